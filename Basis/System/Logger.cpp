@@ -1,0 +1,287 @@
+#include "Basis/System/Logger.h"
+
+#include "Basis/System/Environment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace Zorv {
+namespace System {
+
+namespace {
+
+Logger* instance = nullptr;
+CriticalSection& SingletonLock()
+{
+    static CriticalSection* lock = new CriticalSection();
+    return *lock;
+}
+
+int const ChunkSize = 8192;
+
+void QtMessageHandler(QtMsgType type, QMessageLogContext const&, QString const& message)
+{
+    if (type != QtCriticalMsg && type != QtFatalMsg)
+        return;
+    LOG_ERROR("Qt: " << message);
+}
+
+QString FormatLinePrefix(locale_t timeLocale, char const* level)
+{
+    char dateTime[128] = {0};
+    time_t const now = time(nullptr);
+    tm local{};
+    if (localtime_r(&now, &local) != nullptr)
+    {
+        if (strftime_l(dateTime, sizeof dateTime, "%x %X", &local, timeLocale) == 0)
+            dateTime[0] = '\0';
+    }
+    char thread[16];
+    std::snprintf(thread, sizeof thread, " [%08x]", static_cast<unsigned>(gettid()));
+    return QString::fromLatin1(dateTime) + QString::fromLatin1(thread) + " " + QString::fromLatin1(level) + " ";
+}
+
+} // namespace
+
+Logger* Logger::GetInstance()
+{
+    Logger* current = __atomic_load_n(&instance, __ATOMIC_ACQUIRE);
+    if (current != nullptr)
+        return current;
+    CriticalSectionLock guard(SingletonLock());
+    if (instance == nullptr)
+    {
+        // Never destroyed: threads may log while the process exits.
+        __atomic_store_n(&instance, new Logger(), __ATOMIC_RELEASE);
+        qInstallMessageHandler(QtMessageHandler);
+    }
+    return instance;
+}
+
+Logger::Logger()
+    : fileName_("logfile.log"),
+      enabled_(false),
+      timeLocale_(newlocale(LC_TIME_MASK, "english", static_cast<locale_t>(0))),
+      truncating_(false),
+      cap_(2147483647),
+      droppedLinesReported_(false)
+{
+    if (timeLocale_ == static_cast<locale_t>(0))
+        timeLocale_ = newlocale(LC_TIME_MASK, "C", static_cast<locale_t>(0));
+}
+
+void Logger::SetFilename(QString const& fileName)
+{
+    CriticalSectionLock guard(lock_);
+    fileName_ = fileName;
+}
+
+QString Logger::GetFilename() const
+{
+    CriticalSectionLock guard(lock_);
+    return fileName_;
+}
+
+bool Logger::IsLogEnabled() const
+{
+    CriticalSectionLock guard(lock_);
+    return enabled_;
+}
+
+void Logger::SetLogEnabled(bool enabled)
+{
+    CriticalSectionLock guard(lock_);
+    enabled_ = enabled;
+}
+
+void Logger::SetMaxSize(int bytes)
+{
+    CriticalSectionLock guard(lock_);
+    cap_ = bytes;
+}
+
+bool Logger::IsTruncating() const
+{
+    CriticalSectionLock guard(lock_);
+    return truncating_;
+}
+
+StringBuilder& Logger::StartLogMessage(char const* level)
+{
+    lock_.Lock();
+    pending_ << FormatLinePrefix(timeLocale_, level);
+    return pending_;
+}
+
+void Logger::EndLogMessage()
+{
+    pending_ << Environment::NewLine;
+    FlushBuffer();
+    lock_.Unlock();
+}
+
+void Logger::FlushBuffer()
+{
+    if (truncating_)
+    {
+        BoundPendingText();
+        return;
+    }
+    QFileInfo const info(fileName_);
+    bool const existed = info.exists();
+    if (!existed)
+        QDir().mkpath(info.absolutePath());
+
+    int const fd = ::open(QFile::encodeName(fileName_).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW,
+                          0644);
+    if (fd < 0)
+    {
+        BoundPendingText();
+        return;
+    }
+    struct stat status{};
+    fstat(fd, &status);
+    QString const& text = pending_;
+    if (static_cast<long long>(text.length()) + status.st_size <= cap_)
+    {
+        QByteArray const bytes = text.toUtf8();
+        ssize_t const written = ::write(fd, bytes.constData(), static_cast<size_t>(bytes.size()));
+        ::close(fd);
+        if (written == bytes.size())
+        {
+            pending_.Clear();
+            droppedLinesReported_ = false;
+        }
+        return;
+    }
+    ::close(fd);
+    StartTruncation();
+    BoundPendingText();
+}
+
+void Logger::BoundPendingText()
+{
+    // Text that waits for the file never grows past the cap: the oldest whole
+    // lines go first, and one warning says so.
+    QString const& text = pending_;
+    if (text.length() <= cap_)
+        return;
+    QString kept = text;
+    int dropped = 0;
+    while (kept.length() > cap_ / 2)
+    {
+        int const lineEnd = kept.indexOf('\n');
+        if (lineEnd < 0)
+        {
+            kept.clear();
+            ++dropped;
+            break;
+        }
+        kept.remove(0, lineEnd + 1);
+        ++dropped;
+    }
+    pending_.Clear();
+    if (!droppedLinesReported_)
+    {
+        pending_ << FormatLinePrefix(timeLocale_, "WARN ") << "Logger: " << dropped
+                 << " lines dropped while the log file could not be written" << Environment::NewLine;
+        droppedLinesReported_ = true;
+    }
+    pending_ << kept;
+}
+
+void Logger::StartTruncation()
+{
+    truncating_ = true;
+    try
+    {
+        std::thread(TruncationRoutine, this).detach();
+    }
+    catch (std::exception const&)
+    {
+        // No thread: truncate on this one rather than hold text for good.
+        Truncate(fileName_, cap_);
+        truncating_ = false;
+    }
+}
+
+void Logger::TruncationRoutine(Logger* logger)
+{
+    QString fileName;
+    int cap = 0;
+    {
+        CriticalSectionLock guard(logger->lock_);
+        fileName = logger->fileName_;
+        cap = logger->cap_;
+    }
+    logger->Truncate(fileName, cap);
+    CriticalSectionLock guard(logger->lock_);
+    logger->truncating_ = false;
+}
+
+void Logger::Truncate(QString const& fileName, int cap)
+{
+    static char const lineEnd = Environment::NewLine.isEmpty() ? '\n' : Environment::NewLine.back().toLatin1();
+    QFile log(fileName);
+    if (!log.open(QIODevice::ReadWrite))
+        return;
+    // A stale temporary file from a process that died mid-way is emptied first.
+    QFile temporary(fileName + ".tmp");
+    if (!temporary.open(QIODevice::ReadWrite | QIODevice::Truncate))
+        return;
+
+    QByteArray chunk(ChunkSize, Qt::Uninitialized);
+    bool copying = false;
+    bool failed = !log.seek(static_cast<qint64>(cap * 0.3));
+    while (!failed)
+    {
+        qint64 const read = log.read(chunk.data(), ChunkSize);
+        if (read < 0)
+            failed = true;
+        if (read <= 0)
+            break;
+        if (copying)
+        {
+            failed = temporary.write(chunk.constData(), read) != read;
+            continue;
+        }
+        char const* end = static_cast<char const*>(memchr(chunk.constData(), lineEnd, static_cast<size_t>(read)));
+        if (end != nullptr)
+        {
+            qint64 const offset = end - chunk.constData() + 1;
+            failed = temporary.write(chunk.constData() + offset, read - offset) != read - offset;
+            copying = true;
+        }
+    }
+    // A failed read leaves the log as it was rather than cut it short.
+    if (failed)
+    {
+        temporary.close();
+        temporary.remove();
+        return;
+    }
+    temporary.flush();
+    log.resize(0);
+    log.seek(0);
+    temporary.seek(0);
+    while (true)
+    {
+        qint64 const read = temporary.read(chunk.data(), ChunkSize);
+        if (read <= 0)
+            break;
+        log.write(chunk.constData(), read);
+    }
+    log.close();
+    temporary.close();
+    temporary.remove();
+}
+
+} // namespace System
+} // namespace Zorv

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "Basis/System/EventHandle.h"
+#include "Basis/System/StringBuilder.h"
+
+#include <QString>
+#include <locale.h>
+
+namespace Zorv {
+namespace System {
+
+// The process log: one file, written line by line, kept under a size cap by a
+// background truncation that keeps the newer part of the file.
+class Logger
+{
+public:
+    static Logger* GetInstance();
+
+    void SetFilename(QString const& fileName);
+    QString GetFilename() const;
+    bool IsLogEnabled() const;
+    void SetLogEnabled(bool enabled);
+    void SetMaxSize(int bytes);
+
+    // Opens an entry and keeps the lock until EndLogMessage.
+    StringBuilder& StartLogMessage(char const* level);
+    void EndLogMessage();
+
+    // True while a truncation thread owns the file.
+    bool IsTruncating() const;
+
+private:
+    Logger();
+    ~Logger() = delete;
+
+    void FlushBuffer();
+    void StartTruncation();
+    void BoundPendingText();
+    static void TruncationRoutine(Logger* logger);
+    void Truncate(QString const& fileName, int cap);
+
+    QString fileName_;
+    bool enabled_;
+    mutable CriticalSection lock_;
+    locale_t timeLocale_;
+    StringBuilder pending_;
+    bool truncating_;
+    int cap_;
+    bool droppedLinesReported_;
+};
+
+} // namespace System
+} // namespace Zorv
+
+// Writes one entry; a failure while building the text never reaches the caller.
+#define ZORV_LOG(level, text)                                                   \
+    do                                                                          \
+    {                                                                           \
+        ::Zorv::System::Logger* zorvLogger_ = ::Zorv::System::Logger::GetInstance(); \
+        if (zorvLogger_->IsLogEnabled())                                        \
+        {                                                                       \
+            ::Zorv::System::StringBuilder& zorvEntry_ = zorvLogger_->StartLogMessage(level); \
+            try                                                                 \
+            {                                                                   \
+                zorvEntry_ << text;                                             \
+            }                                                                   \
+            catch (...)                                                         \
+            {                                                                   \
+            }                                                                   \
+            zorvLogger_->EndLogMessage();                                       \
+        }                                                                       \
+    } while (0)
+
+#define LOG_ERROR(text) ZORV_LOG("ERROR", text)
+#define LOG_WARN(text) ZORV_LOG("WARN ", text)
+#define LOG_INFO(text) ZORV_LOG("     ", text)

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+namespace Zorv {
+namespace System {
+
+// Every absolute location of the system comes from here. VELANTA_ROOT, when set,
+// prefixes every system location and holds the user locations under "user/", so
+// that tests and the developer run never touch the machine.
+class RuntimePaths
+{
+public:
+    // The prefix of system locations: VELANTA_ROOT, or empty for the real system.
+    static QString GetRoot();
+
+    static QString GetPipeDirectory();               // /run/velanta
+    static QString GetLockDirectory();               // /run/lock
+    static QString GetGlobalLogsDirectory();         // /var/log/velanta
+    static QString GetUserLogsDirectory();           // $XDG_STATE_HOME/velanta
+    static QString GetGlobalPreferencesDirectory();  // /var/lib/velanta/preferences
+    static QString GetUserPreferencesDirectory();    // $XDG_CONFIG_HOME/velanta
+    static QString GetGlobalDataDirectory();         // /var/lib/velanta
+    static QString GetInstallDirectory();            // folder of the running executable
+
+    static QString GetPipePath(QString const& pipeName);
+    static QString GetLockPath(QString const& lockName);
+};
+
+} // namespace System
+} // namespace Zorv

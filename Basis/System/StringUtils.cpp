@@ -1,0 +1,92 @@
+#include "Basis/System/StringUtils.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Zorv {
+namespace System {
+
+QString StringUtils::FromCFString(QString const* value)
+{
+    if (value == nullptr)
+        return QString("");
+    return value->isNull() ? QString("") : *value;
+}
+
+int StringUtils::IndexOfAny(QString const& text, QString const& characters, int start)
+{
+    if (start < 0)
+        start = 0;
+    for (int i = start; i < text.length(); ++i)
+    {
+        if (characters.contains(text.at(i)))
+            return i;
+    }
+    return -1;
+}
+
+QStringList StringUtils::SplitByAny(QString const& text, QString const& separators, Qt::SplitBehavior behaviour)
+{
+    bool const skipEmpty = behaviour == Qt::SkipEmptyParts;
+    QStringList parts;
+    int start = 0;
+    while (true)
+    {
+        int const separator = IndexOfAny(text, separators, start);
+        if (separator < 0)
+            break;
+        if (!(skipEmpty && separator == start))
+            parts.append(text.mid(start, separator - start));
+        start = separator + 1;
+        if (start >= text.length())
+            break;
+    }
+    if (!(skipEmpty && start >= text.length()))
+        parts.append(text.mid(start));
+    return parts;
+}
+
+QStringList StringUtils::SplitLines(QString const& text, Qt::SplitBehavior behaviour)
+{
+    if (behaviour == Qt::SkipEmptyParts)
+        return SplitByAny(text, "\r\n", behaviour);
+
+    int const cr = text.indexOf('\r');
+    int const lf = text.indexOf('\n');
+    if (cr < 0)
+        return text.split('\n', behaviour);
+    if (lf < 0)
+        return text.split('\r', behaviour);
+    if (cr == lf + 1)
+        return text.split("\n\r", behaviour);
+    if (lf == cr + 1)
+        return text.split("\r\n", behaviour);
+    return SplitByAny(text, "\r\n", behaviour);
+}
+
+namespace {
+
+template <typename T>
+bool FuzzyEqual(T a, T b, T epsilon)
+{
+    T const absA = std::fabs(a);
+    T const absB = std::fabs(b);
+    if (absA <= epsilon && absB <= epsilon)
+        return true;
+    return std::fabs(a - b) <= epsilon * std::min(absA, absB);
+}
+
+} // namespace
+
+bool MathUtils::IsEqualFuzzy(double a, double b)
+{
+    return FuzzyEqual(a, b, 1e-12);
+}
+
+bool MathUtils::IsEqualFuzzy(float a, float b)
+{
+    return FuzzyEqual(a, b, 1e-5f);
+}
+
+} // namespace System
+} // namespace Zorv

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace Zorv {
+namespace System {
+
+class StringUtils
+{
+public:
+    // The platform string type of this system is QString itself; null gives empty.
+    static QString FromCFString(QString const* value);
+
+    static int IndexOfAny(QString const& text, QString const& characters, int start = 0);
+    static QStringList SplitByAny(QString const& text, QString const& separators,
+                                  Qt::SplitBehavior behaviour = Qt::KeepEmptyParts);
+    static QStringList SplitLines(QString const& text,
+                                  Qt::SplitBehavior behaviour = Qt::KeepEmptyParts);
+};
+
+class MathUtils
+{
+public:
+    static bool IsEqualFuzzy(double a, double b);
+    static bool IsEqualFuzzy(float a, float b);
+};
+
+} // namespace System
+} // namespace Zorv

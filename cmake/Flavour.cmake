@@ -1,0 +1,32 @@
+# Three build flavours, each in its own build folder:
+#   test  - GCC, AddressSanitizer + UndefinedBehaviorSanitizer, unit and process tests
+#   bench - optimised, no sanitizers, Google Benchmark programs
+#   fuzz  - clang, libFuzzer targets with AddressSanitizer
+set(VELANTA_FLAVOUR "test" CACHE STRING "Build flavour: test, bench or fuzz")
+set_property(CACHE VELANTA_FLAVOUR PROPERTY STRINGS test bench fuzz)
+
+if(VELANTA_FLAVOUR STREQUAL "test")
+  if(NOT CMAKE_BUILD_TYPE)
+    set(CMAKE_BUILD_TYPE Debug CACHE STRING "" FORCE)
+  endif()
+  set(VELANTA_SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_compile_options(${VELANTA_SANITIZE} -O1 -g)
+  add_link_options(${VELANTA_SANITIZE})
+elseif(VELANTA_FLAVOUR STREQUAL "bench")
+  if(NOT CMAKE_BUILD_TYPE)
+    set(CMAKE_BUILD_TYPE Release CACHE STRING "" FORCE)
+  endif()
+elseif(VELANTA_FLAVOUR STREQUAL "fuzz")
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "The fuzz flavour needs clang (CXX=clang++)")
+  endif()
+  if(NOT CMAKE_BUILD_TYPE)
+    set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "" FORCE)
+  endif()
+  add_compile_options(-fsanitize=address,fuzzer-no-link -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address)
+else()
+  message(FATAL_ERROR "Unknown VELANTA_FLAVOUR '${VELANTA_FLAVOUR}'")
+endif()
+
+add_compile_options(-Wall -Wextra -Wno-unused-parameter)

@@ -1,0 +1,22 @@
+include(GoogleTest)
+find_package(GTest REQUIRED)
+
+set(VELANTA_TEST_ENVIRONMENT
+  "QT_QPA_PLATFORM=offscreen"
+  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+  "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+  "VELANTA_TEST_TOOLS=${CMAKE_BINARY_DIR}/bin")
+
+# One GoogleTest binary per module: every *.cpp under the calling folder.
+# Each test runs in its own process, which gives it a fresh VELANTA_ROOT.
+function(velanta_add_module_tests name)
+  cmake_parse_arguments(ARG "" "" "LIBRARIES" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE TestSupport ${ARG_LIBRARIES} GTest::gtest GTest::gmock)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "${VELANTA_TEST_ENVIRONMENT}" TIMEOUT 120)
+endfunction()

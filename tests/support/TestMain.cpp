@@ -1,0 +1,15 @@
+// Test entry point shared by every test binary: a Qt application object for
+// the code that needs an event loop, and a private VELANTA_ROOT for the process.
+#include "tests/support/TestRoot.h"
+
+#include <QCoreApplication>
+#include <gmock/gmock.h>
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication application(argc, argv);
+    testing::InitGoogleMock(&argc, argv);
+    Zorv::Testing::TestRoot root;
+    return RUN_ALL_TESTS();
+}
