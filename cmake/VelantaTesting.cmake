@@ -3,6 +3,7 @@ find_package(GTest REQUIRED)
 
 set(VELANTA_TEST_ENVIRONMENT
   "QT_QPA_PLATFORM=offscreen"
+  "TMPDIR=/var/tmp"
   "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1"
   "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"

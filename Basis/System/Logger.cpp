@@ -71,7 +71,7 @@ Logger::Logger()
       timeLocale_(newlocale(LC_TIME_MASK, "english", static_cast<locale_t>(0))),
       truncating_(false),
       cap_(2147483647),
-      droppedLinesReported_(false)
+      droppedLines_(0)
 {
     if (timeLocale_ == static_cast<locale_t>(0))
         timeLocale_ = newlocale(LC_TIME_MASK, "C", static_cast<locale_t>(0));
@@ -148,6 +148,15 @@ void Logger::FlushBuffer()
     }
     struct stat status{};
     fstat(fd, &status);
+    if (droppedLines_ > 0)
+    {
+        // Said once, in front of the text that survived.
+        QString const rest = pending_;
+        pending_.Clear();
+        pending_ << FormatLinePrefix(timeLocale_, "WARN ") << "Logger: " << droppedLines_
+                 << " lines dropped while the log file could not be written" << Environment::NewLine << rest;
+        droppedLines_ = 0;
+    }
     QString const& text = pending_;
     if (static_cast<long long>(text.length()) + status.st_size <= cap_)
     {
@@ -155,10 +164,7 @@ void Logger::FlushBuffer()
         ssize_t const written = ::write(fd, bytes.constData(), static_cast<size_t>(bytes.size()));
         ::close(fd);
         if (written == bytes.size())
-        {
             pending_.Clear();
-            droppedLinesReported_ = false;
-        }
         return;
     }
     ::close(fd);
@@ -169,31 +175,17 @@ void Logger::FlushBuffer()
 void Logger::BoundPendingText()
 {
     // Text that waits for the file never grows past the cap: the oldest whole
-    // lines go first, and one warning says so.
-    QString const& text = pending_;
-    if (text.length() <= cap_)
+    // lines go first.
+    QString kept = pending_;
+    if (kept.length() <= cap_)
         return;
-    QString kept = text;
-    int dropped = 0;
     while (kept.length() > cap_ / 2)
     {
         int const lineEnd = kept.indexOf('\n');
-        if (lineEnd < 0)
-        {
-            kept.clear();
-            ++dropped;
-            break;
-        }
-        kept.remove(0, lineEnd + 1);
-        ++dropped;
+        kept.remove(0, lineEnd < 0 ? kept.length() : lineEnd + 1);
+        ++droppedLines_;
     }
     pending_.Clear();
-    if (!droppedLinesReported_)
-    {
-        pending_ << FormatLinePrefix(timeLocale_, "WARN ") << "Logger: " << dropped
-                 << " lines dropped while the log file could not be written" << Environment::NewLine;
-        droppedLinesReported_ = true;
-    }
     pending_ << kept;
 }
 

@@ -46,7 +46,7 @@ private:
     StringBuilder pending_;
     bool truncating_;
     int cap_;
-    bool droppedLinesReported_;
+    int droppedLines_;
 };
 
 } // namespace System

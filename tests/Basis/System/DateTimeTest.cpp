@@ -1,0 +1,139 @@
+#include "Basis/Communication/ProtocolMessage.h"
+#include "Basis/System/DateTime.h"
+
+#include <gtest/gtest.h>
+
+using namespace Zorv::System;
+using Zorv::Communication::ProtocolMessage;
+using Zorv::Communication::SerializationException;
+
+namespace {
+
+// Switches the process time zone for one test.
+class TimeZone
+{
+public:
+    explicit TimeZone(char const* zone) : previous_(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~TimeZone()
+    {
+        qputenv("TZ", previous_);
+        tzset();
+    }
+
+private:
+    QByteArray previous_;
+};
+
+DateTime Utc(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
+{
+    return DateTime(false, y, mo, d, h, mi, s);
+}
+
+} // namespace
+
+TEST(DateTimeTest, MinValueAndQDateTime)
+{
+    EXPECT_EQ(DateTime().GetSeconds(), 259201);
+    EXPECT_EQ(DateTime(QDateTime()).GetSeconds(), 259201);
+    QDateTime const back = DateTime::MinValue;
+    EXPECT_TRUE(back.isValid());
+    EXPECT_EQ(back.toUTC().toString(Qt::ISODate), QString("1970-01-04T00:00:01Z"));
+}
+
+TEST(DateTimeTest, IsoForms)
+{
+    DateTime const t = Utc(2014, 5, 20, 9, 45, 10);
+    EXPECT_EQ(t.FormatIso(false), QString("2014-05-20T09:45:10.0000000Z"));
+    EXPECT_EQ(t.FormatIsoDate(false), QString("2014-05-20"));
+    {
+        TimeZone zone("MSK-3");
+        EXPECT_EQ(t.FormatIso(true), QString("2014-05-20T12:45:10.0000000+03:00"));
+    }
+    {
+        // In summer the offset in force includes daylight saving time.
+        TimeZone zone("EST5EDT,M3.2.0,M11.1.0");
+        EXPECT_EQ(t.FormatIso(true), QString("2014-05-20T05:45:10.0000000-04:00"));
+    }
+    {
+        TimeZone zone("UTC0");
+        EXPECT_EQ(t.FormatIso(true), QString("2014-05-20T09:45:10.0000000-00:00"));
+    }
+    EXPECT_EQ(t.Format(false, nullptr), QString());
+    EXPECT_EQ(t.Format(false, "%Y-%m-%d %H:%M:%S %Y-%m-%d %H:%M:%S"), QString());
+}
+
+TEST(DateTimeTest, TryParseIsoDate)
+{
+    struct Case
+    {
+        char const* text;
+        bool ok;
+        DateTime expected;
+    } const cases[] = {
+        {"2014-5-3", true, Utc(2014, 5, 3)},
+        {"2014-05-20T10:00", true, Utc(2014, 5, 20)},
+        {" 2014-01-32", true, Utc(2014, 2, 1)},
+        {"1899-01-01", false, DateTime::MinValue},
+        {"2014-13-01", false, DateTime::MinValue},
+        {"20140520", false, DateTime::MinValue},
+        {"", false, DateTime::MinValue},
+    };
+    for (auto const& c : cases)
+    {
+        DateTime result(12345);
+        EXPECT_EQ(DateTime::TryParseIsoDate(c.text, false, result), c.ok) << c.text;
+        EXPECT_EQ(result, c.expected) << c.text;
+    }
+}
+
+TEST(DateTimeTest, CalendarFields)
+{
+    DateTime const sunday = Utc(2014, 5, 18, 13);
+    EXPECT_EQ(sunday.GetDayOfWeek(false), 7);
+    EXPECT_EQ(sunday.GetDayOfYear(false), 138);
+    EXPECT_EQ(sunday.GetTime(false).GetTotalSeconds(), 13 * 3600);
+    EXPECT_EQ(sunday.SetTime(false, TimeSpan(25 * 3600)), Utc(2014, 5, 19, 1));
+    EXPECT_EQ(Utc(2013, 1, 31).AddMonths(false, 1), Utc(2013, 3, 3));
+    EXPECT_EQ(Utc(2012, 1, 31).AddMonths(false, 1), Utc(2012, 3, 2));
+    EXPECT_EQ(Utc(2012, 2, 29).AddYears(false, 1), Utc(2013, 3, 1));
+    EXPECT_EQ(Utc(2012, 12, 31).AddDays(false, 1), Utc(2013, 1, 1));
+    EXPECT_TRUE(DateTime::IsLeapYear(2000));
+    EXPECT_FALSE(DateTime::IsLeapYear(1900));
+}
+
+TEST(DateTimeTest, DaysDiffCountsCalendarDays)
+{
+    EXPECT_EQ(Utc(2014, 1, 1, 0, 30).GetDaysDiff(false, Utc(2013, 12, 31, 23)), 0);
+    EXPECT_EQ(Utc(2013, 12, 31, 23).GetDaysDiff(false, Utc(2014, 1, 1, 0, 30)), 0);
+    EXPECT_EQ(Utc(2013, 1, 1, 12).GetDaysDiff(false, Utc(2012, 1, 1, 12)), 366);
+    EXPECT_EQ(Utc(2014, 1, 1, 23).GetDaysDiff(false, Utc(2013, 12, 31, 23)), 1);
+    EXPECT_EQ(Utc(2012, 1, 1, 12).GetDaysDiff(false, Utc(2013, 1, 1, 12)), -366);
+}
+
+TEST(DateTimeTest, WireForms)
+{
+    ProtocolMessage message;
+    message << Utc(2014, 5, 20, 9, 45, 10) << TimeSpan(-2);
+    EXPECT_EQ(QByteArray(message.GetBuffer(), message.GetBufferLen()).toHex(),
+              QByteArray("26247b53" "feffffffffffffff"));
+    DateTime t;
+    TimeSpan s;
+    message >> t >> s;
+    EXPECT_EQ(t, Utc(2014, 5, 20, 9, 45, 10));
+    EXPECT_EQ(s.GetTotalSeconds(), -2);
+
+    for (qint32 bad : {259200, 0, -1})
+    {
+        ProtocolMessage m;
+        m << bad;
+        EXPECT_THROW(m >> t, SerializationException) << bad;
+    }
+    ProtocolMessage min;
+    min << static_cast<qint32>(259201);
+    min >> t;
+    EXPECT_EQ(t, DateTime::MinValue);
+}

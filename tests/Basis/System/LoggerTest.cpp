@@ -1,0 +1,142 @@
+#include "Basis/System/Logger.h"
+#include "Basis/System/RuntimePaths.h"
+#include "tests/support/LogCapture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
+
+using Zorv::System::Logger;
+using Zorv::Testing::LogCapture;
+
+namespace {
+
+void WaitForTruncation()
+{
+    for (int i = 0; i < 5000 && Logger::GetInstance()->IsTruncating(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_FALSE(Logger::GetInstance()->IsTruncating());
+}
+
+void WriteFile(QString const& path, QByteArray const& content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+// Lines of "n\n" filler numbered from 0, so positions are easy to predict.
+QByteArray NumberedLines(int count, int width)
+{
+    QByteArray content;
+    for (int i = 0; i < count; ++i)
+        content += QByteArray::number(i).rightJustified(width - 1, '0') + "\n";
+    return content;
+}
+
+} // namespace
+
+TEST(LoggerTest, LineFormatAndNewFileMode)
+{
+    LogCapture log;
+    LOG_WARN("Sample::Run(ok = " << true << ", n = " << 5 << ")");
+    LOG_INFO("Sample: sentence");
+    LOG_ERROR("Sample: failed");
+    QStringList const lines = log.ReadAll().split('\n');
+    ASSERT_EQ(lines.size(), 4);
+    QRegularExpression const line("^\\d\\d/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d \\[[0-9a-f]{8}\\] (WARN |     |ERROR) (.*)$");
+    auto const first = line.match(lines[0]);
+    ASSERT_TRUE(first.hasMatch()) << lines[0].toStdString();
+    EXPECT_EQ(first.captured(1), QString("WARN "));
+    EXPECT_EQ(first.captured(2), QString("Sample::Run(ok = True, n = 5)"));
+    EXPECT_EQ(line.match(lines[1]).captured(1), QString("     "));
+    EXPECT_EQ(line.match(lines[2]).captured(1), QString("ERROR"));
+    EXPECT_EQ(lines[3], QString());
+
+    struct stat status{};
+    ASSERT_EQ(stat(QFile::encodeName(log.GetPath()).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0644u);
+}
+
+TEST(LoggerTest, DisabledLoggingCreatesNothing)
+{
+    QString const folder = Zorv::System::RuntimePaths::GetGlobalLogsDirectory() + "/off";
+    Logger::GetInstance()->SetFilename(folder + "/x.log");
+    Logger::GetInstance()->SetLogEnabled(false);
+    LOG_ERROR("never");
+    EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+TEST(LoggerTest, ThrowingTextReleasesTheEntry)
+{
+    LogCapture log;
+    auto thrower = []() -> char const* { throw 1; };
+    LOG_INFO("before " << thrower());
+    LOG_INFO("after");
+    EXPECT_TRUE(log.ReadAll().contains("after\n"));
+}
+
+TEST(LoggerTest, TruncationKeepsWholeLinesAfterThirtyPercentOfTheCap)
+{
+    int const cap = 10000;
+    LogCapture log(cap);
+    // 1000 lines of 10 bytes: byte 3000 starts line 300, so line 301 is the first kept.
+    QByteArray const old = NumberedLines(1000, 10);
+    WriteFile(log.GetPath(), old.left(9995));
+    LOG_INFO("pending one");
+    WaitForTruncation();
+    LOG_INFO("pending two");
+    QString const content = log.ReadAll();
+    EXPECT_TRUE(content.startsWith("000000301\n")) << content.left(20).toStdString();
+    EXPECT_TRUE(content.contains("000000998\n"));
+    int const one = content.indexOf("pending one");
+    EXPECT_GT(one, content.indexOf("000000998"));
+    EXPECT_GT(content.indexOf("pending two"), one);
+}
+
+TEST(LoggerTest, SmallFileOverTheCapIsEmptiedFirst)
+{
+    int const cap = 10000;
+    LogCapture log(cap);
+    WriteFile(log.GetPath(), NumberedLines(290, 10));
+    LOG_INFO(QString(8000, 'x'));
+    WaitForTruncation();
+    LOG_INFO("next");
+    QString const content = log.ReadAll();
+    EXPECT_FALSE(content.contains("000000001"));
+    EXPECT_TRUE(content.contains("next\n"));
+}
+
+TEST(LoggerTest, PendingTextIsBoundedWhileTheFileCannotBeWritten)
+{
+    int const cap = 4000;
+    LogCapture log(cap);
+    // A folder in place of the file: it can never be opened for writing.
+    QDir().mkpath(log.GetPath());
+    for (int i = 0; i < 200; ++i)
+        LOG_INFO("entry " << i);
+    QDir(log.GetPath()).removeRecursively();
+    LOG_INFO("final");
+    QString const content = log.ReadAll();
+    EXPECT_LE(content.size(), cap);
+    EXPECT_EQ(content.count("lines dropped while the log file could not be written"), 1);
+    EXPECT_TRUE(content.contains("entry 199\n"));
+    EXPECT_FALSE(content.contains("entry 0\n"));
+    EXPECT_TRUE(content.endsWith("final\n"));
+}
+
+TEST(LoggerTest, QtCriticalMessagesAreLoggedWarningsAreNot)
+{
+    LogCapture log;
+    qWarning("a warning");
+    qCritical("a critical");
+    QString const content = log.ReadAll();
+    EXPECT_FALSE(content.contains("a warning"));
+    EXPECT_TRUE(content.contains(" ERROR Qt: a critical\n"));
+}
