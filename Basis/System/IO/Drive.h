@@ -19,7 +19,7 @@ class Drive
 {
 public:
     // The value for a letter that names no drive.
-    static int const NoRootDirectory = 1;
+    static constexpr int NoRootDirectory = 1;
 
     static bool IsReady(char /*letter*/) { return false; }
     static int GetDriveType(char /*letter*/) { return NoRootDirectory; }

@@ -14,10 +14,10 @@ namespace IO {
 class Path
 {
 public:
-    static char const DirectorySeparator = '/';
-    static char const AltDirectorySeparator = '\\';
+    static constexpr char DirectorySeparator = '/';
+    static constexpr char AltDirectorySeparator = '\\';
     // NUL never occurs in a path, so no volume prefix is ever recognised.
-    static char const VolumeSeparator = '\0';
+    static constexpr char VolumeSeparator = '\0';
 
     static QString Combine(QString const& first, QString const& second);
     static StringBuilder& Append(StringBuilder& builder, QString const& part);
