@@ -1,0 +1,53 @@
+#include "Basis/System/IO/DirectoryListing.h"
+
+#include <QFile>
+
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace Zorv {
+namespace System {
+namespace IO {
+
+DirectoryListing::DirectoryListing(QString const& directory)
+    : directory_(opendir(QFile::encodeName(directory).constData())), entry_(nullptr)
+{
+}
+
+DirectoryListing::~DirectoryListing()
+{
+    if (directory_ != nullptr)
+        closedir(directory_);
+}
+
+bool DirectoryListing::Next()
+{
+    if (directory_ == nullptr)
+        return false;
+    // readdir on a stream private to this object needs no re-entrant variant.
+    while ((entry_ = readdir(directory_)) != nullptr)
+    {
+        if (std::strcmp(entry_->d_name, ".") != 0 && std::strcmp(entry_->d_name, "..") != 0)
+            return true;
+    }
+    return false;
+}
+
+QString DirectoryListing::GetName() const
+{
+    return QFile::decodeName(entry_->d_name);
+}
+
+bool DirectoryListing::IsDirectory() const
+{
+    if (entry_->d_type != DT_UNKNOWN)
+        return entry_->d_type == DT_DIR;
+    // Some file systems leave the type out of the listing.
+    struct stat status;
+    return fstatat(dirfd(directory_), entry_->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode);
+}
+
+} // namespace IO
+} // namespace System
+} // namespace Zorv

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+#include <dirent.h>
+
+namespace Zorv {
+namespace System {
+namespace IO {
+
+// Unsorted walk over a directory's entries, "." and ".." left out; the
+// directory is closed when the object goes, also when an exception passes.
+class DirectoryListing
+{
+public:
+    explicit DirectoryListing(QString const& directory);
+    ~DirectoryListing();
+    DirectoryListing(DirectoryListing const&) = delete;
+    DirectoryListing& operator=(DirectoryListing const&) = delete;
+
+    bool IsOpen() const { return directory_ != nullptr; }
+    // Moves to the next entry; false at the end.
+    bool Next();
+
+    char const* GetRawName() const { return entry_->d_name; }
+    QString GetName() const;
+    // Symbolic links are not directories here: they are never followed.
+    bool IsDirectory() const;
+
+private:
+    DIR* directory_;
+    dirent* entry_;
+};
+
+} // namespace IO
+} // namespace System
+} // namespace Zorv

@@ -1,0 +1,103 @@
+#include "Basis/System/IO/File.h"
+
+#include "Basis/System/IO/FileSystemCalls.h"
+#include "Basis/System/IO/IOException.h"
+#include "Basis/System/IO/OpenPermissions.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Zorv {
+namespace System {
+namespace IO {
+
+namespace {
+
+// A new file beside the target, so that the final rename stays within one
+// file system. Created like the target would be: mode 0666 less the umask.
+int CreateSibling(QByteArray const& target, QByteArray& name)
+{
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        name = target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
+        int const fd = open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// A replaced file keeps its mode and, where permitted, its owner.
+void TakeOverAttributes(int fd, QByteArray const& target)
+{
+    struct stat existing;
+    if (lstat(target.constData(), &existing) != 0 || !S_ISREG(existing.st_mode))
+        return;
+    if (fchown(fd, existing.st_uid, existing.st_gid) != 0)
+    {
+        // Not permitted: the new file belongs to this process's user.
+    }
+    fchmod(fd, existing.st_mode & 07777);
+}
+
+bool WriteSibling(int fd, QByteArray const& target, char const* data, size_t count, bool openPermissions)
+{
+    TakeOverAttributes(fd, target);
+    if (!WriteFully(fd, data, count) || fsync(fd) != 0)
+        return false;
+    if (openPermissions)
+        ApplyOpenPermissions(fd);
+    return true;
+}
+
+} // namespace
+
+void File::WriteAllBytes(QString const& path, QByteArray const& bytes, bool openPermissions)
+{
+    WriteAllBytes(path, bytes.constData(), bytes.size(), openPermissions);
+}
+
+void File::WriteAllBytes(QString const& path, char const* data, int32_t count, bool openPermissions)
+{
+    QString const failure = "Cannot write to the file \"" + path + "\"";
+    if (count < 0 || (data == nullptr && count > 0))
+        throw IOException(failure);
+
+    QByteArray const target = QFile::encodeName(path);
+    QByteArray temporary;
+    FileDescriptor file(CreateSibling(target, temporary));
+    if (!file.IsValid())
+        throw IOException(failure);
+    bool const written = WriteSibling(file.Get(), target, data, static_cast<size_t>(count), openPermissions);
+    if (!file.Close() || !written || rename(temporary.constData(), target.constData()) != 0)
+    {
+        unlink(temporary.constData());
+        throw IOException(failure);
+    }
+}
+
+void File::WriteAllText(QString const& path, QString const& text, bool openPermissions)
+{
+    WriteAllBytes(path, text.toUtf8(), openPermissions);
+}
+
+void File::AppendAllText(QString const& path, QString const& text, bool openPermissions)
+{
+    QByteArray const bytes = text.toUtf8();
+    FileDescriptor file(open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
+    bool const written = file.IsValid() && WriteFully(file.Get(), bytes.constData(), static_cast<size_t>(bytes.size()));
+    if (!file.Close() || !written)
+        throw IOException("Cannot write to the file \"" + path + "\"");
+    if (openPermissions)
+        SetEmptyAcl(path);
+}
+
+} // namespace IO
+} // namespace System
+} // namespace Zorv

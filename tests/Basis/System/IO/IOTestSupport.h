@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+namespace Zorv {
+namespace Testing {
+
+// A scratch folder for one test; files are made with plain Qt and POSIX calls
+// so the code under test never prepares its own fixtures.
+class Scratch
+{
+public:
+    QString Path(QString const& name) const { return folder_.path() + "/" + name; }
+
+    QString MakeFile(QString const& name, QByteArray const& content = QByteArray(), mode_t mode = 0644) const
+    {
+        QString const path = Path(name);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(content);
+        file.close();
+        chmod(QFile::encodeName(path).constData(), mode);
+        return path;
+    }
+
+    QString MakeFolder(QString const& name) const
+    {
+        QDir().mkpath(Path(name));
+        return Path(name);
+    }
+
+private:
+    QTemporaryDir folder_;
+};
+
+inline QByteArray Content(QString const& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+inline mode_t ModeOf(QString const& path)
+{
+    struct stat status;
+    return lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : mode_t(-1);
+}
+
+// Every name in a folder, hidden ones included, sorted.
+inline QStringList EntriesOf(QString const& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace Testing
+} // namespace Zorv
