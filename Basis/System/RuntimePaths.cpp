@@ -76,6 +76,16 @@ QString RuntimePaths::GetGlobalDataDirectory()
     return SystemLocation("/var/lib/velanta");
 }
 
+QString RuntimePaths::GetUserDataDirectory()
+{
+    return UserLocation("XDG_DATA_HOME", ".local/share", "data");
+}
+
+QString RuntimePaths::GetApplicationsDirectory()
+{
+    return SystemLocation("/opt");
+}
+
 QString RuntimePaths::GetInstallDirectory()
 {
     return QFileInfo(QFileInfo("/proc/self/exe").symLinkTarget()).absolutePath();

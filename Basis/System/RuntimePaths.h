@@ -21,6 +21,8 @@ public:
     static QString GetGlobalPreferencesDirectory();  // /var/lib/velanta/preferences
     static QString GetUserPreferencesDirectory();    // $XDG_CONFIG_HOME/velanta
     static QString GetGlobalDataDirectory();         // /var/lib/velanta
+    static QString GetUserDataDirectory();           // $XDG_DATA_HOME/velanta
+    static QString GetApplicationsDirectory();       // /opt, where add-on applications live
     static QString GetInstallDirectory();            // folder of the running executable
 
     static QString GetPipePath(QString const& pipeName);
