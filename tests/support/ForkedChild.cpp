@@ -37,6 +37,9 @@ ForkedChild::ForkedChild(std::function<int(ChildChannel&)> const& body)
         throw std::runtime_error("cannot fork");
     if (pid_ == 0)
     {
+        // Without the test's ends the child sees the end of input when the test closes it.
+        ::close(toChild_[1]);
+        ::close(fromChild_[0]);
         ChildChannel own(toChild_[0], fromChild_[1]);
         int code = 111;
         try
@@ -58,12 +61,16 @@ ForkedChild::~ForkedChild()
     if (!waited_)
         Wait(0);
     ::close(fromChild_[0]);
-    ::close(toChild_[1]);
+    if (toChild_[1] >= 0)
+        ::close(toChild_[1]);
 }
 
 int ForkedChild::Wait(int timeoutMilliseconds)
 {
     waited_ = true;
+    // The child's next Receive sees the end of its input.
+    ::close(toChild_[1]);
+    toChild_[1] = -1;
     auto const deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
     int status = 0;
     while (::waitpid(pid_, &status, WNOHANG) == 0)

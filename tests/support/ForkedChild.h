@@ -34,7 +34,7 @@ public:
     ChildChannel& GetChannel() { return channel_; }
     pid_t GetPid() const { return pid_; }
 
-    // The exit code, the negative signal number when a signal ended it, or -1000
+    // Closes the child's input, then waits. The exit code, the negative signal number when a signal ended it, or -1000
     // when it did not end in time (it is then killed).
     int Wait(int timeoutMilliseconds = 10000);
 
