@@ -17,12 +17,6 @@ namespace System {
 
 namespace {
 
-// A lock name is one file name inside the lock folder, never a path.
-bool IsPlainFileName(QString const& name)
-{
-    return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') && !name.contains(QChar(0));
-}
-
 int Flock(int fd, int operation)
 {
     int result;
@@ -36,7 +30,7 @@ int Flock(int fd, int operation)
 
 GlobalCriticalSection::GlobalCriticalSection(QString const& name) : path_(RuntimePaths::GetLockPath(name)), fd_(-1)
 {
-    if (IsPlainFileName(name))
+    if (RuntimePaths::IsPlainFileName(name))
     {
         EnsureSharedLockFolder(RuntimePaths::GetLockDirectory());
         fd_ = OpenLockFile(path_);

@@ -1,7 +1,8 @@
 #include "Basis/System/LockFile.h"
 
+#include "Basis/System/Folders.h"
+
 #include <QFile>
-#include <QFileInfo>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -33,36 +34,9 @@ int OpenLockFile(QString const& path)
     return -1;
 }
 
-namespace {
-
-// mkdir, then the wanted bits set on the new folder itself (the umask would narrow them).
-bool MakeFolder(QByteArray const& name, mode_t mode)
-{
-    if (::mkdir(name.constData(), 0700) != 0)
-        return errno == EEXIST;
-    int const fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    ::fchmod(fd, mode);
-    ::close(fd);
-    return true;
-}
-
-} // namespace
-
 void EnsureSharedLockFolder(QString const& folder)
 {
-    QString const path = QFileInfo(folder).absoluteFilePath();
-    if (QFileInfo::exists(path))
-        return;
-    // Missing parents are made 0755 so that every user can reach the lock folder.
-    int position = 0;
-    while ((position = path.indexOf('/', position + 1)) > 0)
-    {
-        if (!MakeFolder(QFile::encodeName(path.left(position)), 0755))
-            return;
-    }
-    MakeFolder(QFile::encodeName(path), 01777);
+    CreateFolderPath(folder, 01777);
 }
 
 } // namespace System

@@ -91,6 +91,11 @@ QString RuntimePaths::GetInstallDirectory()
     return QFileInfo(QFileInfo("/proc/self/exe").symLinkTarget()).absolutePath();
 }
 
+bool RuntimePaths::IsPlainFileName(QString const& name)
+{
+    return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') && !name.contains(QChar(0));
+}
+
 QString RuntimePaths::GetPipePath(QString const& pipeName)
 {
     return GetPipeDirectory() + "/" + pipeName;

@@ -25,6 +25,9 @@ public:
     static QString GetApplicationsDirectory();       // /opt, where add-on applications live
     static QString GetInstallDirectory();            // folder of the running executable
 
+    // A name that stays inside its folder: no separator, not "." or "..".
+    static bool IsPlainFileName(QString const& name);
+
     static QString GetPipePath(QString const& pipeName);
     static QString GetLockPath(QString const& lockName);
 };

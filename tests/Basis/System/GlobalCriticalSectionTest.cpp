@@ -12,12 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using Zorv::System::Environment;
-using Zorv::System::GlobalCriticalSection;
-using Zorv::System::Logger;
-using Zorv::System::RuntimePaths;
-using Zorv::Testing::ChildChannel;
-using Zorv::Testing::ForkedChild;
+using namespace Zorv::System;
+using namespace Zorv::Testing;
 
 namespace {
 
