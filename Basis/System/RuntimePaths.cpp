@@ -76,9 +76,24 @@ QString RuntimePaths::GetGlobalDataDirectory()
     return SystemLocation("/var/lib/velanta");
 }
 
+QString RuntimePaths::GetUserDataDirectory()
+{
+    return UserLocation("XDG_DATA_HOME", ".local/share", "data");
+}
+
+QString RuntimePaths::GetApplicationsDirectory()
+{
+    return SystemLocation("/opt");
+}
+
 QString RuntimePaths::GetInstallDirectory()
 {
     return QFileInfo(QFileInfo("/proc/self/exe").symLinkTarget()).absolutePath();
+}
+
+bool RuntimePaths::IsPlainFileName(QString const& name)
+{
+    return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') && !name.contains(QChar(0));
 }
 
 QString RuntimePaths::GetPipePath(QString const& pipeName)

@@ -21,7 +21,12 @@ public:
     static QString GetGlobalPreferencesDirectory();  // /var/lib/velanta/preferences
     static QString GetUserPreferencesDirectory();    // $XDG_CONFIG_HOME/velanta
     static QString GetGlobalDataDirectory();         // /var/lib/velanta
+    static QString GetUserDataDirectory();           // $XDG_DATA_HOME/velanta
+    static QString GetApplicationsDirectory();       // /opt, where add-on applications live
     static QString GetInstallDirectory();            // folder of the running executable
+
+    // A name that stays inside its folder: no separator, not "." or "..".
+    static bool IsPlainFileName(QString const& name);
 
     static QString GetPipePath(QString const& pipeName);
     static QString GetLockPath(QString const& lockName);

@@ -17,6 +17,8 @@ TEST(RuntimePathsTest, EveryLocationLiesUnderTheRoot)
     EXPECT_EQ(RuntimePaths::GetGlobalDataDirectory(), r + "/var/lib/velanta");
     EXPECT_EQ(RuntimePaths::GetUserLogsDirectory(), r + "/user/state/velanta");
     EXPECT_EQ(RuntimePaths::GetUserPreferencesDirectory(), r + "/user/config/velanta");
+    EXPECT_EQ(RuntimePaths::GetUserDataDirectory(), r + "/user/data/velanta");
+    EXPECT_EQ(RuntimePaths::GetApplicationsDirectory(), r + "/opt");
     EXPECT_EQ(RuntimePaths::GetPipePath("P"), r + "/run/velanta/P");
     EXPECT_EQ(RuntimePaths::GetLockPath("L"), r + "/run/lock/L");
     // A socket path must fit sockaddr_un.

@@ -1,0 +1,45 @@
+#include "Basis/System/Folders.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Zorv {
+namespace System {
+
+namespace {
+
+// mkdir, then the wanted bits set on the new folder itself (never through a link).
+bool MakeFolder(QByteArray const& name, mode_t mode)
+{
+    if (::mkdir(name.constData(), 0700) != 0)
+        return errno == EEXIST;
+    int const fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    ::fchmod(fd, mode);
+    ::close(fd);
+    return true;
+}
+
+} // namespace
+
+bool CreateFolderPath(QString const& path, mode_t mode)
+{
+    QString const absolute = QFileInfo(path).absoluteFilePath();
+    if (QFileInfo(absolute).isDir())
+        return true;
+    int position = 0;
+    while ((position = absolute.indexOf('/', position + 1)) > 0)
+    {
+        if (!MakeFolder(QFile::encodeName(absolute.left(position)), 0755))
+            return false;
+    }
+    return MakeFolder(QFile::encodeName(absolute), mode) && QFileInfo(absolute).isDir();
+}
+
+} // namespace System
+} // namespace Zorv

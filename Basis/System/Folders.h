@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <sys/types.h>
+
+namespace Zorv {
+namespace System {
+
+// Creates the folder and its missing parents whatever the umask: parents 0755,
+// the folder itself with the given bits. Existing folders are left as they are.
+// False when the folder does not exist afterwards.
+bool CreateFolderPath(QString const& path, mode_t mode = 0755);
+
+} // namespace System
+} // namespace Zorv

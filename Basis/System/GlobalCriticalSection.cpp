@@ -1,0 +1,104 @@
+#include "Basis/System/GlobalCriticalSection.h"
+
+#include "Basis/System/Assert.h"
+#include "Basis/System/Environment.h"
+#include "Basis/System/LockFile.h"
+#include "Basis/System/Logger.h"
+#include "Basis/System/RuntimePaths.h"
+#include "Basis/System/SystemError.h"
+#include "Basis/System/Type.h"
+
+#include <cerrno>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace Zorv {
+namespace System {
+
+namespace {
+
+int Flock(int fd, int operation)
+{
+    int result;
+    do
+        result = ::flock(fd, operation);
+    while (result != 0 && errno == EINTR);
+    return result;
+}
+
+} // namespace
+
+GlobalCriticalSection::GlobalCriticalSection(QString const& name) : path_(RuntimePaths::GetLockPath(name)), fd_(-1)
+{
+    if (RuntimePaths::IsPlainFileName(name))
+    {
+        EnsureSharedLockFolder(RuntimePaths::GetLockDirectory());
+        fd_ = OpenLockFile(path_);
+    }
+    else
+        errno = EINVAL;
+    if (ALARM_IF(fd_ < 0))
+    {
+        int const error = errno;
+        LOG_ERROR(Type::GetShortName<GlobalCriticalSection>() << ": cannot open " << path_
+                                                              << ", error: " << SystemErrorText(error));
+    }
+}
+
+GlobalCriticalSection::~GlobalCriticalSection()
+{
+    Unlock();
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+void GlobalCriticalSection::Lock()
+{
+    LOG_INFO(Type::GetShortName<GlobalCriticalSection>() << ": Locking: " << path_);
+    if (Flock(fd_, LOCK_EX) != 0)
+    {
+        int const error = errno;
+        LOG_ERROR(Type::GetShortName<GlobalCriticalSection>() << ": Error locking a file: " << SystemErrorText(error));
+        return;
+    }
+    LOG_INFO(Type::GetShortName<GlobalCriticalSection>() << ": Locked: " << path_);
+}
+
+bool GlobalCriticalSection::TryLock()
+{
+    if (Flock(fd_, LOCK_EX | LOCK_NB) != 0)
+    {
+        int const error = errno;
+        if (error != EWOULDBLOCK)
+            LOG_ERROR(Type::GetShortName<GlobalCriticalSection>() << ": Error locking a file: "
+                                                                  << SystemErrorText(error));
+        return false;
+    }
+    LOG_INFO(Type::GetShortName<GlobalCriticalSection>() << ": Locked: " << path_);
+    return true;
+}
+
+bool GlobalCriticalSection::TryLock(unsigned int seconds)
+{
+    if (seconds == 0)
+        return TryLock();
+    uint64_t const timeout = static_cast<uint64_t>(seconds) * 1000u;
+    int const pause = static_cast<int>(qMin<uint64_t>(timeout / 10u, 0x7fffffff));
+    uint32_t const start = Environment::GetTickCount();
+    do
+    {
+        if (TryLock())
+            return true;
+        Environment::Sleep(pause);
+    } while (static_cast<uint32_t>(Environment::GetTickCount() - start) < timeout);
+    return false;
+}
+
+void GlobalCriticalSection::Unlock()
+{
+    Flock(fd_, LOCK_UN);
+    LOG_INFO(Type::GetShortName<GlobalCriticalSection>() << ": Unlocked: " << path_);
+}
+
+} // namespace System
+} // namespace Zorv

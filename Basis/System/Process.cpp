@@ -1,0 +1,43 @@
+#include "Basis/System/Process.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <csignal>
+#include <limits>
+#include <sys/types.h>
+
+namespace Zorv {
+namespace System {
+
+QList<uint32_t> Process::GetProcesses()
+{
+    QList<uint32_t> ids;
+    QStringList const entries = QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
+    for (QString const& entry : entries)
+    {
+        bool ok = false;
+        uint32_t const id = entry.toUInt(&ok);
+        if (ok && id != 0)
+            ids.append(id);
+    }
+    return ids;
+}
+
+QString Process::GetProcessPath(uint32_t pid)
+{
+    if (pid == 0)
+        return QString();
+    return QFileInfo(QString("/proc/%1/exe").arg(pid)).symLinkTarget();
+}
+
+bool Process::Kill(uint32_t pid, uint32_t)
+{
+    // kill() reads ids above INT_MAX as negative: a process group, or with -1 every
+    // process we may signal.
+    if (pid == 0 || pid > static_cast<uint32_t>(std::numeric_limits<pid_t>::max()))
+        return false;
+    return ::kill(static_cast<pid_t>(pid), SIGKILL) == 0;
+}
+
+} // namespace System
+} // namespace Zorv

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <cstdint>
+
+namespace Zorv {
+namespace System {
+
+// Running processes of the machine.
+class Process
+{
+public:
+    // Ids in the order of the process table (/proc).
+    static QList<uint32_t> GetProcesses();
+    // The executable of that process; empty when unknown or not visible to us.
+    static QString GetProcessPath(uint32_t pid);
+    // Sends SIGKILL; false for 0 and for ids that are not a single process.
+    static bool Kill(uint32_t pid, uint32_t);
+};
+
+} // namespace System
+} // namespace Zorv

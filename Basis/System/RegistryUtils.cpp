@@ -1,0 +1,197 @@
+#include "Basis/System/RegistryUtils.h"
+
+#include "Basis/System/Logger.h"
+#include "Basis/System/RuntimePaths.h"
+#include "Basis/System/SettingValue.h"
+#include "Basis/System/SettingsFile.h"
+#include "Basis/System/Type.h"
+
+namespace Zorv {
+namespace System {
+
+namespace {
+
+enum class Scope
+{
+    User,
+    Global
+};
+
+QString FilePath(Scope scope, QString const& domain)
+{
+    QString const folder = scope == Scope::User ? RuntimePaths::GetUserPreferencesDirectory()
+                                                : RuntimePaths::GetGlobalPreferencesDirectory();
+    if (RuntimePaths::IsPlainFileName(domain))
+        return folder + "/" + domain + ".ini";
+    LOG_ERROR(Type::GetShortName<RegistryUtils>() << ": unusable settings domain \"" << domain << "\"");
+    return QString();
+}
+
+// The stored value when it is one of the reader's type, otherwise the default.
+template <typename T>
+T Read(Scope scope, QString const& domain, QString const& key, T const& defaultValue)
+{
+    QString const path = FilePath(scope, domain);
+    if (path.isEmpty())
+        return defaultValue;
+    QMap<QString, QString> const values = SettingsFile(path).Read();
+    auto const found = values.constFind(key);
+    T value{};
+    if (found == values.constEnd() || !SettingValue::To(found.value(), value))
+        return defaultValue;
+    return value;
+}
+
+// The user value over the global value over the default.
+template <typename T>
+T ReadOverridable(QString const& domain, QString const& key, T const& defaultValue)
+{
+    return Read(Scope::User, domain, key, Read(Scope::Global, domain, key, defaultValue));
+}
+
+template <typename T>
+void Write(Scope scope, QString const& domain, QString const& key, T const& value)
+{
+    QString const path = FilePath(scope, domain);
+    QString const stored = SettingValue::From(value);
+    if (path.isEmpty())
+        return;
+    SettingsFile(path).Update([&](QMap<QString, QString>& values) {
+        if (values.contains(key) && values.value(key) == stored)
+            return false;
+        values.insert(key, stored);
+        return true;
+    });
+}
+
+void Delete(Scope scope, QString const& domain, QString const& key)
+{
+    QString const path = FilePath(scope, domain);
+    if (!path.isEmpty())
+        SettingsFile(path).Update([&](QMap<QString, QString>& values) { return values.remove(key) > 0; });
+}
+
+} // namespace
+
+QString RegistryUtils::GetUserFilePath(QString const& domain)
+{
+    return FilePath(Scope::User, domain);
+}
+
+QString RegistryUtils::GetGlobalFilePath(QString const& domain)
+{
+    return FilePath(Scope::Global, domain);
+}
+
+QString RegistryUtils::ReadUserStringVariable(QString const& domain, QString const& key, QString const& defaultValue)
+{
+    return Read(Scope::User, domain, key, defaultValue);
+}
+
+QString RegistryUtils::ReadGlobalStringVariable(QString const& domain, QString const& key, QString const& defaultValue)
+{
+    return Read(Scope::Global, domain, key, defaultValue);
+}
+
+QString RegistryUtils::ReadOverridableStringVariable(QString const& domain, QString const& key, QString const& defaultValue)
+{
+    return ReadOverridable(domain, key, defaultValue);
+}
+
+void RegistryUtils::WriteUserStringVariable(QString const& domain, QString const& key, QString const& value)
+{
+    Write(Scope::User, domain, key, value);
+}
+
+void RegistryUtils::WriteGlobalStringVariable(QString const& domain, QString const& key, QString const& value)
+{
+    Write(Scope::Global, domain, key, value);
+}
+
+int32_t RegistryUtils::ReadUserInt32Variable(QString const& domain, QString const& key, int32_t defaultValue)
+{
+    return Read(Scope::User, domain, key, defaultValue);
+}
+
+int32_t RegistryUtils::ReadGlobalInt32Variable(QString const& domain, QString const& key, int32_t defaultValue)
+{
+    return Read(Scope::Global, domain, key, defaultValue);
+}
+
+int32_t RegistryUtils::ReadOverridableInt32Variable(QString const& domain, QString const& key, int32_t defaultValue)
+{
+    return ReadOverridable(domain, key, defaultValue);
+}
+
+void RegistryUtils::WriteUserInt32Variable(QString const& domain, QString const& key, int32_t value)
+{
+    Write(Scope::User, domain, key, value);
+}
+
+void RegistryUtils::WriteGlobalInt32Variable(QString const& domain, QString const& key, int32_t value)
+{
+    Write(Scope::Global, domain, key, value);
+}
+
+int64_t RegistryUtils::ReadUserInt64Variable(QString const& domain, QString const& key, int64_t defaultValue)
+{
+    return Read(Scope::User, domain, key, defaultValue);
+}
+
+int64_t RegistryUtils::ReadGlobalInt64Variable(QString const& domain, QString const& key, int64_t defaultValue)
+{
+    return Read(Scope::Global, domain, key, defaultValue);
+}
+
+int64_t RegistryUtils::ReadOverridableInt64Variable(QString const& domain, QString const& key, int64_t defaultValue)
+{
+    return ReadOverridable(domain, key, defaultValue);
+}
+
+void RegistryUtils::WriteUserInt64Variable(QString const& domain, QString const& key, int64_t value)
+{
+    Write(Scope::User, domain, key, value);
+}
+
+void RegistryUtils::WriteGlobalInt64Variable(QString const& domain, QString const& key, int64_t value)
+{
+    Write(Scope::Global, domain, key, value);
+}
+
+bool RegistryUtils::ReadUserBooleanVariable(QString const& domain, QString const& key, bool defaultValue)
+{
+    return Read(Scope::User, domain, key, defaultValue);
+}
+
+bool RegistryUtils::ReadGlobalBooleanVariable(QString const& domain, QString const& key, bool defaultValue)
+{
+    return Read(Scope::Global, domain, key, defaultValue);
+}
+
+bool RegistryUtils::ReadOverridableBooleanVariable(QString const& domain, QString const& key, bool defaultValue)
+{
+    return ReadOverridable(domain, key, defaultValue);
+}
+
+void RegistryUtils::WriteUserBooleanVariable(QString const& domain, QString const& key, bool value)
+{
+    Write(Scope::User, domain, key, value);
+}
+
+void RegistryUtils::WriteGlobalBooleanVariable(QString const& domain, QString const& key, bool value)
+{
+    Write(Scope::Global, domain, key, value);
+}
+
+void RegistryUtils::DeleteUserVariable(QString const& domain, QString const& key)
+{
+    Delete(Scope::User, domain, key);
+}
+
+void RegistryUtils::DeleteGlobalVariable(QString const& domain, QString const& key)
+{
+    Delete(Scope::Global, domain, key);
+}
+
+} // namespace System
+} // namespace Zorv

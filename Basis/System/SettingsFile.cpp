@@ -1,0 +1,167 @@
+#include "Basis/System/SettingsFile.h"
+
+#include "Basis/System/Folders.h"
+#include "Basis/System/LockFile.h"
+#include "Basis/System/Logger.h"
+#include "Basis/System/SettingsFileFormat.h"
+#include "Basis/System/SystemError.h"
+#include "Basis/System/Type.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Zorv {
+namespace System {
+
+namespace {
+
+// Far above any real settings file; a bigger one is not ours.
+qint64 const MaximumFileSize = 4 * 1024 * 1024;
+
+// Holds the flock of "<file>.lock" for a scope.
+class FileLockHold
+{
+public:
+    explicit FileLockHold(QString const& path) : fd_(OpenLockFile(path))
+    {
+        if (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0)
+        {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~FileLockHold()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileLockHold(FileLockHold const&) = delete;
+    FileLockHold& operator=(FileLockHold const&) = delete;
+
+    bool IsHeld() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+};
+
+bool WriteAll(int fd, QByteArray const& data)
+{
+    char const* next = data.constData();
+    qint64 left = data.size();
+    while (left > 0)
+    {
+        ssize_t const written = ::write(fd, next, static_cast<size_t>(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        next += written;
+        left -= written;
+    }
+    return true;
+}
+
+QString ClassName()
+{
+    return Type::GetShortName<SettingsFile>();
+}
+
+} // namespace
+
+SettingsFile::Content SettingsFile::Load(QMap<QString, QString>& values) const
+{
+    values.clear();
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadOnly))
+    {
+        if (!file.exists())
+            return Content::Missing;
+        LOG_WARN(ClassName() << ": cannot read " << path_ << ": " << file.errorString());
+        return Content::Unreadable;
+    }
+    QByteArray const content = file.read(MaximumFileSize + 1);
+    if (content.size() > MaximumFileSize || !SettingsFileFormat::Parse(content, values))
+        return Content::Damaged;
+    return Content::Valid;
+}
+
+QMap<QString, QString> SettingsFile::Read() const
+{
+    QMap<QString, QString> values;
+    if (Load(values) != Content::Damaged)
+        return values;
+    // A writer may have replaced it meanwhile: decide under the lock.
+    FileLockHold hold(path_ + ".lock");
+    if (Load(values) == Content::Damaged)
+        SetAside();
+    return values;
+}
+
+void SettingsFile::SetAside() const
+{
+    QString const aside = path_ + ".bad";
+    QByteArray const from = QFile::encodeName(path_);
+    if (std::rename(from.constData(), QFile::encodeName(aside).constData()) != 0)
+    {
+        int const error = errno;
+        LOG_ERROR(ClassName() << ": unreadable settings file " << path_ << " cannot be kept aside: "
+                              << SystemErrorText(error) << "; defaults are used");
+        return;
+    }
+    LOG_ERROR(ClassName() << ": unreadable settings file kept aside as " << aside << "; defaults are used");
+}
+
+bool SettingsFile::Update(std::function<bool(QMap<QString, QString>&)> const& change) const
+{
+    QString const folder = QFileInfo(path_).absolutePath();
+    if (!CreateFolderPath(folder))
+    {
+        LOG_WARN(ClassName() << ": cannot create " << folder);
+        return false;
+    }
+    FileLockHold hold(path_ + ".lock");
+    if (!hold.IsHeld())
+    {
+        int const error = errno;
+        LOG_WARN(ClassName() << ": cannot lock " << path_ << ": " << SystemErrorText(error));
+        return false;
+    }
+    QMap<QString, QString> values;
+    Content const content = Load(values);
+    if (content == Content::Unreadable)
+        return false;
+    if (content == Content::Damaged)
+        SetAside();
+    if (!change(values))
+        return true;
+    return Store(values);
+}
+
+bool SettingsFile::Store(QMap<QString, QString> const& values) const
+{
+    QByteArray temporary = QFile::encodeName(path_) + ".XXXXXX";
+    int const fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+    {
+        int const error = errno;
+        LOG_WARN(ClassName() << ": cannot write " << path_ << ": " << SystemErrorText(error));
+        return false;
+    }
+    bool const written = ::fchmod(fd, 0644) == 0 && WriteAll(fd, SettingsFileFormat::Format(values)) && ::fsync(fd) == 0;
+    int const error = errno;
+    bool const closed = ::close(fd) == 0;
+    if (written && closed && std::rename(temporary.constData(), QFile::encodeName(path_).constData()) == 0)
+        return true;
+    LOG_WARN(ClassName() << ": cannot write " << path_ << ": " << SystemErrorText(written ? errno : error));
+    ::unlink(temporary.constData());
+    return false;
+}
+
+} // namespace System
+} // namespace Zorv

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <functional>
+
+namespace Zorv {
+namespace System {
+
+// One settings file of a domain and scope. Every read goes to the disk, so other
+// processes' writes are seen; every change is a whole new file renamed over the
+// old one under an flock on "<file>.lock", so no reader sees half a file and no
+// writer loses another's change.
+class SettingsFile
+{
+public:
+    explicit SettingsFile(QString const& path) : path_(path) {}
+
+    // The stored texts by key; empty when the file is missing or unreadable. An
+    // unreadable file is kept aside as "<file>.bad" and reported.
+    QMap<QString, QString> Read() const;
+
+    // Applies the change (which returns whether it changed anything) to the
+    // current content and stores the result. False when it could not be stored.
+    bool Update(std::function<bool(QMap<QString, QString>&)> const& change) const;
+
+private:
+    enum class Content
+    {
+        Missing,
+        Valid,
+        Damaged,
+        Unreadable
+    };
+    Content Load(QMap<QString, QString>& values) const;
+    void SetAside() const;
+    bool Store(QMap<QString, QString> const& values) const;
+
+    QString path_;
+};
+
+} // namespace System
+} // namespace Zorv

@@ -1,0 +1,189 @@
+#include "Basis/System/GlobalCriticalSection.h"
+
+#include "Basis/System/Environment.h"
+#include "Basis/System/LockFile.h"
+#include "Basis/System/Logger.h"
+#include "Basis/System/RuntimePaths.h"
+#include "tests/support/ForkedChild.h"
+
+#include <QFile>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Zorv::System;
+using namespace Zorv::Testing;
+
+namespace {
+
+char const* const LockName = "ZorvLCK_ttyUSB2";
+
+// In a child process: holds its own lock object on the test's commands.
+// 'T' tries the lock (answer 'L' taken, 'B' busy), 'U' unlocks (answer 'u').
+int LockAgent(ChildChannel& channel, bool dropToNobody)
+{
+    if (dropToNobody && (setgid(65534) != 0 || setuid(65534) != 0))
+        return 2;
+    GlobalCriticalSection lock(LockName);
+    for (;;)
+    {
+        char const command = channel.Receive(60000);
+        if (command == 'T')
+            channel.Send(lock.TryLock() ? 'L' : 'B');
+        else if (command == 'U')
+        {
+            lock.Unlock();
+            channel.Send('u');
+        }
+        else
+            return 0;
+    }
+}
+
+char Ask(ForkedChild& child, char command)
+{
+    child.GetChannel().Send(command);
+    return child.GetChannel().Receive();
+}
+
+QString LogText()
+{
+    QFile file(Logger::GetInstance()->GetFilename());
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+class GlobalCriticalSectionTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Logger::GetInstance()->SetFilename(RuntimePaths::GetRoot() + "/test.log");
+        Logger::GetInstance()->SetLogEnabled(true);
+    }
+    void TearDown() override
+    {
+        Logger::GetInstance()->SetLogEnabled(false);
+        Environment::SetTickCountSource(nullptr);
+    }
+};
+
+TEST_F(GlobalCriticalSectionTest, TwoObjectsOfOneNameExcludeEachOtherInOneProcess)
+{
+    GlobalCriticalSection first(LockName);
+    GlobalCriticalSection second(LockName);
+    ASSERT_TRUE(first.TryLock());
+    EXPECT_FALSE(second.TryLock());
+    first.Unlock();
+    EXPECT_TRUE(second.TryLock());
+}
+
+TEST_F(GlobalCriticalSectionTest, AnotherProcessHoldingTheLockKeepsUsOut)
+{
+    ForkedChild holder([](ChildChannel& channel) { return LockAgent(channel, false); });
+    ASSERT_EQ(Ask(holder, 'T'), 'L');
+
+    GlobalCriticalSection lock(LockName);
+    EXPECT_FALSE(lock.TryLock());
+    EXPECT_FALSE(LogText().contains("ERROR")) << "a busy lock is no error";
+
+    ASSERT_EQ(Ask(holder, 'U'), 'u');
+    EXPECT_TRUE(lock.TryLock());
+    EXPECT_EQ(Ask(holder, 'T'), 'B');
+    EXPECT_EQ(holder.Wait(), 0);
+}
+
+std::atomic<uint32_t> fakeTicks{0};
+uint32_t AdvancingTicks()
+{
+    return fakeTicks += 100;
+}
+
+TEST_F(GlobalCriticalSectionTest, TryLockWithSecondsTriesAboutTenTimesThenGivesUp)
+{
+    ForkedChild holder([](ChildChannel& channel) { return LockAgent(channel, false); });
+    ASSERT_EQ(Ask(holder, 'T'), 'L');
+    GlobalCriticalSection lock(LockName);
+
+    // Every clock reading moves 100 ms on: one before the first try, one after each.
+    fakeTicks = 0;
+    Environment::SetTickCountSource(&AdvancingTicks);
+    EXPECT_FALSE(lock.TryLock(1));
+    EXPECT_EQ(fakeTicks.load() / 100 - 1, 10u);
+    Environment::SetTickCountSource(nullptr);
+
+    ASSERT_EQ(Ask(holder, 'U'), 'u');
+    EXPECT_TRUE(lock.TryLock(1));
+}
+
+// CI runs as root, which would hide a lock file or folder that other users
+// cannot open: the other side here runs as nobody, under a restrictive umask.
+class CrossUserLockTest : public GlobalCriticalSectionTest, public testing::WithParamInterface<bool>
+{
+protected:
+    void SetUp() override
+    {
+        GlobalCriticalSectionTest::SetUp();
+        ASSERT_EQ(::chmod(RuntimePaths::GetRoot().toLocal8Bit().constData(), 0755), 0);
+        savedMask_ = ::umask(077);
+        Zorv::System::EnsureSharedLockFolder(RuntimePaths::GetLockDirectory());
+    }
+    void TearDown() override
+    {
+        ::umask(savedMask_);
+        GlobalCriticalSectionTest::TearDown();
+    }
+    mode_t savedMask_ = 0;
+};
+
+TEST_P(CrossUserLockTest, RootAndNobodyShareOneLock)
+{
+    bool const rootCreatesTheFile = GetParam();
+    std::unique_ptr<GlobalCriticalSection> rootLock;
+    if (rootCreatesTheFile)
+        rootLock.reset(new GlobalCriticalSection(LockName));
+    ForkedChild nobody([](ChildChannel& channel) { return LockAgent(channel, true); });
+    if (!rootCreatesTheFile)
+    {
+        ASSERT_EQ(Ask(nobody, 'T'), 'L');
+        ASSERT_EQ(Ask(nobody, 'U'), 'u');
+        rootLock.reset(new GlobalCriticalSection(LockName));
+    }
+
+    ASSERT_TRUE(rootLock->TryLock());
+    EXPECT_EQ(Ask(nobody, 'T'), 'B');
+    rootLock->Unlock();
+    EXPECT_EQ(Ask(nobody, 'T'), 'L');
+    EXPECT_FALSE(rootLock->TryLock());
+    EXPECT_EQ(nobody.Wait(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(WhoCreatesTheFile, CrossUserLockTest, testing::Values(true, false),
+                         [](testing::TestParamInfo<bool> const& info) {
+                             return info.param ? "RootFirst" : "NobodyFirst";
+                         });
+
+TEST_F(GlobalCriticalSectionTest, LockThatCannotOpenReportsOnceAndFailsEveryOperation)
+{
+    {
+        GlobalCriticalSection lock("../escape");
+        EXPECT_EQ(LogText().count("cannot open"), 1);
+        EXPECT_FALSE(lock.TryLock());
+        lock.Lock();
+        lock.Lock();
+        EXPECT_EQ(LogText().count("Error locking a file"), 3);
+    }
+    EXPECT_FALSE(QFile::exists(RuntimePaths::GetRoot() + "/run/escape"));
+}
+
+TEST_F(GlobalCriticalSectionTest, LockFileIsNeverFollowedThroughALink)
+{
+    QString const target = RuntimePaths::GetRoot() + "/target";
+    Zorv::System::EnsureSharedLockFolder(RuntimePaths::GetLockDirectory());
+    ASSERT_TRUE(QFile::link(target, RuntimePaths::GetLockPath(LockName)));
+    GlobalCriticalSection lock(LockName);
+    EXPECT_FALSE(lock.TryLock());
+    EXPECT_FALSE(QFile::exists(target));
+}
+
+} // namespace

@@ -1,0 +1,42 @@
+#include "Basis/System/Ping.h"
+
+#include <gtest/gtest.h>
+
+using Zorv::System::Ping;
+
+namespace {
+
+TEST(PingTest, LoopbackAnswers)
+{
+    Ping const ping("127.0.0.1", 5000);
+    EXPECT_EQ(ping.GetStatus(), Ping::STATUS_SUCCEEDED);
+    EXPECT_LE(ping.GetRoundTripTime(), Ping::MAX_PING_RTT);
+}
+
+TEST(PingTest, UnacceptableHostsFailWithoutRunningTheTool)
+{
+    for (char const* host : {"", "-f", "--help", "127.0.0.1 -f", "a;b", "a\nb", "$(x)"})
+    {
+        Ping const ping(host, 1000);
+        EXPECT_EQ(ping.GetStatus(), Ping::STATUS_FAILED) << host;
+        EXPECT_EQ(ping.GetRoundTripTime(), Ping::INVALID_PING_RTT) << host;
+    }
+}
+
+TEST(PingTest, HostFormsTheToolTakes)
+{
+    for (char const* host : {"127.0.0.1", "localhost", "::1", "fe80::1%eth0", "host-1.example.org"})
+        EXPECT_TRUE(Ping::IsAcceptableHost(host)) << host;
+}
+
+TEST(PingTest, MissingToolFails)
+{
+    QByteArray const path = qgetenv("PATH");
+    qputenv("PATH", "/nonexistent");
+    Ping const ping("127.0.0.1", 1000);
+    qputenv("PATH", path);
+    EXPECT_EQ(ping.GetStatus(), Ping::STATUS_FAILED);
+    EXPECT_EQ(ping.GetRoundTripTime(), Ping::INVALID_PING_RTT);
+}
+
+} // namespace

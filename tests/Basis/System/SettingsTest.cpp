@@ -1,0 +1,264 @@
+#include "Basis/System/Settings.h"
+
+#include "Basis/System/Logger.h"
+#include "Basis/System/RegistryUtils.h"
+#include "Basis/System/RuntimePaths.h"
+#include "tests/support/ForkedChild.h"
+
+#include <QDir>
+#include <QFile>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Zorv::System;
+using namespace Zorv::Testing;
+
+namespace {
+
+char const* const Domain = "com.zorv.VelantaInternet";
+
+QString UserFile()
+{
+    return RegistryUtils::GetUserFilePath(Domain);
+}
+
+QString GlobalFile()
+{
+    return RegistryUtils::GetGlobalFilePath(Domain);
+}
+
+QByteArray FileContent(QString const& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteFile(QString const& path, QByteArray const& content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
+class SettingsTest : public testing::Test
+{
+protected:
+    void SetUp() override { Settings::InitializeSettings(Domain); }
+};
+
+struct TypeCase
+{
+    char const* name;
+    std::function<void()> write;
+    std::function<QString()> read;
+    char const* expected;
+};
+
+void PrintTo(TypeCase const& value, std::ostream* out)
+{
+    *out << value.name;
+}
+
+class SettingsTypeTest : public SettingsTest, public testing::WithParamInterface<TypeCase>
+{
+};
+
+TEST_P(SettingsTypeTest, ValueReadsBackByTheTypeRules)
+{
+    GetParam().write();
+    EXPECT_EQ(GetParam().read(), QString(GetParam().expected));
+}
+
+QString Text(uint64_t value)
+{
+    return QString::number(value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, SettingsTypeTest,
+    testing::Values(
+        TypeCase{"DwordAllBits", [] { Settings::SetUserDword("K", 4294967295u); },
+                 [] { return Text(Settings::GetUserDword("K", 7)); }, "4294967295"},
+        TypeCase{"QwordTopBit", [] { Settings::SetGlobalQword("K", 0x8000000000000001ull); },
+                 [] { return Text(Settings::GetGlobalQword("K", 7)); }, "9223372036854775809"},
+        TypeCase{"DwordReadAsQwordKeepsItsSign", [] { Settings::SetGlobalDword("K", 4294967295u); },
+                 [] { return Text(Settings::GetGlobalQword("K", 7)); }, "18446744073709551615"},
+        TypeCase{"QwordReadAsDwordKeepsTheLowBits", [] { Settings::SetGlobalQword("K", 0x100000005ull); },
+                 [] { return Text(Settings::GetGlobalDword("K", 7)); }, "5"},
+        TypeCase{"Boolean", [] { Settings::SetUserBoolean("K", true); },
+                 [] { return QString(Settings::GetUserBoolean("K", false) ? "true" : "false"); }, "true"},
+        TypeCase{"StringOverNumberReadsAsString",
+                 [] {
+                     Settings::SetUserDword("K", 5);
+                     Settings::SetUserString("K", "text");
+                 },
+                 [] { return Settings::GetUserString("K", "default"); }, "text"},
+        TypeCase{"StringReadAsBooleanGivesTheDefault", [] { Settings::SetUserString("K", "true"); },
+                 [] { return QString(Settings::GetUserBoolean("K", false) ? "true" : "false"); }, "false"},
+        TypeCase{"StringReadAsDwordGivesTheDefault", [] { Settings::SetGlobalString("K", "12"); },
+                 [] { return Text(Settings::GetGlobalDword("K", 7)); }, "7"},
+        TypeCase{"NumberReadAsStringGivesTheDefault", [] { Settings::SetUserDword("K", 12); },
+                 [] { return Settings::GetUserString("K", "default"); }, "default"},
+        TypeCase{"BooleanReadAsDwordGivesTheDefault", [] { Settings::SetUserBoolean("K", true); },
+                 [] { return Text(Settings::GetUserDword("K", 7)); }, "7"},
+        TypeCase{"UntaggedTextIsAString", [] { WriteFile(UserFile(), "K=dword\n"); },
+                 [] { return Settings::GetUserString("K", "default"); }, "dword"},
+        TypeCase{"HandWrittenDword", [] { WriteFile(UserFile(), "# mine\n[General]\nK=dword:42\n"); },
+                 [] { return Text(Settings::GetUserDword("K", 7)); }, "42"},
+        TypeCase{"DwordOutOfRangeIsNoNumber", [] { WriteFile(UserFile(), "K=dword:4294967296\n"); },
+                 [] { return Text(Settings::GetUserDword("K", 7)); }, "7"},
+        TypeCase{"BrokenBooleanGivesTheDefault", [] { WriteFile(UserFile(), "K=bool:yes\n"); },
+                 [] { return QString(Settings::GetUserBoolean("K", true) ? "true" : "false"); }, "true"},
+        TypeCase{"SectionJoinsWithUnderscore", [] { Settings::SetGlobalString("PhoneNumbers", "K", "112"); },
+                 [] { return Settings::GetGlobalString("PhoneNumbers_K", "none"); }, "112"},
+        TypeCase{"EmptySectionIsTheKeyAlone", [] { Settings::SetGlobalQword("", "K", 9); },
+                 [] { return Text(Settings::GetGlobalQword("K", 7)); }, "9"},
+        TypeCase{"UserValueIsNotGlobal", [] { Settings::SetUserDword("K", 5); },
+                 [] { return Text(Settings::GetGlobalDword("K", 7)); }, "7"},
+        TypeCase{"GlobalValueIsNotUser", [] { Settings::SetGlobalBoolean("K", true); },
+                 [] { return QString(Settings::GetUserBoolean("K", false) ? "true" : "false"); }, "false"}),
+    [](testing::TestParamInfo<TypeCase> const& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsTest, ScopesLiveInTheirOwnFiles)
+{
+    Settings::SetUserDword("Dword", 4294967295u);
+    Settings::SetGlobalBoolean("Flag", false);
+    EXPECT_EQ(UserFile(), RuntimePaths::GetUserPreferencesDirectory() + "/" + Domain + ".ini");
+    EXPECT_EQ(GlobalFile(), RuntimePaths::GetGlobalPreferencesDirectory() + "/" + Domain + ".ini");
+    EXPECT_EQ(FileContent(UserFile()), QByteArray("Dword=dword:4294967295\n"));
+    EXPECT_EQ(FileContent(GlobalFile()), QByteArray("Flag=bool:false\n"));
+}
+
+TEST_F(SettingsTest, AwkwardKeysAndTextsReadBackExactly)
+{
+    QStringList const texts{"a=b", "line\nbreak\r", "back\\slash\\x41", "#hash", "[section]", ";semi",
+                            " padded ", "tab\tand\x01", QString::fromUtf8("Grüße ✓"), "", "dword:5"};
+    for (QString const& text : texts)
+        Settings::SetUserString(text, text);
+    for (QString const& text : texts)
+        EXPECT_EQ(Settings::GetUserString(text, "missing"), text) << text.toStdString();
+}
+
+TEST_F(SettingsTest, OverridableReadsUserThenGlobalThenDefault)
+{
+    Settings::SetUserBoolean("Auto", false);
+    Settings::SetGlobalBoolean("Auto", true);
+    Settings::SetGlobalDword("Count", 3);
+    EXPECT_FALSE(Settings::GetOverridableBoolean("Auto", true));
+    EXPECT_EQ(Settings::GetOverridableDword("Count", 9), 3u);
+
+    Settings::ResetUser("Auto");
+    EXPECT_TRUE(Settings::GetOverridableBoolean("Auto", false));
+
+    Settings::SetUserDword("Count", 4);
+    EXPECT_EQ(Settings::GetOverridableDword("Count", 9), 4u);
+    Settings::ResetOverridable("Count");
+    Settings::ResetOverridable("Auto");
+    EXPECT_EQ(Settings::GetOverridableDword("Count", 9), 9u);
+    EXPECT_FALSE(Settings::GetOverridableBoolean("Auto", false));
+    EXPECT_TRUE(Settings::GetOverridableBoolean("Auto", true));
+}
+
+TEST_F(SettingsTest, TwoProcessesSeeEachOthersWrites)
+{
+    EXPECT_EQ(Settings::GetGlobalDword("Shared", 0), 0u);
+    ForkedChild other([](ChildChannel& channel) {
+        channel.Receive();
+        bool const seen = Settings::GetGlobalDword("Shared", 0) == 17;
+        Settings::SetGlobalString("Reply", "from the other process");
+        channel.Send(seen ? 'Y' : 'N');
+        return 0;
+    });
+    Settings::SetGlobalDword("Shared", 17);
+    other.GetChannel().Send('G');
+    EXPECT_EQ(other.GetChannel().Receive(), 'Y');
+    EXPECT_EQ(Settings::GetGlobalString("Reply", ""), QString("from the other process"));
+    EXPECT_EQ(other.Wait(), 0);
+}
+
+TEST_F(SettingsTest, WritersInTwoProcessesLoseNoValue)
+{
+    int const count = 40;
+    auto writeKeys = [count](char const* prefix) {
+        for (int i = 0; i < count; ++i)
+            Settings::SetUserDword(QString("%1%2").arg(prefix).arg(i), static_cast<uint32_t>(i));
+    };
+    ForkedChild other([&](ChildChannel& channel) {
+        channel.Receive();
+        writeKeys("child");
+        return 0;
+    });
+    other.GetChannel().Send('G');
+    writeKeys("parent");
+    ASSERT_EQ(other.Wait(), 0);
+    for (int i = 0; i < count; ++i)
+    {
+        EXPECT_EQ(Settings::GetUserDword(QString("parent%1").arg(i), 999), static_cast<uint32_t>(i));
+        EXPECT_EQ(Settings::GetUserDword(QString("child%1").arg(i), 999), static_cast<uint32_t>(i));
+    }
+}
+
+struct DamagedCase
+{
+    char const* name;
+    QByteArray content;
+};
+
+class DamagedSettingsTest : public SettingsTest, public testing::WithParamInterface<DamagedCase>
+{
+};
+
+TEST_P(DamagedSettingsTest, ReadsAsDefaultsAndIsKeptAside)
+{
+    Logger::GetInstance()->SetFilename(RuntimePaths::GetRoot() + "/test.log");
+    Logger::GetInstance()->SetLogEnabled(true);
+    WriteFile(UserFile(), GetParam().content);
+
+    EXPECT_EQ(Settings::GetUserDword("K", 7), 7u);
+    EXPECT_EQ(FileContent(UserFile() + ".bad"), GetParam().content);
+    EXPECT_TRUE(FileContent(Logger::GetInstance()->GetFilename()).contains("kept aside"));
+
+    Settings::SetUserDword("K", 8);
+    EXPECT_EQ(Settings::GetUserDword("K", 7), 8u);
+    EXPECT_EQ(FileContent(UserFile() + ".bad"), GetParam().content);
+    Logger::GetInstance()->SetLogEnabled(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedSettingsTest,
+                         testing::Values(DamagedCase{"LineWithoutSeparator", "K=dword:1\nnonsense\n"},
+                                         DamagedCase{"BadEscape", "K=dword:1\nX=\\q\n"},
+                                         DamagedCase{"NotUtf8", "K=string:\xff\xfe\n"},
+                                         DamagedCase{"Binary", QByteArray("K=1\0\0\0", 6)}),
+                         [](testing::TestParamInfo<DamagedCase> const& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsTest, DomainThatIsNoFileNameIsNeverStored)
+{
+    RegistryUtils::WriteUserInt32Variable("../escape", "K", 5);
+    EXPECT_EQ(RegistryUtils::ReadUserInt32Variable("../escape", "K", 7), 7);
+    EXPECT_FALSE(QFile::exists(RuntimePaths::GetUserPreferencesDirectory() + "/../escape.ini"));
+}
+
+// CI runs as root: the reader here is nobody, the writer root under a strict umask.
+TEST_F(SettingsTest, GlobalValuesAreReadableButNotWritableByOtherUsers)
+{
+    ASSERT_EQ(::chmod(RuntimePaths::GetRoot().toLocal8Bit().constData(), 0755), 0);
+    mode_t const savedMask = ::umask(077);
+    Settings::SetGlobalDword("Shared", 17);
+    ::umask(savedMask);
+
+    ForkedChild nobody([](ChildChannel& channel) {
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            return 2;
+        channel.Send(Settings::GetGlobalDword("Shared", 0) == 17 ? 'Y' : 'N');
+        Settings::SetGlobalDword("Shared", 18);
+        return 0;
+    });
+    EXPECT_EQ(nobody.GetChannel().Receive(), 'Y');
+    EXPECT_EQ(nobody.Wait(), 0);
+    EXPECT_EQ(Settings::GetGlobalDword("Shared", 0), 17u);
+}
+
+} // namespace
