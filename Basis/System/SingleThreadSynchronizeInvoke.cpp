@@ -1,5 +1,7 @@
 #include "Basis/System/SingleThreadSynchronizeInvoke.h"
 
+#include "Basis/System/HappensBefore.h"
+
 namespace Zorv {
 namespace System {
 
@@ -21,7 +23,7 @@ SingleThreadSynchronizeInvoke::~SingleThreadSynchronizeInvoke()
     Dispose(false);
     // A Dispose made on the worker itself left it to end on its own.
     if (QThread::currentThread() != &workerThread_)
-        workerThread_.wait();
+        WaitForWorker();
 }
 
 void SingleThreadSynchronizeInvoke::InitRoutine(QString name)
@@ -51,7 +53,7 @@ void SingleThreadSynchronizeInvoke::Dispose(bool processPending)
     if (fromAnotherThread)
     {
         workerThread_.quit();
-        workerThread_.wait();
+        WaitForWorker();
     }
 }
 
@@ -68,7 +70,14 @@ void SingleThreadSynchronizeInvoke::OnWakeupInvocationThread()
         return;
     }
     moveToThread(nullptr);
+    ZORV_HAPPENS_BEFORE(this);
     workerThread_.quit();
+}
+
+void SingleThreadSynchronizeInvoke::WaitForWorker()
+{
+    workerThread_.wait();
+    ZORV_HAPPENS_AFTER(this);
 }
 
 } // namespace System

@@ -29,6 +29,8 @@ protected:
     void OnWakeupInvocationThread() override;
 
 private:
+    void WaitForWorker();
+
     QThread* invocationThread_;
     QThread workerThread_;
 };

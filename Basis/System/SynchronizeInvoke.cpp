@@ -1,6 +1,7 @@
 #include "Basis/System/SynchronizeInvoke.h"
 
 #include "Basis/System/EscapedException.h"
+#include "Basis/System/HappensBefore.h"
 #include "Basis/System/ThreadName.h"
 
 #include <QCoreApplication>
@@ -68,12 +69,15 @@ void SynchronizeInvoke::PostWakeupOnce()
 
 bool SynchronizeInvoke::WakeupInvocationThread()
 {
-    QCoreApplication::postEvent(this, new QEvent(static_cast<QEvent::Type>(callbackEvent_)));
+    auto* event = new QEvent(static_cast<QEvent::Type>(callbackEvent_));
+    ZORV_HAPPENS_BEFORE(event);
+    QCoreApplication::postEvent(this, event);
     return true;
 }
 
 void SynchronizeInvoke::customEvent(QEvent* event)
 {
+    ZORV_HAPPENS_AFTER(event);
     if (event->type() != callbackEvent_)
         return;
     {
