@@ -30,6 +30,9 @@ struct DelegateInvoker<void>
 template <typename Signature>
 class Delegate;
 
+template <typename Signature>
+class Event;
+
 template <typename T>
 struct IsDelegate : std::false_type
 {
@@ -152,15 +155,12 @@ public:
     bool IsEmpty() const { return targets_.isEmpty(); }
 
     // Calls every target in order and returns the last one's result.
+    // A target may change this delegate while it runs: the call goes on with
+    // the list as it was.
     R Invoke(A... args) const
     {
         Targets const targets = targets_;
-        int const last = targets.size() - 1;
-        if (last < 0)
-            return DelegateInvoker<R>::HandleInvalidCall();
-        for (int i = 0; i < last; ++i)
-            targets.at(i)->Invoke(args...);
-        return targets.at(last)->Invoke(std::forward<A>(args)...);
+        return InvokeTargets(targets, std::forward<A>(args)...);
     }
 
     R operator()(A... args) const { return Invoke(std::forward<A>(args)...); }
@@ -172,6 +172,19 @@ public:
 private:
     using Target = QSharedPointer<DelegateImplBase>;
     using Targets = QVector<Target>;
+
+    template <typename Signature>
+    friend class Event;
+
+    static R InvokeTargets(Targets const& targets, A... args)
+    {
+        int const last = targets.size() - 1;
+        if (last < 0)
+            return DelegateInvoker<R>::HandleInvalidCall();
+        for (int i = 0; i < last; ++i)
+            targets.at(i)->Invoke(args...);
+        return targets.at(last)->Invoke(std::forward<A>(args)...);
+    }
 
     Targets targets_;
 };

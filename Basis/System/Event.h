@@ -40,12 +40,12 @@ public:
 
     void operator()(A... args) const
     {
-        Handler snapshot;
+        typename Handler::Targets snapshot;
         {
             CriticalSectionLock guard(lock_);
-            snapshot = subscribers_;
+            snapshot = subscribers_.targets_;
         }
-        snapshot.Invoke(std::forward<A>(args)...);
+        Handler::InvokeTargets(snapshot, std::forward<A>(args)...);
     }
 
 private:
