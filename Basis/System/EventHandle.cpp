@@ -1,7 +1,10 @@
 #include "Basis/System/EventHandle.h"
 
 #include <cerrno>
-#include <ctime>
+#include <climits>
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace Zorv {
 namespace System {
@@ -24,132 +27,89 @@ timespec DeadlineAfter(int milliseconds)
     return deadline;
 }
 
+// Sleeps while the word holds 0; an absolute CLOCK_MONOTONIC deadline or none.
+int FutexWait(std::atomic<int>* word, timespec const* deadline)
+{
+    return static_cast<int>(syscall(SYS_futex, reinterpret_cast<int*>(word), FUTEX_WAIT_BITSET_PRIVATE, 0, deadline,
+                                    nullptr, FUTEX_BITSET_MATCH_ANY));
+}
+
+void FutexWakeOne(std::atomic<int>* word)
+{
+    syscall(SYS_futex, reinterpret_cast<int*>(word), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+}
+
 } // namespace
 
-EventHandle::EventHandle() : mutex_(), condition_(), created_(false), signalled_(false)
+EventHandle::EventHandle() : created_(false), signalled_(0)
 {
 }
 
-EventHandle::EventHandle(EventHandle const& other) : mutex_(), condition_(), created_(false), signalled_(false)
+EventHandle::EventHandle(EventHandle const& other) : created_(other.created_), signalled_(other.signalled_.load())
 {
-    if (other.created_)
-        CreatePrimitives(other.IsSignalledNow());
-    else
-        signalled_ = other.signalled_;
 }
 
 EventHandle& EventHandle::operator=(EventHandle const& other)
 {
-    if (this == &other)
-        return *this;
-    bool const created = other.created_;
-    bool const signalled = created ? other.IsSignalledNow() : other.signalled_;
-    Dispose();
-    if (created)
-        CreatePrimitives(signalled);
-    else
-        signalled_ = signalled;
+    created_ = other.created_;
+    signalled_.store(other.signalled_.load());
     return *this;
 }
 
-EventHandle::~EventHandle()
-{
-    // Owners dispose their handles; a handle left created is released here so
-    // that copies made in passing do not leak their primitives.
-    Dispose();
-}
-
-void EventHandle::CreatePrimitives(bool signalled)
-{
-    pthread_mutex_init(&mutex_, nullptr);
-    pthread_condattr_t attributes;
-    pthread_condattr_init(&attributes);
-    pthread_condattr_setclock(&attributes, CLOCK_MONOTONIC);
-    pthread_cond_init(&condition_, &attributes);
-    pthread_condattr_destroy(&attributes);
-    created_ = true;
-    signalled_ = signalled;
-}
-
-bool EventHandle::IsSignalledNow() const
-{
-    auto* mutex = const_cast<pthread_mutex_t*>(&mutex_);
-    pthread_mutex_lock(mutex);
-    bool const signalled = signalled_;
-    pthread_mutex_unlock(mutex);
-    return signalled;
-}
+EventHandle::~EventHandle() = default;
 
 EventHandle EventHandle::CreateAutoResetEvent()
 {
     EventHandle handle;
-    handle.CreatePrimitives(false);
+    handle.created_ = true;
     return handle;
 }
 
 void EventHandle::Dispose()
 {
-    if (!created_)
-        return;
-    pthread_cond_destroy(&condition_);
-    pthread_mutex_destroy(&mutex_);
     created_ = false;
 }
 
 bool EventHandle::Set()
 {
-    pthread_mutex_lock(&mutex_);
-    signalled_ = true;
-    pthread_cond_signal(&condition_);
-    pthread_mutex_unlock(&mutex_);
+    signalled_.store(1, std::memory_order_release);
+    // The waiter may already have taken the signal and freed the handle: the
+    // wake-up only names the address and never reads or writes it.
+    FutexWakeOne(&signalled_);
     return true;
 }
 
 bool EventHandle::Reset()
 {
-    pthread_mutex_lock(&mutex_);
-    signalled_ = false;
-    pthread_mutex_unlock(&mutex_);
+    signalled_.store(0, std::memory_order_release);
+    return true;
+}
+
+bool EventHandle::TryConsume()
+{
+    int expected = 1;
+    return signalled_.compare_exchange_strong(expected, 0, std::memory_order_acquire);
+}
+
+bool EventHandle::WaitUntil(timespec const* deadline)
+{
+    while (!TryConsume())
+    {
+        if (FutexWait(&signalled_, deadline) != 0 && errno == ETIMEDOUT)
+            return TryConsume();
+    }
     return true;
 }
 
 bool EventHandle::WaitOne()
 {
-    pthread_mutex_lock(&mutex_);
-    while (!signalled_)
-    {
-        if (pthread_cond_wait(&condition_, &mutex_) != 0)
-        {
-            signalled_ = false;
-            pthread_mutex_unlock(&mutex_);
-            return false;
-        }
-    }
-    signalled_ = false;
-    pthread_mutex_unlock(&mutex_);
-    return true;
-}
-
-bool EventHandle::WaitUntil(timespec const& deadline)
-{
-    pthread_mutex_lock(&mutex_);
-    bool success = true;
-    while (!signalled_)
-    {
-        if (pthread_cond_timedwait(&condition_, &mutex_, &deadline) != 0)
-        {
-            success = signalled_;
-            break;
-        }
-    }
-    signalled_ = false;
-    pthread_mutex_unlock(&mutex_);
-    return success;
+    return WaitUntil(nullptr);
 }
 
 bool EventHandle::WaitOne(int milliseconds)
 {
-    return WaitUntil(DeadlineAfter(milliseconds));
+    timespec const deadline = DeadlineAfter(milliseconds);
+    return WaitUntil(&deadline);
 }
 
 bool EventHandle::WaitAll(EventHandle& first, EventHandle& second)
@@ -209,7 +169,7 @@ bool EventHandle::WaitAll(QVector<EventHandle*>& handles, int milliseconds)
     timespec const deadline = DeadlineAfter(milliseconds);
     for (EventHandle* handle : handles)
     {
-        if (!handle->WaitUntil(deadline))
+        if (!handle->WaitUntil(&deadline))
             return false;
     }
     return true;

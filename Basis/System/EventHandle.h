@@ -1,13 +1,17 @@
 #pragma once
 
 #include <QVector>
+#include <atomic>
+#include <ctime>
 #include <pthread.h>
 
 namespace Zorv {
 namespace System {
 
 // Auto-reset event: one Set releases one wait. A copy is an event of its own
-// with fresh primitives and the source's flags.
+// with the source's flags. Built on a futex word, so Set never touches the
+// handle after the waiter may have been released (waiters free their handles
+// right after a wait).
 class EventHandle
 {
 public:
@@ -37,14 +41,11 @@ public:
     static bool WaitAll(QVector<EventHandle*>& handles, int milliseconds);
 
 private:
-    void CreatePrimitives(bool signalled);
-    bool WaitUntil(timespec const& deadline);
-    bool IsSignalledNow() const;
+    bool TryConsume();
+    bool WaitUntil(timespec const* deadline);
 
-    pthread_mutex_t mutex_;
-    pthread_cond_t condition_;
     bool created_;
-    bool signalled_;
+    std::atomic<int> signalled_;
 };
 
 // Recursive in-process lock.
