@@ -8,7 +8,7 @@ namespace Zorv {
 namespace Network {
 
 // The radio access mode of the current connection.
-enum DEVICE_CONNECTION_MODE
+enum DEVICE_CONNECTION_MODE : int
 {
     DEVICE_CONNECTION_MODE_Unknown = 0,
     DEVICE_CONNECTION_MODE_NoService = 1,
@@ -29,7 +29,7 @@ enum DEVICE_CONNECTION_MODE
 };
 
 // The radio technology a modem is asked to prefer.
-enum DEVICE_CONNECTION_MODE_PREFERENCE
+enum DEVICE_CONNECTION_MODE_PREFERENCE : int
 {
     DEVICE_CONNECTION_MODE_PREFERENCE_Unknown = 0,
     DEVICE_CONNECTION_MODE_PREFERENCE_2gOnly = 1,

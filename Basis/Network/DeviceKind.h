@@ -6,7 +6,7 @@ namespace Zorv {
 namespace Network {
 
 // The device implementation; each kind belongs to one class: main, Wi-Fi or fixed.
-enum DEVICE_KIND
+enum DEVICE_KIND : int
 {
     DEVICE_KIND_Null = 0,
     DEVICE_KIND_Emulated = 1,

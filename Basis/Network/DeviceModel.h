@@ -5,7 +5,7 @@
 namespace Zorv {
 namespace Network {
 
-enum DEVICE_MODEL
+enum DEVICE_MODEL : int
 {
     DEVICE_MODEL_Unknown = 0,
     DEVICE_MODEL_Intel_5150 = 1,

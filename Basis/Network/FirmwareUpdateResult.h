@@ -6,7 +6,7 @@ namespace Zorv {
 namespace Network {
 
 // The outcome of a modem firmware update.
-enum FIRMWARE_UPDATE_RESULT
+enum FIRMWARE_UPDATE_RESULT : int
 {
     FIRMWARE_UPDATE_RESULT_Success = 0,
     FIRMWARE_UPDATE_RESULT_DownloadFail = 1,

@@ -5,7 +5,7 @@ namespace Network {
 
 // Enumerations of a link's registration, SIM protection and quality; no text forms.
 
-enum DEVICE_REGISTRATION_STATUS
+enum DEVICE_REGISTRATION_STATUS : int
 {
     DEVICE_REGISTRATION_STATUS_Unknown = 0,
     DEVICE_REGISTRATION_STATUS_NotRegistered = 1,
@@ -15,7 +15,7 @@ enum DEVICE_REGISTRATION_STATUS
     DEVICE_REGISTRATION_STATUS_Roaming = 5
 };
 
-enum PASSWORD_PROTECTION_MODE
+enum PASSWORD_PROTECTION_MODE : int
 {
     PASSWORD_PROTECTION_MODE_Unknown = 0,
     PASSWORD_PROTECTION_MODE_On = 1,
@@ -23,7 +23,7 @@ enum PASSWORD_PROTECTION_MODE
 };
 
 // The service meter's level.
-enum SERVICE_LEVEL
+enum SERVICE_LEVEL : int
 {
     SERVICE_LEVEL_0 = 0,
     SERVICE_LEVEL_1 = 1,
@@ -34,7 +34,7 @@ enum SERVICE_LEVEL
 };
 
 // The bars of the signal indicator.
-enum SIGNAL_LEVEL
+enum SIGNAL_LEVEL : int
 {
     SIGNAL_LEVEL_1 = 1,
     SIGNAL_LEVEL_2 = 2,

@@ -6,7 +6,7 @@ namespace Zorv {
 namespace Network {
 
 // The kind of a message; one message class each.
-enum MESSAGE_KIND
+enum MESSAGE_KIND : int
 {
     MESSAGE_KIND_OutgoingSms = 0,
     MESSAGE_KIND_OutgoingPartialSms = 1,
@@ -22,7 +22,7 @@ enum MESSAGE_KIND
 };
 
 // Follows from the kind (no text form).
-enum MESSAGE_DIRECTION
+enum MESSAGE_DIRECTION : int
 {
     MESSAGE_DIRECTION_Outgoing = 0,
     MESSAGE_DIRECTION_Incoming = 1,
@@ -30,7 +30,7 @@ enum MESSAGE_DIRECTION
 };
 
 // No text form.
-enum MESSAGE_SENDING_STATUS
+enum MESSAGE_SENDING_STATUS : int
 {
     MESSAGE_SENDING_STATUS_New = 0,
     MESSAGE_SENDING_STATUS_Sending = 1,

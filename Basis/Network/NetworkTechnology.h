@@ -7,7 +7,7 @@ namespace Zorv {
 namespace Network {
 
 // One radio technology, or a set of them as flags (0 is none).
-enum NETWORK_TECHNOLOGY
+enum NETWORK_TECHNOLOGY : int
 {
     NETWORK_TECHNOLOGY_Wimax = 1,
     NETWORK_TECHNOLOGY_Lte = 2,

@@ -6,7 +6,7 @@ namespace Zorv {
 namespace Network {
 
 // The main link as the user sees it.
-enum STATE
+enum STATE : int
 {
     STATE_DeviceAbsent = 0,
     STATE_Scanning = 1,
@@ -30,7 +30,7 @@ enum STATE
     STATE_PermissionDenied = 19
 };
 
-enum WIFI_STATE
+enum WIFI_STATE : int
 {
     WIFI_STATE_DeviceAbsent = 0,
     WIFI_STATE_ReadyToConnect = 1,
@@ -42,7 +42,7 @@ enum WIFI_STATE
     WIFI_STATE_HardwareOff = 7
 };
 
-enum FIXED_STATE
+enum FIXED_STATE : int
 {
     FIXED_STATE_DeviceAbsent = 0,
     FIXED_STATE_CableUnplugged = 1,
@@ -54,7 +54,7 @@ enum FIXED_STATE
 };
 
 // The agent application's overall state (no text form).
-enum APP_STATE
+enum APP_STATE : int
 {
     APP_STATE_Initializing = 0,
     APP_STATE_ServiceStopped = 1,

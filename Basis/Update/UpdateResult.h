@@ -6,7 +6,7 @@ namespace Zorv {
 namespace Update {
 
 // The update state that the agent shows.
-enum UPDATE_RESULT
+enum UPDATE_RESULT : int
 {
     UPDATE_RESULT_CheckingUpdate = 0,
     UPDATE_RESULT_UpdateCheckFailed = 1,
@@ -35,7 +35,7 @@ enum UPDATE_RESULT
     UPDATE_RESULT_FirmwareExternalInstallFail = 24
 };
 
-enum UPDATE_TYPE
+enum UPDATE_TYPE : int
 {
     UPDATE_TYPE_Unknown = 0,
     UPDATE_TYPE_Application = 1,
