@@ -1,0 +1,20 @@
+#include "Basis/Network/FirmwareUpdateResult.h"
+
+#include "Basis/Network/EnumNames.h"
+
+namespace Zorv {
+namespace Network {
+
+namespace {
+char const* const names[] = {"FIRMWARE_UPDATE_RESULT_Success", "FIRMWARE_UPDATE_RESULT_DownloadFail",
+                             "FIRMWARE_UPDATE_RESULT_InstallFail", "FIRMWARE_UPDATE_RESULT_DeviceLostOnDownload",
+                             "FIRMWARE_UPDATE_RESULT_DeviceLostOnInstall"};
+}
+
+QString FIRMWARE_UPDATE_RESULT_ToString(FIRMWARE_UPDATE_RESULT result)
+{
+    return Private::StrictName(names, result);
+}
+
+} // namespace Network
+} // namespace Zorv

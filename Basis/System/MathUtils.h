@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QVector>
+
+namespace Zorv {
+namespace System {
+
+class MathUtils
+{
+public:
+    // The index of a median of values without sorting or copying them; -1 when empty.
+    template <typename T>
+    static int IndexOfMedian(QVector<T> const& values);
+
+    // Searches the value range min to max for a median candidate, narrowing to
+    // one side of the candidate at each level.
+    template <typename T>
+    static int FindMedianIndex(QVector<T> const& values, T min, T max, bool chooseLesserCandidate,
+                               bool allowEqualCandidate);
+};
+
+} // namespace System
+} // namespace Zorv
