@@ -1,0 +1,60 @@
+#include "ModemLink/Network/Private/Facilities/GsmUtils.h"
+#include "tests/support/TestRoot.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using Zorv::Network::Private::Facilities::GsmUtils;
+
+namespace {
+
+// Each test runs in its own process, so the table starts empty.
+void Load(QByteArray xml)
+{
+    QBuffer buffer(&xml);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    GsmUtils::LoadNetworkNames(buffer);
+}
+
+TEST(NetworkNamesTest, FirstNamedEntryOfAnIdWins)
+{
+    Load("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Config><Networks>"
+         "<Network NetworkId=\"25002\" Name=\"MegaNet\"/>"
+         "<Group><Network NetworkId=\"25002\" Name=\"Other\"/><Network NetworkId=\"25001\" Name=\"Mobil\"/></Group>"
+         "<Network NetworkId=\"0\" Name=\"Zero\"/><Network Name=\"NoId\"/><Network NetworkId=\"25099\" Name=\"\"/>"
+         "<Network NetworkId=\"x1\" Name=\"Bad\"/></Networks></Config>");
+    EXPECT_EQ(GsmUtils::GetNetworkNameByNetworkId(25002), "MegaNet");
+    EXPECT_EQ(GsmUtils::GetNetworkNameByNetworkId(25001), "Mobil");
+    EXPECT_EQ(GsmUtils::GetNetworkNameByNetworkId(0), "");
+    EXPECT_EQ(GsmUtils::GetNetworkNameByNetworkId(25099), "");
+
+    Load("<Networks><Network NetworkId=\"25002\" Name=\"Later\"/><Network NetworkId=\"25099\" Name=\"Added\"/></Networks>");
+    EXPECT_EQ(GsmUtils::GetNetworkNameByNetworkId(25002), "MegaNet");
+    EXPECT_EQ(GsmUtils::GetNetworkNameByNetworkId(25099), "Added");
+}
+
+TEST(NetworkNamesTest, DocumentsWithoutExactlyOneTableLoadNothing)
+{
+    Load("<Config><Network NetworkId=\"1\" Name=\"A\"/></Config>");
+    Load("<Config><Networks><Network NetworkId=\"2\" Name=\"B\"/></Networks><Networks/></Config>");
+    Load("<Networks><Network NetworkId=\"3\" Name=\"C\"/>");
+    EXPECT_EQ(GsmUtils::GetNetworkNameByNetworkId(1), "");
+    EXPECT_EQ(GsmUtils::GetNetworkNameByNetworkId(2), "");
+    EXPECT_EQ(GsmUtils::GetNetworkNameByNetworkId(3), "");
+}
+
+TEST(NetworkNamesTest, ReadsTheFileInItsDeclaredEncoding)
+{
+    Zorv::Testing::TestRoot root;
+    QString const path = root.GetPath() + "/networks.xml";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Networks><Network NetworkId=\"26201\" Name=\"T\xE9l\"/></Networks>");
+    file.close();
+    GsmUtils::LoadNetworkNames(root.GetPath() + "/missing.xml");
+    GsmUtils::LoadNetworkNames(path);
+    EXPECT_EQ(GsmUtils::GetNetworkNameByNetworkId(26201), QString::fromUtf8("Tél"));
+}
+
+} // namespace
