@@ -1,9 +1,11 @@
 #include "ModemLink/Network/Private/Facilities/GsmUtils.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 using Zorv::Network::Private::Facilities::GsmUtils;
+using Zorv::Testing::CaseName;
 using Zorv::Testing::LogCapture;
 
 namespace {
@@ -32,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SeptetCase{"BracketsTakeFiveSeptets", "[x]", 0, "1B1E7EE303"},
                     SeptetCase{"CyrillicLeftOut", QString("a") + QChar(0x0416) + "b", 0, "6131"},
                     SeptetCase{"Empty", "", 0, ""}),
-    [](testing::TestParamInfo<SeptetCase> const& info) { return info.param.name; });
+    CaseName());
 
 class Decode7BitTest : public testing::TestWithParam<SeptetCase>
 {
@@ -50,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SeptetCase{"EscapedEuro", QString(QChar(0x20AC)), 0, "9B32"},
                     SeptetCase{"TrailingEscapeLost", "a", 0, "E10D"},
                     SeptetCase{"LowerCaseDigitsReadAsZero", "@", 0, "0e"}),
-    [](testing::TestParamInfo<SeptetCase> const& info) { return info.param.name; });
+    CaseName());
 
 TEST(GsmAlphabetTest, UnknownEscapedCodeIsDroppedWithItsCode)
 {

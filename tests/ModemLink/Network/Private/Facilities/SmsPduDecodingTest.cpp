@@ -1,16 +1,18 @@
 #include "Basis/Network/Messages/IncomingSmsMessages.h"
 #include "ModemLink/Network/Private/Facilities/GsmUtils.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/AssertRecorder.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
-using namespace Zorv::Network;
-using namespace Zorv::Network::Messages;
 using Zorv::Network::Private::Facilities::GsmUtils;
 using Zorv::System::DateTime;
 using Zorv::Testing::AssertRecorder;
+using Zorv::Testing::CaseName;
 using Zorv::Testing::LogCapture;
+using namespace Zorv::Network::Messages;
+using namespace Zorv::Network;
 
 namespace {
 
@@ -89,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         DeliverCase{"CodingGroupF4IsEightBit",
                     "00040C9194711032547600F442202101432061024142",
                     MESSAGE_KIND_IncomingSimpleSms, Sender, "AB", 0, 1, 0}),
-    [](testing::TestParamInfo<DeliverCase> const& info) { return info.param.name; });
+    CaseName());
 
 TEST(DecodeSmsTest, StatusReportCarriesReferenceTimesAndStatus)
 {
@@ -148,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadPduCase{"HeaderElementPastHeaderEnd",
                                "00440C9194711032547600044220210143206106030005010203", "header element"},
                     BadPduCase{"StatusReportCut", "00062A0C919471103254764220210143", "truncated"}),
-    [](testing::TestParamInfo<BadPduCase> const& info) { return info.param.name; });
+    CaseName());
 
 TEST(DecodeSmsTest, FullSeptetMessageAndFillerSeptet)
 {

@@ -1,14 +1,16 @@
 #include "Basis/Network/Messages/IncomingSmsMessages.h"
 #include "ModemLink/Network/Private/Facilities/GsmUtils.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
-using namespace Zorv::Network;
-using namespace Zorv::Network::Messages;
 using Zorv::Network::Private::Facilities::GsmUtils;
 using Zorv::System::TimeSpan;
+using Zorv::Testing::CaseName;
 using Zorv::Testing::LogCapture;
+using namespace Zorv::Network::Messages;
+using namespace Zorv::Network;
 
 namespace {
 
@@ -117,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                               {66, 12}, {138, 30}},
                     SplitCase{"FiftyOneFullParts", QString(51 * 153, QLatin1Char('x')), "00",
                               QVector<int>(51, 153).toList(), QVector<int>(51, 160).toList()}),
-    [](testing::TestParamInfo<SplitCase> const& info) { return info.param.name; });
+    CaseName());
 
 TEST(EncodeSmsTest, TextBeyondFiftyOnePartsIsNotSent)
 {

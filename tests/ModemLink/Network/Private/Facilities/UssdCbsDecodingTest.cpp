@@ -1,9 +1,11 @@
 #include "ModemLink/Network/Private/Facilities/GsmUtils.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 using Zorv::Network::Private::Facilities::GsmUtils;
+using Zorv::Testing::CaseName;
 using Zorv::Testing::LogCapture;
 
 namespace {
@@ -52,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         UssdCase{"WapForum", 0xE0, "4142", "????", "GsmUtils: cannot decode Defined by the WAP Forum message: 4142"},
         UssdCase{"MessageClassEightBit", 0xF4, "41", "A", ""},
         UssdCase{"MessageClassDefaultAlphabet", 0xF0, "41", "41", ""}),
-    [](testing::TestParamInfo<UssdCase> const& info) { return info.param.name; });
+    CaseName());
 
 struct PageCase
 {
@@ -80,6 +82,6 @@ INSTANTIATE_TEST_SUITE_P(
                              "A3D168341A8D46A3D168341A8D46A3D168341A8D46A3D168341A8D46A3D168341A8D46A3D100",
                              "Hello"},
                     PageCase{"ShortPage", "48", "", ""}),
-    [](testing::TestParamInfo<PageCase> const& info) { return info.param.name; });
+    CaseName());
 
 } // namespace
