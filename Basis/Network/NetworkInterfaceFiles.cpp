@@ -1,6 +1,7 @@
 #include "Basis/Network/NetworkInterfaceFiles.h"
 
-#include "Basis/System/EventHandle.h"
+#include "Basis/System/OverridableText.h"
+#include "Basis/System/RuntimePaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,38 +13,25 @@ namespace Network {
 
 namespace {
 
-System::CriticalSection& RootLock()
+System::OverridableText& Root()
 {
-    static System::CriticalSection lock;
-    return lock;
-}
-
-QString& Root()
-{
-    static QString root;
+    static System::OverridableText root("/sys");
     return root;
 }
 
 // Values are one short line; a bound keeps a strange file from filling memory.
 qint64 const MaxValueBytes = 4096;
 
-bool IsPlainName(QString const& name)
-{
-    return !name.isEmpty() && name != "." && name != ".." && !name.contains('/');
-}
-
 } // namespace
 
 QString NetworkInterfaceFiles::GetSysfsRoot()
 {
-    System::CriticalSectionLock guard(RootLock());
-    return Root().isEmpty() ? QString("/sys") : Root();
+    return Root().Get();
 }
 
 void NetworkInterfaceFiles::SetSysfsRoot(QString const& root)
 {
-    System::CriticalSectionLock guard(RootLock());
-    Root() = root;
+    Root().Set(root);
 }
 
 QString NetworkInterfaceFiles::InterfacePath(QString const& name, QString const& file)
@@ -67,7 +55,7 @@ QStringList NetworkInterfaceFiles::GetInterfaceNames()
 
 QString NetworkInterfaceFiles::Find(QString const& macAddress, QString const& adapterId)
 {
-    bool const byName = IsPlainName(adapterId);
+    bool const byName = System::RuntimePaths::IsPlainFileName(adapterId);
     if (!byName && macAddress.isEmpty())
         return QString();
     for (QString const& name : GetInterfaceNames())
