@@ -55,6 +55,14 @@ void RemoteInvoker::SetProtocol(QSharedPointer<Protocol> const& p)
         request->Cancel();
 }
 
+bool RemoteInvoker::IsConnectionAttached(QString const& name) const
+{
+    if (protocol_)
+        return true;
+    LOG_ERROR(System::Type::GetShortName(typeid(*this)) << ": No connection for the call " << name);
+    return false;
+}
+
 int RemoteInvoker::FilePendingRequest(QSharedPointer<RequestInfo> const& request)
 {
     CriticalSectionLock guard(lock_);
@@ -102,7 +110,7 @@ void RemoteInvoker::Protocol_MessageReceived(QString const& channel, ProtocolMes
     case Request:
     {
         QSharedPointer<ProtocolMessage> const reply = CreateMessage(Response, id, name);
-        if (Dispatch(name, message, reply.data()))
+        if (Dispatch(name, message, reply.data()) && protocol_)
             protocol_->SendMessageAsync(reply);
         break;
     }

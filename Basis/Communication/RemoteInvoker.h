@@ -65,7 +65,8 @@ public:
     template <typename... A>
     void InvokeAsync(QString const& name, A const&... args)
     {
-        protocol_->SendMessageAsync(CreateMessage(OneWayCall, 0, name, args...));
+        if (IsConnectionAttached(name))
+            protocol_->SendMessageAsync(CreateMessage(OneWayCall, 0, name, args...));
     }
 
     // Request: returns once the frame is written (or failed, then cancelled).
@@ -74,7 +75,7 @@ public:
     {
         QSharedPointer<RemoteAsyncResultImpl<R>> result(new RemoteAsyncResultImpl<R>);
         int const id = FilePendingRequest(result);
-        if (protocol_ && protocol_->SendMessage(CreateMessage(Request, id, name, args...)))
+        if (IsConnectionAttached(name) && protocol_->SendMessage(CreateMessage(Request, id, name, args...)))
         {
             result->SetSent();
         }
@@ -102,6 +103,8 @@ protected:
 private:
     using Handler = Protocol::MessageHandler;
 
+    // False (logged) when a call is made before a connection is attached.
+    bool IsConnectionAttached(QString const& name) const;
     int FilePendingRequest(QSharedPointer<RequestInfo> const& request);
     void DropPendingRequest(int id);
     bool Dispatch(QString const& name, ProtocolMessage& message, ProtocolMessage* reply);
