@@ -2,8 +2,9 @@
 #   test  - GCC, AddressSanitizer + UndefinedBehaviorSanitizer, unit and process tests
 #   bench - optimised, no sanitizers, Google Benchmark programs
 #   fuzz  - clang, libFuzzer targets with AddressSanitizer
-set(VELANTA_FLAVOUR "test" CACHE STRING "Build flavour: test, bench or fuzz")
-set_property(CACHE VELANTA_FLAVOUR PROPERTY STRINGS test bench fuzz)
+#   tsan  - GCC, ThreadSanitizer, the unit tests (scripts/tsan-threading)
+set(VELANTA_FLAVOUR "test" CACHE STRING "Build flavour: test, bench, fuzz or tsan")
+set_property(CACHE VELANTA_FLAVOUR PROPERTY STRINGS test bench fuzz tsan)
 
 if(VELANTA_FLAVOUR STREQUAL "test")
   if(NOT CMAKE_BUILD_TYPE)
@@ -12,6 +13,12 @@ if(VELANTA_FLAVOUR STREQUAL "test")
   set(VELANTA_SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_compile_options(${VELANTA_SANITIZE} -O1 -g)
   add_link_options(${VELANTA_SANITIZE})
+elseif(VELANTA_FLAVOUR STREQUAL "tsan")
+  if(NOT CMAKE_BUILD_TYPE)
+    set(CMAKE_BUILD_TYPE Debug CACHE STRING "" FORCE)
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -O1 -g)
+  add_link_options(-fsanitize=thread)
 elseif(VELANTA_FLAVOUR STREQUAL "bench")
   if(NOT CMAKE_BUILD_TYPE)
     set(CMAKE_BUILD_TYPE Release CACHE STRING "" FORCE)

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Basis/System/EventHandle.h"
+
+class QThread;
+
+namespace Zorv {
+namespace System {
+
+// The completion of a call that runs elsewhere. Producers (a begun delegate
+// call, a queue entry) create the completion handle and set it once the call
+// has finished.
+class AsyncResultCore
+{
+public:
+    AsyncResultCore() : executingThread_(nullptr) {}
+    virtual ~AsyncResultCore() { completion_.Dispose(); }
+    AsyncResultCore(AsyncResultCore const&) = delete;
+    AsyncResultCore& operator=(AsyncResultCore const&) = delete;
+
+    // Waits for the completion, at most once per result. On the call's own
+    // thread it reports and returns at once instead of waiting for itself.
+    void EndInvoke();
+
+protected:
+    EventHandle completion_;
+    QThread* executingThread_;
+};
+
+template <typename R>
+class AsyncResult : public AsyncResultCore
+{
+public:
+    // The result; default-constructed when the call did not run or failed.
+    R EndInvoke()
+    {
+        AsyncResultCore::EndInvoke();
+        return result_;
+    }
+
+protected:
+    R result_{};
+};
+
+template <>
+class AsyncResult<void> : public AsyncResultCore
+{
+};
+
+} // namespace System
+} // namespace Zorv
