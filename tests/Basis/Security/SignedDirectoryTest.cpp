@@ -4,6 +4,7 @@
 #include "Basis/System/Assert.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestPki.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestRoot.h"
 
 #include <QBuffer>
@@ -17,14 +18,6 @@ using namespace Zorv::Security;
 using namespace Zorv::Testing;
 
 namespace {
-
-void WriteFile(QString const& path, QByteArray const& content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-}
 
 QByteArray const BinaryContent("bin\0ary\r\ncontent", 16);
 
@@ -46,8 +39,8 @@ protected:
         configuration.GetFileSystemConfiguration().SetCustomerCertificate(customer);
         configuration.GetFileSystemConfiguration().AddTrustedCertificates({trustedRoot, customer});
 
-        WriteFile(content + "/a.txt", "first file\n");
-        WriteFile(content + "/sub/b.bin", BinaryContent);
+        EXPECT_TRUE(WriteTestFile(content + "/a.txt", "first file\n"));
+        EXPECT_TRUE(WriteTestFile(content + "/sub/b.bin", BinaryContent));
     }
 
     // Signs the directory with the openssl command line only, in the manifest
@@ -65,11 +58,11 @@ protected:
             manifest += "Name: " + name.toLatin1() + "\r\nSignature: " +
                         pki.SignFile(signer, content + "/" + name).toBase64() + "\r\nCert-SHA1-Digest: " +
                         fingerprint.toLower() + "\r\n\r\n";
-        WriteFile(content + "/META-INF/MANIFEST", manifest);
+        ASSERT_TRUE(WriteTestFile(content + "/META-INF/MANIFEST", manifest));
         QByteArray const manifestSignature = pki.SignFile(signer, content + "/META-INF/MANIFEST");
-        WriteFile(content + "/META-INF/MANIFEST.SIG", "Signature-Version: 1.0\n\nName: META-INF/MANIFEST\nSignature: " +
+        ASSERT_TRUE(WriteTestFile(content + "/META-INF/MANIFEST.SIG", "Signature-Version: 1.0\n\nName: META-INF/MANIFEST\nSignature: " +
                                                          manifestSignature.toBase64() +
-                                                         "\nCert-SHA1-Digest: " + fingerprint + "\n");
+                                                         "\nCert-SHA1-Digest: " + fingerprint + "\n"));
         QFile::remove(content + "/META-INF/certs/signer.pem");
         QDir().mkpath(content + "/META-INF/certs");
         QFile::copy(pki.CertificatePath(signer), content + "/META-INF/certs/signer.pem");
@@ -118,7 +111,7 @@ TEST_F(SignedDirectoryTest, DirectorySignedByTheCommandLineRegistersAndItsFilesO
     SecureFile file(content + "/sub/b.bin");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     // What is served is what was checked, even when the file changes afterwards.
-    WriteFile(content + "/sub/b.bin", "swapped");
+    ASSERT_TRUE(WriteTestFile(content + "/sub/b.bin", "swapped"));
     EXPECT_EQ(file.size(), BinaryContent.size());
     EXPECT_EQ(file.readLine(), QByteArray("bin\0ary\r\n", 9));
     EXPECT_EQ(file.readAll(), QByteArray("content"));
@@ -145,8 +138,8 @@ TEST_F(SignedDirectoryTest, TamperedDirectoriesAreRefused)
         bool firstTrusted;
     };
     Case const cases[] = {
-        {"changed file", [&] { WriteFile(content + "/a.txt", "changed\n"); }, true, false},
-        {"unlisted file", [&] { WriteFile(content + "/sub/extra.txt", "extra"); }, true, true},
+        {"changed file", [&] { EXPECT_TRUE(WriteTestFile(content + "/a.txt", "changed\n")); }, true, false},
+        {"unlisted file", [&] { EXPECT_TRUE(WriteTestFile(content + "/sub/extra.txt", "extra")); }, true, true},
         {"missing file", [&] { QFile::remove(content + "/a.txt"); }, true, false},
         {"changed manifest",
          [&] {
@@ -162,8 +155,8 @@ TEST_F(SignedDirectoryTest, TamperedDirectoriesAreRefused)
     for (Case const& c : cases)
     {
         QDir(content).removeRecursively();
-        WriteFile(content + "/a.txt", "first file\n");
-        WriteFile(content + "/sub/b.bin", BinaryContent);
+        EXPECT_TRUE(WriteTestFile(content + "/a.txt", "first file\n"));
+        EXPECT_TRUE(WriteTestFile(content + "/sub/b.bin", BinaryContent));
         SignWithCommandLine("signer", {"a.txt", "sub/b.bin"});
         c.tamper();
 
@@ -180,7 +173,7 @@ TEST_F(SignedDirectoryTest, TamperedDirectoriesAreRefused)
 
 TEST_F(SignedDirectoryTest, ManifestSignerToolOutputVerifiesHereAndWithTheCommandLine)
 {
-    WriteFile(content + "/.hidden", "not signed");
+    ASSERT_TRUE(WriteTestFile(content + "/.hidden", "not signed"));
     QProcess signer;
     signer.start(GetBuildBinaryDirectory() + "/ManifestSigner",
                  {pki.KeyPath("signer"), pki.CertificatePath("signer"), content});
@@ -198,9 +191,9 @@ TEST_F(SignedDirectoryTest, ManifestSignerToolOutputVerifiesHereAndWithTheComman
     QByteArray name, signature, digest;
     ASSERT_TRUE(SecureFileSystemConfiguration::TryProcessManifestEntry(signatures, name, signature, digest));
     EXPECT_EQ(name, "META-INF/MANIFEST");
-    WriteFile(root.GetPath() + "/manifest.sig", QByteArray::fromBase64(signature));
+    ASSERT_TRUE(WriteTestFile(root.GetPath() + "/manifest.sig", QByteArray::fromBase64(signature)));
     QByteArray const publicKey = pki.RunOpenSsl({"x509", "-noout", "-pubkey", "-in", pki.CertificatePath("signer")});
-    WriteFile(root.GetPath() + "/signer.pub", publicKey);
+    ASSERT_TRUE(WriteTestFile(root.GetPath() + "/signer.pub", publicKey));
     EXPECT_TRUE(pki.RunOpenSsl({"dgst", "-sha1", "-verify", root.GetPath() + "/signer.pub", "-signature",
                                 root.GetPath() + "/manifest.sig", content + "/META-INF/MANIFEST"})
                     .contains("Verified OK"));
