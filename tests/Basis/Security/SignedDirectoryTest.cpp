@@ -198,3 +198,23 @@ TEST_F(SignedDirectoryTest, ManifestSignerToolOutputVerifiesHereAndWithTheComman
                                 root.GetPath() + "/manifest.sig", content + "/META-INF/MANIFEST"})
                     .contains("Verified OK"));
 }
+
+TEST(DevelopmentSigningTest, TheBuildsIdentitySignsContentThatItsRootTrusts)
+{
+    TestRoot root;
+    QString const signing = GetBuildBinaryDirectory() + "/../signing";
+    QString const content = root.GetPath() + "/NetworkConfig";
+    ASSERT_TRUE(WriteTestFile(content + "/networks.xml", "<networks/>"));
+    QProcess signer;
+    signer.start(GetBuildBinaryDirectory() + "/ManifestSigner",
+                 {signing + "/signer.key", signing + "/signer.pem", content});
+    ASSERT_TRUE(signer.waitForFinished(30000));
+    ASSERT_EQ(signer.exitCode(), 0) << signer.readAllStandardError().toStdString();
+
+    QList<QSslCertificate> const trusted = QSslCertificate::fromPath(signing + "/root.pem");
+    ASSERT_EQ(trusted.size(), 1);
+    SecureFileSystemConfiguration configuration;
+    configuration.SetCustomerCertificate(trusted.first());
+    configuration.AddTrustedCertificates(trusted);
+    EXPECT_TRUE(configuration.IsTrustedDirectory(content));
+}
