@@ -155,8 +155,17 @@ TEST_F(HttpUtilsTest, UploadSendsTheWholeBodyAndRefusesAnErrorAnswer)
         EXPECT_EQ(e.GetStatusCode(), 500);
     }
 
+    QList<long long> totals;
+    HttpUtils::ProgressDelegate const refuse([&](long long total, long long) {
+        totals.append(total);
+        return false;
+    });
+    EXPECT_THROW(HttpUtils::UploadBytes(server.Url("/upload"), data.constData(), data.size(), refuse),
+                 HttpCanceledException);
+    EXPECT_EQ(totals.value(0), data.size());
+
     QList<Request> const requests = server.GetRequests();
-    ASSERT_EQ(requests.size(), 3);
+    ASSERT_GE(requests.size(), 3);
     EXPECT_EQ(requests[0].method, "POST");
     EXPECT_EQ(requests[0].body, data);
     EXPECT_EQ(requests[0].headers.value("x-kind"), "raw");
