@@ -78,6 +78,7 @@ void HttpUtils::UploadBytes(QString const& url, char const* data, long long leng
 {
     HttpConnector connector(url, Body(data, length), timeouts, headers, "POST", progress);
     HttpDownloader downloader;
+    downloader.SetAcceptAnySuccess(true);
     connector.Run(downloader);
 }
 

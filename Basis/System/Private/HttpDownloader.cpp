@@ -28,7 +28,8 @@ HttpDownloader::HttpDownloader() : HttpDownloader(WriteDelegate(), ProgressDeleg
 
 HttpDownloader::HttpDownloader(WriteDelegate const& write, ProgressDelegate const& progress, void* context,
                                long long offset)
-    : write_(write), progress_(progress), context_(context), offset_(offset), total_(0), done_(offset)
+    : write_(write), progress_(progress), context_(context), offset_(offset), total_(0), done_(offset),
+      acceptAnySuccess_(false)
 {
 }
 
@@ -40,7 +41,7 @@ QString HttpDownloader::QueryHeader(HttpAnswer const& answer, QString const& nam
 void HttpDownloader::InitTotalBytes(HttpAnswer const& answer)
 {
     int const status = answer.status;
-    if (status == 200 || status == 206)
+    if (status == 200 || status == 206 || (acceptAnySuccess_ && status >= 200 && status <= 299))
     {
         total_ = ReadDecimal(QueryHeader(answer, "Content-Length"));
         if (status == 200 && offset_ > 0)

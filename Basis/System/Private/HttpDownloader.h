@@ -32,6 +32,8 @@ public:
     // Called when a ranged request is answered with the whole resource: what
     // the context holds must be dropped before the body is written.
     void SetRestartHandler(std::function<void()> const& restart) { restart_ = restart; }
+    // Uploads take every 2xx answer as delivered; downloads only 200 and 206.
+    void SetAcceptAnySuccess(bool accept) { acceptAnySuccess_ = accept; }
 
     // Throws the exception that the status calls for.
     void InitTotalBytes(HttpAnswer const& answer);
@@ -52,6 +54,7 @@ private:
     long long total_;
     long long done_;
     std::function<void()> restart_;
+    bool acceptAnySuccess_;
 };
 
 } // namespace Private

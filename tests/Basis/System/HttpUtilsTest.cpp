@@ -144,6 +144,8 @@ TEST_F(HttpUtilsTest, UploadSendsTheWholeBodyAndRefusesAnErrorAnswer)
     EXPECT_EQ(HttpUtils::UploadAndDownloadToString(server.Url("/upload"), data.constData(), data.size(),
                                                    HttpUtils::ProgressDelegate()),
               QString::fromUtf8("echo:" + data));
+    status = 204;
+    HttpUtils::UploadBytes(server.Url("/upload"), data.constData(), data.size(), HttpUtils::ProgressDelegate());
     status = 500;
     try
     {
@@ -165,7 +167,7 @@ TEST_F(HttpUtilsTest, UploadSendsTheWholeBodyAndRefusesAnErrorAnswer)
     EXPECT_EQ(totals.value(0), data.size());
 
     QList<Request> const requests = server.GetRequests();
-    ASSERT_GE(requests.size(), 3);
+    ASSERT_GE(requests.size(), 4);
     EXPECT_EQ(requests[0].method, "POST");
     EXPECT_EQ(requests[0].body, data);
     EXPECT_EQ(requests[0].headers.value("x-kind"), "raw");
