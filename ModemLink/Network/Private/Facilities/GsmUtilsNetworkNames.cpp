@@ -1,7 +1,8 @@
 #include "ModemLink/Network/Private/Facilities/GsmUtils.h"
 
+#include "Basis/Security/SecureFile.h"
+
 #include <QDomDocument>
-#include <QFile>
 #include <QMap>
 #include <memory>
 
@@ -15,9 +16,11 @@ namespace {
 // Filled on the service's queue before any device starts; read-only after.
 QMap<unsigned int, QString> networkNames_;
 
+// The table comes from the signed content directory: an untrusted file is
+// refused (and logged) by the secure file itself.
 std::unique_ptr<QIODevice> OpenNetworksFile(QString const& path)
 {
-    std::unique_ptr<QIODevice> file(new QFile(path));
+    std::unique_ptr<QIODevice> file(new Security::SecureFile(path));
     if (!file->open(QIODevice::ReadOnly))
         return nullptr;
     return file;

@@ -1,4 +1,7 @@
+#include "Basis/Plugin/InterfaceContainer.h"
+#include "Basis/Security/SecurityConfiguration.h"
 #include "ModemLink/Network/Private/Facilities/GsmUtils.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestRoot.h"
 
 #include <QBuffer>
@@ -44,17 +47,46 @@ TEST(NetworkNamesTest, DocumentsWithoutExactlyOneTableLoadNothing)
     EXPECT_EQ(GsmUtils::GetNetworkNameByNetworkId(3), "");
 }
 
-TEST(NetworkNamesTest, ReadsTheFileInItsDeclaredEncoding)
+// The file is read through the trust check of the content directory.
+class NetworksFileTest : public testing::Test
 {
+protected:
+    NetworksFileTest() : path(root.GetPath() + "/networks.xml")
+    {
+        auto* registry = new Zorv::Plugin::InterfaceContainer;
+        Zorv::Plugin::InterfaceProvider::SetInstance(registry);
+        registry->AddInterface(&configuration);
+    }
+
+    void WriteNetwork(QByteArray const& id)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"
+                   "<Networks><Network NetworkId=\"" + id + "\" Name=\"T\xE9l\"/></Networks>");
+    }
+
     Zorv::Testing::TestRoot root;
-    QString const path = root.GetPath() + "/networks.xml";
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Networks><Network NetworkId=\"26201\" Name=\"T\xE9l\"/></Networks>");
-    file.close();
+    QString path;
+    Zorv::Security::SecurityConfiguration configuration;
+};
+
+TEST_F(NetworksFileTest, ReadsATrustedFileInItsDeclaredEncoding)
+{
+    WriteNetwork("26201");
     GsmUtils::LoadNetworkNames(root.GetPath() + "/missing.xml");
     GsmUtils::LoadNetworkNames(path);
     EXPECT_EQ(GsmUtils::GetNetworkNameByNetworkId(26201), QString::fromUtf8("Tél"));
+}
+
+TEST_F(NetworksFileTest, UntrustedFileLoadsNothing)
+{
+    WriteNetwork("26202");
+    configuration.SetSecurityEnabled(true);
+    Zorv::Testing::LogCapture log;
+    GsmUtils::LoadNetworkNames(path);
+    EXPECT_EQ(GsmUtils::GetNetworkNameByNetworkId(26202), "");
+    EXPECT_TRUE(log.ReadAll().contains("not trusted")) << log.ReadAll().toStdString();
 }
 
 } // namespace
