@@ -47,7 +47,9 @@ class JsText : public JsCharacterData
 public:
     explicit JsText(QDomText const& node) : JsCharacterData(node) {}
 
-    Q_INVOKABLE QScriptValue splitText(int offset) { return WrapNode(getImpl().toText().splitText(offset)); }
+    // Splits as QDomText::splitText does, without its call, which keeps a
+    // reference to the new node that it never drops.
+    Q_INVOKABLE QScriptValue splitText(int offset);
 };
 
 class JsCDATASection : public JsText
