@@ -197,7 +197,8 @@ void JsXMLHttpRequest::DropReply()
 
 void JsXMLHttpRequest::ReadStatus()
 {
-    if (reply_ == nullptr)
+    // Qt reports 200 for local files too; only HTTP replies carry a status.
+    if (reply_ == nullptr || !reply_->url().scheme().startsWith(QLatin1String("http")))
     {
         status_ = 0;
         statusText_.clear();
@@ -226,8 +227,18 @@ void JsXMLHttpRequest::ReachHeadersReceived()
     ChangeState(HEADERS_RECEIVED);
 }
 
+bool JsXMLHttpRequest::IsFollowedRedirect() const
+{
+    return redirectCount_ + 1 < MaximumReplies &&
+           reply_->attribute(QNetworkRequest::RedirectionTargetAttribute).isValid();
+}
+
 void JsXMLHttpRequest::networkReply_downloadProgress()
 {
+    // A reply that is only a step towards the response shows nothing: its
+    // headers and bytes would be mixed into those of the final reply.
+    if (IsFollowedRedirect())
+        return;
     ReadStatus();
     ReachHeadersReceived();
     // A listener may have aborted or reopened the request meanwhile.
@@ -241,15 +252,16 @@ void JsXMLHttpRequest::networkReply_downloadProgress()
 
 void JsXMLHttpRequest::networkReply_finished()
 {
-    ++redirectCount_;
-    QVariant const redirect = reply_->attribute(QNetworkRequest::RedirectionTargetAttribute);
-    if (redirectCount_ < MaximumReplies && redirect.isValid())
+    if (IsFollowedRedirect())
     {
-        QUrl const target = reply_->url().resolved(redirect.toUrl());
+        ++redirectCount_;
+        QUrl const target =
+            reply_->url().resolved(reply_->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl());
         DropReply();
         Issue(target);
         return;
     }
+    ++redirectCount_;
     ReadStatus();
     ReachHeadersReceived();
     if (reply_ == nullptr)

@@ -65,6 +65,7 @@ private:
     void ReadStatus();
     void FillResponseHeaders();
     void ReachHeadersReceived();
+    bool IsFollowedRedirect() const;
     void DetermineMediaType();
     bool HasResponseState() const { return readyState_ >= HEADERS_RECEIVED; }
     // Raises INVALID_STATE_ERR in the calling script.
