@@ -1,3 +1,4 @@
+#include "Basis/Scripting/Private/JsEvent.h"
 #include "Basis/Scripting/Private/JsStorage.h"
 #include "tests/Basis/Scripting/ScriptingHostFixture.h"
 #include "tests/support/LogCapture.h"
@@ -44,6 +45,19 @@ TEST_F(ScriptingHostTest, WindowOffersTheBrowserGlobals)
         {"String(window.location) === location.href", "true"},
         {"location.href", QUrl::fromLocalFile(QDir::currentPath()).toString().toUtf8().constData()},
     });
+}
+
+TEST_F(ScriptingHostTest, ProgramsRegisterObjectsAndEnumerations)
+{
+    QObject plugin;
+    plugin.setObjectName("units");
+    host_.registerObject("plugin", &plugin);
+    EXPECT_EQ(Text("plugin.objectName"), "units");
+
+    using Phase = Scripting::Private::JsEvent::EVENT_PHASE;
+    host_.registerEnum<Phase>();
+    EXPECT_EQ(host_.getEngine()->toScriptValue(Scripting::Private::JsEvent::AT_TARGET).toInt32(), 2);
+    EXPECT_EQ(qscriptvalue_cast<Phase>(host_.getEngine()->evaluate("3")), Scripting::Private::JsEvent::BUBBLING_PHASE);
 }
 
 TEST_F(ScriptingHostTest, ExecuteReportsUncaughtErrorsToTheLog)
