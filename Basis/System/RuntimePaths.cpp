@@ -91,6 +91,11 @@ QString RuntimePaths::GetInstallDirectory()
     return QFileInfo(QFileInfo("/proc/self/exe").symLinkTarget()).absolutePath();
 }
 
+QStringList RuntimePaths::GetServiceUnitDirectories()
+{
+    return {SystemLocation("/etc/systemd/system"), SystemLocation("/lib/systemd/system")};
+}
+
 bool RuntimePaths::IsPlainFileName(QString const& name)
 {
     return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') && !name.contains(QChar(0));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace Zorv {
 namespace System {
@@ -24,6 +25,8 @@ public:
     static QString GetUserDataDirectory();           // $XDG_DATA_HOME/velanta
     static QString GetApplicationsDirectory();       // /opt, where add-on applications live
     static QString GetInstallDirectory();            // folder of the running executable
+    // Where systemd unit files live: /etc/systemd/system, then /lib/systemd/system.
+    static QStringList GetServiceUnitDirectories();
 
     // A name that stays inside its folder: no separator, not "." or "..".
     static bool IsPlainFileName(QString const& name);

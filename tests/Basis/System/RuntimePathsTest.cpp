@@ -19,6 +19,8 @@ TEST(RuntimePathsTest, EveryLocationLiesUnderTheRoot)
     EXPECT_EQ(RuntimePaths::GetUserPreferencesDirectory(), r + "/user/config/velanta");
     EXPECT_EQ(RuntimePaths::GetUserDataDirectory(), r + "/user/data/velanta");
     EXPECT_EQ(RuntimePaths::GetApplicationsDirectory(), r + "/opt");
+    EXPECT_EQ(RuntimePaths::GetServiceUnitDirectories(),
+              QStringList({r + "/etc/systemd/system", r + "/lib/systemd/system"}));
     EXPECT_EQ(RuntimePaths::GetPipePath("P"), r + "/run/velanta/P");
     EXPECT_EQ(RuntimePaths::GetLockPath("L"), r + "/run/lock/L");
     // A socket path must fit sockaddr_un.

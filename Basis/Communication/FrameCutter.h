@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Basis/Communication/ProtocolMessage.h"
+
+#include <functional>
+#include <memory>
+
+namespace Zorv {
+namespace Communication {
+
+// Cuts a received byte stream into frames: a 32-bit little-endian payload
+// length, then the payload. Knows nothing of sockets: the owner receives into
+// GetFreeSpace() and reports the count to Cut().
+class FrameCutter
+{
+public:
+    // Well above the largest legitimate frame; anything longer (or negative)
+    // means the stream cannot be trusted any more.
+    static int const MaxFrameLength = 64 * 1024 * 1024;
+    static int const HeaderLength = 4;
+    static int const InitialCapacity = 128;
+
+    enum class Outcome
+    {
+        WaitingForMore,
+        Stopped,   // the frame handler asked to stop
+        BadLength  // the announced length is out of range
+    };
+
+    // Called with each complete frame's payload; false stops cutting.
+    using FrameHandler = std::function<bool(ProtocolMessage&)>;
+
+    FrameCutter();
+
+    // Room after the bytes held; never empty. When a frame is in progress the
+    // room ends where that frame ends.
+    char* GetFreeSpace() { return buffer_.get() + held_; }
+    int GetFreeSize() const { return capacity_ - held_; }
+
+    // Takes count bytes written at GetFreeSpace() and hands every complete
+    // frame to the handler, in order.
+    Outcome Cut(int count, FrameHandler const& handler);
+
+    int GetCapacity() const { return capacity_; }
+    int GetHeldLength() const { return held_; }
+    // The length field of the frame in progress (the offending one after BadLength).
+    int GetAnnouncedLength() const;
+
+private:
+    void Grow(int capacity);
+
+    std::unique_ptr<char[]> buffer_;
+    int capacity_;
+    int held_;
+};
+
+} // namespace Communication
+} // namespace Zorv

@@ -1,0 +1,111 @@
+#include "Basis/Communication/Listener.h"
+
+#include "Basis/System/EscapedException.h"
+#include "Basis/System/Logger.h"
+#include "Basis/System/SystemError.h"
+#include "Basis/System/ThreadName.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace Zorv {
+namespace Communication {
+
+namespace {
+
+int const Backlog = 5000;
+
+int CreateStreamSocket(int family, QString const& className)
+{
+    int const created = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (created < 0)
+        LOG_ERROR(className << ": Cannot create a socket!!!");
+    return created;
+}
+
+} // namespace
+
+Listener::Listener(int socket, Connected const& connected, Wrap wrap, QString const& className)
+    : socket_(socket), connected_(connected), wrap_(wrap), className_(className), stopping_(false)
+{
+    thread_ = System::Delegate<void()>(this, &Listener::AcceptRoutine).BeginInvoke();
+}
+
+Listener::~Listener()
+{
+    Stop();
+}
+
+void Listener::Stop()
+{
+    if (stopping_.exchange(true))
+        return;
+    // Closing alone does not end a blocked accept on Linux; a shutdown does.
+    ::shutdown(socket_, SHUT_RDWR);
+    thread_->EndInvoke();
+    ::close(socket_);
+}
+
+void Listener::AcceptRoutine()
+{
+    System::ThreadName::SetCurrent(className_ + "::ListeningThreadRoutine()");
+    for (;;)
+    {
+        int const accepted = ::accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (accepted < 0)
+        {
+            int const error = errno;
+            if (stopping_)
+                return;
+            if (error == EINTR || error == ECONNABORTED)
+                continue;
+            LOG_ERROR(className_ << ": Cannot accept a connection: " << System::SystemErrorText(error));
+            return;
+        }
+        if (connected_.IsEmpty())
+        {
+            ::close(accepted);
+            continue;
+        }
+        QSharedPointer<Protocol> const connection(wrap_(accepted));
+        // A failing connection delegate costs that connection, not the listener.
+        System::EscapedException::RunGuarded([this, &connection] { connected_(connection); });
+    }
+}
+
+int Listener::CreateBoundSocket(int family, sockaddr const* address, socklen_t size, QString const& className)
+{
+    int const created = CreateStreamSocket(family, className);
+    if (created < 0)
+        return -1;
+    if (::bind(created, address, size) != 0)
+    {
+        LOG_ERROR(className << ": Cannot bind a socket!!!");
+        ::close(created);
+        return -1;
+    }
+    return created;
+}
+
+bool Listener::StartListeningOn(int socket, QString const& className)
+{
+    if (::listen(socket, Backlog) == 0)
+        return true;
+    LOG_ERROR(className << ": Cannot start listening of a socket!!!");
+    ::close(socket);
+    return false;
+}
+
+int Listener::ConnectSocket(int family, sockaddr const* address, socklen_t size, QString const& className)
+{
+    int const created = CreateStreamSocket(family, className);
+    if (created < 0)
+        return -1;
+    if (::connect(created, address, size) == 0)
+        return created;
+    ::close(created);
+    return -1;
+}
+
+} // namespace Communication
+} // namespace Zorv

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Basis/Communication/Protocol.h"
+
+#include <QString>
+#include <atomic>
+#include <sys/socket.h>
+
+namespace Zorv {
+namespace Communication {
+
+// One listening socket and the thread that accepts its connections, handing
+// each to the connection delegate as a new, not yet started protocol.
+class Listener
+{
+public:
+    using Connected = System::Delegate<void(QSharedPointer<Protocol>)>;
+    using Wrap = Protocol* (*)(int socket);
+
+    // Takes over a listening socket and starts the accept thread.
+    Listener(int socket, Connected const& connected, Wrap wrap, QString const& className);
+    ~Listener();
+    Listener(Listener const&) = delete;
+    Listener& operator=(Listener const&) = delete;
+
+    // Ends the accept thread, waits for it and closes the socket; once.
+    void Stop();
+
+    // A stream socket of the family bound to the address; -1 (logged with the
+    // class name) on failure.
+    static int CreateBoundSocket(int family, sockaddr const* address, socklen_t size, QString const& className);
+    // Starts listening; on failure logs, closes the socket and returns false.
+    static bool StartListeningOn(int socket, QString const& className);
+    // A stream socket connected to the address, or -1; only a failure to
+    // create the socket is logged (callers retry on a timer).
+    static int ConnectSocket(int family, sockaddr const* address, socklen_t size, QString const& className);
+
+private:
+    void AcceptRoutine();
+
+    int const socket_;
+    Connected const connected_;
+    Wrap const wrap_;
+    QString const className_;
+    std::atomic<bool> stopping_;
+    QSharedPointer<System::AsyncResult<void>> thread_;
+};
+
+} // namespace Communication
+} // namespace Zorv

@@ -1,0 +1,32 @@
+#include "Basis/Communication/Protocol.h"
+
+#include "Basis/System/Logger.h"
+#include "Basis/System/Type.h"
+
+namespace Zorv {
+namespace Communication {
+
+void Protocol::OnMessageReceived(ProtocolMessage& message)
+{
+    QString channel;
+    try
+    {
+        message >> channel;
+    }
+    catch (SerializationException const&)
+    {
+        LOG_ERROR(GetClassName() << ": Message is corrupted!!!");
+        channel.clear();
+    }
+    bool handled = false;
+    if (!MessageReceived.IsEmpty())
+        MessageReceived(channel, message, handled);
+}
+
+QString Protocol::GetClassName() const
+{
+    return System::Type::GetShortName(typeid(*this));
+}
+
+} // namespace Communication
+} // namespace Zorv

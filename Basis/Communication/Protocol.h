@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Basis/Communication/PeerCredentials.h"
+#include "Basis/Communication/ProtocolMessage.h"
+#include "Basis/System/AsyncResult.h"
+#include "Basis/System/Delegate.h"
+#include "Basis/System/Event.h"
+
+#include <QSharedPointer>
+#include <QString>
+
+namespace Zorv {
+namespace Communication {
+
+// One full-duplex connection carrying protocol messages as frames. Each frame
+// starts with a channel name; subscribers of MessageReceived pick the
+// channels they serve and set handled.
+class Protocol
+{
+public:
+    using MessageHandler = System::Delegate<void(QString const&, ProtocolMessage&, bool&)>;
+
+    System::Event<void(QString const& channel, ProtocolMessage& message, bool& handled)> MessageReceived;
+
+    virtual ~Protocol() = default;
+
+    virtual void Start() = 0;
+    virtual void Disconnect() = 0;
+    virtual void SetDisposedDelegate(System::Delegate<void()> const& disposed) = 0;
+    virtual bool SendMessage(QSharedPointer<ProtocolMessage> message) = 0;
+    virtual void SendMessageAsync(QSharedPointer<ProtocolMessage> message) = 0;
+    virtual QSharedPointer<System::AsyncResult<bool>> BeginSendMessage(QSharedPointer<ProtocolMessage> message) = 0;
+
+    // Reads the channel name and raises MessageReceived with the rest.
+    virtual void OnMessageReceived(ProtocolMessage& message);
+
+    // The peer of a local connection, for the callers' trust checks.
+    virtual PeerCredentials GetPeerCredentials() const = 0;
+
+protected:
+    // The short name of the concrete class, for log lines.
+    QString GetClassName() const;
+};
+
+} // namespace Communication
+} // namespace Zorv

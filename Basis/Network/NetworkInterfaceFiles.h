@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace Zorv {
+namespace Network {
+
+// The kernel's view of network interfaces under <sysfs>/class/net. The sysfs
+// root can be pointed at a prepared tree so that tests see any interface.
+class NetworkInterfaceFiles
+{
+public:
+    static QString GetSysfsRoot();
+    // Empty restores /sys.
+    static void SetSysfsRoot(QString const& root);
+
+    // Interface names in directory order.
+    static QStringList GetInterfaceNames();
+    // The first listed interface whose name equals the adapter id or whose hardware
+    // address equals the MAC text, both ignoring case; empty keys match nothing.
+    static QString Find(QString const& macAddress, QString const& adapterId);
+
+    // Administratively up and operationally running, as the IFF_UP and IFF_RUNNING flags say.
+    static bool IsUpAndRunning(QString const& name);
+    // Carrier present on the link.
+    static bool HasCarrier(QString const& name);
+    static bool TryReadByteCounters(QString const& name, long long& received, long long& sent);
+
+    // Six-byte hardware address, or empty.
+    static QByteArray ReadHardwareAddress(QString const& name);
+    // Version of the driver's kernel module, when it publishes one.
+    static QString ReadDriverVersion(QString const& name);
+    // Maker and product: the USB strings, or the PCI ids.
+    static QString ReadVendor(QString const& name);
+    static QString ReadModel(QString const& name);
+
+private:
+    static QString InterfacePath(QString const& name, QString const& file);
+    static QString ReadValue(QString const& path);
+    static QString ReadDeviceValue(QString const& name, char const* usbFile, char const* pciFile);
+};
+
+} // namespace Network
+} // namespace Zorv

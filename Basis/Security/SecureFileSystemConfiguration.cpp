@@ -1,0 +1,236 @@
+#include "Basis/Security/SecureFileSystemConfiguration.h"
+
+#include "Basis/Security/SecurityUtils.h"
+#include "Basis/System/Logger.h"
+#include "Basis/System/Type.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace Zorv {
+namespace Security {
+
+namespace {
+
+char const* const ManifestName = "META-INF/MANIFEST";
+
+QDir::Filters const ListedEntries = QDir::Files | QDir::Dirs | QDir::Drives | QDir::NoDotAndDotDot;
+
+QByteArray ReadAll(QString const& path, bool* opened)
+{
+    QFile file(path);
+    *opened = file.open(QIODevice::ReadOnly);
+    return *opened ? file.readAll() : QByteArray();
+}
+
+// The key that signed the entry for the path, or a null key.
+QSslKey FindSigningKey(QString const& path, CertificateStorage const& storage,
+                       SecureFileSystemConfiguration::TrustedFiles const& entries, QByteArray* signature)
+{
+    auto const entry = entries.constFind(SecureFileSystemConfiguration::GetCanonicalFilePath(path));
+    if (entry == entries.constEnd())
+        return QSslKey();
+    *signature = entry->signature;
+    return storage.GetPublicKey(entry->certificateDigest);
+}
+
+} // namespace
+
+void SecureFileSystemConfiguration::SetCustomerCertificate(QSslCertificate const& certificate)
+{
+    if (!customerCertificate_.isNull())
+    {
+        LOG_ERROR(System::Type::GetShortName<SecureFileSystemConfiguration>()
+                  << ": Trying to set customer certificate twice");
+        return;
+    }
+    customerCertificate_ = certificate;
+}
+
+void SecureFileSystemConfiguration::AddTrustedCertificate(QSslCertificate const& certificate)
+{
+    trustedCertificates_.append(certificate);
+    AddAuthorizedCertificate(certificate, CertificateStorage::GetFingerprint(certificate));
+}
+
+void SecureFileSystemConfiguration::AddTrustedCertificates(QList<QSslCertificate> const& certificates)
+{
+    for (QSslCertificate const& certificate : certificates)
+        AddTrustedCertificate(certificate);
+}
+
+void SecureFileSystemConfiguration::AddAuthorizedCertificate(QSslCertificate const& certificate,
+                                                             QByteArray const& fingerprint)
+{
+    QSslCertificate const& present = authorizedCertificates_.GetCertificate(fingerprint);
+    if (present.isNull())
+    {
+        authorizedCertificates_.AddCertificate(certificate);
+        return;
+    }
+    if (present != certificate)
+        LOG_ERROR(System::Type::GetShortName<SecureFileSystemConfiguration>()
+                  << ": Two different certificates with the same fingerprint");
+}
+
+bool SecureFileSystemConfiguration::TryProcessManifestEntry(QIODevice& manifest, QByteArray& name,
+                                                            QByteArray& signature, QByteArray& digest)
+{
+    name.clear();
+    signature.clear();
+    digest.clear();
+    while (!manifest.atEnd())
+    {
+        QByteArray const line = manifest.readLine();
+        if (line.startsWith("Name: "))
+            name = line.mid(6).trimmed();
+        else if (line.startsWith("Signature: ") && !name.isEmpty())
+            signature = line.mid(11).trimmed();
+        else if (line.startsWith("Cert-SHA1-Digest: ") && !name.isEmpty() && !signature.isEmpty())
+        {
+            digest = line.mid(18).trimmed();
+            return true;
+        }
+    }
+    return false;
+}
+
+CertificateStorage SecureFileSystemConfiguration::ReadSignerCertificates(QString const& directory) const
+{
+    CertificateStorage signers;
+    QString const folder = directory + "/META-INF/certs";
+    QStringList const names = QDir(folder).entryList(QDir::Files);
+    for (QString const& name : names)
+    {
+        bool opened = false;
+        QSslCertificate const certificate(ReadAll(folder + "/" + name, &opened), QSsl::Pem);
+        if (opened && !certificate.isNull() && SecurityUtils::IsIssuedCertificate(certificate, customerCertificate_) &&
+            SecurityUtils::VerifyCertificate(certificate, trustedCertificates_, true))
+            signers.AddCertificate(certificate);
+    }
+    return signers;
+}
+
+void SecureFileSystemConfiguration::ProcessDirectory(QString const& directory, CertificateStorage& storage,
+                                                     TrustedFiles& entries) const
+{
+    storage.Clear();
+    entries.clear();
+    CertificateStorage const signers = ReadSignerCertificates(directory);
+
+    QFile signatureFile(directory + "/META-INF/MANIFEST.SIG");
+    if (!signatureFile.open(QIODevice::ReadOnly))
+        return;
+    // The manifest is read once: the entries come from the very bytes whose signature was checked.
+    bool opened = false;
+    QByteArray manifestBytes = ReadAll(directory + "/" + ManifestName, &opened);
+    bool verified = false;
+    QByteArray name, signature, digest;
+    while (!verified && TryProcessManifestEntry(signatureFile, name, signature, digest))
+    {
+        if (name != ManifestName)
+            continue;
+        QSslKey const key = signers.GetPublicKey(QByteArray::fromHex(digest));
+        verified = !key.isNull() && opened &&
+                   SecurityUtils::VerifySignature(manifestBytes, QByteArray::fromBase64(signature), key,
+                                                  QCryptographicHash::Sha1);
+    }
+    if (!verified)
+        return;
+    storage = signers;
+
+    QBuffer manifest(&manifestBytes);
+    manifest.open(QIODevice::ReadOnly);
+    while (TryProcessManifestEntry(manifest, name, signature, digest))
+    {
+        QString const path = GetCanonicalFilePath(directory + "/" + QString::fromLatin1(name));
+        entries.insert(path, TrustedFileInfo{QByteArray::fromBase64(signature), QByteArray::fromHex(digest)});
+    }
+}
+
+void SecureFileSystemConfiguration::RegisterVerifiableDirectory(QString const& directory)
+{
+    CertificateStorage storage;
+    TrustedFiles entries;
+    ProcessDirectory(directory, storage, entries);
+    QList<QByteArray> const fingerprints = storage.GetAllCertificateFingerprints();
+    for (QByteArray const& fingerprint : fingerprints)
+    {
+        QSslCertificate const& present = authorizedCertificates_.GetCertificate(fingerprint);
+        if (!present.isNull() && present != storage.GetCertificate(fingerprint))
+        {
+            LOG_ERROR(System::Type::GetShortName<SecureFileSystemConfiguration>()
+                      << ": Two different certificates with the same fingerprint");
+            return;
+        }
+    }
+    for (QByteArray const& fingerprint : fingerprints)
+    {
+        if (authorizedCertificates_.GetCertificate(fingerprint).isNull())
+            authorizedCertificates_.AddCertificate(storage.GetCertificate(fingerprint));
+    }
+    for (auto it = entries.constBegin(); it != entries.constEnd(); ++it)
+        trustedFiles_.insert(it.key(), it.value());
+}
+
+bool SecureFileSystemConfiguration::IsTrustedDirectory(QString const& directory) const
+{
+    CertificateStorage storage;
+    TrustedFiles entries;
+    ProcessDirectory(directory, storage, entries);
+    // A listed file that is missing leaves the directory incomplete.
+    if (entries.contains(QString()))
+        return false;
+    QStringList const names = QDir(directory).entryList(ListedEntries);
+    for (QString const& name : names)
+    {
+        if (name.compare("META-INF", Qt::CaseInsensitive) != 0 && !CheckTrusted(directory + "/" + name, storage, entries))
+            return false;
+    }
+    return true;
+}
+
+bool SecureFileSystemConfiguration::IsTrustedFile(QString const& path) const
+{
+    return IsTrustedFile(path, authorizedCertificates_, trustedFiles_);
+}
+
+bool SecureFileSystemConfiguration::IsTrustedContent(QString const& path, QByteArray const& content) const
+{
+    QByteArray signature;
+    QSslKey const key = FindSigningKey(path, authorizedCertificates_, trustedFiles_, &signature);
+    return !key.isNull() && SecurityUtils::VerifySignature(content, signature, key, QCryptographicHash::Sha1);
+}
+
+bool SecureFileSystemConfiguration::CheckTrusted(QString const& path, CertificateStorage const& storage,
+                                                 TrustedFiles const& entries)
+{
+    QFileInfo const info(path);
+    if (!info.isDir())
+        return info.isFile() && IsTrustedFile(path, storage, entries);
+    QStringList const names = QDir(path).entryList(ListedEntries);
+    for (QString const& name : names)
+    {
+        if (!CheckTrusted(path + "/" + name, storage, entries))
+            return false;
+    }
+    return true;
+}
+
+bool SecureFileSystemConfiguration::IsTrustedFile(QString const& path, CertificateStorage const& storage,
+                                                  TrustedFiles const& entries)
+{
+    QByteArray signature;
+    QSslKey const key = FindSigningKey(path, storage, entries, &signature);
+    return !key.isNull() && SecurityUtils::VerifySignatureForFile(path, signature, key, QCryptographicHash::Sha1);
+}
+
+QString SecureFileSystemConfiguration::GetCanonicalFilePath(QString const& path)
+{
+    return QFileInfo(path).canonicalFilePath().toLower();
+}
+
+} // namespace Security
+} // namespace Zorv

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "Basis/Security/CertificateStorage.h"
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QList>
+#include <QMap>
+#include <QSslCertificate>
+#include <QString>
+
+namespace Zorv {
+namespace Security {
+
+// The trust of signed content directories: each carries META-INF/certs (signer
+// certificates), META-INF/MANIFEST (a signature per file) and
+// META-INF/MANIFEST.SIG (the manifest's own signature). Guarded by the
+// security configuration that holds it.
+class SecureFileSystemConfiguration
+{
+public:
+    struct TrustedFileInfo
+    {
+        QByteArray signature;
+        QByteArray certificateDigest;
+    };
+    using TrustedFiles = QMap<QString, TrustedFileInfo>;
+
+    void SetCustomerCertificate(QSslCertificate const& certificate);
+    QSslCertificate const& GetCustomerCertificate() const { return customerCertificate_; }
+    void AddTrustedCertificate(QSslCertificate const& certificate);
+    void AddTrustedCertificates(QList<QSslCertificate> const& certificates);
+    QList<QSslCertificate> const& GetTrustedCertificates() const { return trustedCertificates_; }
+    void AddAuthorizedCertificate(QSslCertificate const& certificate, QByteArray const& fingerprint);
+
+    // A directory that does not verify registers nothing and logs nothing.
+    void RegisterVerifiableDirectory(QString const& directory);
+    // Every file of the tree signed by the directory's own certificates, and every listed file present.
+    bool IsTrustedDirectory(QString const& directory) const;
+    bool IsTrustedFile(QString const& path) const;
+    // Whether these bytes are what the registered signature for the path covers.
+    bool IsTrustedContent(QString const& path, QByteArray const& content) const;
+
+    void ProcessDirectory(QString const& directory, CertificateStorage& storage, TrustedFiles& entries) const;
+
+    // The next complete entry (Name, Signature, Cert-SHA1-Digest in this order).
+    static bool TryProcessManifestEntry(QIODevice& manifest, QByteArray& name, QByteArray& signature,
+                                        QByteArray& digest);
+    static bool CheckTrusted(QString const& path, CertificateStorage const& storage, TrustedFiles const& entries);
+    static bool IsTrustedFile(QString const& path, CertificateStorage const& storage, TrustedFiles const& entries);
+    // Lower case; empty for a path that does not exist.
+    static QString GetCanonicalFilePath(QString const& path);
+
+private:
+    CertificateStorage ReadSignerCertificates(QString const& directory) const;
+
+    QSslCertificate customerCertificate_;
+    QList<QSslCertificate> trustedCertificates_;
+    CertificateStorage authorizedCertificates_;
+    TrustedFiles trustedFiles_;
+};
+
+} // namespace Security
+} // namespace Zorv

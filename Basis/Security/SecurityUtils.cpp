@@ -1,0 +1,195 @@
+#include "Basis/Security/SecurityUtils.h"
+
+#include "Basis/Security/CryptoException.h"
+#include "Basis/Security/OpenSslHandles.h"
+#include "Basis/Security/SignatureVerifier.h"
+#include "Basis/System/Logger.h"
+
+#include <QFile>
+#include <QMessageAuthenticationCode>
+
+namespace Zorv {
+namespace Security {
+
+namespace {
+
+EVP_CIPHER const* AesCipher(int bits)
+{
+    switch (bits)
+    {
+    case 128:
+        return EVP_aes_128_cbc();
+    case 192:
+        return EVP_aes_192_cbc();
+    case 256:
+        return EVP_aes_256_cbc();
+    default:
+        return nullptr;
+    }
+}
+
+[[noreturn]] void FailAes(QString const& message)
+{
+    LOG_ERROR("SecurityUtils: AES failed: " << message);
+    throw CryptoException(message);
+}
+
+QByteArray RunAes(int bits, bool encrypt, QByteArray const& data, QByteArray const& key, QByteArray const& iv)
+{
+    EVP_CIPHER const* cipher = AesCipher(bits);
+    if (cipher == nullptr)
+        FailAes(QString("unsupported key size of %1 bits").arg(bits));
+    if (key.size() < bits / 8)
+        FailAes(QString("key of %1 bytes is shorter than %2").arg(key.size()).arg(bits / 8));
+    if (iv.size() != 16)
+        FailAes(QString("initialisation vector of %1 bytes instead of 16").arg(iv.size()));
+    if (!encrypt && data.size() % 16 != 0)
+        FailAes(QString("ciphertext of %1 bytes is not whole blocks").arg(data.size()));
+
+    // Zero padding to whole blocks, no padding block of its own.
+    QByteArray input = data;
+    input.append(QByteArray((16 - data.size() % 16) % 16, '\0'));
+    QByteArray output(input.size(), '\0');
+    CipherContextPointer context(EVP_CIPHER_CTX_new());
+    int written = 0;
+    bool const ok = context &&
+                    EVP_CipherInit_ex(context.get(), cipher, nullptr,
+                                      reinterpret_cast<unsigned char const*>(key.constData()),
+                                      reinterpret_cast<unsigned char const*>(iv.constData()), encrypt ? 1 : 0) == 1 &&
+                    EVP_CIPHER_CTX_set_padding(context.get(), 0) == 1 &&
+                    (input.isEmpty() ||
+                     EVP_CipherUpdate(context.get(), reinterpret_cast<unsigned char*>(output.data()), &written,
+                                      reinterpret_cast<unsigned char const*>(input.constData()), input.size()) == 1);
+    if (!ok || written != input.size())
+        FailAes("the cipher refused the data");
+    return output;
+}
+
+} // namespace
+
+QByteArray SecurityUtils::CalculateHashForFile(QString const& path, QCryptographicHash::Algorithm algorithm)
+{
+    QCryptographicHash hash(algorithm);
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+    {
+        char buffer[4096];
+        qint64 count;
+        while ((count = file.read(buffer, sizeof buffer)) > 0)
+            hash.addData(buffer, static_cast<int>(count));
+    }
+    return hash.result();
+}
+
+QByteArray SecurityUtils::CalculateHmac(QByteArray const& data, QByteArray const& key,
+                                        QCryptographicHash::Algorithm algorithm)
+{
+    return QMessageAuthenticationCode::hash(data, key, algorithm);
+}
+
+QByteArray SecurityUtils::EncryptAes(int bits, QByteArray const& data, QByteArray const& key, QByteArray const& iv)
+{
+    return RunAes(bits, true, data, key, iv);
+}
+
+QByteArray SecurityUtils::DecryptAes(int bits, QByteArray const& data, QByteArray const& key, QByteArray const& iv)
+{
+    return RunAes(bits, false, data, key, iv);
+}
+
+QByteArray SecurityUtils::EncryptAes128(QByteArray const& data, QByteArray const& key, QByteArray const& iv)
+{
+    return EncryptAes(128, data, key, iv);
+}
+
+QByteArray SecurityUtils::DecryptAes128(QByteArray const& data, QByteArray const& key, QByteArray const& iv)
+{
+    return DecryptAes(128, data, key, iv);
+}
+
+QByteArray SecurityUtils::EncryptAes192(QByteArray const& data, QByteArray const& key, QByteArray const& iv)
+{
+    return EncryptAes(192, data, key, iv);
+}
+
+QByteArray SecurityUtils::DecryptAes192(QByteArray const& data, QByteArray const& key, QByteArray const& iv)
+{
+    return DecryptAes(192, data, key, iv);
+}
+
+QByteArray SecurityUtils::EncryptAes256(QByteArray const& data, QByteArray const& key, QByteArray const& iv)
+{
+    return EncryptAes(256, data, key, iv);
+}
+
+QByteArray SecurityUtils::DecryptAes256(QByteArray const& data, QByteArray const& key, QByteArray const& iv)
+{
+    return DecryptAes(256, data, key, iv);
+}
+
+bool SecurityUtils::VerifySignature(QByteArray const& data, QByteArray const& signature, QSslKey const& key,
+                                    QCryptographicHash::Algorithm algorithm)
+{
+    SignatureVerifier verifier(key, algorithm);
+    verifier.Update(data.constData(), data.size());
+    return verifier.Finish(signature);
+}
+
+bool SecurityUtils::VerifySignatureForFile(QString const& path, QByteArray const& signature, QSslKey const& key,
+                                           QCryptographicHash::Algorithm algorithm)
+{
+    SignatureVerifier verifier(key, algorithm);
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        verifier.UpdateFrom(file);
+    return verifier.Finish(signature);
+}
+
+int VerifyCertificateIgnoringExpirationCallback(int ok, X509_STORE_CTX* context)
+{
+    int const error = X509_STORE_CTX_get_error(context);
+    if (error != X509_V_OK)
+        LOG_INFO("VerifyCertificateIgnoringExpirationCallback: SSL error: " << error);
+    return error == X509_V_ERR_CERT_HAS_EXPIRED ? 1 : ok;
+}
+
+bool SecurityUtils::VerifyCertificate(QSslCertificate const& certificate, QList<QSslCertificate> const& trusted,
+                                      bool ignoreExpiration)
+{
+    X509Pointer subject = ToX509(certificate);
+    if (!subject)
+        return false;
+    X509StorePointer store(X509_STORE_new());
+    if (!store)
+    {
+        LOG_ERROR("X509_STORE_new returned NULL");
+        return false;
+    }
+    X509StoreContextPointer context(X509_STORE_CTX_new());
+    if (!context)
+    {
+        LOG_ERROR("X509_STORE_CTX_new returned NULL");
+        return false;
+    }
+    for (QSslCertificate const& anchor : trusted)
+    {
+        X509Pointer x509 = ToX509(anchor);
+        if (x509)
+            X509_STORE_add_cert(store.get(), x509.get());
+    }
+    if (X509_STORE_CTX_init(context.get(), store.get(), subject.get(), nullptr) != 1)
+        return false;
+    if (ignoreExpiration)
+        X509_STORE_CTX_set_verify_cb(context.get(), VerifyCertificateIgnoringExpirationCallback);
+    return X509_verify_cert(context.get()) == 1;
+}
+
+bool SecurityUtils::IsIssuedCertificate(QSslCertificate const& certificate, QSslCertificate const& issuer)
+{
+    X509Pointer subject = ToX509(certificate);
+    X509Pointer issuing = ToX509(issuer);
+    return subject && issuing && X509_check_issued(issuing.get(), subject.get()) == X509_V_OK;
+}
+
+} // namespace Security
+} // namespace Zorv

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QList>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QString>
+#include <openssl/x509_vfy.h>
+
+namespace Zorv {
+namespace Security {
+
+// Digests, HMAC, AES-CBC, signature and certificate checks.
+class SecurityUtils
+{
+public:
+    static QByteArray CalculateHashForFile(QString const& path, QCryptographicHash::Algorithm algorithm);
+    static QByteArray CalculateHmac(QByteArray const& data, QByteArray const& key,
+                                    QCryptographicHash::Algorithm algorithm);
+
+    // AES-CBC with zero padding to whole blocks; decryption leaves the padding on.
+    // A key shorter than bits/8, an IV that is not 16 bytes, ciphertext that is
+    // not whole blocks or a cipher failure throw CryptoException (and log).
+    static QByteArray EncryptAes(int bits, QByteArray const& data, QByteArray const& key, QByteArray const& iv);
+    static QByteArray DecryptAes(int bits, QByteArray const& data, QByteArray const& key, QByteArray const& iv);
+    static QByteArray EncryptAes128(QByteArray const& data, QByteArray const& key, QByteArray const& iv);
+    static QByteArray DecryptAes128(QByteArray const& data, QByteArray const& key, QByteArray const& iv);
+    static QByteArray EncryptAes192(QByteArray const& data, QByteArray const& key, QByteArray const& iv);
+    static QByteArray DecryptAes192(QByteArray const& data, QByteArray const& key, QByteArray const& iv);
+    static QByteArray EncryptAes256(QByteArray const& data, QByteArray const& key, QByteArray const& iv);
+    static QByteArray DecryptAes256(QByteArray const& data, QByteArray const& key, QByteArray const& iv);
+
+    // SHA-1 for Sha1, MD5 for every other algorithm.
+    static bool VerifySignature(QByteArray const& data, QByteArray const& signature, QSslKey const& key,
+                                QCryptographicHash::Algorithm algorithm);
+    static bool VerifySignatureForFile(QString const& path, QByteArray const& signature, QSslKey const& key,
+                                       QCryptographicHash::Algorithm algorithm);
+
+    // The chain is built from the trusted list alone and must end in a self-signed certificate of it.
+    static bool VerifyCertificate(QSslCertificate const& certificate, QList<QSslCertificate> const& trusted,
+                                  bool ignoreExpiration);
+    // Names, key identifiers and key usage of issuer and certificate agree; the signature is not checked.
+    static bool IsIssuedCertificate(QSslCertificate const& certificate, QSslCertificate const& issuer);
+};
+
+int VerifyCertificateIgnoringExpirationCallback(int ok, X509_STORE_CTX* context);
+
+} // namespace Security
+} // namespace Zorv

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Basis/Security/OpenSslHandles.h"
+
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QIODevice>
+#include <QSslKey>
+
+namespace Zorv {
+namespace Security {
+
+// One signature check fed piece by piece: SHA-1 for Sha1, MD5 otherwise.
+class SignatureVerifier
+{
+public:
+    SignatureVerifier(QSslKey const& key, QCryptographicHash::Algorithm algorithm);
+
+    bool Update(char const* data, qint64 length);
+    // Feeds the device to its end in 4096-byte chunks.
+    bool UpdateFrom(QIODevice& device);
+    bool Finish(QByteArray const& signature);
+
+private:
+    PublicKeyPointer key_;
+    DigestContextPointer context_;
+    bool ok_;
+};
+
+} // namespace Security
+} // namespace Zorv

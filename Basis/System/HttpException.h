@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+
+namespace Zorv {
+namespace System {
+
+// Failure of an HTTP exchange; the status is the answer's when a status caused it, else -1.
+class HttpException
+{
+public:
+    HttpException(QString const& message, int statusCode) : message_(message), statusCode_(statusCode) {}
+    QString const& GetMessage() const { return message_; }
+    int GetStatusCode() const { return statusCode_; }
+
+private:
+    QString message_;
+    int statusCode_;
+};
+
+class HttpCanceledException : public HttpException
+{
+public:
+    HttpCanceledException() : HttpException("Request canceled", -1) {}
+};
+
+class HttpRedirectException : public HttpException
+{
+public:
+    HttpRedirectException(QString const& message, int statusCode, QString const& newUrl)
+        : HttpException(message, statusCode), newUrl_(newUrl)
+    {
+    }
+    QString const& GetNewUrl() const { return newUrl_; }
+
+private:
+    QString newUrl_;
+};
+
+class HttpUnauthorizedException : public HttpException
+{
+public:
+    HttpUnauthorizedException(QString const& message, int retryAfter)
+        : HttpException(message, 401), retryAfter_(retryAfter)
+    {
+    }
+    int GetRetryAfter() const { return retryAfter_; }
+
+private:
+    int retryAfter_;
+};
+
+} // namespace System
+} // namespace Zorv

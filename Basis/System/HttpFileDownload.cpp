@@ -1,0 +1,119 @@
+#include "Basis/System/HttpUtils.h"
+
+#include "Basis/System/IO/Directory.h"
+#include "Basis/System/IO/File.h"
+#include "Basis/System/IO/IOException.h"
+#include "Basis/System/IO/Path.h"
+#include "Basis/System/Private/HttpConnector.h"
+
+#include <QFile>
+
+namespace Zorv {
+namespace System {
+
+using Private::HttpConnector;
+using Private::HttpDownloader;
+
+namespace {
+
+int const Attempts = 3;
+
+// Returns false when the local file is already complete.
+bool PrepareResume(QString const& url, QString const& path, HttpUtils::ProgressDelegate const& progress)
+{
+    if (!QFile::exists(path))
+        return true;
+    long long const remote = HttpUtils::GetFileSize(url, HttpTimeouts::Default);
+    long long const local = IO::File::GetLength(path);
+    if (local == remote)
+    {
+        if (!progress.IsEmpty())
+            progress(local, local);
+        return false;
+    }
+    if (local > remote)
+        IO::File::Delete(path, false);
+    return true;
+}
+
+void DownloadAttempt(QString const& url, QFile& file, HttpTimeouts const& timeouts,
+                     HttpUtils::ProgressDelegate const& progress)
+{
+    long long const offset = file.size();
+    QMap<QString, QString> headers;
+    if (offset > 0)
+        headers.insert("Range", QString("bytes=%1-").arg(offset));
+    HttpConnector connector(url, QByteArray(), timeouts, headers, "GET", HttpUtils::ProgressDelegate());
+    HttpDownloader downloader(&HttpUtils::AppendToFileRoutine, progress, &file, offset);
+    downloader.SetRestartHandler([&file]() {
+        if (!file.resize(0) || !file.seek(0))
+            throw HttpException("Cannot write to file \"" + file.fileName() + "\"", -1);
+    });
+    connector.Run(downloader);
+}
+
+} // namespace
+
+bool HttpUtils::DownloadToFile(QString const& url, QString const& path, ProgressDelegate const& progress, bool)
+{
+    return DownloadFile(url, path, progress, false);
+}
+
+bool HttpUtils::ResumeDownloadToFile(QString const& url, QString const& path, ProgressDelegate const& progress, bool)
+{
+    return DownloadFile(url, path, progress, true);
+}
+
+bool HttpUtils::DownloadFile(QString const& url, QString const& path, ProgressDelegate const& progress, bool resume)
+{
+    try
+    {
+        if (resume && !PrepareResume(url, path, progress))
+            return false;
+        QString const folder = IO::Path::GetDirectoryName(path);
+        if (!folder.isEmpty() && !IO::Directory::Exists(folder))
+            IO::Directory::Create(folder, false);
+
+        QFile file(path);
+        QIODevice::OpenMode const mode = resume ? QIODevice::WriteOnly | QIODevice::Append
+                                                : QIODevice::WriteOnly | QIODevice::Truncate;
+        if (!file.open(mode))
+            throw HttpException("Cannot open file \"" + path + "\"", -1);
+        for (int attempt = 1;; ++attempt)
+        {
+            try
+            {
+                DownloadAttempt(url, file, attempt == 1 ? HttpTimeouts::Default : RetryTimeouts, progress);
+                return true;
+            }
+            catch (HttpRedirectException const&)
+            {
+                throw;
+            }
+            catch (HttpCanceledException const&)
+            {
+                // The caller asked to stop: no further attempt.
+                throw;
+            }
+            catch (HttpException const&)
+            {
+                if (attempt == Attempts)
+                    throw;
+            }
+        }
+    }
+    catch (IO::IOException const& error)
+    {
+        throw HttpException(error.GetMessage(), -1);
+    }
+}
+
+void HttpUtils::AppendToFileRoutine(void* file, char const* data, int length)
+{
+    auto* target = static_cast<QFile*>(file);
+    if (target->write(data, length) != length)
+        throw HttpException("Cannot write to file \"" + target->fileName() + "\"", -1);
+}
+
+} // namespace System
+} // namespace Zorv

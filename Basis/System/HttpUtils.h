@@ -1,0 +1,73 @@
+#pragma once
+
+#include "Basis/System/Delegate.h"
+#include "Basis/System/HttpException.h"
+#include "Basis/System/HttpTimeouts.h"
+
+#include <QMap>
+#include <QString>
+
+namespace Zorv {
+namespace System {
+
+// The blocking HTTP client. Every call runs on the calling thread and ends
+// when the exchange is over; failures are thrown as HttpException (or one of
+// its subclasses). Redirects are not followed. The client logs nothing.
+class HttpUtils
+{
+public:
+    using ProgressDelegate = Delegate<bool(long long, long long)>;
+
+    // Used by the second and third attempts of a file download; assignable for tests.
+    static HttpTimeouts RetryTimeouts;
+    static QMap<QString, QString> const EmptyHeaders;
+
+    static QString DownloadToString(QString const& url);
+    static QString DownloadToString(QString const& url, HttpTimeouts const& timeouts);
+
+    // The flag is accepted for compatibility; the client never opens up a
+    // file's permissions.
+    static bool DownloadToFile(QString const& url, QString const& path, ProgressDelegate const& progress, bool);
+    // False when the file was already complete.
+    static bool ResumeDownloadToFile(QString const& url, QString const& path, ProgressDelegate const& progress, bool);
+
+    static long long GetFileSize(QString const& url);
+    static long long GetFileSize(QString const& url, HttpTimeouts const& timeouts);
+
+    // Any answer but 2xx is an HttpException: the data was not taken.
+    static void UploadBytes(QString const& url, char const* data, long long length, ProgressDelegate const& progress);
+    static void UploadBytes(QString const& url, char const* data, long long length, HttpTimeouts const& timeouts,
+                            QMap<QString, QString> const& headers, ProgressDelegate const& progress);
+    static void UploadBytes(QString const& url, char const* data, long long length, HttpTimeouts const& timeouts,
+                            ProgressDelegate const& progress);
+    static void UploadBytes(QString const& url, char const* data, long long length,
+                            QMap<QString, QString> const& headers, ProgressDelegate const& progress);
+
+    static QString UploadAndDownloadToString(QString const& url, char const* data, long long length,
+                                             ProgressDelegate const& progress);
+    static QString UploadAndDownloadToString(QString const& url, char const* data, long long length,
+                                             HttpTimeouts const& timeouts, QMap<QString, QString> const& headers,
+                                             ProgressDelegate const& progress);
+    static QString UploadAndDownloadToString(QString const& url, char const* data, long long length,
+                                             HttpTimeouts const& timeouts, ProgressDelegate const& progress);
+    static QString UploadAndDownloadToString(QString const& url, char const* data, long long length,
+                                             QMap<QString, QString> const& headers, ProgressDelegate const& progress);
+
+    // "name/version (Linux <os version>)".
+    static void SetUserAgentVersion(QString const& name, QString const& version);
+    static QString GetUserAgent();
+
+    static bool IsResolvableHost(QString const& host);
+    // The first IPv4 address, or empty text.
+    static QString ResolveHost(QString const& host);
+
+    // Write routines: the context is a StringBuilder* or an open QFile*.
+    static void AppendToStringRoutine(void* builder, char const* data, int length);
+    static void AppendToFileRoutine(void* file, char const* data, int length);
+
+private:
+    static bool DownloadFile(QString const& url, QString const& path, ProgressDelegate const& progress, bool resume);
+};
+
+} // namespace System
+} // namespace Zorv

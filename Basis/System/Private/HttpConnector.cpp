@@ -1,0 +1,216 @@
+#include "Basis/System/Private/HttpConnector.h"
+
+#include "Basis/System/Environment.h"
+#include "Basis/System/HttpException.h"
+
+#include <curl/curl.h>
+
+namespace Zorv {
+namespace System {
+namespace Private {
+
+QString HttpConnector::userAgent_;
+
+namespace {
+
+void InitializeCurlOnce()
+{
+    static bool const initialized = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    (void)initialized;
+}
+
+bool IsValidUrl(QByteArray const& url)
+{
+    CURLU* handle = curl_url();
+    bool const valid = handle != nullptr && curl_url_set(handle, CURLUPART_URL, url.constData(), 0) == CURLUE_OK;
+    curl_url_cleanup(handle);
+    return valid;
+}
+
+} // namespace
+
+HttpConnector::HttpConnector(QString const& url, QByteArray const& body, HttpTimeouts const& timeouts,
+                             QMap<QString, QString> const& headers, QString const& method,
+                             ProgressDelegate const& progress)
+    : url_(url), body_(body), sendTimeout_(timeouts.GetSendTimeout()), progress_(progress), curl_(nullptr),
+      headers_(nullptr), downloader_(nullptr), answerBegun_(false), lastMoved_(0), lastTick_(0), stalledFor_(0)
+{
+    InitializeCurlOnce();
+    QByteArray const encodedUrl = url.toUtf8();
+    if (!IsValidUrl(encodedUrl))
+        throw HttpException(ErrorPrefix() + ". Invalid url", -1);
+    curl_ = curl_easy_init();
+    if (curl_ == nullptr)
+        throw HttpException(ErrorPrefix() + ". Cannot connect to the server. curl_easy_init failed", -1);
+
+    for (auto it = headers.constBegin(); it != headers.constEnd(); ++it)
+    {
+        if (it.key().compare("User-Agent", Qt::CaseInsensitive) != 0)
+            AddHeaderLine(it.key().toUtf8() + ": " + it.value().toUtf8());
+    }
+    // An empty agent is still sent, as an empty field.
+    AddHeaderLine(userAgent_.isEmpty() ? QByteArray("User-Agent;") : "User-Agent: " + userAgent_.toUtf8());
+    AddHeaderLine("Expect:");
+
+    curl_easy_setopt(curl_, CURLOPT_URL, encodedUrl.constData());
+    curl_easy_setopt(curl_, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+    curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl_, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, headers_);
+    curl_easy_setopt(curl_, CURLOPT_BUFFERSIZE, 8192L);
+    curl_easy_setopt(curl_, CURLOPT_HEADERFUNCTION, &HeaderCallback);
+    curl_easy_setopt(curl_, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &WriteCallback);
+    curl_easy_setopt(curl_, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(curl_, CURLOPT_XFERINFOFUNCTION, &ProgressCallback);
+    curl_easy_setopt(curl_, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(curl_, CURLOPT_NOPROGRESS, 0L);
+    if (method == "HEAD")
+        curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
+    else if (method == "POST")
+    {
+        // The whole body, zero bytes included.
+        curl_easy_setopt(curl_, CURLOPT_POST, 1L);
+        curl_easy_setopt(curl_, CURLOPT_POSTFIELDS, body_.constData());
+        curl_easy_setopt(curl_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body_.size()));
+    }
+    else if (method != "GET")
+        curl_easy_setopt(curl_, CURLOPT_CUSTOMREQUEST, method.toLatin1().constData());
+}
+
+HttpConnector::~HttpConnector()
+{
+    if (curl_ != nullptr)
+        curl_easy_cleanup(curl_);
+    curl_slist_free_all(headers_);
+}
+
+void HttpConnector::SetUserAgent(QString const& userAgent)
+{
+    userAgent_ = userAgent;
+}
+
+QString HttpConnector::GetUserAgent()
+{
+    return userAgent_;
+}
+
+void HttpConnector::AddHeaderLine(QByteArray const& line)
+{
+    headers_ = curl_slist_append(headers_, line.constData());
+}
+
+QString HttpConnector::ErrorPrefix() const
+{
+    return "Error when downloading \"" + url_ + "\"";
+}
+
+void HttpConnector::Run(HttpDownloader& downloader)
+{
+    downloader_ = &downloader;
+    lastTick_ = Environment::GetTickCount();
+    CURLcode const result = curl_easy_perform(curl_);
+    if (failure_)
+        std::rethrow_exception(failure_);
+    if (result != CURLE_OK)
+    {
+        if (!answerBegun_)
+            throw HttpException(ErrorPrefix() + ". Cannot connect to the server. " + curl_easy_strerror(result), -1);
+        throw HttpException(ErrorPrefix() + ".", -1);
+    }
+    BeginAnswer();
+}
+
+size_t HttpConnector::HeaderCallback(char* data, size_t size, size_t count, void* self)
+{
+    auto* connector = static_cast<HttpConnector*>(self);
+    QByteArray const line = QByteArray(data, static_cast<int>(size * count)).trimmed();
+    try
+    {
+        if (line.startsWith("HTTP/"))
+        {
+            // A new answer (after an interim one) starts with its status line.
+            connector->answer_ = HttpAnswer();
+            QList<QByteArray> const parts = line.split(' ');
+            connector->answer_.status = parts.size() > 1 ? parts.at(1).toInt() : 0;
+        }
+        else if (line.isEmpty() && connector->answer_.status >= 200)
+            connector->BeginAnswer();
+        else
+        {
+            int const colon = line.indexOf(':');
+            if (colon > 0)
+                connector->answer_.headers.insert(line.left(colon).trimmed().toLower(),
+                                                  QString::fromLatin1(line.mid(colon + 1).trimmed()));
+        }
+        return size * count;
+    }
+    catch (...)
+    {
+        connector->failure_ = std::current_exception();
+        return 0;
+    }
+}
+
+size_t HttpConnector::WriteCallback(char* data, size_t size, size_t count, void* self)
+{
+    auto* connector = static_cast<HttpConnector*>(self);
+    try
+    {
+        connector->BeginAnswer();
+        connector->downloader_->ReceiveBody(data, static_cast<long long>(size * count));
+        return size * count;
+    }
+    catch (...)
+    {
+        connector->failure_ = std::current_exception();
+        return 0;
+    }
+}
+
+void HttpConnector::BeginAnswer()
+{
+    if (answerBegun_)
+        return;
+    answerBegun_ = true;
+    stalledFor_ = 0;
+    downloader_->InitTotalBytes(answer_);
+}
+
+int HttpConnector::ProgressCallback(void* self, int64_t, int64_t downloaded, int64_t, int64_t uploaded)
+{
+    auto* connector = static_cast<HttpConnector*>(self);
+    try
+    {
+        if (!connector->answerBegun_ && !connector->progress_.IsEmpty() &&
+            !connector->progress_(connector->body_.size(), uploaded))
+            throw HttpCanceledException();
+        connector->CheckStall(downloaded + uploaded);
+        return 0;
+    }
+    catch (...)
+    {
+        connector->failure_ = std::current_exception();
+        return 1;
+    }
+}
+
+void HttpConnector::CheckStall(int64_t moved)
+{
+    uint32_t const now = Environment::GetTickCount();
+    uint32_t const elapsed = now - lastTick_;
+    lastTick_ = now;
+    if (moved != lastMoved_)
+    {
+        lastMoved_ = moved;
+        stalledFor_ = 0;
+        return;
+    }
+    stalledFor_ += elapsed;
+    if (stalledFor_ >= sendTimeout_)
+        throw HttpException(answerBegun_ ? "Receiving timeout exceeded" : "Sending timeout exceeded", -1);
+}
+
+} // namespace Private
+} // namespace System
+} // namespace Zorv

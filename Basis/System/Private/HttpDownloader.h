@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Basis/System/Delegate.h"
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <functional>
+
+namespace Zorv {
+namespace System {
+namespace Private {
+
+// The answer's status line and header fields (names in lower case).
+struct HttpAnswer
+{
+    int status = 0;
+    QMap<QByteArray, QString> headers;
+};
+
+// Checks an answer's status and takes its body chunk by chunk.
+class HttpDownloader
+{
+public:
+    using WriteDelegate = Delegate<void(void*, char const*, int)>;
+    using ProgressDelegate = Delegate<bool(long long, long long)>;
+
+    // Checks the answer only; the body is dropped.
+    HttpDownloader();
+    HttpDownloader(WriteDelegate const& write, ProgressDelegate const& progress, void* context, long long offset);
+
+    // Called when a ranged request is answered with the whole resource: what
+    // the context holds must be dropped before the body is written.
+    void SetRestartHandler(std::function<void()> const& restart) { restart_ = restart; }
+    // Uploads take every 2xx answer as delivered; downloads only 200 and 206.
+    void SetAcceptAnySuccess(bool accept) { acceptAnySuccess_ = accept; }
+
+    // Throws the exception that the status calls for.
+    void InitTotalBytes(HttpAnswer const& answer);
+    void ReceiveBody(char const* data, long long length);
+
+    long long GetTotal() const { return total_; }
+    long long GetDone() const { return done_; }
+
+    static QString QueryHeader(HttpAnswer const& answer, QString const& name);
+
+private:
+    void ReportProgress() const;
+
+    WriteDelegate write_;
+    ProgressDelegate progress_;
+    void* context_;
+    long long offset_;
+    long long total_;
+    long long done_;
+    std::function<void()> restart_;
+    bool acceptAnySuccess_;
+};
+
+} // namespace Private
+} // namespace System
+} // namespace Zorv

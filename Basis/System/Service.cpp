@@ -1,0 +1,91 @@
+#include "Basis/System/Service.h"
+
+#include "Basis/System/RuntimePaths.h"
+#include "Basis/System/SystemctlCommand.h"
+
+#include <QFileInfo>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
+namespace Zorv {
+namespace System {
+
+Service::Service(QString const& name, CAPABILITIES capabilities, QString const& displayName, int mode, TimeSpan first,
+                 TimeSpan second, QStringList const& conflictingServices)
+    : name_(name),
+      displayName_(displayName),
+      mode_(mode),
+      firstInterval_(first),
+      secondInterval_(second),
+      conflictingServices_(conflictingServices),
+      capabilities_(capabilities),
+      spareValue_(0)
+{
+}
+
+QString Service::GetUnitName(QString const& serviceName)
+{
+    return serviceName + ".service";
+}
+
+bool Service::IsUnitPresent(QString const& serviceName)
+{
+    QString const unit = GetUnitName(serviceName);
+    if (!RuntimePaths::IsPlainFileName(unit))
+        return false;
+    for (QString const& folder : RuntimePaths::GetServiceUnitDirectories())
+    {
+        if (QFileInfo(folder + "/" + unit).isFile())
+            return true;
+    }
+    return false;
+}
+
+bool Service::MakeRealUserIdEffective()
+{
+    return setuid(geteuid()) == 0;
+}
+
+int Service::Install()
+{
+    return 0;
+}
+
+int Service::Uninstall()
+{
+    Stop();
+    return 0;
+}
+
+int Service::Start()
+{
+    if (!MakeRealUserIdEffective())
+        return -1;
+    // A unit that is not running makes the stop fail; only the start counts.
+    SystemctlCommand::Run({"stop", GetUnitName(name_)});
+    return SystemctlCommand::Run({"enable", "--now", GetUnitName(name_)});
+}
+
+int Service::Stop()
+{
+    if (!MakeRealUserIdEffective())
+        return -1;
+    return SystemctlCommand::Run({"stop", GetUnitName(name_)});
+}
+
+int Service::DisableConflictingServices()
+{
+    std::vector<std::unique_ptr<SystemctlCommand>> started;
+    for (QString const& conflicting : conflictingServices_)
+    {
+        if (IsUnitPresent(conflicting))
+            started.push_back(std::make_unique<SystemctlCommand>(QStringList{"disable", "--now", GetUnitName(conflicting)}));
+    }
+    for (auto const& command : started)
+        command->WaitForExit();
+    return 0;
+}
+
+} // namespace System
+} // namespace Zorv

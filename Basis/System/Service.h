@@ -1,0 +1,83 @@
+#pragma once
+
+#include "Basis/System/AsyncResult.h"
+#include "Basis/System/EventHandle.h"
+#include "Basis/System/SingleThreadSynchronizeInvoke.h"
+#include "Basis/System/TimeSpan.h"
+
+#include <QSharedPointer>
+#include <QStringList>
+
+namespace Zorv {
+namespace System {
+
+// Base of a background service run by systemd: its identity, the hooks its run
+// loop calls on the service's own invocation queue, and the control operations
+// that a one-job run of the service executable performs on its unit.
+class Service
+{
+public:
+    enum CAPABILITIES
+    {
+        CAPABILITY_Stop = 1,
+        CAPABILITY_PauseContinue = 2,
+        CAPABILITY_Shutdown = 8,
+        CAPABILITY_DeviceChanges = 32,
+        CAPABILITY_IpAddressChanges = 64,
+    };
+
+    Service(QString const& name, CAPABILITIES capabilities, QString const& displayName, int mode, TimeSpan first,
+            TimeSpan second, QStringList const& conflictingServices);
+    virtual ~Service() = default;
+    Service(Service const&) = delete;
+    Service& operator=(Service const&) = delete;
+
+    QString const& GetName() const { return name_; }
+    QString const& GetDisplayName() const { return displayName_; }
+    CAPABILITIES GetCapabilities() const { return capabilities_; }
+
+    // Does nothing: installing the unit is the package's job.
+    int Install();
+    // Stops the unit; always 0.
+    int Uninstall();
+    // Stops the unit, then enables and starts it; the exit code of the start, or -1.
+    int Start();
+    // The exit code of the stop, or -1.
+    int Stop();
+    // Disables and stops, in parallel, every conflicting service whose unit file exists; always 0.
+    int DisableConflictingServices();
+
+    // The systemd unit of a service id.
+    static QString GetUnitName(QString const& serviceName);
+    // True when the unit's file is installed in one of the unit folders.
+    static bool IsUnitPresent(QString const& serviceName);
+
+protected:
+    virtual void Invoker_OnStart() {}
+    virtual void Invoker_OnStop() {}
+    virtual void Invoker_OnPause() {}
+    virtual void Invoker_OnContinue() {}
+    virtual void Invoker_OnShutdown() {}
+    virtual void Invoker_OnGlobalDeviceInserted(QString) {}
+    virtual void Invoker_OnGlobalDeviceRemoved(QString) {}
+    virtual void Invoker_OnGlobalIpAddressChanged() {}
+    virtual void Invoker_OnCustomCommand(unsigned) {}
+
+    QString name_;
+    QString displayName_;
+    int mode_;
+    TimeSpan firstInterval_;
+    TimeSpan secondInterval_;
+    QStringList conflictingServices_;
+    QSharedPointer<SingleThreadSynchronizeInvoke> invoker_;
+    CriticalSection lock_;
+    CAPABILITIES capabilities_;
+    int spareValue_;
+    QSharedPointer<AsyncResult<void>> notificationResult_;
+
+private:
+    static bool MakeRealUserIdEffective();
+};
+
+} // namespace System
+} // namespace Zorv

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QProcess>
+#include <QStringList>
+
+namespace Zorv {
+namespace System {
+
+// One run of the service manager's command-line tool, started at construction
+// with the arguments as separate words (no shell). The program is replaceable so
+// tests can record what would have been run.
+class SystemctlCommand
+{
+public:
+    explicit SystemctlCommand(QStringList const& arguments);
+    SystemctlCommand(SystemctlCommand const&) = delete;
+    SystemctlCommand& operator=(SystemctlCommand const&) = delete;
+
+    // The tool's exit code; -1 when it did not start, crashed or overran its time
+    // limit (it is then killed).
+    int WaitForExit();
+
+    // Starts and waits.
+    static int Run(QStringList const& arguments);
+
+    static QString GetProgram();
+    // Empty restores /bin/systemctl.
+    static void SetProgram(QString const& program);
+
+private:
+    QProcess process_;
+};
+
+} // namespace System
+} // namespace Zorv

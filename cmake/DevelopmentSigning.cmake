@@ -1,0 +1,50 @@
+# A development signing identity made at build time (never committed): a
+# self-signed root that is both the trusted and the customer certificate, and a
+# signer it issued. velanta_sign_content_directory() copies a content folder
+# into the build and signs it with tools/ManifestSigner. An operator build
+# passes its own files through VELANTA_SIGNING_KEY / VELANTA_SIGNING_CERTIFICATE
+# / VELANTA_TRUSTED_CERTIFICATE instead.
+find_program(OPENSSL_PROGRAM openssl REQUIRED)
+
+set(VELANTA_SIGNING_DIR ${CMAKE_BINARY_DIR}/signing)
+set(VELANTA_SIGNING_KEY ${VELANTA_SIGNING_DIR}/signer.key CACHE FILEPATH "Private key that signs content directories")
+set(VELANTA_SIGNING_CERTIFICATE ${VELANTA_SIGNING_DIR}/signer.pem CACHE FILEPATH "Certificate of that key")
+set(VELANTA_TRUSTED_CERTIFICATE ${VELANTA_SIGNING_DIR}/root.pem CACHE FILEPATH
+    "Trusted and customer certificate the programs check content against")
+
+if(VELANTA_SIGNING_KEY STREQUAL "${VELANTA_SIGNING_DIR}/signer.key")
+  file(WRITE ${VELANTA_SIGNING_DIR}/extensions.cnf
+    "[req]\ndistinguished_name=dn\n[dn]\n[ca]\nbasicConstraints=critical,CA:true\nkeyUsage=keyCertSign,cRLSign,digitalSignature\n"
+    "subjectKeyIdentifier=hash\n[signer]\nbasicConstraints=CA:false\nkeyUsage=digitalSignature\n"
+    "subjectKeyIdentifier=hash\nauthorityKeyIdentifier=keyid\n")
+  add_custom_command(
+    OUTPUT ${VELANTA_SIGNING_DIR}/root.pem ${VELANTA_SIGNING_DIR}/signer.key ${VELANTA_SIGNING_DIR}/signer.pem
+    COMMAND ${OPENSSL_PROGRAM} genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 -out root.key
+    COMMAND ${OPENSSL_PROGRAM} req -x509 -new -key root.key -subj "/CN=Velanta Development Root" -days 3650
+            -config extensions.cnf -extensions ca -out root.pem
+    COMMAND ${OPENSSL_PROGRAM} genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 -out signer.key
+    COMMAND ${OPENSSL_PROGRAM} req -new -key signer.key -subj "/CN=Velanta Development Signer" -config extensions.cnf
+            -out signer.csr
+    COMMAND ${OPENSSL_PROGRAM} x509 -req -in signer.csr -CA root.pem -CAkey root.key -CAcreateserial -days 3650
+            -extfile extensions.cnf -extensions signer -out signer.pem
+    WORKING_DIRECTORY ${VELANTA_SIGNING_DIR}
+    COMMENT "Generating the development signing key and certificate"
+    VERBATIM)
+endif()
+add_custom_target(DevelopmentSigningIdentity ALL
+  DEPENDS ${VELANTA_TRUSTED_CERTIFICATE} ${VELANTA_SIGNING_KEY} ${VELANTA_SIGNING_CERTIFICATE})
+
+# Copies source into the build's bin/<name> and signs it there.
+function(velanta_sign_content_directory name source)
+  set(output ${CMAKE_BINARY_DIR}/bin/${name})
+  file(GLOB_RECURSE inputs CONFIGURE_DEPENDS ${source}/*)
+  add_custom_command(
+    OUTPUT ${output}/META-INF/MANIFEST
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${output}
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${source} ${output}
+    COMMAND ManifestSigner ${VELANTA_SIGNING_KEY} ${VELANTA_SIGNING_CERTIFICATE} ${output}
+    DEPENDS ${inputs} ManifestSigner DevelopmentSigningIdentity
+    COMMENT "Signing content directory ${name}"
+    VERBATIM)
+  add_custom_target(Signed${name} ALL DEPENDS ${output}/META-INF/MANIFEST)
+endfunction()

@@ -1,0 +1,188 @@
+#include "Basis/Communication/PipeProtocol.h"
+#include "Basis/System/RuntimePaths.h"
+#include "tests/Basis/Communication/TransportTestSupport.h"
+#include "tests/support/ForkedChild.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TestRoot.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <grp.h>
+#include <sys/stat.h>
+
+using namespace Zorv::Communication;
+using Zorv::System::CriticalSection;
+using Zorv::System::CriticalSectionLock;
+using Zorv::System::EventHandle;
+using Zorv::System::RuntimePaths;
+using Zorv::Testing::ChildChannel;
+using Zorv::Testing::Endpoint;
+using Zorv::Testing::ForkedChild;
+using Zorv::Testing::LogCapture;
+using Zorv::Testing::RawLink;
+
+namespace {
+
+uid_t const Nobody = 65534;
+
+mode_t ModeOf(QString const& path)
+{
+    struct stat status{};
+    ::lstat(QFile::encodeName(path).constData(), &status);
+    return status.st_mode & 07777;
+}
+
+// The listening side of a test: keeps the one connection it accepts.
+class Server
+{
+public:
+    explicit Server(QString const& pipeName) : pipeName_(pipeName)
+    {
+        PipeProtocol::StartListening(pipeName, [this](QSharedPointer<Protocol> connection) {
+            endpoint_.Attach(connection);
+            accepted_.Set();
+        });
+    }
+    ~Server() { PipeProtocol::StopListening(pipeName_); }
+
+    Endpoint* WaitForConnection() { return accepted_.WaitOne(10000) ? &endpoint_ : nullptr; }
+
+private:
+    QString pipeName_;
+    Endpoint endpoint_;
+    EventHandle accepted_ = EventHandle::CreateAutoResetEvent();
+};
+
+} // namespace
+
+TEST(PipeProtocolTest, ListenerMakesItsFolderAndSocketReachableWhateverTheUmask)
+{
+    QString const name = "Velanta_Test_Pipe";
+    QString const path = RuntimePaths::GetPipePath(name);
+    mode_t const previous = ::umask(077);
+    {
+        Server server(name);
+        ::umask(previous);
+        EXPECT_EQ(ModeOf(RuntimePaths::GetPipeDirectory()), 0755u);
+        EXPECT_EQ(ModeOf(path), 0666u);
+
+        // A second listener on the name leaves the first one working.
+        PipeProtocol::StartListening(name, {});
+        QSharedPointer<Protocol> const client = PipeProtocol::Connect(name);
+        ASSERT_TRUE(client);
+        Endpoint* const accepted = server.WaitForConnection();
+        ASSERT_NE(accepted, nullptr);
+        PeerCredentials const peer = accepted->protocol->GetPeerCredentials();
+        EXPECT_TRUE(peer.known);
+        EXPECT_EQ(peer.uid, ::getuid());
+        EXPECT_EQ(peer.pid, ::getpid());
+    }
+    LogCapture log;
+    EXPECT_FALSE(PipeProtocol::Connect(name));
+    EXPECT_EQ(log.ReadAll(), QString());
+}
+
+TEST(PipeProtocolTest, StaleSocketFileIsReplaced)
+{
+    QString const name = "Velanta_Stale_Pipe";
+    QDir().mkpath(RuntimePaths::GetPipeDirectory());
+    QFile stale(RuntimePaths::GetPipePath(name));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.close();
+    Server server(name);
+    EXPECT_TRUE(PipeProtocol::Connect(name));
+}
+
+TEST(PipeProtocolTest, NamesThatCannotBeAddressedAreRefusedWithALogLine)
+{
+    LogCapture log;
+    QString const tooLong(120, 'p');
+    PipeProtocol::StartListening(tooLong, {});
+    EXPECT_FALSE(PipeProtocol::Connect(tooLong));
+    EXPECT_FALSE(PipeProtocol::Connect("../escape"));
+    QString const text = log.ReadAll();
+    EXPECT_EQ(text.count("bytes"), 2) << text.toStdString();
+    EXPECT_TRUE(text.contains("Refused pipe name \"../escape\"")) << text.toStdString();
+    EXPECT_FALSE(QFile::exists(RuntimePaths::GetPipeDirectory() + "/" + tooLong));
+}
+
+TEST(PipeProtocolTest, OversizedFrameIsRefusedAndTheLinkStays)
+{
+    LogCapture log;
+    RawLink link;
+    QSharedPointer<ProtocolMessage> huge(new ProtocolMessage);
+    huge->AppendBuffer(QByteArray(64 * 1024 * 1024 + 1, '\0'));
+    EXPECT_FALSE(link.protocol->SendMessage(huge));
+    EXPECT_TRUE(log.ReadAll().contains("Refused to send a frame of 67108865 bytes")) << log.ReadAll().toStdString();
+
+    QSharedPointer<ProtocolMessage> small(new ProtocolMessage);
+    small->AppendBuffer("abc", 3);
+    EXPECT_TRUE(link.protocol->SendMessage(small));
+    EXPECT_EQ(link.ReadFrame().toHex(), QByteArray("03000000616263"));
+}
+
+TEST(PipeProtocolTest, DisposedDelegateSetAfterTheEndRunsAtOnce)
+{
+    RawLink link;
+    ::shutdown(link.raw, SHUT_RDWR);
+    ASSERT_TRUE(link.disposed.WaitOne(10000));
+    int late = 0;
+    link.protocol->SetDisposedDelegate([&late] { ++late; });
+    EXPECT_EQ(late, 1);
+    link.protocol->Disconnect();
+    link.protocol->Disconnect();
+    EXPECT_EQ(link.disposedCount, 1);
+}
+
+// Two processes: the peer program connects, makes one-way calls and a request,
+// and answers one; once as root and once as an ordinary user.
+class PipeProtocolTwoProcesses : public testing::TestWithParam<bool>
+{
+};
+
+TEST_P(PipeProtocolTwoProcesses, CallsArriveInOrderAndRequestsAreAnswered)
+{
+    bool const asNobody = GetParam();
+    if (asNobody && ::geteuid() != 0)
+        GTEST_SKIP() << "needs root to change user";
+    int const count = 500;
+    QString const name = "Velanta_TwoProcess_Pipe";
+    // An ordinary user must be able to reach the pipe folder inside the test root.
+    ::chmod(QFile::encodeName(RuntimePaths::GetRoot()).constData(), 0755);
+    Server server(name);
+    QByteArray const peer = QFile::encodeName(Zorv::Testing::GetBuildBinaryDirectory() + "/PipePeer");
+    QByteArray const pipeArgument = name.toLocal8Bit();
+    QByteArray const countArgument = QByteArray::number(count);
+    ForkedChild child([&](ChildChannel&) {
+        if (asNobody && (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0))
+            return 5;
+        char* const arguments[] = {const_cast<char*>(peer.constData()), const_cast<char*>(pipeArgument.constData()),
+                                   const_cast<char*>(countArgument.constData()), nullptr};
+        ::execv(peer.constData(), arguments);
+        return 6;
+    });
+
+    Endpoint* const connection = server.WaitForConnection();
+    ASSERT_NE(connection, nullptr);
+    PeerCredentials const credentials = connection->protocol->GetPeerCredentials();
+    EXPECT_TRUE(credentials.known);
+    EXPECT_EQ(credentials.uid, asNobody ? Nobody : ::getuid());
+    EXPECT_EQ(credentials.pid, child.GetPid());
+
+    ASSERT_TRUE(connection->invoker.totalAsked.WaitOne(20000));
+    QList<int> expected;
+    for (int i = 0; i < count; ++i)
+        expected.append(i);
+    EXPECT_EQ(connection->invoker.GetRecords(), expected);
+
+    auto const reversed = connection->invoker.BeginInvoke<QString>("Reverse", QString("abc"));
+    ASSERT_TRUE(reversed->Wait(20000));
+    EXPECT_TRUE(reversed->IsCompleted());
+    EXPECT_EQ(reversed->EndInvoke(), QString("cba"));
+
+    connection->protocol->Disconnect();
+    EXPECT_EQ(child.Wait(20000), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(AsRootAndAsNobody, PipeProtocolTwoProcesses, testing::Bool());

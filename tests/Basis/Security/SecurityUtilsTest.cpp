@@ -1,0 +1,189 @@
+#include "Basis/Security/SecurityUtils.h"
+
+#include "Basis/Security/CertificateStorage.h"
+#include "Basis/Security/CryptoException.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TestPki.h"
+#include "tests/support/TestRoot.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace Zorv::Security;
+using namespace Zorv::Testing;
+
+namespace {
+
+struct HmacCase
+{
+    QCryptographicHash::Algorithm algorithm;
+    QByteArray key;
+    QByteArray data;
+    char const* expectedHex;
+};
+
+QByteArray WriteFile(QString const& path, QByteArray const& content)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(content);
+    return content;
+}
+
+} // namespace
+
+TEST(SecurityUtilsTest, HmacReproducesRfc2202)
+{
+    HmacCase const cases[] = {
+        {QCryptographicHash::Md5, QByteArray(16, '\x0b'), "Hi There", "9294727a3638bb1c13f48ef8158bfc9d"},
+        {QCryptographicHash::Md5, "Jefe", "what do ya want for nothing?", "750c783e6ab0b503eaa86e310a5db738"},
+        {QCryptographicHash::Md5, QByteArray(80, '\xaa'), "Test Using Larger Than Block-Size Key - Hash Key First",
+         "6b1ab7fe4bd7bf8f0b62e6ce61b9d0cd"},
+        {QCryptographicHash::Sha1, QByteArray(20, '\x0b'), "Hi There", "b617318655057264e28bc0b6fb378c8ef146be00"},
+        {QCryptographicHash::Sha1, QByteArray(80, '\xaa'), "Test Using Larger Than Block-Size Key - Hash Key First",
+         "aa4ae5e15272d00e95705637ce8a3b55ed402112"},
+    };
+    for (HmacCase const& c : cases)
+        EXPECT_EQ(SecurityUtils::CalculateHmac(c.data, c.key, c.algorithm).toHex(), QByteArray(c.expectedHex))
+            << c.expectedHex;
+}
+
+TEST(SecurityUtilsTest, FileDigestCoversEveryByteAndAMissingFileIsEmptyInput)
+{
+    TestRoot root;
+    QString const path = root.GetPath() + "/data";
+    QByteArray const content = WriteFile(path, QByteArray("a\0b", 3).repeated(5000));
+    EXPECT_EQ(SecurityUtils::CalculateHashForFile(path, QCryptographicHash::Md5),
+              QCryptographicHash::hash(content, QCryptographicHash::Md5));
+    EXPECT_EQ(SecurityUtils::CalculateHashForFile(root.GetPath() + "/missing", QCryptographicHash::Sha1).toHex(),
+              QByteArray("da39a3ee5e6b4b0d3255bfef95601890afd80709"));
+}
+
+TEST(SecurityUtilsTest, AesMatchesTheStandardVectorAndRoundTripsWithZeroPadding)
+{
+    QByteArray const key = QByteArray::fromHex("2b7e151628aed2a6abf7158809cf4f3c");
+    QByteArray const iv = QByteArray::fromHex("000102030405060708090a0b0c0d0e0f");
+    EXPECT_EQ(SecurityUtils::EncryptAes128(QByteArray::fromHex("6bc1bee22e409f96e93d7e117393172a"), key, iv).toHex(),
+              QByteArray("7649abac8119b246cee98e9b12e9197d"));
+    // Bytes past the key size are ignored.
+    EXPECT_EQ(SecurityUtils::EncryptAes128("x", key + "extra", iv), SecurityUtils::EncryptAes128("x", key, iv));
+
+    for (int size : {0, 16, 17})
+    {
+        QByteArray const plain(size, 'p');
+        QByteArray const cipher = SecurityUtils::EncryptAes128(plain, key, iv);
+        EXPECT_EQ(cipher.size(), (size + 15) / 16 * 16);
+        EXPECT_EQ(SecurityUtils::DecryptAes128(cipher, key, iv), plain + QByteArray(cipher.size() - size, '\0'));
+    }
+    QByteArray const key256 = QByteArray(32, 'k');
+    EXPECT_EQ(SecurityUtils::DecryptAes256(SecurityUtils::EncryptAes256("secret", key256, iv), key256, iv).left(6),
+              QByteArray("secret"));
+}
+
+TEST(SecurityUtilsTest, AesThatCannotRunFailsVisiblyInsteadOfReturningThePlaintext)
+{
+    QByteArray const key(16, 'k');
+    QByteArray const iv(16, 'i');
+    struct Case
+    {
+        QByteArray key;
+        QByteArray iv;
+        QByteArray data;
+        bool encrypt;
+    } const cases[] = {
+        {QByteArray(15, 'k'), iv, "plaintext", true},
+        {key, QByteArray(12, 'i'), "plaintext", true},
+        {key, iv, QByteArray(17, 'c'), false},
+    };
+    for (Case const& c : cases)
+    {
+        LogCapture log;
+        EXPECT_THROW(c.encrypt ? SecurityUtils::EncryptAes128(c.data, c.key, c.iv)
+                               : SecurityUtils::DecryptAes128(c.data, c.key, c.iv),
+                     CryptoException);
+        EXPECT_TRUE(log.ReadAll().contains("ERROR") && log.ReadAll().contains("AES failed")) << log.ReadAll().toStdString();
+    }
+}
+
+class CertificateTest : public testing::Test
+{
+protected:
+    CertificateTest() : pki(root.GetPath() + "/pki")
+    {
+        rootCa = pki.CreateRoot("root");
+        customer = pki.CreateIssued("customer", "root", true);
+        signer = pki.CreateIssued("signer", "customer", false);
+        expired = pki.CreateIssued("expired", "customer", false, -30, -1);
+        future = pki.CreateIssued("future", "customer", false, 5, 30);
+        other = pki.CreateRoot("other");
+    }
+
+    TestRoot root;
+    TestPki pki;
+    QSslCertificate rootCa, customer, signer, expired, future, other;
+};
+
+TEST_F(CertificateTest, ChainsAreVerifiedAgainstTheTrustedListOnly)
+{
+    QList<QSslCertificate> const chain{rootCa, customer};
+    struct Case
+    {
+        char const* name;
+        QSslCertificate certificate;
+        QList<QSslCertificate> trusted;
+        bool ignoreExpiration;
+        bool expected;
+    } const cases[] = {
+        {"valid leaf", signer, chain, false, true},
+        {"intermediate", customer, {rootCa}, false, true},
+        {"no path to a self-signed anchor", signer, {customer}, false, false},
+        {"foreign root", signer, {other}, true, false},
+        {"expired, expiry counted", expired, chain, false, false},
+        {"expired, expiry ignored", expired, chain, true, true},
+        {"not yet valid", future, chain, true, false},
+        {"null certificate", QSslCertificate(), chain, true, false},
+    };
+    for (auto const& c : cases)
+        EXPECT_EQ(SecurityUtils::VerifyCertificate(c.certificate, c.trusted, c.ignoreExpiration), c.expected) << c.name;
+}
+
+TEST_F(CertificateTest, IssuerCheckAndSignaturesMadeByTheCommandLine)
+{
+    EXPECT_TRUE(SecurityUtils::IsIssuedCertificate(signer, customer));
+    EXPECT_FALSE(SecurityUtils::IsIssuedCertificate(signer, rootCa));
+    EXPECT_FALSE(SecurityUtils::IsIssuedCertificate(signer, QSslCertificate()));
+
+    QString const path = root.GetPath() + "/signed";
+    QByteArray const content = WriteFile(path, QByteArray("body\0with zero", 14));
+    QByteArray const signature = pki.SignFile("signer", path);
+    EXPECT_TRUE(SecurityUtils::VerifySignatureForFile(path, signature, signer.publicKey(), QCryptographicHash::Sha1));
+    EXPECT_TRUE(SecurityUtils::VerifySignature(content, signature, signer.publicKey(), QCryptographicHash::Sha1));
+    EXPECT_FALSE(SecurityUtils::VerifySignature(content + "x", signature, signer.publicKey(), QCryptographicHash::Sha1));
+    EXPECT_FALSE(SecurityUtils::VerifySignature(content, signature, other.publicKey(), QCryptographicHash::Sha1));
+    EXPECT_FALSE(SecurityUtils::VerifySignature(content, signature, QSslKey(), QCryptographicHash::Sha1));
+
+    // Any algorithm but SHA-1 verifies against MD5.
+    QByteArray const md5Signature = pki.RunOpenSsl({"dgst", "-md5", "-sign", pki.KeyPath("signer"), path});
+    EXPECT_TRUE(SecurityUtils::VerifySignature(content, md5Signature, signer.publicKey(), QCryptographicHash::Md4));
+}
+
+TEST_F(CertificateTest, StorageKeysBySha1FingerprintAndKeepsDuplicatesFromMerges)
+{
+    CertificateStorage storage;
+    storage.AddCertificate(signer);
+    storage.AddCertificate(signer);
+    QByteArray const fingerprint = CertificateStorage::GetFingerprint(signer);
+    EXPECT_EQ(fingerprint, QCryptographicHash::hash(signer.toDer(), QCryptographicHash::Sha1));
+    EXPECT_EQ(storage.GetAllCertificateFingerprints(), QList<QByteArray>{fingerprint});
+    EXPECT_EQ(storage.GetCertificate(fingerprint), signer);
+    EXPECT_EQ(storage.GetPublicKey(fingerprint), signer.publicKey());
+    EXPECT_TRUE(storage.GetCertificate("missing").isNull());
+    EXPECT_TRUE(storage.GetPublicKey("missing").isNull());
+
+    CertificateStorage merged;
+    merged.AddCertificates(storage);
+    merged.AddCertificates(storage);
+    EXPECT_EQ(merged.GetAllCertificateFingerprints(), (QList<QByteArray>{fingerprint, fingerprint}));
+    merged.Clear();
+    EXPECT_TRUE(merged.IsEmpty());
+}

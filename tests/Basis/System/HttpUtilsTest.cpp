@@ -1,0 +1,315 @@
+#include "Basis/System/HttpUtils.h"
+
+#include "tests/support/ScriptedHttpServer.h"
+#include "tests/support/TestRoot.h"
+
+#include <QFile>
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace Zorv::System;
+using namespace Zorv::Testing;
+using Reply = ScriptedHttpServer::Reply;
+using Request = ScriptedHttpServer::Request;
+
+namespace {
+
+QByteArray const Resource = QByteArray("0123456789\0abcdefghij", 21).repeated(1000);
+
+// Serves Resource, honouring "Range: bytes=N-" with 206.
+Reply ServeResource(Request const& request)
+{
+    QByteArray const range = request.headers.value("range");
+    if (!range.startsWith("bytes="))
+        return Reply::Make(200, Resource);
+    int const from = range.mid(6, range.indexOf('-') - 6).toInt();
+    return Reply::Make(206, Resource.mid(from),
+                       {"Content-Range: bytes " + QByteArray::number(from) + "-" +
+                        QByteArray::number(Resource.size() - 1) + "/" + QByteArray::number(Resource.size())});
+}
+
+QByteArray ReadFile(QString const& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteFile(QString const& path, QByteArray const& content)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+class HttpUtilsTest : public testing::Test
+{
+protected:
+    HttpUtilsTest() : savedDefault(HttpTimeouts::Default), savedRetry(HttpUtils::RetryTimeouts)
+    {
+        HttpTimeouts::Default = Fast;
+        HttpUtils::RetryTimeouts = Fast;
+    }
+    ~HttpUtilsTest() override
+    {
+        HttpTimeouts::Default = savedDefault;
+        HttpUtils::RetryTimeouts = savedRetry;
+    }
+
+    QString FilePath() const { return root.GetPath() + "/downloads/file.bin"; }
+
+    static HttpTimeouts const Fast;
+    TestRoot root;
+    HttpTimeouts savedDefault;
+    HttpTimeouts savedRetry;
+};
+
+HttpTimeouts const HttpUtilsTest::Fast(300, 300, 300, 300);
+
+} // namespace
+
+TEST_F(HttpUtilsTest, TextKeepsZeroBytesAndUtf8AndCarriesTheUserAgent)
+{
+    QByteArray const body = QByteArray("a\0b \xc3\xa9", 6).repeated(3000);
+    ScriptedHttpServer server([&](Request const&) { return Reply::Make(200, body); });
+
+    EXPECT_EQ(HttpUtils::DownloadToString(server.Url("/text")), QString::fromUtf8(body));
+    HttpUtils::SetUserAgentVersion("Velanta Internet", "VLT2.3.5.6606");
+    EXPECT_EQ(HttpUtils::DownloadToString(server.Url("/text"), Fast), QString::fromUtf8(body));
+
+    QList<Request> const requests = server.GetRequests();
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(requests[0].method, "GET");
+    EXPECT_TRUE(requests[0].headers.contains("user-agent"));
+    EXPECT_EQ(requests[0].headers.value("user-agent"), "");
+    EXPECT_TRUE(requests[1].headers.value("user-agent").startsWith("Velanta Internet/VLT2.3.5.6606 (Linux "));
+    EXPECT_TRUE(requests[1].headers.value("user-agent").endsWith(")"));
+}
+
+TEST_F(HttpUtilsTest, AnswerStatusesBecomeTheirExceptions)
+{
+    struct Case
+    {
+        int status;
+        QList<QByteArray> headers;
+        char const* message;
+        int retryAfter;
+        char const* newUrl;
+    } const cases[] = {
+        {302, {"Location: http://elsewhere/x"},
+         "Request must be redirected to another url. Response status code: 302. New url: http://elsewhere/x", -1,
+         "http://elsewhere/x"},
+        {401, {"Retry-After: 120"}, "Server can not immediately authenticate the client. Retry request after 120 sec",
+         120, nullptr},
+        {401, {}, "Server can not immediately authenticate the client. Retry request after 0 sec", 0, nullptr},
+        {300, {}, "Cannot connect to the server. Response status code: 300", -1, nullptr},
+        {404, {}, "Cannot connect to the server. Response status code: 404", -1, nullptr},
+        {500, {}, "Cannot connect to the server. Response status code: 500", -1, nullptr},
+    };
+    for (auto const& c : cases)
+    {
+        ScriptedHttpServer server([&](Request const&) { return Reply::Make(c.status, "body", c.headers); });
+        try
+        {
+            HttpUtils::DownloadToString(server.Url("/"));
+            ADD_FAILURE() << c.status;
+        }
+        catch (HttpRedirectException const& e)
+        {
+            EXPECT_EQ(e.GetNewUrl(), QString(c.newUrl));
+            EXPECT_EQ(e.GetMessage(), QString(c.message));
+        }
+        catch (HttpUnauthorizedException const& e)
+        {
+            EXPECT_EQ(e.GetRetryAfter(), c.retryAfter);
+            EXPECT_EQ(e.GetMessage(), QString(c.message));
+        }
+        catch (HttpException const& e)
+        {
+            EXPECT_TRUE(c.newUrl == nullptr && c.retryAfter < 0) << c.status;
+            EXPECT_EQ(e.GetMessage(), QString(c.message));
+            EXPECT_EQ(e.GetStatusCode(), c.status);
+        }
+    }
+}
+
+TEST_F(HttpUtilsTest, UploadSendsTheWholeBodyAndRefusesAnErrorAnswer)
+{
+    int status = 200;
+    ScriptedHttpServer server([&](Request const& request) { return Reply::Make(status, "echo:" + request.body); });
+    QByteArray const data("stat\0istics", 11);
+
+    HttpUtils::UploadBytes(server.Url("/upload"), data.constData(), data.size(), {{"X-Kind", "raw"}},
+                           HttpUtils::ProgressDelegate());
+    EXPECT_EQ(HttpUtils::UploadAndDownloadToString(server.Url("/upload"), data.constData(), data.size(),
+                                                   HttpUtils::ProgressDelegate()),
+              QString::fromUtf8("echo:" + data));
+    status = 204;
+    HttpUtils::UploadBytes(server.Url("/upload"), data.constData(), data.size(), HttpUtils::ProgressDelegate());
+    status = 500;
+    try
+    {
+        HttpUtils::UploadBytes(server.Url("/upload"), data.constData(), data.size(), HttpUtils::ProgressDelegate());
+        ADD_FAILURE() << "a 500 answer was taken as delivered";
+    }
+    catch (HttpException const& e)
+    {
+        EXPECT_EQ(e.GetStatusCode(), 500);
+    }
+
+    QList<long long> totals;
+    HttpUtils::ProgressDelegate const refuse([&](long long total, long long) {
+        totals.append(total);
+        return false;
+    });
+    EXPECT_THROW(HttpUtils::UploadBytes(server.Url("/upload"), data.constData(), data.size(), refuse),
+                 HttpCanceledException);
+    EXPECT_EQ(totals.value(0), data.size());
+
+    QList<Request> const requests = server.GetRequests();
+    ASSERT_GE(requests.size(), 4);
+    EXPECT_EQ(requests[0].method, "POST");
+    EXPECT_EQ(requests[0].body, data);
+    EXPECT_EQ(requests[0].headers.value("x-kind"), "raw");
+}
+
+TEST_F(HttpUtilsTest, FileSizeComesFromTheHeadAnswer)
+{
+    bool withLength = true;
+    ScriptedHttpServer server([&](Request const&) { return Reply::Make(200, Resource, {}, withLength); });
+    EXPECT_EQ(HttpUtils::GetFileSize(server.Url("/file")), Resource.size());
+    withLength = false;
+    EXPECT_EQ(HttpUtils::GetFileSize(server.Url("/file"), Fast), 0);
+    EXPECT_EQ(server.GetRequests().value(0).method, "HEAD");
+}
+
+TEST_F(HttpUtilsTest, ResumeAsksForTheRestAndReportsProgressFromWhatIsOnDisk)
+{
+    ScriptedHttpServer server(&ServeResource);
+    QDir().mkpath(root.GetPath() + "/downloads");
+    WriteFile(FilePath(), Resource.left(1000));
+    QList<QPair<long long, long long>> progress;
+    HttpUtils::ProgressDelegate const record([&](long long total, long long done) {
+        progress.append({total, done});
+        return true;
+    });
+
+    EXPECT_TRUE(HttpUtils::ResumeDownloadToFile(server.Url("/file"), FilePath(), record, false));
+    EXPECT_EQ(ReadFile(FilePath()), Resource);
+    QList<Request> const requests = server.GetRequests();
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(requests[0].method, "HEAD");
+    EXPECT_EQ(requests[1].headers.value("range"), "bytes=1000-");
+    ASSERT_FALSE(progress.isEmpty());
+    using Progress = QPair<long long, long long>;
+    EXPECT_EQ(progress.first(), Progress(Resource.size() - 1000, 1000));
+    EXPECT_EQ(progress.last().second, Resource.size());
+    EXPECT_EQ(QFileInfo(FilePath()).permissions() & QFileDevice::WriteOther, 0);
+
+    // Complete: one HEAD, progress (size, size), nothing downloaded.
+    progress.clear();
+    EXPECT_FALSE(HttpUtils::ResumeDownloadToFile(server.Url("/file"), FilePath(), record, false));
+    EXPECT_EQ(server.GetRequests().size(), 3);
+    EXPECT_EQ(progress, QList<Progress>{Progress(Resource.size(), Resource.size())});
+}
+
+TEST_F(HttpUtilsTest, ResumeStartsOverWhenTheRangeCannotApply)
+{
+    struct Case
+    {
+        char const* name;
+        QByteArray onDisk;
+        bool honourRange;
+    } const cases[] = {
+        {"local file larger than the remote one", Resource + "tail", true},
+        {"ranged request answered with the whole resource", Resource.left(500), false},
+    };
+    for (auto const& c : cases)
+    {
+        ScriptedHttpServer server([&](Request const& request) {
+            return c.honourRange ? ServeResource(request) : Reply::Make(200, Resource);
+        });
+        QDir().mkpath(root.GetPath() + "/downloads");
+        WriteFile(FilePath(), c.onDisk);
+        EXPECT_TRUE(HttpUtils::ResumeDownloadToFile(server.Url("/file"), FilePath(), {}, false)) << c.name;
+        EXPECT_EQ(ReadFile(FilePath()), Resource) << c.name;
+    }
+}
+
+TEST_F(HttpUtilsTest, FileDownloadRetriesFailuresButNotRedirectsOrCancellation)
+{
+    struct Case
+    {
+        char const* name;
+        Reply reply;
+        bool cancel;
+        int expectedRequests;
+    };
+    Reply dropped = Reply::Make(200, Resource);
+    dropped.ending = Reply::DropAfterPart;
+    dropped.partBytes = 100;
+    Case const cases[] = {
+        {"dropped mid-body", dropped, false, 3},
+        {"server error", Reply::Make(500), false, 3},
+        {"redirect", Reply::Make(302, {}, {"Location: /moved"}), false, 1},
+        {"cancelled by progress", Reply::Make(200, Resource), true, 1},
+    };
+    for (auto const& c : cases)
+    {
+        ScriptedHttpServer server([&](Request const&) { return c.reply; });
+        HttpUtils::ProgressDelegate const progress([&](long long, long long) { return !c.cancel; });
+        EXPECT_THROW(HttpUtils::DownloadToFile(server.Url("/file"), FilePath(), progress, true), HttpException)
+            << c.name;
+        EXPECT_EQ(server.GetRequests().size(), c.expectedRequests) << c.name;
+        // Retries ask only for what the file holds not yet; the whole answer to a range restarts the file.
+        if (c.reply.ending == Reply::DropAfterPart)
+        {
+            EXPECT_EQ(server.GetRequests().at(2).headers.value("range"), "bytes=100-");
+        }
+    }
+}
+
+TEST_F(HttpUtilsTest, StalledExchangesHitTheTimeout)
+{
+    struct Case
+    {
+        Reply::Ending ending;
+        char const* message;
+    } const cases[] = {
+        {Reply::StallBeforeAnswer, "Sending timeout exceeded"},
+        {Reply::StallAfterPart, "Receiving timeout exceeded"},
+    };
+    for (auto const& c : cases)
+    {
+        Reply reply = Reply::Make(200, Resource);
+        reply.ending = c.ending;
+        reply.partBytes = 10;
+        ScriptedHttpServer server([&](Request const&) { return reply; });
+        try
+        {
+            HttpUtils::DownloadToString(server.Url("/"), Fast);
+            ADD_FAILURE() << c.message;
+        }
+        catch (HttpException const& e)
+        {
+            EXPECT_EQ(e.GetMessage(), QString(c.message));
+            EXPECT_EQ(e.GetStatusCode(), -1);
+        }
+    }
+}
+
+TEST_F(HttpUtilsTest, InvalidUrlsAndNameLookups)
+{
+    try
+    {
+        HttpUtils::DownloadToString("http://exa mple/");
+        ADD_FAILURE();
+    }
+    catch (HttpException const& e)
+    {
+        EXPECT_EQ(e.GetMessage(), QString("Error when downloading \"http://exa mple/\". Invalid url"));
+    }
+    EXPECT_EQ(HttpUtils::ResolveHost("127.0.0.1"), "127.0.0.1");
+    EXPECT_TRUE(HttpUtils::IsResolvableHost("::1"));
+    EXPECT_EQ(HttpUtils::ResolveHost("::1"), "");
+}

@@ -1,0 +1,89 @@
+// Cuts arbitrary bytes into frames, in receive chunks whose sizes come from the
+// input, and hands every frame to a remote invoker with callbacks of several
+// signatures and a few pending requests. No socket: the connection is a stand-in
+// that only remembers being closed. Every failure must end in a closed
+// connection, never in an escaped exception or a sanitizer report.
+#include "Basis/Communication/FrameCutter.h"
+#include "Basis/Communication/RemoteInvoker.h"
+
+#include <QRect>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+using namespace Zorv::Communication;
+
+namespace {
+
+class StandInProtocol : public Protocol
+{
+public:
+    void Start() override {}
+    void Disconnect() override { disconnected = true; }
+    void SetDisposedDelegate(Zorv::System::Delegate<void()> const&) override {}
+    bool SendMessage(QSharedPointer<ProtocolMessage>) override { return true; }
+    void SendMessageAsync(QSharedPointer<ProtocolMessage>) override {}
+    QSharedPointer<Zorv::System::AsyncResult<bool>> BeginSendMessage(QSharedPointer<ProtocolMessage>) override
+    {
+        return {};
+    }
+    PeerCredentials GetPeerCredentials() const override { return {}; }
+
+    bool disconnected = false;
+};
+
+class FuzzInvoker : public RemoteInvoker
+{
+public:
+    void InitCallbacks() override
+    {
+        RegisterCallback<&FuzzInvoker::StartScanning>("StartScanning", this);
+        RegisterCallback<&FuzzInvoker::SetPin>("SetPin", this);
+        RegisterCallback<&FuzzInvoker::Place>("Place", this);
+        RegisterCallback<&FuzzInvoker::Eight>("Eight", this);
+    }
+
+    void StartScanning() {}
+    bool SetPin(QString const& pin, QStringList const& names) { return pin.size() == names.size(); }
+    QSharedPointer<QString> Place(QRect const& area, QList<QByteArray> const& parts, QMap<int, double> const& weights)
+    {
+        return area.isEmpty() || parts.isEmpty() || weights.isEmpty() ? QSharedPointer<QString>()
+                                                                       : QSharedPointer<QString>(new QString("x"));
+    }
+    int Eight(int a, short b, long long c, double d, bool e, unsigned char f, QString const& g, QVector<int> const& h)
+    {
+        return a + b + static_cast<int>(c) + static_cast<int>(d) + e + f + g.size() + h.size();
+    }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
+{
+    if (size < 1 || size > (1u << 20))
+        return 0;
+    // The first byte sets the receive chunk size (1 to 256 bytes).
+    int const chunk = data[0] + 1;
+    QSharedPointer<StandInProtocol> protocol(new StandInProtocol);
+    FuzzInvoker invoker;
+    invoker.SetProtocol(protocol);
+    auto const first = invoker.BeginInvoke<void>("StartScanning");
+    auto const second = invoker.BeginInvoke<QSharedPointer<QString>>("Place");
+    auto const third = invoker.BeginInvoke<bool>("SetPin");
+
+    FrameCutter cutter;
+    FrameCutter::FrameHandler const deliver = [&protocol](ProtocolMessage& message) {
+        protocol->OnMessageReceived(message);
+        return !protocol->disconnected;
+    };
+    for (size_t offset = 1; offset < size;)
+    {
+        int const count = std::min({chunk, cutter.GetFreeSize(), static_cast<int>(size - offset)});
+        std::memcpy(cutter.GetFreeSpace(), data + offset, static_cast<size_t>(count));
+        offset += static_cast<size_t>(count);
+        if (cutter.Cut(count, deliver) != FrameCutter::Outcome::WaitingForMore)
+            break;
+    }
+    invoker.SetProtocol({});
+    return 0;
+}

@@ -1,0 +1,20 @@
+// Manifest and manifest-signature text as it comes from a content directory.
+#include "Basis/Security/SecureFileSystemConfiguration.h"
+
+#include <QBuffer>
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
+{
+    QByteArray text(reinterpret_cast<char const*>(data), static_cast<int>(size));
+    QBuffer buffer(&text);
+    buffer.open(QIODevice::ReadOnly);
+    QByteArray name, signature, digest;
+    while (Zorv::Security::SecureFileSystemConfiguration::TryProcessManifestEntry(buffer, name, signature, digest))
+    {
+        QByteArray::fromBase64(signature);
+        QByteArray::fromHex(digest);
+    }
+    return 0;
+}

@@ -1,0 +1,63 @@
+// The other process of the transport tests: connects to a pipe, makes count
+// one-way "Record" calls and a "Total" request, answers "Reverse" and ends
+// when the test closes the connection. Exit code 0 when all went as expected.
+#include "Basis/Communication/PipeProtocol.h"
+#include "Basis/Communication/RemoteInvoker.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <cstdlib>
+
+using namespace Zorv::Communication;
+using Zorv::System::EventHandle;
+
+namespace {
+
+class PeerInvoker : public RemoteInvoker
+{
+public:
+    void InitCallbacks() override { RegisterCallback<&PeerInvoker::Reverse>("Reverse", this); }
+
+    QString Reverse(QString const& text)
+    {
+        QString reversed = text;
+        std::reverse(reversed.begin(), reversed.end());
+        return reversed;
+    }
+};
+
+int const WaitMilliseconds = 20000;
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    if (argc != 3)
+        return 64;
+    int const count = std::atoi(argv[2]);
+    QSharedPointer<Protocol> protocol = PipeProtocol::Connect(QString::fromLocal8Bit(argv[1]));
+    if (!protocol)
+        return 2;
+    EventHandle ended = EventHandle::CreateAutoResetEvent();
+    PeerInvoker invoker;
+    protocol->SetDisposedDelegate([&ended] { ended.Set(); });
+    invoker.SetProtocol(protocol);
+    protocol->Start();
+
+    long long expected = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        invoker.InvokeAsync("Record", i, QString("record"));
+        expected += i;
+    }
+    int code = 0;
+    auto const total = invoker.BeginInvoke<long long>("Total");
+    if (!total->IsSent() || !total->Wait(WaitMilliseconds) || !total->IsCompleted() || total->EndInvoke() != expected)
+        code = 3;
+    if (!ended.WaitOne(WaitMilliseconds))
+        code = 4;
+    invoker.SetProtocol({});
+    protocol.reset();
+    return code;
+}
