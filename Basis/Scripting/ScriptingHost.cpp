@@ -1,16 +1,17 @@
 #include "Basis/Scripting/ScriptingHost.h"
 
+#include "Basis/Plugin/InterfaceProvider.h"
 #include "Basis/Scripting/Private/JsConsole.h"
 #include "Basis/Scripting/Private/JsDOMException.h"
 #include "Basis/Scripting/Private/JsDocument.h"
 #include "Basis/Scripting/Private/JsEvent.h"
 #include "Basis/Scripting/Private/JsStorage.h"
 #include "Basis/Scripting/Private/JsXMLHttpRequest.h"
-#include "Basis/Scripting/ScriptFileTrust.h"
+#include "Basis/Security/SecureFile.h"
 #include "Basis/System/Assert.h"
+#include "Basis/System/Logger.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QScriptContext>
@@ -53,7 +54,7 @@ QScriptValue NewEvent(QObject* parent, QScriptEngine* engine, QString const& typ
 ScriptingHost::ScriptingHost(QObject* parent, QNetworkAccessManager* networkAccessManager)
     : JsEventTarget(parent),
       engine_(new QScriptEngine()),
-      networkAccessManager_(networkAccessManager != nullptr ? networkAccessManager : new QNetworkAccessManager(this))
+      networkAccessManager_(networkAccessManager)
 {
     BuildWindow();
     execute(QString::fromLatin1(StartupScript));
@@ -187,7 +188,7 @@ bool ScriptingHost::load(QString const& scriptUrl)
     if (url.isRelative())
         url = ResolveScriptUrl(url);
     QString content;
-    if (!ScriptFileTrust::IsTrustedScriptUrl(url) || !tryReadLocalFile(url, &content))
+    if (!tryReadLocalFile(url, &content))
         return false;
     QUrl const saved = location_;
     setLocation(url);
@@ -196,9 +197,23 @@ bool ScriptingHost::load(QString const& scriptUrl)
     return succeeded;
 }
 
+QNetworkAccessManager* ScriptingHost::getNetworkAccessManager() const
+{
+    if (networkAccessManager_ != nullptr)
+        return networkAccessManager_;
+    return Plugin::InterfaceProvider::GetInterface<QNetworkAccessManager>();
+}
+
+// Script code runs only from local files that the security configuration
+// trusts, and exactly as checked: never from whatever else a URL can name.
 bool ScriptingHost::tryReadLocalFile(QUrl const& url, QString* content)
 {
-    QFile file(url.toLocalFile());
+    if (!url.isLocalFile())
+    {
+        LOG_ERROR("ScriptingHost: Refused to run a script that is not a local file: " << url.toString());
+        return false;
+    }
+    Security::SecureFile file(url.toLocalFile());
     if (!file.open(QIODevice::ReadOnly))
         return false;
     QByteArray const bytes = file.readAll();
@@ -373,7 +388,7 @@ QScriptValue ScriptingHost::createXMLHttpRequest(QScriptContext*, QScriptEngine*
     auto* host = qobject_cast<ScriptingHost*>(engine->globalObject().toQObject());
     if (host == nullptr)
         return QScriptValue();
-    return engine->newQObject(new JsXMLHttpRequest(host->networkAccessManager_), QScriptEngine::ScriptOwnership);
+    return engine->newQObject(new JsXMLHttpRequest(host->getNetworkAccessManager()), QScriptEngine::ScriptOwnership);
 }
 
 } // namespace Scripting

@@ -34,16 +34,17 @@ public:
     using CommonMessageHandler = System::Delegate<void(QString const&)>;
     using SpecificMessageHandler = System::Delegate<void(QString const&, QVariant const&)>;
 
-    // Without a network access manager the host makes one of its own.
+    // The network access manager is not owned; without one, the registry's
+    // "QNetworkAccessManager" is looked up at each need.
     explicit ScriptingHost(QObject* parent = nullptr, QNetworkAccessManager* networkAccessManager = nullptr);
     ~ScriptingHost() override;
 
     QScriptEngine* getEngine() const { return engine_; }
-    QNetworkAccessManager* getNetworkAccessManager() const { return networkAccessManager_; }
+    QNetworkAccessManager* getNetworkAccessManager() const;
 
     bool execute(QString const& script);
     bool execute(QString const& script, QString const& fileName, int lineNumber);
-    // Runs a trusted local script file; see ScriptFileTrust for what is accepted.
+    // Runs a local script file that the security configuration trusts.
     Q_INVOKABLE bool load(QString const& scriptUrl);
     void setLocation(QUrl const& url);
     void registerObject(QString const& name, QObject* object);

@@ -1,7 +1,8 @@
 #include "tests/Basis/Scripting/ScriptingHostFixture.h"
-#include "tests/support/LocalHttpServer.h"
+#include "tests/support/ScriptedHttpServer.h"
 
 #include <QFile>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 namespace Zorv {
@@ -9,7 +10,21 @@ namespace Testing {
 
 namespace {
 
-using Response = LocalHttpServer::Response;
+using Reply = ScriptedHttpServer::Reply;
+
+Reply Redirect(QByteArray const& location, QByteArray const& body = QByteArray(),
+               QList<QByteArray> const& headers = {})
+{
+    return Reply::Make(302, body, QList<QByteArray>{"Location: " + location} + headers);
+}
+
+// A loopback port on which nothing listens.
+quint16 RefusingPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
 
 // request(method, url, body, headers, onState) sends one request; when it is
 // DONE, `result` holds what the script saw and "done" is posted.
@@ -37,24 +52,25 @@ char const* const Prelude =
 class JsXMLHttpRequestTest : public ScriptingHostFixture
 {
 protected:
+    JsXMLHttpRequestTest() : server_([this](ScriptedHttpServer::Request const& request) { return Route(request); }) {}
+
     void SetUp() override
     {
         ASSERT_TRUE(host_.execute(Prelude));
-        server_.AddRoute("/data", Response::Make(200, "OK", "hello",
-                                                 {{"Content-Type", "text/plain"},
-                                                  {"Set-Cookie", "a=b"},
-                                                  {"X-Custom", "v"}}));
-        server_.AddRoute("/empty", Response::Make(200, "Fine"));
-        server_.AddRoute("/feed", Response::Make(200, "OK", "<feed><entry/></feed>",
-                                                 {{"Content-Type", "application/atom+xml; charset=utf-8"}}));
-        server_.AddRoute("/page", Response::Make(200, "OK", "<p>page</p>", {{"Content-Type", "text/html"}}));
-        Response moved = Response::Redirect("/r2");
-        moved.body = "Moved";
-        moved.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("text/xml")));
-        server_.AddRoute("/r1", moved);
-        server_.AddRoute("/r2", Response::Redirect(server_.GetUrl("/data").toUtf8()));
+        routes_.insert("/data", Reply::Make(200, "hello", {"Content-Type: text/plain", "Set-Cookie: a=b", "X-Custom: v"}));
+        routes_.insert("/empty", Reply::Make(200));
+        routes_.insert("/feed",
+                       Reply::Make(200, "<feed><entry/></feed>", {"Content-Type: application/atom+xml; charset=utf-8"}));
+        routes_.insert("/page", Reply::Make(200, "<p>page</p>", {"Content-Type: text/html"}));
+        routes_.insert("/r1", Redirect("/r2", "Moved", {"Content-Type: text/xml"}));
+        routes_.insert("/r2", Redirect(server_.Url("/data").toUtf8()));
         for (int i = 0; i < 20; ++i)
-            server_.AddRoute("/loop" + QByteArray::number(i), Response::Redirect("/loop" + QByteArray::number(i + 1)));
+            routes_.insert("/loop" + QByteArray::number(i), Redirect("/loop" + QByteArray::number(i + 1)));
+    }
+
+    Reply Route(ScriptedHttpServer::Request const& request) const
+    {
+        return routes_.value(request.target, Reply::Make(404, "no such page", {"Content-Type: text/plain"}));
     }
 
     // Runs a script that starts a request and waits until it is DONE.
@@ -64,11 +80,13 @@ protected:
         return RunUntilMessage("done");
     }
 
-    QString Get(QString const& path) { return QString("request('GET', '%1');").arg(server_.GetUrl(path)); }
+    QString Get(QString const& path) { return QString("request('GET', '%1');").arg(server_.Url(path)); }
 
-    LocalHttpServer::Request LastRequest() { return server_.GetRequests().value(server_.GetRequests().size() - 1); }
+    ScriptedHttpServer::Request LastRequest() const { return server_.GetRequests().value(server_.GetRequests().size() - 1); }
 
-    LocalHttpServer server_;
+    // Filled before the first request and only read afterwards.
+    QMap<QByteArray, Reply> routes_;
+    ScriptedHttpServer server_;
 };
 
 TEST_F(JsXMLHttpRequestTest, SuccessfulRequestAnnouncesEveryStateOnce)
@@ -79,7 +97,7 @@ TEST_F(JsXMLHttpRequestTest, SuccessfulRequestAnnouncesEveryStateOnce)
         EXPECT_EQ(Text("result.states"), "1,2,3,4") << path;
     }
     ExpectCases({
-        {"result.status + ' ' + result.statusText + ' [' + result.text + ']'", "200 Fine []"},
+        {"result.status + ' ' + result.statusText + ' [' + result.text + ']'", "200 OK []"},
     });
     ASSERT_TRUE(Run(Get("/data")));
     ExpectCases({
@@ -96,7 +114,7 @@ TEST_F(JsXMLHttpRequestTest, RequestHeadersAreFilteredAndJoined)
 {
     ASSERT_TRUE(Run(QString("request('GET', '%1', '', {'X-Twice': '1', 'x-twice': '2', 'Referer': 'r',"
                             " 'USER-agent': 'u', 'Proxy-Thing': 'p', 'sec-thing': 's', 'Content-Type': 'a/b'});")
-                        .arg(server_.GetUrl("/data"))));
+                        .arg(server_.Url("/data"))));
     QMap<QByteArray, QByteArray> const headers = LastRequest().headers;
     EXPECT_EQ(headers.value("x-twice"), "1,2");
     EXPECT_EQ(headers.value("content-type"), "a/b");
@@ -123,8 +141,8 @@ TEST_F(JsXMLHttpRequestTest, BodiesAreSentAsUtf8)
     {
         QString const headers = c.contentType ? QString("{'Content-Type': '%1'}").arg(c.contentType) : "{}";
         ASSERT_TRUE(Run(QString("request('%1', '%2', 'gr\\u00fc\\u00dfe', %3);")
-                            .arg(c.method, server_.GetUrl("/data"), headers)));
-        LocalHttpServer::Request const sent = LastRequest();
+                            .arg(c.method, server_.Url("/data"), headers)));
+        ScriptedHttpServer::Request const sent = LastRequest();
         EXPECT_EQ(sent.method, c.method);
         EXPECT_EQ(sent.headers.value("content-type"), c.sent) << c.method << " " << (c.contentType ? c.contentType : "");
         EXPECT_EQ(sent.body, QString::fromUtf8("grüße").toUtf8());
@@ -140,7 +158,7 @@ TEST_F(JsXMLHttpRequestTest, RedirectsAreFollowedUpToFourteenTimes)
 
     ASSERT_TRUE(Run(Get("/loop0")));
     EXPECT_EQ(Text("result.status + ' ' + result.xhr.getResponseHeader('location')"), "302 /loop15");
-    EXPECT_EQ(LastRequest().path, "/loop14");
+    EXPECT_EQ(LastRequest().target, "/loop14");
 }
 
 TEST_F(JsXMLHttpRequestTest, FailuresEndInDoneWithTheirStatus)
@@ -148,7 +166,7 @@ TEST_F(JsXMLHttpRequestTest, FailuresEndInDoneWithTheirStatus)
     ASSERT_TRUE(Run(Get("/missing")));
     EXPECT_EQ(Text("result.states.slice(-3) + ' ' + result.status + ' [' + result.text + ']'"), "3,4 404 []");
 
-    ASSERT_TRUE(Run(QString("request('GET', 'http://127.0.0.1:%1/data');").arg(LocalHttpServer::GetRefusingPort())));
+    ASSERT_TRUE(Run(QString("request('GET', 'http://127.0.0.1:%1/data');").arg(RefusingPort())));
     EXPECT_EQ(Text("result.states + ' ' + result.status + ' [' + result.statusText + ']'"), "1,4 0 []");
 }
 
@@ -165,7 +183,7 @@ TEST_F(JsXMLHttpRequestTest, XmlMediaTypesOfferADocument)
 
     // Once an object has had an XML response, its later responses are offered too.
     ASSERT_TRUE(Run(QString("var reused = result.xhr; reused.open('GET', '%1', true); reused.send('');")
-                        .arg(server_.GetUrl("/page"))));
+                        .arg(server_.Url("/page"))));
     EXPECT_EQ(Text("reused.responseXML.documentElement.tagName"), "p");
 }
 
@@ -205,7 +223,7 @@ TEST_F(JsXMLHttpRequestTest, WrongCallsRaiseDomExceptions)
 TEST_F(JsXMLHttpRequestTest, AbortDuringTheResponseAnnouncesDone)
 {
     ASSERT_TRUE(Run(QString("request('GET', '%1', '', {}, function(x) { if (x.readyState == 2) x.abort(); });")
-                        .arg(server_.GetUrl("/data"))));
+                        .arg(server_.Url("/data"))));
     EXPECT_EQ(Text("result.states + ' ' + result.xhr.readyState + ' [' + result.text + ']'"), "1,2,4 4 []");
     EXPECT_EQ(Text("var sent = result.xhr; sent.abort(); sent.readyState"), "0");
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Basis/Plugin/InterfaceContainer.h"
 #include "Basis/Scripting/ScriptingHost.h"
+#include "Basis/Security/SecureNetworkAccessManager.h"
+#include "Basis/Security/SecurityConfiguration.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -9,11 +12,20 @@
 namespace Zorv {
 namespace Testing {
 
-// A fresh host per test, with helpers that evaluate script expressions and run
-// the event loop until a script posts an agreed message.
+// A fresh host per test over the secure network access manager, with a
+// registered security configuration (checking off unless a test turns it on),
+// and helpers that evaluate script expressions and run the event loop until a
+// script posts an agreed message.
 class ScriptingHostFixture : public testing::Test
 {
 protected:
+    ScriptingHostFixture() : host_(nullptr, &network_)
+    {
+        auto* registry = new Plugin::InterfaceContainer;
+        Plugin::InterfaceProvider::SetInstance(registry);
+        registry->AddInterface(&security_);
+    }
+
     struct ScriptCase
     {
         char const* expression;
@@ -57,6 +69,8 @@ protected:
         return arrived;
     }
 
+    Security::SecurityConfiguration security_;
+    Security::SecureNetworkAccessManager network_;
     Scripting::ScriptingHost host_;
 };
 

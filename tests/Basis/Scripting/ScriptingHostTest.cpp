@@ -2,11 +2,13 @@
 #include "Basis/Scripting/Private/JsStorage.h"
 #include "tests/Basis/Scripting/ScriptingHostFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/TestPki.h"
+#include "tests/support/TestRoot.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 
 namespace Zorv {
@@ -15,17 +17,6 @@ namespace Testing {
 using Scripting::ScriptingHost;
 
 using ScriptingHostTest = ScriptingHostFixture;
-
-namespace {
-
-void WriteFile(QString const& path, QByteArray const& content)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
-} // namespace
 
 TEST_F(ScriptingHostTest, WindowOffersTheBrowserGlobals)
 {
@@ -94,10 +85,10 @@ TEST_F(ScriptingHostTest, LoadRunsTrustedLocalFilesBesideTheLocation)
 {
     QTemporaryDir root;
     QString const folder = root.path();
-    WriteFile(folder + "/page.html", "<html/>");
-    WriteFile(folder + "/helper.js",
-              "function helper() { return 'helped'; }\nvar seenHref = location.href;\nthrow new Error('late');");
-    WriteFile(folder + "/main.js", "load('helper.js'); var fromMain = helper();");
+    ASSERT_TRUE(WriteTestFile(folder + "/page.html", "<html/>"));
+    ASSERT_TRUE(WriteTestFile(folder + "/helper.js", "function helper() { return 'helped'; }\n"
+                                                     "var seenHref = location.href;\nthrow new Error('late');"));
+    ASSERT_TRUE(WriteTestFile(folder + "/main.js", "load('helper.js'); var fromMain = helper();"));
     QUrl const page = QUrl::fromLocalFile(folder + "/page.html");
     host_.setLocation(page);
 
@@ -121,6 +112,30 @@ TEST_F(ScriptingHostTest, LoadRefusesEverythingButLocalFiles)
         EXPECT_TRUE(log.ReadAll().contains(QString("not a local file: ") + url)) << url;
     }
     EXPECT_EQ(Text("typeof x"), "undefined");
+}
+
+TEST_F(ScriptingHostTest, LoadRunsOnlySignedFilesWhileSecurityIsOn)
+{
+    TestRoot root;
+    TestPki pki(root.GetPath() + "/pki");
+    QSslCertificate const trustedRoot = pki.CreateRoot("root");
+    QSslCertificate const customer = pki.CreateIssued("customer", "root", true);
+    pki.CreateIssued("signer", "customer", false);
+    QString const plugin = root.GetPath() + "/Plugin";
+    ASSERT_TRUE(WriteTestFile(plugin + "/entry.js", "var signedRan = true;"));
+    ASSERT_TRUE(pki.SignDirectory("signer", plugin));
+    ASSERT_TRUE(WriteTestFile(root.GetPath() + "/stray.js", "var strayRan = true;"));
+    Security::SecureFileSystemConfiguration& files = security_.GetFileSystemConfiguration();
+    files.SetCustomerCertificate(customer);
+    files.AddTrustedCertificates({trustedRoot, customer});
+    files.RegisterVerifiableDirectory(plugin);
+    security_.SetSecurityEnabled(true);
+
+    LogCapture log;
+    EXPECT_TRUE(host_.load(QUrl::fromLocalFile(plugin + "/entry.js").toString()));
+    EXPECT_FALSE(host_.load(QUrl::fromLocalFile(root.GetPath() + "/stray.js").toString()));
+    EXPECT_EQ(Text("typeof signedRan + ' ' + typeof strayRan"), "boolean undefined");
+    EXPECT_TRUE(log.ReadAll().contains("stray.js. File is not trusted")) << log.ReadAll().toStdString();
 }
 
 TEST_F(ScriptingHostTest, TimersRunAfterSynchronousMessages)
