@@ -138,6 +138,19 @@ TEST_F(ScriptingHostTest, LoadRunsOnlySignedFilesWhileSecurityIsOn)
     EXPECT_TRUE(log.ReadAll().contains("stray.js. File is not trusted")) << log.ReadAll().toStdString();
 }
 
+TEST_F(ScriptingHostTest, WithoutAnyNetworkAccessManagerRequestsEndAtOnce)
+{
+    LogCapture log;
+    ScriptingHost bare;
+    QScriptValue const states = bare.getEngine()->evaluate(
+        "var xhr = new XMLHttpRequest(); var states = [];"
+        "xhr.onreadystatechange = function() { states.push(xhr.readyState); };"
+        "xhr.open('GET', 'http://127.0.0.1:1/', true); xhr.send(''); states.join() + ' ' + xhr.status");
+    EXPECT_EQ(states.toString(), "1,4 0");
+    EXPECT_TRUE(log.ReadAll().contains("Cannot find interface with name QNetworkAccessManager"))
+        << log.ReadAll().toStdString();
+}
+
 TEST_F(ScriptingHostTest, TimersRunAfterSynchronousMessages)
 {
     EXPECT_EQ(host_.setTimeout(QScriptValue(5), 0), -1);
