@@ -41,12 +41,19 @@ char const* const StartupScript =
 
 char const* const MessageOrigin = "file://localhost";
 
+// Objects that the host owns and keeps pointers to: a script must not be able
+// to delete them under the host.
+QScriptValue WrapHostObject(QScriptEngine* engine, QObject* object)
+{
+    return engine->newQObject(object, QScriptEngine::QtOwnership, QScriptEngine::ExcludeDeleteLater);
+}
+
 QScriptValue NewEvent(QObject* parent, QScriptEngine* engine, QString const& type)
 {
     auto* event = new JsEvent();
     event->setParent(parent);
     event->initEvent(type, false, false);
-    return engine->newQObject(event, QScriptEngine::QtOwnership);
+    return WrapHostObject(engine, event);
 }
 
 } // namespace
@@ -76,7 +83,7 @@ void ScriptingHost::BuildWindow()
     location.setProperty(QStringLiteral("hash"), QString());
     location.setProperty(QStringLiteral("search"), QString());
 
-    QScriptValue window = engine_->newQObject(this, QScriptEngine::QtOwnership);
+    QScriptValue window = WrapHostObject(engine_, this);
     window.setProperty(QStringLiteral("location"), location);
 
     QScriptValue document = JsDocument::load(engine_, "<html><head/><body/></html>");
@@ -105,10 +112,10 @@ void ScriptingHost::BuildWindow()
     window.setProperty(QStringLiteral("document"), document);
     window.setProperty(QStringLiteral("navigator"), navigator);
     window.setProperty(QStringLiteral("sessionStorage"),
-                       engine_->newQObject(sessionStorage_.data(), QScriptEngine::QtOwnership));
+                       WrapHostObject(engine_, sessionStorage_.data()));
     window.setProperty(QStringLiteral("localStorage"),
                        engine_->newQObject(new JsStorage(), QScriptEngine::ScriptOwnership));
-    window.setProperty(QStringLiteral("console"), engine_->newQObject(console_.data(), QScriptEngine::QtOwnership));
+    window.setProperty(QStringLiteral("console"), WrapHostObject(engine_, console_.data()));
     window.setProperty(QStringLiteral("Node"), engine_->newQMetaObject(&JsNode::staticMetaObject));
     window.setProperty(QStringLiteral("Event"), engine_->newQMetaObject(&JsEvent::staticMetaObject));
     window.setProperty(QStringLiteral("DOMException"), engine_->newQMetaObject(&JsDOMException::staticMetaObject));

@@ -51,6 +51,19 @@ TEST_F(ScriptingHostTest, ProgramsRegisterObjectsAndEnumerations)
     EXPECT_EQ(qscriptvalue_cast<Phase>(host_.getEngine()->evaluate("3")), Scripting::Private::JsEvent::BUBBLING_PHASE);
 }
 
+TEST_F(ScriptingHostTest, ScriptsCannotDeleteWhatTheHostOwns)
+{
+    ASSERT_TRUE(host_.execute("var caught = [];"
+                              "[window, sessionStorage, console].forEach(function(owned) {"
+                              "  try { owned.deleteLater(); } catch (e) { caught.push(e.name); } });"
+                              "addEventListener('message', function(e) {"
+                              "  try { e.deleteLater(); } catch (x) { caught.push(x.name); } }, false);"
+                              "postMessage('m');"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Text("caught.join()"), "TypeError,TypeError,TypeError,TypeError");
+    EXPECT_TRUE(host_.execute("sessionStorage.setItem('still', 'here'); console.log('alive');"));
+}
+
 TEST_F(ScriptingHostTest, ExecuteReportsUncaughtErrorsToTheLog)
 {
     LogCapture log;
