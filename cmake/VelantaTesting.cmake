@@ -19,5 +19,11 @@ function(velanta_add_module_tests name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${VELANTA_TEST_ENVIRONMENT}" TIMEOUT 120)
+    PROPERTIES TIMEOUT 120)
+  # The discovery script splits a list-valued property into separate words, so
+  # the environment is set in a script that ctest reads after the discovery.
+  set(environment_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+  file(WRITE ${environment_script}
+    "set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT \"${VELANTA_TEST_ENVIRONMENT}\")\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_script})
 endfunction()

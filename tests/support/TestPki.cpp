@@ -1,5 +1,7 @@
 #include "tests/support/TestPki.h"
 
+#include "tests/support/TestRoot.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -107,6 +109,13 @@ QSslCertificate TestPki::Certificate(QString const& name) const
 QByteArray TestPki::SignFile(QString const& name, QString const& path) const
 {
     return RunOpenSsl({"dgst", "-sha1", "-sign", KeyPath(name), path});
+}
+
+bool TestPki::SignDirectory(QString const& name, QString const& directory) const
+{
+    QProcess signer;
+    signer.start(GetBuildBinaryDirectory() + "/ManifestSigner", {KeyPath(name), CertificatePath(name), directory});
+    return signer.waitForFinished(30000) && signer.exitStatus() == QProcess::NormalExit && signer.exitCode() == 0;
 }
 
 } // namespace Testing

@@ -32,6 +32,9 @@ public:
     // RSASSA-PKCS1-v1_5 over SHA-1 of the file, made by the openssl command line.
     QByteArray SignFile(QString const& name, QString const& path) const;
 
+    // Signs a whole directory with the ManifestSigner tool as `name`; false when it fails.
+    bool SignDirectory(QString const& name, QString const& directory) const;
+
 private:
     void CreateKey(QString const& name) const;
 

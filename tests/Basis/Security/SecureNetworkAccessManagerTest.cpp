@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
-#include <QProcess>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -77,10 +76,7 @@ TEST_F(SecureNetworkAccessManagerTest, LocalFilesAreServedOnlyWhenTrusted)
 {
     QString const content = root.GetPath() + "/Content";
     ASSERT_TRUE(WriteTestFile(content + "/page.html", "<p>signed</p>"));
-    QProcess signer;
-    signer.start(GetBuildBinaryDirectory() + "/ManifestSigner",
-                 {pki.KeyPath("signer"), pki.CertificatePath("signer"), content});
-    ASSERT_TRUE(signer.waitForFinished(30000) && signer.exitCode() == 0);
+    ASSERT_TRUE(pki.SignDirectory("signer", content));
     configuration.GetFileSystemConfiguration().SetCustomerCertificate(customer);
     configuration.GetFileSystemConfiguration().AddTrustedCertificates({trustedRoot, customer});
     configuration.GetFileSystemConfiguration().RegisterVerifiableDirectory(content);

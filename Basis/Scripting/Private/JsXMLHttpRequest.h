@@ -1,0 +1,94 @@
+#pragma once
+
+#include "Basis/Scripting/Private/JsEventTarget.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPair>
+#include <QUrl>
+
+class QNetworkAccessManager;
+
+namespace Zorv {
+namespace Scripting {
+namespace Private {
+
+// Asynchronous XMLHttpRequest over the given network access manager. Redirects
+// are followed here, request bodies are always UTF-8 and so is every response text.
+class JsXMLHttpRequest : public JsEventTarget
+{
+    Q_OBJECT
+    Q_PROPERTY(int readyState READ readyState)
+    Q_PROPERTY(int status READ status)
+    Q_PROPERTY(QString statusText READ statusText)
+    Q_PROPERTY(QString responseText READ responseText)
+    Q_PROPERTY(QScriptValue responseXML READ responseXML)
+
+public:
+    enum XHR_STATE
+    {
+        UNSENT = 0,
+        OPENED = 1,
+        HEADERS_RECEIVED = 2,
+        LOADING = 3,
+        DONE = 4
+    };
+    Q_ENUM(XHR_STATE)
+
+    explicit JsXMLHttpRequest(QNetworkAccessManager* networkAccessManager);
+    ~JsXMLHttpRequest() override;
+
+    Q_INVOKABLE void open(QString const& method, QString const& url, bool async);
+    Q_INVOKABLE void setRequestHeader(QString const& name, QString const& value);
+    Q_INVOKABLE void send(QString const& data);
+    Q_INVOKABLE void abort();
+    Q_INVOKABLE QString getResponseHeader(QString const& headerName);
+    Q_INVOKABLE QString getAllResponseHeaders();
+
+    int readyState() const { return readyState_; }
+    int status();
+    QString statusText();
+    QString responseText() const;
+    QScriptValue responseXML() const;
+
+private slots:
+    void networkReply_downloadProgress();
+    void networkReply_error(QNetworkReply::NetworkError error);
+    void networkReply_finished();
+
+private:
+    void ChangeState(int state);
+    void Issue(QUrl const& url);
+    void DropReply();
+    void ReadStatus();
+    void FillResponseHeaders();
+    void ReachHeadersReceived();
+    bool IsFollowedRedirect() const;
+    void DetermineMediaType();
+    bool HasResponseState() const { return readyState_ >= HEADERS_RECEIVED; }
+    // Raises INVALID_STATE_ERR in the calling script.
+    void ThrowInvalidState();
+
+    QNetworkAccessManager* networkAccessManager_;
+    int readyState_;
+    bool sendFlag_;
+    QString method_;
+    QUrl url_;
+    QByteArray responseBody_;
+    QByteArray requestBody_;
+    int redirectCount_;
+    bool xmlResponse_;
+    QByteArray mimeType_;
+    QScriptValue thisObject_;
+    QList<QPair<QByteArray, QByteArray>> responseHeaders_;
+    int status_;
+    QString statusText_;
+    QNetworkRequest request_;
+    QNetworkReply* reply_;
+};
+
+} // namespace Private
+} // namespace Scripting
+} // namespace Zorv
