@@ -23,7 +23,6 @@ CustomProfileSet FormerProfileFile::Read(QByteArray const& bytes)
         entry = entry.value().IsAuto() ? result.profiles.erase(entry) : std::next(entry);
     if (!result.profiles.contains(result.activeId))
         result.activeId.clear();
-    result.hasActiveId = true;
     return result;
 }
 
