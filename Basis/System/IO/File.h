@@ -24,6 +24,12 @@ public:
     static void WriteAllBytes(QString const& path, QByteArray const& bytes, bool openPermissions);
     static void WriteAllBytes(QString const& path, char const* data, int32_t count, bool openPermissions);
     static void WriteAllText(QString const& path, QString const& text, bool openPermissions);
+    // The same atomic replacement for secrets: the new file is 0600 from its
+    // creation on, whatever mode the old one had.
+    static void WriteAllSecretBytes(QString const& path, QByteArray const& bytes);
+    // Creates a 0600 file with the bytes in one step; false, leaving the
+    // entry alone, when something already exists at the path.
+    static bool CreateSecretFile(QString const& path, QByteArray const& bytes);
     static void AppendAllText(QString const& path, QString const& text, bool openPermissions);
 
     static int64_t GetLength(QString const& path);

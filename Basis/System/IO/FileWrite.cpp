@@ -20,13 +20,14 @@ namespace IO {
 namespace {
 
 // A new file beside the target, so that the final rename stays within one
-// file system. Created like the target would be: mode 0666 less the umask.
-int CreateSibling(QByteArray const& target, QByteArray& name)
+// file system. Created like the target would be: mode 0666 less the umask,
+// or 0600 for a secret.
+int CreateSibling(QByteArray const& target, QByteArray& name, mode_t mode)
 {
     for (int attempt = 0; attempt < 100; ++attempt)
     {
         name = target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
-        int const fd = open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        int const fd = open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -46,14 +47,50 @@ void TakeOverAttributes(int fd, QByteArray const& target)
     fchmod(fd, existing.st_mode & 07777);
 }
 
-bool WriteSibling(int fd, QByteArray const& target, char const* data, size_t count, bool openPermissions)
+enum class Access
 {
-    TakeOverAttributes(fd, target);
+    Inherited, // the old file's mode, or the umask's
+    Open,
+    Secret, // 0600 whatever the old file had
+};
+
+bool WriteSibling(int fd, QByteArray const& target, char const* data, size_t count, Access access)
+{
+    if (access == Access::Secret)
+        fchmod(fd, 0600);
+    else
+        TakeOverAttributes(fd, target);
     if (!WriteFully(fd, data, count) || fsync(fd) != 0)
         return false;
-    if (openPermissions)
+    if (access == Access::Open)
         ApplyOpenPermissions(fd);
     return true;
+}
+
+// Writes a complete sibling and puts it in the target's place; when
+// replacing is not allowed, false tells that the target already exists.
+bool WriteThroughSibling(QString const& path, char const* data, int32_t count, Access access, bool replace)
+{
+    QString const failure = "Cannot write to the file \"" + path + "\"";
+    if (count < 0 || (data == nullptr && count > 0))
+        throw IOException(failure);
+
+    QByteArray const target = QFile::encodeName(path);
+    QByteArray temporary;
+    FileDescriptor file(CreateSibling(target, temporary, access == Access::Secret ? 0600 : 0666));
+    if (!file.IsValid())
+        throw IOException(failure);
+    bool const written = WriteSibling(file.Get(), target, data, static_cast<size_t>(count), access);
+    bool const complete = file.Close() && written;
+    if (complete && replace && rename(temporary.constData(), target.constData()) == 0)
+        return true;
+    if (complete && !replace && RenameWithoutReplacing(QFile::decodeName(temporary), path))
+        return true;
+    unlink(temporary.constData());
+    struct stat existing;
+    if (complete && !replace && lstat(target.constData(), &existing) == 0)
+        return false;
+    throw IOException(failure);
 }
 
 } // namespace
@@ -65,21 +102,17 @@ void File::WriteAllBytes(QString const& path, QByteArray const& bytes, bool open
 
 void File::WriteAllBytes(QString const& path, char const* data, int32_t count, bool openPermissions)
 {
-    QString const failure = "Cannot write to the file \"" + path + "\"";
-    if (count < 0 || (data == nullptr && count > 0))
-        throw IOException(failure);
+    WriteThroughSibling(path, data, count, openPermissions ? Access::Open : Access::Inherited, true);
+}
 
-    QByteArray const target = QFile::encodeName(path);
-    QByteArray temporary;
-    FileDescriptor file(CreateSibling(target, temporary));
-    if (!file.IsValid())
-        throw IOException(failure);
-    bool const written = WriteSibling(file.Get(), target, data, static_cast<size_t>(count), openPermissions);
-    if (!file.Close() || !written || rename(temporary.constData(), target.constData()) != 0)
-    {
-        unlink(temporary.constData());
-        throw IOException(failure);
-    }
+void File::WriteAllSecretBytes(QString const& path, QByteArray const& bytes)
+{
+    WriteThroughSibling(path, bytes.constData(), bytes.size(), Access::Secret, true);
+}
+
+bool File::CreateSecretFile(QString const& path, QByteArray const& bytes)
+{
+    return WriteThroughSibling(path, bytes.constData(), bytes.size(), Access::Secret, false);
 }
 
 void File::WriteAllText(QString const& path, QString const& text, bool openPermissions)

@@ -1,4 +1,5 @@
 #include "Basis/System/IO/File.h"
+#include "Basis/System/IO/IOException.h"
 #include "tests/Basis/System/IO/IOTestSupport.h"
 #include "tests/support/TestRoot.h"
 
@@ -77,4 +78,31 @@ TEST(FilePermissionsTest, SetEmptyAclOpensUpWithoutFollowingLinks)
     File::SetReadOnly(link);
     EXPECT_EQ(ModeOf(file), mode_t(0444));
     EXPECT_EQ(ModeOf(target), mode_t(0600));
+}
+
+TEST(FilePermissionsTest, SecretFilesAreOwnerOnlyAndReplacedAtomically)
+{
+    Scratch scratch;
+    QString const old = scratch.MakeFile("old", "public", 0644);
+    File::WriteAllSecretBytes(old, "secret");
+    EXPECT_EQ(ModeOf(old), mode_t(0600));
+    EXPECT_EQ(Zorv::Testing::Content(old), QByteArray("secret"));
+
+    // A symbolic link is replaced, not written through.
+    QString const target = scratch.MakeFile("target", "untouched", 0644);
+    QString const link = scratch.Path("link");
+    ASSERT_EQ(symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0);
+    File::WriteAllSecretBytes(link, "secret");
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(Zorv::Testing::Content(target), QByteArray("untouched"));
+    EXPECT_EQ(ModeOf(target), mode_t(0644));
+
+    QString const created = scratch.Path("created");
+    EXPECT_TRUE(File::CreateSecretFile(created, "first"));
+    EXPECT_EQ(ModeOf(created), mode_t(0600));
+    EXPECT_FALSE(File::CreateSecretFile(created, "second"));
+    EXPECT_FALSE(File::CreateSecretFile(link, "second"));
+    EXPECT_EQ(Zorv::Testing::Content(created), QByteArray("first"));
+    EXPECT_EQ(Zorv::Testing::EntriesOf(scratch.Path("")), QStringList({"created", "link", "old", "target"}));
+    EXPECT_THROW(File::CreateSecretFile(scratch.Path("missing/file"), "x"), IOException);
 }
