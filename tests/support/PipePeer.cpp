@@ -1,6 +1,6 @@
 // The other process of the transport tests: connects to a pipe, makes count
-// one-way "Record" calls and a "Total" request, answers "Reverse" and ends
-// when the test closes the connection. Exit code 0 when all went as expected.
+// one-way "Record" calls and a "Total" request, says "Finished" once it has
+// the total, answers "Reverse" and ends when the test closes the connection. Exit code 0 when all went as expected.
 #include "Basis/Communication/PipeProtocol.h"
 #include "Basis/Communication/RemoteInvoker.h"
 
@@ -55,6 +55,7 @@ int main(int argc, char** argv)
     auto const total = invoker.BeginInvoke<long long>("Total");
     if (!total->IsSent() || !total->Wait(WaitMilliseconds) || !total->IsCompleted() || total->EndInvoke() != expected)
         code = 3;
+    invoker.InvokeAsync("Finished");
     if (!ended.WaitOne(WaitMilliseconds))
         code = 4;
     invoker.SetProtocol({});

@@ -170,7 +170,7 @@ TEST_P(PipeProtocolTwoProcesses, CallsArriveInOrderAndRequestsAreAnswered)
     EXPECT_EQ(credentials.uid, asNobody ? Nobody : ::getuid());
     EXPECT_EQ(credentials.pid, child.GetPid());
 
-    ASSERT_TRUE(connection->invoker.totalAsked.WaitOne(20000));
+    ASSERT_TRUE(connection->invoker.finished.WaitOne(20000));
     QList<int> expected;
     for (int i = 0; i < count; ++i)
         expected.append(i);

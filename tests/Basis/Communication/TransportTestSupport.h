@@ -37,6 +37,7 @@ public:
         RegisterCallback<&TestInvoker::Total>("Total", this);
         RegisterCallback<&TestInvoker::Reverse>("Reverse", this);
         RegisterCallback<&TestInvoker::Explode>("Explode", this);
+        RegisterCallback<&TestInvoker::Finished>("Finished", this);
     }
 
     void StartScanning() { ++scans; }
@@ -55,7 +56,6 @@ public:
             for (int value : records)
                 sum += value;
         }
-        totalAsked.Set();
         return sum;
     }
     QString Reverse(QString const& text)
@@ -65,6 +65,9 @@ public:
         return reversed;
     }
     void Explode() { throw std::runtime_error("boom"); }
+    // The peer's last call: everything it sent before has arrived and it has
+    // its answers.
+    void Finished() { finished.Set(); }
 
     QList<int> GetRecords()
     {
@@ -76,7 +79,7 @@ public:
     std::atomic<int> scans{0};
     System::CriticalSection lock;
     QList<int> records;
-    System::EventHandle totalAsked = System::EventHandle::CreateAutoResetEvent();
+    System::EventHandle finished = System::EventHandle::CreateAutoResetEvent();
 
 private:
     System::SynchronizeInvoke* queue_;
