@@ -182,10 +182,12 @@ TEST_F(WorkerQueueTest, DisposeOnTheWorkerSettlesLaterEntriesByTheFlag)
         SingleThreadSynchronizeInvoke queue("Dispose::Invoker");
         Journal journal;
         Gate release;
+        Gate disposed;
         queue.InvokeNowOrAsync(Delegate<void()>([&] {
             release.Wait();
             queue.Dispose(c.processPending);
             journal.Write("dispose");
+            disposed.Open();
         }));
         queue.InvokeNowOrAsync(journal.Writer("later"));
         Gate queued;
@@ -204,6 +206,8 @@ TEST_F(WorkerQueueTest, DisposeOnTheWorkerSettlesLaterEntriesByTheFlag)
         waiter.join();
         EXPECT_EQ(entry.GetResult(), c.waitersRead);
         EXPECT_EQ(begun->EndInvoke(), c.waitersRead);
+        // The waiters are released inside the worker's Dispose, before it writes its line.
+        ASSERT_TRUE(disposed.Wait());
         queue.Dispose(false);
         EXPECT_EQ(journal.Lines(), c.expected);
     }
