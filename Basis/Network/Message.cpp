@@ -81,6 +81,13 @@ QSharedPointer<Message> Message::Create(MESSAGE_KIND kind)
     UNEXPECTED_SWITCH_VALUE(kind);
 }
 
+void Message::SetPropertyVariant(QString const& key, QVariant const& value)
+{
+    if (ALARM_IF(key == "kind"))
+        return;
+    properties_.insert(key, value);
+}
+
 QSharedPointer<Message> Message::FromVariantMap(PropertyMap const& map)
 {
     QSharedPointer<Message> message = Create(static_cast<MESSAGE_KIND>(map.value("kind").toInt()));

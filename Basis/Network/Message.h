@@ -30,7 +30,8 @@ public:
     static QSharedPointer<Message> Create(MESSAGE_KIND kind);
 
     QVariant GetPropertyVariant(QString const& key) const { return properties_.value(key); }
-    void SetPropertyVariant(QString const& key, QVariant const& value) { properties_.insert(key, value); }
+    // "kind" belongs to the class and is refused here (reported).
+    void SetPropertyVariant(QString const& key, QVariant const& value);
 
     // An absent key or a failed conversion gives T's empty value.
     template <typename T>

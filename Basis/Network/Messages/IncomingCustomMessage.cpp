@@ -31,7 +31,12 @@ void IncomingCustomMessage::DeserializeContent(ProtocolMessage& message)
     PropertyMap properties;
     stream >> properties;
     for (auto it = properties.constBegin(); it != properties.constEnd(); ++it)
-        SetPropertyVariant(it.key(), it.value());
+    {
+        // The class is the kind: a stored "kind" must not make this message
+        // claim to be another one (a copy would then be built as that kind).
+        if (it.key() != "kind")
+            SetPropertyVariant(it.key(), it.value());
+    }
 }
 
 } // namespace Messages

@@ -154,10 +154,7 @@ TEST(MessageManagerIncomingTest, AddingHooksAndRefusedKinds)
     EXPECT_EQ(asserts.GetReports().size(), 1);
     EXPECT_TRUE(asserts.GetReports().value(0).contains("Unexpected message kind: MESSAGE_KIND_ChatUssd"));
 
-    auto strange = QSharedPointer<IncomingSimpleSmsMessage>::create();
-    strange->SetPropertyVariant("kind", 11);
-    EXPECT_THROW(store.AddMessage(strange), int);
-    EXPECT_EQ(adding, 3);
+    EXPECT_EQ(adding, 2);
     EXPECT_EQ(events.TakeNames(), QStringList{"Added"});
     EXPECT_EQ(store.GetMessages().size(), 1);
 }

@@ -362,3 +362,24 @@ TEST(MessageKindsTest, UnreadableCustomMapAddsNothing)
     EXPECT_EQ(read->GetMessageId().size(), 36);
     EXPECT_EQ(read->ToVariantMap().size(), 5);
 }
+
+TEST(MessageKindsTest, StoredKindInACustomMapCannotChangeTheKind)
+{
+    for (int storedKind : {static_cast<int>(MESSAGE_KIND_OutgoingSms), 6684630})
+    {
+        QByteArray const map = QtStreamBytes().U32(1).Str("kind").IntVariant(storedKind).Get();
+        QSharedPointer<Message> const read = Read(WireBytes().Bool(true).I32(10).I32(map.size()).Raw(map));
+        ASSERT_TRUE(read.dynamicCast<IncomingCustomMessage>());
+        EXPECT_EQ(read->GetKind(), MESSAGE_KIND_IncomingCustom);
+        EXPECT_TRUE(read->Clone().dynamicCast<IncomingCustomMessage>());
+    }
+}
+
+TEST(MessageKindsTest, KindIsNotAnOrdinaryProperty)
+{
+    Zorv::Testing::AssertRecorder asserts;
+    auto custom = QSharedPointer<IncomingCustomMessage>::create();
+    custom->SetPropertyVariant("kind", static_cast<int>(MESSAGE_KIND_OutgoingSms));
+    EXPECT_EQ(custom->GetKind(), MESSAGE_KIND_IncomingCustom);
+    EXPECT_EQ(asserts.GetReports().size(), 1);
+}
