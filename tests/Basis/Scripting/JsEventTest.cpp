@@ -11,7 +11,7 @@ using JsEventTest = ScriptingHostFixture;
 namespace {
 
 // Records calls into `calls` and dispatches "ping" events on the window.
-char const* const Prelude = "var calls = [];"
+char const* const EventPrelude = "var calls = [];"
                             "function recorder(name) { return function(e) { calls.push(name); }; }"
                             "function ping() { var e = document.createEvent('Event'); e.initEvent('ping', true, true);"
                             "  window.dispatchEvent(e); var seen = calls.join(); calls = []; return seen; }"
@@ -21,7 +21,7 @@ char const* const Prelude = "var calls = [];"
 
 TEST_F(JsEventTest, ListenersRunNewestFirstAndCaptureChangesNothing)
 {
-    ASSERT_TRUE(host_.execute(Prelude));
+    ASSERT_TRUE(host_.execute(EventPrelude));
     ExpectCases({
         {"addEventListener('ping', a, true); addEventListener('ping', b, false); ping()", "b,a"},
         {"addEventListener('ping', a, false); ping()", "a,b,a"},
@@ -34,7 +34,7 @@ TEST_F(JsEventTest, ListenersRunNewestFirstAndCaptureChangesNothing)
 
 TEST_F(JsEventTest, DeliveryHappensAtTheTargetOnlyWhateverTheFlags)
 {
-    ASSERT_TRUE(host_.execute(Prelude));
+    ASSERT_TRUE(host_.execute(EventPrelude));
     ASSERT_TRUE(host_.execute("var seen;"
                               "addEventListener('ping', function(e) {"
                               "  e.stopPropagation(); e.preventDefault();"
@@ -53,7 +53,7 @@ TEST_F(JsEventTest, DeliveryHappensAtTheTargetOnlyWhateverTheFlags)
 
 TEST_F(JsEventTest, DirectHandlerStandsBehindTheListeners)
 {
-    ASSERT_TRUE(host_.execute(Prelude));
+    ASSERT_TRUE(host_.execute(EventPrelude));
     ExpectCases({
         {"onping = f; addEventListener('ping', g, false); ping()", "g"},
         {"removeEventListener('ping', g, false); onping === f", "true"},
@@ -66,7 +66,7 @@ TEST_F(JsEventTest, DirectHandlerStandsBehindTheListeners)
 
 TEST_F(JsEventTest, ChangesDuringADispatchAndThrowingListeners)
 {
-    ASSERT_TRUE(host_.execute(Prelude));
+    ASSERT_TRUE(host_.execute(EventPrelude));
     ExpectCases({
         {"var late = recorder('late'); var adder = function() { calls.push('adder'); addEventListener('ping', late, false); };"
          "addEventListener('ping', a, false); addEventListener('ping', adder, false); ping()",
@@ -88,7 +88,7 @@ TEST_F(JsEventTest, ChangesDuringADispatchAndThrowingListeners)
 TEST_F(JsEventTest, EventsThatCannotBeDeliveredAreIgnored)
 {
     LogCapture log;
-    ASSERT_TRUE(host_.execute(Prelude));
+    ASSERT_TRUE(host_.execute(EventPrelude));
     ExpectCases({
         {"addEventListener('ping', a, false); var blank = document.createEvent('Event'); dispatchEvent(blank);"
          "calls.length + ' ' + typeof blank.target",

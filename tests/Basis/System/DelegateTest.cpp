@@ -1,7 +1,7 @@
 #include "Basis/System/Delegate.h"
 #include "Basis/System/Event.h"
 #include "Basis/System/ThreadName.h"
-#include "tests/Basis/System/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 #include <QStringList>
 #include <cerrno>
@@ -219,7 +219,7 @@ TEST_F(DelegateTest, BeginInvokeWithoutAThreadReturnsACompletedResultAndLogs)
     DetachedThread::SetCreateFunction(nullptr);
     result->EndInvoke();
     EXPECT_TRUE(Recorder::Calls().isEmpty());
-    EXPECT_TRUE(log.Read().contains("ERROR Cannot start a thread"));
+    EXPECT_TRUE(log.ReadAll().contains("ERROR Cannot start a thread"));
 }
 
 TEST_F(DelegateTest, BegunTargetThatThrowsIsLoggedAndCompletes)
@@ -230,8 +230,8 @@ TEST_F(DelegateTest, BegunTargetThatThrowsIsLoggedAndCompletes)
                       throw InvalidCallException("broken target");
                   }).BeginInvoke();
     result->EndInvoke();
-    EXPECT_TRUE(log.Read().contains("ERROR Exception escaped a call run on thread \"Worker::Routine()\": broken target"))
-        << log.Read().toStdString();
+    EXPECT_TRUE(log.ReadAll().contains("ERROR Exception escaped a call run on thread \"Worker::Routine()\": broken target"))
+        << log.ReadAll().toStdString();
 }
 
 } // namespace

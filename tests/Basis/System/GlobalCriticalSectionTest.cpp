@@ -93,10 +93,10 @@ TEST_F(GlobalCriticalSectionTest, AnotherProcessHoldingTheLockKeepsUsOut)
     EXPECT_EQ(holder.Wait(), 0);
 }
 
-std::atomic<uint32_t> fakeTicks{0};
+std::atomic<uint32_t> lockWaitTicks{0};
 uint32_t AdvancingTicks()
 {
-    return fakeTicks += 100;
+    return lockWaitTicks += 100;
 }
 
 TEST_F(GlobalCriticalSectionTest, TryLockWithSecondsTriesAboutTenTimesThenGivesUp)
@@ -106,10 +106,10 @@ TEST_F(GlobalCriticalSectionTest, TryLockWithSecondsTriesAboutTenTimesThenGivesU
     GlobalCriticalSection lock(LockName);
 
     // Every clock reading moves 100 ms on: one before the first try, one after each.
-    fakeTicks = 0;
+    lockWaitTicks = 0;
     Environment::SetTickCountSource(&AdvancingTicks);
     EXPECT_FALSE(lock.TryLock(1));
-    EXPECT_EQ(fakeTicks.load() / 100 - 1, 10u);
+    EXPECT_EQ(lockWaitTicks.load() / 100 - 1, 10u);
     Environment::SetTickCountSource(nullptr);
 
     ASSERT_EQ(Ask(holder, 'U'), 'u');

@@ -1,6 +1,6 @@
 #include "Basis/System/SingleThreadSynchronizeInvoke.h"
 #include "Basis/System/ThreadName.h"
-#include "tests/Basis/System/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -221,7 +221,7 @@ TEST_F(WorkerQueueTest, ThrowingTargetIsLoggedAndItsWaiterReadsADefaultResult)
     EXPECT_EQ(queue_.InvokeBegin(failing)->EndInvoke(), 0);
     queue_.InvokeNowOrAsync(Delegate<void()>([] { throw 0; }));
     EXPECT_EQ(queue_.InvokeNowOrSync(Delegate<int()>([] { return 5; })), 5);
-    QString const text = log.Read();
+    QString const text = log.ReadAll();
     EXPECT_EQ(text.count("ERROR Exception escaped a call run on thread \"" + WorkerName + "\": disk on fire"), 2) << text.toStdString();
     EXPECT_TRUE(text.contains(WorkerName + "\": int 0"));
 }
@@ -329,7 +329,7 @@ TEST_F(WorkerQueueTest, ThrowingTimerCallbackIsLoggedAndTheTimerKeepsFiring)
     ASSERT_TRUE(ticks.WaitForTick());
     ASSERT_TRUE(ticks.WaitForTick());
     queue_.DisposeAllTimers();
-    EXPECT_TRUE(log.Read().contains("\": tick failed"));
+    EXPECT_TRUE(log.ReadAll().contains("\": tick failed"));
 }
 
 // A queue bound to the test's own thread, delivered by processing events.
