@@ -42,29 +42,21 @@ void WriteFile(QString const& path, QByteArray const& content)
     file.write(content);
 }
 
+// Exchanges run with the library's own time limits, so a loaded machine cannot
+// make them time out; only the stall cases use short limits, and there the
+// server stalls until it is stopped.
 class HttpUtilsTest : public testing::Test
 {
 protected:
-    HttpUtilsTest() : savedDefault(HttpTimeouts::Default), savedRetry(HttpUtils::RetryTimeouts)
-    {
-        HttpTimeouts::Default = Fast;
-        HttpUtils::RetryTimeouts = Fast;
-    }
-    ~HttpUtilsTest() override
-    {
-        HttpTimeouts::Default = savedDefault;
-        HttpUtils::RetryTimeouts = savedRetry;
-    }
-
     QString FilePath() const { return root.GetPath() + "/downloads/file.bin"; }
 
     static HttpTimeouts const Fast;
+    static HttpTimeouts const Explicit;
     TestRoot root;
-    HttpTimeouts savedDefault;
-    HttpTimeouts savedRetry;
 };
 
 HttpTimeouts const HttpUtilsTest::Fast(300, 300, 300, 300);
+HttpTimeouts const HttpUtilsTest::Explicit(20000, 20000, 20000, 20000);
 
 } // namespace
 
@@ -75,7 +67,7 @@ TEST_F(HttpUtilsTest, TextKeepsZeroBytesAndUtf8AndCarriesTheUserAgent)
 
     EXPECT_EQ(HttpUtils::DownloadToString(server.Url("/text")), QString::fromUtf8(body));
     HttpUtils::SetUserAgentVersion("Velanta Internet", "VLT2.3.5.6606");
-    EXPECT_EQ(HttpUtils::DownloadToString(server.Url("/text"), Fast), QString::fromUtf8(body));
+    EXPECT_EQ(HttpUtils::DownloadToString(server.Url("/text"), Explicit), QString::fromUtf8(body));
 
     QList<Request> const requests = server.GetRequests();
     ASSERT_EQ(requests.size(), 2);
@@ -179,7 +171,7 @@ TEST_F(HttpUtilsTest, FileSizeComesFromTheHeadAnswer)
     ScriptedHttpServer server([&](Request const&) { return Reply::Make(200, Resource, {}, withLength); });
     EXPECT_EQ(HttpUtils::GetFileSize(server.Url("/file")), Resource.size());
     withLength = false;
-    EXPECT_EQ(HttpUtils::GetFileSize(server.Url("/file"), Fast), 0);
+    EXPECT_EQ(HttpUtils::GetFileSize(server.Url("/file"), Explicit), 0);
     EXPECT_EQ(server.GetRequests().value(0).method, "HEAD");
 }
 

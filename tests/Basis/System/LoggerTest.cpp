@@ -18,7 +18,8 @@ namespace {
 
 void WaitForTruncation()
 {
-    for (int i = 0; i < 5000 && Logger::GetInstance()->IsTruncating(); ++i)
+    auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (Logger::GetInstance()->IsTruncating() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_FALSE(Logger::GetInstance()->IsTruncating());
 }

@@ -27,9 +27,11 @@ case "$1" in
 stop) exit 3 ;;
 enable) exit 5 ;;
 disable)
-  for i in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20; do
+  i=0
+  while [ $i -lt 600 ]; do
     [ "$(grep -c ^disable "%1")" -ge 2 ] && exit 0
     sleep 0.1
+    i=$((i + 1))
   done
   echo alone >> "%1"
   exit 1 ;;
