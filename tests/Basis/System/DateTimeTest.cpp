@@ -1,32 +1,15 @@
 #include "Basis/Communication/ProtocolMessage.h"
 #include "Basis/System/DateTime.h"
+#include "tests/support/TimeZone.h"
 
 #include <gtest/gtest.h>
 
 using namespace Zorv::System;
 using Zorv::Communication::ProtocolMessage;
 using Zorv::Communication::SerializationException;
+using Zorv::Testing::TimeZone;
 
 namespace {
-
-// Switches the process time zone for one test.
-class TimeZone
-{
-public:
-    explicit TimeZone(char const* zone) : previous_(qgetenv("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~TimeZone()
-    {
-        qputenv("TZ", previous_);
-        tzset();
-    }
-
-private:
-    QByteArray previous_;
-};
 
 DateTime Utc(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
 {
