@@ -254,6 +254,28 @@ TEST(MessageKindsTest, EveryKindWritesItsGoldenStreamAndReadsBack)
     }
 }
 
+// Every kind but the custom one carries its stamps as seconds: a change of
+// zone between writing and reading leaves them equal. Inside, stamps are UTC.
+TEST(MessageKindsTest, StampsReadBackEqualAfterAZoneChange)
+{
+    for (KindCase const& kindCase : Cases())
+    {
+        SCOPED_TRACE(kindCase.name);
+        QSharedPointer<Message> const message = kindCase.build();
+        if (message->GetKind() == MESSAGE_KIND_IncomingCustom)
+            continue;
+        Zorv::Testing::TimeZone zone("Europe/Moscow");
+        QByteArray const bytes = Write(message);
+        zone.Switch("America/New_York");
+        QSharedPointer<Message> const read = Read(bytes);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->GetTimeStamp(), DateTime(Stamp));
+        EXPECT_EQ(read->ToVariantMap(), message->ToVariantMap());
+        EXPECT_EQ(Write(read), kindCase.expected);
+        EXPECT_EQ(read->GetPropertyVariant("timeStamp").toDateTime().timeSpec(), Qt::UTC);
+    }
+}
+
 TEST(MessageKindsTest, UssdDialogueIdsStartAsTheMessageId)
 {
     OutgoingUssdMessage request;
