@@ -115,7 +115,10 @@ void BM_MessageStoreLoad(benchmark::State& state)
     double storeHeap = 0;
     for (auto _ : state)
     {
+        // mallinfo2 walks every free chunk: not part of a load.
+        state.PauseTiming();
         double const heapBefore = HeapInUse();
+        state.ResumeTiming();
         auto store = std::make_unique<MessageManager>();
         store->Load(path);
         state.PauseTiming();
