@@ -3,8 +3,11 @@
 // every change and at start. Memory counters: heap bytes in use (glibc
 // mallinfo2) held by the store, and the growth of the process's peak resident
 // set (getrusage ru_maxrss) over the benchmark, a process-wide high-water mark.
+// The plain-file rows write (with fsync) and read the same byte image with
+// QFile alone, the floor for a save and a load.
 #include "ModemLink/Network/MessageManager.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -12,6 +15,7 @@
 #include <malloc.h>
 #include <memory>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -72,6 +76,14 @@ void Fill(MessageManager& store)
     }
 }
 
+void WriteStoreFile(QString const& path)
+{
+    MessageManager writer;
+    writer.Load(path);
+    Fill(writer);
+    writer.Save();
+}
+
 void ReportMemory(benchmark::State& state, QString const& path, double storeHeap, double peakBefore)
 {
     state.counters["file_MiB"] = QFileInfo(path).size() / MiB;
@@ -98,17 +110,15 @@ void BM_MessageStoreLoad(benchmark::State& state)
 {
     QTemporaryDir folder;
     QString const path = folder.path() + "/Messages.bin";
-    {
-        MessageManager writer;
-        writer.Load(path);
-        Fill(writer);
-        writer.Save();
-    }
+    WriteStoreFile(path);
     double const peakBefore = PeakResidentSet();
     double storeHeap = 0;
     for (auto _ : state)
     {
+        // mallinfo2 walks every free chunk: not part of a load.
+        state.PauseTiming();
         double const heapBefore = HeapInUse();
+        state.ResumeTiming();
         auto store = std::make_unique<MessageManager>();
         store->Load(path);
         state.PauseTiming();
@@ -120,7 +130,51 @@ void BM_MessageStoreLoad(benchmark::State& state)
     ReportMemory(state, path, storeHeap, peakBefore);
 }
 
+// The store file's bytes, as a save writes them.
+QByteArray StoreImage()
+{
+    QTemporaryDir folder;
+    QString const path = folder.path() + "/Messages.bin";
+    WriteStoreFile(path);
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+void BM_PlainFileWrite(benchmark::State& state)
+{
+    QByteArray const image = StoreImage();
+    QTemporaryDir folder;
+    QFile file(folder.path() + "/Messages.bin");
+    for (auto _ : state)
+    {
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(image);
+        file.flush();
+        fsync(file.handle());
+        file.close();
+    }
+    state.counters["file_MiB"] = image.size() / MiB;
+}
+
+void BM_PlainFileRead(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    QFile file(folder.path() + "/Messages.bin");
+    file.open(QIODevice::WriteOnly);
+    file.write(StoreImage());
+    file.close();
+    for (auto _ : state)
+    {
+        file.open(QIODevice::ReadOnly);
+        benchmark::DoNotOptimize(file.readAll());
+        file.close();
+    }
+}
+
 BENCHMARK(BM_MessageStoreSave)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PlainFileWrite)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_MessageStoreLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PlainFileRead)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

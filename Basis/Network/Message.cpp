@@ -41,8 +41,8 @@ MESSAGE_DIRECTION DirectionOf(MESSAGE_KIND kind)
 
 Message::Message(MESSAGE_KIND kind)
 {
-    SetProperty("kind", kind);
-    SetProperty("direction", DirectionOf(kind));
+    SetProperty(QStringLiteral("kind"), kind);
+    SetProperty(QStringLiteral("direction"), DirectionOf(kind));
     SetMessageId(System::Guid::Generate().ToString());
     SetUnread(true);
     SetSendingStatus(MESSAGE_SENDING_STATUS_New);
@@ -83,7 +83,7 @@ QSharedPointer<Message> Message::Create(MESSAGE_KIND kind)
 
 void Message::SetPropertyVariant(QString const& key, QVariant const& value)
 {
-    if (ALARM_IF(key == "kind"))
+    if (ALARM_IF(key == QLatin1String("kind")))
         return;
     properties_.insert(key, value);
 }
@@ -108,14 +108,14 @@ void Message::SerializeContent(ProtocolMessage& message) const
 
 void Message::DeserializeContent(ProtocolMessage& message)
 {
-    DeserializeProperty<QString>(message, "messageId");
-    DeserializeProperty<QString>(message, "deviceId");
-    DeserializeProperty<bool>(message, "isUnread");
-    DeserializeProperty<MESSAGE_SENDING_STATUS>(message, "sendingStatus");
-    DeserializeProperty<QString>(message, "address");
-    DeserializeProperty<QString>(message, "content");
-    DeserializeProperty<System::DateTime>(message, "timeStamp");
-    DeserializeProperty<QString>(message, "label");
+    DeserializeProperty<QString>(message, QStringLiteral("messageId"));
+    DeserializeProperty<QString>(message, QStringLiteral("deviceId"));
+    DeserializeProperty<bool>(message, QStringLiteral("isUnread"));
+    DeserializeProperty<MESSAGE_SENDING_STATUS>(message, QStringLiteral("sendingStatus"));
+    DeserializeProperty<QString>(message, QStringLiteral("address"));
+    DeserializeProperty<QString>(message, QStringLiteral("content"));
+    DeserializeProperty<System::DateTime>(message, QStringLiteral("timeStamp"));
+    DeserializeProperty<QString>(message, QStringLiteral("label"));
 }
 
 ProtocolMessage& Message::Serialize(ProtocolMessage& message, QSharedPointer<Message> const& value)

@@ -42,24 +42,27 @@ public:
     template <typename T>
     void DeserializeProperty(Communication::ProtocolMessage& message, QString const& key);
 
-    MESSAGE_KIND GetKind() const { return GetProperty<MESSAGE_KIND>("kind"); }
-    MESSAGE_DIRECTION GetDirection() const { return GetProperty<MESSAGE_DIRECTION>("direction"); }
-    QString GetMessageId() const { return GetProperty<QString>("messageId"); }
-    void SetMessageId(QString const& value) { SetProperty("messageId", value); }
-    QString GetDeviceId() const { return GetProperty<QString>("deviceId"); }
-    void SetDeviceId(QString const& value) { SetProperty("deviceId", value); }
-    bool IsUnread() const { return GetProperty<bool>("isUnread"); }
-    void SetUnread(bool value) { SetProperty("isUnread", value); }
-    MESSAGE_SENDING_STATUS GetSendingStatus() const { return GetProperty<MESSAGE_SENDING_STATUS>("sendingStatus"); }
-    void SetSendingStatus(MESSAGE_SENDING_STATUS value) { SetProperty("sendingStatus", value); }
-    QString GetAddress() const { return GetProperty<QString>("address"); }
-    void SetAddress(QString const& value) { SetProperty("address", value); }
-    QString GetContent() const { return GetProperty<QString>("content"); }
-    void SetContent(QString const& value) { SetProperty("content", value); }
-    System::DateTime GetTimeStamp() const { return GetProperty<System::DateTime>("timeStamp"); }
-    void SetTimeStamp(System::DateTime const& value) { SetProperty("timeStamp", value); }
-    QString GetLabel() const { return GetProperty<QString>("label"); }
-    void SetLabel(QString const& value) { SetProperty("label", value); }
+    MESSAGE_KIND GetKind() const { return GetProperty<MESSAGE_KIND>(QStringLiteral("kind")); }
+    MESSAGE_DIRECTION GetDirection() const { return GetProperty<MESSAGE_DIRECTION>(QStringLiteral("direction")); }
+    QString GetMessageId() const { return GetProperty<QString>(QStringLiteral("messageId")); }
+    void SetMessageId(QString const& value) { SetProperty(QStringLiteral("messageId"), value); }
+    QString GetDeviceId() const { return GetProperty<QString>(QStringLiteral("deviceId")); }
+    void SetDeviceId(QString const& value) { SetProperty(QStringLiteral("deviceId"), value); }
+    bool IsUnread() const { return GetProperty<bool>(QStringLiteral("isUnread")); }
+    void SetUnread(bool value) { SetProperty(QStringLiteral("isUnread"), value); }
+    MESSAGE_SENDING_STATUS GetSendingStatus() const
+    {
+        return GetProperty<MESSAGE_SENDING_STATUS>(QStringLiteral("sendingStatus"));
+    }
+    void SetSendingStatus(MESSAGE_SENDING_STATUS value) { SetProperty(QStringLiteral("sendingStatus"), value); }
+    QString GetAddress() const { return GetProperty<QString>(QStringLiteral("address")); }
+    void SetAddress(QString const& value) { SetProperty(QStringLiteral("address"), value); }
+    QString GetContent() const { return GetProperty<QString>(QStringLiteral("content")); }
+    void SetContent(QString const& value) { SetProperty(QStringLiteral("content"), value); }
+    System::DateTime GetTimeStamp() const { return GetProperty<System::DateTime>(QStringLiteral("timeStamp")); }
+    void SetTimeStamp(System::DateTime const& value) { SetProperty(QStringLiteral("timeStamp"), value); }
+    QString GetLabel() const { return GetProperty<QString>(QStringLiteral("label")); }
+    void SetLabel(QString const& value) { SetProperty(QStringLiteral("label"), value); }
 
     PropertyMap ToVariantMap() const { return properties_; }
     // The class named by "kind" (0 when absent) with map as its whole property map.

@@ -20,41 +20,41 @@ QString Assert::FormatFileName(QString const& path)
     return separator < 0 ? path : path.mid(separator + 1);
 }
 
-StringBuilder Assert::StartReport(QString const& fileName, int line)
+StringBuilder Assert::StartReport(char const* sourceFile, int line)
 {
     StringBuilder report;
-    report << fileName << "(" << line << "):";
+    report << FormatFileName(QString::fromUtf8(sourceFile)) << "(" << line << "):";
     report.WriteLine();
     return report;
 }
 
-bool Assert::AlarmIfHelperFunction(bool condition, char const* conditionText, QString const& fileName, int line)
+bool Assert::AlarmIfHelperFunction(bool condition, char const* conditionText, char const* sourceFile, int line)
 {
     if (isEnabled_ && condition)
     {
-        StringBuilder report = StartReport(fileName, line);
+        StringBuilder report = StartReport(sourceFile, line);
         report << "Unexpected condition: " << conditionText;
         ShowAssertMessage(report);
     }
     return condition;
 }
 
-void Assert::UnexpectedSwitchValue(long long value, QString const& fileName, int line)
+void Assert::UnexpectedSwitchValue(long long value, char const* sourceFile, int line)
 {
     if (isEnabled_)
     {
-        StringBuilder report = StartReport(fileName, line);
+        StringBuilder report = StartReport(sourceFile, line);
         report << "Unexpected switch value: " << value;
         ShowAssertMessage(report);
     }
     throw 0;
 }
 
-void Assert::ReportText(QString const& sentence, QString const& fileName, int line)
+void Assert::ReportText(QString const& sentence, char const* sourceFile, int line)
 {
     if (!isEnabled_)
         return;
-    StringBuilder report = StartReport(fileName, line);
+    StringBuilder report = StartReport(sourceFile, line);
     report << sentence;
     ShowAssertMessage(report);
 }

@@ -25,16 +25,18 @@ public:
 
     static QString FormatFileName(QString const& path);
 
-    static bool AlarmIfHelperFunction(bool condition, char const* conditionText, QString const& fileName, int line);
+    // The helpers take the compiler's source path and make its file-name text
+    // only for a report: checks that pass cost no text.
+    static bool AlarmIfHelperFunction(bool condition, char const* conditionText, char const* sourceFile, int line);
 
     template <typename T, typename U>
     static bool AlarmIfUnequalHelperFunction(T const& actual, char const* expressionText, U const& expected,
-                                             QString const& fileName, int line)
+                                             char const* sourceFile, int line)
     {
         bool const differ = !(actual == expected);
         if (isEnabled_ && differ)
         {
-            StringBuilder report = StartReport(fileName, line);
+            StringBuilder report = StartReport(sourceFile, line);
             report << "Unexpected value in expression.";
             report.WriteLine() << "Expression: " << expressionText;
             report.WriteLine() << "Expected value: " << expected;
@@ -46,10 +48,10 @@ public:
     }
 
     // Reports (when enabled) and throws int 0.
-    [[noreturn]] static void UnexpectedSwitchValue(long long value, QString const& fileName, int line);
+    [[noreturn]] static void UnexpectedSwitchValue(long long value, char const* sourceFile, int line);
 
     // A report whose text is the caller's own sentence (when enabled).
-    static void ReportText(QString const& sentence, QString const& fileName, int line);
+    static void ReportText(QString const& sentence, char const* sourceFile, int line);
 
     static void ShowAssertMessage(QString const& report);
     static void ShowInfoMessage(QString const& text);
@@ -58,7 +60,7 @@ public:
     static void SetNotifier(AssertNotifier* notifier);
 
     // The first line of every report: "<file>(<line>):" and a line end.
-    static StringBuilder StartReport(QString const& fileName, int line);
+    static StringBuilder StartReport(char const* sourceFile, int line);
 
 private:
     static QString BuildNoticeText(QString const& text);
@@ -67,16 +69,14 @@ private:
 } // namespace System
 } // namespace Zorv
 
-#define ZORV_ASSERT_FILE ::Zorv::System::Assert::FormatFileName(QString::fromUtf8(__FILE__))
-
 // Fires when the condition, which signals the failure, is true; returns it.
 #define ALARM_IF(condition) \
-    ::Zorv::System::Assert::AlarmIfHelperFunction(static_cast<bool>(condition), #condition, ZORV_ASSERT_FILE, __LINE__)
+    ::Zorv::System::Assert::AlarmIfHelperFunction(static_cast<bool>(condition), #condition, __FILE__, __LINE__)
 
 #define ALARM_IF_UNEQUAL(actual, expected) \
-    ::Zorv::System::Assert::AlarmIfUnequalHelperFunction((actual), #actual, (expected), ZORV_ASSERT_FILE, __LINE__)
+    ::Zorv::System::Assert::AlarmIfUnequalHelperFunction((actual), #actual, (expected), __FILE__, __LINE__)
 
 #define UNEXPECTED_SWITCH_VALUE(value) \
-    ::Zorv::System::Assert::UnexpectedSwitchValue(static_cast<long long>(value), ZORV_ASSERT_FILE, __LINE__)
+    ::Zorv::System::Assert::UnexpectedSwitchValue(static_cast<long long>(value), __FILE__, __LINE__)
 
-#define ALARM_TEXT(sentence) ::Zorv::System::Assert::ReportText((sentence), ZORV_ASSERT_FILE, __LINE__)
+#define ALARM_TEXT(sentence) ::Zorv::System::Assert::ReportText((sentence), __FILE__, __LINE__)

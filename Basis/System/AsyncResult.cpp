@@ -11,7 +11,7 @@ void AsyncResultCore::EndInvoke()
 {
     if (executingThread_ != nullptr && QThread::currentThread() == executingThread_)
     {
-        Assert::AlarmIfHelperFunction(true, "!InvokeRequired()", ZORV_ASSERT_FILE, __LINE__);
+        Assert::AlarmIfHelperFunction(true, "!InvokeRequired()", __FILE__, __LINE__);
         return;
     }
     if (completion_)

@@ -2,7 +2,9 @@
 
 #include "Basis/Communication/ProtocolMessage.h"
 #include "Basis/System/Assert.h"
+#include "Basis/System/Environment.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -13,6 +15,50 @@ using Communication::ProtocolMessage;
 using Communication::SerializationException;
 
 DateTime const DateTime::MinValue(DateTime::MinValueSeconds);
+
+namespace {
+
+uint32_t const ZoneRereadMilliseconds = 60 * 1000;
+int const SecondsPerDay = 24 * 3600;
+
+// While TZ is unset, glibc's tzset() and mktime() check the zone file on every
+// call; localtime_r() keeps the zone read last. Reading it once a minute still
+// follows a change of the machine's zone.
+void RefreshLocalZone()
+{
+    static std::atomic<bool> isRead{false};
+    static std::atomic<uint32_t> readAt{0};
+    uint32_t const now = Environment::GetTickCount();
+    if (isRead.load(std::memory_order_acquire) && now - readAt.load(std::memory_order_relaxed) < ZoneRereadMilliseconds)
+        return;
+    readAt.store(now, std::memory_order_relaxed);
+    isRead.store(true, std::memory_order_release);
+    tzset();
+}
+
+long LocalOffsetAt(time_t instant)
+{
+    tm fields{};
+    return localtime_r(&instant, &fields) != nullptr ? fields.tm_gmtoff : 0;
+}
+
+// The instant whose local wall-clock time is wallClock read as UTC. Around a
+// change of offset (at most one within a day) a repeated wall-clock time gives
+// its earlier instant and one that does not exist moves forward by the gap.
+time_t LocalWallClockToInstant(time_t wallClock)
+{
+    long const before = LocalOffsetAt(wallClock - SecondsPerDay);
+    long const after = LocalOffsetAt(wallClock + SecondsPerDay);
+    time_t const byBefore = wallClock - before;
+    time_t const byAfter = wallClock - after;
+    bool const beforeFits = LocalOffsetAt(byBefore) == before;
+    bool const afterFits = LocalOffsetAt(byAfter) == after;
+    if (beforeFits && afterFits)
+        return qMin(byBefore, byAfter);
+    return afterFits ? byAfter : byBefore;
+}
+
+} // namespace
 
 DateTime::DateTime(QDateTime const& value)
     : seconds_(value.isNull() ? MinValueSeconds : value.toMSecsSinceEpoch() / 1000)
@@ -33,7 +79,7 @@ DateTime::DateTime(bool local, int year, int month, int day, int hour, int minut
 
 DateTime::operator QDateTime() const
 {
-    return QDateTime::fromMSecsSinceEpoch(seconds_ * 1000);
+    return QDateTime::fromMSecsSinceEpoch(seconds_ * 1000, Qt::UTC);
 }
 
 DateTime DateTime::Now()
@@ -53,7 +99,7 @@ tm DateTime::ToTm(bool local) const
     tm* result = nullptr;
     if (local)
     {
-        tzset();
+        RefreshLocalZone();
         result = localtime_r(&seconds, &fields);
     }
     else
@@ -66,19 +112,15 @@ tm DateTime::ToTm(bool local) const
 
 DateTime DateTime::FromTm(bool local, tm* fields)
 {
-    fields->tm_isdst = -1;
-    time_t result = -1;
-    if (local)
-    {
-        tzset();
-        result = mktime(fields);
-    }
-    else
-    {
-        result = timegm(fields);
-    }
-    if (ALARM_IF(result == -1))
+    fields->tm_isdst = 0;
+    time_t const wallClock = timegm(fields);
+    if (ALARM_IF(wallClock == -1))
         return MinValue;
+    if (!local)
+        return DateTime(static_cast<qint64>(wallClock));
+    RefreshLocalZone();
+    time_t const result = LocalWallClockToInstant(wallClock);
+    localtime_r(&result, fields);
     return DateTime(static_cast<qint64>(result));
 }
 

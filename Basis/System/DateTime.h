@@ -9,7 +9,9 @@
 namespace Zorv {
 namespace System {
 
-// Seconds since 1970-01-01 UTC. MinValue stands for "no time".
+// Seconds since 1970-01-01 UTC. MinValue stands for "no time". QDateTime
+// conversions are in UTC; local time (texts, calendar fields) follows the
+// machine's zone, read again at most once a minute.
 class DateTime
 {
 public:

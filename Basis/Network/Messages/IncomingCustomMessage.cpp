@@ -1,6 +1,7 @@
 #include "Basis/Network/Messages/IncomingCustomMessage.h"
 
 #include <QDataStream>
+#include <QDateTime>
 #include <QIODevice>
 
 namespace Zorv {
@@ -8,6 +9,30 @@ namespace Network {
 namespace Messages {
 
 using Communication::ProtocolMessage;
+
+namespace {
+
+// Instants inside a message are UTC; the stored map holds them as local
+// wall-clock time, so every date-time of the map (lists included) is
+// converted at this boundary.
+QVariant WithTimeSpec(QVariant const& value, Qt::TimeSpec from, Qt::TimeSpec to)
+{
+    if (value.userType() == QMetaType::QDateTime)
+    {
+        QDateTime const time = value.toDateTime();
+        return time.timeSpec() == from ? time.toTimeSpec(to) : time;
+    }
+    if (value.userType() == QMetaType::QVariantList)
+    {
+        QVariantList items = value.toList();
+        for (QVariant& item : items)
+            item = WithTimeSpec(item, from, to);
+        return items;
+    }
+    return value;
+}
+
+} // namespace
 
 IncomingCustomMessage::IncomingCustomMessage() : Message(MESSAGE_KIND_IncomingCustom)
 {
@@ -18,7 +43,10 @@ void IncomingCustomMessage::SerializeContent(ProtocolMessage& message) const
     QByteArray bytes;
     QDataStream stream(&bytes, QIODevice::WriteOnly);
     stream.setVersion(QDataStream::Qt_4_8);
-    stream << ToVariantMap();
+    PropertyMap properties = ToVariantMap();
+    for (QVariant& value : properties)
+        value = WithTimeSpec(value, Qt::UTC, Qt::LocalTime);
+    stream << properties;
     message << bytes;
 }
 
@@ -35,7 +63,7 @@ void IncomingCustomMessage::DeserializeContent(ProtocolMessage& message)
         // The class is the kind: a stored "kind" must not make this message
         // claim to be another one (a copy would then be built as that kind).
         if (it.key() != "kind")
-            SetPropertyVariant(it.key(), it.value());
+            SetPropertyVariant(it.key(), WithTimeSpec(it.value(), Qt::LocalTime, Qt::UTC));
     }
 }
 

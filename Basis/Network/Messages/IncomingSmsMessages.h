@@ -32,11 +32,11 @@ class IncomingPartialSmsMessage : public SmsMessage
 public:
     IncomingPartialSmsMessage();
 
-    unsigned char GetPartsCount() const { return GetProperty<unsigned char>("partsCount"); }
-    void SetPartsCount(unsigned char value) { SetProperty("partsCount", value); }
+    unsigned char GetPartsCount() const { return GetProperty<unsigned char>(QStringLiteral("partsCount")); }
+    void SetPartsCount(unsigned char value) { SetProperty(QStringLiteral("partsCount"), value); }
     // Counted from 1, as the user data header gives it.
-    unsigned char GetPartNumber() const { return GetProperty<unsigned char>("partNumber"); }
-    void SetPartNumber(unsigned char value) { SetProperty("partNumber", value); }
+    unsigned char GetPartNumber() const { return GetProperty<unsigned char>(QStringLiteral("partNumber")); }
+    void SetPartNumber(unsigned char value) { SetProperty(QStringLiteral("partNumber"), value); }
 
 protected:
     void SerializeContent(Communication::ProtocolMessage& message) const override;
@@ -59,8 +59,8 @@ public:
     bool IsPartReady(unsigned char index) const;
     System::DateTime GetPartTimeStamp(unsigned char index) const;
     void SetPartTimeStamp(unsigned char index, System::DateTime const& timeStamp);
-    unsigned char GetReadyPartsCount() const { return GetProperty<unsigned char>("readyPartsCount"); }
-    void SetReadyPartsCount(unsigned char value) { SetProperty("readyPartsCount", value); }
+    unsigned char GetReadyPartsCount() const { return GetProperty<unsigned char>(QStringLiteral("readyPartsCount")); }
+    void SetReadyPartsCount(unsigned char value) { SetProperty(QStringLiteral("readyPartsCount"), value); }
 
 protected:
     void SerializeContent(Communication::ProtocolMessage& message) const override;
@@ -73,10 +73,10 @@ class IncomingSmsStatusReportMessage : public SmsMessage
 public:
     IncomingSmsStatusReportMessage();
 
-    System::DateTime GetDischargeTime() const { return GetProperty<System::DateTime>("dischargeTime"); }
-    void SetDischargeTime(System::DateTime const& value) { SetProperty("dischargeTime", value); }
-    unsigned char GetStatusCode() const { return GetProperty<unsigned char>("statusCode"); }
-    void SetStatusCode(unsigned char value) { SetProperty("statusCode", value); }
+    System::DateTime GetDischargeTime() const { return GetProperty<System::DateTime>(QStringLiteral("dischargeTime")); }
+    void SetDischargeTime(System::DateTime const& value) { SetProperty(QStringLiteral("dischargeTime"), value); }
+    unsigned char GetStatusCode() const { return GetProperty<unsigned char>(QStringLiteral("statusCode")); }
+    void SetStatusCode(unsigned char value) { SetProperty(QStringLiteral("statusCode"), value); }
 
 protected:
     void SerializeContent(Communication::ProtocolMessage& message) const override;

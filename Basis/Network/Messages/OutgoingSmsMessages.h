@@ -12,12 +12,15 @@ class OutgoingSmsMessage : public OutgoingSmsBase
 public:
     OutgoingSmsMessage();
 
-    unsigned char GetPartsCount() const { return GetProperty<unsigned char>("partsCount"); }
-    void SetPartsCount(unsigned char value) { SetProperty("partsCount", value); }
-    unsigned char GetSentPartsCount() const { return GetProperty<unsigned char>("sentPartsCount"); }
-    void SetSentPartsCount(unsigned char value) { SetProperty("sentPartsCount", value); }
-    unsigned char GetStatusReportsCount() const { return GetProperty<unsigned char>("statusReportsCount"); }
-    void SetStatusReportsCount(unsigned char value) { SetProperty("statusReportsCount", value); }
+    unsigned char GetPartsCount() const { return GetProperty<unsigned char>(QStringLiteral("partsCount")); }
+    void SetPartsCount(unsigned char value) { SetProperty(QStringLiteral("partsCount"), value); }
+    unsigned char GetSentPartsCount() const { return GetProperty<unsigned char>(QStringLiteral("sentPartsCount")); }
+    void SetSentPartsCount(unsigned char value) { SetProperty(QStringLiteral("sentPartsCount"), value); }
+    unsigned char GetStatusReportsCount() const
+    {
+        return GetProperty<unsigned char>(QStringLiteral("statusReportsCount"));
+    }
+    void SetStatusReportsCount(unsigned char value) { SetProperty(QStringLiteral("statusReportsCount"), value); }
 
 protected:
     void SerializeContent(Communication::ProtocolMessage& message) const override;
@@ -31,8 +34,8 @@ public:
     OutgoingPartialSmsMessage();
 
     // The message id of the whole SMS.
-    QString GetParentMessageId() const { return GetProperty<QString>("parentMessageId"); }
-    void SetParentMessageId(QString const& value) { SetProperty("parentMessageId", value); }
+    QString GetParentMessageId() const { return GetProperty<QString>(QStringLiteral("parentMessageId")); }
+    void SetParentMessageId(QString const& value) { SetProperty(QStringLiteral("parentMessageId"), value); }
 
 protected:
     void SerializeContent(Communication::ProtocolMessage& message) const override;

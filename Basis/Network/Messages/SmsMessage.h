@@ -10,8 +10,11 @@ namespace Messages {
 class SmsMessage : public Message
 {
 public:
-    unsigned short GetMessageReference() const { return GetProperty<unsigned short>("messageReference"); }
-    void SetMessageReference(unsigned short value) { SetProperty("messageReference", value); }
+    unsigned short GetMessageReference() const
+    {
+        return GetProperty<unsigned short>(QStringLiteral("messageReference"));
+    }
+    void SetMessageReference(unsigned short value) { SetProperty(QStringLiteral("messageReference"), value); }
 
 protected:
     explicit SmsMessage(MESSAGE_KIND kind) : Message(kind) {}
@@ -21,14 +24,17 @@ protected:
 class OutgoingSmsBase : public SmsMessage
 {
 public:
-    bool IsStatusReportRequired() const { return GetProperty<bool>("isStatusReportRequired"); }
-    void SetStatusReportRequired(bool value) { SetProperty("isStatusReportRequired", value); }
+    bool IsStatusReportRequired() const { return GetProperty<bool>(QStringLiteral("isStatusReportRequired")); }
+    void SetStatusReportRequired(bool value) { SetProperty(QStringLiteral("isStatusReportRequired"), value); }
     // The reference the network gave when sending succeeded; its status report carries it.
     unsigned short GetStatusReportMessageReference() const
     {
-        return GetProperty<unsigned short>("statusReportMessageReference");
+        return GetProperty<unsigned short>(QStringLiteral("statusReportMessageReference"));
     }
-    void SetStatusReportMessageReference(unsigned short value) { SetProperty("statusReportMessageReference", value); }
+    void SetStatusReportMessageReference(unsigned short value)
+    {
+        SetProperty(QStringLiteral("statusReportMessageReference"), value);
+    }
 
 protected:
     explicit OutgoingSmsBase(MESSAGE_KIND kind) : SmsMessage(kind) {}

@@ -13,8 +13,8 @@ class OutgoingUssdMessage : public Message
 public:
     OutgoingUssdMessage();
 
-    QString GetChatId() const { return GetProperty<QString>("chatId"); }
-    void SetChatId(QString const& value) { SetProperty("chatId", value); }
+    QString GetChatId() const { return GetProperty<QString>(QStringLiteral("chatId")); }
+    void SetChatId(QString const& value) { SetProperty(QStringLiteral("chatId"), value); }
 
 protected:
     void SerializeContent(Communication::ProtocolMessage& message) const override;
@@ -28,10 +28,10 @@ class IncomingUssdMessage : public Message
 public:
     IncomingUssdMessage();
 
-    USSD_STATUS GetUssdStatus() const { return GetProperty<USSD_STATUS>("ussdStatus"); }
-    void SetUssdStatus(USSD_STATUS value) { SetProperty("ussdStatus", value); }
-    QString GetChatId() const { return GetProperty<QString>("chatId"); }
-    void SetChatId(QString const& value) { SetProperty("chatId", value); }
+    USSD_STATUS GetUssdStatus() const { return GetProperty<USSD_STATUS>(QStringLiteral("ussdStatus")); }
+    void SetUssdStatus(USSD_STATUS value) { SetProperty(QStringLiteral("ussdStatus"), value); }
+    QString GetChatId() const { return GetProperty<QString>(QStringLiteral("chatId")); }
+    void SetChatId(QString const& value) { SetProperty(QStringLiteral("chatId"), value); }
     bool IsReplyRequired() const { return GetUssdStatus() == USSD_STATUS_ActionRequired; }
 
 protected:
@@ -45,8 +45,8 @@ class ChatUssdMessage : public Message
 public:
     ChatUssdMessage();
 
-    bool IsReplyRequired() const { return GetProperty<bool>("isReplyRequired"); }
-    void SetReplyRequired(bool value) { SetProperty("isReplyRequired", value); }
+    bool IsReplyRequired() const { return GetProperty<bool>(QStringLiteral("isReplyRequired")); }
+    void SetReplyRequired(bool value) { SetProperty(QStringLiteral("isReplyRequired"), value); }
     // Joins text to the content after a blank line.
     void AddMessage(QString const& text);
 
@@ -61,8 +61,8 @@ class CancelUssdMessage : public Message
 public:
     CancelUssdMessage();
 
-    QString GetChatId() const { return GetProperty<QString>("chatId"); }
-    void SetChatId(QString const& value) { SetProperty("chatId", value); }
+    QString GetChatId() const { return GetProperty<QString>(QStringLiteral("chatId")); }
+    void SetChatId(QString const& value) { SetProperty(QStringLiteral("chatId"), value); }
 
 protected:
     void SerializeContent(Communication::ProtocolMessage& message) const override;

@@ -40,7 +40,7 @@ void JsConsole::error(QString const& message)
     LOG_ERROR(Prefix << message);
     if (System::Assert::isEnabled_)
     {
-        System::StringBuilder report = System::Assert::StartReport(ZORV_ASSERT_FILE, __LINE__);
+        System::StringBuilder report = System::Assert::StartReport(__FILE__, __LINE__);
         report << Prefix << message;
         System::Assert::ShowAssertMessage(report);
     }

@@ -1,32 +1,17 @@
 #include "Basis/Communication/ProtocolMessage.h"
 #include "Basis/System/DateTime.h"
+#include "Basis/System/Environment.h"
+#include "tests/support/TimeZone.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 
 using namespace Zorv::System;
 using Zorv::Communication::ProtocolMessage;
 using Zorv::Communication::SerializationException;
+using Zorv::Testing::TimeZone;
 
 namespace {
-
-// Switches the process time zone for one test.
-class TimeZone
-{
-public:
-    explicit TimeZone(char const* zone) : previous_(qgetenv("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~TimeZone()
-    {
-        qputenv("TZ", previous_);
-        tzset();
-    }
-
-private:
-    QByteArray previous_;
-};
 
 DateTime Utc(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
 {
@@ -136,4 +121,58 @@ TEST(DateTimeTest, WireForms)
     min << static_cast<qint32>(259201);
     min >> t;
     EXPECT_EQ(t, DateTime::MinValue);
+}
+
+TEST(DateTimeTest, LocalWallClockAcrossOffsetChanges)
+{
+    TimeZone berlin("Europe/Berlin");
+    struct Case
+    {
+        char const* name;
+        DateTime local;
+        DateTime expected;
+    } const cases[] = {
+        {"winter", DateTime(true, 2014, 1, 1, 12, 0, 0), Utc(2014, 1, 1, 11)},
+        {"summer", DateTime(true, 2014, 7, 1, 12, 0, 0), Utc(2014, 7, 1, 10)},
+        // 02:30 does not exist on 30 March 2014: it moves forward by the hour skipped.
+        {"gap", DateTime(true, 2014, 3, 30, 2, 30, 0), Utc(2014, 3, 30, 1, 30)},
+        // 02:30 happens twice on 26 October 2014: the earlier one.
+        {"repeated", DateTime(true, 2014, 10, 26, 2, 30, 0), Utc(2014, 10, 26, 0, 30)},
+        {"day added over the change", Utc(2014, 3, 29, 11).AddDays(true, 1), Utc(2014, 3, 30, 10)},
+        {"date on the day of the change", Utc(2014, 3, 30, 10).GetDate(true), Utc(2014, 3, 29, 23)},
+        {"time set on that day", Utc(2014, 3, 30, 10).SetTime(true, TimeSpan(3 * 3600)), Utc(2014, 3, 30, 1)},
+    };
+    for (auto const& c : cases)
+        EXPECT_EQ(c.local, c.expected) << c.name;
+    EXPECT_EQ(Utc(2014, 3, 30, 10).GetTime(true).GetTotalSeconds(), 12 * 3600 - 3600);
+    EXPECT_EQ(Utc(2014, 3, 30, 10).GetDaysDiff(true, Utc(2014, 3, 29, 23)), 0);
+}
+
+namespace {
+
+std::atomic<uint32_t> ticks{0};
+
+uint32_t Ticks()
+{
+    return ticks.load();
+}
+
+} // namespace
+
+TEST(DateTimeTest, ZoneChangeTakesEffectWithinAMinute)
+{
+    TimeZone zone("MSK-3");
+    DateTime const t = Utc(2014, 5, 20, 9, 45, 10);
+    ticks = 1000;
+    Environment::SetTickCountSource(&Ticks);
+    EXPECT_EQ(t.FormatIso(true), QString("2014-05-20T12:45:10.0000000+03:00"));
+
+    // The zone changes under the process, as when the machine's zone is set.
+    qputenv("TZ", "EST5");
+    ticks = 1000 + 59999;
+    EXPECT_EQ(t.Format(true, "%H"), QString("12"));
+    ticks = 1000 + 60000;
+    EXPECT_EQ(t.FormatIso(true), QString("2014-05-20T04:45:10.0000000-05:00"));
+    EXPECT_EQ(DateTime(true, 2014, 5, 20, 4, 45, 10), t);
+    Environment::SetTickCountSource(nullptr);
 }

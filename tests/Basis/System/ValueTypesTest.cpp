@@ -2,6 +2,7 @@
 #include "Basis/System/Guid.h"
 #include "Basis/System/Type.h"
 #include "Basis/System/Version.h"
+#include "tests/support/ForkedChild.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,6 +92,26 @@ TEST(GuidTest, TextForms)
     Guid const a = Guid::Generate();
     EXPECT_NE(a, Guid::Generate());
     EXPECT_EQ(Guid(a.ToString()), a);
+    // Random (version 4) identifiers of the RFC 4122 variant.
+    EXPECT_EQ(a.ToString()[14], QChar('4'));
+    EXPECT_TRUE(QString("89ab").contains(a.ToString()[19]));
+}
+
+TEST(GuidTest, ForkedChildDrawsItsOwnIdentifiers)
+{
+    Guid::Generate();
+    Zorv::Testing::ForkedChild child([](Zorv::Testing::ChildChannel& channel) {
+        for (char const c : Guid::Generate().ToString().toLatin1())
+            channel.Send(c);
+        return 0;
+    });
+    QByteArray const mine = Guid::Generate().ToString().toLatin1();
+    QByteArray theirs;
+    for (int i = 0; i < mine.size(); ++i)
+        theirs.append(child.GetChannel().Receive());
+    EXPECT_EQ(child.Wait(), 0);
+    EXPECT_EQ(theirs.size(), mine.size());
+    EXPECT_NE(theirs, mine);
 }
 
 TEST(TypeTest, ShortNames)

@@ -46,6 +46,7 @@ public:
     static QString GetOctet(unsigned char octet);
     // Reads either case; the position always advances by 2.
     static unsigned char ParseOctet(QString const& hex, int& position);
+    // Either case; 0 for anything but a hex digit.
     static int GetHexValue(QChar character);
     static QString ReverseOctets(QString const& text);
 

@@ -84,7 +84,7 @@ QString GsmUtils::UnquoteAtString(QString const& text)
         {
             if (index + 2 >= trimmed.size())
                 break;
-            // "0" to "9" and "A" to "F" only; anything else counts 0.
+            // Hex digits of either case; anything else counts 0.
             octets.append(static_cast<char>(16 * GetHexValue(trimmed[index + 1]) + GetHexValue(trimmed[index + 2])));
             index += 2;
         }

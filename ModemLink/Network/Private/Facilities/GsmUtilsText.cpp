@@ -223,8 +223,7 @@ unsigned char GsmUtils::ParseOctet(QString const& hex, int& position)
 
 int GsmUtils::GetHexValue(QChar character)
 {
-    ushort const code = character.unicode();
-    return code >= 'a' && code <= 'f' ? 0 : qMax(0, HexDigitValue(code));
+    return qMax(0, HexDigitValue(character.unicode()));
 }
 
 QString GsmUtils::ReverseOctets(QString const& text)

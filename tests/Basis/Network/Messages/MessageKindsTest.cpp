@@ -3,6 +3,7 @@
 #include "Basis/Network/Messages/OutgoingSmsMessages.h"
 #include "Basis/Network/Messages/UssdMessages.h"
 #include "tests/support/AssertRecorder.h"
+#include "tests/support/TimeZone.h"
 #include "tests/support/WireBytes.h"
 
 #include <functional>
@@ -58,6 +59,16 @@ public:
     QtStreamBytes& IntVariant(int v) { U32(2); bytes_.append('\0'); return U32(uint32_t(v)); }
     QtStreamBytes& BoolVariant(bool v) { U32(1); bytes_.append('\0').append(char(v)); return *this; }
     QtStreamBytes& StrVariant(QString const& v) { U32(10); bytes_.append('\0'); return Str(v); }
+    // Julian day, milliseconds since midnight and the 4.8 time spec (-1: local).
+    QtStreamBytes& DateTimeVariant(uint32_t julianDay, uint32_t msecs, char spec)
+    {
+        U32(16);
+        bytes_.append('\0');
+        U32(julianDay).U32(msecs);
+        bytes_.append(spec);
+        return *this;
+    }
+    QtStreamBytes& ListVariant(uint32_t count) { U32(9); bytes_.append('\0'); return U32(count); }
     QByteArray const& Get() const { return bytes_; }
 
 private:
@@ -243,6 +254,28 @@ TEST(MessageKindsTest, EveryKindWritesItsGoldenStreamAndReadsBack)
     }
 }
 
+// Every kind but the custom one carries its stamps as seconds: a change of
+// zone between writing and reading leaves them equal. Inside, stamps are UTC.
+TEST(MessageKindsTest, StampsReadBackEqualAfterAZoneChange)
+{
+    for (KindCase const& kindCase : Cases())
+    {
+        SCOPED_TRACE(kindCase.name);
+        QSharedPointer<Message> const message = kindCase.build();
+        if (message->GetKind() == MESSAGE_KIND_IncomingCustom)
+            continue;
+        Zorv::Testing::TimeZone zone("Europe/Moscow");
+        QByteArray const bytes = Write(message);
+        zone.Switch("America/New_York");
+        QSharedPointer<Message> const read = Read(bytes);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->GetTimeStamp(), DateTime(Stamp));
+        EXPECT_EQ(read->ToVariantMap(), message->ToVariantMap());
+        EXPECT_EQ(Write(read), kindCase.expected);
+        EXPECT_EQ(read->GetPropertyVariant("timeStamp").toDateTime().timeSpec(), Qt::UTC);
+    }
+}
+
 TEST(MessageKindsTest, UssdDialogueIdsStartAsTheMessageId)
 {
     OutgoingUssdMessage request;
@@ -351,6 +384,41 @@ TEST(MessageKindsTest, CustomMessageKeepsAnyPropertyAndItsTypes)
     EXPECT_EQ(read->ToVariantMap(), custom->ToVariantMap());
     EXPECT_EQ(read->GetPropertyVariant("reference").userType(), int(QMetaType::UShort));
     EXPECT_EQ(read->GetDirection(), MESSAGE_DIRECTION_Incoming);
+}
+
+// Stored custom messages hold their stamps as local wall-clock time; these
+// bytes were written in Moscow, whose offset was +4 in May 2014 and +3 from
+// 26 October 2014.
+TEST(MessageKindsTest, CustomMessageStampsAreLocalTimeInItsMap)
+{
+    Zorv::Testing::TimeZone moscow("Europe/Moscow");
+    DateTime const may(1400579110);    // 2014-05-20 09:45:10 UTC
+    DateTime const november(1414908000); // 2014-11-02 06:00:00 UTC
+    QByteArray const map = QtStreamBytes()
+                               .U32(7)
+                               .Str("timeStamp").DateTimeVariant(2456798, 49510000, char(0xFF))
+                               .Str("sendingStatus").IntVariant(0)
+                               .Str("partTimeStamps").ListVariant(2)
+                               .DateTimeVariant(2456798, 49510000, char(0xFF))
+                               .DateTimeVariant(2456964, 32400000, char(0xFF))
+                               .Str("messageId").StrVariant("id")
+                               .Str("kind").IntVariant(10)
+                               .Str("isUnread").BoolVariant(true)
+                               .Str("direction").IntVariant(1)
+                               .Get();
+    QByteArray const expected = WireBytes().Bool(true).I32(10).I32(map.size()).Raw(map);
+
+    auto custom = QSharedPointer<IncomingCustomMessage>::create();
+    custom->SetMessageId("id");
+    custom->SetTimeStamp(may);
+    custom->SetProperty("partTimeStamps", QList<DateTime>{may, november});
+    ASSERT_EQ(Write(custom).toHex(), expected.toHex());
+
+    QSharedPointer<Message> const read = Read(expected);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->GetTimeStamp(), may);
+    EXPECT_EQ(read->GetProperty<QList<DateTime>>("partTimeStamps"), (QList<DateTime>{may, november}));
+    EXPECT_EQ(Write(read), expected);
 }
 
 TEST(MessageKindsTest, UnreadableCustomMapAddsNothing)

@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SeptetCase{"OneOctetWithFillBit", "A", 1, "82"}, SeptetCase{"Empty", "", 0, ""},
                     SeptetCase{"EscapedEuro", QString(QChar(0x20AC)), 0, "9B32"},
                     SeptetCase{"TrailingEscapeLost", "a", 0, "E10D"},
-                    SeptetCase{"LowerCaseDigitsReadAsZero", "@", 0, "0e"}),
+                    SeptetCase{"LowerCaseDigits", QString(QChar(0x00C5)), 0, "0e"}),
     CaseName());
 
 TEST(GsmAlphabetTest, UnknownEscapedCodeIsDroppedWithItsCode)
@@ -84,9 +84,13 @@ TEST(GsmAlphabetTest, SeptetCountsAndMembership)
     EXPECT_TRUE(GsmUtils::IsGoodFor7Bit(QChar(0x00E7)));
 }
 
-TEST(HexTextTest, OctetReadersDifferOnLowerCase)
+TEST(HexTextTest, EveryReaderTakesBothCases)
 {
-    EXPECT_EQ(GsmUtils::GetBytes("0a"), QByteArray(1, '\0'));
+    EXPECT_EQ(GsmUtils::GetBytes("0a"), QByteArray(1, '\x0A'));
+    EXPECT_EQ(GsmUtils::GetBytes("fF"), QByteArray(1, '\xFF'));
+    EXPECT_EQ(GsmUtils::GetUshorts("d83dDE00"), (QVector<unsigned short>{0xD83D, 0xDE00, 0}));
+    EXPECT_EQ(GsmUtils::GetHexValue('c'), 12);
+    EXPECT_EQ(GsmUtils::GetHexValue('g'), 0);
     int position = 0;
     EXPECT_EQ(GsmUtils::ParseOctet("0a", position), 0x0A);
     EXPECT_EQ(position, 2);

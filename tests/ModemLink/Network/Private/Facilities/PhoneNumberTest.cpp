@@ -46,7 +46,7 @@ TEST(AtStringTest, Unquote)
         QString answer;
         QString value;
     } const cases[] = {
-        {"  \"MegaNet\"  ", "MegaNet"}, {"\"\\41BC\"", "ABC"},    {"\"\\4a\"", "@"},
+        {"  \"MegaNet\"  ", "MegaNet"}, {"\"\\41BC\"", "ABC"},    {"\"\\4a\"", "J"},
         {"\"one\",2", "one"},           {"25002", "25002"},       {"ab\"cd\"ef", "abcd"},
         {"\"x\\4", "x"},                {"", ""},
     };

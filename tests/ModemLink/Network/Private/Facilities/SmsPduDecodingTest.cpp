@@ -90,7 +90,14 @@ INSTANTIATE_TEST_SUITE_P(
                     MESSAGE_KIND_IncomingSimpleSms, Sender, "AB", 0, 1, 0},
         DeliverCase{"CodingGroupF4IsEightBit",
                     "00040C9194711032547600F442202101432061024142",
-                    MESSAGE_KIND_IncomingSimpleSms, Sender, "AB", 0, 1, 0}),
+                    MESSAGE_KIND_IncomingSimpleSms, Sender, "AB", 0, 1, 0},
+        // Hex digits in lower case read as in upper case, in every field.
+        DeliverCase{"LowerCaseUcs2",
+                    "06919471000000440a8130103254760008422021014320611906080401020201041f044004380432043504420020d83dde00",
+                    MESSAGE_KIND_IncomingPartialSms, "0301234567", QString::fromUtf8("Привет 😀"), 258, 2, 1},
+        DeliverCase{"LowerCaseAlphanumericSenderAnd7Bit",
+                    "06919471000000040ed049b7f92d0cbbd700004220210143206109c337b90c8ac96634",
+                    MESSAGE_KIND_IncomingSimpleSms, "InfoBank", "Code 1234", 0, 1, 0}),
     CaseName());
 
 TEST(DecodeSmsTest, StatusReportCarriesReferenceTimesAndStatus)
