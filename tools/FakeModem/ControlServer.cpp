@@ -51,9 +51,10 @@ char const* const ControlServer::Help =
     "  send LINE [| LINE]         unsolicited result codes on the AT port, now\n"
     "  inject COMMAND before|after LINE [| LINE]\n"
     "                             lines inside the next answer to COMMAND, before or after its final line\n"
-    "  fault COMMAND KIND [N]     KIND: silence, error, notsupport, cme N, cms N, close (port closed\n"
-    "                             mid-command), split N (4-byte pieces N ms apart), garbage, lower,\n"
-    "                             delay N; COMMAND may end in * (a prefix; * alone: every command);\n"
+    "  fault COMMAND KIND [N]     KIND: silence, error, notsupport, cme N, cms N (N a number or a text),\n"
+    "                             close (port closed mid-command), split N (4-byte pieces N ms apart),\n"
+    "                             lines N (whole lines N ms apart), garbage, lower, delay N;\n"
+    "                             COMMAND may end in * (a prefix; * alone: every command);\n"
     "                             PDU stands for an SMS body after the \"> \" prompt\n"
     "  clear-fault COMMAND, clear-faults\n"
     "  ussd REQUEST STATUS DCS DATA [DELAY-MS]\n"
@@ -182,7 +183,7 @@ void ControlServer::Execute(QString const& line, Done const& done)
     else if (word == "inject" && arguments.size() >= 3 && (arguments.at(1) == "before" || arguments.at(1) == "after"))
         engine_->Inject(arguments.at(0), arguments.at(1) == "before", Lines(rest.section(' ', 2)));
     else if (word == "fault" && arguments.size() >= 2)
-        engine_->SetFault(arguments.at(0), {arguments.at(1), arguments.value(2).toInt()});
+        engine_->SetFault(arguments.at(0), {arguments.at(1), rest.section(' ', 2).trimmed()});
     else if (word == "clear-fault" && arguments.size() == 1)
         engine_->ClearFault(arguments.at(0));
     else if (word == "clear-faults")

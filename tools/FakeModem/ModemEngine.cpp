@@ -139,7 +139,7 @@ void ModemEngine::Respond(PtyPort* port, QString const& key, std::function<Reply
     else if (kind == "notsupport")
         Send(port, key, {{"COMMAND NOT SUPPORT"}, {}});
     else if (kind == "cme" || kind == "cms")
-        Send(port, key, {{QString("+%1 ERROR: %2").arg(kind.toUpper()).arg(fault->value)}, {}});
+        Send(port, key, {{QString("+%1 ERROR: %2").arg(kind.toUpper(), fault->value)}, {}});
     else
         Send(port, key, answer());
 }
@@ -204,30 +204,45 @@ void ModemEngine::Inject(QString const& key, bool beforeFinal, QStringList const
 
 void ModemEngine::Send(PtyPort* port, QString const& key, Reply reply)
 {
-    auto injection = injections_.find(key.toUpper());
-    if (injection != injections_.end() && !injection.value().isEmpty())
+    // Injected lines keep the order they were given in.
+    int beforeFinal = qMax(0, reply.lines.size() - 1);
+    for (Injection const& taken : injections_.take(key.toUpper()))
     {
-        Injection const taken = injection.value().takeFirst();
-        int const at = taken.beforeFinal ? qMax(0, reply.lines.size() - 1) : reply.lines.size();
+        int const at = taken.beforeFinal ? beforeFinal : reply.lines.size();
         for (int i = 0; i < taken.lines.size(); ++i)
             reply.lines.insert(at + i, taken.lines.at(i));
+        if (taken.beforeFinal)
+            beforeFinal += taken.lines.size();
     }
     Fault const* fault = FindFault(key);
     QString const kind = fault != nullptr ? fault->kind : QString();
     bool const lower = kind == "lower" || values_.value("lowercase") == "1";
-    QByteArray bytes = kind == "garbage" ? Garbage + "\r\n" : QByteArray();
+    QList<QByteArray> pieces;
+    if (kind == "garbage")
+        pieces.append(Garbage + "\r\n");
     for (QString const& line : reply.lines)
-        bytes += Frame(lower ? line.toLower() : line);
+        pieces.append(Frame(lower ? line.toLower() : line));
     if (!reply.prompt.isEmpty())
-        bytes += "\r\n" + reply.prompt;
+        pieces.append("\r\n" + reply.prompt);
+    int const pause = fault != nullptr ? fault->value.toInt() : 0;
+    if (kind == "lines")
+    {
+        // Whole lines, a pause between each two.
+        for (int i = 0; i < pieces.size(); ++i)
+            Emit(port, pieces.at(i), i == 0 ? 0 : pause);
+        return;
+    }
+    QByteArray bytes;
+    for (QByteArray const& piece : pieces)
+        bytes += piece;
     if (kind == "split")
     {
         // Pieces of a few bytes with a pause before each.
         for (int i = 0; i < bytes.size(); i += 4)
-            Emit(port, bytes.mid(i, 4), fault->value);
+            Emit(port, bytes.mid(i, 4), pause);
         return;
     }
-    Emit(port, bytes, kind == "delay" ? fault->value : 0);
+    Emit(port, bytes, kind == "delay" ? pause : 0);
 }
 
 void ModemEngine::SendUnsolicited(QStringList const& lines)

@@ -23,8 +23,8 @@ QStringList SplitArguments(QString const& text);
 // What a command gets instead of its answer.
 struct Fault
 {
-    QString kind; // silence, error, cme, cms, notsupport, close, split, garbage, lower, delay
-    int value = 0;
+    QString kind; // silence, error, cme, cms, notsupport, close, split, lines, garbage, lower, delay
+    QString value;
 };
 
 // The modem: answers commands from its table and its state, keeps the SIM,
