@@ -3,11 +3,14 @@
 #include "Basis/System/GlobalCriticalSection.h"
 #include "tests/support/ForkedChild.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <atomic>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -38,6 +41,25 @@ TEST_F(AtHelperTest, PortLockedByAnotherProcessStaysClosed)
     EXPECT_TRUE(modem_.GetJournal().isEmpty());
     EXPECT_EQ(readFailures_ + writeFailures_, 0);
     EXPECT_EQ(holder.Wait(), 0);
+}
+
+TEST_F(AtHelperTest, ExclusiveModeKeepsOutOpenersWithoutTheLock)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to open the port as another user";
+    // Open to everyone, so that only the exclusive mode can refuse the open.
+    QByteArray const device = QFile::encodeName(QFileInfo(modem_.GetPortPath()).canonicalFilePath());
+    ASSERT_EQ(::chmod(device.constData(), 0666), 0);
+    AtHelper& helper = Open();
+    ASSERT_TRUE(helper.IsPortOpen());
+    ForkedChild nobody([&device](ChildChannel&) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            return 2;
+        int const fd = ::open(device.constData(), O_RDWR | O_NOCTTY);
+        return fd < 0 && errno == EBUSY ? 0 : 1;
+    });
+    EXPECT_EQ(nobody.Wait(), 0);
+    EXPECT_TRUE(helper.DoSimpleCmd("AT", Answered, AtHelper::AT_LOG_LEVEL_All));
 }
 
 TEST_F(AtHelperTest, PortClosedMidCommandFailsTheReadOnce)
