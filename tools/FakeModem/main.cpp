@@ -116,6 +116,7 @@ int main(int argc, char** argv)
     // Links and socket are removed on SIGINT and SIGTERM too.
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
         return Fail("cannot create the signal pipe");
+    std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     QSocketNotifier signalNotifier(signalPipe[0], QSocketNotifier::Read);
