@@ -98,7 +98,7 @@ bool AtHelper::WriteData(QString const& data, bool appendLineEnd)
         port_.Close();
         return false;
     }
-    LogComString("    WRITE: " + secretMask_.Mask(data));
+    LogComString("    WRITE: ", data);
     return true;
 }
 
@@ -130,10 +130,10 @@ void AtHelper::OnWriteFailed()
         WriteFailed();
 }
 
-void AtHelper::LogComString(QString const& line)
+void AtHelper::LogComString(char const* marker, QString const& text)
 {
     if (!logComString_.IsEmpty())
-        logComString_.Invoke(line);
+        logComString_.Invoke(QLatin1String(marker) + secretMask_.Mask(text));
 }
 
 } // namespace Facilities

@@ -74,12 +74,14 @@ private:
     void SortLine(QString const& line, QRegularExpression const& endPattern, QRegularExpression const& dataPattern,
                   int linesAfterData, int* linesToTake, QStringList* reply, bool* finished);
     // Writes the command and reads its reply with echo removed; false when the write failed.
-    bool Exchange(char const* operation, QString const& command, QRegularExpression const& dataPattern, int timeout,
-                  int linesAfterData, AtHelperLogger* summary, QStringList* lines);
+    bool Exchange(char const* operation, QString const& command, QString const& shown,
+                  QRegularExpression const& dataPattern, int timeout, int linesAfterData, AtHelperLogger* summary,
+                  QStringList* lines);
     void OnUnsolicitedStringRead(QString const& line);
     void OnReadFailed();
     void OnWriteFailed();
-    void LogComString(QString const& line);
+    // Masks the codes in the text, and only when somebody reads the trace.
+    void LogComString(char const* marker, QString const& text);
     QString Summarize(QStringList const& lines) const;
     static void RemoveEcho(QStringList* lines, QString const& command);
 

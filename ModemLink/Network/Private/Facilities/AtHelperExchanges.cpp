@@ -49,11 +49,12 @@ QString AtHelper::Summarize(QStringList const& lines) const
     return masked.join("; ");
 }
 
-bool AtHelper::Exchange(char const* operation, QString const& command, QRegularExpression const& dataPattern,
-                        int timeout, int linesAfterData, AtHelperLogger* summary, QStringList* lines)
+bool AtHelper::Exchange(char const* operation, QString const& command, QString const& shown,
+                        QRegularExpression const& dataPattern, int timeout, int linesAfterData, AtHelperLogger* summary,
+                        QStringList* lines)
 {
-    QString const shown = AtSecretMask::MaskCommand(command);
-    LogComString(">>>" + QLatin1String(operation) + ": " + shown);
+    QString const marker = QLatin1String(operation) + ": ";
+    LogComString(">>>", marker + shown);
     bool const written = WriteData(command, true);
     if (written)
     {
@@ -62,7 +63,7 @@ bool AtHelper::Exchange(char const* operation, QString const& command, QRegularE
     }
     else
         summary->SetOutcome(shown + ": writing to COM port failed", true);
-    LogComString("<<<" + QLatin1String(operation) + ": " + shown);
+    LogComString("<<<", marker + shown);
     return written;
 }
 
@@ -71,7 +72,7 @@ bool AtHelper::DoSimpleCmd(QString const& command, int timeout, AT_LOG_LEVEL log
     QString const shown = AtSecretMask::MaskCommand(command);
     AtHelperLogger summary(shown, logLevel);
     QStringList lines;
-    if (!Exchange("DoSimpleCmd", command, QRegularExpression(), timeout, 0, &summary, &lines))
+    if (!Exchange("DoSimpleCmd", command, shown, QRegularExpression(), timeout, 0, &summary, &lines))
         return false;
     if (EndsInOk(lines))
     {
@@ -90,7 +91,7 @@ QStringList AtHelper::RetrieveAllStrings(QString const& command, QRegularExpress
     if (errorCode != nullptr)
         *errorCode = 0;
     QStringList lines;
-    if (!Exchange("RetrieveAllStrings", command, dataPattern, timeout, takeLineAfterData ? 1 : 0, &summary, &lines))
+    if (!Exchange("RetrieveAllStrings", command, shown, dataPattern, timeout, takeLineAfterData ? 1 : 0, &summary, &lines))
         return lines;
     if (errorCode != nullptr)
         *errorCode = ErrorCodeOf(lines);

@@ -93,7 +93,7 @@ bool AtHelper::ReadRound(QRegularExpression const& endPattern, QRegularExpressio
         QString const line = QString::fromLatin1(readBuffer_.constData(), count).trimmed();
         if (!line.isEmpty())
         {
-            LogComString("    READ: " + secretMask_.Mask(line));
+            LogComString("    READ: ", line);
             SortLine(line, endPattern, dataPattern, linesAfterData, &linesToTake, reply, finished);
         }
         if (count == 0 || port_.BytesAvailable() <= 0)
