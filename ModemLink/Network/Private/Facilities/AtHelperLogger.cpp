@@ -1,0 +1,40 @@
+#include "ModemLink/Network/Private/Facilities/AtHelperLogger.h"
+
+#include "Basis/System/Environment.h"
+#include "Basis/System/Logger.h"
+#include "Basis/System/Type.h"
+
+namespace Zorv {
+namespace Network {
+namespace Private {
+namespace Facilities {
+
+using System::Environment;
+
+AtHelper::AtHelperLogger::AtHelperLogger(QString const& text, AT_LOG_LEVEL logLevel)
+    : startTick_(Environment::GetTickCount()), text_(text), failed_(false), logLevel_(logLevel)
+{
+}
+
+AtHelper::AtHelperLogger::~AtHelperLogger()
+{
+    if (logLevel_ == AT_LOG_LEVEL_None || (!failed_ && logLevel_ != AT_LOG_LEVEL_All))
+        return;
+    uint32_t const elapsed = Environment::GetTickCount() - startTick_;
+    QString const name = System::Type::GetShortName<AtHelperLogger>();
+    if (failed_)
+        LOG_WARN(name << ": " << text_ << " (invocation time: " << elapsed << " ms)");
+    else
+        LOG_INFO(name << ": " << text_ << " (invocation time: " << elapsed << " ms)");
+}
+
+void AtHelper::AtHelperLogger::SetOutcome(QString const& text, bool failed)
+{
+    text_ = text;
+    failed_ = failed;
+}
+
+} // namespace Facilities
+} // namespace Private
+} // namespace Network
+} // namespace Zorv

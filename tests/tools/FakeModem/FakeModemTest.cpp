@@ -1,0 +1,227 @@
+// The fake modem as later tests see it: through the real transport on its pty.
+#include "ModemLink/Network/Private/Facilities/AtHelper.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/FakeModemProcess.h"
+#include "tests/support/QtPrinters.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace Zorv::Testing;
+using Zorv::Network::Private::Facilities::AtHelper;
+
+namespace {
+
+int const Answered = 20;
+QString const Pdu = "07919730071111F1040B919701119905F80000211062320150610CC8329BFD065DDF72363904";
+QString const StatusReport = "07919730071111F106050B919701119905F8211062320150612110623201506100";
+
+struct Step
+{
+    QString command;
+    QStringList reply;
+    // A "+CMS ERROR:" line does not end a reply: it runs to its time-out.
+    int timeout = Answered;
+};
+
+struct ScenarioCase
+{
+    std::string name;
+    QString family;
+    QStringList setup; // control lines
+    QList<Step> steps;
+};
+
+void PrintTo(ScenarioCase const& value, std::ostream* out)
+{
+    *out << value.name;
+}
+
+// Every line of the answer, in order: "." matches any line.
+QStringList Ask(AtHelper& helper, Step const& step)
+{
+    return helper.RetrieveAllStrings(step.command, ".", step.timeout, AtHelper::AT_LOG_LEVEL_None, nullptr, false);
+}
+
+class FakeModemScenarioTest : public testing::TestWithParam<ScenarioCase>
+{
+};
+
+TEST_P(FakeModemScenarioTest, AnswersInTurn)
+{
+    ScenarioCase const& scenario = GetParam();
+    FakeModemProcess modem(scenario.family);
+    ASSERT_TRUE(modem.IsReady());
+    for (QString const& line : scenario.setup)
+        ASSERT_EQ(modem.Control(line).last(), "OK") << line.toStdString();
+    AtHelper helper(modem.GetPortPath(), {}, {});
+    for (Step const& step : scenario.steps)
+        EXPECT_EQ(Ask(helper, step), step.reply) << step.command.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modems, FakeModemScenarioTest,
+    testing::Values(
+        ScenarioCase{"PinTriesThenPukWithNewPin",
+                     "generic",
+                     {"set sim pin"},
+                     {{"AT+CPIN?", {"+CPIN: SIM PIN", "OK"}},
+                      {"AT+CIMI", {"+CME ERROR: 11"}},
+                      {"AT+CPIN=\"0000\"", {"+CME ERROR: 16"}},
+                      {"AT+CPIN=\"0000\"", {"+CME ERROR: 16"}},
+                      {"AT+CPIN=\"0000\"", {"+CME ERROR: 16"}},
+                      {"AT+CPIN?", {"+CPIN: SIM PUK", "OK"}},
+                      {"AT+CPIN=\"12345678\",\"4321\"", {"OK"}},
+                      {"AT+CPIN?", {"+CPIN: READY", "OK"}},
+                      {"AT+CPIN=\"4321\"", {"+CME ERROR: 3"}}}},
+        ScenarioCase{"LastWrongPukBlocksTheCard",
+                     "generic",
+                     {"set sim puk", "set puk.tries 1"},
+                     {{"AT+CPIN=\"00000000\",\"1111\"", {"+CME ERROR: 16"}}, {"AT+CPIN?", {"+CME ERROR: 13"}}}},
+        ScenarioCase{"BusySim", "generic", {"set sim busy"}, {{"AT+CPIN?", {"+CME ERROR: 14"}}, {"AT+CIMI", {"+CME ERROR: 14"}}}},
+        ScenarioCase{"MissingSim",
+                     "generic",
+                     {"set sim absent"},
+                     {{"AT+CPIN?", {"+CME ERROR: 10"}}, {"AT+CIMI", {"+CME ERROR: 10"}},
+                      {"AT+CRSM=176,12258,0,0,10", {"+CME ERROR: 10"}}}},
+        ScenarioCase{"OtherSimStatesByName",
+                     "generic",
+                     {"set sim PH-NET PIN"},
+                     {{"AT+CPIN?", {"+CPIN: PH-NET PIN", "OK"}}}},
+        ScenarioCase{"PinLockAndChange",
+                     "generic",
+                     {},
+                     {{"AT+CLCK=\"SC\",2", {"+CLCK: 0", "OK"}},
+                      {"AT+CLCK=\"SC\",1,\"1234\"", {"OK"}},
+                      {"AT+CLCK=\"SC\",2", {"+CLCK: 1", "OK"}},
+                      {"AT+CPWD=\"SC\",\"1234\",\"5678\"", {"OK"}},
+                      {"AT+CLCK=\"SC\",0,\"1234\"", {"+CME ERROR: 16"}},
+                      {"AT+CLCK=\"SC\",0,\"5678\"", {"OK"}}}},
+        ScenarioCase{"IccidFileAndItsStatus",
+                     "generic",
+                     {},
+                     {{"AT+CRSM=176,12258,0,0,10", {"+CRSM: 144,0,\"980791190200002143F5\"", "OK"}}}},
+        ScenarioCase{"IccidFileRefused",
+                     "generic",
+                     {"set crsm.sw1 148", "set crsm.sw2 4"},
+                     {{"AT+CRSM=176,12258,0,0,10", {"+CRSM: 148,4", "OK"}}}},
+        ScenarioCase{"RegistrationFormsAndOperator",
+                     "generic",
+                     {},
+                     {{"AT+CREG?", {"+CREG: 0,1", "OK"}},
+                      {"AT+CREG=2", {"OK"}},
+                      {"AT+CREG?", {"+CREG: 2,1,\"00C3\",\"1A2B\"", "OK"}},
+                      {"AT+CGREG=2", {"OK"}},
+                      {"AT+CGREG?", {"+CGREG: 2,1,\"00C3\",\"1A2B\",2", "OK"}},
+                      {"AT+COPS?", {"+COPS: 0,0,\"Velanta\",2", "OK"}},
+                      {"AT+COPS=3,2", {"OK"}},
+                      {"AT+COPS?", {"+COPS: 0,2,\"25099\",2", "OK"}},
+                      {"AT+COPS=1,2,\"99999\"", {"+CME ERROR: 30"}},
+                      {"AT+COPS=1,2,\"25001\"", {"OK"}},
+                      {"AT+COPS?", {"+COPS: 1,2,\"25001\",2", "OK"}},
+                      {"AT+CSQ", {"+CSQ: 21,99", "OK"}}}},
+        ScenarioCase{"StorageFromLocationZero",
+                     "generic",
+                     {"set sms.first 0", "set sms.capacity 3", "sms add 0 " + Pdu, "sms add 3 " + StatusReport},
+                     {{"AT+CPMS?", {"+CPMS: \"SM\",2,3,\"SM\",2,3,\"SM\",2,3", "OK"}},
+                      {"AT+CMGR=0", {"+CMGR: 0,,30", Pdu, "OK"}},
+                      {"AT+CMGR=0", {"+CMGR: 1,,30", Pdu, "OK"}},
+                      {"AT+CMGR=2", {"OK"}},
+                      {"AT+CMGR=3", {"+CMS ERROR: 321"}, 1},
+                      {"AT+CMGD=0", {"OK"}},
+                      {"AT+CMGL=4", {"+CMGL: 1,3,,25", StatusReport, "OK"}},
+                      {"AT+CPMS=\"SM\",\"SM\",\"SM\"", {"+CPMS: 1,3,1,3,1,3", "OK"}}}},
+        ScenarioCase{"HuaweiIdentity",
+                     "huawei",
+                     {},
+                     {{"AT+GMI", {"huawei", "OK"}}, {"AT+GMM", {"E3372", "OK"}}, {"AT+CGSN", {"490154203237518", "OK"}}}},
+        ScenarioCase{"VadAnswersUnknownCommandsItsOwnWay",
+                     "vad",
+                     {},
+                     {{"AT+GMI", {"VAD Incorporated", "OK"}}, {"AT^NOSUCH", {"COMMAND NOT SUPPORT"}}}},
+        ScenarioCase{"AlcatelIccidCommand",
+                     "alcatel-onetouch",
+                     {},
+                     {{"AT+GMI", {"TCT Mobile International Limited", "OK"}},
+                      {"AT+ICCID", {"ICCID: 8970199120000012345", "OK"}}}}),
+    CaseName());
+
+TEST(FakeModemTest, EveryFamilyHasItsPortsUnderTheTableNames)
+{
+    struct Family
+    {
+        QString name;
+        QString at;
+        QString modem;
+    };
+    for (Family const& family : QList<Family>{{"huawei", "HUAWEIMobile-Pcui", "HUAWEIMobile-Modem"},
+                                              {"vad", "ZTEUSBATPort_1", "ZTEUSBModem_1"},
+                                              {"vadicera", "usbmodem2624", "usbmodem2622"},
+                                              {"pexa-zjtmarlo", "PEXA 3G 4G LTE AP Control", "PEXA 3G 4G LTE Modem"},
+                                              {"velanta-zjtmarlo", "Velanta Mobile AP Control", "Velanta Mobile Modem"},
+                                              {"alcatel-lte-onetouch", "JRDDeviceInterface0000AB121", ""},
+                                              {"alcatel-onetouch", "JRDDeviceInterface0000AB123",
+                                               "JRDMobileConnector0000AB125"}})
+    {
+        FakeModemProcess modem(family.name);
+        ASSERT_TRUE(modem.IsReady()) << family.name.toStdString();
+        EXPECT_EQ(modem.GetPortPath("at"), modem.GetFolder() + "/" + family.at);
+        EXPECT_EQ(modem.GetPortPath("modem"), family.modem.isEmpty() ? QString() : modem.GetFolder() + "/" + family.modem);
+        AtHelper helper(modem.GetPortPath(), {}, {});
+        EXPECT_TRUE(helper.DoSimpleCmd("AT", Answered, AtHelper::AT_LOG_LEVEL_None)) << family.name.toStdString();
+    }
+}
+
+// As a USSD exchange reads it: OK, then the network's answer, late or at once.
+QStringList SendUssd(AtHelper& helper, QString const& request)
+{
+    if (!helper.WriteData("AT+CUSD=1,\"" + request + "\",15", true))
+        return {};
+    return helper.ReadPortData(QRegularExpression("^\\+CUSD:|^ERROR$"), QRegularExpression("^OK$"), Answered, 0);
+}
+
+TEST(FakeModemTest, UssdAnswersComeLateAndDialoguesGoOn)
+{
+    FakeModemProcess modem;
+    ASSERT_TRUE(modem.Do("ussd *111# 1 15 3190 300"));
+    ASSERT_TRUE(modem.Do("ussd 2 0 15 D4B0 0"));
+    AtHelper helper(modem.GetPortPath(), {}, {});
+    QStringList unsolicited;
+    helper.UnsolicitedStringRead.Add([&unsolicited](QString line) { unsolicited.append(line); });
+    EXPECT_EQ(SendUssd(helper, "*111#"), (QStringList{"OK", "+CUSD: 1,\"3190\",15"}));
+    EXPECT_EQ(SendUssd(helper, "2"), (QStringList{"OK", "+CUSD: 0,\"D4B0\",15"}));
+    EXPECT_EQ(SendUssd(helper, "*999#"), (QStringList{"OK", "+CUSD: 4"}));
+    EXPECT_TRUE(unsolicited.isEmpty());
+}
+
+TEST(FakeModemTest, PortSurvivesReopeningAndComesBackAfterUnplug)
+{
+    FakeModemProcess modem;
+    {
+        AtHelper first(modem.GetPortPath(), {}, {});
+        EXPECT_TRUE(first.DoSimpleCmd("AT", Answered, AtHelper::AT_LOG_LEVEL_None));
+    }
+    {
+        AtHelper again(modem.GetPortPath(), {}, {});
+        EXPECT_TRUE(again.DoSimpleCmd("AT", Answered, AtHelper::AT_LOG_LEVEL_None));
+    }
+    ASSERT_TRUE(modem.Do("unplug"));
+    EXPECT_FALSE(QFile::exists(modem.GetPortPath()));
+    ASSERT_TRUE(modem.Do("plug"));
+    AtHelper plugged(modem.GetPortPath(), {}, {});
+    EXPECT_TRUE(plugged.DoSimpleCmd("AT", Answered, AtHelper::AT_LOG_LEVEL_None));
+    EXPECT_EQ(modem.GetJournal(), (QStringList{"AT", "AT", "AT"}));
+    EXPECT_EQ(modem.Stop(), 0);
+}
+
+TEST(FakeModemTest, BadControlLinesAreRefusedAndChangeNothing)
+{
+    FakeModemProcess modem;
+    for (char const* line : {"", "fly away", "fault AT+CSQ", "inject AT+CSQ inside RING", "sms add 0"})
+        EXPECT_TRUE(modem.Control(line).last().startsWith("ERROR ")) << line;
+    EXPECT_EQ(modem.Control("get sim"), (QStringList{"ready", "OK"}));
+    AtHelper helper(modem.GetPortPath(), {}, {});
+    EXPECT_TRUE(helper.DoSimpleCmd("AT+CSQ", Answered, AtHelper::AT_LOG_LEVEL_None));
+}
+
+} // namespace

@@ -1,0 +1,83 @@
+// Registration, the operator and the USSD service.
+#include "tools/FakeModem/ModemEngine.h"
+
+#include <QTimer>
+
+namespace Zorv {
+namespace Tools {
+
+// "creg" or "cgreg": the report form follows the value set with AT+CREG=n.
+ModemEngine::Reply ModemEngine::Registration(QString const& name)
+{
+    QString const prefix = "+" + name.toUpper() + ": ";
+    QString const n = values_.value(name + ".n", "0");
+    QString line = prefix + n + "," + values_.value(name + ".stat", "0");
+    if (n.toInt() >= 2 && !values_.value(name + ".lac").isEmpty())
+    {
+        line += QString(",\"%1\",\"%2\"").arg(values_.value(name + ".lac"), values_.value(name + ".ci"));
+        if (!values_.value(name + ".act").isEmpty())
+            line += "," + values_.value(name + ".act");
+    }
+    return {{line, "OK"}, {}};
+}
+
+ModemEngine::Reply ModemEngine::Operator(QString const&)
+{
+    QString const mode = values_.value("cops.mode", "0");
+    QString const format = values_.value("cops.format", "0");
+    static QStringList const names{"cops.long", "cops.short", "cops.numeric"};
+    QString const name = values_.value(names.value(format.toInt(), "cops.long"));
+    if (name.isEmpty())
+        return {{"+COPS: " + mode, "OK"}, {}};
+    QString line = QString("+COPS: %1,%2,\"%3\"").arg(mode, format, name);
+    if (!values_.value("cops.act").isEmpty())
+        line += "," + values_.value("cops.act");
+    return {{line, "OK"}, {}};
+}
+
+// AT+COPS=mode[,format[,operator[,act]]]: 3 sets the format only; 1 selects by hand.
+ModemEngine::Reply ModemEngine::SelectOperator(QString const& text)
+{
+    QStringList const arguments = SplitArguments(text);
+    QString const mode = arguments.value(0);
+    if (arguments.size() > 1 && !arguments.value(1).isEmpty())
+        values_["cops.format"] = arguments.value(1);
+    if (mode == "3")
+        return {{"OK"}, {}};
+    if (mode == "1" || mode == "4")
+    {
+        if (!values_.value("cops.list").contains("\"" + arguments.value(2) + "\""))
+            return {{"+CME ERROR: 30"}, {}};
+        values_["cops.numeric"] = arguments.value(2);
+    }
+    values_["cops.mode"] = mode;
+    return {{"OK"}, {}};
+}
+
+void ModemEngine::SetUssdAnswer(QString const& request, int status, int dcs, QString const& data,
+                                int delayMilliseconds)
+{
+    ussdAnswers_[request] = {status, dcs, data, delayMilliseconds};
+}
+
+// AT+CUSD=n[,"request"[,dcs]]: OK at once, the network's answer as a +CUSD line
+// right after it or later; 2 ends the dialogue.
+ModemEngine::Reply ModemEngine::Ussd(QString const& text)
+{
+    QStringList const arguments = SplitArguments(text);
+    if (arguments.value(0) == "2" || arguments.size() < 2)
+        return {{"OK"}, {}};
+    auto const answer = ussdAnswers_.constFind(arguments.value(1));
+    QString line = values_.value("ussd.unknown", "+CUSD: 4");
+    int delay = 0;
+    if (answer != ussdAnswers_.constEnd())
+    {
+        line = QString("+CUSD: %1,\"%2\",%3").arg(answer->status).arg(answer->data).arg(answer->dcs);
+        delay = answer->delay;
+    }
+    QTimer::singleShot(delay, this, [this, line]() { SendUnsolicited({line}); });
+    return {{"OK"}, {}};
+}
+
+} // namespace Tools
+} // namespace Zorv

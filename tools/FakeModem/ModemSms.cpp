@@ -1,0 +1,146 @@
+// SIM message storage in PDU mode: capacity, locations from 0 or from 1,
+// statuses, reading marks received messages read, deletion, and submission
+// through the "> " prompt.
+#include "tools/FakeModem/ModemEngine.h"
+
+#include "tools/FakeModem/PtyPort.h"
+
+namespace Zorv {
+namespace Tools {
+
+namespace {
+
+int const ReceivedUnread = 0;
+int const ReceivedRead = 1;
+int const AllStatuses = 4;
+QString const InvalidIndex = QStringLiteral("+CMS ERROR: 321");
+
+// TPDU octets: the PDU without its service-centre address.
+int TpduLength(QString const& pdu)
+{
+    bool ok = false;
+    int const centreLength = pdu.left(2).toInt(&ok, 16);
+    return ok ? pdu.size() / 2 - 1 - centreLength : -1;
+}
+
+} // namespace
+
+int ModemEngine::SmsCapacity() const
+{
+    return values_.value("sms.capacity", "20").toInt();
+}
+
+int ModemEngine::SmsFirstLocation() const
+{
+    return values_.value("sms.first", "1").toInt();
+}
+
+int ModemEngine::StoreSms(int status, QString const& pdu)
+{
+    for (int index = SmsFirstLocation(); index < SmsFirstLocation() + SmsCapacity(); ++index)
+    {
+        if (!sms_.contains(index))
+        {
+            sms_[index] = {status, pdu};
+            return index;
+        }
+    }
+    return -1;
+}
+
+QStringList ModemEngine::ListSms() const
+{
+    QStringList lines;
+    for (auto it = sms_.begin(); it != sms_.end(); ++it)
+        lines.append(QString("%1 %2 %3").arg(it.key()).arg(it->status).arg(it->pdu));
+    return lines;
+}
+
+ModemEngine::Reply ModemEngine::MessageStorage(QString const& text)
+{
+    QString const counts = QString("%1,%2").arg(sms_.size()).arg(SmsCapacity());
+    if (text.trimmed() == "?")
+        return {{QString("+CPMS: \"SM\",%1,\"SM\",%1,\"SM\",%1").arg(counts), "OK"}, {}};
+    return {{QString("+CPMS: %1,%1,%1").arg(counts), "OK"}, {}};
+}
+
+ModemEngine::Reply ModemEngine::ReadSms(QString const& text)
+{
+    bool ok = false;
+    int const index = SplitArguments(text).value(0).toInt(&ok);
+    if (!ok || index < SmsFirstLocation() || index >= SmsFirstLocation() + SmsCapacity())
+        return {{InvalidIndex}, {}};
+    auto const stored = sms_.find(index);
+    if (stored == sms_.end())
+        return {{values_.value("sms.empty", "OK")}, {}};
+    Reply reply{{QString("+CMGR: %1,,%2").arg(stored->status).arg(TpduLength(stored->pdu)), stored->pdu, "OK"}, {}};
+    if (stored->status == ReceivedUnread)
+        stored->status = ReceivedRead;
+    return reply;
+}
+
+ModemEngine::Reply ModemEngine::ListStoredSms(QString const& text)
+{
+    bool ok = false;
+    int const wanted = SplitArguments(text).value(0).toInt(&ok);
+    if (!ok || wanted < ReceivedUnread || wanted > AllStatuses)
+        return {{"+CMS ERROR: 302"}, {}};
+    Reply reply;
+    for (auto it = sms_.begin(); it != sms_.end(); ++it)
+    {
+        if (wanted != AllStatuses && it->status != wanted)
+            continue;
+        reply.lines << QString("+CMGL: %1,%2,,%3").arg(it.key()).arg(it->status).arg(TpduLength(it->pdu)) << it->pdu;
+        if (it->status == ReceivedUnread)
+            it->status = ReceivedRead;
+    }
+    reply.lines << "OK";
+    return reply;
+}
+
+// AT+CMGD=index[,flag]: flag 4 empties the storage.
+ModemEngine::Reply ModemEngine::DeleteSms(QString const& text)
+{
+    QStringList const arguments = SplitArguments(text);
+    if (arguments.value(1) == "4")
+    {
+        sms_.clear();
+        return {{"OK"}, {}};
+    }
+    bool ok = false;
+    int const index = arguments.value(0).toInt(&ok);
+    if (!ok || index < SmsFirstLocation() || index >= SmsFirstLocation() + SmsCapacity())
+        return {{InvalidIndex}, {}};
+    sms_.remove(index);
+    return {{"OK"}, {}};
+}
+
+// AT+CMGS=length: the prompt, without a line end; the body follows up to Ctrl-Z.
+ModemEngine::Reply ModemEngine::SubmitSms(QString const& text)
+{
+    bool ok = false;
+    int const length = text.trimmed().toInt(&ok);
+    if (!ok || length <= 0)
+        return {{"+CMS ERROR: 304"}, {}};
+    inputs_[currentPort_].readingPdu = true;
+    inputs_[currentPort_].pduLength = length;
+    return {{}, "> "};
+}
+
+void ModemEngine::OnPduBody(PtyPort* port, QByteArray const& body, bool submitted)
+{
+    QString const pdu = QString::fromLatin1(body).trimmed();
+    Journal(port, (submitted ? "PDU " : "PDU cancelled ") + pdu);
+    if (!submitted)
+        return;
+    Respond(port, "PDU", [this, port, &pdu]() -> Reply {
+        if (TpduLength(pdu) != inputs_[port].pduLength)
+            return {{"+CMS ERROR: 304"}, {}};
+        Reply const reply{{QString("+CMGS: %1").arg(nextMessageReference_), "OK"}, {}};
+        nextMessageReference_ = nextMessageReference_ % 255 + 1;
+        return reply;
+    });
+}
+
+} // namespace Tools
+} // namespace Zorv
