@@ -3,6 +3,7 @@
 #include "Basis/Communication/ProtocolMessage.h"
 #include "Basis/System/Assert.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -36,9 +37,21 @@ DateTime::operator QDateTime() const
     return QDateTime::fromMSecsSinceEpoch(seconds_ * 1000);
 }
 
+namespace {
+
+std::atomic<DateTime::NowSource> nowSource{nullptr};
+
+} // namespace
+
 DateTime DateTime::Now()
 {
-    return DateTime(static_cast<qint64>(time(nullptr)));
+    NowSource const source = nowSource.load();
+    return DateTime(source != nullptr ? source() : static_cast<qint64>(time(nullptr)));
+}
+
+void DateTime::SetNowSource(NowSource source)
+{
+    nowSource.store(source);
 }
 
 bool DateTime::IsLeapYear(int year)

@@ -18,12 +18,15 @@ public:
     FakeDevice(Network::DeviceManager* owner, Network::DEVICE_KIND kind) : Device(owner), kind_(kind) {}
     ~FakeDevice() override { ++deleted_; }
 
-    // Registers a factory that makes a new fake for the kind and counts its calls.
-    static void RegisterKind(Network::DEVICE_KIND kind)
+    // Registers a factory that makes a new fake for the kind and counts its calls;
+    // its devices report themselves initialised as given.
+    static void RegisterKind(Network::DEVICE_KIND kind, bool initialized = true)
     {
-        Network::DeviceManager::SetDeviceFactory(kind, [kind](Network::DeviceManager* manager) {
+        Network::DeviceManager::SetDeviceFactory(kind, [kind, initialized](Network::DeviceManager* manager) {
             ++created_;
-            return new FakeDevice(manager, kind);
+            auto* device = new FakeDevice(manager, kind);
+            device->initialized = initialized;
+            return device;
         });
     }
 
@@ -56,6 +59,7 @@ public:
     Network::DEVICE_STATE Invoker_RetrieveDeviceState() override { return GetDeviceState(); }
     bool IsLedSupported() const override { return ledSupported; }
     void SetLedMode(bool enabled) override { ledModes << enabled; }
+    void EnableDeviceModel(Network::DEVICE_MODEL model) override { enabledModels << model; }
     bool Is3gppFeaturesSupported() const override { return supports3gpp; }
     bool IsThresholdLimitationSupported() const override { return thresholdLimitation; }
     QString GetExclusivityId() const override { return exclusivityId; }
@@ -102,6 +106,7 @@ public:
     QRegExp firmwarePattern;
     QList<bool> refreshes;
     QList<bool> ledModes;
+    QList<Network::DEVICE_MODEL> enabledModels;
     QStringList insertedPaths;
     QStringList rawCalls;
     QList<MessagePointer> rawMessages;
