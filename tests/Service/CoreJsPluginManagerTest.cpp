@@ -8,12 +8,12 @@
 #include "Service/ServiceApplicationProxy.h"
 #include "Service/ServiceFacade.h"
 #include "Service/XmppPluginMessage.h"
+#include "tests/Service/LogLines.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestRoot.h"
 
 #include <QProcess>
-#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -38,12 +38,7 @@ QByteArray PluginScript(QString const& name, QString const& initBody = QString()
 // The lines of the host and of its scripts, without the line prefixes.
 QStringList PluginLines(QString const& log)
 {
-    QStringList lines;
-    QRegularExpressionMatchIterator matches =
-        QRegularExpression("(CoreJsPluginManager|ServiceApplicationProxy): ([^\\n]*)").globalMatch(log);
-    while (matches.hasNext())
-        lines << matches.next().captured(2);
-    return lines;
+    return Zorv::Testing::CapturedInLog(log, "(CoreJsPluginManager|ServiceApplicationProxy): ([^\\n]*)", 2);
 }
 
 // The service's trust set up as at start; plug-in folders are signed by the build's signer.

@@ -2,6 +2,7 @@
 
 #include "Basis/Plugin/InterfaceContainer.h"
 #include "Basis/Security/SecurityConfiguration.h"
+#include "Basis/System/Settings.h"
 #include "ModemLink/Network/DeviceManager.h"
 #include "Service/CoreJsPluginManager.h"
 #include "Service/Facilities/BalanceManager.h"
@@ -9,14 +10,13 @@
 #include "Service/ServiceSettings.h"
 #include "Service/Statistics/ServiceStatisticsManager.h"
 #include "Service/Update/UpdatesManager.h"
-#include "Basis/System/Settings.h"
+#include "tests/Service/LogLines.h"
 #include "tests/support/FakeDevice.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestRoot.h"
 
 #include <QProcess>
-#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace ServiceFacadeTesting {
@@ -46,12 +46,7 @@ void RegisterFakeKinds(bool serialModemInitialized)
 
 QStringList RegisteredDeviceLines(QString const& log)
 {
-    QStringList kinds;
-    QRegularExpressionMatchIterator matches =
-        QRegularExpression("     ServiceFacade: Registered device: (\\w+)").globalMatch(log);
-    while (matches.hasNext())
-        kinds << matches.next().captured(1);
-    return kinds;
+    return Zorv::Testing::CapturedInLog(log, "     ServiceFacade: Registered device: (\\w+)", 1);
 }
 
 class ServiceFacadeTest : public testing::Test
