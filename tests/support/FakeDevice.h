@@ -18,15 +18,12 @@ public:
     FakeDevice(Network::DeviceManager* owner, Network::DEVICE_KIND kind) : Device(owner), kind_(kind) {}
     ~FakeDevice() override { ++deleted_; }
 
-    // Registers a factory that makes a new fake for the kind and counts its calls;
-    // its devices report themselves initialised as given.
-    static void RegisterKind(Network::DEVICE_KIND kind, bool initialized = true)
+    // Registers a factory that makes a new fake for the kind and counts its calls.
+    static void RegisterKind(Network::DEVICE_KIND kind)
     {
-        Network::DeviceManager::SetDeviceFactory(kind, [kind, initialized](Network::DeviceManager* manager) {
+        Network::DeviceManager::SetDeviceFactory(kind, [kind](Network::DeviceManager* manager) {
             ++created_;
-            auto* device = new FakeDevice(manager, kind);
-            device->initialized = initialized;
-            return device;
+            return new FakeDevice(manager, kind);
         });
     }
 
