@@ -115,7 +115,7 @@ TEST(ServiceContentChoiceTest, UnreadableOrMissingInstallLocationChoosesContent)
             return 2;
         return ServiceContent::ChooseContentDirectoryName(locked) == "Content" ? 0 : 1;
     });
-    EXPECT_EQ(nobody.Wait(), 0);
+    EXPECT_EQ(nobody.Wait(60000), 0);
 }
 
 TEST_F(ServiceContentTest, CleanDeletesTheMarkAndKeepsThePaths)
@@ -226,7 +226,7 @@ TEST_F(ServiceContentTest, EntriesPlantedUnderTheMarkNameByAnotherUserAreReplace
                                                                                                                   : 3;
             return WriteTestFile(markPath, "planted") ? 0 : 4;
         });
-        ASSERT_EQ(nobody.Wait(), 0) << plantLink;
+        ASSERT_EQ(nobody.Wait(60000), 0) << plantLink;
 
         OnQueue(&ServiceContent::Invoker_PrepareContent);
 

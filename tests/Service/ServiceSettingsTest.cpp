@@ -250,7 +250,7 @@ TEST_F(ServiceSettingsTest, IdentitiesAreMadeOnceAndSeenByAnotherProcess)
                    ? 0
                    : 1;
     });
-    EXPECT_EQ(other.Wait(), 0);
+    EXPECT_EQ(other.Wait(60000), 0);
 }
 
 TEST_F(ServiceSettingsTest, MachineIdAlreadyStoredByTheAgentIsKept)
