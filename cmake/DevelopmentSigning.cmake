@@ -1,22 +1,29 @@
 # A development signing identity made at build time (never committed): a
-# self-signed root that is both the trusted and the customer certificate, and a
-# signer it issued. velanta_sign_content_directory() copies a content folder
-# into the build and signs it with tools/ManifestSigner. An operator build
-# passes its own files through VELANTA_SIGNING_KEY / VELANTA_SIGNING_CERTIFICATE
-# / VELANTA_TRUSTED_CERTIFICATE instead.
+# self-signed root that is both the trusted and the customer certificate, a
+# signer it issued, and a second root made the same way as the reserved
+# certificate. velanta_sign_content_directory() copies a content folder into
+# the build and signs it with tools/ManifestSigner;
+# velanta_compile_certificates() writes the three certificates into a source
+# file. An operator build passes its own files through VELANTA_SIGNING_KEY /
+# VELANTA_SIGNING_CERTIFICATE / VELANTA_TRUSTED_CERTIFICATE /
+# VELANTA_CUSTOMER_CERTIFICATE / VELANTA_RESERVED_CERTIFICATE instead.
 find_program(OPENSSL_PROGRAM openssl REQUIRED)
 
 set(VELANTA_SIGNING_DIR ${CMAKE_BINARY_DIR}/signing)
 set(VELANTA_SIGNING_KEY ${VELANTA_SIGNING_DIR}/signer.key CACHE FILEPATH "Private key that signs content directories")
 set(VELANTA_SIGNING_CERTIFICATE ${VELANTA_SIGNING_DIR}/signer.pem CACHE FILEPATH "Certificate of that key")
 set(VELANTA_TRUSTED_CERTIFICATE ${VELANTA_SIGNING_DIR}/root.pem CACHE FILEPATH
-    "Trusted and customer certificate the programs check content against")
+    "Trusted certificate the programs check content and updates against")
+set(VELANTA_CUSTOMER_CERTIFICATE ${VELANTA_TRUSTED_CERTIFICATE} CACHE FILEPATH
+    "Customer certificate that content and update signers are issued by")
+set(VELANTA_RESERVED_CERTIFICATE ${VELANTA_SIGNING_DIR}/reserved.pem CACHE FILEPATH
+    "Reserved certificate of update signers when no customer-issued one is present")
 
+file(WRITE ${VELANTA_SIGNING_DIR}/extensions.cnf
+  "[req]\ndistinguished_name=dn\n[dn]\n[ca]\nbasicConstraints=critical,CA:true\nkeyUsage=keyCertSign,cRLSign,digitalSignature\n"
+  "subjectKeyIdentifier=hash\n[signer]\nbasicConstraints=CA:false\nkeyUsage=digitalSignature\n"
+  "subjectKeyIdentifier=hash\nauthorityKeyIdentifier=keyid\n")
 if(VELANTA_SIGNING_KEY STREQUAL "${VELANTA_SIGNING_DIR}/signer.key")
-  file(WRITE ${VELANTA_SIGNING_DIR}/extensions.cnf
-    "[req]\ndistinguished_name=dn\n[dn]\n[ca]\nbasicConstraints=critical,CA:true\nkeyUsage=keyCertSign,cRLSign,digitalSignature\n"
-    "subjectKeyIdentifier=hash\n[signer]\nbasicConstraints=CA:false\nkeyUsage=digitalSignature\n"
-    "subjectKeyIdentifier=hash\nauthorityKeyIdentifier=keyid\n")
   add_custom_command(
     OUTPUT ${VELANTA_SIGNING_DIR}/root.pem ${VELANTA_SIGNING_DIR}/signer.key ${VELANTA_SIGNING_DIR}/signer.pem
     COMMAND ${OPENSSL_PROGRAM} genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 -out root.key
@@ -31,8 +38,19 @@ if(VELANTA_SIGNING_KEY STREQUAL "${VELANTA_SIGNING_DIR}/signer.key")
     COMMENT "Generating the development signing key and certificate"
     VERBATIM)
 endif()
+if(VELANTA_RESERVED_CERTIFICATE STREQUAL "${VELANTA_SIGNING_DIR}/reserved.pem")
+  add_custom_command(
+    OUTPUT ${VELANTA_SIGNING_DIR}/reserved.pem
+    COMMAND ${OPENSSL_PROGRAM} genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 -out reserved.key
+    COMMAND ${OPENSSL_PROGRAM} req -x509 -new -key reserved.key -subj "/CN=Velanta Development Reserved Root"
+            -days 3650 -config extensions.cnf -extensions ca -out reserved.pem
+    WORKING_DIRECTORY ${VELANTA_SIGNING_DIR}
+    COMMENT "Generating the development reserved certificate"
+    VERBATIM)
+endif()
 add_custom_target(DevelopmentSigningIdentity ALL
-  DEPENDS ${VELANTA_TRUSTED_CERTIFICATE} ${VELANTA_SIGNING_KEY} ${VELANTA_SIGNING_CERTIFICATE})
+  DEPENDS ${VELANTA_TRUSTED_CERTIFICATE} ${VELANTA_SIGNING_KEY} ${VELANTA_SIGNING_CERTIFICATE}
+          ${VELANTA_CUSTOMER_CERTIFICATE} ${VELANTA_RESERVED_CERTIFICATE})
 
 # Copies source into the build's bin/<name> and signs it there.
 function(velanta_sign_content_directory name source)
@@ -47,4 +65,21 @@ function(velanta_sign_content_directory name source)
     COMMENT "Signing content directory ${name}"
     VERBATIM)
   add_custom_target(Signed${name} ALL DEPENDS ${output}/META-INF/MANIFEST)
+endfunction()
+
+# Writes the customer, reserved and trusted certificates as Base64 DER texts
+# into a generated source file of the target.
+function(velanta_compile_certificates target)
+  set(output ${CMAKE_CURRENT_BINARY_DIR}/generated/CompiledCertificates.cpp)
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -DCUSTOMER=${VELANTA_CUSTOMER_CERTIFICATE} -DRESERVED=${VELANTA_RESERVED_CERTIFICATE}
+            -DTRUSTED=${VELANTA_TRUSTED_CERTIFICATE} -DOUTPUT=${output}
+            -P ${CMAKE_SOURCE_DIR}/cmake/CompileCertificates.cmake
+    DEPENDS ${VELANTA_CUSTOMER_CERTIFICATE} ${VELANTA_RESERVED_CERTIFICATE} ${VELANTA_TRUSTED_CERTIFICATE}
+            ${CMAKE_SOURCE_DIR}/cmake/CompileCertificates.cmake
+    COMMENT "Compiling in the customer, reserved and trusted certificates"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${output})
+  add_dependencies(${target} DevelopmentSigningIdentity)
 endfunction()

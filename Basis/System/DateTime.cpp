@@ -82,9 +82,21 @@ DateTime::operator QDateTime() const
     return QDateTime::fromMSecsSinceEpoch(seconds_ * 1000, Qt::UTC);
 }
 
+namespace {
+
+std::atomic<DateTime::NowSource> nowSource{nullptr};
+
+} // namespace
+
 DateTime DateTime::Now()
 {
-    return DateTime(static_cast<qint64>(time(nullptr)));
+    NowSource const source = nowSource.load();
+    return DateTime(source != nullptr ? source() : static_cast<qint64>(time(nullptr)));
+}
+
+void DateTime::SetNowSource(NowSource source)
+{
+    nowSource.store(source);
 }
 
 bool DateTime::IsLeapYear(int year)

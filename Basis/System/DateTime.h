@@ -28,6 +28,9 @@ public:
     bool IsMinValue() const { return seconds_ == MinValueSeconds; }
 
     static DateTime Now();
+    // Tests replace the clock (seconds since 1970) to place "now"; null restores it.
+    using NowSource = qint64 (*)();
+    static void SetNowSource(NowSource source);
     static bool IsLeapYear(int year);
 
     tm ToTm(bool local) const;

@@ -1,6 +1,6 @@
 #include "Basis/Plugin/InterfaceContainer.h"
 #include "Basis/Security/SecurityConfiguration.h"
-#include "tests/ModemLink/Network/FakeDevice.h"
+#include "tests/support/FakeDevice.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestFiles.h"

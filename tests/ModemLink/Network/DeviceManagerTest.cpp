@@ -1,6 +1,6 @@
 #include "ModemLink/Network/DeviceManager.h"
 #include "ModemLink/Network/Private/NullDevice.h"
-#include "tests/ModemLink/Network/FakeDevice.h"
+#include "tests/support/FakeDevice.h"
 #include "tests/support/AssertRecorder.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/LogCapture.h"

@@ -1,6 +1,6 @@
 #include "Basis/Network/Messages/OutgoingSmsMessages.h"
 #include "Basis/Network/Messages/UssdMessages.h"
-#include "tests/ModemLink/Network/FakeDevice.h"
+#include "tests/support/FakeDevice.h"
 #include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>

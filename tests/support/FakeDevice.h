@@ -56,6 +56,7 @@ public:
     Network::DEVICE_STATE Invoker_RetrieveDeviceState() override { return GetDeviceState(); }
     bool IsLedSupported() const override { return ledSupported; }
     void SetLedMode(bool enabled) override { ledModes << enabled; }
+    void EnableDeviceModel(Network::DEVICE_MODEL model) override { enabledModels << model; }
     bool Is3gppFeaturesSupported() const override { return supports3gpp; }
     bool IsThresholdLimitationSupported() const override { return thresholdLimitation; }
     QString GetExclusivityId() const override { return exclusivityId; }
@@ -102,6 +103,7 @@ public:
     QRegExp firmwarePattern;
     QList<bool> refreshes;
     QList<bool> ledModes;
+    QList<Network::DEVICE_MODEL> enabledModels;
     QStringList insertedPaths;
     QStringList rawCalls;
     QList<MessagePointer> rawMessages;

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Basis/System/Event.h"
+#include "Basis/System/EventHandle.h"
+#include "Basis/System/SynchronizeInvoke.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace Zorv {
+
+// The content directory the service reads: the newest "Content.*" in the
+// install location, else "Content", marked as used by this process with an
+// empty file "Service_<pid>" in its usage folder. Every choice and mark change
+// happens under the inter-process content lock that the agents, the
+// troubleshooter and the update installer take as well.
+class ServiceContent
+{
+public:
+    static char const* const CONTENT_LOCK_NAME;
+
+    // The paths are guarded by the main service's lock; reloads are posted to its queue.
+    ServiceContent(System::CriticalSection& serviceLock, System::SynchronizeInvoke& serviceQueue);
+
+    // On the service queue: choose, mark and store.
+    void Invoker_PrepareContent();
+    // On the service queue: delete this process's mark.
+    void Invoker_CleanContent();
+    // On the service queue: move the mark to the newest directory and hand it to the devices.
+    void Invoker_ReloadContent();
+
+    // Called by the update manager after it installed items into a new content
+    // directory: raises ContentUpdated, then posts the reload.
+    void NotifyContentUpdated(QString const& newContentPath, QStringList const& itemIds);
+    // The agents are told of the new directory before the service switches to it.
+    System::Event<void(QString const&, QStringList const&)> ContentUpdated;
+
+    QString GetServiceContentDir() const;
+    QString GetServiceContentUsageMark() const;
+
+    // "Content" or the "Content.*" directory whose name sorts last, letter case ignored.
+    static QString ChooseContentDirectoryName(QString const& installLocation);
+    static QString GetContentUsageDirectory(QString const& contentName);
+
+private:
+    System::CriticalSection& serviceLock_;
+    System::SynchronizeInvoke& serviceQueue_;
+    QString contentDir_;
+    QString usageMark_;
+};
+
+} // namespace Zorv

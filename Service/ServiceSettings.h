@@ -1,0 +1,144 @@
+#pragma once
+
+#include "Basis/Network/DeviceModel.h"
+#include "Basis/System/DateTime.h"
+#include "Basis/Update/UpdateResult.h"
+
+#include <QString>
+#include <cstdint>
+
+// The service's keys, one row each: X(getter prefix, type, accessor name, key, default).
+// Booleans are read with Is<name>, everything else with Get<name>.
+#define ZORV_SERVICE_READ_ONLY_KEYS(X)                                                                     \
+    X(Is, bool, AssertEnabled, "AssertEnabled", false)                                                     \
+    X(Is, bool, LogEnabled, "LogEnabled", false)                                                           \
+    X(Is, bool, SupplicantLogEnabled, "SupplicantLogEnabled", false)                                       \
+    X(Is, bool, PollingLogEnabled, "PollingLogEnabled", false)                                             \
+    X(Is, bool, DeviceStatusLogEnabled, "DeviceStatusLogEnabled", false)                                   \
+    X(Is, bool, EmulationEnabled, "EmulationEnabled", false)                                               \
+    X(Is, bool, StatisticsEnabled, "STCEnabled", true)                                                     \
+    X(Get, uint32_t, StatPathID, "StatPathID", 4294967295u)                                                \
+    X(Get, uint32_t, RawStatisticsFlushInterval, "RawStatisticsFlushInterval", 30000u)                     \
+    X(Get, uint32_t, UpdatePathID, "UpdatePathID", 4294967295u)                                            \
+    X(Get, uint32_t, UpdateCheckIntervalAfterSuccess, "UpdateCheckIntervalAfterSuccess", 86400u)           \
+    X(Get, uint32_t, UpdateCheckIntervalAfterFailure, "UpdateCheckIntervalAfterFailure", 10800u)           \
+    X(Get, uint32_t, UpdateCheckDelayMax, "UpdateCheckDelayMax", 21600u)
+
+// The same rows for keys that also have a setter Set<name>(value).
+#define ZORV_SERVICE_READ_WRITE_KEYS(X)                                                                    \
+    X(Is, bool, AutoConnect, "AutoConnect", false)                                                         \
+    X(Is, bool, SilentUpdate, "SilentUpdate", true)                                                        \
+    X(Is, bool, LedTurnedOn, "LedTurnedOn", true)                                                          \
+    X(Is, bool, PreferWifi, "PreferWifi", false)                                                           \
+    X(Is, bool, ServiceMeterEnabled, "ServiceMeterEnabled", true)                                          \
+    X(Is, bool, LastUpdateCheckFailed, "LastUpdateCheckFailed", false)                                     \
+    X(Is, bool, DownloadFolderCleanAllowed, "DownloadFolderCleanAllowed", false)                           \
+    X(Is, bool, LastCheckUpdateAvailable, "LastCheckUpdateAvailable", false)                               \
+    X(Is, bool, StartWimaxOnStartup, "StartWimaxOnStartup", false)                                         \
+    X(Get, uint32_t, NetworkStatusServerUpdateInterval, "NetworkStatusServerUpdateInterval", 300u)         \
+    X(Get, Update::UPDATE_TYPE, LastCheckUpdateType, "LastCheckUpdateType", Update::UPDATE_TYPE(0))        \
+    X(Get, Network::DEVICE_MODEL, LastCheckUpdateDeviceModel, "LastCheckUpdateDeviceModel",                \
+      Network::DEVICE_MODEL_Unknown)                                                                       \
+    X(Get, QString, NetworkStatusServerUrl, "NetworkStatusServerUrl", QString())                           \
+    X(Get, QString, UpdateFileName, "UpdateFileName", QString())                                           \
+    X(Get, QString, CachedUpdateIndex, "CachedUpdateIndex", QString())                                     \
+    X(Get, QString, CachedUpdateIndexMd5, "CachedUpdateIndexMd5", QString())                               \
+    X(Get, QString, LastCheckUpdateOldVersion, "LastCheckUpdateOldVersion", QString())                     \
+    X(Get, QString, LastCheckUpdateNewVersion, "LastCheckUpdateNewVersion", QString())                     \
+    X(Get, System::DateTime, LastUpdateCheckTime, "LastUpdateCheckTime", System::DateTime::MinValue)       \
+    X(Get, System::DateTime, LastUpdateUserRejectedTime, "LastUpdateUserRejectedTime",                     \
+      System::DateTime::MinValue)                                                                          \
+    X(Get, System::DateTime, LastFirmwareUpdateUserRejectedTime, "LastFirmwareUpdateUserRejectedTime",     \
+      System::DateTime::MinValue)                                                                          \
+    X(Get, System::DateTime, LastCheckUpdateAvailableTime, "LastCheckUpdateAvailableTime",                 \
+      System::DateTime::MinValue)                                                                          \
+    X(Get, System::DateTime, TrafficLastUpdateTime, "TrafficLastUpdateTime", System::DateTime::MinValue)   \
+    ZORV_SERVICE_TRAFFIC_KEYS(X, , "")                                                                     \
+    ZORV_SERVICE_TRAFFIC_KEYS(X, Wifi, "Wifi")                                                             \
+    ZORV_SERVICE_TRAFFIC_KEYS(X, Fixed, "Fixed")
+
+// A link's six byte counters, named link + "TotalBytes" + direction + period.
+#define ZORV_SERVICE_TRAFFIC_KEYS(X, link, prefix)                                                        \
+    X(Get, int64_t, link##TotalBytesReceivedToday, prefix "TotalBytesReceivedToday", 0)                    \
+    X(Get, int64_t, link##TotalBytesSentToday, prefix "TotalBytesSentToday", 0)                            \
+    X(Get, int64_t, link##TotalBytesReceivedThisMonth, prefix "TotalBytesReceivedThisMonth", 0)            \
+    X(Get, int64_t, link##TotalBytesSentThisMonth, prefix "TotalBytesSentThisMonth", 0)                    \
+    X(Get, int64_t, link##TotalBytesReceivedThisYear, prefix "TotalBytesReceivedThisYear", 0)              \
+    X(Get, int64_t, link##TotalBytesSentThisYear, prefix "TotalBytesSentThisYear", 0)
+
+// Keys holding "%0", replaced by the caller's text: X(type, accessor name, key, default);
+// Get<name>(text) and Set<name>(value, text).
+#define ZORV_SERVICE_PER_MODEL_KEYS(X)                                                                     \
+    X(uint32_t, ServiceMeterWMin, "WMin_%0", 83u)                                                          \
+    X(uint32_t, ServiceMeterWMax, "WMax_%0", 916u)                                                         \
+    X(uint32_t, ServiceMeterVersion, "ServiceMeterVersion_%0", 0u)                                         \
+    X(QString, SignalQualitySpeedTable, "SignalQualitySpeedTable_%0",                                      \
+      QString(::Zorv::ServiceSettings::DEFAULT_SIGNAL_QUALITY_SPEED_TABLE))                                \
+    X(QString, SpeedLevelTable, "SpeedLevelTable_%0", QString("0,64000,128000,512000,5000000"))            \
+    X(System::DateTime, DeviceLastPlugTime, "DeviceLastPlugTime_%0", System::DateTime::MinValue)
+
+namespace Zorv {
+
+// The service's persistent settings: every key in the global scope of the
+// domain "com.zorv.VelantaInternet" ("MachineId" in "com.zorv"). Nothing is
+// cached; every getter reads the store.
+class ServiceSettings
+{
+public:
+    static char const* const DOMAIN;
+    static char const* const MACHINE_ID_DOMAIN;
+    static char const* const DEFAULT_SIGNAL_QUALITY_SPEED_TABLE;
+
+    ServiceSettings() = delete;
+
+    // Selects the domain and records the first start.
+    static void InitializeSettings();
+    // Whole local days since the first start, never negative.
+    static int GetDaysFromFirstStart();
+    // The folder that holds the content directories, ending in "/".
+    static QString GetInstallLocation();
+    static QString GetMachineId();
+    static QString GetInstallationId();
+
+#define ZORV_DECLARE_GETTER(prefix, type, name, key, defaultValue) static type prefix##name();
+#define ZORV_DECLARE_GETTER_SETTER(prefix, type, name, key, defaultValue)                                 \
+    static type prefix##name();                                                                            \
+    static void Set##name(type const& value);
+#define ZORV_DECLARE_PER_MODEL(type, name, key, defaultValue)                                             \
+    static type Get##name(QString const& text);                                                            \
+    static void Set##name(type const& value, QString const& text);
+    ZORV_SERVICE_READ_ONLY_KEYS(ZORV_DECLARE_GETTER)
+    ZORV_SERVICE_READ_WRITE_KEYS(ZORV_DECLARE_GETTER_SETTER)
+    ZORV_SERVICE_PER_MODEL_KEYS(ZORV_DECLARE_PER_MODEL)
+#undef ZORV_DECLARE_GETTER
+#undef ZORV_DECLARE_GETTER_SETTER
+#undef ZORV_DECLARE_PER_MODEL
+
+    // Seconds between runs of the update triggers; a stored 0 reads as 1.
+    static uint32_t GetUpdateTriggersInterval();
+
+    // Thresholds are stored scrambled ("SQVT_%0", "SLVT_%0") and read capped:
+    // quality at most 15, strength at most -90.
+    static int32_t GetSignalQualityThreshold(QString const& text);
+    static void SetSignalQualityThreshold(int32_t threshold, QString const& text);
+    static int32_t GetSignalStrengthThreshold(QString const& text);
+    static void SetSignalStrengthThreshold(int32_t threshold, QString const& text);
+
+    // Section "PhoneNumbers": the number under the IMSI, its time under "<IMSI>_LastUpdateTime".
+    static QString GetPhoneNumber(QString const& imsi);
+    static void SetPhoneNumber(QString const& imsi, QString const& number);
+    static System::DateTime GetPhoneNumberLastUpdateTime(QString const& imsi);
+    static void SetPhoneNumberLastUpdateTime(QString const& imsi, System::DateTime const& time);
+    // Section "TargetingCache": "cached_imsi", "cached_imei", "cached_iccid", "cached_mac", "cached_short_device_id".
+    static QString GetCachedTargetingParameter(QString const& name);
+    static void SetCachedTargetingParameter(QString const& name, QString const& value);
+
+    // Device families this edition does not serve.
+    static bool IsIntelSupported() { return false; }
+    static bool IsBeceemSupported() { return false; }
+    static bool IsSamsungSupported() { return false; }
+    static bool IsWifiAllowWlan() { return false; }
+    static bool IsWifiAllowMuroc() { return false; }
+};
+
+} // namespace Zorv
