@@ -1,5 +1,6 @@
 #include "Basis/Communication/ProtocolMessage.h"
 
+#include <limits>
 #include <new>
 
 namespace Zorv {
@@ -77,6 +78,13 @@ int ReadCountOfAvailableBytes(ProtocolMessage& message)
     return count;
 }
 
+// QRect keeps its far edge, start + size - 1, in an int.
+bool FarEdgeFits(int start, int size)
+{
+    long long const farEdge = static_cast<long long>(start) + size - 1;
+    return farEdge >= std::numeric_limits<int>::min() && farEdge <= std::numeric_limits<int>::max();
+}
+
 } // namespace
 
 ProtocolMessage& operator<<(ProtocolMessage& message, QByteArray const& value)
@@ -133,6 +141,8 @@ ProtocolMessage& operator>>(ProtocolMessage& message, QRect& value)
 {
     int x = 0, y = 0, width = 0, height = 0;
     message >> x >> y >> width >> height;
+    if (!FarEdgeFits(x, width) || !FarEdgeFits(y, height))
+        throw SerializationException("Rectangle edge out of range");
     value = QRect(x, y, width, height);
     return message;
 }
