@@ -1,0 +1,20 @@
+// The script host's XML document built from a response body, then walked the
+// way a script walks it.
+#include "Basis/Scripting/Private/JsDocument.h"
+
+#include <QScriptEngine>
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
+{
+    static QScriptEngine engine;
+    QByteArray const content(reinterpret_cast<char const*>(data), static_cast<int>(size));
+    QScriptValue const document = Zorv::Scripting::Private::JsDocument::load(&engine, content);
+    engine.globalObject().setProperty("doc", document);
+    engine.evaluate("(function(d){ if (!d) return 0; var n = 0, s = [d];"
+                    " while (s.length && n < 10000) { var x = s.pop(); ++n;"
+                    " for (var c = x.firstChild; c; c = c.nextSibling) s.push(c); } return n; })(doc)");
+    engine.collectGarbage();
+    return 0;
+}
