@@ -79,9 +79,14 @@ int ReadCountOfAvailableBytes(ProtocolMessage& message)
 }
 
 // QRect keeps its far edge, start + size - 1, in an int.
+long long FarEdge(long long start, long long size)
+{
+    return start + size - 1;
+}
+
 bool FarEdgeFits(int start, int size)
 {
-    long long const farEdge = static_cast<long long>(start) + size - 1;
+    long long const farEdge = FarEdge(start, size);
     return farEdge >= std::numeric_limits<int>::min() && farEdge <= std::numeric_limits<int>::max();
 }
 
@@ -143,7 +148,9 @@ ProtocolMessage& operator>>(ProtocolMessage& message, QRect& value)
     message >> x >> y >> width >> height;
     if (!FarEdgeFits(x, width) || !FarEdgeFits(y, height))
         throw SerializationException("Rectangle edge out of range");
-    value = QRect(x, y, width, height);
+    // From its corners: QRect(x, y, width, height) adds x + width first,
+    // which overflows for a rectangle that reaches the largest int.
+    value = QRect(QPoint(x, y), QPoint(static_cast<int>(FarEdge(x, width)), static_cast<int>(FarEdge(y, height))));
     return message;
 }
 

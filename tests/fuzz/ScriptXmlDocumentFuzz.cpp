@@ -2,12 +2,18 @@
 // way a script walks it.
 #include "Basis/Scripting/Private/JsDocument.h"
 
+#include <QCoreApplication>
 #include <QScriptEngine>
 #include <cstddef>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
+    // A script engine needs an application object.
+    static int argc = 1;
+    static char name[] = "ScriptXmlDocumentFuzz";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication application(argc, argv);
     static QScriptEngine engine;
     QByteArray const content(reinterpret_cast<char const*>(data), static_cast<int>(size));
     QScriptValue const document = Zorv::Scripting::Private::JsDocument::load(&engine, content);

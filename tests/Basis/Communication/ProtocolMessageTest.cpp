@@ -165,7 +165,8 @@ TEST(ProtocolMessageTest, RectangleWhoseFarEdgeDoesNotFitIsRefused)
         {0, 0x7ffffff0, 1, 0x7fffffff, false},
         {-0x7fffffff - 1, 0, 0, 0, false},
         {-0x7fffffff - 1, -0x7fffffff - 1, 1, 1, true},
-        {10, 10, -0x7fffffff - 1, 1, false},
+        {10, 10, -0x7fffffff - 1, 1, true},
+        {-10, 0, -0x7fffffff, 1, false},
     };
     for (Case const& c : cases)
     {
@@ -175,8 +176,8 @@ TEST(ProtocolMessageTest, RectangleWhoseFarEdgeDoesNotFitIsRefused)
         if (c.fits)
         {
             message >> rectangle;
-            EXPECT_EQ(rectangle.x(), c.x);
-            EXPECT_EQ(rectangle.height(), c.height);
+            EXPECT_EQ(rectangle.left(), c.x);
+            EXPECT_EQ(rectangle.bottom(), static_cast<long long>(c.y) + c.height - 1);
         }
         else
         {

@@ -40,6 +40,7 @@ TEST(XmlDocumentReaderTest, NestingBeyondTheLimitIsRefusedBeforeTheDomIsBuilt)
         EXPECT_EQ(XmlDocumentReader::SetContent(fromText, QString::fromUtf8(c.content), "Reader"), c.built);
         EXPECT_EQ(log.ReadAll().contains("WARN  Reader: XML document refused: elements nested deeper than 256"),
                   c.warned);
-        EXPECT_EQ(document.documentElement().hasChildNodes(), c.built);
+        // A refused document is left as it was: null.
+        EXPECT_EQ(document.isNull(), c.warned);
     }
 }
