@@ -64,7 +64,8 @@ public:
     }
     int Eight(int a, short b, long long c, double d, bool e, unsigned char f, QString const& g, QVector<int> const& h)
     {
-        return a + b + static_cast<int>(c) + static_cast<int>(d) + e + f + g.size() + h.size();
+        // No arithmetic on the values: any of them may come from the wire.
+        return e ? g.size() : h.size();
     }
     // Uses what arrived the way the service does: copies and writes it again.
     void Deliver(MessagePointer const& message)
