@@ -6,14 +6,16 @@
 #include <QScriptEngine>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
-    // A script engine needs an application object.
+    // A script engine needs an application object; a replay program may have one.
     static int argc = 1;
     static char name[] = "ScriptXmlDocumentFuzz";
     static char* argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
+    static std::unique_ptr<QCoreApplication> const application(
+        QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv));
     static QScriptEngine engine;
     QByteArray const content(reinterpret_cast<char const*>(data), static_cast<int>(size));
     QScriptValue const document = Zorv::Scripting::Private::JsDocument::load(&engine, content);
