@@ -1,7 +1,7 @@
 # Three build flavours, each in its own build folder:
 #   test  - GCC, AddressSanitizer + UndefinedBehaviorSanitizer, unit and process tests
 #   bench - optimised, no sanitizers, Google Benchmark programs
-#   fuzz  - clang, libFuzzer targets with AddressSanitizer
+#   fuzz  - clang, libFuzzer targets with AddressSanitizer + UndefinedBehaviorSanitizer
 #   tsan  - GCC, ThreadSanitizer, the unit tests (scripts/tsan-threading)
 set(VELANTA_FLAVOUR "test" CACHE STRING "Build flavour: test, bench, fuzz or tsan")
 set_property(CACHE VELANTA_FLAVOUR PROPERTY STRINGS test bench fuzz tsan)
@@ -30,8 +30,9 @@ elseif(VELANTA_FLAVOUR STREQUAL "fuzz")
   if(NOT CMAKE_BUILD_TYPE)
     set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "" FORCE)
   endif()
-  add_compile_options(-fsanitize=address,fuzzer-no-link -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address)
+  add_compile_options(-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined
+    -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
 else()
   message(FATAL_ERROR "Unknown VELANTA_FLAVOUR '${VELANTA_FLAVOUR}'")
 endif()

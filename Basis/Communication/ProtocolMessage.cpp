@@ -1,5 +1,6 @@
 #include "Basis/Communication/ProtocolMessage.h"
 
+#include <limits>
 #include <new>
 
 namespace Zorv {
@@ -77,6 +78,18 @@ int ReadCountOfAvailableBytes(ProtocolMessage& message)
     return count;
 }
 
+// QRect keeps its far edge, start + size - 1, in an int.
+long long FarEdge(long long start, long long size)
+{
+    return start + size - 1;
+}
+
+bool FarEdgeFits(int start, int size)
+{
+    long long const farEdge = FarEdge(start, size);
+    return farEdge >= std::numeric_limits<int>::min() && farEdge <= std::numeric_limits<int>::max();
+}
+
 } // namespace
 
 ProtocolMessage& operator<<(ProtocolMessage& message, QByteArray const& value)
@@ -133,7 +146,11 @@ ProtocolMessage& operator>>(ProtocolMessage& message, QRect& value)
 {
     int x = 0, y = 0, width = 0, height = 0;
     message >> x >> y >> width >> height;
-    value = QRect(x, y, width, height);
+    if (!FarEdgeFits(x, width) || !FarEdgeFits(y, height))
+        throw SerializationException("Rectangle edge out of range");
+    // From its corners: QRect(x, y, width, height) adds x + width first,
+    // which overflows for a rectangle that reaches the largest int.
+    value = QRect(QPoint(x, y), QPoint(static_cast<int>(FarEdge(x, width)), static_cast<int>(FarEdge(y, height))));
     return message;
 }
 

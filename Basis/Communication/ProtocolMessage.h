@@ -114,9 +114,9 @@ ProtocolMessage& WriteSequence(ProtocolMessage& message, Container const& items)
 template <typename Container>
 ProtocolMessage& ReadSequence(ProtocolMessage& message, Container& items)
 {
+    items.clear();
     int count = 0;
     message >> count;
-    items.clear();
     for (int i = 0; i < count; ++i)
     {
         typename Container::value_type item{};
@@ -164,9 +164,9 @@ ProtocolMessage& operator<<(ProtocolMessage& message, QMap<K, V> const& items)
 template <typename K, typename V>
 ProtocolMessage& operator>>(ProtocolMessage& message, QMap<K, V>& items)
 {
+    items.clear();
     int count = 0;
     message >> count;
-    items.clear();
     for (int i = 0; i < count; ++i)
     {
         K key{};

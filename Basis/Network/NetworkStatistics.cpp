@@ -19,6 +19,18 @@ bool IsJump(uint64_t difference)
     return difference > TrafficJumpLimit;
 }
 
+// Counters read from a peer may hold any value: sums and differences of them
+// wrap as the counters themselves do instead of overflowing.
+qint64 WrappingSum(qint64 left, qint64 right)
+{
+    return static_cast<qint64>(static_cast<uint64_t>(left) + static_cast<uint64_t>(right));
+}
+
+qint64 WrappingDifference(qint64 left, qint64 right)
+{
+    return static_cast<qint64>(static_cast<uint64_t>(left) - static_cast<uint64_t>(right));
+}
+
 double ToMegabitsPerSecond(long long bytes, uint32_t milliseconds)
 {
     return static_cast<double>(bytes) / milliseconds * 1000 * 8 / 1048576;
@@ -135,9 +147,9 @@ void NetworkStatistics::UpdateSpeeds(uint32_t now, long long received, long long
     if (now == oldest.tick)
         return;
     uint32_t const elapsed = now - oldest.tick;
-    currentIncomingSpeed = ToMegabitsPerSecond(received - oldest.bytesReceived, elapsed);
+    currentIncomingSpeed = ToMegabitsPerSecond(WrappingDifference(received, oldest.bytesReceived), elapsed);
     maxIncomingSpeed = qMax(maxIncomingSpeed, currentIncomingSpeed);
-    currentOutgoingSpeed = ToMegabitsPerSecond(sent - oldest.bytesSent, elapsed);
+    currentOutgoingSpeed = ToMegabitsPerSecond(WrappingDifference(sent, oldest.bytesSent), elapsed);
     maxOutgoingSpeed = qMax(maxOutgoingSpeed, currentOutgoingSpeed);
 }
 
@@ -160,12 +172,10 @@ void NetworkStatistics::UpdateTraffic(long long received, long long sent)
             UpdateSpeeds(now, received, sent);
             qint64 const receivedDelta = static_cast<qint64>(receivedDifference);
             qint64 const sentDelta = static_cast<qint64>(sentDifference);
-            totalBytesReceivedToday += receivedDelta;
-            totalBytesReceivedThisMonth += receivedDelta;
-            totalBytesReceivedThisYear += receivedDelta;
-            totalBytesSentToday += sentDelta;
-            totalBytesSentThisMonth += sentDelta;
-            totalBytesSentThisYear += sentDelta;
+            for (qint64* total : {&totalBytesReceivedToday, &totalBytesReceivedThisMonth, &totalBytesReceivedThisYear})
+                *total = WrappingSum(*total, receivedDelta);
+            for (qint64* total : {&totalBytesSentToday, &totalBytesSentThisMonth, &totalBytesSentThisYear})
+                *total = WrappingSum(*total, sentDelta);
         }
     }
     trafficSamples[trafficSampleIndex] = TrafficSample{now, received, sent};
@@ -201,7 +211,7 @@ void NetworkStatistics::IncreaseTraffic(long long receivedDelta, long long sentD
         return;
     }
     TrafficSample const latest = GetLatestSample();
-    UpdateTraffic(latest.bytesReceived + receivedDelta, latest.bytesSent + sentDelta);
+    UpdateTraffic(WrappingSum(latest.bytesReceived, receivedDelta), WrappingSum(latest.bytesSent, sentDelta));
 }
 
 void NetworkStatistics::ClearTraffic()

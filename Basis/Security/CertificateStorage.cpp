@@ -1,6 +1,9 @@
 #include "Basis/Security/CertificateStorage.h"
 
+#include "Basis/Security/OpenSslHandles.h"
+
 #include <QCryptographicHash>
+#include <openssl/x509.h>
 
 namespace Zorv {
 namespace Security {
@@ -18,7 +21,11 @@ void CertificateStorage::AddCertificate(QSslCertificate const& certificate)
 {
     CertificateInfo info;
     info.certificate = certificate;
-    info.publicKey = certificate.publicKey();
+    // Qt takes the key without checking that OpenSSL could read it and
+    // crashes on one it cannot: such a certificate carries no usable key.
+    X509Pointer const x509 = ToX509(certificate);
+    if (x509 && X509_get0_pubkey(x509.get()) != nullptr)
+        info.publicKey = certificate.publicKey();
     certificates_.replace(GetFingerprint(certificate), info);
 }
 

@@ -13,8 +13,7 @@ namespace Private {
 template <typename T>
 Communication::ProtocolMessage& ReadList(Communication::ProtocolMessage& message, QList<T>& values, int minItemBytes)
 {
-    int const count = Communication::ReadItemCount(message, minItemBytes);
-    values.clear();
+    int const count = Communication::ReadItemCount(message, minItemBytes, values);
     for (int i = 0; i < count; ++i)
     {
         values.append(T());
@@ -28,8 +27,7 @@ template <typename T>
 Communication::ProtocolMessage& ReadKeyed(Communication::ProtocolMessage& message, QMap<QString, T>& values,
                                           int minRecordBytes)
 {
-    int const count = Communication::ReadItemCount(message, 4 + minRecordBytes);
-    values.clear();
+    int const count = Communication::ReadItemCount(message, 4 + minRecordBytes, values);
     for (int i = 0; i < count; ++i)
     {
         QString key;

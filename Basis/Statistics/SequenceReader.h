@@ -30,8 +30,7 @@ void ReadValue(Communication::ProtocolMessage& message, T& value);
 template <typename T>
 void ReadValue(Communication::ProtocolMessage& message, QVector<T>& items)
 {
-    int const count = Communication::ReadItemCount(message, MinWireBytes<T>::Value);
-    items.clear();
+    int const count = Communication::ReadItemCount(message, MinWireBytes<T>::Value, items);
     if (count < 1)
         return;
     items.reserve(count);

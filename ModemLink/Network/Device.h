@@ -257,6 +257,7 @@ private:
     void Invoker_RefreshDeviceState();
     QString GetDeviceId() const;
     void RaiseSendingFailed(QString const& messageId);
+    void RaiseSendingFailed(MessagePointer const& message);
     void SendSms(MessagePointer const& message);
     void SendUssd(MessagePointer const& message);
 

@@ -29,6 +29,15 @@ void Device::RaiseSendingFailed(QString const& messageId)
     OnMessageSendingFailed(messageId, MESSAGE_SENDING_ERROR_NotSent);
 }
 
+// A USSD request fails under its chat id, as the raw send reports it: the chat
+// is what waits for the reply.
+void Device::RaiseSendingFailed(MessagePointer const& message)
+{
+    QString const chatId = message->GetProperty<QString>(ChatIdKey);
+    bool const underChat = message->GetKind() == MESSAGE_KIND_OutgoingUssd && !chatId.isEmpty();
+    RaiseSendingFailed(underChat ? chatId : message->GetMessageId());
+}
+
 void Device::SendMessage(MessagePointer message)
 {
     if (message.isNull())
@@ -40,13 +49,13 @@ void Device::SendMessage(MessagePointer message)
     {
         LOG_ERROR(GetShortClassName() << "::SendMessage" << " called for the device that does not support it");
         if (!isCancel)
-            RaiseSendingFailed(message->GetMessageId());
+            RaiseSendingFailed(message);
         return;
     }
     if (!DeviceStateHelper::IsDeviceInitialized(GetDeviceState()))
     {
         if (!isCancel)
-            RaiseSendingFailed(message->GetMessageId());
+            RaiseSendingFailed(message);
         return;
     }
     LOG_INFO(GetShortClassName() << "::SendMessage" << "(" << "kind = " << MESSAGE_KIND_ToString(kind)

@@ -70,9 +70,15 @@ void NetworkProfileManager::LoadCustomProfiles(QString const& path)
 {
     QString text;
     EncryptedProfileFile::ReadOutcome const outcome = EncryptedProfileFile::Read(path, text);
-    if (outcome == EncryptedProfileFile::ReadOutcome::NotOpened)
+    if (outcome == EncryptedProfileFile::ReadOutcome::Absent)
     {
         MigrateFormerProfiles(path);
+        return;
+    }
+    if (outcome == EncryptedProfileFile::ReadOutcome::NotOpened)
+    {
+        // Only a missing file may be replaced; this one is someone's profiles.
+        KeepAside(path, "custom profile file");
         return;
     }
     if (outcome == EncryptedProfileFile::ReadOutcome::CipherUnavailable)

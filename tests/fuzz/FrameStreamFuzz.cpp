@@ -1,10 +1,15 @@
 // Cuts arbitrary bytes into frames, in receive chunks whose sizes come from the
 // input, and hands every frame to a remote invoker with callbacks of several
-// signatures and a few pending requests. No socket: the connection is a stand-in
+// signatures (the shared domain model's messages, profiles and statistics
+// among them) and a few pending requests. No socket: the connection is a stand-in
 // that only remembers being closed. Every failure must end in a closed
 // connection, never in an escaped exception or a sanitizer report.
 #include "Basis/Communication/FrameCutter.h"
 #include "Basis/Communication/RemoteInvoker.h"
+#include "Basis/Network/Message.h"
+#include "Basis/Network/NetworkProfile.h"
+#include "Basis/Statistics/AgentRawStatistics.h"
+#include "Basis/Statistics/ServiceRawStatistics.h"
 
 #include <QRect>
 #include <cstddef>
@@ -12,6 +17,9 @@
 #include <cstring>
 
 using namespace Zorv::Communication;
+using Zorv::Network::Message;
+using Zorv::Network::NetworkProfile;
+using MessagePointer = QSharedPointer<Message>;
 
 namespace {
 
@@ -41,6 +49,10 @@ public:
         RegisterCallback<&FuzzInvoker::SetPin>("SetPin", this);
         RegisterCallback<&FuzzInvoker::Place>("Place", this);
         RegisterCallback<&FuzzInvoker::Eight>("Eight", this);
+        RegisterCallback<&FuzzInvoker::Deliver>("Deliver", this);
+        RegisterCallback<&FuzzInvoker::Store>("Store", this);
+        RegisterCallback<&FuzzInvoker::SelectProfile>("SelectProfile", this);
+        RegisterCallback<&FuzzInvoker::Report>("Report", this);
     }
 
     void StartScanning() {}
@@ -52,7 +64,39 @@ public:
     }
     int Eight(int a, short b, long long c, double d, bool e, unsigned char f, QString const& g, QVector<int> const& h)
     {
-        return a + b + static_cast<int>(c) + static_cast<int>(d) + e + f + g.size() + h.size();
+        // No arithmetic on the values: any of them may come from the wire.
+        return e ? g.size() : h.size();
+    }
+    // Uses what arrived the way the service does: copies and writes it again.
+    void Deliver(MessagePointer const& message)
+    {
+        if (message)
+            Write(message->Clone());
+    }
+    int Store(QList<MessagePointer> const& messages)
+    {
+        for (MessagePointer const& message : messages)
+            Deliver(message);
+        return messages.size();
+    }
+    bool SelectProfile(NetworkProfile const& profile, QList<NetworkProfile> const& profiles)
+    {
+        return profiles.contains(profile);
+    }
+    void Report(Zorv::Statistics::AgentRawStatistics const& agent,
+                QMap<QString, Zorv::Statistics::DeviceRawStatistics> const& devices)
+    {
+        ProtocolMessage written;
+        written << agent;
+        for (auto const& device : devices)
+            written << device;
+    }
+
+private:
+    static void Write(MessagePointer const& message)
+    {
+        ProtocolMessage written;
+        Message::Serialize(written, message);
     }
 };
 
@@ -70,6 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     auto const first = invoker.BeginInvoke<void>("StartScanning");
     auto const second = invoker.BeginInvoke<QSharedPointer<QString>>("Place");
     auto const third = invoker.BeginInvoke<bool>("SetPin");
+    auto const fourth = invoker.BeginInvoke<QList<MessagePointer>>("GetMessages");
+    auto const fifth = invoker.BeginInvoke<NetworkProfile>("GetProfile");
 
     FrameCutter cutter;
     FrameCutter::FrameHandler const deliver = [&protocol](ProtocolMessage& message) {

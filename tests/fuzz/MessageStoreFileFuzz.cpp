@@ -1,5 +1,6 @@
-// Loads arbitrary bytes as the message store file, then uses and saves what
-// was loaded: a damaged file must be reported, never crash the service.
+// Loads arbitrary bytes as the message store file, then uses what was loaded
+// (without saving: a save's fsync would take most of the time): a damaged file
+// must be reported, never crash the service.
 #include "ModemLink/Network/MessageManager.h"
 
 #include <QByteArray>
@@ -30,6 +31,5 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
         store.UpdateMessageUnread(message->GetMessageId(), !message->IsUnread());
     }
     store.ProcessDeviceMessageCacheInitialized(store.GetMessages().toList());
-    store.Save();
     return 0;
 }

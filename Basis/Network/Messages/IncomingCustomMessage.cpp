@@ -1,5 +1,7 @@
 #include "Basis/Network/Messages/IncomingCustomMessage.h"
 
+#include "Basis/Network/Messages/PropertyMapLayout.h"
+
 #include <QDataStream>
 #include <QDateTime>
 #include <QIODevice>
@@ -54,6 +56,7 @@ void IncomingCustomMessage::DeserializeContent(ProtocolMessage& message)
 {
     QByteArray bytes;
     message >> bytes;
+    PropertyMapLayout::Check(bytes);
     QDataStream stream(bytes);
     stream.setVersion(QDataStream::Qt_4_8);
     PropertyMap properties;

@@ -15,7 +15,8 @@ public:
 
 protected:
     void SerializeContent(Communication::ProtocolMessage& message) const override;
-    // A map that does not read completely adds nothing.
+    // A map that is cut short adds nothing; one Qt could not read safely
+    // (see PropertyMapLayout) raises SerializationException.
     void DeserializeContent(Communication::ProtocolMessage& message) override;
 };
 

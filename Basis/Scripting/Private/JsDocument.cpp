@@ -3,6 +3,7 @@
 #include "Basis/Scripting/Private/JsDOMException.h"
 #include "Basis/Scripting/Private/JsDocumentType.h"
 #include "Basis/Scripting/Private/JsEvent.h"
+#include "Basis/System/XmlDocumentReader.h"
 
 #include <QScriptEngine>
 
@@ -13,7 +14,8 @@ namespace Private {
 QScriptValue JsDocument::load(QScriptEngine* engine, QByteArray const& content)
 {
     QDomDocument document;
-    document.setContent(content, false);
+    // A refused document stays null, which the script sees as null.
+    System::XmlDocumentReader::SetContent(document, content, "JsDocument", false);
     return WrapNode(engine, document);
 }
 

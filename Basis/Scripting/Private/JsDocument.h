@@ -24,7 +24,8 @@ public:
     explicit JsDocument(QDomDocument const& node) : JsNode(node) {}
 
     // Parses without namespace processing; text that does not parse gives
-    // whatever was built before the error, and nothing is reported.
+    // whatever was built before the error, and nothing is reported. A document
+    // nested too deeply to build safely gives null, with a WARN line.
     static QScriptValue load(QScriptEngine* engine, QByteArray const& content);
 
     // The first element of that tag name anywhere in the document; undefined when none.

@@ -124,25 +124,10 @@ void HttpConnector::Run(HttpDownloader& downloader)
 size_t HttpConnector::HeaderCallback(char* data, size_t size, size_t count, void* self)
 {
     auto* connector = static_cast<HttpConnector*>(self);
-    QByteArray const line = QByteArray(data, static_cast<int>(size * count)).trimmed();
     try
     {
-        if (line.startsWith("HTTP/"))
-        {
-            // A new answer (after an interim one) starts with its status line.
-            connector->answer_ = HttpAnswer();
-            QList<QByteArray> const parts = line.split(' ');
-            connector->answer_.status = parts.size() > 1 ? parts.at(1).toInt() : 0;
-        }
-        else if (line.isEmpty() && connector->answer_.status >= 200)
+        if (connector->answer_.ReadHeaderLine(QByteArray(data, static_cast<int>(size * count))))
             connector->BeginAnswer();
-        else
-        {
-            int const colon = line.indexOf(':');
-            if (colon > 0)
-                connector->answer_.headers.insert(line.left(colon).trimmed().toLower(),
-                                                  QString::fromLatin1(line.mid(colon + 1).trimmed()));
-        }
         return size * count;
     }
     catch (...)

@@ -33,6 +33,24 @@ HttpDownloader::HttpDownloader(WriteDelegate const& write, ProgressDelegate cons
 {
 }
 
+bool HttpAnswer::ReadHeaderLine(QByteArray const& rawLine)
+{
+    QByteArray const line = rawLine.trimmed();
+    if (line.startsWith("HTTP/"))
+    {
+        *this = HttpAnswer();
+        QList<QByteArray> const parts = line.split(' ');
+        status = parts.size() > 1 ? parts.at(1).toInt() : 0;
+        return false;
+    }
+    if (line.isEmpty())
+        return status >= 200;
+    int const colon = line.indexOf(':');
+    if (colon > 0)
+        headers.insert(line.left(colon).trimmed().toLower(), QString::fromLatin1(line.mid(colon + 1).trimmed()));
+    return false;
+}
+
 QString HttpDownloader::QueryHeader(HttpAnswer const& answer, QString const& name)
 {
     return answer.headers.value(name.toLatin1().toLower());

@@ -16,6 +16,10 @@ struct HttpAnswer
 {
     int status = 0;
     QMap<QByteArray, QString> headers;
+
+    // Takes one header line as it arrives (a status line starts a new answer,
+    // after an interim one). True on the blank line that ends a final answer's header.
+    bool ReadHeaderLine(QByteArray const& line);
 };
 
 // Checks an answer's status and takes its body chunk by chunk.

@@ -8,6 +8,11 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace Zorv {
 namespace Network {
 namespace Private {
@@ -16,9 +21,17 @@ using Security::SecurityUtils;
 
 EncryptedProfileFile::ReadOutcome EncryptedProfileFile::Read(QString const& path, QString& text)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    int const descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return errno == ENOENT ? ReadOutcome::Absent : ReadOutcome::NotOpened;
+    QFile file;
+    struct stat status;
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
+        !file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+    {
+        ::close(descriptor);
         return ReadOutcome::NotOpened;
+    }
     QByteArray const cipherText = file.readAll();
     file.close();
     ProfileFileKey key;

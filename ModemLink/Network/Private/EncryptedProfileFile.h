@@ -15,7 +15,8 @@ public:
     enum class ReadOutcome
     {
         Read,
-        NotOpened,
+        Absent,            // no file of that name
+        NotOpened,         // there is one, but it cannot be opened or is no regular file
         Undecryptable,     // not whole cipher blocks
         CipherUnavailable, // no key or no cipher: the file was not looked at
     };

@@ -1,5 +1,7 @@
 #include "ModemLink/Network/Private/ProfileDocuments.h"
 
+#include "Basis/System/XmlDocumentReader.h"
+
 #include <QDomDocument>
 #include <QDomElement>
 #include <QDomNodeList>
@@ -83,7 +85,7 @@ QByteArray ProfileDocuments::WriteCustomProfiles(QString const& activeId,
 bool ProfileDocuments::ReadCustomProfiles(QString const& text, CustomProfileSet& result)
 {
     QDomDocument document;
-    if (!document.setContent(text))
+    if (!System::XmlDocumentReader::SetContent(document, text, "NetworkProfileManager"))
         return false;
     QDomElement const root = SingleElement(document, "NetworkProfiles");
     if (root.isNull())
@@ -106,7 +108,7 @@ bool ProfileDocuments::ReadCustomProfiles(QString const& text, CustomProfileSet&
 void ProfileDocuments::ReadDefaultProfiles(QByteArray const& content, QMap<unsigned int, NetworkProfile>& defaults)
 {
     QDomDocument document;
-    if (!document.setContent(content))
+    if (!System::XmlDocumentReader::SetContent(document, content, "NetworkProfileManager"))
         return;
     QDomElement const root = SingleElement(document, "Profiles");
     if (root.isNull())

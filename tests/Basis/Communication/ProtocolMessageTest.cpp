@@ -96,7 +96,7 @@ TEST(ProtocolMessageTest, EmptyStringsReadBackEmptyNotNull)
     EXPECT_FALSE(s.isNull());
 }
 
-TEST(ProtocolMessageTest, ShortReadsThrowAndKeepThePositionAsSpecified)
+TEST(ProtocolMessageTest, ShortReadsThrowAndKeepThePositionAfterTheLastWholeField)
 {
     struct Case
     {
@@ -145,6 +145,46 @@ TEST(ProtocolMessageTest, ContainerReadsEmptyTheTargetFirst)
     QMap<int, int> map{{1, 1}};
     EXPECT_THROW(failing >> map, SerializationException);
     EXPECT_TRUE(map.isEmpty());
+    // Even a count that is itself cut short empties the target.
+    ProtocolMessage noCount;
+    Fill(noCount, "0500");
+    QList<int> list{1};
+    EXPECT_THROW(noCount >> list, SerializationException);
+    EXPECT_TRUE(list.isEmpty());
+}
+
+TEST(ProtocolMessageTest, RectangleWhoseFarEdgeDoesNotFitIsRefused)
+{
+    struct Case
+    {
+        int x, y, width, height;
+        bool fits;
+    } const cases[] = {
+        {0x7fffffff, 0, 1, 1, true},
+        {0x7fffffff, 0, 2, 1, false},
+        {0, 0x7ffffff0, 1, 0x7fffffff, false},
+        {-0x7fffffff - 1, 0, 0, 0, false},
+        {-0x7fffffff - 1, -0x7fffffff - 1, 1, 1, true},
+        {10, 10, -0x7fffffff - 1, 1, true},
+        {-10, 0, -0x7fffffff, 1, false},
+    };
+    for (Case const& c : cases)
+    {
+        ProtocolMessage message;
+        message << c.x << c.y << c.width << c.height;
+        QRect rectangle(1, 2, 3, 4);
+        if (c.fits)
+        {
+            message >> rectangle;
+            EXPECT_EQ(rectangle.left(), c.x);
+            EXPECT_EQ(rectangle.bottom(), static_cast<long long>(c.y) + c.height - 1);
+        }
+        else
+        {
+            EXPECT_THROW(message >> rectangle, SerializationException) << c.x << " " << c.width;
+            EXPECT_EQ(rectangle, QRect(1, 2, 3, 4));
+        }
+    }
 }
 
 TEST(ProtocolMessageTest, DuplicateMapKeysKeepTheLastValueAndBoolIsAnyNonZeroByte)

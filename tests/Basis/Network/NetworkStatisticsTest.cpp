@@ -3,6 +3,7 @@
 #include "tests/support/WireBytes.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace Zorv::Network;
 using Zorv::Communication::ProtocolMessage;
@@ -216,4 +217,28 @@ TEST_F(NetworkStatisticsTest, DamagedSampleIndexOrTimeStampIsRefused)
     ProtocolMessage second;
     second.AppendBuffer(badTime);
     EXPECT_THROW(NetworkStatistics::Deserialize(second, target), Zorv::Communication::SerializationException);
+}
+
+// Counters and totals from a peer may hold any value; arithmetic on them
+// wraps like a counter instead of overflowing (found by the fuzzer).
+TEST_F(NetworkStatisticsTest, ExtremeCountersFromAPeerWrapInsteadOfOverflowing)
+{
+    long long const lowest = std::numeric_limits<long long>::min();
+    long long const highest = std::numeric_limits<long long>::max();
+    NetworkStatistics source;
+    source.UpdateTraffic(lowest, highest);
+    source.SetTotalBytes(highest, highest, highest, highest, highest, highest);
+    ProtocolMessage wire;
+    NetworkStatistics::Serialize(wire, source);
+    NetworkStatistics read;
+    NetworkStatistics::Deserialize(wire, read);
+
+    Advance(1000);
+    read.IncreaseTraffic(1000, 1000);
+    EXPECT_EQ(read.GetTotalBytesReceived(), lowest + 1000);
+    EXPECT_EQ(read.GetTotalBytesSent(), lowest + 999);
+    EXPECT_EQ(read.totalBytesSentToday, lowest + 999);
+    Advance(1000);
+    read.UpdateTraffic(lowest + 2000, lowest + 2000);
+    EXPECT_EQ(read.GetTotalBytesSent(), lowest + 2000);
 }

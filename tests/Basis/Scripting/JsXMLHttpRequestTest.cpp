@@ -1,4 +1,5 @@
 #include "tests/Basis/Scripting/ScriptingHostFixture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/ScriptedHttpServer.h"
 
 #include <QFile>
@@ -62,6 +63,8 @@ protected:
         routes_.insert("/feed",
                        Reply::Make(200, "<feed><entry/></feed>", {"Content-Type: application/atom+xml; charset=utf-8"}));
         routes_.insert("/page", Reply::Make(200, "<p>page</p>", {"Content-Type: text/html"}));
+        routes_.insert("/deep", Reply::Make(200, "<a>" + QByteArray("<b>").repeated(40000) + QByteArray("</b>").repeated(40000) + "</a>",
+                                            {"Content-Type: text/xml"}));
         routes_.insert("/r1", Redirect("/r2", "Moved", {"Content-Type: text/xml"}));
         routes_.insert("/r2", Redirect(server_.Url("/data").toUtf8()));
         for (int i = 0; i < 20; ++i)
@@ -185,6 +188,18 @@ TEST_F(JsXMLHttpRequestTest, XmlMediaTypesOfferADocument)
     ASSERT_TRUE(Run(QString("var reused = result.xhr; reused.open('GET', '%1', true); reused.send('');")
                         .arg(server_.Url("/page"))));
     EXPECT_EQ(Text("reused.responseXML.documentElement.tagName"), "p");
+}
+
+// Building a DOM of 40,000 nested elements would overflow the stack: the
+// document is refused, with a WARN line, and the script gets null.
+TEST_F(JsXMLHttpRequestTest, DeeplyNestedXmlAnswerIsRefused)
+{
+    Zorv::Testing::LogCapture log;
+    ASSERT_TRUE(Run(Get("/deep")));
+    EXPECT_EQ(Text("result.status + ' ' + result.text.length + ' ' + result.xhr.responseXML"), "200 280007 null");
+    EXPECT_TRUE(log.ReadAll().contains("WARN  JsDocument: XML document refused")) << log.ReadAll().toStdString();
+    ASSERT_TRUE(Run(Get("/feed")));
+    EXPECT_EQ(Text("result.xhr.responseXML.documentElement.tagName"), "feed");
 }
 
 TEST_F(JsXMLHttpRequestTest, LocalFilesAreReadWithoutStatus)

@@ -187,3 +187,36 @@ TEST_F(CertificateTest, StorageKeysBySha1FingerprintAndKeepsDuplicatesFromMerges
     merged.Clear();
     EXPECT_TRUE(merged.IsEmpty());
 }
+
+// A certificate whose public key OpenSSL cannot decode (found by the fuzzer):
+// Qt would crash taking its key, so it is kept without one.
+TEST(CertificateStorageTest, CertificateWithAnUnreadableKeyHasNoKey)
+{
+    char const* const pem =
+    "-----BEGIN CERTIFICATE-----\n"
+    "MIIDDzCCAfegAwIBAgIURdBGMXoDFkk41iCeEq78UE23pwAwDQYJKoZIhvcNAQEL\n"
+    "BQAwFjEUMBIGA1UEAwwLRnV6eiBTaWduZXIwIBcNMjYxMjE3MTI0ODM2WhgPMjEy\n"
+    "NjExMjMxMjQ4MzZaMBYxFDASBgNVBAMMC0Z1enogU2lnbmVyMIIBIjANBgkqhkiG\n"
+    "9w0BAQEFAAOCAQ8AMIIBCgKCAYEAxpYk9qZym5Ykqu0L7qEVRCSHokJ2Yie+muTU\n"
+    "6CLgwZ3vAQEFGiA5/0ioJab1u0Qy7GOQ2qfVdZ9vym4NonZ+Ncoq5zGui41zNPaE\n"
+    "QQ0xV2eJVrKWfUd1Y3tqrnbv+V3uTwlQ7UawrUfc8ConG2YB8DrmM0HPm2DTl3gX\n"
+    "11RxdPUE3o3O4BkkXwk7TIslL1QFck7mZIsdM69boqQU3amLzQXJyHuE6FP3wKNn\n"
+    "APhsudOu5KJuR2ouByMbqbGk+mXqh99f+tPKbnaY8YUj+5wwDPYjfHkrb5AsNGbZ\n"
+    "KEtsjtDZo60iSNo/pwO80YyBvQhtr6qnS9WQUL6g5RCdwBqHSQIDAQABo1MwUTAd\n"
+    "BgNVHQ4EFgQUY953evoCNXXjjY+bZHuADR9j/P8wHwYDVR0jBBgwFoAUY953evoC\n"
+    "NXXjjY+bZHuADR9j/P8wDwYDVR0TAQH/BAUwAwEB/zANBgkqhkiG9w0BAQsFAAOC\n"
+    "AQEABeHX5wfQSJdSttbmQfc6RThePZucoyjqE8SI3nrtnnaVPi0PgtMCqcymaa1h\n"
+    "j5uLEQVcQH2LJV9kr499dsZXos2vEJNEKy72k2bJi0FbEKD3l6t2qHmDXsxeDPS4\n"
+    "1TncecBhLPHmCTgx0XP7TUzPgMnsrzTdsccAxHphuDnjfT6Jd8S0dSKBcp5Fpapi\n"
+    "FYvZ6yZmWyJ+KR665ydK9m2ril35/BIfWErZWrzMRhj4yvfeyqQ8WmQ5iwSiPjfb\n"
+    "CnKw1HzSrG74E21rSAxhXMrr/+3Fmp3ZXkvbem2ZKwtFk7HfZjyu2B8RFgWBnD/G\n"
+    "Ryr9UMUow5WZJ5t3fX7pQnKP8A==\n"
+    "-----END CERTIFICATE-----\n";
+    QSslCertificate const certificate(QByteArray(pem), QSsl::Pem);
+    ASSERT_FALSE(certificate.isNull());
+    CertificateStorage storage;
+    storage.AddCertificate(certificate);
+    QByteArray const fingerprint = CertificateStorage::GetFingerprint(certificate);
+    EXPECT_EQ(storage.GetCertificate(fingerprint), certificate);
+    EXPECT_TRUE(storage.GetPublicKey(fingerprint).isNull());
+}

@@ -171,8 +171,21 @@ TEST(BaseStationEntryTest, HugeCountsAreRefusedBeforeReserving)
         EXPECT_THROW(BaseStationEntry::Deserialize(message, entry), SerializationException);
         EXPECT_TRUE(entry.MeasurementsCount.isEmpty());
     }
+    // A refused count leaves every kind of target empty, not with stale entries.
     ProtocolMessage list;
     list.AppendBuffer(WireBytes().I32(1000).Zeros(400));
-    QList<BaseStationEntry> entries;
+    QList<BaseStationEntry> entries{BaseStationEntry()};
     EXPECT_THROW(list >> entries, SerializationException);
+    EXPECT_TRUE(entries.isEmpty());
+    ProtocolMessage keyed;
+    keyed.AppendBuffer(WireBytes().I32(0x7fffffff).Get());
+    QMap<QString, BaseStationRawStatistics> stations{{"stale", BaseStationRawStatistics()}};
+    EXPECT_THROW(keyed >> stations, SerializationException);
+    EXPECT_TRUE(stations.isEmpty());
+    ProtocolMessage sequence;
+    sequence.AppendBuffer(header + WireBytes().I32(0x7fffffff).Get());
+    BaseStationEntry entry;
+    entry.MeasurementsCount = {7};
+    EXPECT_THROW(BaseStationEntry::Deserialize(sequence, entry), SerializationException);
+    EXPECT_TRUE(entry.MeasurementsCount.isEmpty());
 }

@@ -1,12 +1,18 @@
 #include "ModemLink/Network/Device.h"
 #include "ModemLink/Network/Private/CdromDrives.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/TestFiles.h"
 
+#include <QCoreApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using Zorv::Network::Device;
 using Zorv::Network::Private::CdromDrive;
 using Zorv::Network::Private::MatchCdromVolumes;
+using Zorv::Network::Private::ReadCdromDrives;
 using Zorv::Testing::CaseName;
 
 namespace {
@@ -73,4 +79,95 @@ TEST(CdromLookupSystemTest, RealTreeHasNoSuchDrive)
     EXPECT_TRUE(Device::FindCdromVolumes("USB\\VID_fffe&PID_fffd", "NoVendor", "NoProduct").isEmpty());
 }
 
+
+// A modem in storage mode with a disc, a second CD-ROM drive without one on
+// another USB device, and a disk that is no CD-ROM, in umockdev's form.
+char const PreparedDeviceTree[] = R"(P: /devices/pci0000:00/0000:00:14.0/usb1/1-2
+E: SUBSYSTEM=usb
+E: DEVTYPE=usb_device
+A: idVendor=1bbb
+A: idProduct=f000
+
+P: /devices/pci0000:00/0000:00:14.0/usb1/1-2/1-2:1.0
+E: SUBSYSTEM=usb
+E: DEVTYPE=usb_interface
+
+P: /devices/pci0000:00/0000:00:14.0/usb1/1-2/1-2:1.0/host6/target6:0:0/6:0:0:0
+E: SUBSYSTEM=scsi
+E: DEVTYPE=scsi_device
+A: type=5
+A: vendor=ALCATEL
+A: model=Mass Storage
+
+P: /devices/pci0000:00/0000:00:14.0/usb1/1-2/1-2:1.0/host6/target6:0:0/6:0:0:0/block/sr0
+N: sr0
+E: SUBSYSTEM=block
+E: DEVTYPE=disk
+A: size=2048
+
+P: /devices/pci0000:00/0000:00:14.0/usb1/1-3
+E: SUBSYSTEM=usb
+E: DEVTYPE=usb_device
+A: idVendor=0408
+A: idProduct=f001
+
+P: /devices/pci0000:00/0000:00:14.0/usb1/1-3/1-3:1.0/host7/target7:0:0/7:0:0:0
+E: SUBSYSTEM=scsi
+E: DEVTYPE=scsi_device
+A: type=5
+A: vendor=QDL
+A: model=Mass storage
+
+P: /devices/pci0000:00/0000:00:14.0/usb1/1-3/1-3:1.0/host7/target7:0:0/7:0:0:0/block/sr1
+N: sr1
+E: SUBSYSTEM=block
+E: DEVTYPE=disk
+A: size=0
+
+P: /devices/pci0000:00/0000:00:17.0/ata1/host0/target0:0:0/0:0:0:0
+E: SUBSYSTEM=scsi
+E: DEVTYPE=scsi_device
+A: type=0
+A: vendor=ATA
+A: model=Disk
+)";
+
+char const UnderUmockdev[] = "VELANTA_UNDER_UMOCKDEV";
+
 } // namespace
+
+// The libudev reader over a prepared device tree: the test runs itself again
+// under umockdev-run, which shows the reader that tree instead of the machine's.
+TEST(CdromLookupSystemTest, PreparedDeviceTreeIsRead)
+{
+    if (qEnvironmentVariableIsSet(UnderUmockdev))
+    {
+        QList<CdromDrive> const drives = ReadCdromDrives();
+        ASSERT_EQ(drives.size(), 2);
+        EXPECT_EQ(drives[0].vendorName, "ALCATEL");
+        EXPECT_EQ(Device::FindCdromVolumes("USB\\VID_1BBB&PID_F000", "ALCATEL", "Mass Storage"), QStringList{"sr0"});
+        EXPECT_TRUE(Device::FindCdromVolumes("USB\\VID_0408&PID_f001", "QDL", "").isEmpty());
+        EXPECT_TRUE(Device::FindCdromVolumes("USB\\VID_0408&PID_f000", "", "").isEmpty());
+        return;
+    }
+    QString const umockdevRun = QStandardPaths::findExecutable("umockdev-run");
+    if (umockdevRun.isEmpty())
+        GTEST_SKIP() << "umockdev-run is missing (scripts/install-deps installs it)";
+    QTemporaryDir folder;
+    QString const tree = folder.path() + "/cdrom.umockdev";
+    ASSERT_TRUE(Zorv::Testing::WriteTestFile(tree, PreparedDeviceTree));
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // umockdev preloads its library ahead of the sanitizer runtime.
+    environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+    environment.insert(UnderUmockdev, "1");
+    QProcess run;
+    run.setProcessEnvironment(environment);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(umockdevRun, {"--device", tree, "--", QCoreApplication::applicationFilePath(),
+                            "--gtest_filter=CdromLookupSystemTest.PreparedDeviceTreeIsRead"});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    QByteArray const output = run.readAll();
+    EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+}

@@ -121,12 +121,16 @@ TEST_P(SendingRefusalTest, EndsWithTheSendingFailedEvent)
     device.SetDeviceState(GetParam().state);
     QSharedPointer<Message> const message =
         GetParam().kind == MESSAGE_KIND_OutgoingSms ? Sms("hi") : Message::Create(GetParam().kind);
+    // A USSD request fails under its chat id, which waits for the reply.
+    bool const isUssd = GetParam().kind == MESSAGE_KIND_OutgoingUssd;
+    if (isUssd)
+        message.staticCast<OutgoingUssdMessage>()->SetChatId("chat-1");
     device.SendMessage(message);
     QString const id = message->GetMessageId();
     QStringList expected;
     if (GetParam().announced)
         expected << "started:" + id;
-    expected << "failed:" + id;
+    expected << "failed:" + (isUssd ? QString("chat-1") : id);
     EXPECT_EQ(device.rawCalls, expected);
 }
 
@@ -134,7 +138,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SendingRefusalTest,
     testing::Values(
         RefusalCase{"No3gppFeatures", false, DEVICE_STATE_Ready, true, MESSAGE_KIND_OutgoingSms, false},
+        RefusalCase{"UssdWithout3gppFeatures", false, DEVICE_STATE_Ready, true, MESSAGE_KIND_OutgoingUssd, false},
         RefusalCase{"DeviceAbsent", true, DEVICE_STATE_Absent, true, MESSAGE_KIND_OutgoingSms, false},
+        RefusalCase{"UssdDeviceAbsent", true, DEVICE_STATE_Absent, true, MESSAGE_KIND_OutgoingUssd, false},
         RefusalCase{"PermissionDenied", true, DEVICE_STATE_PermissionDenied, true, MESSAGE_KIND_OutgoingUssd, false},
         RefusalCase{"UnsupportedKind", true, DEVICE_STATE_Ready, true, MESSAGE_KIND_OutgoingPartialSms, false},
         RefusalCase{"BaseRawSms", true, DEVICE_STATE_Ready, false, MESSAGE_KIND_OutgoingSms, true}),

@@ -178,6 +178,13 @@ TEST(MessageManagerFileTest, DamagedFileIsKeptAside)
     SentSms(Version(sentAmongParts, 10).I32(0).I32(1).Str("b-out")).Zeros(12);
     WireBytes missingMessage;
     Version(missingMessage, 10).I32(1).Str("x").U8(0).Zeros(16);
+    // A custom message whose map holds a list nested 40,000 deep (Qt's reader
+    // would recurse until the stack ends), in the 4.8 data-stream form.
+    QByteArray const listHead = QByteArray::fromHex("000000090000000001");
+    QByteArray const deepMap = QByteArray::fromHex("00000001" "00000002006e") + listHead.repeated(40000) +
+                               QByteArray::fromHex("000000020000000000");
+    WireBytes nestedCustom;
+    Version(nestedCustom, 10).I32(1).Str("x").U8(1).I32(10).I32(deepMap.size()).Raw(deepMap).Zeros(16);
     struct
     {
         char const* name;
@@ -188,6 +195,7 @@ TEST(MessageManagerFileTest, DamagedFileIsKeptAside)
         {"unknown kind", unknownKind},
         {"sent SMS among the parts", sentAmongParts},
         {"missing message", missingMessage},
+        {"custom map nested too deeply", nestedCustom},
     };
     for (auto const& item : cases)
     {

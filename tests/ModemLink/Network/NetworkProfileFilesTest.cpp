@@ -2,9 +2,11 @@
 #include "Basis/Plugin/InterfaceContainer.h"
 #include "Basis/Security/SecurityConfiguration.h"
 #include "ModemLink/Network/NetworkProfileManager.h"
+#include "ModemLink/Network/Private/EncryptedProfileFile.h"
 #include "ModemLink/Network/Private/ProfileFileKey.h"
 #include "tests/Basis/System/IO/IOTestSupport.h"
 #include "tests/ModemLink/Network/ProfileStoreSupport.h"
+#include "tests/support/ForkedChild.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestRoot.h"
@@ -14,11 +16,13 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using Zorv::Network::NetworkProfile;
 using Zorv::Network::NetworkProfileManager;
+using Zorv::Network::Private::EncryptedProfileFile;
 using Zorv::Network::Private::ProfileFileKey;
 using Zorv::Testing::Content;
 using Zorv::Testing::MakeProfile;
@@ -128,6 +132,8 @@ TEST_F(NetworkProfileFilesTest, DefaultFilesWithoutOneProfilesTableAddNothing)
         {"no table", "<C><Profile NetworkId=\"5\" Name=\"A\"/></C>"},
         {"not well-formed", "<Profiles><Profile NetworkId=\"5\" Name=\"A\"/>"},
         {"not XML", "\x01\x02\xff"},
+        {"nested too deeply", "<Profiles>" + QByteArray("<x>").repeated(40000) + QByteArray("</x>").repeated(40000) +
+                                  "<Profile NetworkId=\"5\" Name=\"A\"/></Profiles>"},
     };
     for (Case const& c : cases)
     {
@@ -279,6 +285,57 @@ TEST_F(NetworkProfileFilesTest, FileThatDoesNotDecryptIsKeptAside)
         ASSERT_TRUE(store->Save(custom));
         EXPECT_EQ(Content(custom + ".bad"), content);
     }
+}
+
+// Only a missing file is absent: one that exists but cannot be opened holds
+// someone's profiles and must not be replaced by the next save.
+TEST_F(NetworkProfileFilesTest, FileThatCannotBeOpenedIsKeptAsideNotReplaced)
+{
+    QByteArray const formerContent = FormerFile("a", {{"a", MakeProfile("a", "A")}});
+    ASSERT_TRUE(WriteTestFile(former, formerContent));
+    ASSERT_TRUE(QDir().mkpath(custom));
+    {
+        Zorv::Testing::LogCapture log;
+        auto store = LoadStore();
+        EXPECT_TRUE(log.ReadAll().contains("ERROR NetworkProfileManager: the unreadable custom profile file"))
+            << log.ReadAll().toStdString();
+        EXPECT_TRUE(store->GetSortedProfileList().isEmpty());
+        EXPECT_TRUE(QFileInfo(custom + ".bad").isDir());
+        EXPECT_EQ(Content(former), formerContent);
+        store->AddChangeNetworkProfile(MakeProfile("new", "New"));
+        ASSERT_TRUE(store->Save(custom));
+        EXPECT_TRUE(QFileInfo(custom + ".bad").isDir());
+    }
+
+    // A file its reader may not open; root opens any, so the reader runs as nobody.
+    ASSERT_TRUE(WriteTestFile(custom, "not for everyone"));
+    ASSERT_EQ(::chmod(QFile::encodeName(custom).constData(), 0), 0);
+    for (QString const& folder : {root.GetPath(), QFileInfo(custom).path()})
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+    Zorv::Testing::ForkedChild child([this](Zorv::Testing::ChildChannel&) {
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            return 100;
+        QString text;
+        return static_cast<int>(EncryptedProfileFile::Read(custom, text));
+    });
+    EXPECT_EQ(child.Wait(20000), static_cast<int>(EncryptedProfileFile::ReadOutcome::NotOpened));
+    QString text;
+    QFile::remove(custom);
+    EXPECT_EQ(EncryptedProfileFile::Read(custom, text), EncryptedProfileFile::ReadOutcome::Absent);
+}
+
+TEST_F(NetworkProfileFilesTest, CustomDocumentNestedTooDeeplyIsKeptAside)
+{
+    QByteArray const deep = "<NetworkProfiles>" + QByteArray("<x>").repeated(40000) +
+                            QByteArray("</x>").repeated(40000) + "<ActiveProfileId>a</ActiveProfileId></NetworkProfiles>";
+    QString problem;
+    ASSERT_TRUE(EncryptedProfileFile::Write(custom, deep, problem)) << problem.toStdString();
+    QByteArray const stored = Content(custom);
+    Zorv::Testing::LogCapture log;
+    auto store = LoadStore();
+    EXPECT_TRUE(log.ReadAll().contains("WARN  NetworkProfileManager: XML document refused")) << log.ReadAll().toStdString();
+    EXPECT_EQ(store->GetActiveProfileId(), "");
+    EXPECT_EQ(Content(custom + ".bad"), stored);
 }
 
 TEST_F(NetworkProfileFilesTest, WithoutAUsableKeyNothingIsWrittenOrSetAside)

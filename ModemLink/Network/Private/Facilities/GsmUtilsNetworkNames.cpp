@@ -1,6 +1,7 @@
 #include "ModemLink/Network/Private/Facilities/GsmUtils.h"
 
 #include "Basis/Security/SecureFile.h"
+#include "Basis/System/XmlDocumentReader.h"
 
 #include <QDomDocument>
 #include <QMap>
@@ -38,7 +39,7 @@ void GsmUtils::LoadNetworkNames(QString const& path)
 void GsmUtils::LoadNetworkNames(QIODevice& device)
 {
     QDomDocument document;
-    if (!document.setContent(&device))
+    if (!System::XmlDocumentReader::SetContent(document, device.readAll(), "GsmUtils"))
         return;
     QDomNodeList const tables = document.elementsByTagName(QStringLiteral("Networks"));
     if (tables.count() != 1)

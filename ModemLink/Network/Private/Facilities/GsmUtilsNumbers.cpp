@@ -12,6 +12,11 @@ int const ShortCodeLimit = 8;
 
 bool IsPhoneNumberCharacter(QChar character)
 {
+    // Qt files tab, CR and LF under space, but they are control characters,
+    // and CR and LF end an AT command.
+    ushort const code = character.unicode();
+    if (code < 0x20 || (code >= 0x7F && code <= 0x9F))
+        return false;
     if (character.isSpace())
         return true;
     switch (character.category())

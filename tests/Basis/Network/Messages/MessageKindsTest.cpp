@@ -1,6 +1,7 @@
 #include "Basis/Network/Messages/IncomingCustomMessage.h"
 #include "Basis/Network/Messages/IncomingSmsMessages.h"
 #include "Basis/Network/Messages/OutgoingSmsMessages.h"
+#include "Basis/Network/Messages/PropertyMapLayout.h"
 #include "Basis/Network/Messages/UssdMessages.h"
 #include "tests/support/AssertRecorder.h"
 #include "tests/support/TimeZone.h"
@@ -59,16 +60,17 @@ public:
     QtStreamBytes& IntVariant(int v) { U32(2); bytes_.append('\0'); return U32(uint32_t(v)); }
     QtStreamBytes& BoolVariant(bool v) { U32(1); bytes_.append('\0').append(char(v)); return *this; }
     QtStreamBytes& StrVariant(QString const& v) { U32(10); bytes_.append('\0'); return Str(v); }
+    // The head of a variant of that type id; its value follows.
+    QtStreamBytes& VariantHead(uint32_t type) { U32(type); bytes_.append('\0'); return *this; }
+    QtStreamBytes& Raw(QByteArray const& bytes) { bytes_.append(bytes); return *this; }
     // Julian day, milliseconds since midnight and the 4.8 time spec (-1: local).
     QtStreamBytes& DateTimeVariant(uint32_t julianDay, uint32_t msecs, char spec)
     {
-        U32(16);
-        bytes_.append('\0');
-        U32(julianDay).U32(msecs);
+        VariantHead(16).U32(julianDay).U32(msecs);
         bytes_.append(spec);
         return *this;
     }
-    QtStreamBytes& ListVariant(uint32_t count) { U32(9); bytes_.append('\0'); return U32(count); }
+    QtStreamBytes& ListVariant(uint32_t count) { return VariantHead(9).U32(count); }
     QByteArray const& Get() const { return bytes_; }
 
 private:
@@ -421,9 +423,9 @@ TEST(MessageKindsTest, CustomMessageStampsAreLocalTimeInItsMap)
     EXPECT_EQ(Write(read), expected);
 }
 
-TEST(MessageKindsTest, UnreadableCustomMapAddsNothing)
+TEST(MessageKindsTest, CustomMapCutShortAddsNothing)
 {
-    QByteArray const broken = QtStreamBytes().U32(5).Str("kind").Get();
+    QByteArray const broken = QtStreamBytes().U32(1).Str("kind").Get();
     QSharedPointer<Message> const read = Read(WireBytes().Bool(true).I32(10).I32(broken.size()).Raw(broken));
     ASSERT_TRUE(read);
     EXPECT_EQ(read->GetKind(), MESSAGE_KIND_IncomingCustom);
@@ -450,4 +452,90 @@ TEST(MessageKindsTest, KindIsNotAnOrdinaryProperty)
     custom->SetPropertyVariant("kind", static_cast<int>(MESSAGE_KIND_OutgoingSms));
     EXPECT_EQ(custom->GetKind(), MESSAGE_KIND_IncomingCustom);
     EXPECT_EQ(asserts.GetReports().size(), 1);
+}
+
+// The map a custom message stores, with one value of every type a message holds.
+TEST(MessageKindsTest, CustomMapWithEveryHeldTypeReadsBack)
+{
+    QVariantMap nested{{"list", QVariantList{1, QString("x"), QVariantList{true}}}, {"bytes", QByteArray("b")}};
+    QVariantMap const values{
+        {"bool", true},
+        {"int", -2},
+        {"uint", 3u},
+        {"ushort", QVariant::fromValue<unsigned short>(4)},
+        {"uchar", QVariant::fromValue<unsigned char>(5)},
+        {"longlong", QVariant::fromValue<qlonglong>(-6000000000LL)},
+        {"double", 6.5},
+        {"string", QString("text")},
+        {"nullString", QString()},
+        {"stringList", QStringList{"a", "b"}},
+        {"bytes", QByteArray("\x00\x01", 2)},
+        {"time", QDateTime::fromMSecsSinceEpoch(1000000000000LL, Qt::UTC)},
+        {"list", QVariantList{1, 2.5, QString("z")}},
+        {"map", nested},
+        {"invalid", QVariant()},
+    };
+    auto custom = QSharedPointer<IncomingCustomMessage>::create();
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        custom->SetPropertyVariant(it.key(), it.value());
+    QSharedPointer<Message> const read = Read(Write(custom));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->ToVariantMap(), custom->ToVariantMap());
+    EXPECT_EQ(Write(read), Write(custom));
+}
+
+// Maps Qt's own reader would recurse on without end or reserve unbounded room
+// for; each is refused before Qt reads it.
+TEST(MessageKindsTest, HostileCustomMapsAreRefused)
+{
+    auto nestedLists = [](int depth) {
+        QtStreamBytes bytes;
+        bytes.U32(1).Str("n");
+        for (int level = 0; level < depth; ++level)
+            bytes.VariantHead(9).U32(1);
+        return bytes.VariantHead(2).U32(0).Get();
+    };
+    auto nestedMaps = [](int depth) {
+        QtStreamBytes bytes;
+        bytes.U32(1).Str("m");
+        for (int level = 0; level < depth; ++level)
+            bytes.VariantHead(8).U32(1).Str("m");
+        return bytes.VariantHead(1).Raw(QByteArray(1, '\1')).Get();
+    };
+    struct Case
+    {
+        char const* name;
+        QByteArray map;
+        bool refused;
+    } const cases[] = {
+        {"ListsNested40000Deep", nestedLists(40000), true},
+        {"ListsAtTheDepthLimit", nestedLists(PropertyMapLayout::MaxDepth - 1), false},
+        {"ListsOneBeyondTheLimit", nestedLists(PropertyMapLayout::MaxDepth), true},
+        {"MapsNestedDeep", nestedMaps(100), true},
+        {"HugeListCount", QtStreamBytes().U32(1).Str("n").VariantHead(9).U32(0x7fffffff).Get(), true},
+        {"HugeStringListCount", QtStreamBytes().U32(1).Str("n").VariantHead(11).U32(0x40000000).Get(), true},
+        {"HugeMapCount", QtStreamBytes().U32(0x7fffffff).Str("n").IntVariant(1).Get(), true},
+        {"CountBeyondTheBytes", QtStreamBytes().U32(5).Str("kind").Get(), true},
+        {"UserType", QtStreamBytes().U32(1).Str("n").VariantHead(127).Str("QRect").Get(), true},
+        {"OtherType", QtStreamBytes().U32(1).Str("n").VariantHead(19).U32(1).Get(), true},
+        {"OddStringKey", QtStreamBytes().U32(1).U32(3).Raw("abc").IntVariant(1).Get(), true},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ProtocolMessage stream;
+        stream.AppendBuffer(WireBytes().Bool(true).I32(10).I32(c.map.size()).Raw(c.map));
+        QSharedPointer<Message> target = Message::Create(MESSAGE_KIND_ChatUssd);
+        if (c.refused)
+        {
+            EXPECT_THROW(Message::Deserialize(stream, target), Zorv::Communication::SerializationException);
+            EXPECT_TRUE(target.isNull());
+        }
+        else
+        {
+            Message::Deserialize(stream, target);
+            ASSERT_TRUE(target);
+            EXPECT_TRUE(target->ToVariantMap().contains("n"));
+        }
+    }
 }

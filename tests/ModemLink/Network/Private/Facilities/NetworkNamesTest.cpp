@@ -47,6 +47,15 @@ TEST(NetworkNamesTest, DocumentsWithoutExactlyOneTableLoadNothing)
     EXPECT_EQ(GsmUtils::GetNetworkNameByNetworkId(3), "");
 }
 
+TEST(NetworkNamesTest, DeeplyNestedDocumentIsRefusedWithAWarning)
+{
+    Zorv::Testing::LogCapture log;
+    Load("<Networks>" + QByteArray("<g>").repeated(40000) + "<Network NetworkId=\"4\" Name=\"D\"/>" +
+         QByteArray("</g>").repeated(40000) + "</Networks>");
+    EXPECT_EQ(GsmUtils::GetNetworkNameByNetworkId(4), "");
+    EXPECT_TRUE(log.ReadAll().contains("WARN  GsmUtils: XML document refused")) << log.ReadAll().toStdString();
+}
+
 // The file is read through the trust check of the content directory.
 class NetworksFileTest : public testing::Test
 {

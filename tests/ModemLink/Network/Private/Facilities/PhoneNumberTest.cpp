@@ -14,6 +14,9 @@ TEST(PhoneNumberTest, RecognisesWrittenNumbers)
     EXPECT_FALSE(GsmUtils::IsPhoneNumber("+7 901 x"));
     EXPECT_FALSE(GsmUtils::IsPhoneNumber(QString::fromUtf8("900 Ж")));
     EXPECT_FALSE(GsmUtils::IsPhoneNumber("12\x01"));
+    // Control characters count as space for Qt, but CR and LF frame AT commands.
+    for (char const* framed : {"+7901\r", "+7901\nATD112", "12\t34", "12\x1A"})
+        EXPECT_FALSE(GsmUtils::IsPhoneNumber(framed)) << framed;
 }
 
 TEST(PhoneNumberTest, NormalisedFormsAndComparisonKeys)
