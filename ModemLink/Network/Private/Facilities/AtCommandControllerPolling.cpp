@@ -3,15 +3,11 @@
 
 #include "Basis/System/Assert.h"
 #include "Basis/System/Logger.h"
-#include "ModemLink/Network/Private/Facilities/AtPattern.h"
-#include "ModemLink/Network/Private/Facilities/AtResponsePatterns.h"
 
 namespace Zorv {
 namespace Network {
 namespace Private {
 namespace Facilities {
-
-using namespace AtResponsePatterns;
 
 void AtCommandController::Invoker_PollingTimerRoutine()
 {
@@ -63,31 +59,40 @@ void AtCommandController::Invoker_PollReady(bool retryTries)
 
 void AtCommandController::Invoker_ProcessComString(QString line)
 {
-    if (AtPattern::Matches(REGEXP_AT_CUSD, line))
+    AtControllerReplies::ComString const code = AtControllerReplies::ClassifyComString(line);
+    switch (code.kind)
     {
+    case AtControllerReplies::ComString::Ussd:
         LOG_INFO(ShortName() << ": Network-initiated USSD received: " << line);
         Invoker_ProcessUnhandledCode(line);
-    }
-    else if (AtPattern::Matches(REGEXP_AT_CBM, line))
+        break;
+    case AtControllerReplies::ComString::CellBroadcastHeader:
     {
         System::CriticalSectionLock guard(stateLock_);
         cbsPduExpected_ = true;
+        break;
     }
-    else if (AtPattern::Matches(REGEXP_AT_CDS, line))
+    case AtControllerReplies::ComString::StatusReportHeader:
     {
         {
             System::CriticalSectionLock guard(stateLock_);
             statusReportPduExpected_ = true;
         }
         LOG_INFO(ShortName() << ": CDS started");
+        break;
     }
-    else if (AtPattern::Matches(REGEXP_AT_LTERSRP, line) || AtPattern::Matches(REGEXP_AT_HCSQ, line) ||
-             AtPattern::Matches(REGEXP_AT_QRMNET_ZJT, line))
+    case AtControllerReplies::ComString::LteRsrp:
+    case AtControllerReplies::ComString::Hcsq:
+    case AtControllerReplies::ComString::QrmnetZjt:
         Invoker_ProcessUnhandledCode(line);
-    else if (AtPattern::Matches(REGEXP_AT_NWSTATE, line))
-        Invoker_ProcessNetworkState(line, AtPattern::Strip(line, REGEXP_AT_NWSTATE));
-    else
+        break;
+    case AtControllerReplies::ComString::NetworkState:
+        Invoker_ProcessNetworkState(line, code.remainder);
+        break;
+    case AtControllerReplies::ComString::Other:
         Invoker_ProcessPduLine(line);
+        break;
+    }
 }
 
 // A result code of a reading this controller does not make.

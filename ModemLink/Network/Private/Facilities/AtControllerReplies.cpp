@@ -4,7 +4,9 @@
 #include "ModemLink/Network/Private/Facilities/AtResponsePatterns.h"
 #include "ModemLink/Network/Private/Facilities/GsmUtils.h"
 
+#include <QList>
 #include <QMap>
+#include <QPair>
 #include <QRegularExpression>
 
 namespace Zorv {
@@ -173,6 +175,30 @@ TriesReading ReadCpinrTries(QStringList const& lines)
     reading.pinTries = FindCpinrCounter(lines, "SIM PIN");
     reading.pukTries = FindCpinrCounter(lines, "SIM PUK");
     return reading;
+}
+
+ComString ClassifyComString(QString const& line)
+{
+    // In this order: the first match decides.
+    static QList<QPair<QRegularExpression const*, ComString::Kind>> const codes{
+        {&REGEXP_AT_CUSD, ComString::Ussd},           {&REGEXP_AT_CBM, ComString::CellBroadcastHeader},
+        {&REGEXP_AT_CDS, ComString::StatusReportHeader}, {&REGEXP_AT_LTERSRP, ComString::LteRsrp},
+        {&REGEXP_AT_HCSQ, ComString::Hcsq},           {&REGEXP_AT_NWSTATE, ComString::NetworkState},
+        {&REGEXP_AT_QRMNET_ZJT, ComString::QrmnetZjt}};
+    ComString result;
+    for (auto const& code : codes)
+    {
+        if (AtPattern::Matches(*code.first, line))
+        {
+            result.kind = code.second;
+            result.remainder = AtPattern::Strip(line, *code.first);
+            if (result.kind == ComString::QrmnetZjt)
+                result.remainder = result.remainder.trimmed();
+            return result;
+        }
+    }
+    result.remainder = line;
+    return result;
 }
 
 QString ReadIccid(QString const& remainder, Note* note)

@@ -79,6 +79,28 @@ TriesReading ReadAlcatelTries(QString const& remainder);
 // The "+CPINR:" lines, one per code: code, tries, default tries.
 TriesReading ReadCpinrTries(QStringList const& lines);
 
+// An unsolicited line, by the first result code it begins with.
+struct ComString
+{
+    enum Kind
+    {
+        Ussd,
+        CellBroadcastHeader,
+        StatusReportHeader,
+        LteRsrp,
+        Hcsq,
+        NetworkState,
+        QrmnetZjt,
+        // A PDU after a header, an echo or a leftover.
+        Other
+    };
+    Kind kind = Other;
+    // The line without its result code; the whole line for Other.
+    QString remainder;
+};
+
+ComString ClassifyComString(QString const& line);
+
 // The ICCID from a READ BINARY of its file: the remainder of "+CRSM:" with the
 // status words 144,0; empty with an error note otherwise.
 QString ReadIccid(QString const& remainder, Note* note);

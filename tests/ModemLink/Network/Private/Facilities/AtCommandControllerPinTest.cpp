@@ -29,7 +29,7 @@ protected:
 TEST_F(PinRoadTest, RightPinReachesReadyAfterAWrongOne)
 {
     ASSERT_TRUE(modem_.Do("set sim pin"));
-    ASSERT_TRUE(modem_.Do("set pin 5678"));
+    ASSERT_TRUE(modem_.Do("set pin 60718293"));
     ASSERT_TRUE(Open(AT_DEVICE_MODEL_ZjtMarlo));
     ASSERT_EQ(controller_->GetOperationState(), AT_DEVICE_OPERATION_STATE_PinRequired);
     EXPECT_EQ(controller_->GetPinTries(), 3);
@@ -41,15 +41,15 @@ TEST_F(PinRoadTest, RightPinReachesReadyAfterAWrongOne)
     EXPECT_EQ(controller_->GetOperationState(), AT_DEVICE_OPERATION_STATE_PinRequired);
 
     events_.Clear();
-    controller_->EnterPin("5678");
+    controller_->EnterPin("60718293");
     ASSERT_TRUE(events_.Await("AtOperationStateChanged"));
     QStringList const raised = events_.Get();
     EXPECT_EQ(raised.mid(0, 2), (QStringList{"EnterPinCompleted(true)", "AtOperationStateChanged"}));
     EXPECT_EQ(controller_->GetOperationState(), AT_DEVICE_OPERATION_STATE_Ready);
     EXPECT_EQ(controller_->GetPinTries(), 3);
     // The code reached the modem and nothing else: not the log, not the trace.
-    EXPECT_FALSE(log_.ReadAll().contains("5678"));
-    EXPECT_FALSE(Trace().join('\n').contains("5678"));
+    EXPECT_FALSE(log_.ReadAll().contains("60718293"));
+    EXPECT_TRUE(Trace().filter("60718293").isEmpty());
     EXPECT_TRUE(Trace().join('\n').contains("AT+CPIN="));
 }
 

@@ -202,4 +202,31 @@ TEST(AtControllerRepliesTest, SimCodeForms)
     EXPECT_FALSE(AtSimCodes::IsValidUnlockCode("12,3"));
 }
 
+TEST(AtControllerRepliesTest, UnsolicitedLinesByTheirFirstCode)
+{
+    struct Case
+    {
+        char const* line;
+        ComString::Kind kind;
+        char const* remainder;
+    } const cases[] = {
+        {"+CUSD: 0,\"x\",15", ComString::Ussd, " 0,\"x\",15"},
+        {"+CBM: 88", ComString::CellBroadcastHeader, " 88"},
+        {"+cds: 25", ComString::StatusReportHeader, " 25"},
+        {"^LTERSRP: -95,-10.5", ComString::LteRsrp, " -95,-10.5"},
+        {"^HCSQ: \"LTE\",60", ComString::Hcsq, " \"LTE\",60"},
+        {"%NWSTATE: 1,2,3G", ComString::NetworkState, "1,2,3G"},
+        {"*QRMNET: 1 ", ComString::QrmnetZjt, "1"},
+        {"0011000A", ComString::Other, "0011000A"},
+        {"AT+CSQ", ComString::Other, "AT+CSQ"},
+        {" +CUSD: 1", ComString::Other, " +CUSD: 1"},
+    };
+    for (Case const& c : cases)
+    {
+        ComString const code = ClassifyComString(c.line);
+        EXPECT_EQ(code.kind, c.kind) << c.line;
+        EXPECT_EQ(code.remainder, QString(c.remainder)) << c.line;
+    }
+}
+
 } // namespace
