@@ -1,6 +1,7 @@
 #include "tests/ModemLink/Network/Private/Facilities/AtCommandControllerFixture.h"
 
 #include "Basis/System/GlobalCriticalSection.h"
+#include "tests/support/AssertRecorder.h"
 #include "tests/support/ForkedChild.h"
 
 #include <QFileInfo>
@@ -137,6 +138,19 @@ TEST_F(AtControllerTest, ReadFailureWithoutSubscriberOnlyWarns)
     ASSERT_TRUE(modem_.Do("plug"));
     ASSERT_TRUE(modem_.Do("clear-faults"));
     EXPECT_TRUE(Open(AT_DEVICE_MODEL_Unknown));
+}
+
+// The device maps its models to families itself; a value outside them stops
+// that step with a report, and the worker goes on.
+TEST_F(AtControllerTest, FamilyOutsideTheEnumerationIsReported)
+{
+    AssertRecorder asserts;
+    Open(static_cast<AT_DEVICE_MODEL>(9));
+    ASSERT_FALSE(asserts.GetReports().isEmpty());
+    EXPECT_TRUE(asserts.GetReports().first().contains("Unexpected switch value: 9"));
+    controller_->CloseDevice(true);
+    EXPECT_TRUE(Open(AT_DEVICE_MODEL_Unknown));
+    EXPECT_EQ(controller_->GetOperationState(), AT_DEVICE_OPERATION_STATE_Ready);
 }
 
 TEST_F(AtControllerTest, UnpluggedModemReachesTheSubscriber)
