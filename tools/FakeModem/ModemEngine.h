@@ -119,6 +119,10 @@ private:
     Reply FacilityLock(QString const& arguments);
     Reply ChangePassword(QString const& arguments);
     Reply RestrictedSimAccess(QString const& arguments);
+    Reply RemainingTries(QString const& arguments);
+    Reply HuaweiSimState(QString const& arguments);
+    Reply CardLockState(QString const& arguments);
+    Reply EnterCardUnlockCode(QString const& arguments);
     Reply Registration(QString const& arguments);
     Reply Operator(QString const& arguments);
     Reply SelectOperator(QString const& arguments);

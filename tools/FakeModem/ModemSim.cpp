@@ -150,5 +150,73 @@ ModemEngine::Reply ModemEngine::RestrictedSimAccess(QString const& text)
     return {{QString("+CRSM: %1,%2,\"%3\"").arg(sw1, sw2, data), "OK"}, {}};
 }
 
+// One "+CPINR:" line per code of "cpinr.codes" (";" between them): code, tries, most tries.
+ModemEngine::Reply ModemEngine::RemainingTries(QString const& text)
+{
+    static QMap<QString, QString> const counters{
+        {"SIM PIN", "pin"}, {"SIM PUK", "puk"}, {"SIM PIN2", "pin2"}, {"SIM PUK2", "puk2"}};
+    if (values_.value("sim") == "absent")
+        return SimError();
+    QString const selected = SplitArguments(text).value(0);
+    Reply reply;
+    for (QString const& code : values_.value("cpinr.codes").split(';', Qt::SkipEmptyParts))
+    {
+        QString const counter = counters.value(code);
+        if (counter.isEmpty() || (!selected.isEmpty() && selected != code))
+            continue;
+        reply.lines.append(QString("+CPINR: %1,%2,%3")
+                               .arg(code, values_.value(counter + ".tries"), values_.value(counter + ".tries.max")));
+    }
+    reply.lines.append("OK");
+    return reply;
+}
+
+// The maker's "^CPIN:": code, tries of the code asked for, PUK, PIN, PUK2 and PIN2 tries.
+ModemEngine::Reply ModemEngine::HuaweiSimState(QString const&)
+{
+    QString const sim = values_.value("sim");
+    QString code = "READY";
+    QString times;
+    if (sim == "pin" || sim == "puk")
+    {
+        code = "SIM " + sim.toUpper();
+        times = values_.value(sim + ".tries");
+    }
+    else if (sim != "ready")
+        return SimError();
+    return {{QString("^CPIN: %1,%2,%3,%4,%5,%6")
+                 .arg(code, times, values_.value("puk.tries"), values_.value("pin.tries"), values_.value("puk2.tries"),
+                      values_.value("pin2.tries")),
+             "OK"},
+            {}};
+}
+
+// "^CARDLOCK:": status (1 locked, 2 not locked, 3 locked for good), unlock tries, operator.
+ModemEngine::Reply ModemEngine::CardLockState(QString const&)
+{
+    if (!IsSimReady())
+        return SimError();
+    return {{QString("^CARDLOCK: %1,%2,0").arg(values_.value("cardlock.status"), values_.value("cardlock.tries")),
+             "OK"},
+            {}};
+}
+
+// The unlock code; the last wrong one locks the card for good.
+ModemEngine::Reply ModemEngine::EnterCardUnlockCode(QString const& text)
+{
+    if (values_.value("cardlock.status") != "1")
+        return {{"+CME ERROR: 3"}, {}};
+    if (SplitArguments(text).value(0) == values_.value("cardlock.code"))
+    {
+        values_["cardlock.status"] = "2";
+        return {{"OK"}, {}};
+    }
+    int const tries = qMax(0, values_.value("cardlock.tries").toInt() - 1);
+    values_["cardlock.tries"] = QString::number(tries);
+    if (tries == 0)
+        values_["cardlock.status"] = "3";
+    return {{IncorrectPassword}, {}};
+}
+
 } // namespace Tools
 } // namespace Zorv

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "Basis/Network/DeviceConnectionMode.h"
+#include "Basis/Network/LinkEnums.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace Zorv {
+namespace Network {
+namespace Private {
+namespace Facilities {
+
+// The AT command controller's readings of reply lines: each takes a line's
+// remainder (its pattern's match removed) or the reply's lines and gives values,
+// with the text to log when the reply was not what the standard or the maker
+// gives. No port, no state, no log of their own.
+namespace AtControllerReplies {
+
+// A log line's text after the class name and ": "; empty when nothing is logged.
+struct Note
+{
+    enum Level
+    {
+        None,
+        Info,
+        Warning,
+        Error
+    };
+    Level level = None;
+    QString text;
+};
+
+// The fields of a remainder, split at every comma, empty fields kept.
+QStringList SplitFields(QString const& remainder);
+// A decimal number (blanks around it allowed); false when the field is none.
+bool ReadNumber(QString const& field, int* value);
+
+// What "AT+CPIN?" (or the Huawei card lock) says of the SIM.
+struct SimReading
+{
+    enum Kind
+    {
+        Undetermined,
+        Missing,
+        Busy,
+        PinRequired,
+        PukRequired,
+        CardLocked,
+        // READY: Initializing, or Ready when it was Ready.
+        Usable
+    };
+    Kind kind = Undetermined;
+    // Only for CardLocked and Usable; -1 when unknown.
+    int cardUnlockTries = -1;
+    Note note;
+};
+
+// The reply's error code and its remainder.
+SimReading ReadCpin(int errorCode, QString const& remainder);
+// The remainder of "^CARDLOCK:": status, tries, operator.
+SimReading ReadCardLock(QString const& remainder);
+
+// Counters of remaining entries; -1 when the reply leaves one out.
+struct TriesReading
+{
+    bool isRead = false;
+    int pinTries = -1;
+    int pukTries = -1;
+    Note note;
+};
+
+// The PIN and PUK counters at their places among a reply's fields.
+TriesReading ReadTriesFields(QString const& remainder, int pinField, int pukField, char const* reply);
+// "^CPIN:" code, tries, PUK tries, PIN tries, PUK2 tries, PIN2 tries.
+TriesReading ReadHuaweiTries(QString const& remainder);
+// "+PNNM:" PIN tries, PUK tries.
+TriesReading ReadAlcatelTries(QString const& remainder);
+// The "+CPINR:" lines, one per code: code, tries, default tries.
+TriesReading ReadCpinrTries(QStringList const& lines);
+
+// An unsolicited line, by the first result code it begins with.
+struct ComString
+{
+    enum Kind
+    {
+        Ussd,
+        CellBroadcastHeader,
+        StatusReportHeader,
+        LteRsrp,
+        Hcsq,
+        NetworkState,
+        QrmnetZjt,
+        // A PDU after a header, an echo or a leftover.
+        Other
+    };
+    Kind kind = Other;
+    // The line without its result code; the whole line for Other.
+    QString remainder;
+};
+
+ComString ClassifyComString(QString const& line);
+
+// The ICCID from a READ BINARY of its file: the remainder of "+CRSM:" with the
+// status words 144,0; empty with an error note otherwise.
+QString ReadIccid(QString const& remainder, Note* note);
+
+// The remainder of "+CLCK:" for the SIM lock.
+PASSWORD_PROTECTION_MODE ReadPinProtection(QString const& remainder, Note* note);
+
+// The model name from the "+GMI" and "+GMM" lines.
+QString ComposeModelName(QString const& manufacturer, QString const& model);
+// The firmware version among the "+GMR" lines.
+QString ChooseFirmwareLine(QStringList const& lines);
+// The remainder of "^DIALMODE:": true when the modem offers its NDIS mode.
+bool IsNdisDialMode(QString const& remainder);
+// A "%NWSTATE" technology field.
+DEVICE_CONNECTION_MODE TranslateConnectionMode_VadIcera(QString const& field);
+
+} // namespace AtControllerReplies
+
+} // namespace Facilities
+} // namespace Private
+} // namespace Network
+} // namespace Zorv

@@ -1,0 +1,39 @@
+// Feeds arbitrary modem lines to the AT command controller's dispatcher
+// classification and its reply readers: odd replies may give empty values and
+// notes, never a crash or an exception.
+#include "ModemLink/Network/Private/Facilities/AtControllerReplies.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstddef>
+#include <cstdint>
+
+using namespace Zorv::Network::Private::Facilities::AtControllerReplies;
+
+extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
+{
+    if (size < 1 || size > 4096)
+        return 0;
+    // The first byte is the error code that came with the reply; the rest its lines.
+    int const errorCode = data[0];
+    QStringList const lines = QString::fromLatin1(reinterpret_cast<char const*>(data) + 1, static_cast<int>(size - 1))
+                                  .split('\n');
+    for (QString const& line : lines)
+    {
+        QString const remainder = ClassifyComString(line).remainder;
+        ReadCpin(errorCode, remainder);
+        ReadCardLock(remainder);
+        ReadHuaweiTries(remainder);
+        ReadAlcatelTries(remainder);
+        Note note;
+        ReadIccid(remainder, &note);
+        ReadPinProtection(remainder, &note);
+        IsNdisDialMode(remainder);
+        QStringList const fields = SplitFields(remainder);
+        TranslateConnectionMode_VadIcera(fields.value(2));
+        ComposeModelName(line, remainder);
+    }
+    ReadCpinrTries(lines);
+    ChooseFirmwareLine(lines);
+    return 0;
+}
