@@ -1,0 +1,145 @@
+#include "ModemLink/Network/Private/Facilities/DeviceEmulatorProxy.h"
+
+#include "Basis/Communication/PipeProtocol.h"
+#include "Basis/Communication/SystemPeer.h"
+#include "Basis/System/Logger.h"
+#include "Basis/System/Type.h"
+#include "ModemLink/Network/Private/Facilities/DeviceEmulatorCalls.h"
+
+namespace Zorv {
+namespace Network {
+namespace Private {
+namespace Facilities {
+
+using Communication::PeerCredentials;
+using Communication::Protocol;
+using System::CriticalSectionLock;
+
+namespace {
+
+// Never destroyed: a receive thread may end the link during exit.
+System::CriticalSection& SyncRoot()
+{
+    static auto* lock = new System::CriticalSection;
+    return *lock;
+}
+
+DeviceEmulatorProxy::Pointer& Instance()
+{
+    static auto* instance = new DeviceEmulatorProxy::Pointer;
+    return *instance;
+}
+
+QString ClassName()
+{
+    return System::Type::GetShortName<DeviceEmulatorProxy>();
+}
+
+} // namespace
+
+DeviceEmulatorProxy::DeviceEmulatorProxy(System::Delegate<void()> const& disconnected) : disconnected_(disconnected) {}
+
+DeviceEmulatorProxy::~DeviceEmulatorProxy() = default;
+
+bool DeviceEmulatorProxy::TryConnect(QString const& pipeName, QString const& productVersion,
+                                     System::Delegate<void()> const& disconnected)
+{
+    bool sent = false;
+    {
+        CriticalSectionLock guard(SyncRoot());
+        if (!Instance().isNull())
+            return true;
+        QSharedPointer<Protocol> const protocol = Communication::PipeProtocol::Connect(pipeName);
+        if (protocol.isNull())
+            return false;
+        PeerCredentials const listener = protocol->GetPeerCredentials();
+        if (!Communication::IsSystemPeer(listener))
+        {
+            LOG_WARN(ClassName() << ": Refused the Device Emulator listening as uid "
+                                 << (listener.known ? QString::number(listener.uid) : QString("unknown")));
+            protocol->Disconnect();
+            return false;
+        }
+        Pointer const proxy(new DeviceEmulatorProxy(disconnected));
+        // The protocol outlives a proxy destroyed by TryDisconnect: its disposal
+        // then finds no proxy to report to.
+        QWeakPointer<DeviceEmulatorProxy> const weak = proxy;
+        protocol->SetDisposedDelegate([weak] {
+            if (Pointer const self = weak.toStrongRef())
+                self->ProtocolDisposedRoutine();
+        });
+        proxy->SetProtocol(protocol);
+        protocol->Start();
+        Instance() = proxy;
+        sent = proxy->BeginInvoke<void>(DeviceEmulatorCalls::InitializeConnection, productVersion)->IsSent();
+    }
+    if (sent)
+        LOG_INFO(ClassName() << ": Connected to the Device Emulator");
+    return sent;
+}
+
+void DeviceEmulatorProxy::TryDisconnect()
+{
+    Pointer proxy;
+    {
+        CriticalSectionLock guard(SyncRoot());
+        proxy.swap(Instance());
+    }
+    if (proxy.isNull())
+        return;
+    proxy->ReportDisconnected();
+    // Ends the link now even while a push still holds the proxy.
+    proxy->GetProtocol()->Disconnect();
+}
+
+DeviceEmulatorProxy::Pointer DeviceEmulatorProxy::GetInstance()
+{
+    CriticalSectionLock guard(SyncRoot());
+    return Instance();
+}
+
+void DeviceEmulatorProxy::ProtocolDisposedRoutine()
+{
+    Pointer self;
+    {
+        CriticalSectionLock guard(SyncRoot());
+        if (Instance().data() != this)
+            return;
+        self.swap(Instance());
+    }
+    ReportDisconnected();
+}
+
+void DeviceEmulatorProxy::ReportDisconnected()
+{
+    LOG_INFO(ClassName() << ": Disconnected from the Device Emulator");
+    if (!disconnected_.IsEmpty())
+        disconnected_();
+}
+
+void DeviceEmulatorProxy::InitCallbacks()
+{
+    RegisterWifiDeviceCallbacks();
+}
+
+// Property name, value type.
+#define ZORV_WIFI_DEVICE_PROPERTIES(X)                                                                          \
+    X(WifiMacAddress, QString) X(SupportsWifiTurningOff, bool) X(WifiDeviceAvailable, bool)                     \
+    X(WifiHardwareOff, bool) X(WifiTurningOnDuration, int) X(WifiTurningOffDuration, int)                       \
+    X(WifiNetworkAvailable, bool) X(AvailableWifiNetworks, QString) X(WifiSignalStrength, int)                   \
+    X(WifiConnected, bool) X(WifiBssid, QString) X(WifiNetworkName, QString) X(WifiIpAddress, QString)           \
+    X(WifiDownloadSpeed, int) X(WifiUploadSpeed, int)
+
+void DeviceEmulatorProxy::RegisterWifiDeviceCallbacks()
+{
+#define ZORV_REGISTER_WIFI(property, type)                                                                      \
+    RegisterCallback<&DeviceEmulatorProxy::ConfigureWifiDevice<&EmulatedWifiDevice::Configure##property, type>>( \
+        QStringLiteral(#property) + DeviceEmulatorCalls::ValueChangedSuffix, this);
+    ZORV_WIFI_DEVICE_PROPERTIES(ZORV_REGISTER_WIFI)
+#undef ZORV_REGISTER_WIFI
+}
+
+} // namespace Facilities
+} // namespace Private
+} // namespace Network
+} // namespace Zorv
