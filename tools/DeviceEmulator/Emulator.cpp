@@ -81,6 +81,11 @@ private:
 
     void Refresh(bool full) { emulator_->ReceiveRefresh(this, full); }
 
+public:
+    // Kept here too, so the connection can be ended before its handlers go.
+    QSharedPointer<Protocol> protocol;
+
+private:
     Emulator* emulator_;
     System::SynchronizeInvoke* queue_;
 };
@@ -104,7 +109,12 @@ Emulator::~Emulator()
     if (!pipeName_.isEmpty())
         Communication::PipeProtocol::StopListening(pipeName_);
     for (QSharedPointer<EmulatorLink> const& link : qAsConst(links_))
-        link->GetProtocol()->Disconnect();
+    {
+        link->protocol->Disconnect();
+        link->SetProtocol({});
+        // The last reference: waits until the receive thread has delivered its last call.
+        link->protocol.reset();
+    }
 }
 
 bool Emulator::Listen(QString const& pipeName)
@@ -129,6 +139,7 @@ void Emulator::Accept(QSharedPointer<Protocol> protocol)
     protocol->SetDisposedDelegate([this, raw] {
         queue_.InvokeNowOrAsync(System::Delegate<void(EmulatorLink*)>(this, &Emulator::EndLink), raw);
     });
+    link->protocol = protocol;
     link->SetProtocol(protocol);
     if (current_ != nullptr)
         current_->GetProtocol()->Disconnect();
@@ -149,6 +160,7 @@ void Emulator::EndLink(EmulatorLink* link)
         {
             QSharedPointer<EmulatorLink> const ended = links_.takeAt(i);
             ended->SetProtocol({});
+            ended->protocol.reset();
             break;
         }
     }

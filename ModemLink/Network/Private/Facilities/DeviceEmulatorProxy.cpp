@@ -37,7 +37,10 @@ QString ClassName()
 
 } // namespace
 
-DeviceEmulatorProxy::DeviceEmulatorProxy(System::Delegate<void()> const& disconnected) : disconnected_(disconnected) {}
+DeviceEmulatorProxy::DeviceEmulatorProxy(System::Delegate<void()> const& disconnected)
+    : disconnected_(disconnected), receiveEnded_(new System::EventHandle(System::EventHandle::CreateAutoResetEvent()))
+{
+}
 
 DeviceEmulatorProxy::~DeviceEmulatorProxy() = default;
 
@@ -64,7 +67,9 @@ bool DeviceEmulatorProxy::TryConnect(QString const& pipeName, QString const& pro
         // The protocol outlives a proxy destroyed by TryDisconnect: its disposal
         // then finds no proxy to report to.
         QWeakPointer<DeviceEmulatorProxy> const weak = proxy;
-        protocol->SetDisposedDelegate([weak] {
+        QSharedPointer<System::EventHandle> const ended = proxy->receiveEnded_;
+        protocol->SetDisposedDelegate([weak, ended] {
+            ended->Set();
             if (Pointer const self = weak.toStrongRef())
                 self->ProtocolDisposedRoutine();
         });
@@ -88,8 +93,11 @@ void DeviceEmulatorProxy::TryDisconnect()
     if (proxy.isNull())
         return;
     proxy->ReportDisconnected();
-    // Ends the link now even while a push still holds the proxy.
+    // Ends the link now even while a push still holds the proxy, and lets no
+    // call run on after this returns: the devices may go next.
     proxy->GetProtocol()->Disconnect();
+    if (proxy->receiveThread_ != std::this_thread::get_id())
+        proxy->receiveEnded_->WaitOne();
 }
 
 DeviceEmulatorProxy::Pointer DeviceEmulatorProxy::GetInstance()
@@ -119,6 +127,8 @@ void DeviceEmulatorProxy::ReportDisconnected()
 
 void DeviceEmulatorProxy::InitCallbacks()
 {
+    // The first message arrives on the receive thread.
+    receiveThread_ = std::this_thread::get_id();
     RegisterWifiDeviceCallbacks();
 }
 

@@ -2,10 +2,13 @@
 
 #include "Basis/Communication/RemoteInvoker.h"
 #include "Basis/System/Delegate.h"
+#include "Basis/System/EventHandle.h"
 #include "ModemLink/Network/Private/EmulatedWifiDevice.h"
 
 #include <QSharedPointer>
 #include <QString>
+#include <atomic>
+#include <thread>
 
 namespace Zorv {
 namespace Network {
@@ -60,6 +63,9 @@ private:
     void ReportDisconnected();
 
     System::Delegate<void()> disconnected_;
+    // Set once the connection's receive thread delivers nothing more.
+    QSharedPointer<System::EventHandle> receiveEnded_;
+    std::atomic<std::thread::id> receiveThread_;
 };
 
 } // namespace Facilities
