@@ -32,7 +32,8 @@ public:
     // process's own user is refused with a WARN line: false.
     static bool TryConnect(QString const& pipeName, QString const& productVersion,
                            System::Delegate<void()> const& disconnected);
-    // Ends the link if there is one; its disconnect delegate runs once.
+    // Ends the link if there is one; its disconnect delegate runs once. Waits
+    // for a call in progress, so it is called without holding a device's lock.
     static void TryDisconnect();
     // The current link, kept alive for as long as the caller holds it; null without a link.
     static Pointer GetInstance();
