@@ -19,7 +19,8 @@ namespace EmulatorCallsTestHelpers {
 template <typename... A>
 QByteArray OneWayFrame(QString const& name, A const&... args)
 {
-    QSharedPointer<ProtocolMessage> const message = RemoteInvoker::CreateMessage(RemoteInvoker::OneWayCall, 0, name, args...);
+    QSharedPointer<ProtocolMessage> const message =
+        RemoteInvoker::CreateMessage(RemoteInvoker::OneWayCall, 0, name, args...);
     int const length = message->GetBufferLen();
     return WireBytes().I32(length).Get() + QByteArray(message->GetBuffer(), length);
 }
@@ -63,7 +64,8 @@ TEST(DeviceEmulatorCallsTest, EachArgumentShapeHasItsWireForm)
          Header("SupportedConnectingPhases_ValueChanged", 4).I32(0)},
         {OneWayFrame("WifiSignalStrength_ValueChanged", -60), Header("WifiSignalStrength_ValueChanged", 4).I32(-60)},
         {OneWayFrame("TransmitPower_ValueChanged", 23.5), Header("TransmitPower_ValueChanged", 8).F64(23.5)},
-        {OneWayFrame("DeviceModel_ValueChanged", DEVICE_MODEL_Intel_6150), Header("DeviceModel_ValueChanged", 4).I32(3)},
+        {OneWayFrame("DeviceModel_ValueChanged", DEVICE_MODEL_Intel_6150),
+         Header("DeviceModel_ValueChanged", 4).I32(3)},
         {OneWayFrame("ConnectionMode_ValueChanged", DEVICE_CONNECTION_MODE_Lte),
          Header("ConnectionMode_ValueChanged", 4).I32(11)},
         {OneWayFrame("RegistrationStatus_ValueChanged", DEVICE_REGISTRATION_STATUS_Roaming),

@@ -47,12 +47,12 @@ protected:
 
     bool Connect()
     {
-        return DeviceEmulatorProxy::TryConnect(DeviceEmulatorCalls::PipeName, ProductVersion,
-                                               Delegate<void()>([this] {
-                                                   instanceSeenByDelegate = !DeviceEmulatorProxy::GetInstance().isNull();
-                                                   ++disconnects;
-                                                   disconnected.Set();
-                                               }));
+        Delegate<void()> const onDisconnected([this] {
+            instanceSeenByDelegate = !DeviceEmulatorProxy::GetInstance().isNull();
+            ++disconnects;
+            disconnected.Set();
+        });
+        return DeviceEmulatorProxy::TryConnect(DeviceEmulatorCalls::PipeName, ProductVersion, onDisconnected);
     }
 
     LogCapture log;
@@ -154,7 +154,8 @@ TEST_F(DeviceEmulatorLinkTest, RequestForTheWifiDeviceWithoutOneIsAnsweredAndThe
     ASSERT_FALSE(peer.WaitForFrame().isEmpty());
     peer.SendFrame(Payload(RemoteInvoker::OneWayCall, 0, "WifiConnected_ValueChanged", WireBytes().Bool(true)));
     peer.SendFrame(Payload(RemoteInvoker::Request, 7, "WifiSignalStrength_ValueChanged", WireBytes().I32(-50)));
-    EXPECT_EQ(peer.WaitForFrame().toHex(), Payload(RemoteInvoker::Response, 7, "WifiSignalStrength_ValueChanged").toHex());
+    EXPECT_EQ(peer.WaitForFrame().toHex(),
+              Payload(RemoteInvoker::Response, 7, "WifiSignalStrength_ValueChanged").toHex());
     EXPECT_FALSE(DeviceEmulatorProxy::GetInstance().isNull());
     EXPECT_EQ(disconnects, 0);
 }
@@ -248,7 +249,8 @@ QList<BadFrame> BadFrames()
         {"UnreadableChannel", WireBytes().I32(1000).Get(), "PipeProtocol: Message is corrupted!!!", false},
         {"UnreadableName", WireBytes().Str("RemoteInvoker").I32(0).Get(),
          "DeviceEmulatorProxy: Cannot deserialize remote delegate name!!!", true},
-        {"UnknownKind", Payload(static_cast<K::REMOTE_CALL_KIND>(3), 0, "WifiConnected_ValueChanged", WireBytes().Bool(true)),
+        {"UnknownKind",
+         Payload(static_cast<K::REMOTE_CALL_KIND>(3), 0, "WifiConnected_ValueChanged", WireBytes().Bool(true)),
          "DeviceEmulatorProxy: Incorrect remote call kind!!!", true},
         {"LowerCaseName", Payload(K::OneWayCall, 0, "wificonnected_valuechanged", WireBytes().Bool(true)),
          "DeviceEmulatorProxy: Callback for wificonnected_valuechanged not found!!!", true},
