@@ -30,6 +30,13 @@ DeviceEmulatorProxy::Pointer& Instance()
     return *instance;
 }
 
+// The link whose loss is being reported, until its delegate has run.
+DeviceEmulatorProxy::Pointer& Ending()
+{
+    static auto* ending = new DeviceEmulatorProxy::Pointer;
+    return *ending;
+}
+
 QString ClassName()
 {
     return System::Type::GetShortName<DeviceEmulatorProxy>();
@@ -69,9 +76,12 @@ bool DeviceEmulatorProxy::TryConnect(QString const& pipeName, QString const& pro
         QWeakPointer<DeviceEmulatorProxy> const weak = proxy;
         QSharedPointer<System::EventHandle> const ended = proxy->receiveEnded_;
         protocol->SetDisposedDelegate([weak, ended] {
-            ended->Set();
             if (Pointer const self = weak.toStrongRef())
+            {
+                self->receiveThread_ = std::this_thread::get_id();
                 self->ProtocolDisposedRoutine();
+            }
+            ended->Set();
         });
         proxy->SetProtocol(protocol);
         protocol->Start();
@@ -86,18 +96,33 @@ bool DeviceEmulatorProxy::TryConnect(QString const& pipeName, QString const& pro
 void DeviceEmulatorProxy::TryDisconnect()
 {
     Pointer proxy;
+    Pointer ending;
     {
         CriticalSectionLock guard(SyncRoot());
         proxy.swap(Instance());
+        if (proxy.isNull())
+            ending = Ending();
     }
-    if (proxy.isNull())
+    if (!proxy.isNull())
+    {
+        proxy->ReportDisconnected();
+        // Ends the link now even while a push still holds the proxy.
+        proxy->GetProtocol()->Disconnect();
+    }
+    // No call and no disconnection report may run on after this returns: the
+    // devices may go next.
+    Pointer const waited = proxy.isNull() ? ending : proxy;
+    if (!waited.isNull())
+        waited->WaitForReceiveEnd();
+}
+
+void DeviceEmulatorProxy::WaitForReceiveEnd()
+{
+    if (receiveThread_ == std::this_thread::get_id())
         return;
-    proxy->ReportDisconnected();
-    // Ends the link now even while a push still holds the proxy, and lets no
-    // call run on after this returns: the devices may go next.
-    proxy->GetProtocol()->Disconnect();
-    if (proxy->receiveThread_ != std::this_thread::get_id())
-        proxy->receiveEnded_->WaitOne();
+    receiveEnded_->WaitOne();
+    // Stays signalled for any later waiter.
+    receiveEnded_->Set();
 }
 
 DeviceEmulatorProxy::Pointer DeviceEmulatorProxy::GetInstance()
@@ -114,8 +139,12 @@ void DeviceEmulatorProxy::ProtocolDisposedRoutine()
         if (Instance().data() != this)
             return;
         self.swap(Instance());
+        Ending() = self;
     }
     ReportDisconnected();
+    CriticalSectionLock guard(SyncRoot());
+    if (Ending() == self)
+        Ending().clear();
 }
 
 void DeviceEmulatorProxy::ReportDisconnected()

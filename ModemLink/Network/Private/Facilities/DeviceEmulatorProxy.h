@@ -33,7 +33,8 @@ public:
     static bool TryConnect(QString const& pipeName, QString const& productVersion,
                            System::Delegate<void()> const& disconnected);
     // Ends the link if there is one; its disconnect delegate runs once. Waits
-    // for a call in progress, so it is called without holding a device's lock.
+    // for a call or a loss report in progress, so it is called without
+    // holding a device's lock.
     static void TryDisconnect();
     // The current link, kept alive for as long as the caller holds it; null without a link.
     static Pointer GetInstance();
@@ -60,6 +61,9 @@ private:
     }
 
     void RegisterWifiDeviceCallbacks();
+    // Returns once the connection has delivered its last call and the report
+    // of its loss; at once on the receive thread itself.
+    void WaitForReceiveEnd();
     // Says the link is gone: the log line, then the delegate.
     void ReportDisconnected();
 

@@ -126,7 +126,8 @@ TEST_F(DeviceEmulatorLinkTest, DisconnectingEndsTheLinkOnceAndTheLateDisposalAdd
 
     // The next connection is a new link with its own handshake.
     ASSERT_TRUE(Connect());
-    EXPECT_TRUE(emulator.WaitForLine("InitializeConnection \"" + ProductVersion + "\""));
+    EXPECT_TRUE(emulator.WaitForLine("InitializeConnection \"" + ProductVersion + "\""))
+        << emulator.GetStandardError().toStdString();
 }
 
 TEST_F(DeviceEmulatorLinkTest, HandshakeIsRequestOneAndItsAnswerChangesNothing)
