@@ -1,0 +1,14 @@
+#pragma once
+
+#include "Basis/Communication/PeerCredentials.h"
+
+namespace Zorv {
+namespace Communication {
+
+// Whether the other end of a local connection may act as one of the system's
+// own processes: root, or under VELANTA_ROOT (tests, the developer run) this
+// process's own user. Unknown credentials are never trusted.
+bool IsSystemPeer(PeerCredentials const& peer);
+
+} // namespace Communication
+} // namespace Zorv

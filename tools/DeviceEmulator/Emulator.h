@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Basis/Communication/Protocol.h"
+#include "Basis/System/SynchronizeInvoke.h"
+#include "tools/DeviceEmulator/ScenarioStep.h"
+
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QSharedPointer>
+#include <QSocketNotifier>
+
+namespace Zorv {
+namespace Tools {
+
+class EmulatorLink;
+
+// Plays the outside world of the emulated devices: listens on the pipe,
+// answers the handshake, sends the configuration on every refresh, prints each
+// call it receives as one line and runs the scenario's and the input's steps.
+// Everything runs on the thread that created it.
+class Emulator : public QObject
+{
+public:
+    explicit Emulator(QList<ScenarioStep> const& scenario);
+    ~Emulator() override;
+
+    bool Listen(QString const& pipeName);
+    // Steps from the standard input, one JSON line each; bad lines are reported and skipped.
+    void ReadStandardInput();
+
+    void ReceiveText(EmulatorLink* link, QString const& call, QString const& value);
+    void ReceiveRefresh(EmulatorLink* link, bool full);
+
+private:
+    void Accept(QSharedPointer<Communication::Protocol> protocol);
+    void EndLink(EmulatorLink* link);
+    void Schedule(ScenarioStep const& step);
+    void Run(ScenarioStep const& step);
+    void SendCall(EmulatorLink* link, QString const& call, QByteArray const& arguments);
+    void InputActivated();
+    void Quit();
+
+    System::SynchronizeInvoke queue_;
+    QString pipeName_;
+    // Property calls and their encoded values, in the order they were first set.
+    QList<QPair<QString, QByteArray>> configuration_;
+    QList<ScenarioStep> startSteps_;
+    QList<ScenarioStep> waitingSteps_;
+    bool handshakeSeen_;
+    QList<QSharedPointer<EmulatorLink>> links_;
+    EmulatorLink* current_;
+    QSocketNotifier* input_;
+    QByteArray inputBuffer_;
+    int inputLine_;
+};
+
+} // namespace Tools
+} // namespace Zorv
