@@ -7,10 +7,13 @@
 
 int main(int argc, char** argv)
 {
+    testing::InitGoogleMock(&argc, argv);
+    // Listing runs without the test environment (no leak suppressions): no GUI then.
+    if (testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    testing::InitGoogleMock(&argc, argv);
     Zorv::Testing::TestRoot root;
     return RUN_ALL_TESTS();
 }

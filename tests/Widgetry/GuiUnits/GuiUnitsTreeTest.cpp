@@ -66,7 +66,8 @@ TEST_F(GuiUnitsTreeTest, AddChildUnitPlacesTakesAndOrdersUnits)
     auto* first = new NotingUnit("SelfCare");
     EXPECT_EQ(menu.AddChildUnit(first), first);
     EXPECT_EQ(first->GetNode(), &Node("App.Menu.SelfCare"));
-    EXPECT_EQ(menu.AddChildUnit(new NotingUnit("Exit")), Node("App.Menu.Exit").GetUnit());
+    GuiUnitBase* const exit = menu.AddChildUnit(new NotingUnit("Exit"));
+    EXPECT_EQ(exit, Node("App.Menu.Exit").GetUnit());
 
     NotingUnit occupied("SelfCare");
     EXPECT_EQ(menu.AddChildUnit(&occupied), nullptr);
@@ -125,6 +126,7 @@ TEST_F(GuiUnitsTreeTest, DeletingTheTreeDisposesEveryUnitAndLeavesAScratchRoot)
     Node("App").AddChildUnit(new NotingUnit("A"));
     Node("App.A").AddChildUnit(new NotingUnit("B"));
     EXPECT_FALSE(GuiUnitsTree::IsDisposing());
+    treeEvents.clear();
 
     GuiUnitsTree::DeleteInstance();
 
