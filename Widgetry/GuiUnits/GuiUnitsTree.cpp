@@ -6,7 +6,6 @@
 #include "Widgetry/GuiUnits/GuiUnitsTreeScriptClass.h"
 #include "Widgetry/Localization/Localizable.h"
 
-#include <QMutexLocker>
 #include <QScriptEngine>
 #include <atomic>
 
@@ -36,28 +35,28 @@ GuiUnitsTree::GuiUnitsTree() : root_(new GuiUnitsTreeNode(QString(), nullptr)) {
 
 GuiUnitsTree::~GuiUnitsTree() = default;
 
-QRecursiveMutex& GuiUnitsTree::GetLock()
+std::recursive_mutex& GuiUnitsTree::GetLock()
 {
-    static QRecursiveMutex lock;
+    static std::recursive_mutex lock;
     return lock;
 }
 
 void GuiUnitsTree::CreateInstance()
 {
-    QMutexLocker guard(&GetLock());
+    std::lock_guard<std::recursive_mutex> guard(GetLock());
     if (!ALARM_IF(instance != NULL))
         instance = new GuiUnitsTree;
 }
 
 GuiUnitsTree* GuiUnitsTree::GetInstance()
 {
-    QMutexLocker guard(&GetLock());
+    std::lock_guard<std::recursive_mutex> guard(GetLock());
     return instance;
 }
 
 void GuiUnitsTree::DeleteInstance()
 {
-    QMutexLocker guard(&GetLock());
+    std::lock_guard<std::recursive_mutex> guard(GetLock());
     GuiUnitsTree* const tree = instance;
     instance = nullptr;
     disposing = true;
@@ -72,7 +71,7 @@ bool GuiUnitsTree::IsDisposing()
 
 GuiUnitsTreeNode& GuiUnitsTree::Root()
 {
-    QMutexLocker guard(&GetLock());
+    std::lock_guard<std::recursive_mutex> guard(GetLock());
     if (!ALARM_IF(instance == NULL))
         return *instance->root_;
     static GuiUnitsTreeNode scratch(QString(), nullptr);

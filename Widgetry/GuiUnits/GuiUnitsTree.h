@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QString>
-#include <QRecursiveMutex>
+#include <mutex>
 #include <QScopedPointer>
 
 class QScriptEngine;
@@ -31,7 +31,8 @@ public:
     // The root's script wrapper becomes the engine's global property of that name.
     void RegisterForScripting(QString const& name, QScriptEngine* engine);
 
-    static QRecursiveMutex& GetLock();
+    // A standard mutex, which the thread checker sees (Qt's own is not instrumented).
+    static std::recursive_mutex& GetLock();
 
 private:
     GuiUnitsTree();

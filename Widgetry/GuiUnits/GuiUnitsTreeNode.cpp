@@ -3,7 +3,6 @@
 #include "Widgetry/GuiUnits/GuiUnitBase.h"
 #include "Widgetry/GuiUnits/GuiUnitsTree.h"
 
-#include <QMutexLocker>
 
 namespace Zorv {
 namespace GuiUnits {
@@ -20,7 +19,7 @@ GuiUnitsTreeNode::~GuiUnitsTreeNode()
 
 GuiUnitsTreeNode& GuiUnitsTreeNode::operator[](QString const& path)
 {
-    QMutexLocker guard(&GuiUnitsTree::GetLock());
+    std::lock_guard<std::recursive_mutex> guard(GuiUnitsTree::GetLock());
     GuiUnitsTreeNode* node = this;
     for (QString const& name : path.split('.', Qt::SkipEmptyParts))
         node = &node->Child(name);
@@ -40,7 +39,7 @@ GuiUnitBase* GuiUnitsTreeNode::AddChildUnit(GuiUnitBase* unit)
     if (ALARM_IF(unit == NULL))
         return nullptr;
     {
-        QMutexLocker guard(&GuiUnitsTree::GetLock());
+        std::lock_guard<std::recursive_mutex> guard(GuiUnitsTree::GetLock());
         GuiUnitsTreeNode& child = Child(unit->GetId());
         if (!child.unit_.isNull())
             return nullptr;
@@ -76,7 +75,7 @@ bool GuiUnitsTreeNode::RemoveChildUnit(QString const& id)
 {
     QSharedPointer<GuiUnitBase> removed;
     {
-        QMutexLocker guard(&GuiUnitsTree::GetLock());
+        std::lock_guard<std::recursive_mutex> guard(GuiUnitsTree::GetLock());
         QSharedPointer<GuiUnitsTreeNode> const child = children_.value(id);
         if (child.isNull() || child->unit_.isNull())
             return false;
@@ -94,13 +93,13 @@ GuiUnitBase* GuiUnitsTreeNode::GetUnit() const
 
 QSharedPointer<GuiUnitBase> GuiUnitsTreeNode::GetUnitShare() const
 {
-    QMutexLocker guard(&GuiUnitsTree::GetLock());
+    std::lock_guard<std::recursive_mutex> guard(GuiUnitsTree::GetLock());
     return unit_;
 }
 
 QString GuiUnitsTreeNode::GetNodePath() const
 {
-    QMutexLocker guard(&GuiUnitsTree::GetLock());
+    std::lock_guard<std::recursive_mutex> guard(GuiUnitsTree::GetLock());
     QStringList names;
     for (GuiUnitsTreeNode const* node = this; node->parent_ != nullptr; node = node->parent_)
         names.prepend(node->name_);
@@ -109,7 +108,7 @@ QString GuiUnitsTreeNode::GetNodePath() const
 
 QMap<QString, QSharedPointer<GuiUnitsTreeNode>> GuiUnitsTreeNode::GetChildNodes() const
 {
-    QMutexLocker guard(&GuiUnitsTree::GetLock());
+    std::lock_guard<std::recursive_mutex> guard(GuiUnitsTree::GetLock());
     return children_;
 }
 
@@ -123,7 +122,7 @@ QList<GuiUnitBase*> GuiUnitsTreeNode::GetChildUnits() const
 
 QList<QSharedPointer<GuiUnitBase>> GuiUnitsTreeNode::GetChildUnitShares() const
 {
-    QMutexLocker guard(&GuiUnitsTree::GetLock());
+    std::lock_guard<std::recursive_mutex> guard(GuiUnitsTree::GetLock());
     return childUnits_;
 }
 

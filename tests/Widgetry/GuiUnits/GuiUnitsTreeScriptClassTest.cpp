@@ -4,6 +4,7 @@
 #include "Widgetry/GuiUnits/GuiScriptableUnit.h"
 #include "Widgetry/GuiUnits/GuiUnitsTree.h"
 #include "Widgetry/GuiUnits/GuiUnitsTreeNode.h"
+#include "Widgetry/GuiUnits/WidgetVariantConverter.h"
 #include "tests/support/AssertRecorder.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScriptingHostFixture.h"
@@ -133,6 +134,21 @@ TEST_F(GuiUnitsTreeScriptClassTest, ScriptsChangeTheEventObjectAndThrowOnlyIntoT
     QString const logText = log_.ReadAll();
     EXPECT_TRUE(logText.contains("\"App.Events.BeforeUrlOpening.Broken\"")) << logText.toStdString();
     EXPECT_TRUE(logText.contains("bad handler"));
+}
+
+TEST_F(GuiUnitsTreeScriptClassTest, CreatedHandlersReceiveTheWidgetFromBothSides)
+{
+    QWidget widget;
+    QList<QWidget*> received;
+    At("App.Form.Events.Created")
+        .AddChildUnit(new GuiActionUnit("Skin", Delegate<void(QWidget*)>([&](QWidget* w) { received << w; })));
+    host_.getEngine()->globalObject().setProperty("formWidget", host_.getEngine()->newQObject(&widget));
+
+    Executable::ExecuteChildren("App.Form.Events.Created", &widget);
+    Evaluate("ApplicationTree.App.Form.Events.Created.Skin(formWidget);"
+             "ApplicationTree.App.Form.Events.Created.Skin({})");
+
+    EXPECT_EQ(received, QList<QWidget*>({&widget, &widget, nullptr}));
 }
 
 TEST_F(GuiUnitsTreeScriptClassTest, AfterTheTreeIsGoneEveryAccessIsUndefined)
