@@ -75,8 +75,12 @@ template <typename R, typename... A>
 QVariant Delegate<R(A...)>::InvokeVariant(QList<QVariant> const& args, bool isStrictArgsCount) const
 {
     int const DELEGATE_NUM_ARGS = sizeof...(A);
-    if (ALARM_IF(isStrictArgsCount && args.length() != DELEGATE_NUM_ARGS))
+    // Tested before the report, which formats its file name even when silent.
+    if (isStrictArgsCount && args.length() != DELEGATE_NUM_ARGS)
+    {
+        ALARM_IF(isStrictArgsCount && args.length() != DELEGATE_NUM_ARGS);
         return QVariant();
+    }
     using Bridge = Private::DelegateBridge<R, A...>;
     return Bridge::CallForVariant(*this, Bridge::FromVariants(args, std::index_sequence_for<A...>()));
 }
@@ -86,8 +90,11 @@ QScriptValue Delegate<R(A...)>::InvokeScriptable(QScriptEngine* engine, QList<QS
                                                  bool isStrictArgsCount) const
 {
     int const DELEGATE_NUM_ARGS = sizeof...(A);
-    if (ALARM_IF(isStrictArgsCount && args.length() != DELEGATE_NUM_ARGS))
+    if (isStrictArgsCount && args.length() != DELEGATE_NUM_ARGS)
+    {
+        ALARM_IF(isStrictArgsCount && args.length() != DELEGATE_NUM_ARGS);
         return engine != nullptr ? engine->undefinedValue() : QScriptValue(QScriptValue::UndefinedValue);
+    }
     using Bridge = Private::DelegateBridge<R, A...>;
     auto const fetch = [&args](std::size_t i) { return args.value(static_cast<int>(i)); };
     return Bridge::CallForScriptable(engine, *this, Bridge::FromScriptables(fetch, std::index_sequence_for<A...>()));

@@ -16,6 +16,26 @@ Executable* AsExecutable(QSharedPointer<GuiUnitBase> const& unit)
     return dynamic_cast<Executable*>(unit.data());
 }
 
+// False with the exception's text when call threw.
+bool Run(std::function<void()> const& call, QString* failure)
+{
+    try
+    {
+        call();
+        return true;
+    }
+    catch (...)
+    {
+        *failure = System::EscapedException::DescribeCurrent();
+        return false;
+    }
+}
+
+void LogFailure(QString const& path, QString const& failure)
+{
+    LOG_ERROR("GuiUnits: the unit \"" << path << "\" failed: " << failure);
+}
+
 } // namespace
 
 QVariant Executable::ExecuteVariant(QString const& path, QList<QVariant> const& args)
@@ -46,7 +66,7 @@ void Executable::ExecuteChildrenVariant(QString const& path, QList<QVariant> con
     for (QSharedPointer<GuiUnitBase> const& unit : GuiUnitsTree::Root()[path].GetChildUnitShares())
     {
         if (Executable* executable = AsExecutable(unit))
-            RunGuarded(unit->GetPathForLog(), [&] { executable->ExecuteVariant(args); });
+            RunGuarded(unit.data(), [&] { executable->ExecuteVariant(args); });
     }
 }
 
@@ -55,20 +75,22 @@ void Executable::ExecuteChildrenScriptable(QString const& path, QList<QScriptVal
     for (QSharedPointer<GuiUnitBase> const& unit : GuiUnitsTree::Root()[path].GetChildUnitShares())
     {
         if (Executable* executable = AsExecutable(unit))
-            RunGuarded(unit->GetPathForLog(), [&] { executable->ExecuteScriptable(args); });
+            RunGuarded(unit.data(), [&] { executable->ExecuteScriptable(args); });
     }
 }
 
 void Executable::RunGuarded(QString const& path, std::function<void()> const& call)
 {
-    try
-    {
-        call();
-    }
-    catch (...)
-    {
-        LOG_ERROR("GuiUnits: the unit \"" << path << "\" failed: " << System::EscapedException::DescribeCurrent());
-    }
+    QString failure;
+    if (!Run(call, &failure))
+        LogFailure(path, failure);
+}
+
+void Executable::RunGuarded(GuiUnitBase const* unit, std::function<void()> const& call)
+{
+    QString failure;
+    if (!Run(call, &failure))
+        LogFailure(unit->GetPathForLog(), failure);
 }
 
 } // namespace GuiUnits

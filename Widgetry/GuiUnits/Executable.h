@@ -11,6 +11,8 @@
 namespace Zorv {
 namespace GuiUnits {
 
+class GuiUnitBase;
+
 // A unit that can be run; the static operations run units by tree path.
 // Whatever a run unit throws is logged as ERROR with its path and gives the
 // empty result; the next unit still runs.
@@ -70,6 +72,8 @@ public:
 
     // Runs call for the unit named by path; an exception ends it with an ERROR line.
     static void RunGuarded(QString const& path, std::function<void()> const& call);
+    // The same for a unit whose path is looked up only when it fails.
+    static void RunGuarded(GuiUnitBase const* unit, std::function<void()> const& call);
 
 private:
     // Reads a result: the variant's own value, else Qt's conversion, else the default.

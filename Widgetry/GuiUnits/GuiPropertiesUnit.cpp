@@ -76,7 +76,7 @@ void GuiPropertiesUnit::NotifyChange(QString const& name, QVariant const& value)
     for (QSharedPointer<GuiUnitBase> const& unit : named + general)
     {
         if (auto* handler = dynamic_cast<Executable*>(unit.data()))
-            Executable::RunGuarded(unit->GetPathForLog(), [&] { handler->ExecuteVariant(args); });
+            Executable::RunGuarded(unit.data(), [&] { handler->ExecuteVariant(args); });
     }
 }
 
