@@ -49,8 +49,12 @@ TEST_F(GuiUnitsTreeScriptClassTest, ScriptCallsReachHandlersWithConvertedArgumen
             received_ << (pin.isNull() ? "<null>" : pin);
         })));
     At("App").AddChildUnit(new GuiPropertiesUnit("Properties"));
+    At("App.Actions").AddChildUnit(new GuiActionUnit("NoDelegate", Zorv::System::DynamicDelegate()));
+    At("App.Actions").AddChildUnit(new GuiActionUnit("Thrower", Delegate<bool()>([]() -> bool { throw 0; })));
 
     ExpectCases({
+        {"typeof ApplicationTree.App.Actions.NoDelegate(1)", "undefined"},
+        {"typeof ApplicationTree.App.Actions.Thrower()", "undefined"},
         {"ApplicationTree.App.Actions.Join(1, 'a')", "1/a"},
         {"ApplicationTree.App.Actions.Join(2.9, 7, 'surplus')", "2/7"},
         {"typeof ApplicationTree.App.Actions.IsOpen('http://a/')", "boolean"},
@@ -69,6 +73,10 @@ TEST_F(GuiUnitsTreeScriptClassTest, ScriptCallsReachHandlersWithConvertedArgumen
              "ApplicationTree.App.Actions.EnterDevicePassword(1234)");
 
     EXPECT_EQ(received_, QStringList({"<null>", "<null>", "1234"}));
+    EXPECT_TRUE(log_.ReadAll().contains("\"App.Actions.Thrower\" failed: int 0"));
+    QScriptValue scriptable = At("App.Actions.Join").GetUnit()->GetScriptable(host_.getEngine());
+    EXPECT_EQ(scriptable.call(QScriptValue(), {QScriptValue(3), QScriptValue("b")}).toString(), "3/b");
+    EXPECT_EQ(At("App.Actions.Join").GetUnit()->CreateScriptableUnit(), nullptr);
     EXPECT_EQ(At("App.Properties").GetUnit<GuiPropertiesUnit>()->GetPropertyVariant("Mode"), QVariant("x"));
     EXPECT_TRUE(asserts_.GetReports().isEmpty());
 }
