@@ -81,6 +81,24 @@ TEST_F(GuiUnitsTreeScriptClassTest, ScriptCallsReachHandlersWithConvertedArgumen
     EXPECT_TRUE(asserts_.GetReports().isEmpty());
 }
 
+TEST_F(GuiUnitsTreeScriptClassTest, AMessageOfAnUnknownKindEndsTheCallWithAnErrorLine)
+{
+    QStringList sent;
+    At("App.Actions").AddChildUnit(new GuiActionUnit(
+        "SendNetworkMessage", Delegate<void(QSharedPointer<Zorv::Network::Message>)>(
+                                  [&sent](QSharedPointer<Zorv::Network::Message> message) {
+                                      sent << message->GetContent();
+                                  })));
+
+    Evaluate("ApplicationTree.App.Actions.SendNetworkMessage({kind: 11, content: 'lost'});"
+             "ApplicationTree.App.Actions.SendNetworkMessage({content: 'kept'})");
+    Executable::Execute("App.Actions.SendNetworkMessage", QVariant(QVariantMap{{"kind", -1}}));
+
+    EXPECT_EQ(sent, QStringList({"kept"}));
+    QString const logText = log_.ReadAll();
+    EXPECT_EQ(logText.count("\"App.Actions.SendNetworkMessage\" failed: int 0"), 2) << logText.toStdString();
+}
+
 TEST_F(GuiUnitsTreeScriptClassTest, MethodNamesWinOverChildNamesAndPrintingRunsNoUnit)
 {
     int runs = 0;
