@@ -11,11 +11,15 @@ set(VELANTA_TEST_ENVIRONMENT
 
 # One GoogleTest binary per module: every *.cpp under the calling folder.
 # Each test runs in its own process, which gives it a fresh VELANTA_ROOT.
+# MAIN picks the entry point: TestMainCore (the default) or TestMainGui for widgets.
 function(velanta_add_module_tests name)
-  cmake_parse_arguments(ARG "" "" "LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "MAIN" "LIBRARIES" ${ARGN})
+  if(NOT ARG_MAIN)
+    set(ARG_MAIN TestMainCore)
+  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE TestSupport ${ARG_LIBRARIES} GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARG_MAIN} TestSupport ${ARG_LIBRARIES} GTest::gtest GTest::gmock)
   # Test code is compiled unoptimised and in batches of files, which shares the
   # headers and gtest's templates between them; the code under test keeps its
   # optimisation level. Fixtures in anonymous namespaces are fine in a batch.

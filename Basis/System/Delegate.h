@@ -12,6 +12,10 @@
 #include <type_traits>
 #include <utility>
 
+class QScriptEngine;
+class QScriptValue;
+class QVariant;
+
 namespace Zorv {
 namespace System {
 
@@ -168,6 +172,13 @@ public:
     // Runs Invoke on a new detached thread. When no thread can be created the
     // failure is logged and the result comes back already completed.
     QSharedPointer<AsyncResult<void>> BeginInvoke(A... args) const;
+
+    // Calls with loosely typed arguments converted to the parameter types; a
+    // missing argument is the type's default. Defined in DelegateBridge.h.
+    QVariant InvokeVariant(QList<QVariant> const& args, bool isStrictArgsCount) const;
+    QScriptValue InvokeScriptable(QScriptEngine* engine, QList<QScriptValue> const& args, bool isStrictArgsCount) const;
+    // Argument i is args' element i (a script call's arguments object); no count check.
+    QScriptValue InvokeScriptable(QScriptEngine* engine, QScriptValue const& args) const;
 
 private:
     using Target = QSharedPointer<DelegateImplBase>;

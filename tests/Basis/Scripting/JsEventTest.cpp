@@ -1,4 +1,4 @@
-#include "tests/Basis/Scripting/ScriptingHostFixture.h"
+#include "tests/support/ScriptingHostFixture.h"
 #include "tests/support/LogCapture.h"
 
 #include "Basis/Scripting/Private/JsEventTarget.h"

@@ -1,5 +1,5 @@
 #include "Basis/Scripting/Private/JsDocument.h"
-#include "tests/Basis/Scripting/ScriptingHostFixture.h"
+#include "tests/support/ScriptingHostFixture.h"
 
 namespace Zorv {
 namespace Testing {

@@ -1,5 +1,5 @@
 #include "Basis/Scripting/Private/JsStorage.h"
-#include "tests/Basis/Scripting/ScriptingHostFixture.h"
+#include "tests/support/ScriptingHostFixture.h"
 #include "tests/support/AssertRecorder.h"
 #include "tests/support/LogCapture.h"
 

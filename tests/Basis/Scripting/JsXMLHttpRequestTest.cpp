@@ -1,5 +1,5 @@
-#include "tests/Basis/Scripting/ScriptingHostFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ScriptingHostFixture.h"
 #include "tests/support/ScriptedHttpServer.h"
 
 #include <QFile>

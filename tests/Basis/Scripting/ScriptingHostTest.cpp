@@ -1,6 +1,6 @@
 #include "Basis/Scripting/Private/JsEvent.h"
 #include "Basis/Scripting/Private/JsStorage.h"
-#include "tests/Basis/Scripting/ScriptingHostFixture.h"
+#include "tests/support/ScriptingHostFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestPki.h"

@@ -1,0 +1,19 @@
+// Test entry point of the widget tests: a real QApplication, on the offscreen
+// platform unless the environment chose one (the Xvfb cases run on xcb).
+#include "tests/support/TestRoot.h"
+
+#include <QApplication>
+#include <gmock/gmock.h>
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleMock(&argc, argv);
+    // Listing runs without the test environment (no leak suppressions): no GUI then.
+    if (testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    Zorv::Testing::TestRoot root;
+    return RUN_ALL_TESTS();
+}
