@@ -43,7 +43,7 @@ QVariant Executable::ExecuteVariant(QString const& path, QList<QVariant> const& 
     QVariant result;
     System::Assert::AlarmIfUnequalHelperFunction(TryExecuteVariant(path, args, &result),
                                                  "TryExecuteVariant(GuiUnitsTree::Root()[path].GetUnit(), args, &result)",
-                                                 true, ZORV_ASSERT_FILE, __LINE__);
+                                                 true, __FILE__, __LINE__);
     return result;
 }
 

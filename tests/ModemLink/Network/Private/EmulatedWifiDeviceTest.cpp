@@ -1,6 +1,6 @@
 #include "Basis/System/Environment.h"
 #include "ModemLink/Network/Private/EmulatedWifiDevice.h"
-#include "tests/ModemLink/Network/FakeDevice.h"
+#include "tests/support/FakeDevice.h"
 #include "tests/ModemLink/Network/Private/EmulatedWifiFixture.h"
 #include "tests/support/CaseName.h"
 

@@ -1,5 +1,6 @@
 #include "Basis/Communication/RemoteInvoker.h"
 #include "Basis/Network/DeviceConnectionMode.h"
+#include "Basis/Network/DeviceModel.h"
 #include "Basis/Network/LinkEnums.h"
 #include "Basis/Network/Messages/UssdStatus.h"
 #include "ModemLink/Network/Private/Facilities/DeviceEmulatorCalls.h"
