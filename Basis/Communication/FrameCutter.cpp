@@ -1,5 +1,6 @@
 #include "Basis/Communication/FrameCutter.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace Zorv {
@@ -17,6 +18,14 @@ int ReadLength(char const* header)
 bool IsLengthAllowed(int length)
 {
     return length >= 0 && length <= FrameCutter::MaxFrameLength;
+}
+
+std::atomic<FrameCutter::AllocateFunction> allocateFunction{nullptr};
+
+char* Allocate(size_t size)
+{
+    FrameCutter::AllocateFunction const allocate = allocateFunction.load();
+    return allocate != nullptr ? allocate(size) : new char[size];
 }
 
 } // namespace
@@ -56,21 +65,34 @@ FrameCutter::Outcome FrameCutter::Cut(int count, FrameHandler const& handler)
     held_ -= offset;
     if (offset > 0 && held_ > 0)
         std::memmove(buffer_.get(), buffer_.get() + offset, static_cast<size_t>(held_));
-    if (outcome == Outcome::WaitingForMore && held_ >= HeaderLength)
+    if (outcome != Outcome::WaitingForMore)
+        return outcome;
+    if (held_ < HeaderLength)
     {
+        if (capacity_ > ShrinkAbove)
+            Resize(InitialCapacity);
+    }
+    else if (held_ == capacity_)
+    {
+        // Only bytes that came make room for more: a peer that announces a
+        // big frame and sends nothing costs nothing.
         int const frameEnd = HeaderLength + GetAnnouncedLength();
-        if (capacity_ < frameEnd)
-            Grow(frameEnd);
+        Resize(static_cast<int>(qMin<qint64>(frameEnd, 2LL * capacity_)));
     }
     return outcome;
 }
 
-void FrameCutter::Grow(int capacity)
+void FrameCutter::Resize(int capacity)
 {
-    std::unique_ptr<char[]> grown(new char[static_cast<size_t>(capacity)]);
-    std::memcpy(grown.get(), buffer_.get(), static_cast<size_t>(held_));
-    buffer_ = std::move(grown);
+    std::unique_ptr<char[]> resized(Allocate(static_cast<size_t>(capacity)));
+    std::memcpy(resized.get(), buffer_.get(), static_cast<size_t>(held_));
+    buffer_ = std::move(resized);
     capacity_ = capacity;
+}
+
+void FrameCutter::SetAllocateFunction(AllocateFunction allocate)
+{
+    allocateFunction.store(allocate);
 }
 
 } // namespace Communication

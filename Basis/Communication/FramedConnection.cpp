@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -15,12 +16,18 @@ namespace Communication {
 
 using System::CriticalSectionLock;
 using System::Delegate;
+using System::SingleThreadSynchronizeInvoke;
 
 namespace {
 
 // The connection whose receive routine runs on this thread: its destructor
 // must not wait for its own thread.
 thread_local FramedConnection const* receivingConnection = nullptr;
+
+qint64 QueuedSize(ProtocolMessage const& message)
+{
+    return FrameCutter::HeaderLength + static_cast<qint64>(message.GetBufferLen());
+}
 
 } // namespace
 
@@ -29,15 +36,25 @@ FramedConnection::FramedConnection(int socket, QString const& className)
       socket_(socket),
       disconnected_(false),
       disposed_(false),
-      sender_(new System::SingleThreadSynchronizeInvoke(className + "::Sender")),
+      senderClosed_(false),
       send_(this, &FramedConnection::SendRoutine),
-      peer_(PeerCredentials::Read(socket))
+      peer_(PeerCredentials::Read(socket)),
+      queuedBytes_(0),
+      firstFrameMilliseconds_(0),
+      firstFrameSeen_(false)
 {
 }
 
 FramedConnection::~FramedConnection()
 {
-    sender_->Dispose(true);
+    QSharedPointer<SingleThreadSynchronizeInvoke> sender;
+    {
+        CriticalSectionLock guard(lock_);
+        senderClosed_ = true;
+        sender.swap(sender_);
+    }
+    if (sender)
+        sender->Dispose(true);
     Disconnect();
     if (receiveThread_ && receivingConnection != this)
         receiveThread_->EndInvoke();
@@ -46,11 +63,22 @@ FramedConnection::~FramedConnection()
     ::close(socket_);
 }
 
+void FramedConnection::SetAdmission(int firstFrameMilliseconds, std::shared_ptr<void> const& admission)
+{
+    firstFrameMilliseconds_ = firstFrameMilliseconds;
+    admission_ = admission;
+}
+
 void FramedConnection::Start()
 {
     if (receiveThread_)
         return;
     receiveThread_ = Delegate<void()>(this, &FramedConnection::ReceiveThreadRoutine).BeginInvoke();
+    if (receiveThread_->HasThread())
+        return;
+    // The thread's failure is logged; the connection ends as if the peer had gone.
+    Disconnect();
+    NotifyDisposed();
 }
 
 void FramedConnection::Disconnect()
@@ -83,49 +111,96 @@ void FramedConnection::SetDisposedDelegate(Delegate<void()> const& disposed)
 
 bool FramedConnection::SendMessage(QSharedPointer<ProtocolMessage> message)
 {
-    return sender_->InvokeNowOrSync(send_, message);
+    QSharedPointer<SingleThreadSynchronizeInvoke> const sender = Admit(*message);
+    return sender && sender->InvokeNowOrSync(send_, message);
 }
 
 void FramedConnection::SendMessageAsync(QSharedPointer<ProtocolMessage> message)
 {
-    sender_->InvokeEntry(new System::SynchronizeInvoke::ThreadMethodEntryT1<bool, QSharedPointer<ProtocolMessage>>(
-        System::SynchronizeInvoke::Asynchronous, send_, message));
+    QSharedPointer<SingleThreadSynchronizeInvoke> const sender = Admit(*message);
+    if (sender)
+        sender->InvokeEntry(new SingleThreadSynchronizeInvoke::ThreadMethodEntryT1<bool, QSharedPointer<ProtocolMessage>>(
+            SingleThreadSynchronizeInvoke::Asynchronous, send_, message));
 }
 
 QSharedPointer<System::AsyncResult<bool>> FramedConnection::BeginSendMessage(QSharedPointer<ProtocolMessage> message)
 {
-    return sender_->InvokeBegin(send_, message);
+    QSharedPointer<SingleThreadSynchronizeInvoke> const sender = Admit(*message);
+    if (!sender)
+        return QSharedPointer<System::AsyncResult<bool>>::create();
+    return sender->InvokeBegin(send_, message);
 }
 
 void FramedConnection::ReceiveThreadRoutine()
 {
-    System::ThreadName::SetCurrent(className_ + "::ReceiveThreadRoutine()");
     receivingConnection = this;
+    try
+    {
+        System::ThreadName::SetCurrent(className_ + "::ReceiveThreadRoutine()");
+        Receive();
+    }
+    catch (...)
+    {
+        // Out of memory or threads: this connection ends the normal way.
+        LOG_ERROR(className_ << ": Receiving failed (" << System::EscapedException::DescribeCurrent()
+                             << "); closing the connection");
+        Disconnect();
+    }
+    NotifyDisposed();
+    receivingConnection = nullptr;
+}
+
+void FramedConnection::Receive()
+{
+    auto const firstFrameDeadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(firstFrameMilliseconds_);
     FrameCutter::FrameHandler const deliver = [this](ProtocolMessage& message) { return DeliverFrame(message); };
     for (;;)
     {
+        if (firstFrameMilliseconds_ > 0 && !firstFrameSeen_ && !WaitForFirstFrame(firstFrameDeadline))
+        {
+            LOG_WARN(className_ << ": No complete frame within " << firstFrameMilliseconds_
+                                << " ms of connecting; closing the connection");
+            Disconnect();
+            return;
+        }
         ssize_t const received = ::recv(socket_, cutter_.GetFreeSpace(), static_cast<size_t>(cutter_.GetFreeSize()), 0);
         if (received < 0 && errno == EINTR)
             continue;
         if (received <= 0)
-            break;
+            return;
         FrameCutter::Outcome const outcome = cutter_.Cut(static_cast<int>(received), deliver);
         if (outcome == FrameCutter::Outcome::BadLength)
         {
             LOG_ERROR(className_ << ": Frame length " << cutter_.GetAnnouncedLength()
                                  << " is outside 0 to " << FrameCutter::MaxFrameLength << "; closing the connection");
             Disconnect();
-            break;
+            return;
         }
         if (outcome == FrameCutter::Outcome::Stopped)
-            break;
+            return;
     }
-    NotifyDisposed();
-    receivingConnection = nullptr;
+}
+
+bool FramedConnection::WaitForFirstFrame(std::chrono::steady_clock::time_point deadline) const
+{
+    for (;;)
+    {
+        auto const left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0)
+            return false;
+        pollfd descriptor{socket_, POLLIN, 0};
+        int const ready = ::poll(&descriptor, 1, static_cast<int>(left));
+        // Bytes, the end or an error: the receive tells which.
+        if (ready > 0 || (ready < 0 && errno != EINTR))
+            return true;
+    }
 }
 
 bool FramedConnection::DeliverFrame(ProtocolMessage& message)
 {
+    firstFrameSeen_ = true;
     if (IsDisconnected())
         return false;
     try
@@ -159,20 +234,63 @@ void FramedConnection::NotifyDisposed()
         disposed();
 }
 
+QSharedPointer<SingleThreadSynchronizeInvoke> FramedConnection::GetSender()
+{
+    QSharedPointer<SingleThreadSynchronizeInvoke> sender;
+    {
+        CriticalSectionLock guard(lock_);
+        if (!sender_ && !senderClosed_)
+            sender_.reset(new SingleThreadSynchronizeInvoke(className_ + "::Sender"));
+        sender = sender_;
+    }
+    if (!sender || sender->HasWorker())
+        return sender;
+    // The queue reported its missing thread; nothing would ever send.
+    Disconnect();
+    return {};
+}
+
+QSharedPointer<SingleThreadSynchronizeInvoke> FramedConnection::Admit(ProtocolMessage const& message)
+{
+    qint64 const size = QueuedSize(message);
+    if (size - FrameCutter::HeaderLength > FrameCutter::MaxFrameLength)
+    {
+        LOG_ERROR(className_ << ": Refused to send a frame of " << message.GetBufferLen() << " bytes; the limit is "
+                             << FrameCutter::MaxFrameLength);
+        return {};
+    }
+    QSharedPointer<SingleThreadSynchronizeInvoke> const sender = GetSender();
+    if (!sender)
+    {
+        ReportSendingFailed();
+        return {};
+    }
+    if (queuedBytes_.fetch_add(size) + size <= MaxQueuedBytes)
+        return sender;
+    queuedBytes_.fetch_sub(size);
+    if (!IsDisconnected())
+    {
+        LOG_ERROR(className_ << ": More than " << MaxQueuedBytes
+                             << " bytes wait to be sent and the peer reads none of them; closing the connection");
+        Disconnect();
+    }
+    return {};
+}
+
+bool FramedConnection::ReportSendingFailed()
+{
+    repeatedLines_.Write("ERROR", className_ + ": Sending failed!!!");
+    return false;
+}
+
 bool FramedConnection::SendRoutine(QSharedPointer<ProtocolMessage> message)
 {
-    int const length = message->GetBufferLen();
-    if (length > FrameCutter::MaxFrameLength)
-    {
-        LOG_ERROR(className_ << ": Refused to send a frame of " << length << " bytes; the limit is "
-                             << FrameCutter::MaxFrameLength);
-        return false;
-    }
-    if (WriteFrame(message->GetBuffer(), length))
+    bool const sent = !IsDisconnected() && WriteFrame(message->GetBuffer(), message->GetBufferLen());
+    queuedBytes_.fetch_sub(QueuedSize(*message));
+    if (sent)
         return true;
-    LOG_ERROR(className_ << ": Sending failed!!!");
     Disconnect();
-    return false;
+    return ReportSendingFailed();
 }
 
 bool FramedConnection::WriteFrame(char const* payload, int length)

@@ -84,7 +84,7 @@ bool EnsurePipeDirectory()
     }
 }
 
-Protocol* Wrap(int socket)
+FramedConnection* Wrap(int socket)
 {
     return new PipeProtocol(socket);
 }

@@ -22,6 +22,10 @@ public:
     // thread it reports and returns at once instead of waiting for itself.
     void EndInvoke();
 
+    // True when a thread of its own runs (or ran) the call: false for a begun
+    // delegate call whose thread could not be started.
+    bool HasThread() const { return executingThread_ != nullptr; }
+
 protected:
     EventHandle completion_;
     QThread* executingThread_;

@@ -70,16 +70,33 @@ TEST(FrameCutterTest, SeveralFramesInOneReceiveComeOutTogetherAndTheTailWaits)
     EXPECT_EQ(feeder.payloads.last(), QByteArray("12345"));
 }
 
-TEST(FrameCutterTest, BufferGrowsToTheFrameInProgressAndReadsNoFurther)
+TEST(FrameCutterTest, BufferGrowsWithTheBytesThatArriveAndNeverPastTheFrame)
 {
     Feeder feeder;
     QByteArray const payload(1000, 'x');
     feeder.Feed(Frame(payload).left(128), 4096);
-    EXPECT_EQ(feeder.cutter.GetCapacity(), 1004);
-    EXPECT_EQ(feeder.cutter.GetFreeSize(), 1004 - 128);
+    EXPECT_EQ(feeder.cutter.GetCapacity(), 256);
     feeder.Feed(Frame(payload).mid(128) + Frame("next"), 4096);
     EXPECT_EQ(feeder.payloads, (QList<QByteArray>{payload, "next"}));
+    // 512 doubled would pass the frame's end at 1004.
     EXPECT_EQ(feeder.cutter.GetCapacity(), 1004);
+}
+
+TEST(FrameCutterTest, AnnouncedLengthAloneAllocatesNothingAndABigBufferShrinksAfterItsFrame)
+{
+    Feeder feeder;
+    int const announced = FrameCutter::MaxFrameLength;
+    feeder.Feed(QByteArray(reinterpret_cast<char const*>(&announced), 4), 4096);
+    EXPECT_EQ(feeder.cutter.GetCapacity(), FrameCutter::InitialCapacity);
+
+    Feeder big;
+    QByteArray const payload(FrameCutter::ShrinkAbove * 2, 'y');
+    QByteArray const stream = Frame(payload) + Frame("ab");
+    big.Feed(stream.left(payload.size()), 65536);
+    EXPECT_GT(big.cutter.GetCapacity(), FrameCutter::ShrinkAbove);
+    big.Feed(stream.mid(payload.size()), 65536);
+    EXPECT_EQ(big.payloads, (QList<QByteArray>{payload, "ab"}));
+    EXPECT_EQ(big.cutter.GetCapacity(), FrameCutter::InitialCapacity);
 }
 
 TEST(FrameCutterTest, LengthsOutsideTheLimitAreRefusedBeforeAnyAllocation)
