@@ -1,5 +1,5 @@
 #include "Basis/System/HttpUtils.h"
-
+#include "Basis/System/RuntimePaths.h"
 #include "tests/support/ScriptedHttpServer.h"
 #include "tests/support/TestRoot.h"
 
@@ -312,4 +312,24 @@ TEST_F(HttpUtilsTest, InvalidUrlsAndNameLookups)
     EXPECT_EQ(HttpUtils::ResolveHost("127.0.0.1"), "127.0.0.1");
     EXPECT_TRUE(HttpUtils::IsResolvableHost("::1"));
     EXPECT_EQ(HttpUtils::ResolveHost("::1"), "");
+}
+
+// Only http and https: a local file (or another scheme curl knows) is never
+// read, not even to be refused afterwards by the status check.
+TEST_F(HttpUtilsTest, OtherSchemesAreRefusedBeforeAnythingIsRead)
+{
+    QString const local = QDir(RuntimePaths::GetRoot()).filePath("local.txt");
+    QFile file(local);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("private");
+    file.close();
+    long long seen = 0;
+    HttpUtils::ProgressDelegate const progress([&seen](long long done, long long) {
+        seen = std::max(seen, done);
+        return true;
+    });
+    EXPECT_THROW(HttpUtils::DownloadToFile("file://" + local, RuntimePaths::GetRoot() + "/copy.txt", progress, false),
+                 HttpException);
+    EXPECT_EQ(seen, 0);
+    EXPECT_FALSE(QFile::exists(RuntimePaths::GetRoot() + "/copy.txt"));
 }
