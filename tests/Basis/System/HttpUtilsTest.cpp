@@ -6,7 +6,12 @@
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
+#include <atomic>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace Zorv::System;
 using namespace Zorv::Testing;
@@ -315,21 +320,26 @@ TEST_F(HttpUtilsTest, InvalidUrlsAndNameLookups)
 }
 
 // Only http and https: a local file (or another scheme curl knows) is never
-// read, not even to be refused afterwards by the status check.
-TEST_F(HttpUtilsTest, OtherSchemesAreRefusedBeforeAnythingIsRead)
+// opened, not even to be refused afterwards by the status check. The file is
+// a FIFO here, so that an open for reading shows at the writing end.
+TEST_F(HttpUtilsTest, OtherSchemesAreRefusedBeforeAnythingIsOpened)
 {
-    QString const local = QDir(RuntimePaths::GetRoot()).filePath("local.txt");
-    QFile file(local);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("private");
-    file.close();
-    long long seen = 0;
-    HttpUtils::ProgressDelegate const progress([&seen](long long done, long long) {
-        seen = std::max(seen, done);
-        return true;
+    QByteArray const fifo = QFile::encodeName(RuntimePaths::GetRoot() + "/local");
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    std::atomic<bool> finished{false};
+    std::thread download([&] {
+        EXPECT_THROW(HttpUtils::DownloadToString("file://" + QFile::decodeName(fifo)), HttpException);
+        finished = true;
     });
-    EXPECT_THROW(HttpUtils::DownloadToFile("file://" + local, RuntimePaths::GetRoot() + "/copy.txt", progress, false),
-                 HttpException);
-    EXPECT_EQ(seen, 0);
-    EXPECT_FALSE(QFile::exists(RuntimePaths::GetRoot() + "/copy.txt"));
+    bool opened = false;
+    for (int turn = 0; turn < 20000 && !finished && !opened; ++turn)
+    {
+        int const writer = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        opened = writer >= 0;
+        if (opened)
+            ::close(writer);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    download.join();
+    EXPECT_FALSE(opened);
 }
