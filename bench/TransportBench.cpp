@@ -1,7 +1,8 @@
 // The transport next to its physical limit, measured in the same run: a
 // request with a 64-byte argument and its response over a pipe, and one-way
 // 1 KiB calls, each beside a bare socketpair moving the same bytes between two
-// threads. Compare TransportBench/<case> with SocketpairBench/<case>.
+// threads. Compare TransportBench/<case> with SocketpairBench/<case>. Every
+// iteration checks what came back, so a call that never went cannot look fast.
 #include "Basis/Communication/PipeProtocol.h"
 #include "Basis/Communication/RemoteInvoker.h"
 
@@ -161,8 +162,11 @@ static void TransportBench_RoundTrip64(benchmark::State& state)
     for (auto _ : state)
     {
         auto const echoed = pair.Client().BeginInvoke<QByteArray>("Echo", argument);
-        echoed->Wait(10000);
-        benchmark::DoNotOptimize(echoed->EndInvoke());
+        if (!echoed->Wait(10000) || !echoed->IsCompleted() || echoed->EndInvoke() != argument)
+        {
+            state.SkipWithError("the echo did not come back");
+            break;
+        }
     }
 }
 BENCHMARK(TransportBench_RoundTrip64)->UseRealTime();
@@ -176,8 +180,11 @@ static void SocketpairBench_RoundTrip64(benchmark::State& state)
     QByteArray out(request, 'a'), in(response, '\0');
     for (auto _ : state)
     {
-        Transfer(peer.Socket(), out.data(), request, true);
-        Transfer(peer.Socket(), in.data(), response, false);
+        if (!Transfer(peer.Socket(), out.data(), request, true) || !Transfer(peer.Socket(), in.data(), response, false))
+        {
+            state.SkipWithError("the socketpair failed");
+            break;
+        }
     }
 }
 BENCHMARK(SocketpairBench_RoundTrip64)->UseRealTime();
@@ -188,12 +195,18 @@ static void TransportBench_OneWay1KiB(benchmark::State& state)
 {
     PipePair pair;
     QByteArray const argument(OneWayArgumentBytes, 'a');
+    int sent = 0;
     for (auto _ : state)
     {
         for (int i = 0; i < OneWayBatch; ++i)
             pair.Client().InvokeAsync("Sink", argument);
+        sent += OneWayBatch;
         auto const done = pair.Client().BeginInvoke<int>("Received");
-        done->Wait(10000);
+        if (!done->Wait(10000) || !done->IsCompleted() || done->EndInvoke() != sent)
+        {
+            state.SkipWithError("the callee did not receive every call");
+            break;
+        }
     }
     state.SetItemsProcessed(state.iterations() * OneWayBatch);
 }
@@ -209,10 +222,15 @@ static void SocketpairBench_OneWay1KiB(benchmark::State& state)
     QByteArray out(call, 'a'), in(response, '\0');
     for (auto _ : state)
     {
+        bool moved = true;
         for (int i = 0; i < OneWayBatch; ++i)
-            Transfer(peer.Socket(), out.data(), call, true);
-        Transfer(peer.Socket(), out.data(), request, true);
-        Transfer(peer.Socket(), in.data(), response, false);
+            moved = Transfer(peer.Socket(), out.data(), call, true) && moved;
+        if (!moved || !Transfer(peer.Socket(), out.data(), request, true) ||
+            !Transfer(peer.Socket(), in.data(), response, false))
+        {
+            state.SkipWithError("the socketpair failed");
+            break;
+        }
     }
     state.SetItemsProcessed(state.iterations() * OneWayBatch);
 }

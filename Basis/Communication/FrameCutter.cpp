@@ -1,5 +1,6 @@
 #include "Basis/Communication/FrameCutter.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -40,6 +41,7 @@ int FrameCutter::GetAnnouncedLength() const
 FrameCutter::Outcome FrameCutter::Cut(int count, FrameHandler const& handler)
 {
     held_ += count;
+    bool const filled = held_ == capacity_;
     Outcome outcome = Outcome::WaitingForMore;
     int offset = 0;
     while (held_ - offset >= HeaderLength)
@@ -67,17 +69,18 @@ FrameCutter::Outcome FrameCutter::Cut(int count, FrameHandler const& handler)
         std::memmove(buffer_.get(), buffer_.get() + offset, static_cast<size_t>(held_));
     if (outcome != Outcome::WaitingForMore)
         return outcome;
-    if (held_ < HeaderLength)
-    {
-        if (capacity_ > ShrinkAbove)
-            Resize(InitialCapacity);
-    }
-    else if (held_ == capacity_)
+    int const frameEnd = held_ >= HeaderLength ? HeaderLength + GetAnnouncedLength() : 0;
+    if (filled)
     {
         // Only bytes that came make room for more: a peer that announces a
         // big frame and sends nothing costs nothing.
-        int const frameEnd = HeaderLength + GetAnnouncedLength();
-        Resize(static_cast<int>(qMin<qint64>(frameEnd, 2LL * capacity_)));
+        int const limit = std::max(frameEnd, ReceiveWindow);
+        if (capacity_ < limit)
+            Resize(static_cast<int>(std::min<qint64>(limit, 2LL * capacity_)));
+    }
+    else if (held_ < HeaderLength && capacity_ > ShrinkAbove)
+    {
+        Resize(InitialCapacity);
     }
     return outcome;
 }

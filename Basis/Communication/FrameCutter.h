@@ -19,6 +19,9 @@ public:
     static constexpr int MaxFrameLength = 64 * 1024 * 1024;
     static constexpr int HeaderLength = 4;
     static constexpr int InitialCapacity = 128;
+    // While receives keep filling the buffer it grows up to this (or to the
+    // frame in progress), so that one receive takes several small frames.
+    static constexpr int ReceiveWindow = 16 * 1024;
     // A buffer grown past this goes back to its initial size once it holds
     // no frame in progress.
     static constexpr int ShrinkAbove = 64 * 1024;
@@ -35,9 +38,9 @@ public:
 
     FrameCutter();
 
-    // Room after the bytes held; never empty. The buffer grows with the bytes
-    // that arrive (at most doubling), never past the end of the frame in
-    // progress: an announced length alone allocates nothing.
+    // Room after the bytes held; never empty. The buffer grows only when a
+    // receive filled it (at most doubling), so an announced length alone
+    // allocates nothing.
     char* GetFreeSpace() { return buffer_.get() + held_; }
     int GetFreeSize() const { return capacity_ - held_; }
 

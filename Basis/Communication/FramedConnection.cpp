@@ -4,6 +4,7 @@
 #include "Basis/System/Logger.h"
 #include "Basis/System/ThreadName.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <poll.h>
@@ -24,10 +25,16 @@ namespace {
 // must not wait for its own thread.
 thread_local FramedConnection const* receivingConnection = nullptr;
 
-qint64 QueuedSize(ProtocolMessage const& message)
+qint64 FrameSize(ProtocolMessage const& message)
 {
     return FrameCutter::HeaderLength + static_cast<qint64>(message.GetBufferLen());
 }
+
+class CompletedSend : public System::AsyncResult<bool>
+{
+public:
+    explicit CompletedSend(bool sent) { result_ = sent; }
+};
 
 } // namespace
 
@@ -39,6 +46,7 @@ FramedConnection::FramedConnection(int socket, QString const& className)
       senderClosed_(false),
       send_(this, &FramedConnection::SendRoutine),
       peer_(PeerCredentials::Read(socket)),
+      queuedFrames_(0),
       queuedBytes_(0),
       firstFrameMilliseconds_(0),
       firstFrameSeen_(false)
@@ -111,24 +119,17 @@ void FramedConnection::SetDisposedDelegate(Delegate<void()> const& disposed)
 
 bool FramedConnection::SendMessage(QSharedPointer<ProtocolMessage> message)
 {
-    QSharedPointer<SingleThreadSynchronizeInvoke> const sender = Admit(*message);
-    return sender && sender->InvokeNowOrSync(send_, message);
+    return Send(message)->EndInvoke();
 }
 
 void FramedConnection::SendMessageAsync(QSharedPointer<ProtocolMessage> message)
 {
-    QSharedPointer<SingleThreadSynchronizeInvoke> const sender = Admit(*message);
-    if (sender)
-        sender->InvokeEntry(new SingleThreadSynchronizeInvoke::ThreadMethodEntryT1<bool, QSharedPointer<ProtocolMessage>>(
-            SingleThreadSynchronizeInvoke::Asynchronous, send_, message));
+    Send(message);
 }
 
 QSharedPointer<System::AsyncResult<bool>> FramedConnection::BeginSendMessage(QSharedPointer<ProtocolMessage> message)
 {
-    QSharedPointer<SingleThreadSynchronizeInvoke> const sender = Admit(*message);
-    if (!sender)
-        return QSharedPointer<System::AsyncResult<bool>>::create();
-    return sender->InvokeBegin(send_, message);
+    return Send(message);
 }
 
 void FramedConnection::ReceiveThreadRoutine()
@@ -250,31 +251,48 @@ QSharedPointer<SingleThreadSynchronizeInvoke> FramedConnection::GetSender()
     return {};
 }
 
-QSharedPointer<SingleThreadSynchronizeInvoke> FramedConnection::Admit(ProtocolMessage const& message)
+FramedConnection::SendResult FramedConnection::Send(QSharedPointer<ProtocolMessage> const& message)
 {
-    qint64 const size = QueuedSize(message);
+    qint64 const size = FrameSize(*message);
     if (size - FrameCutter::HeaderLength > FrameCutter::MaxFrameLength)
     {
-        LOG_ERROR(className_ << ": Refused to send a frame of " << message.GetBufferLen() << " bytes; the limit is "
+        LOG_ERROR(className_ << ": Refused to send a frame of " << message->GetBufferLen() << " bytes; the limit is "
                              << FrameCutter::MaxFrameLength);
-        return {};
+        return SendResult(new CompletedSend(false));
     }
-    QSharedPointer<SingleThreadSynchronizeInvoke> const sender = GetSender();
-    if (!sender)
+    CriticalSectionLock guard(sendLock_);
+    if (IsDisconnected())
+        return FailSend();
+    qint64 offset = 0;
+    if (queuedFrames_ == 0)
     {
-        ReportSendingFailed();
-        return {};
+        // Nothing can slip in between: the queue starts only after this frame's end.
+        offset = WriteFrame(*message, 0, MSG_DONTWAIT);
+        if (offset == size)
+            return SendResult(new CompletedSend(true));
+        if (offset < 0)
+            return FailSend();
     }
-    if (queuedBytes_.fetch_add(size) + size <= MaxQueuedBytes)
-        return sender;
-    queuedBytes_.fetch_sub(size);
-    if (!IsDisconnected())
+    if (queuedBytes_ + size - offset > MaxQueuedBytes)
     {
         LOG_ERROR(className_ << ": More than " << MaxQueuedBytes
                              << " bytes wait to be sent and the peer reads none of them; closing the connection");
         Disconnect();
+        return SendResult(new CompletedSend(false));
     }
-    return {};
+    QSharedPointer<SingleThreadSynchronizeInvoke> const sender = GetSender();
+    if (!sender)
+        return FailSend();
+    ++queuedFrames_;
+    queuedBytes_ += size - offset;
+    return sender->InvokeBegin(send_, message, offset);
+}
+
+FramedConnection::SendResult FramedConnection::FailSend()
+{
+    Disconnect();
+    ReportSendingFailed();
+    return SendResult(new CompletedSend(false));
 }
 
 bool FramedConnection::ReportSendingFailed()
@@ -283,48 +301,51 @@ bool FramedConnection::ReportSendingFailed()
     return false;
 }
 
-bool FramedConnection::SendRoutine(QSharedPointer<ProtocolMessage> message)
+bool FramedConnection::SendRoutine(QSharedPointer<ProtocolMessage> message, qint64 offset)
 {
-    bool const sent = !IsDisconnected() && WriteFrame(message->GetBuffer(), message->GetBufferLen());
-    queuedBytes_.fetch_sub(QueuedSize(*message));
+    // The only writer while its frame is counted as queued.
+    qint64 const size = FrameSize(*message);
+    bool const sent = !IsDisconnected() && WriteFrame(*message, offset, 0) == size;
+    {
+        CriticalSectionLock guard(sendLock_);
+        --queuedFrames_;
+        queuedBytes_ -= size - offset;
+    }
     if (sent)
         return true;
     Disconnect();
     return ReportSendingFailed();
 }
 
-bool FramedConnection::WriteFrame(char const* payload, int length)
+qint64 FramedConnection::WriteFrame(ProtocolMessage const& message, qint64 offset, int flags)
 {
     // Length and payload leave in one call: no small segment waits for an
     // acknowledgement on TCP, and the bytes on the wire are the same.
+    int const length = message.GetBufferLen();
     char header[FrameCutter::HeaderLength];
     std::memcpy(header, &length, sizeof header);
-    iovec parts[2] = {{header, sizeof header}, {const_cast<char*>(payload), static_cast<size_t>(length)}};
-    iovec* next = parts;
-    int remaining = 2;
-    while (remaining > 0)
+    char* const payload = const_cast<char*>(message.GetBuffer());
+    qint64 const size = FrameSize(message);
+    while (offset < size)
     {
+        iovec parts[2];
         msghdr frame{};
-        frame.msg_iov = next;
-        frame.msg_iovlen = static_cast<size_t>(remaining);
-        ssize_t written = ::sendmsg(socket_, &frame, MSG_NOSIGNAL);
+        frame.msg_iov = parts;
+        if (offset < FrameCutter::HeaderLength)
+            parts[frame.msg_iovlen++] = {header + offset, static_cast<size_t>(FrameCutter::HeaderLength - offset)};
+        qint64 const payloadOffset = std::max<qint64>(offset - FrameCutter::HeaderLength, 0);
+        if (payloadOffset < length)
+            parts[frame.msg_iovlen++] = {payload + payloadOffset, static_cast<size_t>(length - payloadOffset)};
+        ssize_t const written = ::sendmsg(socket_, &frame, MSG_NOSIGNAL | flags);
         if (written < 0 && errno == EINTR)
             continue;
+        if (written < 0 && (flags & MSG_DONTWAIT) != 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return offset;
         if (written < 0)
-            return false;
-        while (remaining > 0 && static_cast<size_t>(written) >= next->iov_len)
-        {
-            written -= static_cast<ssize_t>(next->iov_len);
-            ++next;
-            --remaining;
-        }
-        if (remaining > 0)
-        {
-            next->iov_base = static_cast<char*>(next->iov_base) + written;
-            next->iov_len -= static_cast<size_t>(written);
-        }
+            return -1;
+        offset += written;
     }
-    return true;
+    return offset;
 }
 
 } // namespace Communication

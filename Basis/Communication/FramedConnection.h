@@ -5,7 +5,6 @@
 #include "Basis/System/EventHandle.h"
 #include "Basis/System/SingleThreadSynchronizeInvoke.h"
 
-#include <atomic>
 #include <chrono>
 #include <memory>
 
@@ -14,8 +13,9 @@ namespace Communication {
 
 // The connection core shared by local pipes and loopback TCP: a connected
 // stream socket, a receive thread that cuts frames and raises
-// MessageReceived, and a send queue with its own thread (started at the first
-// send).
+// MessageReceived, and a send queue with its own thread. A frame leaves on the
+// caller's thread while nothing waits before it and the socket takes it at
+// once; the rest waits in the queue (whose thread starts when first needed).
 class FramedConnection : public Protocol
 {
 public:
@@ -45,7 +45,8 @@ protected:
     FramedConnection(int socket, QString const& className);
 
 private:
-    using SendDelegate = System::Delegate<bool(QSharedPointer<ProtocolMessage>)>;
+    using SendDelegate = System::Delegate<bool(QSharedPointer<ProtocolMessage>, qint64)>;
+    using SendResult = QSharedPointer<System::AsyncResult<bool>>;
 
     void ReceiveThreadRoutine();
     void Receive();
@@ -54,15 +55,21 @@ private:
     bool IsDisconnected() const;
     void NotifyDisposed();
 
-    // The send queue, started on first use; null after the destructor took it.
+    // The send queue, started on first use; null (and the connection closed)
+    // when its thread cannot start, or after the destructor took it.
     QSharedPointer<System::SingleThreadSynchronizeInvoke> GetSender();
-    // The send queue when the frame may join it, counted as queued; null
-    // (logged) when it is too big, the connection has ended or, past the
-    // bound of queued bytes, then the connection is closed.
-    QSharedPointer<System::SingleThreadSynchronizeInvoke> Admit(ProtocolMessage const& message);
+    // Sends at once what the socket takes and queues the rest; the result is
+    // completed already unless the frame was queued. Fails (logged) for a
+    // frame above the limit, on an ended connection and past the bound of
+    // queued bytes (then the connection is closed).
+    SendResult Send(QSharedPointer<ProtocolMessage> const& message);
+    // Closes the connection and reports a failed send.
+    SendResult FailSend();
     bool ReportSendingFailed();
-    bool SendRoutine(QSharedPointer<ProtocolMessage> message);
-    bool WriteFrame(char const* payload, int length);
+    bool SendRoutine(QSharedPointer<ProtocolMessage> message, qint64 offset);
+    // Writes the frame from offset on; with MSG_DONTWAIT in flags it stops
+    // where the socket is full. The new offset, or -1 when the socket failed.
+    qint64 WriteFrame(ProtocolMessage const& message, qint64 offset, int flags);
 
     QString const className_;
     int const socket_;
@@ -76,7 +83,10 @@ private:
     QSharedPointer<System::AsyncResult<void>> receiveThread_;
     FrameCutter cutter_;
     PeerCredentials const peer_;
-    std::atomic<qint64> queuedBytes_;
+    // Guards the two counts and the socket while a frame leaves the caller's thread.
+    System::CriticalSection sendLock_;
+    int queuedFrames_;
+    qint64 queuedBytes_;
     int firstFrameMilliseconds_;
     bool firstFrameSeen_;
     std::shared_ptr<void> admission_;

@@ -70,16 +70,26 @@ TEST(FrameCutterTest, SeveralFramesInOneReceiveComeOutTogetherAndTheTailWaits)
     EXPECT_EQ(feeder.payloads.last(), QByteArray("12345"));
 }
 
-TEST(FrameCutterTest, BufferGrowsWithTheBytesThatArriveAndNeverPastTheFrame)
+TEST(FrameCutterTest, BufferGrowsOnlyWhenReceivesFillIt)
 {
     Feeder feeder;
     QByteArray const payload(1000, 'x');
     feeder.Feed(Frame(payload).left(128), 4096);
     EXPECT_EQ(feeder.cutter.GetCapacity(), 256);
-    feeder.Feed(Frame(payload).mid(128) + Frame("next"), 4096);
+    // A receive that leaves room changes nothing.
+    feeder.Feed(Frame(payload).mid(128, 100), 4096);
+    EXPECT_EQ(feeder.cutter.GetCapacity(), 256);
+    feeder.Feed(Frame(payload).mid(228) + Frame("next"), 4096);
     EXPECT_EQ(feeder.payloads, (QList<QByteArray>{payload, "next"}));
-    // 512 doubled would pass the frame's end at 1004.
-    EXPECT_EQ(feeder.cutter.GetCapacity(), 1004);
+    EXPECT_EQ(feeder.cutter.GetCapacity(), 1024);
+
+    // Many small frames in a row: one receive takes up to the window.
+    QByteArray stream;
+    for (int i = 0; i < 1000; ++i)
+        stream += Frame(QByteArray(100, 's'));
+    feeder.Feed(stream, 1 << 20);
+    EXPECT_EQ(feeder.payloads.size(), 1002);
+    EXPECT_EQ(feeder.cutter.GetCapacity(), FrameCutter::ReceiveWindow);
 }
 
 TEST(FrameCutterTest, AnnouncedLengthAloneAllocatesNothingAndABigBufferShrinksAfterItsFrame)

@@ -482,11 +482,13 @@ TEST_F(HostilePeerTest, ThreadsThatCannotStartAreReportedAndNothingWaitsForThem)
         {
             QSharedPointer<Protocol> const connection(new PipeProtocol(ends[0]));
             connection->SetDisposedDelegate([&disposed] { disposed.Set(); });
+            // More than the socket takes at once: the rest needs the sender's thread.
+            QSharedPointer<ProtocolMessage> const message(new ProtocolMessage);
+            message->AppendBuffer(QByteArray(4 * 1024 * 1024, 'm'));
+            if (connection->SendMessage(message))
+                return 4;
             connection->Start();
             if (!disposed.WaitOne(0))
-                return 4;
-            QSharedPointer<ProtocolMessage> const message(new ProtocolMessage);
-            if (connection->SendMessage(message))
                 return 5;
         }
         SingleThreadSynchronizeInvoke queue("HostilePeerTest::Queue");
