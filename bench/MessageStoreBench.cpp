@@ -1,17 +1,19 @@
 // Saving and loading a message store of 10,000 messages, a tenth of them
 // multipart (half joined, half still in assembly), as the service does after
 // every change and at start. Memory counters: heap bytes in use (glibc
-// mallinfo2) held by the store, and the growth of the process's peak resident
-// set (getrusage ru_maxrss) over the benchmark, a process-wide high-water mark.
+// mallinfo2) held by the store, and how far the resident set peaked above
+// where it stood when the repetition began (freed heap is handed back and the
+// kernel's high-water mark reset at that point, so each repetition reports
+// its own peak).
 #include "ModemLink/Network/MessageManager.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
 #include <memory>
-#include <sys/resource.h>
 
 namespace {
 
@@ -27,11 +29,34 @@ double HeapInUse()
     return static_cast<double>(info.uordblks + info.hblkhd);
 }
 
+// A "Vm..." line of /proc/self/status, in bytes.
+double StatusBytes(char const* field)
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
+    {
+        if (line.startsWith(field))
+            return line.mid(static_cast<int>(qstrlen(field))).trimmed().split(' ').value(0).toDouble() * 1024.0;
+    }
+    return 0;
+}
+
+// Starts a new high-water mark at the current resident set, after handing
+// back the heap earlier repetitions freed; returns that set.
+double RestartPeakResidentSet()
+{
+    malloc_trim(0);
+    QFile clearRefs("/proc/self/clear_refs");
+    if (clearRefs.open(QIODevice::WriteOnly))
+        clearRefs.write("5");
+    return StatusBytes("VmRSS:");
+}
+
 double PeakResidentSet()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss * 1024.0;
+    return StatusBytes("VmHWM:");
 }
 
 void AddPart(MessageManager& store, QString const& address, int reference, unsigned char number,
@@ -83,7 +108,7 @@ void BM_MessageStoreSave(benchmark::State& state)
 {
     QTemporaryDir folder;
     QString const path = folder.path() + "/Messages.bin";
-    double const peakBefore = PeakResidentSet();
+    double const peakBefore = RestartPeakResidentSet();
     double const heapBefore = HeapInUse();
     MessageManager store;
     store.Load(path);
@@ -104,7 +129,7 @@ void BM_MessageStoreLoad(benchmark::State& state)
         Fill(writer);
         writer.Save();
     }
-    double const peakBefore = PeakResidentSet();
+    double const peakBefore = RestartPeakResidentSet();
     double storeHeap = 0;
     for (auto _ : state)
     {
