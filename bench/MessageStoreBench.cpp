@@ -6,8 +6,8 @@
 // kernel's high-water mark reset at that point, so each repetition reports
 // its own peak).
 #include "ModemLink/Network/MessageManager.h"
+#include "bench/BenchProcess.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -17,6 +17,8 @@
 
 namespace {
 
+using Zorv::Bench::PeakResidentSet;
+using Zorv::Bench::RestartPeakResidentSet;
 using Zorv::Network::MessageManager;
 using namespace Zorv::Network::Messages;
 
@@ -27,36 +29,6 @@ double HeapInUse()
 {
     struct mallinfo2 const info = mallinfo2();
     return static_cast<double>(info.uordblks + info.hblkhd);
-}
-
-// A "Vm..." line of /proc/self/status, in bytes.
-double StatusBytes(char const* field)
-{
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
-    {
-        if (line.startsWith(field))
-            return line.mid(static_cast<int>(qstrlen(field))).trimmed().split(' ').value(0).toDouble() * 1024.0;
-    }
-    return 0;
-}
-
-// Starts a new high-water mark at the current resident set, after handing
-// back the heap earlier repetitions freed; returns that set.
-double RestartPeakResidentSet()
-{
-    malloc_trim(0);
-    QFile clearRefs("/proc/self/clear_refs");
-    if (clearRefs.open(QIODevice::WriteOnly))
-        clearRefs.write("5");
-    return StatusBytes("VmRSS:");
-}
-
-double PeakResidentSet()
-{
-    return StatusBytes("VmHWM:");
 }
 
 void AddPart(MessageManager& store, QString const& address, int reference, unsigned char number,

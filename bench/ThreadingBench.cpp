@@ -4,8 +4,8 @@
 // by-name form would add a method lookup ours does not pay.
 #include "Basis/System/Event.h"
 #include "Basis/System/SingleThreadSynchronizeInvoke.h"
+#include "bench/BenchProcess.h"
 
-#include <QCoreApplication>
 #include <QObject>
 #include <QThread>
 #include <benchmark/benchmark.h>
@@ -18,12 +18,7 @@ namespace {
 
 void EnsureApplication()
 {
-    static int argc = 1;
-    static char name[] = "ThreadingBench";
-    static char* argv[] = {name, nullptr};
-    // Kept for the whole run: Qt's threads expect one application object.
-    static QCoreApplication* application = new QCoreApplication(argc, argv);
-    (void)application;
+    Zorv::Bench::EnsureApplication("ThreadingBench");
 }
 
 int Accumulate(int value)

@@ -5,9 +5,8 @@
 // iteration checks what came back, so a call that never went cannot look fast.
 #include "Basis/Communication/PipeProtocol.h"
 #include "Basis/Communication/RemoteInvoker.h"
+#include "bench/BenchProcess.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <sys/socket.h>
@@ -22,28 +21,6 @@ namespace {
 int const RoundTripArgumentBytes = 64;
 int const OneWayArgumentBytes = 1024;
 int const OneWayBatch = 1000;
-
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "TransportBench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication* application = new QCoreApplication(argc, argv);
-    (void)application;
-}
-
-// A private run-time root, so the pipe never touches the machine.
-void EnsureRoot()
-{
-    static bool done = false;
-    if (done)
-        return;
-    static char root[] = "/tmp/vr.XXXXXX";
-    if (::mkdtemp(root) != nullptr)
-        ::setenv("VELANTA_ROOT", root, 1);
-    std::atexit([] { QDir(QString::fromLocal8Bit(root)).removeRecursively(); });
-    done = true;
-}
 
 class BenchInvoker : public RemoteInvoker
 {
@@ -68,8 +45,8 @@ class PipePair
 public:
     PipePair()
     {
-        EnsureApplication();
-        EnsureRoot();
+        Zorv::Bench::EnsureApplication("TransportBench");
+        Zorv::Bench::EnsureRoot();
         PipeProtocol::StartListening("TransportBench", [this](QSharedPointer<Protocol> connection) {
             server_.SetProtocol(connection);
             serverProtocol_ = connection;

@@ -22,7 +22,6 @@
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
-#include <sys/un.h>
 #include <thread>
 #include <vector>
 #if defined(__SANITIZE_ADDRESS__)
@@ -59,19 +58,6 @@ bool DropToNobody()
     return ::setgroups(0, nullptr) == 0 && ::setgid(Nobody) == 0 && ::setuid(Nobody) == 0;
 }
 
-// A raw client socket connected to a pipe, or -1.
-int ConnectRaw(QString const& pipeName)
-{
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    QByteArray const path = QFile::encodeName(RuntimePaths::GetPipePath(pipeName));
-    std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
-    int const fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr const*>(&address), sizeof address) == 0)
-        return fd;
-    ::close(fd);
-    return -1;
-}
 
 void SendAll(int fd, QByteArray const& bytes)
 {
@@ -192,7 +178,7 @@ TEST_F(HostilePeerTest, AnnouncedButUnsentFramesAllocateNothing)
         int const announced = FrameCutter::MaxFrameLength;
         for (int i = 0; i < 4; ++i)
         {
-            int const fd = ConnectRaw(name);
+            int const fd = PipeProtocol::ConnectSocket(name);
             SendAll(fd, QByteArray(reinterpret_cast<char const*>(&announced), 4) + QByteArray(1000, 'x'));
             sockets.push_back(fd);
         }
@@ -222,7 +208,7 @@ TEST_F(HostilePeerTest, UnreadAnswersCloseTheConnectionAtTheBound)
     {
         Keeper keeper(name);
         ForkedChild peer([&name](ChildChannel& channel) {
-            int const fd = ConnectRaw(name);
+            int const fd = PipeProtocol::ConnectSocket(name);
             // 40 answers of 2 MiB each, none of them read.
             QByteArray const request = CallFrame(RemoteInvoker::Request, 1, "Reverse", QString(1024 * 1024, 'r'));
             for (int i = 0; i < 40; ++i)
@@ -250,8 +236,8 @@ TEST_F(HostilePeerTest, SilentAndHalfSentFirstFramesAreClosedAfterTheLimit)
     QString const name = "Velanta_Silent_Pipe";
     Keeper keeper(name);
     ForkedChild peer([&name](ChildChannel&) {
-        int const silent = ConnectRaw(name);
-        int const halfSent = ConnectRaw(name);
+        int const silent = PipeProtocol::ConnectSocket(name);
+        int const halfSent = PipeProtocol::ConnectSocket(name);
         int const length = 100;
         SendAll(halfSent, QByteArray(reinterpret_cast<char const*>(&length), 4) + "0123456789");
         return SeesTheEnd(silent) && SeesTheEnd(halfSent) ? 0 : 2;
@@ -274,7 +260,7 @@ int ConnectionAgent(ChildChannel& channel, QString const& pipeName, bool asNobod
         char const command = channel.Receive(60000);
         if (command == 'N')
         {
-            sockets.push_back(ConnectRaw(pipeName));
+            sockets.push_back(PipeProtocol::ConnectSocket(pipeName));
             channel.Send(TryCall(sockets.back()));
         }
         else if (command == 'C' && !sockets.empty())
@@ -403,7 +389,7 @@ TEST_F(HostilePeerTest, AcceptKeepsGoingAfterRunningOutOfDescriptors)
         Keeper keeper(name);
         // One connection served first, so the sanitizers' checks on its path
         // need no descriptor later.
-        int const warmUp = ConnectRaw(name);
+        int const warmUp = PipeProtocol::ConnectSocket(name);
         if (TryCall(warmUp) != 'A')
             return 2;
         int const listener = OpenAcceptThreadSystemCall();
@@ -418,9 +404,9 @@ TEST_F(HostilePeerTest, AcceptKeepsGoingAfterRunningOutOfDescriptors)
         return failed ? 0 : 3;
     });
     ASSERT_EQ(server.GetChannel().Receive(), 'R');
-    int const first = ConnectRaw(name);
+    int const first = PipeProtocol::ConnectSocket(name);
     ASSERT_EQ(server.GetChannel().Receive(), 'F');
-    int const second = ConnectRaw(name);
+    int const second = PipeProtocol::ConnectSocket(name);
     EXPECT_EQ(TryCall(first), 'A');
     EXPECT_EQ(TryCall(second), 'A');
     ::close(first);
