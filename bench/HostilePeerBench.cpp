@@ -244,6 +244,45 @@ static void Hostile_IdleConnections(benchmark::State& state)
 }
 BENCHMARK(Hostile_IdleConnections)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// 2,000 connections opened and closed at once, then a request on a fresh
+// one, tried again (as agents do) while the flood still fills the user's share.
+static void Hostile_ConnectCloseCycles(benchmark::State& state)
+{
+    EnsureEnvironment();
+    QSharedPointer<ProtocolMessage> const request =
+        RemoteInvoker::CreateMessage(RemoteInvoker::Request, 1, "Echo", QByteArray("ping"));
+    QByteArray const frame = LengthField(request->GetBufferLen()) + QByteArray(request->GetBuffer(), request->GetBufferLen());
+    for (auto _ : state)
+    {
+        Server server("HostileCycles");
+        int attempts = 0;
+        bool answered = false;
+        auto const start = std::chrono::steady_clock::now();
+        {
+            Peer peer([] {
+                for (int i = 0; i < 2000; ++i)
+                    ::close(PipeProtocol::ConnectSocket("HostileCycles"));
+            });
+            peer.WaitReady();
+            for (; !answered && attempts < 1000; ++attempts)
+            {
+                int const fd = PipeProtocol::ConnectSocket("HostileCycles");
+                char byte = 0;
+                answered = SendAll(fd, frame) && ::recv(fd, &byte, 1, 0) == 1;
+                ::close(fd);
+                if (!answered)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
+        state.counters["cycles_and_answer_ms"] =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        state.counters["attempts"] = attempts;
+        state.counters["answered"] = answered;
+        state.counters["accepted"] = server.accepted.load();
+    }
+}
+BENCHMARK(Hostile_ConnectCloseCycles)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // The listener in a child whose address space is bounded; 16 peers each send
 // a whole 64 MiB frame. Whatever fails for want of memory (a buffer, a
 // thread) must end its connection the normal way.

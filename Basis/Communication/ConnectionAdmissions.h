@@ -26,8 +26,8 @@ struct ConnectionLimits
 class ConnectionAdmissions : public std::enable_shared_from_this<ConnectionAdmissions>
 {
 public:
-    // A ticket the connection holds for its lifetime; null, with the reason
-    // for a log line, when a limit is reached.
+    // A ticket the connection holds until it ends; null, with the reason for
+    // a log line, when a limit is reached.
     std::shared_ptr<void> Admit(PeerCredentials const& peer, ConnectionLimits const& limits, QString& refusal);
 
 private:

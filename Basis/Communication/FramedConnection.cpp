@@ -222,13 +222,17 @@ bool FramedConnection::DeliverFrame(ProtocolMessage& message)
 void FramedConnection::NotifyDisposed()
 {
     Delegate<void()> disposed;
+    std::shared_ptr<void> admission;
     {
         CriticalSectionLock guard(lock_);
         if (disposed_)
             return;
         disposed_ = true;
         disposed = disposedDelegate_;
+        admission.swap(admission_);
     }
+    // An ended connection no longer counts at its listener, however long its owner keeps it.
+    admission.reset();
     // The delegate may release the last reference: nothing of this object is
     // touched after it.
     if (!disposed.IsEmpty())

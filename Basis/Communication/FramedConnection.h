@@ -37,7 +37,7 @@ public:
 
     // Set by the listener before Start: the connection is closed when its first
     // frame is not complete within the limit (0: no limit), and admission is
-    // released when the connection is destroyed.
+    // released when the connection ends.
     void SetAdmission(int firstFrameMilliseconds, std::shared_ptr<void> const& admission);
 
 protected:

@@ -89,8 +89,8 @@ char TryCall(int fd)
     return ::recv(fd, &byte, 1, MSG_PEEK) == 1 ? 'A' : 'R';
 }
 
-// The listening side: every connection gets a TestInvoker and is kept until
-// the test lets the ended ones go (which frees their place at the listener).
+// The listening side: every connection gets a TestInvoker and is kept, ended
+// or not, until the end of the test.
 class Keeper
 {
 public:
@@ -112,25 +112,18 @@ public:
         endpoints_.clear();
     }
 
-    // Waits until count connections have ended, then destroys them.
-    bool DropEnded(int count)
+    // Waits until count connections have ended.
+    bool WaitForEnded(int count)
     {
         for (int turn = 0; turn < 20000; ++turn)
         {
             {
                 Zorv::System::CriticalSectionLock guard(lock_);
-                QList<QSharedPointer<Endpoint>> ended;
+                int ended = 0;
                 for (auto const& endpoint : endpoints_)
-                {
-                    if (endpoint->disposedCount > 0)
-                        ended.append(endpoint);
-                }
-                if (ended.size() >= count)
-                {
-                    for (auto const& endpoint : ended)
-                        endpoints_.removeOne(endpoint);
+                    ended += endpoint->disposedCount > 0 ? 1 : 0;
+                if (ended >= count)
                     return true;
-                }
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -218,7 +211,7 @@ TEST_F(HostilePeerTest, UnreadAnswersCloseTheConnectionAtTheBound)
             return 0;
         });
         ASSERT_EQ(peer.GetChannel().Receive(60000), 'S');
-        ASSERT_TRUE(keeper.DropEnded(1));
+        ASSERT_TRUE(keeper.WaitForEnded(1));
         EXPECT_EQ(peer.Wait(), 0);
     }
     QString const content = log_.ReadAll();
@@ -243,7 +236,7 @@ TEST_F(HostilePeerTest, SilentAndHalfSentFirstFramesAreClosedAfterTheLimit)
         return SeesTheEnd(silent) && SeesTheEnd(halfSent) ? 0 : 2;
     });
     EXPECT_EQ(peer.Wait(30000), 0);
-    ASSERT_TRUE(keeper.DropEnded(2));
+    ASSERT_TRUE(keeper.WaitForEnded(2));
     EXPECT_EQ(log_.ReadAll().count("No complete frame within 200 ms of connecting; closing the connection"), 2)
         << log_.ReadAll().toStdString();
 }
@@ -307,9 +300,9 @@ TEST_F(HostilePeerTest, ConnectionsAreBoundedPerUserAndPerListener)
     EXPECT_TRUE(content.contains("WARN  PipeProtocol: Refused a connection: 5 connections are open (the limit)"))
         << content.toStdString();
 
-    // A connection that has gone frees its place once it is let go.
+    // A connection that has ended frees its place, even while its owner keeps it.
     EXPECT_EQ(Ask(flooder, 'C', 1), QString("c"));
-    ASSERT_TRUE(keeper.DropEnded(1));
+    ASSERT_TRUE(keeper.WaitForEnded(1));
     EXPECT_EQ(Ask(agent, 'N', 1), QString("A"));
     // The agent holds the flooder's input too: it ends first.
     EXPECT_EQ(agent.Wait(), 0);
