@@ -94,7 +94,8 @@ bool SendAll(int fd, QByteArray const& bytes)
 {
     for (int done = 0; done < bytes.size();)
     {
-        ssize_t const sent = ::send(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done), MSG_NOSIGNAL);
+        ssize_t const sent =
+            ::send(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done), MSG_NOSIGNAL);
         if (sent <= 0)
             return false;
         done += static_cast<int>(sent);
@@ -159,6 +160,14 @@ QByteArray LengthField(int length)
     return QByteArray(reinterpret_cast<char const*>(&length), 4);
 }
 
+// The frame of an "Echo" request, as the peer writes it.
+QByteArray EchoRequest(QByteArray const& argument)
+{
+    QSharedPointer<ProtocolMessage> const request =
+        RemoteInvoker::CreateMessage(RemoteInvoker::Request, 1, "Echo", argument);
+    return LengthField(request->GetBufferLen()) + QByteArray(request->GetBuffer(), request->GetBufferLen());
+}
+
 void EnsureEnvironment()
 {
     Zorv::Bench::EnsureApplication("HostilePeerBench");
@@ -205,10 +214,7 @@ static void Hostile_UnreadAnswers(benchmark::State& state)
         {
             Peer peer([] {
                 int const fd = PipeProtocol::ConnectSocket("HostileUnread");
-                QSharedPointer<ProtocolMessage> const request =
-                    RemoteInvoker::CreateMessage(RemoteInvoker::Request, 1, "Echo", QByteArray(2 * 1024 * 1024, 'e'));
-                QByteArray const frame = LengthField(request->GetBufferLen()) +
-                                         QByteArray(request->GetBuffer(), request->GetBufferLen());
+                QByteArray const frame = EchoRequest(QByteArray(2 * 1024 * 1024, 'e'));
                 for (int i = 0; i < 60 && SendAll(fd, frame); ++i)
                 {
                 }
@@ -249,9 +255,7 @@ BENCHMARK(Hostile_IdleConnections)->Iterations(1)->Unit(benchmark::kMillisecond)
 static void Hostile_ConnectCloseCycles(benchmark::State& state)
 {
     EnsureEnvironment();
-    QSharedPointer<ProtocolMessage> const request =
-        RemoteInvoker::CreateMessage(RemoteInvoker::Request, 1, "Echo", QByteArray("ping"));
-    QByteArray const frame = LengthField(request->GetBufferLen()) + QByteArray(request->GetBuffer(), request->GetBufferLen());
+    QByteArray const frame = EchoRequest("ping");
     for (auto _ : state)
     {
         Server server("HostileCycles");

@@ -63,7 +63,8 @@ void SendAll(int fd, QByteArray const& bytes)
 {
     for (int done = 0; done < bytes.size();)
     {
-        ssize_t const sent = ::send(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done), MSG_NOSIGNAL);
+        ssize_t const sent =
+            ::send(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done), MSG_NOSIGNAL);
         if (sent <= 0)
             return;
         done += static_cast<int>(sent);

@@ -171,7 +171,8 @@ TEST_F(CrossUserTest, PortLockOfAnotherUserIsReplaced)
     ASSERT_EQ(Ask(nobody, 'T'), 'L');
     GlobalCriticalSection port(LockName);
     EXPECT_TRUE(port.TryLock());
-    EXPECT_TRUE(LogText().contains("belonged to uid 65534; it is replaced by one of our own")) << LogText().toStdString();
+    EXPECT_TRUE(LogText().contains("belonged to uid 65534; it is replaced by one of our own"))
+        << LogText().toStdString();
     struct stat status{};
     ASSERT_EQ(::lstat(QFile::encodeName(RuntimePaths::GetLockPath(LockName)).constData(), &status), 0);
     EXPECT_EQ(status.st_uid, ::geteuid());

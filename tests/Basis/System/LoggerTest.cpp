@@ -104,7 +104,8 @@ TEST(LoggerTest, UserLogAndItsFoldersAreOpenToReadWhateverTheUmask)
 TEST(LoggerTest, ControlCharactersInTextAreEscapedSoNoLineCanBeForged)
 {
     LogCapture log;
-    QString const forged = QString("Call\n01/01/24 00:00:00 [00000001] ERROR forged\r\x1b[2J") + QChar(0x2028) + "\tend";
+    QString const forged =
+        QString("Call\n01/01/24 00:00:00 [00000001] ERROR forged\r\x1b[2J") + QChar(0x2028) + "\tend";
     LOG_WARN("RemoteInvoker: Callback for " << forged << " not found!!!");
     QString const content = log.ReadAll();
     EXPECT_EQ(content.count('\n'), 1) << content.toStdString();
@@ -121,7 +122,8 @@ TEST(LoggerTest, PlantedLinksAreNeverWrittenThrough)
     WriteFile(victim, "precious\n");
     WriteFile(log.GetPath(), NumberedLines(99, 10));
     // The temporary file of the trimming, planted as a link.
-    ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(), QFile::encodeName(log.GetPath() + ".tmp").constData()), 0);
+    QByteArray const temporary = QFile::encodeName(log.GetPath() + ".tmp");
+    ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(), temporary.constData()), 0);
     LOG_INFO("over the cap");
     WaitForTruncation();
     LOG_INFO("after trimming");
