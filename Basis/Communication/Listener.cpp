@@ -29,6 +29,15 @@ ConnectionLimits& CurrentLimits()
     return *limits;
 }
 
+std::atomic<Listener::AcceptFunction> acceptFunction{nullptr};
+
+int Accept(int socket)
+{
+    Listener::AcceptFunction const accept = acceptFunction.load();
+    return accept != nullptr ? accept(socket, nullptr, nullptr, SOCK_CLOEXEC)
+                             : ::accept4(socket, nullptr, nullptr, SOCK_CLOEXEC);
+}
+
 int CreateStreamSocket(int family, QString const& className)
 {
     int const created = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -67,6 +76,11 @@ void Listener::Stop()
     ::close(socket_);
 }
 
+void Listener::SetAcceptFunction(AcceptFunction accept)
+{
+    acceptFunction.store(accept);
+}
+
 ConnectionLimits Listener::GetLimits()
 {
     System::CriticalSectionLock guard(LimitsLock());
@@ -84,7 +98,7 @@ void Listener::AcceptRoutine()
     System::ThreadName::SetCurrent(className_ + "::ListeningThreadRoutine()");
     for (;;)
     {
-        int const accepted = ::accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC);
+        int const accepted = Accept(socket_);
         if (accepted >= 0)
         {
             Hand(accepted, GetLimits());

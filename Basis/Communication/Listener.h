@@ -29,6 +29,11 @@ public:
     // Ends the accept thread, waits for it and closes the socket; once.
     void Stop();
 
+    // Tests make accepting fail as a process out of descriptors would; null
+    // restores accept4.
+    using AcceptFunction = int (*)(int socket, sockaddr* address, socklen_t* size, int flags);
+    static void SetAcceptFunction(AcceptFunction accept);
+
     // The limits listeners apply to the connections they accept from now on.
     static ConnectionLimits GetLimits();
     static void SetLimits(ConnectionLimits const& limits);

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <atomic>
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -21,7 +22,6 @@
 #include <new>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
 #include <thread>
 #include <vector>
 #if defined(__SANITIZE_ADDRESS__)
@@ -151,6 +151,8 @@ private:
     ConnectionLimits saved_;
 };
 
+// Peers are forked before the test starts any thread and wait for a go: a
+// child forked while another thread holds an allocator lock hangs in it.
 class HostilePeerTest : public testing::Test
 {
 protected:
@@ -165,9 +167,8 @@ protected:
 TEST_F(HostilePeerTest, AnnouncedButUnsentFramesAllocateNothing)
 {
     QString const name = "Velanta_Announce_Pipe";
-    Keeper keeper(name);
-    size_t const before = HeapInUse();
     ForkedChild peer([&name](ChildChannel& channel) {
+        channel.Receive();
         std::vector<int> sockets;
         int const announced = FrameCutter::MaxFrameLength;
         for (int i = 0; i < 4; ++i)
@@ -189,6 +190,9 @@ TEST_F(HostilePeerTest, AnnouncedButUnsentFramesAllocateNothing)
         channel.Receive(60000);
         return 0;
     });
+    Keeper keeper(name);
+    size_t const before = HeapInUse();
+    peer.GetChannel().Send('G');
     ASSERT_EQ(peer.GetChannel().Receive(), 'S');
     size_t const grown = HeapInUse() - before;
     // Four announced 64 MiB frames used to take 256 MiB at once.
@@ -200,8 +204,8 @@ TEST_F(HostilePeerTest, UnreadAnswersCloseTheConnectionAtTheBound)
 {
     QString const name = "Velanta_Unread_Pipe";
     {
-        Keeper keeper(name);
         ForkedChild peer([&name](ChildChannel& channel) {
+            channel.Receive();
             int const fd = PipeProtocol::ConnectSocket(name);
             // 40 answers of 2 MiB each, none of them read.
             QByteArray const request = CallFrame(RemoteInvoker::Request, 1, "Reverse", QString(1024 * 1024, 'r'));
@@ -211,6 +215,8 @@ TEST_F(HostilePeerTest, UnreadAnswersCloseTheConnectionAtTheBound)
             channel.Receive(60000);
             return 0;
         });
+        Keeper keeper(name);
+        peer.GetChannel().Send('G');
         ASSERT_EQ(peer.GetChannel().Receive(60000), 'S');
         ASSERT_TRUE(keeper.WaitForEnded(1));
         EXPECT_EQ(peer.Wait(), 0);
@@ -228,14 +234,16 @@ TEST_F(HostilePeerTest, SilentAndHalfSentFirstFramesAreClosedAfterTheLimit)
     limits.firstFrameMilliseconds = 200;
     LimitsOverride override(limits);
     QString const name = "Velanta_Silent_Pipe";
-    Keeper keeper(name);
-    ForkedChild peer([&name](ChildChannel&) {
+    ForkedChild peer([&name](ChildChannel& channel) {
+        channel.Receive();
         int const silent = PipeProtocol::ConnectSocket(name);
         int const halfSent = PipeProtocol::ConnectSocket(name);
         int const length = 100;
         SendAll(halfSent, QByteArray(reinterpret_cast<char const*>(&length), 4) + "0123456789");
         return SeesTheEnd(silent) && SeesTheEnd(halfSent) ? 0 : 2;
     });
+    Keeper keeper(name);
+    peer.GetChannel().Send('G');
     EXPECT_EQ(peer.Wait(30000), 0);
     ASSERT_TRUE(keeper.WaitForEnded(2));
     EXPECT_EQ(log_.ReadAll().count("No complete frame within 200 ms of connecting; closing the connection"), 2)
@@ -288,9 +296,9 @@ TEST_F(HostilePeerTest, ConnectionsAreBoundedPerUserAndPerListener)
     limits.perUser = 3;
     LimitsOverride override(limits);
     QString const name = "Velanta_Bounded_Pipe";
-    Keeper keeper(name);
     ForkedChild flooder([&name](ChildChannel& channel) { return ConnectionAgent(channel, name, false); });
     ForkedChild agent([&name](ChildChannel& channel) { return ConnectionAgent(channel, name, true); });
+    Keeper keeper(name);
 
     // One user's flood leaves room for another user.
     EXPECT_EQ(Ask(flooder, 'N', 4), QString("AAAR"));
@@ -312,103 +320,42 @@ TEST_F(HostilePeerTest, ConnectionsAreBoundedPerUserAndPerListener)
 
 namespace {
 
-// The fields of a thread's /proc "syscall" file: the call's number, then its arguments.
-QList<QByteArray> SystemCallOf(int syscallFile)
-{
-    char text[256];
-    ssize_t const read = ::pread(syscallFile, text, sizeof text - 1, 0);
-    return read > 0 ? QByteArray(text, static_cast<int>(read)).trimmed().split(' ') : QList<QByteArray>();
-}
+std::atomic<int> failedAccepts{0};
 
-// The syscall file of the thread that waits in accept4 (the listener's),
-// opened while descriptors are still free; -1 when there is none.
-int OpenAcceptThreadSystemCall()
+// Out of descriptors for the first three accepts, as a process at its limit.
+int AcceptOutOfDescriptors(int socket, sockaddr* address, socklen_t* size, int flags)
 {
-    for (int turn = 0; turn < 20000; ++turn)
+    if (failedAccepts.fetch_add(1) < 3)
     {
-        for (QString const& task : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        {
-            int const fd = ::open(QFile::encodeName("/proc/self/task/" + task + "/syscall").constData(), O_RDONLY);
-            if (fd >= 0 && SystemCallOf(fd).value(0).toLong() == SYS_accept4)
-                return fd;
-            ::close(fd);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        errno = EMFILE;
+        return -1;
     }
-    return -1;
-}
-
-// Waits until the listener sleeps with a time limit: only its back-off after
-// a failed accept does (its other waits have none).
-bool WaitForAcceptBackOff(int syscallFile)
-{
-    for (int turn = 0; turn < 20000; ++turn)
-    {
-        QList<QByteArray> const call = SystemCallOf(syscallFile);
-        if (call.value(0).toLong() == SYS_futex && call.value(4) != "0x0")
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
-}
-
-// Lowers the descriptor limit to the highest descriptor open and takes the
-// free ones below it; returns the limit as it was. Raising it again frees
-// room at once (closing descriptors one by one would not).
-rlimit TakeEveryDescriptor()
-{
-    int highest = 0;
-    for (QString const& entry : QDir("/proc/self/fd").entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
-        highest = std::max(highest, entry.toInt());
-    rlimit saved{};
-    ::getrlimit(RLIMIT_NOFILE, &saved);
-    rlimit lowered = saved;
-    lowered.rlim_cur = static_cast<rlim_t>(highest) + 1;
-    ::setrlimit(RLIMIT_NOFILE, &lowered);
-    while (::open("/dev/null", O_RDONLY | O_CLOEXEC) >= 0)
-    {
-    }
-    return saved;
+    return ::accept4(socket, address, size, flags);
 }
 
 } // namespace
 
-// The server runs out of descriptors in a child. A blocked accept4 holds the
-// number of its next connection, so the first client still gets in; the
-// accept after it fails until the limit is raised again.
+// A sanitized process cannot run out of descriptors for real (the sanitizers'
+// own checks need some and report false errors without them): accept fails
+// here as it would at the limit.
 TEST_F(HostilePeerTest, AcceptKeepsGoingAfterRunningOutOfDescriptors)
 {
     QString const name = "Velanta_Descriptors_Pipe";
-    ForkedChild server([&name](ChildChannel& channel) {
-        Keeper keeper(name);
-        // One connection served first, so the sanitizers' checks on its path
-        // need no descriptor later.
-        int const warmUp = PipeProtocol::ConnectSocket(name);
-        if (TryCall(warmUp) != 'A')
-            return 2;
-        int const listener = OpenAcceptThreadSystemCall();
-        rlimit const saved = TakeEveryDescriptor();
-        channel.Send('R');
-        bool const failed = WaitForAcceptBackOff(listener);
-        ::setrlimit(RLIMIT_NOFILE, &saved);
-        channel.Send('F');
-        channel.Receive(60000);
-        // Writes what waited while no descriptor was free for the log file.
-        LOG_INFO("server done");
-        return failed ? 0 : 3;
+    ForkedChild peer([&name](ChildChannel& channel) {
+        channel.Receive();
+        return TryCall(PipeProtocol::ConnectSocket(name)) == 'A' ? 0 : 2;
     });
-    ASSERT_EQ(server.GetChannel().Receive(), 'R');
-    int const first = PipeProtocol::ConnectSocket(name);
-    ASSERT_EQ(server.GetChannel().Receive(), 'F');
-    int const second = PipeProtocol::ConnectSocket(name);
-    EXPECT_EQ(TryCall(first), 'A');
-    EXPECT_EQ(TryCall(second), 'A');
-    ::close(first);
-    ::close(second);
-    EXPECT_EQ(server.Wait(30000), 0);
+    Listener::SetAcceptFunction(&AcceptOutOfDescriptors);
+    {
+        Keeper keeper(name);
+        peer.GetChannel().Send('G');
+        EXPECT_EQ(peer.Wait(30000), 0);
+    }
+    Listener::SetAcceptFunction(nullptr);
     QString const content = log_.ReadAll();
-    EXPECT_TRUE(content.contains("PipeProtocol: Cannot accept a connection: Too many open files; trying again"))
+    EXPECT_EQ(content.count("PipeProtocol: Cannot accept a connection: Too many open files; trying again"), 2)
         << content.toStdString();
+    EXPECT_TRUE(content.contains("Too many open files; trying again (2 more times)")) << content.toStdString();
 }
 
 namespace {
