@@ -1,11 +1,13 @@
 // Saving and loading a message store of 10,000 messages, a tenth of them
 // multipart (half joined, half still in assembly), as the service does after
 // every change and at start. Memory counters: heap bytes in use (glibc
-// mallinfo2) held by the store, and the growth of the process's peak resident
-// set (getrusage ru_maxrss) over the benchmark, a process-wide high-water mark.
-// The plain-file rows write (with fsync) and read the same byte image with
-// QFile alone, the floor for a save and a load.
+// mallinfo2) held by the store, and how far the resident set peaked above
+// where it stood when the repetition began (freed heap is handed back and the
+// kernel's high-water mark reset at that point, so each repetition reports
+// its own peak). The plain-file rows write (with fsync) and read the same byte
+// image with QFile alone, the floor for a save and a load.
 #include "ModemLink/Network/MessageManager.h"
+#include "bench/BenchProcess.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,11 +16,12 @@
 
 #include <malloc.h>
 #include <memory>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
 
+using Zorv::Bench::PeakResidentSet;
+using Zorv::Bench::RestartPeakResidentSet;
 using Zorv::Network::MessageManager;
 using namespace Zorv::Network::Messages;
 
@@ -29,13 +32,6 @@ double HeapInUse()
 {
     struct mallinfo2 const info = mallinfo2();
     return static_cast<double>(info.uordblks + info.hblkhd);
-}
-
-double PeakResidentSet()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss * 1024.0;
 }
 
 void AddPart(MessageManager& store, QString const& address, int reference, unsigned char number,
@@ -95,7 +91,7 @@ void BM_MessageStoreSave(benchmark::State& state)
 {
     QTemporaryDir folder;
     QString const path = folder.path() + "/Messages.bin";
-    double const peakBefore = PeakResidentSet();
+    double const peakBefore = RestartPeakResidentSet();
     double const heapBefore = HeapInUse();
     MessageManager store;
     store.Load(path);
@@ -111,7 +107,7 @@ void BM_MessageStoreLoad(benchmark::State& state)
     QTemporaryDir folder;
     QString const path = folder.path() + "/Messages.bin";
     WriteStoreFile(path);
-    double const peakBefore = PeakResidentSet();
+    double const peakBefore = RestartPeakResidentSet();
     double storeHeap = 0;
     for (auto _ : state)
     {

@@ -1,9 +1,11 @@
 // Cross-thread calls, posts and event raises of the threading kit, each next
-// to the Qt mechanism that does the same job, measured in the same run.
+// to the Qt mechanism that does the same job, measured in the same run. The
+// synchronous call's baseline is Qt's blocking call in its functor form: the
+// by-name form would add a method lookup ours does not pay.
 #include "Basis/System/Event.h"
 #include "Basis/System/SingleThreadSynchronizeInvoke.h"
+#include "bench/BenchProcess.h"
 
-#include <QCoreApplication>
 #include <QObject>
 #include <QThread>
 #include <benchmark/benchmark.h>
@@ -16,12 +18,7 @@ namespace {
 
 void EnsureApplication()
 {
-    static int argc = 1;
-    static char name[] = "ThreadingBench";
-    static char* argv[] = {name, nullptr};
-    // Kept for the whole run: Qt's threads expect one application object.
-    static QCoreApplication* application = new QCoreApplication(argc, argv);
-    (void)application;
+    Zorv::Bench::EnsureApplication("ThreadingBench");
 }
 
 int Accumulate(int value)
@@ -39,7 +36,7 @@ class QtTarget : public QObject
     Q_OBJECT
 
 public:
-    Q_INVOKABLE int Add(int value) { return Accumulate(value); }
+    int Add(int value) { return Accumulate(value); }
 
 signals:
     void Fired(int value);
@@ -99,20 +96,7 @@ void Sync_Velanta(benchmark::State& state)
         benchmark::DoNotOptimize(queue.InvokeNowOrSync(add, ++i));
 }
 
-void Sync_QtBlockingQueuedByName(benchmark::State& state)
-{
-    QtWorker worker;
-    int i = 0;
-    int result = 0;
-    for (auto _ : state)
-    {
-        QMetaObject::invokeMethod(worker.Target(), "Add", Qt::BlockingQueuedConnection, Q_RETURN_ARG(int, result),
-                                  Q_ARG(int, ++i));
-        benchmark::DoNotOptimize(result);
-    }
-}
-
-void Sync_QtBlockingQueuedFunctor(benchmark::State& state)
+void Sync_QtBlockingQueued(benchmark::State& state)
 {
     QtWorker worker;
     QtTarget* target = worker.Target();
@@ -181,8 +165,7 @@ void Event_QtSignal(benchmark::State& state)
 } // namespace
 
 BENCHMARK(Sync_Velanta)->UseRealTime();
-BENCHMARK(Sync_QtBlockingQueuedByName)->UseRealTime();
-BENCHMARK(Sync_QtBlockingQueuedFunctor)->UseRealTime();
+BENCHMARK(Sync_QtBlockingQueued)->UseRealTime();
 BENCHMARK(Async_Velanta)->UseRealTime();
 BENCHMARK(Async_QtQueued)->UseRealTime();
 BENCHMARK(Event_Velanta)->Arg(1)->Arg(8);

@@ -1,12 +1,12 @@
 // The transport next to its physical limit, measured in the same run: a
 // request with a 64-byte argument and its response over a pipe, and one-way
 // 1 KiB calls, each beside a bare socketpair moving the same bytes between two
-// threads. Compare TransportBench/<case> with SocketpairBench/<case>.
+// threads. Compare TransportBench/<case> with SocketpairBench/<case>. Every
+// iteration checks what came back, so a call that never went cannot look fast.
 #include "Basis/Communication/PipeProtocol.h"
 #include "Basis/Communication/RemoteInvoker.h"
+#include "bench/BenchProcess.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <sys/socket.h>
@@ -21,28 +21,6 @@ namespace {
 int const RoundTripArgumentBytes = 64;
 int const OneWayArgumentBytes = 1024;
 int const OneWayBatch = 1000;
-
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "TransportBench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication* application = new QCoreApplication(argc, argv);
-    (void)application;
-}
-
-// A private run-time root, so the pipe never touches the machine.
-void EnsureRoot()
-{
-    static bool done = false;
-    if (done)
-        return;
-    static char root[] = "/tmp/vr.XXXXXX";
-    if (::mkdtemp(root) != nullptr)
-        ::setenv("VELANTA_ROOT", root, 1);
-    std::atexit([] { QDir(QString::fromLocal8Bit(root)).removeRecursively(); });
-    done = true;
-}
 
 class BenchInvoker : public RemoteInvoker
 {
@@ -67,8 +45,8 @@ class PipePair
 public:
     PipePair()
     {
-        EnsureApplication();
-        EnsureRoot();
+        Zorv::Bench::EnsureApplication("TransportBench");
+        Zorv::Bench::EnsureRoot();
         PipeProtocol::StartListening("TransportBench", [this](QSharedPointer<Protocol> connection) {
             server_.SetProtocol(connection);
             serverProtocol_ = connection;
@@ -161,8 +139,11 @@ static void TransportBench_RoundTrip64(benchmark::State& state)
     for (auto _ : state)
     {
         auto const echoed = pair.Client().BeginInvoke<QByteArray>("Echo", argument);
-        echoed->Wait(10000);
-        benchmark::DoNotOptimize(echoed->EndInvoke());
+        if (!echoed->Wait(10000) || !echoed->IsCompleted() || echoed->EndInvoke() != argument)
+        {
+            state.SkipWithError("the echo did not come back");
+            break;
+        }
     }
 }
 BENCHMARK(TransportBench_RoundTrip64)->UseRealTime();
@@ -176,8 +157,11 @@ static void SocketpairBench_RoundTrip64(benchmark::State& state)
     QByteArray out(request, 'a'), in(response, '\0');
     for (auto _ : state)
     {
-        Transfer(peer.Socket(), out.data(), request, true);
-        Transfer(peer.Socket(), in.data(), response, false);
+        if (!Transfer(peer.Socket(), out.data(), request, true) || !Transfer(peer.Socket(), in.data(), response, false))
+        {
+            state.SkipWithError("the socketpair failed");
+            break;
+        }
     }
 }
 BENCHMARK(SocketpairBench_RoundTrip64)->UseRealTime();
@@ -188,12 +172,18 @@ static void TransportBench_OneWay1KiB(benchmark::State& state)
 {
     PipePair pair;
     QByteArray const argument(OneWayArgumentBytes, 'a');
+    int sent = 0;
     for (auto _ : state)
     {
         for (int i = 0; i < OneWayBatch; ++i)
             pair.Client().InvokeAsync("Sink", argument);
+        sent += OneWayBatch;
         auto const done = pair.Client().BeginInvoke<int>("Received");
-        done->Wait(10000);
+        if (!done->Wait(10000) || !done->IsCompleted() || done->EndInvoke() != sent)
+        {
+            state.SkipWithError("the callee did not receive every call");
+            break;
+        }
     }
     state.SetItemsProcessed(state.iterations() * OneWayBatch);
 }
@@ -209,10 +199,15 @@ static void SocketpairBench_OneWay1KiB(benchmark::State& state)
     QByteArray out(call, 'a'), in(response, '\0');
     for (auto _ : state)
     {
+        bool moved = true;
         for (int i = 0; i < OneWayBatch; ++i)
-            Transfer(peer.Socket(), out.data(), call, true);
-        Transfer(peer.Socket(), out.data(), request, true);
-        Transfer(peer.Socket(), in.data(), response, false);
+            moved = Transfer(peer.Socket(), out.data(), call, true) && moved;
+        if (!moved || !Transfer(peer.Socket(), out.data(), request, true) ||
+            !Transfer(peer.Socket(), in.data(), response, false))
+        {
+            state.SkipWithError("the socketpair failed");
+            break;
+        }
     }
     state.SetItemsProcessed(state.iterations() * OneWayBatch);
 }

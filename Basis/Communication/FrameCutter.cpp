@@ -1,5 +1,7 @@
 #include "Basis/Communication/FrameCutter.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace Zorv {
@@ -19,6 +21,14 @@ bool IsLengthAllowed(int length)
     return length >= 0 && length <= FrameCutter::MaxFrameLength;
 }
 
+std::atomic<FrameCutter::AllocateFunction> allocateFunction{nullptr};
+
+char* Allocate(size_t size)
+{
+    FrameCutter::AllocateFunction const allocate = allocateFunction.load();
+    return allocate != nullptr ? allocate(size) : new char[size];
+}
+
 } // namespace
 
 FrameCutter::FrameCutter() : buffer_(new char[InitialCapacity]), capacity_(InitialCapacity), held_(0) {}
@@ -31,6 +41,7 @@ int FrameCutter::GetAnnouncedLength() const
 FrameCutter::Outcome FrameCutter::Cut(int count, FrameHandler const& handler)
 {
     held_ += count;
+    bool const filled = held_ == capacity_;
     Outcome outcome = Outcome::WaitingForMore;
     int offset = 0;
     while (held_ - offset >= HeaderLength)
@@ -56,21 +67,35 @@ FrameCutter::Outcome FrameCutter::Cut(int count, FrameHandler const& handler)
     held_ -= offset;
     if (offset > 0 && held_ > 0)
         std::memmove(buffer_.get(), buffer_.get() + offset, static_cast<size_t>(held_));
-    if (outcome == Outcome::WaitingForMore && held_ >= HeaderLength)
+    if (outcome != Outcome::WaitingForMore)
+        return outcome;
+    int const frameEnd = held_ >= HeaderLength ? HeaderLength + GetAnnouncedLength() : 0;
+    if (filled)
     {
-        int const frameEnd = HeaderLength + GetAnnouncedLength();
-        if (capacity_ < frameEnd)
-            Grow(frameEnd);
+        // Only bytes that came make room for more: a peer that announces a
+        // big frame and sends nothing costs nothing.
+        int const limit = std::max(frameEnd, ReceiveWindow);
+        if (capacity_ < limit)
+            Resize(static_cast<int>(std::min<qint64>(limit, 2LL * capacity_)));
+    }
+    else if (held_ < HeaderLength && capacity_ > ShrinkAbove)
+    {
+        Resize(InitialCapacity);
     }
     return outcome;
 }
 
-void FrameCutter::Grow(int capacity)
+void FrameCutter::Resize(int capacity)
 {
-    std::unique_ptr<char[]> grown(new char[static_cast<size_t>(capacity)]);
-    std::memcpy(grown.get(), buffer_.get(), static_cast<size_t>(held_));
-    buffer_ = std::move(grown);
+    std::unique_ptr<char[]> resized(Allocate(static_cast<size_t>(capacity)));
+    std::memcpy(resized.get(), buffer_.get(), static_cast<size_t>(held_));
+    buffer_ = std::move(resized);
     capacity_ = capacity;
+}
+
+void FrameCutter::SetAllocateFunction(AllocateFunction allocate)
+{
+    allocateFunction.store(allocate);
 }
 
 } // namespace Communication

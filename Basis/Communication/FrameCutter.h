@@ -16,9 +16,15 @@ class FrameCutter
 public:
     // Well above the largest legitimate frame; anything longer (or negative)
     // means the stream cannot be trusted any more.
-    static int const MaxFrameLength = 64 * 1024 * 1024;
-    static int const HeaderLength = 4;
-    static int const InitialCapacity = 128;
+    static constexpr int MaxFrameLength = 64 * 1024 * 1024;
+    static constexpr int HeaderLength = 4;
+    static constexpr int InitialCapacity = 128;
+    // While receives keep filling the buffer it grows up to this (or to the
+    // frame in progress), so that one receive takes several small frames.
+    static constexpr int ReceiveWindow = 16 * 1024;
+    // A buffer grown past this goes back to its initial size once it holds
+    // no frame in progress.
+    static constexpr int ShrinkAbove = 64 * 1024;
 
     enum class Outcome
     {
@@ -32,8 +38,9 @@ public:
 
     FrameCutter();
 
-    // Room after the bytes held; never empty. When a frame is in progress the
-    // room ends where that frame ends.
+    // Room after the bytes held; never empty. The buffer grows only when a
+    // receive filled it (at most doubling), so an announced length alone
+    // allocates nothing.
     char* GetFreeSpace() { return buffer_.get() + held_; }
     int GetFreeSize() const { return capacity_ - held_; }
 
@@ -46,8 +53,13 @@ public:
     // The length field of the frame in progress (the offending one after BadLength).
     int GetAnnouncedLength() const;
 
+    // Tests make growth fail as an exhausted heap would; null restores new[].
+    // The function returns memory from new[] or throws.
+    using AllocateFunction = char* (*)(size_t size);
+    static void SetAllocateFunction(AllocateFunction allocate);
+
 private:
-    void Grow(int capacity);
+    void Resize(int capacity);
 
     std::unique_ptr<char[]> buffer_;
     int capacity_;

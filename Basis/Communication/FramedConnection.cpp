@@ -4,8 +4,10 @@
 #include "Basis/System/Logger.h"
 #include "Basis/System/ThreadName.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -15,12 +17,24 @@ namespace Communication {
 
 using System::CriticalSectionLock;
 using System::Delegate;
+using System::SingleThreadSynchronizeInvoke;
 
 namespace {
 
 // The connection whose receive routine runs on this thread: its destructor
 // must not wait for its own thread.
 thread_local FramedConnection const* receivingConnection = nullptr;
+
+qint64 FrameSize(ProtocolMessage const& message)
+{
+    return FrameCutter::HeaderLength + static_cast<qint64>(message.GetBufferLen());
+}
+
+class CompletedSend : public System::AsyncResult<bool>
+{
+public:
+    explicit CompletedSend(bool sent) { result_ = sent; }
+};
 
 } // namespace
 
@@ -29,15 +43,26 @@ FramedConnection::FramedConnection(int socket, QString const& className)
       socket_(socket),
       disconnected_(false),
       disposed_(false),
-      sender_(new System::SingleThreadSynchronizeInvoke(className + "::Sender")),
+      senderClosed_(false),
       send_(this, &FramedConnection::SendRoutine),
-      peer_(PeerCredentials::Read(socket))
+      peer_(PeerCredentials::Read(socket)),
+      queuedFrames_(0),
+      queuedBytes_(0),
+      firstFrameMilliseconds_(0),
+      firstFrameSeen_(false)
 {
 }
 
 FramedConnection::~FramedConnection()
 {
-    sender_->Dispose(true);
+    QSharedPointer<SingleThreadSynchronizeInvoke> sender;
+    {
+        CriticalSectionLock guard(lock_);
+        senderClosed_ = true;
+        sender.swap(sender_);
+    }
+    if (sender)
+        sender->Dispose(true);
     Disconnect();
     if (receiveThread_ && receivingConnection != this)
         receiveThread_->EndInvoke();
@@ -46,11 +71,22 @@ FramedConnection::~FramedConnection()
     ::close(socket_);
 }
 
+void FramedConnection::SetAdmission(int firstFrameMilliseconds, std::shared_ptr<void> const& admission)
+{
+    firstFrameMilliseconds_ = firstFrameMilliseconds;
+    admission_ = admission;
+}
+
 void FramedConnection::Start()
 {
     if (receiveThread_)
         return;
     receiveThread_ = Delegate<void()>(this, &FramedConnection::ReceiveThreadRoutine).BeginInvoke();
+    if (receiveThread_->HasThread())
+        return;
+    // The thread's failure is logged; the connection ends as if the peer had gone.
+    Disconnect();
+    NotifyDisposed();
 }
 
 void FramedConnection::Disconnect()
@@ -83,49 +119,89 @@ void FramedConnection::SetDisposedDelegate(Delegate<void()> const& disposed)
 
 bool FramedConnection::SendMessage(QSharedPointer<ProtocolMessage> message)
 {
-    return sender_->InvokeNowOrSync(send_, message);
+    return Send(message)->EndInvoke();
 }
 
 void FramedConnection::SendMessageAsync(QSharedPointer<ProtocolMessage> message)
 {
-    sender_->InvokeEntry(new System::SynchronizeInvoke::ThreadMethodEntryT1<bool, QSharedPointer<ProtocolMessage>>(
-        System::SynchronizeInvoke::Asynchronous, send_, message));
+    Send(message);
 }
 
 QSharedPointer<System::AsyncResult<bool>> FramedConnection::BeginSendMessage(QSharedPointer<ProtocolMessage> message)
 {
-    return sender_->InvokeBegin(send_, message);
+    return Send(message);
 }
 
 void FramedConnection::ReceiveThreadRoutine()
 {
-    System::ThreadName::SetCurrent(className_ + "::ReceiveThreadRoutine()");
     receivingConnection = this;
+    try
+    {
+        System::ThreadName::SetCurrent(className_ + "::ReceiveThreadRoutine()");
+        Receive();
+    }
+    catch (...)
+    {
+        // Out of memory or threads: this connection ends the normal way.
+        LOG_ERROR(className_ << ": Receiving failed (" << System::EscapedException::DescribeCurrent()
+                             << "); closing the connection");
+        Disconnect();
+    }
+    NotifyDisposed();
+    receivingConnection = nullptr;
+}
+
+void FramedConnection::Receive()
+{
+    auto const firstFrameDeadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(firstFrameMilliseconds_);
     FrameCutter::FrameHandler const deliver = [this](ProtocolMessage& message) { return DeliverFrame(message); };
     for (;;)
     {
+        if (firstFrameMilliseconds_ > 0 && !firstFrameSeen_ && !WaitForFirstFrame(firstFrameDeadline))
+        {
+            LOG_WARN(className_ << ": No complete frame within " << firstFrameMilliseconds_
+                                << " ms of connecting; closing the connection");
+            Disconnect();
+            return;
+        }
         ssize_t const received = ::recv(socket_, cutter_.GetFreeSpace(), static_cast<size_t>(cutter_.GetFreeSize()), 0);
         if (received < 0 && errno == EINTR)
             continue;
         if (received <= 0)
-            break;
+            return;
         FrameCutter::Outcome const outcome = cutter_.Cut(static_cast<int>(received), deliver);
         if (outcome == FrameCutter::Outcome::BadLength)
         {
             LOG_ERROR(className_ << ": Frame length " << cutter_.GetAnnouncedLength()
                                  << " is outside 0 to " << FrameCutter::MaxFrameLength << "; closing the connection");
             Disconnect();
-            break;
+            return;
         }
         if (outcome == FrameCutter::Outcome::Stopped)
-            break;
+            return;
     }
-    NotifyDisposed();
-    receivingConnection = nullptr;
+}
+
+bool FramedConnection::WaitForFirstFrame(std::chrono::steady_clock::time_point deadline) const
+{
+    for (;;)
+    {
+        auto const left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0)
+            return false;
+        pollfd descriptor{socket_, POLLIN, 0};
+        int const ready = ::poll(&descriptor, 1, static_cast<int>(left));
+        // Bytes, the end or an error: the receive tells which.
+        if (ready > 0 || (ready < 0 && errno != EINTR))
+            return true;
+    }
 }
 
 bool FramedConnection::DeliverFrame(ProtocolMessage& message)
 {
+    firstFrameSeen_ = true;
     if (IsDisconnected())
         return false;
     try
@@ -146,67 +222,134 @@ bool FramedConnection::DeliverFrame(ProtocolMessage& message)
 void FramedConnection::NotifyDisposed()
 {
     Delegate<void()> disposed;
+    std::shared_ptr<void> admission;
     {
         CriticalSectionLock guard(lock_);
         if (disposed_)
             return;
         disposed_ = true;
         disposed = disposedDelegate_;
+        admission.swap(admission_);
     }
+    // An ended connection no longer counts at its listener, however long its owner keeps it.
+    admission.reset();
     // The delegate may release the last reference: nothing of this object is
     // touched after it.
     if (!disposed.IsEmpty())
         disposed();
 }
 
-bool FramedConnection::SendRoutine(QSharedPointer<ProtocolMessage> message)
+QSharedPointer<SingleThreadSynchronizeInvoke> FramedConnection::GetSender()
 {
-    int const length = message->GetBufferLen();
-    if (length > FrameCutter::MaxFrameLength)
+    QSharedPointer<SingleThreadSynchronizeInvoke> sender;
     {
-        LOG_ERROR(className_ << ": Refused to send a frame of " << length << " bytes; the limit is "
-                             << FrameCutter::MaxFrameLength);
-        return false;
+        CriticalSectionLock guard(lock_);
+        if (!sender_ && !senderClosed_)
+            sender_.reset(new SingleThreadSynchronizeInvoke(className_ + "::Sender"));
+        sender = sender_;
     }
-    if (WriteFrame(message->GetBuffer(), length))
-        return true;
-    LOG_ERROR(className_ << ": Sending failed!!!");
+    if (!sender || sender->HasWorker())
+        return sender;
+    // The queue reported its missing thread; nothing would ever send.
     Disconnect();
+    return {};
+}
+
+FramedConnection::SendResult FramedConnection::Send(QSharedPointer<ProtocolMessage> const& message)
+{
+    qint64 const size = FrameSize(*message);
+    if (size - FrameCutter::HeaderLength > FrameCutter::MaxFrameLength)
+    {
+        LOG_ERROR(className_ << ": Refused to send a frame of " << message->GetBufferLen() << " bytes; the limit is "
+                             << FrameCutter::MaxFrameLength);
+        return SendResult(new CompletedSend(false));
+    }
+    CriticalSectionLock guard(sendLock_);
+    if (IsDisconnected())
+        return FailSend();
+    qint64 offset = 0;
+    if (queuedFrames_ == 0)
+    {
+        // Nothing can slip in between: the queue starts only after this frame's end.
+        offset = WriteFrame(*message, 0, MSG_DONTWAIT);
+        if (offset == size)
+            return SendResult(new CompletedSend(true));
+        if (offset < 0)
+            return FailSend();
+    }
+    if (queuedBytes_ + size - offset > MaxQueuedBytes)
+    {
+        LOG_ERROR(className_ << ": More than " << MaxQueuedBytes
+                             << " bytes wait to be sent and the peer reads none of them; closing the connection");
+        Disconnect();
+        return SendResult(new CompletedSend(false));
+    }
+    QSharedPointer<SingleThreadSynchronizeInvoke> const sender = GetSender();
+    if (!sender)
+        return FailSend();
+    ++queuedFrames_;
+    queuedBytes_ += size - offset;
+    return sender->InvokeBegin(send_, message, offset);
+}
+
+FramedConnection::SendResult FramedConnection::FailSend()
+{
+    Disconnect();
+    ReportSendingFailed();
+    return SendResult(new CompletedSend(false));
+}
+
+bool FramedConnection::ReportSendingFailed()
+{
+    repeatedLines_.Write("ERROR", className_ + ": Sending failed!!!");
     return false;
 }
 
-bool FramedConnection::WriteFrame(char const* payload, int length)
+bool FramedConnection::SendRoutine(QSharedPointer<ProtocolMessage> message, qint64 offset)
+{
+    // The only writer while its frame is counted as queued.
+    qint64 const size = FrameSize(*message);
+    bool const sent = !IsDisconnected() && WriteFrame(*message, offset, 0) == size;
+    {
+        CriticalSectionLock guard(sendLock_);
+        --queuedFrames_;
+        queuedBytes_ -= size - offset;
+    }
+    if (sent)
+        return true;
+    Disconnect();
+    return ReportSendingFailed();
+}
+
+qint64 FramedConnection::WriteFrame(ProtocolMessage const& message, qint64 offset, int flags)
 {
     // Length and payload leave in one call: no small segment waits for an
     // acknowledgement on TCP, and the bytes on the wire are the same.
+    int const length = message.GetBufferLen();
     char header[FrameCutter::HeaderLength];
     std::memcpy(header, &length, sizeof header);
-    iovec parts[2] = {{header, sizeof header}, {const_cast<char*>(payload), static_cast<size_t>(length)}};
-    iovec* next = parts;
-    int remaining = 2;
-    while (remaining > 0)
+    char* const payload = const_cast<char*>(message.GetBuffer());
+    qint64 const size = FrameSize(message);
+    while (offset < size)
     {
+        iovec parts[2];
         msghdr frame{};
-        frame.msg_iov = next;
-        frame.msg_iovlen = static_cast<size_t>(remaining);
-        ssize_t written = ::sendmsg(socket_, &frame, MSG_NOSIGNAL);
+        frame.msg_iov = parts;
+        if (offset < FrameCutter::HeaderLength)
+            parts[frame.msg_iovlen++] = {header + offset, static_cast<size_t>(FrameCutter::HeaderLength - offset)};
+        qint64 const payloadOffset = std::max<qint64>(offset - FrameCutter::HeaderLength, 0);
+        if (payloadOffset < length)
+            parts[frame.msg_iovlen++] = {payload + payloadOffset, static_cast<size_t>(length - payloadOffset)};
+        ssize_t const written = ::sendmsg(socket_, &frame, MSG_NOSIGNAL | flags);
         if (written < 0 && errno == EINTR)
             continue;
+        if (written < 0 && (flags & MSG_DONTWAIT) != 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return offset;
         if (written < 0)
-            return false;
-        while (remaining > 0 && static_cast<size_t>(written) >= next->iov_len)
-        {
-            written -= static_cast<ssize_t>(next->iov_len);
-            ++next;
-            --remaining;
-        }
-        if (remaining > 0)
-        {
-            next->iov_base = static_cast<char*>(next->iov_base) + written;
-            next->iov_len -= static_cast<size_t>(written);
-        }
+            return -1;
+        offset += written;
     }
-    return true;
+    return offset;
 }
 
 } // namespace Communication

@@ -5,15 +5,24 @@
 #include "Basis/System/EventHandle.h"
 #include "Basis/System/SingleThreadSynchronizeInvoke.h"
 
+#include <chrono>
+#include <memory>
+
 namespace Zorv {
 namespace Communication {
 
 // The connection core shared by local pipes and loopback TCP: a connected
 // stream socket, a receive thread that cuts frames and raises
-// MessageReceived, and a send queue with its own thread.
+// MessageReceived, and a send queue with its own thread. A frame leaves on the
+// caller's thread while nothing waits before it and the socket takes it at
+// once; the rest waits in the queue (whose thread starts when first needed).
 class FramedConnection : public Protocol
 {
 public:
+    // What may wait to be sent: the largest frame and a few MiB more. A peer
+    // that leaves more unread loses its connection.
+    static constexpr qint64 MaxQueuedBytes = FrameCutter::MaxFrameLength + 4LL * 1024 * 1024;
+
     ~FramedConnection() override;
     FramedConnection(FramedConnection const&) = delete;
     FramedConnection& operator=(FramedConnection const&) = delete;
@@ -26,25 +35,47 @@ public:
     QSharedPointer<System::AsyncResult<bool>> BeginSendMessage(QSharedPointer<ProtocolMessage> message) override;
     PeerCredentials GetPeerCredentials() const override { return peer_; }
 
+    // Set by the listener before Start: the connection is closed when its first
+    // frame is not complete within the limit (0: no limit), and admission is
+    // released when the connection ends.
+    void SetAdmission(int firstFrameMilliseconds, std::shared_ptr<void> const& admission);
+
 protected:
     // Takes over a connected socket; className names the threads and log lines.
     FramedConnection(int socket, QString const& className);
 
 private:
-    using SendDelegate = System::Delegate<bool(QSharedPointer<ProtocolMessage>)>;
+    using SendDelegate = System::Delegate<bool(QSharedPointer<ProtocolMessage>, qint64)>;
+    using SendResult = QSharedPointer<System::AsyncResult<bool>>;
 
     void ReceiveThreadRoutine();
+    void Receive();
+    bool WaitForFirstFrame(std::chrono::steady_clock::time_point deadline) const;
     bool DeliverFrame(ProtocolMessage& message);
     bool IsDisconnected() const;
     void NotifyDisposed();
 
-    bool SendRoutine(QSharedPointer<ProtocolMessage> message);
-    bool WriteFrame(char const* payload, int length);
+    // The send queue, started on first use; null (and the connection closed)
+    // when its thread cannot start, or after the destructor took it.
+    QSharedPointer<System::SingleThreadSynchronizeInvoke> GetSender();
+    // Sends at once what the socket takes and queues the rest; the result is
+    // completed already unless the frame was queued. Fails (logged) for a
+    // frame above the limit, on an ended connection and past the bound of
+    // queued bytes (then the connection is closed).
+    SendResult Send(QSharedPointer<ProtocolMessage> const& message);
+    // Closes the connection and reports a failed send.
+    SendResult FailSend();
+    bool ReportSendingFailed();
+    bool SendRoutine(QSharedPointer<ProtocolMessage> message, qint64 offset);
+    // Writes the frame from offset on; with MSG_DONTWAIT in flags it stops
+    // where the socket is full. The new offset, or -1 when the socket failed.
+    qint64 WriteFrame(ProtocolMessage const& message, qint64 offset, int flags);
 
     QString const className_;
     int const socket_;
     bool disconnected_;
     bool disposed_;
+    bool senderClosed_;
     mutable System::CriticalSection lock_;
     System::Delegate<void()> disposedDelegate_;
     QSharedPointer<System::SingleThreadSynchronizeInvoke> sender_;
@@ -52,6 +83,13 @@ private:
     QSharedPointer<System::AsyncResult<void>> receiveThread_;
     FrameCutter cutter_;
     PeerCredentials const peer_;
+    // Guards the two counts and the socket while a frame leaves the caller's thread.
+    System::CriticalSection sendLock_;
+    int queuedFrames_;
+    qint64 queuedBytes_;
+    int firstFrameMilliseconds_;
+    bool firstFrameSeen_;
+    std::shared_ptr<void> admission_;
 };
 
 } // namespace Communication

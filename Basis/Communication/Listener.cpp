@@ -14,6 +14,29 @@ namespace Communication {
 namespace {
 
 int const Backlog = 5000;
+// Out of descriptors or memory: accepting again at once would only spin.
+int const AcceptBackOffMilliseconds = 50;
+
+System::CriticalSection& LimitsLock()
+{
+    static auto* lock = new System::CriticalSection;
+    return *lock;
+}
+
+ConnectionLimits& CurrentLimits()
+{
+    static auto* limits = new ConnectionLimits;
+    return *limits;
+}
+
+std::atomic<Listener::AcceptFunction> acceptFunction{nullptr};
+
+int Accept(int socket)
+{
+    Listener::AcceptFunction const accept = acceptFunction.load();
+    return accept != nullptr ? accept(socket, nullptr, nullptr, SOCK_CLOEXEC)
+                             : ::accept4(socket, nullptr, nullptr, SOCK_CLOEXEC);
+}
 
 int CreateStreamSocket(int family, QString const& className)
 {
@@ -26,7 +49,13 @@ int CreateStreamSocket(int family, QString const& className)
 } // namespace
 
 Listener::Listener(int socket, Connected const& connected, Wrap wrap, QString const& className)
-    : socket_(socket), connected_(connected), wrap_(wrap), className_(className), stopping_(false)
+    : socket_(socket),
+      connected_(connected),
+      wrap_(wrap),
+      className_(className),
+      stopping_(false),
+      stopped_(System::EventHandle::CreateAutoResetEvent()),
+      admissions_(std::make_shared<ConnectionAdmissions>())
 {
     thread_ = System::Delegate<void()>(this, &Listener::AcceptRoutine).BeginInvoke();
 }
@@ -40,10 +69,28 @@ void Listener::Stop()
 {
     if (stopping_.exchange(true))
         return;
+    stopped_.Set();
     // Closing alone does not end a blocked accept on Linux; a shutdown does.
     ::shutdown(socket_, SHUT_RDWR);
     thread_->EndInvoke();
     ::close(socket_);
+}
+
+void Listener::SetAcceptFunction(AcceptFunction accept)
+{
+    acceptFunction.store(accept);
+}
+
+ConnectionLimits Listener::GetLimits()
+{
+    System::CriticalSectionLock guard(LimitsLock());
+    return CurrentLimits();
+}
+
+void Listener::SetLimits(ConnectionLimits const& limits)
+{
+    System::CriticalSectionLock guard(LimitsLock());
+    CurrentLimits() = limits;
 }
 
 void Listener::AcceptRoutine()
@@ -51,26 +98,54 @@ void Listener::AcceptRoutine()
     System::ThreadName::SetCurrent(className_ + "::ListeningThreadRoutine()");
     for (;;)
     {
-        int const accepted = ::accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (accepted < 0)
+        int const accepted = Accept(socket_);
+        if (accepted >= 0)
         {
-            int const error = errno;
-            if (stopping_)
-                return;
-            if (error == EINTR || error == ECONNABORTED)
-                continue;
-            LOG_ERROR(className_ << ": Cannot accept a connection: " << System::SystemErrorText(error));
-            return;
-        }
-        if (connected_.IsEmpty())
-        {
-            ::close(accepted);
+            Hand(accepted, GetLimits());
             continue;
         }
-        QSharedPointer<Protocol> const connection(wrap_(accepted));
-        // A failing connection delegate costs that connection, not the listener.
-        System::EscapedException::RunGuarded([this, &connection] { connected_(connection); });
+        int const error = errno;
+        if (stopping_)
+            return;
+        if (error == EINTR || error == ECONNABORTED)
+            continue;
+        // Said once while it lasts; the name stays served once it passes.
+        repeatedLines_.Write("ERROR", className_ + ": Cannot accept a connection: " + System::SystemErrorText(error) +
+                                          "; trying again");
+        if (!BackOff())
+            return;
     }
+}
+
+bool Listener::BackOff()
+{
+    stopped_.WaitOne(AcceptBackOffMilliseconds);
+    return !stopping_;
+}
+
+void Listener::Hand(int accepted, ConnectionLimits const& limits)
+{
+    if (connected_.IsEmpty())
+    {
+        ::close(accepted);
+        return;
+    }
+    QString refusal;
+    std::shared_ptr<void> const admission =
+        admissions_->Admit(PeerCredentials::Read(accepted), limits, refusal);
+    if (!admission)
+    {
+        repeatedLines_.Write("WARN ", className_ + ": Refused a connection: " + refusal);
+        ::close(accepted);
+        return;
+    }
+    // A flood or a shortage has passed: how long it lasted is said now.
+    repeatedLines_.Flush();
+    FramedConnection* const connection = wrap_(accepted);
+    connection->SetAdmission(limits.firstFrameMilliseconds, admission);
+    QSharedPointer<Protocol> const protocol(connection);
+    // A failing connection delegate costs that connection, not the listener.
+    System::EscapedException::RunGuarded([this, &protocol] { connected_(protocol); });
 }
 
 int Listener::CreateBoundSocket(int family, sockaddr const* address, socklen_t size, QString const& className)

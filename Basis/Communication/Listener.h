@@ -1,9 +1,12 @@
 #pragma once
 
-#include "Basis/Communication/Protocol.h"
+#include "Basis/Communication/ConnectionAdmissions.h"
+#include "Basis/Communication/FramedConnection.h"
+#include "Basis/Communication/RepeatedLogLines.h"
 
 #include <QString>
 #include <atomic>
+#include <memory>
 #include <sys/socket.h>
 
 namespace Zorv {
@@ -15,7 +18,7 @@ class Listener
 {
 public:
     using Connected = System::Delegate<void(QSharedPointer<Protocol>)>;
-    using Wrap = Protocol* (*)(int socket);
+    using Wrap = FramedConnection* (*)(int socket);
 
     // Takes over a listening socket and starts the accept thread.
     Listener(int socket, Connected const& connected, Wrap wrap, QString const& className);
@@ -25,6 +28,15 @@ public:
 
     // Ends the accept thread, waits for it and closes the socket; once.
     void Stop();
+
+    // Tests make accepting fail as a process out of descriptors would; null
+    // restores accept4.
+    using AcceptFunction = int (*)(int socket, sockaddr* address, socklen_t* size, int flags);
+    static void SetAcceptFunction(AcceptFunction accept);
+
+    // The limits listeners apply to the connections they accept from now on.
+    static ConnectionLimits GetLimits();
+    static void SetLimits(ConnectionLimits const& limits);
 
     // A stream socket of the family bound to the address; -1 (logged with the
     // class name) on failure.
@@ -37,12 +49,18 @@ public:
 
 private:
     void AcceptRoutine();
+    // Waits a little after a failed accept; false once stopping.
+    bool BackOff();
+    void Hand(int accepted, ConnectionLimits const& limits);
 
     int const socket_;
     Connected const connected_;
     Wrap const wrap_;
     QString const className_;
     std::atomic<bool> stopping_;
+    System::EventHandle stopped_;
+    std::shared_ptr<ConnectionAdmissions> const admissions_;
+    RepeatedLogLines repeatedLines_;
     QSharedPointer<System::AsyncResult<void>> thread_;
 };
 

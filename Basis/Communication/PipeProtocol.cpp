@@ -84,7 +84,7 @@ bool EnsurePipeDirectory()
     }
 }
 
-Protocol* Wrap(int socket)
+FramedConnection* Wrap(int socket)
 {
     return new PipeProtocol(socket);
 }
@@ -141,14 +141,18 @@ void PipeProtocol::StopListening(QString const& pipeName)
 
 QSharedPointer<Protocol> PipeProtocol::Connect(QString const& pipeName)
 {
-    sockaddr_un address;
-    if (!MakeAddress(pipeName, address))
-        return {};
-    int const connected =
-        Listener::ConnectSocket(AF_UNIX, reinterpret_cast<sockaddr const*>(&address), sizeof address, ClassName());
+    int const connected = ConnectSocket(pipeName);
     if (connected < 0)
         return {};
     return QSharedPointer<Protocol>(new PipeProtocol(connected));
+}
+
+int PipeProtocol::ConnectSocket(QString const& pipeName)
+{
+    sockaddr_un address;
+    if (!MakeAddress(pipeName, address))
+        return -1;
+    return Listener::ConnectSocket(AF_UNIX, reinterpret_cast<sockaddr const*>(&address), sizeof address, ClassName());
 }
 
 } // namespace Communication

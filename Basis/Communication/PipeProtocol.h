@@ -21,6 +21,8 @@ public:
     static void StopListening(QString const& pipeName);
     // A new, not yet started connection, or null.
     static QSharedPointer<Protocol> Connect(QString const& pipeName);
+    // The bare socket of a new connection to the pipe, or -1.
+    static int ConnectSocket(QString const& pipeName);
 
 private:
     static QMap<QString, QSharedPointer<ListeningInfo>>& ListeningPipes();

@@ -6,6 +6,11 @@
 namespace Zorv {
 namespace Communication {
 
+Protocol::~Protocol()
+{
+    repeatedLines_.Flush();
+}
+
 void Protocol::OnMessageReceived(ProtocolMessage& message)
 {
     QString channel;
@@ -15,7 +20,7 @@ void Protocol::OnMessageReceived(ProtocolMessage& message)
     }
     catch (SerializationException const&)
     {
-        LOG_ERROR(GetClassName() << ": Message is corrupted!!!");
+        repeatedLines_.Write("ERROR", GetClassName() + ": Message is corrupted!!!");
         channel.clear();
     }
     bool handled = false;

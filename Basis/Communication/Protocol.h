@@ -2,6 +2,7 @@
 
 #include "Basis/Communication/PeerCredentials.h"
 #include "Basis/Communication/ProtocolMessage.h"
+#include "Basis/Communication/RepeatedLogLines.h"
 #include "Basis/System/AsyncResult.h"
 #include "Basis/System/Delegate.h"
 #include "Basis/System/Event.h"
@@ -22,7 +23,11 @@ public:
 
     System::Event<void(QString const& channel, ProtocolMessage& message, bool& handled)> MessageReceived;
 
-    virtual ~Protocol() = default;
+    Protocol() = default;
+    // Writes how often the repeated lines of this connection came.
+    virtual ~Protocol();
+    Protocol(Protocol const&) = delete;
+    Protocol& operator=(Protocol const&) = delete;
 
     virtual void Start() = 0;
     virtual void Disconnect() = 0;
@@ -40,6 +45,9 @@ public:
 protected:
     // The short name of the concrete class, for log lines.
     QString GetClassName() const;
+
+    // Lines that would come once per frame are written once per connection.
+    RepeatedLogLines repeatedLines_;
 };
 
 } // namespace Communication

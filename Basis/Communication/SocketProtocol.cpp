@@ -41,7 +41,7 @@ bool MakeAddress(int port, sockaddr_in& address)
     return true;
 }
 
-Protocol* Wrap(int socket)
+FramedConnection* Wrap(int socket)
 {
     return new SocketProtocol(socket);
 }

@@ -2,6 +2,8 @@
 
 #include "Basis/System/EventHandle.h"
 
+#include <atomic>
+
 class QThread;
 
 namespace Zorv {
@@ -13,7 +15,7 @@ namespace System {
 class AsyncResultCore
 {
 public:
-    AsyncResultCore() : executingThread_(nullptr) {}
+    AsyncResultCore() : executingThread_(nullptr), hasThread_(false) {}
     virtual ~AsyncResultCore() { completion_.Dispose(); }
     AsyncResultCore(AsyncResultCore const&) = delete;
     AsyncResultCore& operator=(AsyncResultCore const&) = delete;
@@ -22,9 +24,15 @@ public:
     // thread it reports and returns at once instead of waiting for itself.
     void EndInvoke();
 
+    // True when a thread of its own runs (or ran) the call: false for a begun
+    // delegate call whose thread could not be started.
+    bool HasThread() const { return hasThread_; }
+
 protected:
     EventHandle completion_;
-    QThread* executingThread_;
+    // Set by the call's own thread once it runs.
+    std::atomic<QThread*> executingThread_;
+    bool hasThread_;
 };
 
 template <typename R>

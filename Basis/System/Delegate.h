@@ -205,24 +205,21 @@ template <typename R, typename... A>
 class Delegate<R(A...)>::InvocationInfo : public AsyncResult<void>
 {
 public:
-    InvocationInfo(Delegate const& delegate, A... args)
-        : started_(EventHandle::CreateAutoResetEvent()), delegate_(delegate), arguments_(args...)
+    InvocationInfo(Delegate const& delegate, A... args) : delegate_(delegate), arguments_(args...)
     {
         completion_ = EventHandle::CreateAutoResetEvent();
     }
 
-    ~InvocationInfo() override { started_.Dispose(); }
-
+    // Returns without waiting for the thread to run: starting many (one per
+    // accepted connection) costs no scheduling round trip each.
     static QSharedPointer<AsyncResult<void>> Begin(Delegate const& delegate, A... args)
     {
         QSharedPointer<InvocationInfo> info(new InvocationInfo(delegate, args...));
         auto* threadShare = new QSharedPointer<InvocationInfo>(info);
-        if (DetachedThread::Start(&InvocationInfo::Run, threadShare))
+        info->hasThread_ = true;
+        if (!DetachedThread::Start(&InvocationInfo::Run, threadShare))
         {
-            info->started_.WaitOne();
-        }
-        else
-        {
+            info->hasThread_ = false;
             delete threadShare;
             info->completion_.Set();
         }
@@ -235,14 +232,12 @@ private:
         auto* share = static_cast<QSharedPointer<InvocationInfo>*>(threadShare);
         InvocationInfo& info = **share;
         info.executingThread_ = QThread::currentThread();
-        info.started_.Set();
         EscapedException::RunGuarded([&info] { std::apply(info.delegate_, info.arguments_); });
         info.completion_.Set();
         delete share;
         return nullptr;
     }
 
-    EventHandle started_;
     Delegate delegate_;
     std::tuple<std::decay_t<A>...> arguments_;
 };

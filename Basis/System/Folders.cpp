@@ -41,5 +41,15 @@ bool CreateFolderPath(QString const& path, mode_t mode)
     return MakeFolder(QFile::encodeName(absolute), mode) && QFileInfo(absolute).isDir();
 }
 
+void SyncFolderOf(QString const& path)
+{
+    QByteArray const folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    int const fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 } // namespace System
 } // namespace Zorv

@@ -11,5 +11,9 @@ namespace System {
 // False when the folder does not exist afterwards.
 bool CreateFolderPath(QString const& path, mode_t mode = 0755);
 
+// Flushes the folder holding the path, so that a rename into it survives a
+// power loss along with the renamed file's content.
+void SyncFolderOf(QString const& path);
+
 } // namespace System
 } // namespace Zorv

@@ -26,6 +26,13 @@ int Flock(int fd, int operation)
     return result;
 }
 
+// A modem port's lock ("ZorvLCK_" and the port's file name): no other user
+// may keep the service from its modem by holding it.
+bool IsPortLock(QString const& name)
+{
+    return name.startsWith(QLatin1String("ZorvLCK_"));
+}
+
 } // namespace
 
 GlobalCriticalSection::GlobalCriticalSection(QString const& name) : path_(RuntimePaths::GetLockPath(name)), fd_(-1)
@@ -33,7 +40,7 @@ GlobalCriticalSection::GlobalCriticalSection(QString const& name) : path_(Runtim
     if (RuntimePaths::IsPlainFileName(name))
     {
         EnsureSharedLockFolder(RuntimePaths::GetLockDirectory());
-        fd_ = OpenLockFile(path_);
+        fd_ = IsPortLock(name) ? OpenOwnLockFile(path_) : OpenLockFile(path_);
     }
     else
         errno = EINVAL;

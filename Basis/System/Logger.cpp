@@ -1,10 +1,12 @@
 #include "Basis/System/Logger.h"
 
 #include "Basis/System/Environment.h"
+#include "Basis/System/Folders.h"
+#include "Basis/System/RuntimePaths.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
@@ -48,6 +50,45 @@ QString FormatLinePrefix(locale_t timeLocale, char const* level)
     return QString::fromLatin1(dateTime) + QString::fromLatin1(thread) + " " + QString::fromLatin1(level) + " ";
 }
 
+// Text from peers, modems and servers must not start lines of its own or move
+// the cursor: control characters are written as escapes.
+bool IsEscaped(QChar character)
+{
+    ushort const code = character.unicode();
+    return (code < 0x20 && code != '\t') || (code >= 0x7f && code <= 0x9f) || code == 0x2028 || code == 0x2029;
+}
+
+QString EscapeControlCharacters(QString const& text)
+{
+    QString escaped;
+    escaped.reserve(text.size() + 16);
+    for (QChar const character : text)
+    {
+        if (!IsEscaped(character))
+            escaped += character;
+        else if (character == '\n')
+            escaped += QLatin1String("\\n");
+        else if (character == '\r')
+            escaped += QLatin1String("\\r");
+        else
+            escaped += QString::asprintf(character.unicode() > 0xff ? "\\u%04x" : "\\x%02x", character.unicode());
+    }
+    return escaped;
+}
+
+// The service's log holds PDUs and the modem's identities: its own user only.
+mode_t LogFileMode(QString const& fileName)
+{
+    return QFileInfo(fileName).absolutePath() == QFileInfo(RuntimePaths::GetGlobalLogsDirectory()).absoluteFilePath()
+               ? 0600
+               : 0644;
+}
+
+int OpenNoFollow(QByteArray const& name, int flags, mode_t mode = 0)
+{
+    return ::open(name.constData(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
+}
+
 } // namespace
 
 Logger* Logger::GetInstance()
@@ -69,6 +110,7 @@ Logger::Logger()
     : fileName_("logfile.log"),
       enabled_(false),
       timeLocale_(newlocale(LC_TIME_MASK, "english", static_cast<locale_t>(0))),
+      entryStart_(0),
       truncating_(false),
       cap_(2147483647),
       droppedLines_(0)
@@ -117,14 +159,49 @@ StringBuilder& Logger::StartLogMessage(char const* level)
 {
     lock_.Lock();
     pending_ << FormatLinePrefix(timeLocale_, level);
+    entryStart_ = pending_.GetLength();
     return pending_;
 }
 
 void Logger::EndLogMessage()
 {
+    EscapeEntry();
     pending_ << Environment::NewLine;
     FlushBuffer();
     lock_.Unlock();
+}
+
+void Logger::EscapeEntry()
+{
+    QString const& text = pending_;
+    int const length = text.length() - entryStart_;
+    for (int i = entryStart_; i < text.length(); ++i)
+    {
+        if (IsEscaped(text.at(i)))
+        {
+            QString const escaped = EscapeControlCharacters(text.mid(entryStart_));
+            pending_.Remove(entryStart_, length);
+            pending_ << escaped;
+            return;
+        }
+    }
+}
+
+int Logger::OpenLogFile()
+{
+    QByteArray const name = QFile::encodeName(fileName_);
+    int const fd = OpenNoFollow(name, O_WRONLY | O_APPEND);
+    if (fd >= 0 || errno != ENOENT)
+        return fd;
+    CreateFolderPath(QFileInfo(fileName_).absolutePath());
+    mode_t const mode = LogFileMode(fileName_);
+    int const created = OpenNoFollow(name, O_WRONLY | O_APPEND | O_CREAT | O_EXCL, mode);
+    if (created >= 0)
+    {
+        ::fchmod(created, mode);
+        return created;
+    }
+    return errno == EEXIST ? OpenNoFollow(name, O_WRONLY | O_APPEND) : -1;
 }
 
 void Logger::FlushBuffer()
@@ -134,13 +211,7 @@ void Logger::FlushBuffer()
         BoundPendingText();
         return;
     }
-    QFileInfo const info(fileName_);
-    bool const existed = info.exists();
-    if (!existed)
-        QDir().mkpath(info.absolutePath());
-
-    int const fd = ::open(QFile::encodeName(fileName_).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW,
-                          0644);
+    int const fd = OpenLogFile();
     if (fd < 0)
     {
         BoundPendingText();
@@ -158,13 +229,16 @@ void Logger::FlushBuffer()
         droppedLines_ = 0;
     }
     QString const& text = pending_;
-    if (static_cast<long long>(text.length()) + status.st_size <= cap_)
+    if (static_cast<long long>(text.length()) + unwritten_.size() + status.st_size <= cap_)
     {
-        QByteArray const bytes = text.toUtf8();
+        QByteArray const bytes = unwritten_ + text.toUtf8();
         ssize_t const written = ::write(fd, bytes.constData(), static_cast<size_t>(bytes.size()));
         ::close(fd);
-        if (written == bytes.size())
-            pending_.Clear();
+        if (written < 0)
+            return;
+        // What went out is never written again.
+        unwritten_ = bytes.mid(static_cast<int>(written));
+        pending_.Clear();
         return;
     }
     ::close(fd);
@@ -221,13 +295,31 @@ void Logger::TruncationRoutine(Logger* logger)
 void Logger::Truncate(QString const& fileName, int cap)
 {
     static char const lineEnd = Environment::NewLine.isEmpty() ? '\n' : Environment::NewLine.back().toLatin1();
-    QFile log(fileName);
-    if (!log.open(QIODevice::ReadWrite))
+    QFile log;
+    int const logFd = OpenNoFollow(QFile::encodeName(fileName), O_RDWR);
+    if (logFd < 0 || !log.open(logFd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle))
+    {
+        if (logFd >= 0)
+            ::close(logFd);
         return;
-    // A stale temporary file from a process that died mid-way is emptied first.
-    QFile temporary(fileName + ".tmp");
-    if (!temporary.open(QIODevice::ReadWrite | QIODevice::Truncate))
+    }
+    // Always a new file of our own: a stale one from a process that died
+    // mid-way, or a link planted in its place, is removed first.
+    QString const temporaryName = fileName + ".tmp";
+    QByteArray const temporaryPath = QFile::encodeName(temporaryName);
+    int temporaryFd = OpenNoFollow(temporaryPath, O_RDWR | O_CREAT | O_EXCL, 0600);
+    if (temporaryFd < 0 && errno == EEXIST && ::unlink(temporaryPath.constData()) == 0)
+        temporaryFd = OpenNoFollow(temporaryPath, O_RDWR | O_CREAT | O_EXCL, 0600);
+    QFile temporary(temporaryName);
+    if (temporaryFd < 0 || !temporary.open(temporaryFd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle))
+    {
+        if (temporaryFd >= 0)
+        {
+            ::close(temporaryFd);
+            ::unlink(temporaryPath.constData());
+        }
         return;
+    }
 
     QByteArray chunk(ChunkSize, Qt::Uninitialized);
     bool copying = false;

@@ -33,7 +33,9 @@ private:
     Logger();
     ~Logger() = delete;
 
+    void EscapeEntry();
     void FlushBuffer();
+    int OpenLogFile();
     void StartTruncation();
     void BoundPendingText();
     static void TruncationRoutine(Logger* logger);
@@ -44,6 +46,10 @@ private:
     mutable CriticalSection lock_;
     locale_t timeLocale_;
     StringBuilder pending_;
+    // Where the entry being written starts in pending_.
+    int entryStart_;
+    // Encoded text a short write left behind; it goes out before pending_.
+    QByteArray unwritten_;
     bool truncating_;
     int cap_;
     int droppedLines_;

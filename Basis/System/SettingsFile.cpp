@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -24,16 +25,30 @@ namespace {
 // Far above any real settings file; a bigger one is not ours.
 qint64 const MaximumFileSize = 4 * 1024 * 1024;
 
-// Holds the flock of "<file>.lock" for a scope.
+std::atomic<int> lockTimeLimit{5000};
+int const LockRetryMilliseconds = 10;
+
+// Holds the flock of "<file>.lock" for a scope. The lock file is private to
+// its owner (another user could hold it for ever), and another process of the
+// owner gets the time limit, no more.
 class FileLockHold
 {
 public:
-    explicit FileLockHold(QString const& path) : fd_(OpenLockFile(path))
+    explicit FileLockHold(QString const& path) : fd_(OpenPrivateLockFile(path)), timedOut_(false)
     {
-        if (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0)
+        if (fd_ < 0)
+            return;
+        int const limit = lockTimeLimit.load();
+        for (int waited = 0; ::flock(fd_, LOCK_EX | LOCK_NB) != 0; waited += LockRetryMilliseconds)
         {
-            ::close(fd_);
-            fd_ = -1;
+            timedOut_ = errno == EWOULDBLOCK && waited >= limit;
+            if (timedOut_ || (errno != EWOULDBLOCK && errno != EINTR))
+            {
+                ::close(fd_);
+                fd_ = -1;
+                return;
+            }
+            ::usleep(LockRetryMilliseconds * 1000);
         }
     }
     ~FileLockHold()
@@ -45,9 +60,11 @@ public:
     FileLockHold& operator=(FileLockHold const&) = delete;
 
     bool IsHeld() const { return fd_ >= 0; }
+    bool IsTimedOut() const { return timedOut_; }
 
 private:
     int fd_;
+    bool timedOut_;
 };
 
 bool WriteAll(int fd, QByteArray const& data)
@@ -77,13 +94,26 @@ QString ClassName()
 SettingsFile::Content SettingsFile::Load(QMap<QString, QString>& values) const
 {
     values.clear();
-    QFile file(path_);
-    if (!file.open(QIODevice::ReadOnly))
+    // Never through a link (its target's keys would be copied into the next
+    // file), never a FIFO or device: such an entry is kept aside like damage.
+    int const fd = ::open(QFile::encodeName(path_).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
     {
-        if (!file.exists())
+        int const error = errno;
+        if (error == ENOENT)
             return Content::Missing;
-        LOG_WARN(ClassName() << ": cannot read " << path_ << ": " << file.errorString());
+        if (error == ELOOP)
+            return Content::Damaged;
+        LOG_WARN(ClassName() << ": cannot read " << path_ << ": " << SystemErrorText(error));
         return Content::Unreadable;
+    }
+    QFile file;
+    struct stat status{};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+    {
+        ::close(fd);
+        return Content::Damaged;
     }
     QByteArray const content = file.read(MaximumFileSize + 1);
     if (content.size() > MaximumFileSize || !SettingsFileFormat::Parse(content, values))
@@ -98,7 +128,7 @@ QMap<QString, QString> SettingsFile::Read() const
         return values;
     // A writer may have replaced it meanwhile: decide under the lock.
     FileLockHold hold(path_ + ".lock");
-    if (Load(values) == Content::Damaged)
+    if (Load(values) == Content::Damaged && hold.IsHeld())
         SetAside();
     return values;
 }
@@ -126,6 +156,12 @@ bool SettingsFile::Update(std::function<bool(QMap<QString, QString>&)> const& ch
         return false;
     }
     FileLockHold hold(path_ + ".lock");
+    if (hold.IsTimedOut())
+    {
+        LOG_ERROR(ClassName() << ": " << path_ << " stayed locked by another process for " << lockTimeLimit.load()
+                              << " ms; the change is not stored");
+        return false;
+    }
     if (!hold.IsHeld())
     {
         int const error = errno;
@@ -157,10 +193,23 @@ bool SettingsFile::Store(QMap<QString, QString> const& values) const
     int const error = errno;
     bool const closed = ::close(fd) == 0;
     if (written && closed && std::rename(temporary.constData(), QFile::encodeName(path_).constData()) == 0)
+    {
+        SyncFolderOf(path_);
         return true;
+    }
     LOG_WARN(ClassName() << ": cannot write " << path_ << ": " << SystemErrorText(written ? errno : error));
     ::unlink(temporary.constData());
     return false;
+}
+
+int SettingsFile::GetLockTimeLimit()
+{
+    return lockTimeLimit.load();
+}
+
+void SettingsFile::SetLockTimeLimit(int milliseconds)
+{
+    lockTimeLimit.store(milliseconds);
 }
 
 } // namespace System

@@ -24,6 +24,10 @@ public:
     // current content and stores the result. False when it could not be stored.
     bool Update(std::function<bool(QMap<QString, QString>&)> const& change) const;
 
+    // How long a write waits for another process's lock before it gives up.
+    static int GetLockTimeLimit();
+    static void SetLockTimeLimit(int milliseconds);
+
 private:
     enum class Content
     {

@@ -1,14 +1,22 @@
 #include "Basis/System/SingleThreadSynchronizeInvoke.h"
 
 #include "Basis/System/HappensBefore.h"
+#include "Basis/System/Logger.h"
 
 namespace Zorv {
 namespace System {
 
 SingleThreadSynchronizeInvoke::SingleThreadSynchronizeInvoke(QString const& threadName)
-    : SynchronizeInvoke(nullptr), invocationThread_(nullptr)
+    : SynchronizeInvoke(nullptr), invocationThread_(nullptr), hasWorker_(false)
 {
     workerThread_.start(QThread::InheritPriority);
+    hasWorker_ = workerThread_.isRunning();
+    if (!hasWorker_)
+    {
+        LOG_ERROR(threadName << ": Cannot start the worker thread");
+        Close();
+        return;
+    }
     moveToThread(&workerThread_);
     {
         CriticalSectionLock guard(lock_);

@@ -23,6 +23,10 @@ public:
 
     bool InvokeRequired() override;
 
+    // False when the worker thread could not be started (logged): the queue
+    // then behaves as a disposed one and nothing ever waits for that thread.
+    bool HasWorker() const { return hasWorker_; }
+
     static void InitRoutine(QString name);
 
 protected:
@@ -33,6 +37,7 @@ private:
 
     QThread* invocationThread_;
     QThread workerThread_;
+    bool hasWorker_;
 };
 
 } // namespace System

@@ -127,8 +127,9 @@ void MessageManager::Save()
     try
     {
         QDir().mkpath(QFileInfo(path).absolutePath());
-        // A temporary file renamed over the old one: a crash never leaves half a store.
-        File::WriteAllBytes(path, stream.GetBuffer(), stream.GetBufferLen(), false);
+        // A temporary file renamed over the old one: a crash never leaves half a
+        // store. Every SMS is in it: its user only.
+        File::WriteAllSecretBytes(path, QByteArray::fromRawData(stream.GetBuffer(), stream.GetBufferLen()));
         File::SetHidden(path);
     }
     catch (System::IO::IOException const& error)

@@ -1,5 +1,6 @@
 #include "Basis/System/IO/File.h"
 
+#include "Basis/System/Folders.h"
 #include "Basis/System/IO/FileSystemCalls.h"
 #include "Basis/System/IO/IOException.h"
 #include "Basis/System/IO/OpenPermissions.h"
@@ -82,10 +83,12 @@ bool WriteThroughSibling(QString const& path, char const* data, int32_t count, A
         throw IOException(failure);
     bool const written = WriteSibling(file.Get(), target, data, static_cast<size_t>(count), access);
     bool const complete = file.Close() && written;
-    if (complete && replace && rename(temporary.constData(), target.constData()) == 0)
+    if ((complete && replace && rename(temporary.constData(), target.constData()) == 0) ||
+        (complete && !replace && RenameWithoutReplacing(QFile::decodeName(temporary), path)))
+    {
+        SyncFolderOf(path);
         return true;
-    if (complete && !replace && RenameWithoutReplacing(QFile::decodeName(temporary), path))
-        return true;
+    }
     unlink(temporary.constData());
     struct stat existing;
     if (complete && !replace && lstat(target.constData(), &existing) == 0)

@@ -56,6 +56,9 @@ HttpConnector::HttpConnector(QString const& url, QByteArray const& body, HttpTim
     curl_easy_setopt(curl_, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
     curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl_, CURLOPT_FOLLOWLOCATION, 0L);
+    // Never a local file or another scheme curl knows, not even by a redirect.
+    curl_easy_setopt(curl_, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, headers_);
     curl_easy_setopt(curl_, CURLOPT_BUFFERSIZE, 8192L);
     curl_easy_setopt(curl_, CURLOPT_HEADERFUNCTION, &HeaderCallback);

@@ -70,16 +70,43 @@ TEST(FrameCutterTest, SeveralFramesInOneReceiveComeOutTogetherAndTheTailWaits)
     EXPECT_EQ(feeder.payloads.last(), QByteArray("12345"));
 }
 
-TEST(FrameCutterTest, BufferGrowsToTheFrameInProgressAndReadsNoFurther)
+TEST(FrameCutterTest, BufferGrowsOnlyWhenReceivesFillIt)
 {
     Feeder feeder;
     QByteArray const payload(1000, 'x');
     feeder.Feed(Frame(payload).left(128), 4096);
-    EXPECT_EQ(feeder.cutter.GetCapacity(), 1004);
-    EXPECT_EQ(feeder.cutter.GetFreeSize(), 1004 - 128);
-    feeder.Feed(Frame(payload).mid(128) + Frame("next"), 4096);
+    EXPECT_EQ(feeder.cutter.GetCapacity(), 256);
+    // A receive that leaves room changes nothing.
+    feeder.Feed(Frame(payload).mid(128, 100), 4096);
+    EXPECT_EQ(feeder.cutter.GetCapacity(), 256);
+    feeder.Feed(Frame(payload).mid(228) + Frame("next"), 4096);
     EXPECT_EQ(feeder.payloads, (QList<QByteArray>{payload, "next"}));
-    EXPECT_EQ(feeder.cutter.GetCapacity(), 1004);
+    EXPECT_EQ(feeder.cutter.GetCapacity(), 1024);
+
+    // Many small frames in a row: one receive takes up to the window.
+    QByteArray stream;
+    for (int i = 0; i < 1000; ++i)
+        stream += Frame(QByteArray(100, 's'));
+    feeder.Feed(stream, 1 << 20);
+    EXPECT_EQ(feeder.payloads.size(), 1002);
+    EXPECT_EQ(feeder.cutter.GetCapacity(), FrameCutter::ReceiveWindow);
+}
+
+TEST(FrameCutterTest, AnnouncedLengthAloneAllocatesNothingAndABigBufferShrinksAfterItsFrame)
+{
+    Feeder feeder;
+    int const announced = FrameCutter::MaxFrameLength;
+    feeder.Feed(QByteArray(reinterpret_cast<char const*>(&announced), 4), 4096);
+    EXPECT_EQ(feeder.cutter.GetCapacity(), FrameCutter::InitialCapacity);
+
+    Feeder big;
+    QByteArray const payload(FrameCutter::ShrinkAbove * 2, 'y');
+    QByteArray const stream = Frame(payload) + Frame("ab");
+    big.Feed(stream.left(payload.size()), 65536);
+    EXPECT_GT(big.cutter.GetCapacity(), FrameCutter::ShrinkAbove);
+    big.Feed(stream.mid(payload.size()), 65536);
+    EXPECT_EQ(big.payloads, (QList<QByteArray>{payload, "ab"}));
+    EXPECT_EQ(big.cutter.GetCapacity(), FrameCutter::InitialCapacity);
 }
 
 TEST(FrameCutterTest, LengthsOutsideTheLimitAreRefusedBeforeAnyAllocation)

@@ -65,9 +65,11 @@ TEST_F(AssertTest, FailedConditionReport)
     QString const expected = QString("AssertTest.cpp(%1):\nUnexpected condition: line > 0").arg(line);
     EXPECT_EQ(ReportOf(notifier.texts.first()), expected);
     EXPECT_TRUE(notifier.texts.first().contains(QRegExp("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.0000000[+-]\\d\\d:\\d\\d:\n\n")));
-    // The log entry carries the report, never the notice's date prefix.
+    // The log entry carries the report, never the notice's date prefix; like
+    // every entry it stays one line (its line break written as "\n").
     QString const logged = log.ReadAll();
-    EXPECT_TRUE(logged.contains(" ERROR ASSERT: " + expected + "\n"));
+    EXPECT_TRUE(logged.contains(" ERROR ASSERT: " + QString(expected).replace("\n", "\\n") + "\n"))
+        << logged.toStdString();
     EXPECT_FALSE(logged.contains(".0000000"));
 }
 

@@ -18,14 +18,15 @@ using namespace Zorv::Testing;
 namespace {
 
 char const* const LockName = "ZorvLCK_ttyUSB2";
+char const* const SharedLockName = "VelantaContent";
 
 // In a child process: holds its own lock object on the test's commands.
 // 'T' tries the lock (answer 'L' taken, 'B' busy), 'U' unlocks (answer 'u').
-int LockAgent(ChildChannel& channel, bool dropToNobody)
+int LockAgent(ChildChannel& channel, bool dropToNobody, char const* name = LockName)
 {
     if (dropToNobody && (setgid(65534) != 0 || setuid(65534) != 0))
         return 2;
-    GlobalCriticalSection lock(LockName);
+    GlobalCriticalSection lock(name);
     for (;;)
     {
         char const command = channel.Receive(60000);
@@ -118,7 +119,7 @@ TEST_F(GlobalCriticalSectionTest, TryLockWithSecondsTriesAboutTenTimesThenGivesU
 
 // CI runs as root, which would hide a lock file or folder that other users
 // cannot open: the other side here runs as nobody, under a restrictive umask.
-class CrossUserLockTest : public GlobalCriticalSectionTest, public testing::WithParamInterface<bool>
+class CrossUserTest : public GlobalCriticalSectionTest
 {
 protected:
     void SetUp() override
@@ -136,18 +137,22 @@ protected:
     mode_t savedMask_ = 0;
 };
 
+class CrossUserLockTest : public CrossUserTest, public testing::WithParamInterface<bool>
+{
+};
+
 TEST_P(CrossUserLockTest, RootAndNobodyShareOneLock)
 {
     bool const rootCreatesTheFile = GetParam();
     std::unique_ptr<GlobalCriticalSection> rootLock;
     if (rootCreatesTheFile)
-        rootLock.reset(new GlobalCriticalSection(LockName));
-    ForkedChild nobody([](ChildChannel& channel) { return LockAgent(channel, true); });
+        rootLock.reset(new GlobalCriticalSection(SharedLockName));
+    ForkedChild nobody([](ChildChannel& channel) { return LockAgent(channel, true, SharedLockName); });
     if (!rootCreatesTheFile)
     {
         ASSERT_EQ(Ask(nobody, 'T'), 'L');
         ASSERT_EQ(Ask(nobody, 'U'), 'u');
-        rootLock.reset(new GlobalCriticalSection(LockName));
+        rootLock.reset(new GlobalCriticalSection(SharedLockName));
     }
 
     ASSERT_TRUE(rootLock->TryLock());
@@ -155,6 +160,23 @@ TEST_P(CrossUserLockTest, RootAndNobodyShareOneLock)
     rootLock->Unlock();
     EXPECT_EQ(Ask(nobody, 'T'), 'L');
     EXPECT_FALSE(rootLock->TryLock());
+    EXPECT_EQ(nobody.Wait(), 0);
+}
+
+// A port lock another user made and holds cannot keep the service from its
+// modem: root makes its own file, and its other objects share that one.
+TEST_F(CrossUserTest, PortLockOfAnotherUserIsReplaced)
+{
+    ForkedChild nobody([](ChildChannel& channel) { return LockAgent(channel, true); });
+    ASSERT_EQ(Ask(nobody, 'T'), 'L');
+    GlobalCriticalSection port(LockName);
+    EXPECT_TRUE(port.TryLock());
+    EXPECT_TRUE(LogText().contains("belonged to uid 65534; it is replaced by one of our own"))
+        << LogText().toStdString();
+    struct stat status{};
+    ASSERT_EQ(::lstat(QFile::encodeName(RuntimePaths::GetLockPath(LockName)).constData(), &status), 0);
+    EXPECT_EQ(status.st_uid, ::geteuid());
+    EXPECT_FALSE(GlobalCriticalSection(LockName).TryLock());
     EXPECT_EQ(nobody.Wait(), 0);
 }
 

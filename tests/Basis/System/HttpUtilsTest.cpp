@@ -1,12 +1,17 @@
 #include "Basis/System/HttpUtils.h"
-
+#include "Basis/System/RuntimePaths.h"
 #include "tests/support/ScriptedHttpServer.h"
 #include "tests/support/TestRoot.h"
 
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
+#include <atomic>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace Zorv::System;
 using namespace Zorv::Testing;
@@ -304,4 +309,29 @@ TEST_F(HttpUtilsTest, InvalidUrlsAndNameLookups)
     EXPECT_EQ(HttpUtils::ResolveHost("127.0.0.1"), "127.0.0.1");
     EXPECT_TRUE(HttpUtils::IsResolvableHost("::1"));
     EXPECT_EQ(HttpUtils::ResolveHost("::1"), "");
+}
+
+// Only http and https: a local file (or another scheme curl knows) is never
+// opened, not even to be refused afterwards by the status check. The file is
+// a FIFO here, so that an open for reading shows at the writing end.
+TEST_F(HttpUtilsTest, OtherSchemesAreRefusedBeforeAnythingIsOpened)
+{
+    QByteArray const fifo = QFile::encodeName(RuntimePaths::GetRoot() + "/local");
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    std::atomic<bool> finished{false};
+    std::thread download([&] {
+        EXPECT_THROW(HttpUtils::DownloadToString("file://" + QFile::decodeName(fifo)), HttpException);
+        finished = true;
+    });
+    bool opened = false;
+    for (int turn = 0; turn < 20000 && !finished && !opened; ++turn)
+    {
+        int const writer = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        opened = writer >= 0;
+        if (opened)
+            ::close(writer);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    download.join();
+    EXPECT_FALSE(opened);
 }

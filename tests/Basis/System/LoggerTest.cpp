@@ -1,5 +1,6 @@
 #include "Basis/System/Logger.h"
 #include "Basis/System/RuntimePaths.h"
+#include "tests/support/ForkedChild.h"
 #include "tests/support/LogCapture.h"
 
 #include <QDir>
@@ -8,10 +9,16 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 using Zorv::System::Logger;
+using Zorv::System::RuntimePaths;
+using Zorv::Testing::ChildChannel;
+using Zorv::Testing::ForkedChild;
 using Zorv::Testing::LogCapture;
 
 namespace {
@@ -41,9 +48,22 @@ QByteArray NumberedLines(int count, int width)
     return content;
 }
 
+mode_t ModeOf(QString const& path)
+{
+    struct stat status{};
+    ::lstat(QFile::encodeName(path).constData(), &status);
+    return status.st_mode & 07777;
+}
+
+QByteArray ReadBytes(QString const& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
-TEST(LoggerTest, LineFormatAndNewFileMode)
+TEST(LoggerTest, LineFormatAndTheServiceLogIsItsOwnersOnly)
 {
     LogCapture log;
     LOG_WARN("Sample::Run(ok = " << true << ", n = " << 5 << ")");
@@ -62,7 +82,86 @@ TEST(LoggerTest, LineFormatAndNewFileMode)
 
     struct stat status{};
     ASSERT_EQ(stat(QFile::encodeName(log.GetPath()).constData(), &status), 0);
-    EXPECT_EQ(status.st_mode & 07777, 0644u);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+}
+
+TEST(LoggerTest, UserLogAndItsFoldersAreOpenToReadWhateverTheUmask)
+{
+    for (mode_t const mask : {mode_t(0), mode_t(077)})
+    {
+        QString const folder = RuntimePaths::GetUserLogsDirectory() + QString("/mask%1").arg(mask);
+        Logger::GetInstance()->SetFilename(folder + "/inner/user.log");
+        Logger::GetInstance()->SetLogEnabled(true);
+        mode_t const previous = ::umask(mask);
+        LOG_INFO("line");
+        ::umask(previous);
+        Logger::GetInstance()->SetLogEnabled(false);
+        EXPECT_EQ(ModeOf(folder), 0755u) << mask;
+        EXPECT_EQ(ModeOf(folder + "/inner"), 0755u) << mask;
+        EXPECT_EQ(ModeOf(folder + "/inner/user.log"), 0644u) << mask;
+    }
+}
+
+TEST(LoggerTest, ControlCharactersInTextAreEscapedSoNoLineCanBeForged)
+{
+    LogCapture log;
+    QString const forged =
+        QString("Call\n01/01/24 00:00:00 [00000001] ERROR forged\r\x1b[2J") + QChar(0x2028) + "\tend";
+    LOG_WARN("RemoteInvoker: Callback for " << forged << " not found!!!");
+    QString const content = log.ReadAll();
+    EXPECT_EQ(content.count('\n'), 1) << content.toStdString();
+    EXPECT_TRUE(content.contains("Callback for Call\\n01/01/24 00:00:00 [00000001] ERROR forged\\r\\x1b[2J\\u2028\tend "
+                                 "not found!!!\n"))
+        << content.toStdString();
+}
+
+TEST(LoggerTest, PlantedLinksAreNeverWrittenThrough)
+{
+    int const cap = 1000;
+    LogCapture log(cap);
+    QString const victim = RuntimePaths::GetRoot() + "/victim";
+    WriteFile(victim, "precious\n");
+    WriteFile(log.GetPath(), NumberedLines(99, 10));
+    // The temporary file of the trimming, planted as a link.
+    QByteArray const temporary = QFile::encodeName(log.GetPath() + ".tmp");
+    ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(), temporary.constData()), 0);
+    LOG_INFO("over the cap");
+    WaitForTruncation();
+    LOG_INFO("after trimming");
+    EXPECT_EQ(ReadBytes(victim), QByteArray("precious\n"));
+    EXPECT_TRUE(log.ReadAll().contains("after trimming")) << log.ReadAll().toStdString();
+    EXPECT_FALSE(QFileInfo(log.GetPath() + ".tmp").isSymLink());
+
+    // The log file itself, planted as a link.
+    QFile::remove(log.GetPath());
+    ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(), QFile::encodeName(log.GetPath()).constData()), 0);
+    LOG_INFO("through the link");
+    EXPECT_EQ(ReadBytes(victim), QByteArray("precious\n"));
+}
+
+// A write cut short (here by a file size limit) keeps only what did not go
+// out; nothing is written twice.
+TEST(LoggerTest, ShortWriteKeepsOnlyTheUnwrittenRest)
+{
+    LogCapture log;
+    QString const first(200, 'a');
+    ForkedChild child([&first](ChildChannel&) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{100, RLIM_INFINITY};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return 2;
+        LOG_INFO(first);
+        limit.rlim_cur = RLIM_INFINITY;
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return 3;
+        LOG_INFO("second");
+        return 0;
+    });
+    ASSERT_EQ(child.Wait(), 0);
+    QStringList const lines = log.ReadAll().split('\n');
+    ASSERT_EQ(lines.size(), 3) << log.ReadAll().toStdString();
+    EXPECT_TRUE(lines[0].endsWith("     " + first)) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].endsWith("     second")) << lines[1].toStdString();
 }
 
 TEST(LoggerTest, DisabledLoggingCreatesNothing)

@@ -3,12 +3,16 @@
 #include "Basis/System/Logger.h"
 #include "Basis/System/RegistryUtils.h"
 #include "Basis/System/RuntimePaths.h"
+#include "Basis/System/SettingsFile.h"
 #include "tests/support/ForkedChild.h"
+#include "tests/support/LogCapture.h"
 
 #include <QDir>
 #include <QFile>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -259,6 +263,61 @@ TEST_F(SettingsTest, GlobalValuesAreReadableButNotWritableByOtherUsers)
     EXPECT_EQ(nobody.GetChannel().Receive(), 'Y');
     EXPECT_EQ(nobody.Wait(), 0);
     EXPECT_EQ(Settings::GetGlobalDword("Shared", 0), 17u);
+}
+
+// A settings lock no other user can open, and no other process of ours can
+// hold for longer than the time limit.
+TEST_F(SettingsTest, GlobalLockCannotBeHeldByOtherUsersAndWaitsAreLimited)
+{
+    ASSERT_EQ(::chmod(RuntimePaths::GetRoot().toLocal8Bit().constData(), 0755), 0);
+    Settings::SetGlobalDword("Shared", 17);
+    QString const lockFile = GlobalFile() + ".lock";
+    struct stat status{};
+    ASSERT_EQ(::lstat(QFile::encodeName(lockFile).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+
+    auto holdLock = [&lockFile](ChildChannel& channel, bool asNobody) {
+        if (asNobody && (setgid(65534) != 0 || setuid(65534) != 0))
+            return 2;
+        int const fd = ::open(QFile::encodeName(lockFile).constData(), O_RDONLY | O_CLOEXEC);
+        channel.Send(fd >= 0 && ::flock(fd, LOCK_SH) == 0 ? 'H' : 'N');
+        channel.Receive(60000);
+        return 0;
+    };
+    ForkedChild nobody([&](ChildChannel& channel) { return holdLock(channel, true); });
+    EXPECT_EQ(nobody.GetChannel().Receive(), 'N');
+    EXPECT_EQ(nobody.Wait(), 0);
+
+    LogCapture log;
+    SettingsFile::SetLockTimeLimit(50);
+    ForkedChild holder([&](ChildChannel& channel) { return holdLock(channel, false); });
+    ASSERT_EQ(holder.GetChannel().Receive(), 'H');
+    QByteArray const before = FileContent(GlobalFile());
+    Settings::SetGlobalDword("Shared", 18);
+    EXPECT_EQ(FileContent(GlobalFile()), before);
+    EXPECT_TRUE(log.ReadAll().contains("ERROR SettingsFile: " + GlobalFile() +
+                                       " stayed locked by another process for 50 ms; the change is not stored"))
+        << log.ReadAll().toStdString();
+    EXPECT_EQ(holder.Wait(), 0);
+    SettingsFile::SetLockTimeLimit(5000);
+    Settings::SetGlobalDword("Shared", 18);
+    EXPECT_EQ(Settings::GetGlobalDword("Shared", 0), 18u);
+}
+
+// The next write would copy the link target's keys into the settings file.
+TEST_F(SettingsTest, SettingsFileReplacedByALinkIsKeptAsideNotFollowed)
+{
+    QString const target = RuntimePaths::GetRoot() + "/elsewhere.ini";
+    WriteFile(target, "Secret=string:from the target\n");
+    Settings::SetUserDword("K", 1);
+    ASSERT_TRUE(QFile::remove(UserFile()));
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(UserFile()).constData()), 0);
+
+    EXPECT_EQ(Settings::GetUserString("Secret", "none"), QString("none"));
+    EXPECT_TRUE(QFileInfo(UserFile() + ".bad").isSymLink());
+    Settings::SetUserDword("K", 2);
+    EXPECT_EQ(FileContent(UserFile()), QByteArray("K=dword:2\n"));
+    EXPECT_EQ(FileContent(target), QByteArray("Secret=string:from the target\n"));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "tests/support/WireBytes.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -98,14 +99,20 @@ MessagePtr Find(MessageManager const& store, QString const& id)
     return {};
 }
 
-TEST(MessageManagerFileTest, EmptyStoreIs36Bytes)
+TEST(MessageManagerFileTest, EmptyStoreIs36BytesAndPrivate)
 {
     LogCapture log;
     QString const path = MessageManager::GetDefaultFilePath();
     MessageManager store;
     store.Load(path); // missing: reported, nothing kept aside
+    // Every SMS will be in it: its user only, whatever the umask.
+    mode_t const previous = ::umask(0);
     store.Save();
+    ::umask(previous);
     EXPECT_EQ(ReadFile(path).toHex(), EmptyStore().toHex());
+    struct stat status{};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
     EXPECT_FALSE(QFile::exists(path + ".bad"));
     EXPECT_EQ(log.ReadAll().count("Incorrect message data file"), 1);
 
