@@ -111,7 +111,7 @@ TEST(ServiceContentChoiceTest, UnreadableOrMissingInstallLocationChoosesContent)
     ASSERT_EQ(chmod(QFile::encodeName(locked).constData(), 0700), 0);
     ASSERT_EQ(chmod(QFile::encodeName(System::RuntimePaths::GetRoot()).constData(), 0755), 0);
     ForkedChild nobody([&](ChildChannel&) {
-        if (setgid(65534) != 0 || setuid(65534) != 0)
+        if (!Zorv::Testing::DropToNobody())
             return 2;
         return ServiceContent::ChooseContentDirectoryName(locked) == "Content" ? 0 : 1;
     });
@@ -219,7 +219,7 @@ TEST_F(ServiceContentTest, EntriesPlantedUnderTheMarkNameByAnotherUserAreReplace
     for (bool plantLink : {true, false})
     {
         ForkedChild nobody([&](ChildChannel&) {
-            if (setgid(65534) != 0 || setuid(65534) != 0)
+            if (!Zorv::Testing::DropToNobody())
                 return 2;
             if (plantLink)
                 return symlink(QFile::encodeName(victim).constData(), QFile::encodeName(markPath).constData()) == 0 ? 0

@@ -1,5 +1,7 @@
 #include "tests/support/ForkedChild.h"
 
+#include <grp.h>
+
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -84,6 +86,12 @@ int ForkedChild::Wait(int timeoutMilliseconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+bool DropToNobody()
+{
+    uid_t const nobody = 65534;
+    return ::setgroups(0, nullptr) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0;
 }
 
 } // namespace Testing

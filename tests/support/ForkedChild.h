@@ -46,5 +46,9 @@ private:
     bool waited_;
 };
 
+// In a forked child: becomes the unprivileged user 65534 (groups dropped
+// first); false when the process may not.
+bool DropToNobody();
+
 } // namespace Testing
 } // namespace Zorv

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <sys/stat.h>
+
 namespace Zorv {
 namespace Testing {
 
@@ -15,6 +17,13 @@ inline bool WriteTestFile(QString const& path, QByteArray const& content)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
+// Permission bits of a path itself (a link is not followed); -1 when absent.
+inline mode_t ModeOf(QString const& path)
+{
+    struct stat status;
+    return lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : mode_t(-1);
 }
 
 } // namespace Testing

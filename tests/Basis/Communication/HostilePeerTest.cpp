@@ -42,6 +42,7 @@ using Zorv::Testing::RawLink;
 namespace {
 
 uid_t const Nobody = 65534;
+using Zorv::Testing::DropToNobody;
 
 size_t HeapInUse()
 {
@@ -52,12 +53,6 @@ size_t HeapInUse()
     return info.uordblks + info.hblkhd;
 #endif
 }
-
-bool DropToNobody()
-{
-    return ::setgroups(0, nullptr) == 0 && ::setgid(Nobody) == 0 && ::setuid(Nobody) == 0;
-}
-
 
 void SendAll(int fd, QByteArray const& bytes)
 {

@@ -1,6 +1,7 @@
 #include "Basis/Communication/PipeProtocol.h"
 #include "Basis/System/RuntimePaths.h"
 #include "tests/Basis/Communication/TransportTestSupport.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/ForkedChild.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestRoot.h"
@@ -12,6 +13,7 @@
 #include <sys/stat.h>
 
 using namespace Zorv::Communication;
+using Zorv::Testing::ModeOf;
 using Zorv::System::CriticalSection;
 using Zorv::System::CriticalSectionLock;
 using Zorv::System::EventHandle;
@@ -24,14 +26,6 @@ using Zorv::Testing::RawLink;
 
 namespace {
 
-uid_t const Nobody = 65534;
-
-mode_t ModeOf(QString const& path)
-{
-    struct stat status{};
-    ::lstat(QFile::encodeName(path).constData(), &status);
-    return status.st_mode & 07777;
-}
 
 // The listening side of a test: keeps the one connection it accepts.
 class Server
@@ -155,7 +149,7 @@ TEST_P(PipeProtocolTwoProcesses, CallsArriveInOrderAndRequestsAreAnswered)
     QByteArray const pipeArgument = name.toLocal8Bit();
     QByteArray const countArgument = QByteArray::number(count);
     ForkedChild child([&](ChildChannel&) {
-        if (asNobody && (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0))
+        if (asNobody && !Zorv::Testing::DropToNobody())
             return 5;
         char* const arguments[] = {const_cast<char*>(peer.constData()), const_cast<char*>(pipeArgument.constData()),
                                    const_cast<char*>(countArgument.constData()), nullptr};
@@ -167,7 +161,7 @@ TEST_P(PipeProtocolTwoProcesses, CallsArriveInOrderAndRequestsAreAnswered)
     ASSERT_NE(connection, nullptr);
     PeerCredentials const credentials = connection->protocol->GetPeerCredentials();
     EXPECT_TRUE(credentials.known);
-    EXPECT_EQ(credentials.uid, asNobody ? Nobody : ::getuid());
+    EXPECT_EQ(credentials.uid, asNobody ? uid_t(65534) : ::getuid());
     EXPECT_EQ(credentials.pid, child.GetPid());
 
     ASSERT_TRUE(connection->invoker.finished.WaitOne(20000));

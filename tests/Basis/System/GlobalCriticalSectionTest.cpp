@@ -24,7 +24,7 @@ char const* const SharedLockName = "VelantaContent";
 // 'T' tries the lock (answer 'L' taken, 'B' busy), 'U' unlocks (answer 'u').
 int LockAgent(ChildChannel& channel, bool dropToNobody, char const* name = LockName)
 {
-    if (dropToNobody && (setgid(65534) != 0 || setuid(65534) != 0))
+    if (dropToNobody && !Zorv::Testing::DropToNobody())
         return 2;
     GlobalCriticalSection lock(name);
     for (;;)

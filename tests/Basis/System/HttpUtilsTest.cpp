@@ -1,5 +1,6 @@
 #include "Basis/System/HttpUtils.h"
 #include "Basis/System/RuntimePaths.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/ScriptedHttpServer.h"
 #include "tests/support/TestRoot.h"
 
@@ -38,13 +39,6 @@ QByteArray ReadFile(QString const& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteFile(QString const& path, QByteArray const& content)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
 }
 
 // Exchanges run with the library's own time limits, so a loaded machine cannot
@@ -184,7 +178,7 @@ TEST_F(HttpUtilsTest, ResumeAsksForTheRestAndReportsProgressFromWhatIsOnDisk)
 {
     ScriptedHttpServer server(&ServeResource);
     QDir().mkpath(root.GetPath() + "/downloads");
-    WriteFile(FilePath(), Resource.left(1000));
+    ASSERT_TRUE(WriteTestFile(FilePath(), Resource.left(1000)));
     QList<QPair<long long, long long>> progress;
     HttpUtils::ProgressDelegate const record([&](long long total, long long done) {
         progress.append({total, done});
@@ -227,7 +221,7 @@ TEST_F(HttpUtilsTest, ResumeStartsOverWhenTheRangeCannotApply)
             return c.honourRange ? ServeResource(request) : Reply::Make(200, Resource);
         });
         QDir().mkpath(root.GetPath() + "/downloads");
-        WriteFile(FilePath(), c.onDisk);
+        ASSERT_TRUE(WriteTestFile(FilePath(), c.onDisk));
         EXPECT_TRUE(HttpUtils::ResumeDownloadToFile(server.Url("/file"), FilePath(), {}, false)) << c.name;
         EXPECT_EQ(ReadFile(FilePath()), Resource) << c.name;
     }

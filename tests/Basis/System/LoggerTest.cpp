@@ -1,5 +1,6 @@
 #include "Basis/System/Logger.h"
 #include "Basis/System/RuntimePaths.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/ForkedChild.h"
 #include "tests/support/LogCapture.h"
 
@@ -16,6 +17,8 @@
 #include <unistd.h>
 
 using Zorv::System::Logger;
+using Zorv::Testing::ModeOf;
+using Zorv::Testing::WriteTestFile;
 using Zorv::System::RuntimePaths;
 using Zorv::Testing::ChildChannel;
 using Zorv::Testing::ForkedChild;
@@ -31,14 +34,6 @@ void WaitForTruncation()
     ASSERT_FALSE(Logger::GetInstance()->IsTruncating());
 }
 
-void WriteFile(QString const& path, QByteArray const& content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
 // Lines of "n\n" filler numbered from 0, so positions are easy to predict.
 QByteArray NumberedLines(int count, int width)
 {
@@ -46,13 +41,6 @@ QByteArray NumberedLines(int count, int width)
     for (int i = 0; i < count; ++i)
         content += QByteArray::number(i).rightJustified(width - 1, '0') + "\n";
     return content;
-}
-
-mode_t ModeOf(QString const& path)
-{
-    struct stat status{};
-    ::lstat(QFile::encodeName(path).constData(), &status);
-    return status.st_mode & 07777;
 }
 
 QByteArray ReadBytes(QString const& path)
@@ -120,8 +108,8 @@ TEST(LoggerTest, PlantedLinksAreNeverWrittenThrough)
     int const cap = 1000;
     LogCapture log(cap);
     QString const victim = RuntimePaths::GetRoot() + "/victim";
-    WriteFile(victim, "precious\n");
-    WriteFile(log.GetPath(), NumberedLines(99, 10));
+    ASSERT_TRUE(WriteTestFile(victim, "precious\n"));
+    ASSERT_TRUE(WriteTestFile(log.GetPath(), NumberedLines(99, 10)));
     // The temporary file of the trimming, planted as a link.
     QByteArray const temporary = QFile::encodeName(log.GetPath() + ".tmp");
     ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(), temporary.constData()), 0);
@@ -188,7 +176,7 @@ TEST(LoggerTest, TruncationKeepsWholeLinesAfterThirtyPercentOfTheCap)
     LogCapture log(cap);
     // 1000 lines of 10 bytes: byte 3000 starts line 300, so line 301 is the first kept.
     QByteArray const old = NumberedLines(1000, 10);
-    WriteFile(log.GetPath(), old.left(9995));
+    ASSERT_TRUE(WriteTestFile(log.GetPath(), old.left(9995)));
     LOG_INFO("pending one");
     WaitForTruncation();
     LOG_INFO("pending two");
@@ -204,7 +192,7 @@ TEST(LoggerTest, SmallFileOverTheCapIsEmptiedFirst)
 {
     int const cap = 10000;
     LogCapture log(cap);
-    WriteFile(log.GetPath(), NumberedLines(290, 10));
+    ASSERT_TRUE(WriteTestFile(log.GetPath(), NumberedLines(290, 10)));
     LOG_INFO(QString(8000, 'x'));
     WaitForTruncation();
     LOG_INFO("next");

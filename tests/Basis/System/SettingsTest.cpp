@@ -4,6 +4,7 @@
 #include "Basis/System/RegistryUtils.h"
 #include "Basis/System/RuntimePaths.h"
 #include "Basis/System/SettingsFile.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/ForkedChild.h"
 #include "tests/support/LogCapture.h"
 
@@ -37,14 +38,6 @@ QByteArray FileContent(QString const& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteFile(QString const& path, QByteArray const& content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
 }
 
 class SettingsTest : public testing::Test
@@ -108,13 +101,13 @@ INSTANTIATE_TEST_SUITE_P(
                  [] { return Settings::GetUserString("K", "default"); }, "default"},
         TypeCase{"BooleanReadAsDwordGivesTheDefault", [] { Settings::SetUserBoolean("K", true); },
                  [] { return Text(Settings::GetUserDword("K", 7)); }, "7"},
-        TypeCase{"UntaggedTextIsAString", [] { WriteFile(UserFile(), "K=dword\n"); },
+        TypeCase{"UntaggedTextIsAString", [] { ASSERT_TRUE(WriteTestFile(UserFile(), "K=dword\n")); },
                  [] { return Settings::GetUserString("K", "default"); }, "dword"},
-        TypeCase{"HandWrittenDword", [] { WriteFile(UserFile(), "# mine\n[General]\nK=dword:42\n"); },
+        TypeCase{"HandWrittenDword", [] { ASSERT_TRUE(WriteTestFile(UserFile(), "# mine\n[General]\nK=dword:42\n")); },
                  [] { return Text(Settings::GetUserDword("K", 7)); }, "42"},
-        TypeCase{"DwordOutOfRangeIsNoNumber", [] { WriteFile(UserFile(), "K=dword:4294967296\n"); },
+        TypeCase{"DwordOutOfRangeIsNoNumber", [] { ASSERT_TRUE(WriteTestFile(UserFile(), "K=dword:4294967296\n")); },
                  [] { return Text(Settings::GetUserDword("K", 7)); }, "7"},
-        TypeCase{"BrokenBooleanGivesTheDefault", [] { WriteFile(UserFile(), "K=bool:yes\n"); },
+        TypeCase{"BrokenBooleanGivesTheDefault", [] { ASSERT_TRUE(WriteTestFile(UserFile(), "K=bool:yes\n")); },
                  [] { return QString(Settings::GetUserBoolean("K", true) ? "true" : "false"); }, "true"},
         TypeCase{"SectionJoinsWithUnderscore", [] { Settings::SetGlobalString("PhoneNumbers", "K", "112"); },
                  [] { return Settings::GetGlobalString("PhoneNumbers_K", "none"); }, "112"},
@@ -219,7 +212,7 @@ TEST_P(DamagedSettingsTest, ReadsAsDefaultsAndIsKeptAside)
 {
     Logger::GetInstance()->SetFilename(RuntimePaths::GetRoot() + "/test.log");
     Logger::GetInstance()->SetLogEnabled(true);
-    WriteFile(UserFile(), GetParam().content);
+    ASSERT_TRUE(WriteTestFile(UserFile(), GetParam().content));
 
     EXPECT_EQ(Settings::GetUserDword("K", 7), 7u);
     EXPECT_EQ(FileContent(UserFile() + ".bad"), GetParam().content);
@@ -254,7 +247,7 @@ TEST_F(SettingsTest, GlobalValuesAreReadableButNotWritableByOtherUsers)
     ::umask(savedMask);
 
     ForkedChild nobody([](ChildChannel& channel) {
-        if (setgid(65534) != 0 || setuid(65534) != 0)
+        if (!Zorv::Testing::DropToNobody())
             return 2;
         channel.Send(Settings::GetGlobalDword("Shared", 0) == 17 ? 'Y' : 'N');
         Settings::SetGlobalDword("Shared", 18);
@@ -277,7 +270,7 @@ TEST_F(SettingsTest, GlobalLockCannotBeHeldByOtherUsersAndWaitsAreLimited)
     EXPECT_EQ(status.st_mode & 07777, 0600u);
 
     auto holdLock = [&lockFile](ChildChannel& channel, bool asNobody) {
-        if (asNobody && (setgid(65534) != 0 || setuid(65534) != 0))
+        if (asNobody && !Zorv::Testing::DropToNobody())
             return 2;
         int const fd = ::open(QFile::encodeName(lockFile).constData(), O_RDONLY | O_CLOEXEC);
         channel.Send(fd >= 0 && ::flock(fd, LOCK_SH) == 0 ? 'H' : 'N');
@@ -308,7 +301,7 @@ TEST_F(SettingsTest, GlobalLockCannotBeHeldByOtherUsersAndWaitsAreLimited)
 TEST_F(SettingsTest, SettingsFileReplacedByALinkIsKeptAsideNotFollowed)
 {
     QString const target = RuntimePaths::GetRoot() + "/elsewhere.ini";
-    WriteFile(target, "Secret=string:from the target\n");
+    ASSERT_TRUE(WriteTestFile(target, "Secret=string:from the target\n"));
     Settings::SetUserDword("K", 1);
     ASSERT_TRUE(QFile::remove(UserFile()));
     ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(UserFile()).constData()), 0);

@@ -313,7 +313,7 @@ TEST_F(NetworkProfileFilesTest, FileThatCannotBeOpenedIsKeptAsideNotReplaced)
     for (QString const& folder : {root.GetPath(), QFileInfo(custom).path()})
         ::chmod(QFile::encodeName(folder).constData(), 0755);
     Zorv::Testing::ForkedChild child([this](Zorv::Testing::ChildChannel&) {
-        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+        if (::geteuid() == 0 && !Zorv::Testing::DropToNobody())
             return 100;
         QString text;
         return static_cast<int>(EncryptedProfileFile::Read(custom, text));

@@ -53,7 +53,7 @@ TEST_F(AtHelperTest, ExclusiveModeKeepsOutOpenersWithoutTheLock)
     AtHelper& helper = Open();
     ASSERT_TRUE(helper.IsPortOpen());
     ForkedChild nobody([&device](ChildChannel&) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+        if (!Zorv::Testing::DropToNobody())
             return 2;
         int const fd = ::open(device.constData(), O_RDWR | O_NOCTTY);
         return fd < 0 && errno == EBUSY ? 0 : 1;
