@@ -63,7 +63,7 @@ FramedConnection::~FramedConnection()
     }
     if (sender)
         sender->Dispose(true);
-    Disconnect();
+    FramedConnection::Disconnect();
     if (receiveThread_ && receivingConnection != this)
         receiveThread_->EndInvoke();
     // Closed only now that no thread uses it: a number closed earlier could be
@@ -85,10 +85,12 @@ void FramedConnection::Start()
     if (receiveThread_->HasThread())
         return;
     // The thread's failure is logged; the connection ends as if the peer had gone.
-    Disconnect();
+    FramedConnection::Disconnect();
     NotifyDisposed();
 }
 
+// The receive and send threads call this by its qualified name: a virtual call
+// would read the object's type while a destructor may be changing it.
 void FramedConnection::Disconnect()
 {
     CriticalSectionLock guard(lock_);
@@ -145,7 +147,7 @@ void FramedConnection::ReceiveThreadRoutine()
         // Out of memory or threads: this connection ends the normal way.
         LOG_ERROR(className_ << ": Receiving failed (" << System::EscapedException::DescribeCurrent()
                              << "); closing the connection");
-        Disconnect();
+        FramedConnection::Disconnect();
     }
     NotifyDisposed();
     receivingConnection = nullptr;
@@ -162,7 +164,7 @@ void FramedConnection::Receive()
         {
             LOG_WARN(className_ << ": No complete frame within " << firstFrameMilliseconds_
                                 << " ms of connecting; closing the connection");
-            Disconnect();
+            FramedConnection::Disconnect();
             return;
         }
         ssize_t const received = ::recv(socket_, cutter_.GetFreeSpace(), static_cast<size_t>(cutter_.GetFreeSize()), 0);
@@ -175,7 +177,7 @@ void FramedConnection::Receive()
         {
             LOG_ERROR(className_ << ": Frame length " << cutter_.GetAnnouncedLength()
                                  << " is outside 0 to " << FrameCutter::MaxFrameLength << "; closing the connection");
-            Disconnect();
+            FramedConnection::Disconnect();
             return;
         }
         if (outcome == FrameCutter::Outcome::Stopped)
@@ -213,7 +215,7 @@ bool FramedConnection::DeliverFrame(ProtocolMessage& message)
         // A handler's failure ends this connection, never the program.
         LOG_ERROR(className_ << ": A message handler failed (" << System::EscapedException::DescribeCurrent()
                              << "); closing the connection");
-        Disconnect();
+        FramedConnection::Disconnect();
         return false;
     }
     return !IsDisconnected();
@@ -251,7 +253,7 @@ QSharedPointer<SingleThreadSynchronizeInvoke> FramedConnection::GetSender()
     if (!sender || sender->HasWorker())
         return sender;
     // The queue reported its missing thread; nothing would ever send.
-    Disconnect();
+    FramedConnection::Disconnect();
     return {};
 }
 
@@ -281,7 +283,7 @@ FramedConnection::SendResult FramedConnection::Send(QSharedPointer<ProtocolMessa
     {
         LOG_ERROR(className_ << ": More than " << MaxQueuedBytes
                              << " bytes wait to be sent and the peer reads none of them; closing the connection");
-        Disconnect();
+        FramedConnection::Disconnect();
         return SendResult(new CompletedSend(false));
     }
     QSharedPointer<SingleThreadSynchronizeInvoke> const sender = GetSender();
@@ -294,7 +296,7 @@ FramedConnection::SendResult FramedConnection::Send(QSharedPointer<ProtocolMessa
 
 FramedConnection::SendResult FramedConnection::FailSend()
 {
-    Disconnect();
+    FramedConnection::Disconnect();
     ReportSendingFailed();
     return SendResult(new CompletedSend(false));
 }
@@ -317,7 +319,7 @@ bool FramedConnection::SendRoutine(QSharedPointer<ProtocolMessage> message, qint
     }
     if (sent)
         return true;
-    Disconnect();
+    FramedConnection::Disconnect();
     return ReportSendingFailed();
 }
 
