@@ -20,10 +20,9 @@ function(velanta_add_module_tests name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_MAIN} TestSupport ${ARG_LIBRARIES} GTest::gtest GTest::gmock)
-  # Test code is compiled unoptimised and in batches of files, which shares the
-  # headers and gtest's templates between them; the code under test keeps its
-  # optimisation level. Fixtures in anonymous namespaces are fine in a batch.
-  target_compile_options(${name} PRIVATE -O0 -Wno-subobject-linkage)
+  # Test sources are compiled in batches, which shares the headers and gtest's
+  # templates between them. Fixtures in anonymous namespaces are fine there.
+  target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
