@@ -443,21 +443,27 @@ void EmulatedDevice::SendMainState()
     DeviceEmulatorProxy::Send(DeviceEmulatorCalls::SetMainState, DeviceEmulatorCalls::GetStateText(GetDeviceState()));
 }
 
+void EmulatedDevice::SendSimValue(QString const& call, QString const& value)
+{
+    bool const sim = configuration_.deviceAvailable && configuration_.supports3gpp;
+    DeviceEmulatorProxy::Send(call, sim ? value : QString());
+}
+
+void EmulatedDevice::SendPinTries()
+{
+    SendSimValue(DeviceEmulatorCalls::SetPinTries, QString::number(sim_.pinTries));
+}
+
 void EmulatedDevice::SendLedAndSimState()
 {
-    bool const available = configuration_.deviceAvailable;
-    bool const led = available && configuration_.supportsLed;
-    bool const sim = available && configuration_.supports3gpp;
-    auto const simText = [sim](QString const& text) { return sim ? text : QString(); };
+    bool const led = configuration_.deviceAvailable && configuration_.supportsLed;
     DeviceEmulatorProxy::Send(DeviceEmulatorCalls::SetLedState,
                               led ? QString(ledOn_ ? "On" : "Off") : QString());
-    DeviceEmulatorProxy::Send(DeviceEmulatorCalls::SetPasswordProtectionEnabled,
-                              simText(sim_.protectionEnabled ? "Enabled" : "Disabled"));
-    DeviceEmulatorProxy::Send(DeviceEmulatorCalls::SetPin, simText(sim_.pin));
-    DeviceEmulatorProxy::Send(DeviceEmulatorCalls::SetPinTries, simText(QString::number(sim_.pinTries)));
-    DeviceEmulatorProxy::Send(DeviceEmulatorCalls::SetPukTries, simText(QString::number(sim_.pukTries)));
-    DeviceEmulatorProxy::Send(DeviceEmulatorCalls::SetCardUnlockTries,
-                              simText(QString::number(sim_.cardUnlockTries)));
+    SendSimValue(DeviceEmulatorCalls::SetPasswordProtectionEnabled, sim_.protectionEnabled ? "Enabled" : "Disabled");
+    SendSimValue(DeviceEmulatorCalls::SetPin, sim_.pin);
+    SendPinTries();
+    SendSimValue(DeviceEmulatorCalls::SetPukTries, QString::number(sim_.pukTries));
+    SendSimValue(DeviceEmulatorCalls::SetCardUnlockTries, QString::number(sim_.cardUnlockTries));
 }
 
 void EmulatedDevice::SetLedMode(bool on)

@@ -126,6 +126,14 @@ public:
     QString RetrieveIpAddress() override;
     QString GetDeviceName() const override;
     bool IsThresholdLimitationSupported() const override;
+    // Codes compare exactly; a wrong one costs a try, an operation outside
+    // its state or without tries left does nothing.
+    void EnterPassword(QString const& pin) override;
+    void ResetPassword(QString const& puk, QString const& newPin) override;
+    void ChangePassword(QString const& oldPin, QString const& newPin) override;
+    void EnablePassword(QString const& pin) override;
+    void DisablePassword(QString const& pin) override;
+    void EnterCardUnlockCode(QString const& code) override;
     bool CheckExclusivity(QString const& ownId, QString const& otherId) const override;
     void SetDeviceState(DEVICE_STATE state) override;
     DEVICE_STATE Invoker_RetrieveDeviceState() override { return GetDeviceState(); }
@@ -207,6 +215,22 @@ private:
     DeviceInfo BuildDeviceInfo() const;
     void SendMainState();
     void SendLedAndSimState();
+    // A SIM value as the pushes carry it: empty unless available with Supports3gpp.
+    void SendSimValue(QString const& call, QString const& value);
+    void SendPinTries();
+    enum class PinCheck
+    {
+        Ignored,
+        Right,
+        Wrong,
+        WrongLastTry
+    };
+    // Outside the SIM states: the right PIN restores the tries and applies
+    // the change under the lock; a wrong one costs a try while there are any.
+    PinCheck CheckPinOutsideSimStates(QString const& pin, std::function<void()> const& applyRight);
+    // Raises the completion, then PasswordResetRequired after the last try.
+    void CompletePinCheck(PinCheck check, std::function<void(bool)> const& completed);
+    void SetPasswordProtectionEnabled(bool enable, QString const& pin);
     void StoreValue(std::function<void(Configuration&)> const& store);
     void SetDuration(int Configuration::*duration, int seconds, char const* name);
 

@@ -1,10 +1,7 @@
-#include "Basis/System/EventHandle.h"
-#include "ModemLink/Network/DeviceManager.h"
 #include "ModemLink/Network/Private/EmulatedDevice.h"
 #include "ModemLink/Network/Private/Facilities/DeviceEmulatorCalls.h"
 #include "tests/support/CaseName.h"
-#include "tests/support/DeviceEmulatorProcess.h"
-#include "tests/support/LogCapture.h"
+#include "tests/ModemLink/Network/Private/EmulatedDeviceFixture.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -14,101 +11,10 @@ using namespace Zorv::Network::Private;
 using Zorv::Network::Private::Facilities::DeviceEmulatorCalls;
 using Zorv::Testing::CaseName;
 using Zorv::Testing::DeviceEmulatorProcess;
-using Zorv::Testing::LogCapture;
 
-namespace EmulatedDeviceTestHelpers {
 
-QString Set(QString const& property, QString const& jsonValue)
-{
-    return QString(R"({"set": "%1", "value": %2})").arg(property, jsonValue);
-}
-
-// The real emulated main device in a started device manager, linked by its own
-// reconnect timer to the real emulator program; the manager's events are recorded.
-class EmulatedDeviceFixture : public testing::Test
-{
-protected:
-    EmulatedDeviceFixture() : manager(DeviceManager::SignalThresholdsDelegate(&Thresholds))
-    {
-        EmulatedDevice::SetReconnectInterval(20);
-        manager.DeviceStateChanged.Add([this](DEVICE_KIND kind, DEVICE_STATE state) {
-            if (kind == DEVICE_KIND_Emulated)
-                Record(DeviceStateHelper::DEVICE_STATE_ToString(state).remove("DEVICE_STATE_"));
-        });
-        manager.IpAddressChanged.Add([this](DEVICE_KIND, QString address) { Record("ip " + address); });
-        manager.ConnectionFailed.Add([this](DEVICE_KIND, QString phase) { Record("failed " + phase); });
-        manager.SetDeviceEmulatorPipeName(DeviceEmulatorCalls::PipeName);
-        manager.SetProductVersion("1.0");
-        manager.RegisterDevice(DEVICE_KIND_Emulated);
-        device = EmulatedDevice::GetInstance();
-    }
-
-    ~EmulatedDeviceFixture() override { manager.Stop(); }
-
-    static SignalThresholds Thresholds(DEVICE_MODEL) { return SignalThresholds(-124, -11); }
-
-    // Starts the emulator with the scenario, then the manager, whose device links to it.
-    void Run(QStringList const& scenario)
-    {
-        emulator.reset(new DeviceEmulatorProcess(scenario));
-        ASSERT_TRUE(emulator->IsListening());
-        manager.Start();
-        ASSERT_TRUE(emulator->WaitForLine("RefreshConfiguration true"));
-    }
-
-    void Record(QString const& event)
-    {
-        Zorv::System::CriticalSectionLock guard(lock);
-        events << event;
-        eventArrived.Set();
-    }
-
-    // Waits until the events, in order, have been raised; they and those before are consumed.
-    bool WaitForEvents(QStringList const& expected)
-    {
-        for (QString const& event : expected)
-        {
-            for (;;)
-            {
-                {
-                    Zorv::System::CriticalSectionLock guard(lock);
-                    int const at = events.indexOf(event);
-                    if (at >= 0)
-                    {
-                        events = events.mid(at + 1);
-                        break;
-                    }
-                }
-                if (!eventArrived.WaitOne(60000))
-                    return false;
-            }
-        }
-        return true;
-    }
-
-    QStringList TakeEvents()
-    {
-        device->RefreshDeviceState();
-        Zorv::System::CriticalSectionLock guard(lock);
-        QStringList taken = events;
-        events.clear();
-        taken.removeLast(); // the refresh's own
-        return taken;
-    }
-
-    LogCapture log;
-    DeviceManager manager;
-    EmulatedDevice* device = nullptr;
-    std::unique_ptr<DeviceEmulatorProcess> emulator;
-    Zorv::System::CriticalSection lock;
-    QStringList events;
-    Zorv::System::EventHandle eventArrived = Zorv::System::EventHandle::CreateAutoResetEvent();
-};
-
-} // namespace EmulatedDeviceTestHelpers
-
-using EmulatedDeviceTestHelpers::EmulatedDeviceFixture;
-using EmulatedDeviceTestHelpers::Set;
+using Zorv::Testing::EmulatedDeviceFixture;
+using Zorv::Testing::Set;
 
 TEST_F(EmulatedDeviceFixture, NewDeviceIsAbsentWithTheHardResetPasswords)
 {
@@ -160,6 +66,11 @@ struct SimCase
     QStringList scenario;
     QString state;
 };
+
+void PrintTo(SimCase const& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class EmulatedDeviceSimTest : public EmulatedDeviceFixture, public testing::WithParamInterface<SimCase>
 {
