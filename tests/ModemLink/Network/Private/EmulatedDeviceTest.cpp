@@ -153,3 +153,16 @@ TEST_F(EmulatedDeviceFixture, BadValuesAreRefusedAndTheOldOnesKept)
     EXPECT_TRUE(log.ReadAll().contains("Refused the negative ScanningDuration -1"));
     EXPECT_TRUE(log.ReadAll().contains("Refused the connection mode 99"));
 }
+
+TEST_F(EmulatedDeviceFixture, DefaultScenarioAsksForThePinThenConnects)
+{
+    emulator.reset(new DeviceEmulatorProcess({}, true));
+    ASSERT_TRUE(emulator->IsListening());
+    manager.Start();
+    ASSERT_TRUE(WaitForEvents({"PasswordRequired"}));
+    device->EnterPassword("7359");
+    ASSERT_TRUE(WaitForEvents({"pin true", "Ready", "Scanning"}));
+    device->StartConnecting("Velanta");
+    ASSERT_TRUE(WaitForEvents({"Connecting", "Connected"}));
+    EXPECT_EQ("10.64.0.2", device->RetrieveIpAddress());
+}
