@@ -354,7 +354,7 @@ void EmulatedDevice::ChangeBattery(std::function<void(Configuration&)> const& st
         store(configuration_);
         discharging = configuration_.batteryDischarging;
         level = configuration_.batteryLevel;
-        raise = configuration_.supportsBattery && configuration_.deviceAvailable &&
+        raise = configuration_.supportsBattery &&
                 (discharging != before.batteryDischarging || level != before.batteryLevel);
     }
     if (raise)
@@ -366,8 +366,7 @@ void EmulatedDevice::ConfigureFirmwareUpdateAvailable(bool value)
     bool announce = false;
     {
         CriticalSectionLock guard(GetDeviceLock());
-        announce = value && !configuration_.firmwareUpdateAvailable && configuration_.deviceAvailable &&
-                   configuration_.supportsFirmwareUpdate;
+        announce = value && !configuration_.firmwareUpdateAvailable && configuration_.supportsFirmwareUpdate;
         configuration_.firmwareUpdateAvailable = value;
     }
     if (announce)
@@ -404,7 +403,7 @@ bool EmulatedDevice::IsNetworkAvailable() const
     DEVICE_REGISTRATION_STATUS const status = configuration_.registrationStatus;
     return status != DEVICE_REGISTRATION_STATUS_NotRegistered && status != DEVICE_REGISTRATION_STATUS_Searching &&
            status != DEVICE_REGISTRATION_STATUS_Denied &&
-           configuration_.connectionMode != DEVICE_CONNECTION_MODE_NoService;
+           GetEmulatedConnectionMode() != DEVICE_CONNECTION_MODE_NoService;
 }
 
 QString EmulatedDevice::GetConnectingPhase() const
@@ -487,7 +486,8 @@ void EmulatedDevice::ArmStateTimer(int seconds, Routine routine)
     if (!hasTimers_)
         return;
     EmulatedDevice* self = this;
-    GetWorkerQueue()->StartTimer(stateTimer_, System::Delegate<void()>(self, routine), EmulatedValues::ToMilliseconds(seconds), false);
+    GetWorkerQueue()->StartTimer(stateTimer_, System::Delegate<void()>(self, routine),
+                                 EmulatedValues::ToMilliseconds(seconds), false);
 }
 
 void EmulatedDevice::RunPhase(int Configuration::*duration, Routine routine)
@@ -834,34 +834,6 @@ QString EmulatedDevice::RetrieveDefaultGateway()
 QString EmulatedDevice::GetDeviceName() const
 {
     return GetDeviceInfo().modelName;
-}
-
-void EmulatedDevice::UpdateNetworkStatisticsSignal(NetworkStatistics& statistics)
-{
-    CriticalSectionLock guard(GetDeviceLock());
-    if (!DeviceStateHelper::IsDeviceInitialized(GetDeviceState()))
-        return;
-    Configuration const& c = configuration_;
-    statistics.UpdateSignal(c.baseStationId, c.centerFrequency, c.signalQuality, c.signalStrength,
-                            CalculateSignalQualityPercentBySignalQuality(c.signalQuality), c.transmitPower);
-}
-
-void EmulatedDevice::UpdateNetworkStatisticsTraffic(NetworkStatistics& statistics)
-{
-    CriticalSectionLock guard(GetDeviceLock());
-    if (GetDeviceState() != DEVICE_STATE_Connected)
-        return;
-    uint32_t const now = System::Environment::GetTickCount();
-    uint32_t const elapsed = now - trafficTick_;
-    statistics.IncreaseTraffic(EmulatedValues::BytesOver(configuration_.downloadSpeed, elapsed),
-                               EmulatedValues::BytesOver(configuration_.uploadSpeed, elapsed));
-    trafficTick_ = now;
-}
-
-void EmulatedDevice::UpdateNetworkStatisticsNetworkName(NetworkStatistics& statistics)
-{
-    CriticalSectionLock guard(GetDeviceLock());
-    statistics.UpdateNetworkInfo(configuration_.networkName, static_cast<unsigned int>(configuration_.networkId));
 }
 
 } // namespace Private

@@ -73,6 +73,7 @@ public:
         QString unlockCode;
         DEVICE_REGISTRATION_STATUS registrationStatus = DEVICE_REGISTRATION_STATUS_Unknown;
         DEVICE_CONNECTION_MODE connectionMode = DEVICE_CONNECTION_MODE_Unknown;
+        DEVICE_CONNECTION_MODE_PREFERENCE connectionModePreference = DEVICE_CONNECTION_MODE_PREFERENCE_Unknown;
         bool firmwareUpdateAvailable = false;
         bool batteryDischarging = false;
         int batteryLevel = 0;
@@ -116,6 +117,15 @@ public:
     void UpdateNetworkStatisticsSignal(NetworkStatistics& statistics) override;
     void UpdateNetworkStatisticsTraffic(NetworkStatistics& statistics) override;
     void UpdateNetworkStatisticsNetworkName(NetworkStatistics& statistics) override;
+    // Also notices a network lost while connected: Ready, then a scan.
+    void UpdateNetworkStatisticsConnectionMode(NetworkStatistics& statistics) override;
+    void UpdateNetworkStatisticsPasswordProtectionMode(NetworkStatistics& statistics) override;
+    void UpdateNetworkStatisticsPasswordsTriesRemained(NetworkStatistics& statistics) override;
+    // Kept only while the device works; a value outside the enumeration is
+    // refused with a WARN line.
+    void SetConnectionModePreference(DEVICE_CONNECTION_MODE_PREFERENCE preference) override;
+    // The configured mode as the preference lets it through.
+    DEVICE_CONNECTION_MODE GetEmulatedConnectionMode() const;
     bool IsReadyToConnectSupported() const override;
     bool IsManualScanSupported() const override;
     bool IsTurnOffSupported() const override;

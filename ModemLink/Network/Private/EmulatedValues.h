@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Basis/Network/NetworkStatistics.h"
+#include "Basis/System/Environment.h"
 #include "Basis/System/Logger.h"
 #include "ModemLink/Network/Device.h"
 
@@ -25,6 +27,15 @@ inline bool IsActive(Device const* device)
 inline long long BytesOver(int bitsPerSecond, uint32_t milliseconds)
 {
     return static_cast<long long>(static_cast<double>(bitsPerSecond) * milliseconds / 1000.0 * 0.125);
+}
+
+// Adds the bytes the speeds carried since the tick, which moves to now.
+inline void AddTraffic(NetworkStatistics& statistics, uint32_t& tick, int downloadSpeed, int uploadSpeed)
+{
+    uint32_t const now = System::Environment::GetTickCount();
+    uint32_t const elapsed = now - tick;
+    statistics.IncreaseTraffic(BytesOver(downloadSpeed, elapsed), BytesOver(uploadSpeed, elapsed));
+    tick = now;
 }
 
 inline int ToMilliseconds(int seconds)

@@ -439,11 +439,7 @@ void EmulatedWifiDevice::UpdateNetworkStatisticsTraffic(NetworkStatistics& stati
     CriticalSectionLock guard(GetDeviceLock());
     if (!DeviceStateHelper::IsDeviceInitialized(GetDeviceState()))
         return;
-    uint32_t const now = System::Environment::GetTickCount();
-    uint32_t const elapsed = now - trafficTick_;
-    statistics.IncreaseTraffic(EmulatedValues::BytesOver(configuration_.wifiDownloadSpeed, elapsed),
-                               EmulatedValues::BytesOver(configuration_.wifiUploadSpeed, elapsed));
-    trafficTick_ = now;
+    EmulatedValues::AddTraffic(statistics, trafficTick_, configuration_.wifiDownloadSpeed, configuration_.wifiUploadSpeed);
 }
 
 void EmulatedWifiDevice::UpdateNetworkStatisticsNetworkName(NetworkStatistics& statistics)
