@@ -1,4 +1,5 @@
 #include "ModemLink/Network/DeviceManager.h"
+#include "ModemLink/Network/Private/EmulatedDevice.h"
 #include "ModemLink/Network/Private/EmulatedWifiDevice.h"
 
 namespace Zorv {
@@ -10,6 +11,10 @@ namespace {
 // Installed as the library loads, so the kinds are there before anybody
 // registers them; whether they are registered is the service's choice.
 [[maybe_unused]] bool const installed = [] {
+    DeviceManager::SetDeviceFactory(DEVICE_KIND_Emulated, [](DeviceManager* manager) -> Device* {
+        return EmulatedDevice::CreateInstance(manager, manager->GetDeviceEmulatorPipeName(),
+                                              manager->GetProductVersion());
+    });
     DeviceManager::SetDeviceFactory(DEVICE_KIND_EmulatedWifi, [](DeviceManager* manager) -> Device* {
         return EmulatedWifiDevice::CreateInstance(manager);
     });

@@ -2,13 +2,11 @@
 
 #include "Basis/System/Environment.h"
 #include "Basis/System/Logger.h"
+#include "ModemLink/Network/Private/EmulatedInstance.h"
+#include "ModemLink/Network/Private/EmulatedValues.h"
 #include "ModemLink/Network/Private/Facilities/DeviceEmulatorCalls.h"
 #include "ModemLink/Network/Private/Facilities/DeviceEmulatorProxy.h"
 
-#include <QMutex>
-#include <QMutexLocker>
-#include <QWaitCondition>
-#include <limits>
 
 namespace Zorv {
 namespace Network {
@@ -18,39 +16,6 @@ using Facilities::DeviceEmulatorCalls;
 using Facilities::DeviceEmulatorProxy;
 using System::CriticalSectionLock;
 
-namespace {
-
-// Who is using the instance: its destruction waits until nobody is.
-struct InstanceUse
-{
-    QMutex mutex;
-    QWaitCondition released;
-    int users = 0;
-};
-
-InstanceUse& Use()
-{
-    // Never destroyed: the link's thread may use it during exit.
-    static auto* use = new InstanceUse;
-    return *use;
-}
-
-// Another device that works and so keeps an exclusive Wi-Fi device off.
-bool IsBusy(Device const* device)
-{
-    DEVICE_STATE const state = device->GetDeviceState();
-    return DeviceStateHelper::IsDeviceInitialized(state) && !DeviceStateHelper::IsDeviceOff(state) &&
-           !DeviceStateHelper::IsDeviceSimState(state);
-}
-
-long long BytesOver(int bitsPerSecond, uint32_t milliseconds)
-{
-    return static_cast<long long>(static_cast<double>(bitsPerSecond) * milliseconds / 1000.0 * 0.125);
-}
-
-} // namespace
-
-EmulatedWifiDevice* EmulatedWifiDevice::instance_ = nullptr;
 
 EmulatedWifiDevice::EmulatedWifiDevice(DeviceManager* owner)
     : Device(owner),
@@ -65,51 +30,22 @@ EmulatedWifiDevice::EmulatedWifiDevice(DeviceManager* owner)
 
 EmulatedWifiDevice::~EmulatedWifiDevice()
 {
-    InstanceUse& use = Use();
-    QMutexLocker guard(&use.mutex);
-    if (instance_ == this)
-        instance_ = nullptr;
-    while (use.users > 0)
-        use.released.wait(&use.mutex);
+    EmulatedInstance<EmulatedWifiDevice>::Clear(this);
 }
 
 EmulatedWifiDevice* EmulatedWifiDevice::CreateInstance(DeviceManager* owner)
 {
-    QMutexLocker guard(&Use().mutex);
-    if (instance_ == nullptr)
-        instance_ = new EmulatedWifiDevice(owner);
-    return instance_;
+    return EmulatedInstance<EmulatedWifiDevice>::Create([owner] { return new EmulatedWifiDevice(owner); });
 }
 
 EmulatedWifiDevice* EmulatedWifiDevice::GetInstance()
 {
-    QMutexLocker guard(&Use().mutex);
-    return instance_;
+    return EmulatedInstance<EmulatedWifiDevice>::Get();
 }
 
 bool EmulatedWifiDevice::UseInstance(std::function<void(EmulatedWifiDevice&)> const& action)
 {
-    InstanceUse& use = Use();
-    EmulatedWifiDevice* device = nullptr;
-    {
-        QMutexLocker guard(&use.mutex);
-        if (instance_ == nullptr)
-            return false;
-        device = instance_;
-        ++use.users;
-    }
-    struct Release
-    {
-        InstanceUse& use;
-        ~Release()
-        {
-            QMutexLocker guard(&use.mutex);
-            if (--use.users == 0)
-                use.released.wakeAll();
-        }
-    } const release{use};
-    action(*device);
-    return true;
+    return EmulatedInstance<EmulatedWifiDevice>::Run(action);
 }
 
 void EmulatedWifiDevice::Initialize()
@@ -204,8 +140,7 @@ void EmulatedWifiDevice::StartSwitching(Switching switching, int Configuration::
         int const seconds = configuration_.*duration;
         if (seconds > 0 && hasStateTimer_)
         {
-            int const milliseconds =
-                seconds > std::numeric_limits<int>::max() / 1000 ? std::numeric_limits<int>::max() : seconds * 1000;
+            int const milliseconds = EmulatedValues::ToMilliseconds(seconds);
             EmulatedWifiDevice* self = this;
             auto const completion = switching == Switching::TurningOn
                                         ? &EmulatedWifiDevice::Invoker_WifiTurningOnCompletedRoutine
@@ -268,6 +203,7 @@ void EmulatedWifiDevice::SetDeviceState(DEVICE_STATE state)
 
 void EmulatedWifiDevice::SendWifiState()
 {
+    CriticalSectionLock guard(GetDeviceLock());
     QSharedPointer<DeviceEmulatorProxy> const link = DeviceEmulatorProxy::GetInstance();
     if (!link.isNull())
         link->InvokeAsync(DeviceEmulatorCalls::SetWifiState, DeviceEmulatorCalls::GetStateText(GetDeviceState()));
@@ -281,7 +217,7 @@ void EmulatedWifiDevice::ConfigureWifiDeviceAvailable(bool available)
     bool anyBusy = false;
     for (Device const* device : exclusive)
     {
-        anyBusy = IsBusy(device);
+        anyBusy = EmulatedValues::IsActive(device);
         if (anyBusy)
             break;
     }
@@ -398,13 +334,8 @@ void EmulatedWifiDevice::StoreValue(std::function<void(Configuration&)> const& s
 void EmulatedWifiDevice::SetDuration(int Configuration::*duration, int seconds, char const* name)
 {
     CriticalSectionLock guard(GetDeviceLock());
-    if (seconds < 0)
-    {
-        LOG_WARN(GetShortClassName() << ": Refused the negative " << name << " " << seconds << "; keeping "
-                                     << configuration_.*duration);
-        return;
-    }
-    configuration_.*duration = seconds;
+    if (EmulatedValues::AcceptDuration(GetShortClassName(), name, seconds, configuration_.*duration))
+        configuration_.*duration = seconds;
 }
 
 void EmulatedWifiDevice::ConfigureWifiMacAddress(QString const& value)
@@ -508,11 +439,7 @@ void EmulatedWifiDevice::UpdateNetworkStatisticsTraffic(NetworkStatistics& stati
     CriticalSectionLock guard(GetDeviceLock());
     if (!DeviceStateHelper::IsDeviceInitialized(GetDeviceState()))
         return;
-    uint32_t const now = System::Environment::GetTickCount();
-    uint32_t const elapsed = now - trafficTick_;
-    statistics.IncreaseTraffic(BytesOver(configuration_.wifiDownloadSpeed, elapsed),
-                               BytesOver(configuration_.wifiUploadSpeed, elapsed));
-    trafficTick_ = now;
+    EmulatedValues::AddTraffic(statistics, trafficTick_, configuration_.wifiDownloadSpeed, configuration_.wifiUploadSpeed);
 }
 
 void EmulatedWifiDevice::UpdateNetworkStatisticsNetworkName(NetworkStatistics& statistics)

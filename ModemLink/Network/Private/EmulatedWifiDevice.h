@@ -73,6 +73,9 @@ public:
     void SetDeviceState(DEVICE_STATE state) override;
     DEVICE_STATE Invoker_RetrieveDeviceState() override { return GetDeviceState(); }
 
+    // Pushes the current state: "SetWifiState".
+    void SendWifiState();
+
     // The emulator's hard reset touches only the main device's SIM.
     void DoHardReset() {}
 
@@ -111,7 +114,6 @@ private:
 
     // Under the device lock.
     DEVICE_STATE GetNetworkDerivedState();
-    void SendWifiState();
     void CancelSwitching();
     void StoreValue(std::function<void(Configuration&)> const& store);
     void SetDuration(int Configuration::*duration, int seconds, char const* name);
@@ -131,8 +133,6 @@ private:
     Configuration configuration_;
     uint32_t trafficTick_;
     bool wasSoftwareOff_;
-
-    static EmulatedWifiDevice* instance_;
 };
 
 } // namespace Private

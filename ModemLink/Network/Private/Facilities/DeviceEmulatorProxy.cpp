@@ -159,6 +159,7 @@ void DeviceEmulatorProxy::InitCallbacks()
     // The first message arrives on the receive thread.
     receiveThread_ = std::this_thread::get_id();
     RegisterWifiDeviceCallbacks();
+    RegisterMainDeviceCallbacks();
 }
 
 // Property name, value type.
@@ -176,6 +177,48 @@ void DeviceEmulatorProxy::RegisterWifiDeviceCallbacks()
         QStringLiteral(#property) + DeviceEmulatorCalls::ValueChangedSuffix, this);
     ZORV_WIFI_DEVICE_PROPERTIES(ZORV_REGISTER_WIFI)
 #undef ZORV_REGISTER_WIFI
+}
+
+// Property name, value type.
+#define ZORV_MAIN_DEVICE_PROPERTIES(X)                                                                          \
+    X(DeviceModel, DEVICE_MODEL) X(DriverVersion, QString) X(ModelName, QString) X(FirmwareVersion, QString)   \
+    X(MacAddress, QString) X(Imei, QString) X(Iccid, QString) X(Imsi, QString) X(WebGuiUrl, QString)            \
+    X(SupportedNetworkTechnologies, NETWORK_TECHNOLOGIES) X(SupportedConnectingPhases, QStringList)             \
+    X(SupportsReadyToConnect, bool) X(SupportsManualScan, bool) X(SupportsLed, bool) X(SupportsTurnOff, bool)   \
+    X(SupportsFirmwareUpdate, bool) X(Supports3gpp, bool) X(SupportsBattery, bool)                              \
+    X(SupportsSignalThresholdLimitation, bool) X(DeviceAvailable, bool) X(HardwareOff, bool)                    \
+    X(TurningOnDuration, int) X(TurningOffDuration, int) X(ScanningDuration, int) X(NoNetworkDuration, int)     \
+    X(ConnectionMode, DEVICE_CONNECTION_MODE) X(NetworkAvailable, bool) X(NetworkName, QString)                 \
+    X(NetworkId, int) X(BaseStationId, QString) X(SignalQuality, int) X(SignalStrength, int)                    \
+    X(ReferenceSignalQuality, double) X(ReferenceSignalStrength, int) X(TransmitPower, double)                  \
+    X(CenterFrequency, int) X(ConnectingDuration, int) X(LastConnectingPhaseIndex, int)                         \
+    X(ConnectingSucceeds, bool) X(ObtainingIpDuration, int) X(IpAddress, QString) X(DefaultGateway, QString)    \
+    X(DownloadSpeed, int) X(UploadSpeed, int) X(SimCardAbsent, bool) X(SimCardLocked, bool) X(Puk, QString)      \
+    X(UnlockCode, QString) X(RegistrationStatus, DEVICE_REGISTRATION_STATUS) X(FirmwareUpdateAvailable, bool)   \
+    X(BatteryDischarging, bool) X(BatteryLevel, int)
+
+void DeviceEmulatorProxy::RegisterMainDeviceCallbacks()
+{
+#define ZORV_REGISTER_MAIN(property, type)                                                                      \
+    RegisterCallback<&DeviceEmulatorProxy::ConfigureMainDevice<&EmulatedDevice::Configure##property, type>>(    \
+        QStringLiteral(#property) + DeviceEmulatorCalls::ValueChangedSuffix, this);
+    ZORV_MAIN_DEVICE_PROPERTIES(ZORV_REGISTER_MAIN)
+#undef ZORV_REGISTER_MAIN
+    RegisterCallback<&DeviceEmulatorProxy::DoHardReset>(QStringLiteral("DoHardReset"), this);
+    RegisterCallback<&DeviceEmulatorProxy::ConfigureSupportsExclusiveDevices>(
+        QStringLiteral("SupportsExclusiveDevices") + DeviceEmulatorCalls::ValueChangedSuffix, this);
+}
+
+void DeviceEmulatorProxy::DoHardReset()
+{
+    EmulatedDevice::UseInstance([](EmulatedDevice& device) { device.DoHardReset(); });
+    EmulatedWifiDevice::UseInstance([](EmulatedWifiDevice& device) { device.DoHardReset(); });
+}
+
+void DeviceEmulatorProxy::ConfigureSupportsExclusiveDevices(bool value)
+{
+    ConfigureMainDevice<&EmulatedDevice::ConfigureSupportsExclusiveDevices>(value);
+    ConfigureWifiDevice<&EmulatedWifiDevice::ConfigureSupportsExclusiveDevices>(value);
 }
 
 } // namespace Facilities

@@ -3,6 +3,7 @@
 #include "Basis/Communication/RemoteInvoker.h"
 #include "Basis/System/Delegate.h"
 #include "Basis/System/EventHandle.h"
+#include "ModemLink/Network/Private/EmulatedDevice.h"
 #include "ModemLink/Network/Private/EmulatedWifiDevice.h"
 
 #include <QSharedPointer>
@@ -60,7 +61,19 @@ private:
         EmulatedWifiDevice::UseInstance([&value](EmulatedWifiDevice& device) { (device.*Configure)(value); });
     }
 
+    // The handler of a call that reaches only the emulated main device.
+    template <auto Configure, typename T>
+    void ConfigureMainDevice(T value)
+    {
+        EmulatedDevice::UseInstance([&value](EmulatedDevice& device) { (device.*Configure)(value); });
+    }
+
+    // The calls that reach both devices, the main device first.
+    void DoHardReset();
+    void ConfigureSupportsExclusiveDevices(bool value);
+
     void RegisterWifiDeviceCallbacks();
+    void RegisterMainDeviceCallbacks();
     // Returns once the connection has delivered its last call and the report
     // of its loss; at once on the receive thread itself.
     void WaitForReceiveEnd();

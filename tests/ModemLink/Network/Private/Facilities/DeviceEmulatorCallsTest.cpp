@@ -27,7 +27,7 @@ QByteArray OneWayFrame(QString const& name, A const&... args)
 }
 
 // Length, channel, kind 0, id 0 and the name, as the wire has them.
-WireBytes Header(QString const& name, int argumentBytes)
+WireBytes CallHeader(QString const& name, int argumentBytes)
 {
     int const payload = 4 + 26 + 4 + 4 + 4 + name.size() * 2 + argumentBytes;
     WireBytes bytes;
@@ -42,7 +42,7 @@ using namespace EmulatorCallsTestHelpers;
 TEST(DeviceEmulatorCallsTest, WorkedExampleIsAFrameOfLength91)
 {
     QByteArray const frame = OneWayFrame("SupportsLed_ValueChanged", true);
-    EXPECT_EQ(frame.toHex(), Header("SupportsLed_ValueChanged", 1).Bool(true).Get().toHex());
+    EXPECT_EQ(frame.toHex(), CallHeader("SupportsLed_ValueChanged", 1).Bool(true).Get().toHex());
     EXPECT_EQ(frame.left(4).toHex(), QByteArray("5b000000"));
 }
 
@@ -55,27 +55,27 @@ TEST(DeviceEmulatorCallsTest, EachArgumentShapeHasItsWireForm)
         QByteArray expected;
     };
     Case const cases[] = {
-        {OneWayFrame("DoHardReset"), Header("DoHardReset", 0)},
+        {OneWayFrame("DoHardReset"), CallHeader("DoHardReset", 0)},
         {OneWayFrame("SmsReceived", QString("+79001234567"), text),
-         Header("SmsReceived", 4 + 24 + 4 + text.size() * 2).Str("+79001234567").Str(text)},
-        {OneWayFrame("WifiBssid_ValueChanged", QString()), Header("WifiBssid_ValueChanged", 4).I32(0)},
+         CallHeader("SmsReceived", 4 + 24 + 4 + text.size() * 2).Str("+79001234567").Str(text)},
+        {OneWayFrame("WifiBssid_ValueChanged", QString()), CallHeader("WifiBssid_ValueChanged", 4).I32(0)},
         {OneWayFrame("SupportedConnectingPhases_ValueChanged", QStringList{"Auth", "DSx"}),
-         Header("SupportedConnectingPhases_ValueChanged", 4 + 12 + 10).I32(2).Str("Auth").Str("DSx")},
+         CallHeader("SupportedConnectingPhases_ValueChanged", 4 + 12 + 10).I32(2).Str("Auth").Str("DSx")},
         {OneWayFrame("SupportedConnectingPhases_ValueChanged", QStringList()),
-         Header("SupportedConnectingPhases_ValueChanged", 4).I32(0)},
-        {OneWayFrame("WifiSignalStrength_ValueChanged", -60), Header("WifiSignalStrength_ValueChanged", 4).I32(-60)},
-        {OneWayFrame("TransmitPower_ValueChanged", 23.5), Header("TransmitPower_ValueChanged", 8).F64(23.5)},
+         CallHeader("SupportedConnectingPhases_ValueChanged", 4).I32(0)},
+        {OneWayFrame("WifiSignalStrength_ValueChanged", -60), CallHeader("WifiSignalStrength_ValueChanged", 4).I32(-60)},
+        {OneWayFrame("TransmitPower_ValueChanged", 23.5), CallHeader("TransmitPower_ValueChanged", 8).F64(23.5)},
         {OneWayFrame("DeviceModel_ValueChanged", DEVICE_MODEL_Intel_6150),
-         Header("DeviceModel_ValueChanged", 4).I32(3)},
+         CallHeader("DeviceModel_ValueChanged", 4).I32(3)},
         {OneWayFrame("ConnectionMode_ValueChanged", DEVICE_CONNECTION_MODE_Lte),
-         Header("ConnectionMode_ValueChanged", 4).I32(11)},
+         CallHeader("ConnectionMode_ValueChanged", 4).I32(11)},
         {OneWayFrame("RegistrationStatus_ValueChanged", DEVICE_REGISTRATION_STATUS_Roaming),
-         Header("RegistrationStatus_ValueChanged", 4).I32(5)},
+         CallHeader("RegistrationStatus_ValueChanged", 4).I32(5)},
         {OneWayFrame("UssdSendingResult_ValueChanged", Messages::USSD_STATUS_ActionRequired),
-         Header("UssdSendingResult_ValueChanged", 4).I32(1)},
+         CallHeader("UssdSendingResult_ValueChanged", 4).I32(1)},
         {OneWayFrame("SupportedNetworkTechnologies_ValueChanged",
                      NETWORK_TECHNOLOGIES(NETWORK_TECHNOLOGY_3g | NETWORK_TECHNOLOGY_Wifi)),
-         Header("SupportedNetworkTechnologies_ValueChanged", 4).I32(40)},
+         CallHeader("SupportedNetworkTechnologies_ValueChanged", 4).I32(40)},
     };
     for (Case const& c : cases)
         EXPECT_EQ(c.frame.toHex(), c.expected.toHex());

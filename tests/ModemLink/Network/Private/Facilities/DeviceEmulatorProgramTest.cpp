@@ -136,7 +136,8 @@ TEST(DeviceEmulatorProgramTest, ServesTheNextServiceAfterAFrameItRefused)
     auto const value = [&calls](QString const& property) { return calls.value(IndexOf(calls, property)).second; };
     EXPECT_EQ(value("Supports3gpp"), WireBytes().Bool(true).Get());
     EXPECT_EQ(value("SupportsExclusiveDevices"), WireBytes().Bool(false).Get());
-    EXPECT_EQ(value("SimCardLocked"), WireBytes().Bool(true).Get());
+    // Unlocked: the PIN protection alone asks for the PIN.
+    EXPECT_EQ(value("SimCardLocked"), WireBytes().Bool(false).Get());
     EXPECT_EQ(value("HardwareOff"), WireBytes().Bool(false).Get());
     EXPECT_EQ(value("DeviceAvailable"), WireBytes().Bool(true).Get());
     EXPECT_EQ(value("WifiDeviceAvailable"), WireBytes().Bool(true).Get());

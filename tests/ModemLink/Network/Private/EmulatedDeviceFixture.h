@@ -1,0 +1,116 @@
+#pragma once
+
+#include "Basis/System/EventHandle.h"
+#include "ModemLink/Network/DeviceManager.h"
+#include "ModemLink/Network/Private/EmulatedDevice.h"
+#include "ModemLink/Network/Private/Facilities/DeviceEmulatorCalls.h"
+#include "tests/support/DeviceEmulatorProcess.h"
+#include "tests/support/LogCapture.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace Zorv {
+namespace Testing {
+
+inline QString Set(QString const& property, QString const& jsonValue)
+{
+    return QString(R"({"set": "%1", "value": %2})").arg(property, jsonValue);
+}
+
+// The real emulated main device in a started device manager, linked by its own
+// reconnect timer to the real emulator program; the manager's events are recorded.
+class EmulatedDeviceFixture : public testing::Test
+{
+protected:
+    EmulatedDeviceFixture() : manager(Network::DeviceManager::SignalThresholdsDelegate(&Thresholds))
+    {
+        Network::Private::EmulatedDevice::SetReconnectInterval(20);
+        manager.DeviceStateChanged.Add([this](Network::DEVICE_KIND kind, Network::DEVICE_STATE state) {
+            if (kind == Network::DEVICE_KIND_Emulated)
+                Record(Network::DeviceStateHelper::DEVICE_STATE_ToString(state).remove("DEVICE_STATE_"));
+        });
+        manager.IpAddressChanged.Add([this](Network::DEVICE_KIND, QString address) { Record("ip " + address); });
+        manager.ConnectionFailed.Add([this](Network::DEVICE_KIND, QString phase) { Record("failed " + phase); });
+        RecordCompletion(manager.EnterPasswordCompleted, "pin");
+        RecordCompletion(manager.ResetPasswordCompleted, "puk");
+        RecordCompletion(manager.ChangePasswordCompleted, "change");
+        RecordCompletion(manager.EnablePasswordCompleted, "enable");
+        RecordCompletion(manager.DisablePasswordCompleted, "disable");
+        RecordCompletion(manager.EnterCardUnlockCodeCompleted, "unlock");
+        manager.SetDeviceEmulatorPipeName(Network::Private::Facilities::DeviceEmulatorCalls::PipeName);
+        manager.SetProductVersion("1.0");
+        manager.RegisterDevice(Network::DEVICE_KIND_Emulated);
+        device = Network::Private::EmulatedDevice::GetInstance();
+    }
+
+    ~EmulatedDeviceFixture() override { manager.Stop(); }
+
+    static Network::SignalThresholds Thresholds(Network::DEVICE_MODEL) { return Network::SignalThresholds(-124, -11); }
+
+    // Starts the emulator with the scenario, then the manager, whose device links to it.
+    void Run(QStringList const& scenario)
+    {
+        emulator.reset(new DeviceEmulatorProcess(scenario));
+        ASSERT_TRUE(emulator->IsListening());
+        manager.Start();
+        ASSERT_TRUE(emulator->WaitForLine("RefreshConfiguration true"));
+    }
+
+    void RecordCompletion(System::Event<void(Network::DEVICE_KIND, bool)>& event, QString const& name)
+    {
+        event.Add([this, name](Network::DEVICE_KIND, bool success) { Record(name + (success ? " true" : " false")); });
+    }
+
+    void Record(QString const& event)
+    {
+        System::CriticalSectionLock guard(lock);
+        events << event;
+        eventArrived.Set();
+    }
+
+    // Waits until the events, in order, have been raised; they and those before are consumed.
+    bool WaitForEvents(QStringList const& expected)
+    {
+        for (QString const& event : expected)
+        {
+            for (;;)
+            {
+                {
+                    System::CriticalSectionLock guard(lock);
+                    int const at = events.indexOf(event);
+                    if (at >= 0)
+                    {
+                        events = events.mid(at + 1);
+                        break;
+                    }
+                }
+                if (!eventArrived.WaitOne(60000))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    QStringList TakeEvents()
+    {
+        device->RefreshDeviceState();
+        System::CriticalSectionLock guard(lock);
+        QStringList taken = events;
+        events.clear();
+        taken.removeLast(); // the refresh's own
+        return taken;
+    }
+
+    LogCapture log;
+    Network::DeviceManager manager;
+    Network::Private::EmulatedDevice* device = nullptr;
+    std::unique_ptr<DeviceEmulatorProcess> emulator;
+    System::CriticalSection lock;
+    QStringList events;
+    System::EventHandle eventArrived = System::EventHandle::CreateAutoResetEvent();
+};
+
+} // namespace Testing
+} // namespace Zorv

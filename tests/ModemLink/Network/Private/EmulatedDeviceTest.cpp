@@ -1,0 +1,168 @@
+#include "ModemLink/Network/Private/EmulatedDevice.h"
+#include "ModemLink/Network/Private/Facilities/DeviceEmulatorCalls.h"
+#include "tests/support/CaseName.h"
+#include "tests/ModemLink/Network/Private/EmulatedDeviceFixture.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace Zorv::Network;
+using namespace Zorv::Network::Private;
+using Zorv::Network::Private::Facilities::DeviceEmulatorCalls;
+using Zorv::Testing::CaseName;
+using Zorv::Testing::DeviceEmulatorProcess;
+
+
+using Zorv::Testing::EmulatedDeviceFixture;
+using Zorv::Testing::Set;
+
+TEST_F(EmulatedDeviceFixture, NewDeviceIsAbsentWithTheHardResetPasswords)
+{
+    EmulatedDevice::SimPasswords const sim = device->GetSimPasswords();
+    EXPECT_EQ(DEVICE_STATE_Absent, device->GetDeviceState());
+    EXPECT_TRUE(sim.protectionEnabled);
+    EXPECT_EQ("7359", sim.pin);
+    EXPECT_EQ(3, sim.pinTries);
+    EXPECT_EQ(10, sim.pukTries);
+    EXPECT_EQ(10, sim.cardUnlockTries);
+}
+
+TEST_F(EmulatedDeviceFixture, TypicalRunFromTheHardwareSwitchToConnected)
+{
+    Run({Set("TurningOnDuration", "1"), Set("ScanningDuration", "1"), Set("NoNetworkDuration", "1"),
+         Set("ConnectingDuration", "1"), Set("ObtainingIpDuration", "1"), Set("NetworkAvailable", "true"),
+         Set("NetworkName", R"("Velanta")"), Set("ConnectingSucceeds", "true"), Set("IpAddress", R"("10.0.0.2")"),
+         Set("DeviceAvailable", "true")});
+    ASSERT_TRUE(WaitForEvents({"HardwareOff"}));
+    emulator->Send(Set("HardwareOff", "false"));
+    ASSERT_TRUE(WaitForEvents({"SoftwareOff"}));
+    device->TurnOn();
+    ASSERT_TRUE(WaitForEvents({"Ready", "Scanning", "Connecting", "ObtainingIp", "Connected", "ip 10.0.0.2"}));
+    EXPECT_EQ("10.0.0.2", device->RetrieveIpAddress());
+    EXPECT_TRUE(emulator->WaitForLine("SetMainState \"Connected\""));
+}
+
+TEST_F(EmulatedDeviceFixture, AllDurationsZeroConnectInOneRoutine)
+{
+    QStringList scenario = {Set("NetworkAvailable", "true"), Set("NetworkName", R"("Velanta")"),
+                            Set("ConnectingSucceeds", "true"), Set("HardwareOff", "false")};
+    for (QString const& duration : {"TurningOnDuration", "ScanningDuration", "ConnectingDuration",
+                                    "ObtainingIpDuration"})
+        scenario << Set(duration, "0");
+    scenario << Set("DeviceAvailable", "true");
+    Run(scenario);
+    ASSERT_TRUE(WaitForEvents({"Connected"}));
+    // Ready, the scan, the connection and no address phase.
+    EXPECT_TRUE(emulator->WaitForLine("SetMainState \"Ready\""));
+    EXPECT_TRUE(emulator->WaitForLine("SetMainState \"Scanning\""));
+    EXPECT_TRUE(emulator->WaitForLine("SetMainState \"Connecting\""));
+    EXPECT_TRUE(emulator->WaitForLine("SetMainState \"Connected\""));
+    EXPECT_FALSE(TakeEvents().contains("ip "));
+}
+
+struct SimCase
+{
+    std::string name;
+    QStringList scenario;
+    QString state;
+};
+
+void PrintTo(SimCase const& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class EmulatedDeviceSimTest : public EmulatedDeviceFixture, public testing::WithParamInterface<SimCase>
+{
+};
+
+TEST_P(EmulatedDeviceSimTest, ComingUpTakesTheSimDerivedState)
+{
+    Run(GetParam().scenario + QStringList{Set("HardwareOff", "false"), Set("DeviceAvailable", "true")});
+    ASSERT_TRUE(WaitForEvents({GetParam().state}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EmulatedDeviceSimTest,
+    testing::Values(SimCase{"SimAbsent", {Set("Supports3gpp", "true"), Set("SimCardAbsent", "true")}, "SimAbsent"},
+                    SimCase{"Locked",
+                            {Set("Supports3gpp", "true"), Set("SimCardLocked", "true")},
+                            "CardUnlockCodeRequired"},
+                    SimCase{"PinAsked", {Set("Supports3gpp", "true")}, "PasswordRequired"},
+                    SimCase{"Without3gppTheSimIsIgnored", {Set("SimCardAbsent", "true")}, "Ready"}),
+    CaseName());
+
+TEST_F(EmulatedDeviceFixture, ConnectingToAnotherNameOrWhileConnectedFailsWithThePhase)
+{
+    Run({Set("SupportsReadyToConnect", "true"), Set("ScanningDuration", "0"), Set("NoNetworkDuration", "1"),
+         Set("ConnectingDuration", "0"), Set("ObtainingIpDuration", "0"), Set("NetworkAvailable", "true"),
+         Set("NetworkName", R"("Velanta")"), Set("ConnectingSucceeds", "true"),
+         Set("SupportedConnectingPhases", R"(["Dialing", "Authenticating"])"), Set("LastConnectingPhaseIndex", "1"),
+         Set("HardwareOff", "false"), Set("DeviceAvailable", "true")});
+    ASSERT_TRUE(WaitForEvents({"Scanning"}));
+    device->StartConnecting("Other");
+    ASSERT_TRUE(WaitForEvents({"Connecting", "failed Authenticating", "Ready"}));
+    device->StartConnecting("Velanta");
+    ASSERT_TRUE(WaitForEvents({"Connected"}));
+    device->StartConnecting("Velanta");
+    ASSERT_TRUE(WaitForEvents({"Connecting", "failed Authenticating", "Ready"}));
+}
+
+TEST_F(EmulatedDeviceFixture, LostNetworkGoesReadyUnannouncedThenScans)
+{
+    Run({Set("ScanningDuration", "0"), Set("NoNetworkDuration", "1"), Set("ConnectingDuration", "0"),
+         Set("ObtainingIpDuration", "0"), Set("NetworkAvailable", "true"), Set("NetworkName", R"("Velanta")"),
+         Set("ConnectingSucceeds", "true"), Set("HardwareOff", "false"), Set("DeviceAvailable", "true")});
+    ASSERT_TRUE(WaitForEvents({"Connected"}));
+    emulator->Send(Set("NetworkAvailable", "false"));
+    ASSERT_TRUE(emulator->WaitForLine("SetMainState \"Ready\""));
+    ASSERT_TRUE(WaitForEvents({"Scanning"}));
+    EXPECT_TRUE(emulator->WaitForLine("SetMainState \"Scanning\""));
+}
+
+TEST_F(EmulatedDeviceFixture, LinkLostMakesTheDeviceAbsentAndTheLinkComesBack)
+{
+    Run({Set("HardwareOff", "false"), Set("NetworkAvailable", "false"), Set("DeviceAvailable", "true")});
+    ASSERT_TRUE(WaitForEvents({"Ready"}));
+    emulator.reset();
+    ASSERT_TRUE(WaitForEvents({"Absent"}));
+    emulator.reset(new DeviceEmulatorProcess());
+    ASSERT_TRUE(emulator->IsListening());
+    EXPECT_TRUE(emulator->WaitForLine("SetMainState \"Absent\""));
+    EXPECT_TRUE(emulator->WaitForLine("SetLedState \"\""));
+    EXPECT_TRUE(emulator->WaitForLine("RefreshConfiguration true"));
+}
+
+TEST_F(EmulatedDeviceFixture, DeviceAvailableTwiceRaisesOnce)
+{
+    Run({Set("HardwareOff", "false"), Set("DeviceAvailable", "true")});
+    ASSERT_TRUE(WaitForEvents({"Ready"}));
+    device->ConfigureDeviceAvailable(true);
+    EXPECT_FALSE(TakeEvents().contains("Ready"));
+    EXPECT_TRUE(device->TryClose());
+    EXPECT_FALSE(device->TryClose());
+}
+
+TEST_F(EmulatedDeviceFixture, BadValuesAreRefusedAndTheOldOnesKept)
+{
+    device->ConfigureScanningDuration(-1);
+    device->ConfigureConnectionMode(DEVICE_CONNECTION_MODE(99));
+    EmulatedDevice::Configuration const configuration = device->GetConfiguration();
+    EXPECT_EQ(5, configuration.scanningDuration);
+    EXPECT_EQ(DEVICE_CONNECTION_MODE_Unknown, configuration.connectionMode);
+    EXPECT_TRUE(log.ReadAll().contains("Refused the negative ScanningDuration -1"));
+    EXPECT_TRUE(log.ReadAll().contains("Refused the connection mode 99"));
+}
+
+TEST_F(EmulatedDeviceFixture, DefaultScenarioAsksForThePinThenConnects)
+{
+    emulator.reset(new DeviceEmulatorProcess({}, true));
+    ASSERT_TRUE(emulator->IsListening());
+    manager.Start();
+    ASSERT_TRUE(WaitForEvents({"PasswordRequired"}));
+    device->EnterPassword("7359");
+    ASSERT_TRUE(WaitForEvents({"pin true", "Ready", "Scanning"}));
+    device->StartConnecting("Velanta");
+    ASSERT_TRUE(WaitForEvents({"Connecting", "Connected"}));
+    EXPECT_EQ("10.64.0.2", device->RetrieveIpAddress());
+}
