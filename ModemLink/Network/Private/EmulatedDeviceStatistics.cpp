@@ -1,6 +1,5 @@
 #include "ModemLink/Network/Private/EmulatedDevice.h"
 
-#include "Basis/System/Environment.h"
 #include "Basis/System/Logger.h"
 #include "ModemLink/Network/Private/EmulatedValues.h"
 
