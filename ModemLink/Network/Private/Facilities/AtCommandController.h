@@ -163,6 +163,34 @@ private:
     void Invoker_ProcessNewCbs(QString const& pdu);
     void Invoker_ProcessUnhandledCode(QString const& line);
 
+    // Registration, signal and operator, every poll
+    void Invoker_RetrieveRegistrationInfo();
+    void Invoker_RetrieveSignalStrength();
+    void Invoker_RetrieveNetworkName();
+    // A name from "AT+COPS?" in the format just set; false when the SIM check took over.
+    bool Invoker_RetrieveOperatorName(QString const& formatCommand, bool withErrorCode, QString* name);
+    void StoreNetworkName(QString const& name, unsigned int id, bool isAutomatic);
+    bool IsLte();
+
+    // LTE values and radio technology, per family
+    void Invoker_RetrieveSignalQuality_Huawei();
+    void Invoker_RetrieveReferenceSignalLevel_ZjtMarlo();
+    void Invoker_RetrieveSignalQuality_ZjtMarlo();
+    void Invoker_RetrieveLteValues_ZjtMarlo(QString const& query, QRegularExpression const& pattern,
+                                            AtControllerReplies::LteReading (*read)(QString const&),
+                                            bool isReferenceSignal);
+    void Invoker_ProcessLteRsrp(QString const& text);
+    void Invoker_ProcessHcsq(QString const& text);
+    void Invoker_RetrieveConnectionMode_Huawei();
+    void Invoker_RetrieveConnectionMode_Vad();
+    void Invoker_RetrieveConnectionMode_VadIcera();
+    void Invoker_RetrieveConnectionMode_ZjtMarlo();
+    void Invoker_RetrieveConnectionMode_AlcatelLteOneTouch();
+    // "AT+ZPAS?" or "AT+SSND?": the whole remainder names the technology.
+    void Invoker_RetrieveConnectionModeText(QString const& command, QRegularExpression const& pattern,
+                                            char const* reply);
+    void StoreConnectionMode(DEVICE_CONNECTION_MODE mode, QString const& warning);
+
     // SIM and PIN
     bool Invoker_CheckSimAndPin();
     bool Invoker_RetrieveTriesRemained();

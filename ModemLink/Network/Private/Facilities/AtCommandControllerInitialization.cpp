@@ -171,11 +171,24 @@ void AtCommandController::Invoker_RetrieveModelSpecificValues()
     switch (model)
     {
     case AT_DEVICE_MODEL_Huawei:
+        Invoker_RetrieveConnectionMode_Huawei();
+        Invoker_RetrieveSignalQuality_Huawei();
+        break;
     case AT_DEVICE_MODEL_Vad:
+        Invoker_RetrieveConnectionMode_Vad();
+        break;
     case AT_DEVICE_MODEL_VadIcera:
+        Invoker_RetrieveConnectionMode_VadIcera();
+        break;
     case AT_DEVICE_MODEL_ZjtMarlo:
+        Invoker_RetrieveConnectionMode_ZjtMarlo();
+        Invoker_RetrieveReferenceSignalLevel_ZjtMarlo();
+        Invoker_RetrieveSignalQuality_ZjtMarlo();
+        break;
     case AT_DEVICE_MODEL_AlcatelLteOneTouch:
     case AT_DEVICE_MODEL_AlcatelOneTouch:
+        Invoker_RetrieveConnectionMode_AlcatelLteOneTouch();
+        break;
     case AT_DEVICE_MODEL_Unknown:
         break;
     default:
