@@ -41,6 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
         ReadQrfinfo(remainder);
         ReadLteScInfo(remainder);
         TranslateConnectionMode_Vad(remainder);
+        ReadAcquisitionOrder(remainder, "QCNCFG");
+        ReadSyscfg(remainder);
+        ReadZsnt(remainder);
+        ReadIpsys(remainder);
+        ReadSyssel(remainder);
         int number = 0;
         if (ReadNumber(fields.value(7), &number))
         {

@@ -88,6 +88,12 @@ public:
     void DisablePin(QString const& pin);
     void ChangePin(QString const& oldPin, QString const& newPin);
 
+    // Mode preference: the outcome comes with ConnectionModePreferenceChangeCompleted,
+    // here and at once for a modem of no family or a value outside the enumeration.
+    void SetConnectionModePreference(DEVICE_CONNECTION_MODE_PREFERENCE preference);
+    // Which choices the settings offer; read at the next initialisation.
+    void SetConnectionModePreferenceSettings(bool preferredModesAllowed, bool onlyModesAllowed);
+
     // The chat that holds the USSD dialogue.
     void RestrictUssdToChatId(QString const& chatId);
     void UnrestrictUssd();
@@ -191,6 +197,13 @@ private:
                                             char const* reply);
     void StoreConnectionMode(DEVICE_CONNECTION_MODE mode, QString const& warning);
 
+    // Mode preference
+    void Invoker_RetrieveConnectionModePreference();
+    void Invoker_SetConnectionModePreference(unsigned int opening);
+    void Invoker_TryResetConnectionModePreference();
+    void StoreConnectionModePreference(AtControllerReplies::PreferenceReading const& reading);
+    void RaisePreferenceChangeCompleted(bool isSucceeded);
+
     // SIM and PIN
     bool Invoker_CheckSimAndPin();
     bool Invoker_RetrieveTriesRemained();
@@ -230,6 +243,10 @@ private:
     DEVICE_CONNECTION_MODE connectionMode_;
     DEVICE_CONNECTION_MODE_PREFERENCE connectionModePreference_;
     int pendingPreferenceChanges_;
+    // Counts closings: a change requested before one is dropped.
+    unsigned int opening_;
+    bool preferredModesAllowed_;
+    bool onlyModesAllowed_;
     PASSWORD_PROTECTION_MODE pinEnabled_;
     int rssi_;
     int sinr_;

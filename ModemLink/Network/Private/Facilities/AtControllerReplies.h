@@ -2,6 +2,7 @@
 
 #include "Basis/Network/DeviceConnectionMode.h"
 #include "Basis/Network/LinkEnums.h"
+#include "ModemLink/Network/Private/Facilities/AtControllerTypes.h"
 
 #include <QString>
 #include <QStringList>
@@ -184,6 +185,30 @@ DEVICE_CONNECTION_MODE TranslateConnectionMode_HuaweiEx(int subMode);
 DEVICE_CONNECTION_MODE TranslateConnectionMode_Huawei(int subMode);
 DEVICE_CONNECTION_MODE TranslateConnectionMode_Vad(QString const& text);
 DEVICE_CONNECTION_MODE TranslateConnectionMode_ZjtMarlo(int value);
+
+// A mode preference the modem reported; a note instead when it is none of the family's.
+struct PreferenceReading
+{
+    bool isRead = false;
+    DEVICE_CONNECTION_MODE_PREFERENCE preference = DEVICE_CONNECTION_MODE_PREFERENCE_Unknown;
+    Note note;
+    // The note is due even while a change is under way.
+    bool isNoteUnconditional = false;
+};
+
+// An acquisition order of "^SYSCFGEX:" or "^QCNCFG:", such as "030201".
+PreferenceReading ReadAcquisitionOrder(QString const& order, char const* reply);
+// "^SYSCFG:" mode,order,...
+PreferenceReading ReadSyscfg(QString const& remainder);
+// "+ZSNT:" network mode,band,acquisition preference.
+PreferenceReading ReadZsnt(QString const& remainder);
+// "%IPSYS:" mode,domain.
+PreferenceReading ReadIpsys(QString const& remainder);
+// "+SYSSEL:" ,mode,preference,...
+PreferenceReading ReadSyssel(QString const& remainder);
+// The commands that set a preference on a family's modem, to be tried in turn;
+// none for a modem of no family or a value outside the enumeration.
+QStringList PreferenceCommands(AT_DEVICE_MODEL model, int preference);
 
 } // namespace AtControllerReplies
 

@@ -15,16 +15,6 @@ class ReadingsTest : public AtControllerTest
 protected:
     explicit ReadingsTest(QString const& family = "generic") : AtControllerTest(family) {}
 
-    // Returns once a whole poll has run after the call.
-    void AwaitPoll()
-    {
-        for (int i = 0; i < 2; ++i)
-        {
-            ASSERT_TRUE(modem_.Do("journal-clear"));
-            ASSERT_TRUE(modem_.Await("^AT\\+CSQ$"));
-        }
-    }
-
     void Set(QString const& name, QString const& value) { ASSERT_TRUE(modem_.Do("set " + name + " " + value)); }
 };
 
