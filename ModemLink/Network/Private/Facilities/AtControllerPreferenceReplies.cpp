@@ -149,7 +149,8 @@ PreferenceReading ReadSyssel(QString const& remainder)
 
 QStringList PreferenceCommands(AT_DEVICE_MODEL model, int preference)
 {
-    if (preference < DEVICE_CONNECTION_MODE_PREFERENCE_2gOnly || preference > DEVICE_CONNECTION_MODE_PREFERENCE_LtePreferred)
+    if (preference < DEVICE_CONNECTION_MODE_PREFERENCE_2gOnly ||
+        preference > DEVICE_CONNECTION_MODE_PREFERENCE_LtePreferred)
         return QStringList();
     int const row = preference - 1;
     switch (model)

@@ -135,19 +135,22 @@ TEST_P(TechnologyTest, ReadWhenOpenedAndOnEveryPoll)
     EXPECT_EQ(controller_->GetConnectionMode(), c.mode);
     if (*c.warning != '\0')
     {
-        EXPECT_TRUE(log_.ReadAll().contains(QString("WARN  AtCommandController: ") + c.warning)) << log_.ReadAll().toStdString();
+        EXPECT_TRUE(log_.ReadAll().contains(QString("WARN  AtCommandController: ") + c.warning));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Families, TechnologyTest,
     testing::Values(
-        TechnologyCase{"HuaweiLte", nullptr, "huawei", AT_DEVICE_MODEL_Huawei, "sysinfoex", "2,3,0,1,,6,\"LTE\",101,\"LTE\"",
+        TechnologyCase{"HuaweiLte", nullptr, "huawei", AT_DEVICE_MODEL_Huawei, "sysinfoex",
+                       "2,3,0,1,,6,\"LTE\",101,\"LTE\"",
                        DEVICE_CONNECTION_MODE_Lte, ""},
-        TechnologyCase{"HuaweiUnknownSubMode", nullptr, "huawei", AT_DEVICE_MODEL_Huawei, "sysinfoex", "2,3,0,1,,3,\"X\",50,\"X\"",
+        TechnologyCase{"HuaweiUnknownSubMode", nullptr, "huawei", AT_DEVICE_MODEL_Huawei, "sysinfoex",
+                       "2,3,0,1,,3,\"X\",50,\"X\"",
                        DEVICE_CONNECTION_MODE_Unknown, "Unknown MODE value: 50"},
         // An empty sub-mode gives no fallback.
-        TechnologyCase{"HuaweiEmptySubModeNoFallback", nullptr, "huawei", AT_DEVICE_MODEL_Huawei, "sysinfoex", "2,3,0,1,,3,\"X\",,\"X\"",
+        TechnologyCase{"HuaweiEmptySubModeNoFallback", nullptr, "huawei", AT_DEVICE_MODEL_Huawei, "sysinfoex",
+                       "2,3,0,1,,3,\"X\",,\"X\"",
                        DEVICE_CONNECTION_MODE_Unknown, "could not retrieve connection mode, data: 2; 3; 0; 1; ; 3"},
         TechnologyCase{"HuaweiFallbackUnknown", "AT^SYSINFOEX error", "huawei", AT_DEVICE_MODEL_Huawei, "sysinfo",
                        "2,3,0,5,1,,12", DEVICE_CONNECTION_MODE_Unknown, "Unknown MODE value: 12"},
