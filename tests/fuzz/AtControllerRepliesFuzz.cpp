@@ -31,9 +31,32 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
         IsNdisDialMode(remainder);
         QStringList const fields = SplitFields(remainder);
         TranslateConnectionMode_VadIcera(fields.value(2));
+        ReadRegistration(remainder, errorCode % 2 == 0);
+        ReadOperator(line);
+        ReadOperatorId(remainder);
+        ReadOperatorName(remainder);
+        ReadHcsq(remainder);
+        ReadLteRsrp(remainder);
+        ReadZjtReferenceSignal(remainder);
+        ReadQrfinfo(remainder);
+        ReadLteScInfo(remainder);
+        TranslateConnectionMode_Vad(remainder);
+        ReadAcquisitionOrder(remainder, "QCNCFG");
+        ReadSyscfg(remainder);
+        ReadZsnt(remainder);
+        ReadIpsys(remainder);
+        ReadSyssel(remainder);
+        int number = 0;
+        if (ReadNumber(fields.value(7), &number))
+        {
+            TranslateConnectionMode_HuaweiEx(number);
+            TranslateConnectionMode_Huawei(number);
+            TranslateConnectionMode_ZjtMarlo(number);
+        }
         ComposeModelName(line, remainder);
     }
     ReadCpinrTries(lines);
+    ReadSignalStrength(lines);
     ChooseFirmwareLine(lines);
     return 0;
 }

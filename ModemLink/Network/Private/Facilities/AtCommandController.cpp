@@ -22,6 +22,9 @@ AtCommandController::AtCommandController(System::Delegate<void(QString)> const& 
       pollingTimerId_(invoker_->CreateTimer()),
       logComString_(logComString),
       operationState_(AT_DEVICE_OPERATION_STATE_Closed),
+      opening_(0),
+      preferredModesAllowed_(false),
+      onlyModesAllowed_(false),
       isPortOperationPermitted_(false),
       disposed_(false)
 {
@@ -47,6 +50,7 @@ void AtCommandController::ResetCachedValues()
     bsid_.clear();
     lac_.clear();
     pendingPreferenceChanges_ = 0;
+    ++opening_;
     connectionMode_ = DEVICE_CONNECTION_MODE_Unknown;
     connectionModePreference_ = DEVICE_CONNECTION_MODE_PREFERENCE_Unknown;
     registrationStatus_ = DEVICE_REGISTRATION_STATUS_Unknown;

@@ -88,6 +88,12 @@ public:
     void DisablePin(QString const& pin);
     void ChangePin(QString const& oldPin, QString const& newPin);
 
+    // Mode preference: the outcome comes with ConnectionModePreferenceChangeCompleted,
+    // here and at once for a modem of no family or a value outside the enumeration.
+    void SetConnectionModePreference(DEVICE_CONNECTION_MODE_PREFERENCE preference);
+    // Which choices the settings offer; read at the next initialisation.
+    void SetConnectionModePreferenceSettings(bool preferredModesAllowed, bool onlyModesAllowed);
+
     // The chat that holds the USSD dialogue.
     void RestrictUssdToChatId(QString const& chatId);
     void UnrestrictUssd();
@@ -163,6 +169,41 @@ private:
     void Invoker_ProcessNewCbs(QString const& pdu);
     void Invoker_ProcessUnhandledCode(QString const& line);
 
+    // Registration, signal and operator, every poll
+    void Invoker_RetrieveRegistrationInfo();
+    void Invoker_RetrieveSignalStrength();
+    void Invoker_RetrieveNetworkName();
+    // A name from "AT+COPS?" in the format just set; false when the SIM check took over.
+    bool Invoker_RetrieveOperatorName(QString const& formatCommand, bool withErrorCode, QString* name);
+    void StoreNetworkName(QString const& name, unsigned int id, bool isAutomatic);
+    bool IsLte();
+
+    // LTE values and radio technology, per family
+    void Invoker_RetrieveSignalQuality_Huawei();
+    void Invoker_RetrieveReferenceSignalLevel_ZjtMarlo();
+    void Invoker_RetrieveSignalQuality_ZjtMarlo();
+    void Invoker_RetrieveLteValues_ZjtMarlo(QString const& query, QRegularExpression const& pattern,
+                                            AtControllerReplies::LteReading (*read)(QString const&),
+                                            bool isReferenceSignal);
+    void Invoker_ProcessLteRsrp(QString const& text);
+    void Invoker_ProcessHcsq(QString const& text);
+    void Invoker_RetrieveConnectionMode_Huawei();
+    void Invoker_RetrieveConnectionMode_Vad();
+    void Invoker_RetrieveConnectionMode_VadIcera();
+    void Invoker_RetrieveConnectionMode_ZjtMarlo();
+    void Invoker_RetrieveConnectionMode_AlcatelLteOneTouch();
+    // "AT+ZPAS?" or "AT+SSND?": the whole remainder names the technology.
+    void Invoker_RetrieveConnectionModeText(QString const& command, QRegularExpression const& pattern,
+                                            char const* reply);
+    void StoreConnectionMode(DEVICE_CONNECTION_MODE mode, QString const& warning);
+
+    // Mode preference
+    void Invoker_RetrieveConnectionModePreference();
+    void Invoker_SetConnectionModePreference(unsigned int opening);
+    void Invoker_TryResetConnectionModePreference();
+    void StoreConnectionModePreference(AtControllerReplies::PreferenceReading const& reading);
+    void RaisePreferenceChangeCompleted(bool isSucceeded);
+
     // SIM and PIN
     bool Invoker_CheckSimAndPin();
     bool Invoker_RetrieveTriesRemained();
@@ -202,6 +243,10 @@ private:
     DEVICE_CONNECTION_MODE connectionMode_;
     DEVICE_CONNECTION_MODE_PREFERENCE connectionModePreference_;
     int pendingPreferenceChanges_;
+    // Counts closings: a change requested before one is dropped.
+    unsigned int opening_;
+    bool preferredModesAllowed_;
+    bool onlyModesAllowed_;
     PASSWORD_PROTECTION_MODE pinEnabled_;
     int rssi_;
     int sinr_;

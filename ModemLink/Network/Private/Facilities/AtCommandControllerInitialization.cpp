@@ -80,6 +80,7 @@ void AtCommandController::Invoker_InitializeDevice()
     // PDU mode; registration reports with location; status reports as +CDS lines, new SMS polled.
     for (char const* command : {"AT+CMGF=0", "AT+CREG=2", "AT+CGREG=2", "AT+CNMI=1,0,0,1,0"})
         invoker_atHelper_->DoSimpleCmd(command, CommandTimeout, AtHelper::AT_LOG_LEVEL_All);
+    Invoker_TryResetConnectionModePreference();
     System::CriticalSectionLock guard(stateLock_);
     operationState_ = AT_DEVICE_OPERATION_STATE_Ready;
 }
@@ -171,11 +172,29 @@ void AtCommandController::Invoker_RetrieveModelSpecificValues()
     switch (model)
     {
     case AT_DEVICE_MODEL_Huawei:
+        Invoker_RetrieveConnectionModePreference();
+        Invoker_RetrieveConnectionMode_Huawei();
+        Invoker_RetrieveSignalQuality_Huawei();
+        break;
     case AT_DEVICE_MODEL_Vad:
+        Invoker_RetrieveConnectionModePreference();
+        Invoker_RetrieveConnectionMode_Vad();
+        break;
     case AT_DEVICE_MODEL_VadIcera:
+        Invoker_RetrieveConnectionModePreference();
+        Invoker_RetrieveConnectionMode_VadIcera();
+        break;
     case AT_DEVICE_MODEL_ZjtMarlo:
+        Invoker_RetrieveConnectionModePreference();
+        Invoker_RetrieveConnectionMode_ZjtMarlo();
+        Invoker_RetrieveReferenceSignalLevel_ZjtMarlo();
+        Invoker_RetrieveSignalQuality_ZjtMarlo();
+        break;
     case AT_DEVICE_MODEL_AlcatelLteOneTouch:
     case AT_DEVICE_MODEL_AlcatelOneTouch:
+        Invoker_RetrieveConnectionModePreference();
+        Invoker_RetrieveConnectionMode_AlcatelLteOneTouch();
+        break;
     case AT_DEVICE_MODEL_Unknown:
         break;
     default:

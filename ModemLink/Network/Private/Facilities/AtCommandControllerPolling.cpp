@@ -49,7 +49,10 @@ void AtCommandController::Invoker_PollReady(bool retryTries)
 {
     if (retryTries)
         Invoker_RetrieveTriesRemained();
+    Invoker_RetrieveSignalStrength();
     Invoker_RetrieveModelSpecificValues();
+    Invoker_RetrieveRegistrationInfo();
+    Invoker_RetrieveNetworkName();
     // These families answer the other queries without an error when the SIM goes.
     AT_DEVICE_MODEL const model = GetModel();
     if (model == AT_DEVICE_MODEL_ZjtMarlo || model == AT_DEVICE_MODEL_AlcatelLteOneTouch ||
@@ -82,7 +85,11 @@ void AtCommandController::Invoker_ProcessComString(QString line)
         break;
     }
     case AtControllerReplies::ComString::LteRsrp:
+        Invoker_ProcessLteRsrp(code.remainder);
+        break;
     case AtControllerReplies::ComString::Hcsq:
+        Invoker_ProcessHcsq(code.remainder);
+        break;
     case AtControllerReplies::ComString::QrmnetZjt:
         Invoker_ProcessUnhandledCode(line);
         break;
@@ -107,13 +114,8 @@ void AtCommandController::Invoker_ProcessNetworkState(QString const& line, QStri
     QStringList const fields = AtControllerReplies::SplitFields(remainder);
     if (fields.size() < 3)
         return;
-    DEVICE_CONNECTION_MODE const mode = AtControllerReplies::TranslateConnectionMode_VadIcera(fields.at(2));
-    {
-        System::CriticalSectionLock guard(stateLock_);
-        connectionMode_ = mode;
-    }
-    if (mode == DEVICE_CONNECTION_MODE_Unknown)
-        LOG_WARN(ShortName() << ": Unknown value from NWSTATE: " << fields.at(2));
+    StoreConnectionMode(AtControllerReplies::TranslateConnectionMode_VadIcera(fields.at(2)),
+                        "Unknown value from NWSTATE: " + fields.at(2));
 }
 
 // The line after a +CBM or +CDS header is its PDU; any other is echo or leftover.

@@ -2,6 +2,7 @@
 
 #include "Basis/Network/DeviceConnectionMode.h"
 #include "Basis/Network/LinkEnums.h"
+#include "ModemLink/Network/Private/Facilities/AtControllerTypes.h"
 
 #include <QString>
 #include <QStringList>
@@ -116,6 +117,98 @@ QString ChooseFirmwareLine(QStringList const& lines);
 bool IsNdisDialMode(QString const& remainder);
 // A "%NWSTATE" technology field.
 DEVICE_CONNECTION_MODE TranslateConnectionMode_VadIcera(QString const& field);
+
+// Registration from the remainder of "+CGREG:" or "+CREG:": n, stat, lac, ci, AcT.
+struct RegistrationReading
+{
+    // At least n and stat.
+    bool isFull = false;
+    // stat was a number; its mapping (outside the standard's values: unknown) in status.
+    bool hasStatus = false;
+    DEVICE_REGISTRATION_STATUS status = DEVICE_REGISTRATION_STATUS_Unknown;
+    // lac and ci were there: an LTE cell keeps only its cell id.
+    bool hasLocation = false;
+    QString lac;
+    QString bsid;
+};
+
+RegistrationReading ReadRegistration(QString const& remainder, bool isLte);
+
+// The first "+CSQ:" line with rssi and ber among the reply's lines.
+struct SignalReading
+{
+    bool isUsed = false;
+    // False for the standard's 99, no measurement.
+    bool hasValue = false;
+    int rssi = 127;
+};
+
+SignalReading ReadSignalStrength(QStringList const& lines);
+
+// A whole "+COPS:" line: mode[,format,oper[,AcT]].
+struct OperatorReading
+{
+    bool isMatched = false;
+    bool isAutomatic = true;
+    bool hasOperator = false;
+    QString operatorText;
+};
+
+OperatorReading ReadOperator(QString const& line);
+// The numeric operator's MCC and MNC as one number; 0 when it is none.
+unsigned int ReadOperatorId(QString const& text);
+// An alphanumeric operator name up to its first "@", trimmed.
+QString ReadOperatorName(QString const& text);
+
+// LTE reference-signal values; 127 (127.0) where a field gives none.
+struct LteReading
+{
+    bool isRead = false;
+    int rsrp = 127;
+    int sinr = 127;
+    double rsrq = 127.0;
+};
+
+// "^HCSQ:" "LTE",rssi,rsrp,sinr,rsrq in the maker's steps.
+LteReading ReadHcsq(QString const& remainder);
+// "^LTERSRP:" rsrp,rsrq in dBm and dB.
+LteReading ReadLteRsrp(QString const& remainder);
+// "+LTERSRP:" rsrp,rsrq as whole numbers.
+LteReading ReadZjtReferenceSignal(QString const& remainder);
+// "*QRFINFO:" with the SINR in field 8, cut to a whole number.
+LteReading ReadQrfinfo(QString const& remainder);
+// "^LTESCINFO:" with the SINR in field 2.
+LteReading ReadLteScInfo(QString const& remainder);
+
+// The radio technology of each family's vocabulary.
+DEVICE_CONNECTION_MODE TranslateConnectionMode_HuaweiEx(int subMode);
+DEVICE_CONNECTION_MODE TranslateConnectionMode_Huawei(int subMode);
+DEVICE_CONNECTION_MODE TranslateConnectionMode_Vad(QString const& text);
+DEVICE_CONNECTION_MODE TranslateConnectionMode_ZjtMarlo(int value);
+
+// A mode preference the modem reported; a note instead when it is none of the family's.
+struct PreferenceReading
+{
+    bool isRead = false;
+    DEVICE_CONNECTION_MODE_PREFERENCE preference = DEVICE_CONNECTION_MODE_PREFERENCE_Unknown;
+    Note note;
+    // The note is due even while a change is under way.
+    bool isNoteUnconditional = false;
+};
+
+// An acquisition order of "^SYSCFGEX:" or "^QCNCFG:", such as "030201".
+PreferenceReading ReadAcquisitionOrder(QString const& order, char const* reply);
+// "^SYSCFG:" mode,order,...
+PreferenceReading ReadSyscfg(QString const& remainder);
+// "+ZSNT:" network mode,band,acquisition preference.
+PreferenceReading ReadZsnt(QString const& remainder);
+// "%IPSYS:" mode,domain.
+PreferenceReading ReadIpsys(QString const& remainder);
+// "+SYSSEL:" ,mode,preference,...
+PreferenceReading ReadSyssel(QString const& remainder);
+// The commands that set a preference on a family's modem, to be tried in turn;
+// none for a modem of no family or a value outside the enumeration.
+QStringList PreferenceCommands(AT_DEVICE_MODEL model, int preference);
 
 } // namespace AtControllerReplies
 

@@ -16,6 +16,8 @@ protected:
     void SetUp() override
     {
         AtControllerTest::SetUp();
+        // No technology from the poll: the unsolicited reports alone set it.
+        ASSERT_TRUE(modem_.Do("set qcnst -"));
         ASSERT_TRUE(Open(AT_DEVICE_MODEL_ZjtMarlo));
     }
 

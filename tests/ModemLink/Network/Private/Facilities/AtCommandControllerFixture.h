@@ -82,6 +82,16 @@ protected:
 
     bool Open(AT_DEVICE_MODEL model) { return controller_->OpenDevice(modem_.GetPortPath(), model); }
 
+    // Returns once a whole poll has run after the call.
+    void AwaitPoll()
+    {
+        for (int i = 0; i < 2; ++i)
+        {
+            ASSERT_TRUE(modem_.Do("journal-clear"));
+            ASSERT_TRUE(modem_.Await("^AT\\+CSQ$"));
+        }
+    }
+
     QStringList Trace() const
     {
         std::lock_guard<std::mutex> guard(traceMutex_);

@@ -156,12 +156,13 @@ TEST_F(AtControllerTest, FamilyOutsideTheEnumerationIsReported)
 TEST_F(AtControllerTest, UnpluggedModemReachesTheSubscriber)
 {
     ControllerEvents* events = &events_;
-    controller_->PortWriteFailed.Add([events]() { events->Record("PortWriteFailed"); });
+    controller_->PortWriteFailed.Add([events]() { events->Record("PortFailed"); });
+    controller_->PortReadFailed.Add([events]() { events->Record("PortFailed"); });
     ASSERT_TRUE(Open(AT_DEVICE_MODEL_ZjtMarlo));
     ASSERT_TRUE(modem_.Do("unplug"));
-    // The next tick's SIM check finds the port gone.
-    EXPECT_TRUE(events_.Await("PortWriteFailed"));
-    EXPECT_FALSE(log_.ReadAll().contains("PortWriteFailed event is empty"));
+    // The poll finds the port gone, writing or in the middle of a reply.
+    EXPECT_TRUE(events_.Await("PortFailed"));
+    EXPECT_FALSE(log_.ReadAll().contains("Failed event is empty"));
 }
 
 } // namespace

@@ -8,7 +8,7 @@ namespace R = Zorv::Network::Private::Facilities::AtResponsePatterns;
 namespace {
 
 QString const Pdu = "07919730071111F1040B919701119905F80000211062320150610CC8329BFD065DDF72363904";
-QString const Header = "+CMGR: 0,,30";
+QString const CmgrHeader = "+CMGR: 0,,30";
 
 class ReplySortingTest : public AtHelperTest
 {
@@ -28,13 +28,13 @@ protected:
 
 TEST_F(ReplySortingTest, LineAfterDataInOneBurstIsTakenWhenAskedFor)
 {
-    EXPECT_EQ(ReadMessage(true), (QStringList{Header, Pdu, "OK"}));
+    EXPECT_EQ(ReadMessage(true), (QStringList{CmgrHeader, Pdu, "OK"}));
     EXPECT_TRUE(unsolicited_.isEmpty());
 }
 
 TEST_F(ReplySortingTest, LineAfterDataIsUnsolicitedWhenNotAskedFor)
 {
-    EXPECT_EQ(ReadMessage(false), (QStringList{Header, "OK"}));
+    EXPECT_EQ(ReadMessage(false), (QStringList{CmgrHeader, "OK"}));
     EXPECT_EQ(unsolicited_, QStringList{Pdu});
 }
 
@@ -42,7 +42,7 @@ TEST_F(ReplySortingTest, LineAfterDataInALaterRoundIsUnsolicited)
 {
     // The count of lines to take ends with the round the data line came in.
     ASSERT_TRUE(modem_.Do("fault AT+CMGR=1 lines 1000"));
-    EXPECT_EQ(ReadMessage(true), (QStringList{Header, "OK"}));
+    EXPECT_EQ(ReadMessage(true), (QStringList{CmgrHeader, "OK"}));
     EXPECT_EQ(unsolicited_, QStringList{Pdu});
 }
 

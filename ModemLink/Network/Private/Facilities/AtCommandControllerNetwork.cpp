@@ -1,0 +1,177 @@
+// Registration, signal strength and the operator, read on every poll.
+#include "ModemLink/Network/Private/Facilities/AtCommandController.h"
+
+#include "Basis/System/Logger.h"
+#include "ModemLink/Network/Private/Facilities/AtPattern.h"
+#include "ModemLink/Network/Private/Facilities/AtResponsePatterns.h"
+#include "ModemLink/Network/Private/Facilities/GsmUtils.h"
+
+namespace Zorv {
+namespace Network {
+namespace Private {
+namespace Facilities {
+
+using namespace AtResponsePatterns;
+using AtControllerReplies::OperatorReading;
+using AtControllerReplies::RegistrationReading;
+
+namespace {
+
+int const QueryTimeout = 1;
+
+QString JoinedFields(QString const& remainder)
+{
+    return AtControllerReplies::SplitFields(remainder).join(";");
+}
+
+} // namespace
+
+bool AtCommandController::IsLte()
+{
+    System::CriticalSectionLock guard(stateLock_);
+    return connectionMode_ == DEVICE_CONNECTION_MODE_Lte;
+}
+
+// The packet domain first; the circuit-switched one only when that is not registered.
+void AtCommandController::Invoker_RetrieveRegistrationInfo()
+{
+    if (!HasTransport())
+        return;
+    bool const isLte = IsLte();
+    int errorCode = 0;
+    QString const packetLine = invoker_atHelper_->RetrieveSingleString(
+        "AT+CGREG?", REGEXP_AT_CGREG, QueryTimeout, AtHelper::AT_LOG_LEVEL_Errors, &errorCode);
+    if (errorCode != 0)
+    {
+        Invoker_CheckSimAndPin();
+        return;
+    }
+    QString const packetText = AtPattern::Strip(packetLine, REGEXP_AT_CGREG);
+    RegistrationReading registration = AtControllerReplies::ReadRegistration(packetText, isLte);
+    if (!registration.isFull)
+        LOG_WARN(ShortName() << ": AT+CGREG did not return a full response: " << JoinedFields(packetText));
+    if (registration.status != DEVICE_REGISTRATION_STATUS_HomeNetwork &&
+        registration.status != DEVICE_REGISTRATION_STATUS_Roaming)
+    {
+        QString const circuitLine = invoker_atHelper_->RetrieveSingleString(
+            "AT+CREG?", REGEXP_AT_CREG, QueryTimeout, AtHelper::AT_LOG_LEVEL_Errors, &errorCode);
+        if (errorCode != 0)
+        {
+            Invoker_CheckSimAndPin();
+            return;
+        }
+        QString const circuitText = AtPattern::Strip(circuitLine, REGEXP_AT_CREG);
+        RegistrationReading const circuit = AtControllerReplies::ReadRegistration(circuitText, isLte);
+        if (!circuit.isFull)
+            LOG_WARN(ShortName() << ": AT+CREG did not return a full response: " << JoinedFields(circuitText));
+        if (circuit.hasStatus)
+            registration.status = circuit.status;
+        if (circuit.hasLocation)
+        {
+            registration.lac = circuit.lac;
+            registration.bsid = circuit.bsid;
+        }
+    }
+    System::CriticalSectionLock guard(stateLock_);
+    registrationStatus_ = registration.status;
+    lac_ = registration.lac;
+    bsid_ = registration.bsid;
+}
+
+void AtCommandController::Invoker_RetrieveSignalStrength()
+{
+    if (!HasTransport())
+        return;
+    int errorCode = 0;
+    QStringList const lines = invoker_atHelper_->RetrieveAllStrings(
+        "AT+CSQ", REGEXP_AT_CSQ, QueryTimeout, AtHelper::AT_LOG_LEVEL_Errors, &errorCode, false);
+    if (errorCode != 0)
+    {
+        Invoker_CheckSimAndPin();
+        return;
+    }
+    AtControllerReplies::SignalReading const reading = AtControllerReplies::ReadSignalStrength(lines);
+    if (!reading.isUsed)
+    {
+        LOG_ERROR(ShortName() << ": can't get signal level: " << lines.join("; "));
+        return;
+    }
+    if (!reading.hasValue)
+        return;
+    System::CriticalSectionLock guard(stateLock_);
+    rssi_ = reading.rssi;
+}
+
+// Asked in numeric form; the name from the installation's table, else the
+// modem's long, then short name, last the number itself.
+void AtCommandController::Invoker_RetrieveNetworkName()
+{
+    if (!HasTransport())
+        return;
+    if (!invoker_atHelper_->DoSimpleCmd("AT+COPS=3,2", QueryTimeout, AtHelper::AT_LOG_LEVEL_Errors))
+    {
+        StoreNetworkName(QString(), 0, true);
+        return;
+    }
+    int errorCode = 0;
+    QString const line = invoker_atHelper_->RetrieveSingleString("AT+COPS?", REGEXP_AT_COPS, QueryTimeout,
+                                                                 AtHelper::AT_LOG_LEVEL_Errors, &errorCode);
+    if (errorCode != 0)
+    {
+        Invoker_CheckSimAndPin();
+        return;
+    }
+    OperatorReading const reading = AtControllerReplies::ReadOperator(line);
+    if (!reading.isMatched)
+    {
+        LOG_WARN(ShortName() << ": Network ID could not be retrieved, COPS replied: " << line);
+        StoreNetworkName(QString(), 0, true);
+        return;
+    }
+    if (!reading.hasOperator)
+    {
+        StoreNetworkName(QString(), 0, reading.isAutomatic);
+        return;
+    }
+    unsigned int const id = AtControllerReplies::ReadOperatorId(reading.operatorText);
+    QString name = GsmUtils::GetNetworkNameByNetworkId(id);
+    if (name.isEmpty() && !Invoker_RetrieveOperatorName("AT+COPS=3,0", true, &name))
+        return;
+    if (name.isEmpty() && !Invoker_RetrieveOperatorName("AT+COPS=3,1", false, &name))
+        return;
+    if (name.isEmpty() && id != 0)
+        name = QString::number(id);
+    StoreNetworkName(name, id, reading.isAutomatic);
+}
+
+bool AtCommandController::Invoker_RetrieveOperatorName(QString const& formatCommand, bool withErrorCode,
+                                                       QString* name)
+{
+    if (!invoker_atHelper_->DoSimpleCmd(formatCommand, QueryTimeout, AtHelper::AT_LOG_LEVEL_Errors))
+        return true;
+    int errorCode = 0;
+    QString const line = invoker_atHelper_->RetrieveSingleString(
+        "AT+COPS?", REGEXP_AT_COPS, QueryTimeout, AtHelper::AT_LOG_LEVEL_Errors, withErrorCode ? &errorCode : nullptr);
+    if (errorCode != 0)
+    {
+        Invoker_CheckSimAndPin();
+        return false;
+    }
+    OperatorReading const reading = AtControllerReplies::ReadOperator(line);
+    if (reading.isMatched && reading.hasOperator)
+        *name = AtControllerReplies::ReadOperatorName(reading.operatorText);
+    return true;
+}
+
+void AtCommandController::StoreNetworkName(QString const& name, unsigned int id, bool isAutomatic)
+{
+    System::CriticalSectionLock guard(stateLock_);
+    networkName_ = name;
+    networkId_ = id;
+    isAutoNetworkSelection_ = isAutomatic;
+}
+
+} // namespace Facilities
+} // namespace Private
+} // namespace Network
+} // namespace Zorv
