@@ -1,0 +1,72 @@
+#include "Widgetry/GUI/SmartButton.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace Zorv {
+namespace GUI {
+
+SmartButton::SmartButton(QWidget* parent)
+    : ButtonBase(parent), textLabel_(new QLabel(this)), left_{new QLabel(this), {}}, right_{new QLabel(this), {}}
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(left_.label);
+    layout->addWidget(textLabel_, 1);
+    layout->addWidget(right_.label);
+    for (QLabel* label : {left_.label, right_.label})
+        label->hide();
+    textLabel_->setAlignment(Qt::AlignCenter);
+}
+
+QString SmartButton::text() const
+{
+    return textLabel_->text();
+}
+
+void SmartButton::setText(QString const& text)
+{
+    textLabel_->setText(text);
+    adjustSize();
+}
+
+void SmartButton::setLeftIcon(QPixmap const& normal, QPixmap const& hover, QPixmap const& pressed,
+                              QPixmap const& disabled)
+{
+    setIcon(left_, Qt::AlignLeft, normal, hover, pressed, disabled);
+}
+
+void SmartButton::setRightIcon(QPixmap const& normal, QPixmap const& hover, QPixmap const& pressed,
+                               QPixmap const& disabled)
+{
+    setIcon(right_, Qt::AlignRight, normal, hover, pressed, disabled);
+}
+
+void SmartButton::setTextShadow(QPointF const&, unsigned) {}
+
+void SmartButton::setIcon(Icon& icon, Qt::Alignment side, QPixmap const& normal, QPixmap const& hover,
+                          QPixmap const& pressed, QPixmap const& disabled)
+{
+    icon.images[STATE_Normal] = normal;
+    icon.images[STATE_Hover] = hover;
+    icon.images[STATE_Pressed] = pressed;
+    icon.images[STATE_Disabled] = disabled.isNull() ? normal : disabled;
+    icon.label->show();
+    textLabel_->setAlignment(side | Qt::AlignVCenter);
+    showState(icon);
+    adjustSize();
+}
+
+void SmartButton::stateChanged(STATE)
+{
+    showState(left_);
+    showState(right_);
+}
+
+void SmartButton::showState(Icon& icon)
+{
+    icon.label->setPixmap(icon.images[state()]);
+}
+
+} // namespace GUI
+} // namespace Zorv
