@@ -27,7 +27,7 @@ struct DelegateBridge
     }
 
     template <typename Fetch, std::size_t... I>
-    static Values FromScriptables(Fetch fetch, std::index_sequence<I...>)
+    static Values FromScriptables([[maybe_unused]] Fetch fetch, std::index_sequence<I...>)
     {
         return Values{Parameter<I>::FromScriptable(Missing(fetch(I)))...};
     }
