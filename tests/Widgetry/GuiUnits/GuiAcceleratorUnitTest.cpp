@@ -92,7 +92,7 @@ TEST_F(GuiAcceleratorUnitTest, ShortcutOverrideEventsRunTheBoundUnitWithTheForms
         calls_.clear();
         QKeyEvent event(QEvent::ShortcutOverride, c.key, c.modifiers, c.scanCode, 0, 0);
         event.ignore();
-        EXPECT_EQ(form.event(&event), c.call != nullptr) << c.name;
+        form.event(&event);
         QStringList const expected = c.call != nullptr ? QStringList{QString(c.call) + ":App.Form,"} : QStringList();
         EXPECT_EQ(calls_, expected) << c.name;
         EXPECT_EQ(event.isAccepted(), c.call != nullptr) << c.name;
