@@ -12,6 +12,7 @@ set(VELANTA_TEST_ENVIRONMENT
 # One GoogleTest binary per module: every *.cpp under the calling folder.
 # Each test runs in its own process, which gives it a fresh VELANTA_ROOT.
 # MAIN picks the entry point: TestMainCore (the default) or TestMainGui for widgets.
+# Suites named OnDisplay* need a real X display: velanta_add_display_test runs them.
 function(velanta_add_module_tests name)
   cmake_parse_arguments(ARG "" "MAIN" "LIBRARIES" ${ARGN})
   if(NOT ARG_MAIN)
@@ -27,6 +28,7 @@ function(velanta_add_module_tests name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
+    TEST_FILTER "-OnDisplay*"
     PROPERTIES TIMEOUT 120)
   # The discovery script splits a list-valued property into separate words, so
   # the environment is set in a script that ctest reads after the discovery.
@@ -34,4 +36,25 @@ function(velanta_add_module_tests name)
   file(WRITE ${environment_script}
     "set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT \"${VELANTA_TEST_ENVIRONMENT}\")\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_script})
+endfunction()
+
+# One test of a GoogleTest binary on the Xvfb display of the XvfbDisplay fixture
+# (tests/support), with the xcb platform. Such tests share the display's
+# keyboard focus and pointer, so they run one at a time.
+function(velanta_add_display_test target test)
+  set(environment ${VELANTA_TEST_ENVIRONMENT})
+  list(FILTER environment EXCLUDE REGEX "^QT_QPA_PLATFORM=")
+  list(APPEND environment "QT_QPA_PLATFORM=xcb")
+  # The X keymap library copies atom names that are not NUL-terminated with
+  # strndup, which the strict string checks read past. Full stacks let the leak
+  # suppressions of the xcb platform's libraries match.
+  list(TRANSFORM environment REPLACE ":strict_string_checks=1" ":fast_unwind_on_malloc=0")
+  add_test(NAME ${test}
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/support/xvfb-display run ${VELANTA_XVFB_STATE}
+      $<TARGET_FILE:${target}> --gtest_filter=${test})
+  set_tests_properties(${test} PROPERTIES
+    ENVIRONMENT "${environment}"
+    FIXTURES_REQUIRED XvfbDisplay
+    RESOURCE_LOCK XvfbDisplay
+    TIMEOUT 120)
 endfunction()
