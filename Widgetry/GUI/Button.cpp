@@ -22,10 +22,7 @@ Button::Button(QWidget* parent)
 
 void Button::setImage(QPixmap const& normal, QPixmap const& hover, QPixmap const& pressed, QPixmap const& disabled)
 {
-    images_[STATE_Normal] = normal;
-    images_[STATE_Hover] = hover;
-    images_[STATE_Pressed] = pressed;
-    images_[STATE_Disabled] = disabled.isNull() ? normal : disabled;
+    setStateImages(images_, normal, hover, pressed, disabled);
     updateLayers();
 }
 
@@ -40,10 +37,7 @@ void Button::setBorders(int left, int right, int top, int bottom)
 
 void Button::setIcon(QPixmap const& normal, QPixmap const& hover, QPixmap const& pressed, QPixmap const& disabled)
 {
-    icons_[STATE_Normal] = normal;
-    icons_[STATE_Hover] = hover;
-    icons_[STATE_Pressed] = pressed;
-    icons_[STATE_Disabled] = disabled.isNull() ? normal : disabled;
+    setStateImages(icons_, normal, hover, pressed, disabled);
     updateLayers();
 }
 

@@ -12,6 +12,15 @@ void ButtonBase::click()
     emit clicked();
 }
 
+void ButtonBase::setStateImages(QPixmap (&images)[4], QPixmap const& normal, QPixmap const& hover,
+                                QPixmap const& pressed, QPixmap const& disabled)
+{
+    images[STATE_Normal] = normal;
+    images[STATE_Hover] = hover;
+    images[STATE_Pressed] = pressed;
+    images[STATE_Disabled] = disabled.isNull() ? normal : disabled;
+}
+
 void ButtonBase::stateChanged(STATE) {}
 
 void ButtonBase::setState(STATE state)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QPixmap>
 
 namespace Zorv {
 namespace GUI {
@@ -30,6 +31,9 @@ signals:
     void clicked();
 
 protected:
+    // Fills one image per state; a null disabled image means the normal one.
+    static void setStateImages(QPixmap (&images)[4], QPixmap const& normal, QPixmap const& hover,
+                               QPixmap const& pressed, QPixmap const& disabled);
     // Called after every change of state.
     virtual void stateChanged(STATE state);
 

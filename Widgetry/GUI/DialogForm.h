@@ -22,18 +22,13 @@ public:
     void reject() override;
 
     void setBackground(QPixmap const& image, QColor const& active, QColor const& inactive);
-    QPixmap const& getBackground(bool active) const { return chrome_.GetBackground(active); }
+    QPixmap const& getBackground(bool active) const { return chrome_->GetBackground(active); }
 
 protected:
     bool event(QEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    FormChrome chrome_;
+    FormChrome* chrome_;
     bool rejectDisabled_;
 };
 

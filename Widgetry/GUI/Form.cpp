@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QMouseEvent>
 #include <QScreen>
 
 namespace Zorv {
@@ -10,7 +9,7 @@ namespace GUI {
 
 Form::Form(QWidget* parent, QString const& first, QString const& second)
     : QFrame(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint),
-      Acceleratorable(first, second), chrome_(this)
+      Acceleratorable(first, second), chrome_(new FormChrome(this, [this](QPoint& place) { aboutToMove(place); }))
 {
     setAttribute(Qt::WA_TranslucentBackground);
 }
@@ -52,7 +51,7 @@ void Form::setBackground(QString const& imagePath, QColor const& active, QColor 
 
 void Form::setBackground(QPixmap const& image, QColor const& active, QColor const& inactive)
 {
-    chrome_.SetBackground(image, active, inactive);
+    chrome_->SetBackground(image, active, inactive);
 }
 
 void Form::setTopmost(bool topmost)
@@ -80,38 +79,6 @@ void Form::closeEvent(QCloseEvent* event)
 {
     closeForm();
     event->accept();
-}
-
-void Form::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::ActivationChange)
-        update();
-    QFrame::changeEvent(event);
-}
-
-void Form::paintEvent(QPaintEvent* event)
-{
-    chrome_.PaintBackground();
-    QFrame::paintEvent(event);
-}
-
-void Form::mousePressEvent(QMouseEvent* event)
-{
-    chrome_.Press(event);
-}
-
-void Form::mouseMoveEvent(QMouseEvent* event)
-{
-    QPoint place;
-    if (!chrome_.Drag(event, &place))
-        return;
-    aboutToMove(place);
-    move(place);
-}
-
-void Form::mouseReleaseEvent(QMouseEvent* event)
-{
-    chrome_.Release(event);
 }
 
 } // namespace GUI

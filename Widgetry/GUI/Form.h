@@ -33,7 +33,7 @@ public:
 
     void setBackground(QString const& imagePath, QColor const& active, QColor const& inactive);
     void setBackground(QPixmap const& image, QColor const& active, QColor const& inactive);
-    QPixmap const& getBackground(bool active) const { return chrome_.GetBackground(active); }
+    QPixmap const& getBackground(bool active) const { return chrome_->GetBackground(active); }
     // Keeps the form above other windows (with a minimize button), or releases it.
     void setTopmost(bool topmost);
     void moveToScreenCenter();
@@ -45,14 +45,9 @@ signals:
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    FormChrome chrome_;
+    FormChrome* chrome_;
 };
 
 } // namespace GUI

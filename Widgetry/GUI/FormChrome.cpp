@@ -11,7 +11,11 @@
 namespace Zorv {
 namespace GUI {
 
-FormChrome::FormChrome(QWidget* window) : window_(window), dragging_(false) {}
+FormChrome::FormChrome(QWidget* window, std::function<void(QPoint&)> const& aboutToMove)
+    : QObject(window), window_(window), aboutToMove_(aboutToMove), dragging_(false)
+{
+    window->installEventFilter(this);
+}
 
 bool FormChrome::HandleAccelerator(Acceleratorable* table, QEvent* event)
 {
@@ -29,6 +33,44 @@ void FormChrome::SetBackground(QPixmap const& image, QColor const& active, QColo
     window_->update();
 }
 
+bool FormChrome::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != window_)
+        return false;
+    switch (event->type())
+    {
+    case QEvent::Paint:
+        PaintBackground();
+        return false;
+    case QEvent::ActivationChange:
+        window_->update();
+        return false;
+    case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        dragging_ = true;
+        pressOffset_ = mouse->globalPos() - window_->frameGeometry().topLeft();
+        return true;
+    }
+    case QEvent::MouseMove: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (!dragging_ || !mouse->buttons().testFlag(Qt::LeftButton))
+            return false;
+        QPoint place = mouse->globalPos() - pressOffset_;
+        aboutToMove_(place);
+        window_->move(place);
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            dragging_ = false;
+        return false;
+    default:
+        return false;
+    }
+}
+
 void FormChrome::PaintBackground()
 {
     QPixmap const& image = GetBackground(window_->isActiveWindow());
@@ -36,30 +78,6 @@ void FormChrome::PaintBackground()
         return;
     QPainter painter(window_);
     painter.drawPixmap(0, 0, image);
-}
-
-void FormChrome::Press(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton)
-        return;
-    dragging_ = true;
-    pressOffset_ = event->globalPos() - window_->frameGeometry().topLeft();
-    event->accept();
-}
-
-bool FormChrome::Drag(QMouseEvent* event, QPoint* place) const
-{
-    if (!dragging_ || !event->buttons().testFlag(Qt::LeftButton))
-        return false;
-    *place = event->globalPos() - pressOffset_;
-    event->accept();
-    return true;
-}
-
-void FormChrome::Release(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton)
-        dragging_ = false;
 }
 
 } // namespace GUI

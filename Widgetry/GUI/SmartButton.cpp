@@ -47,10 +47,7 @@ void SmartButton::setTextShadow(QPointF const&, unsigned) {}
 void SmartButton::setIcon(Icon& icon, Qt::Alignment side, QPixmap const& normal, QPixmap const& hover,
                           QPixmap const& pressed, QPixmap const& disabled)
 {
-    icon.images[STATE_Normal] = normal;
-    icon.images[STATE_Hover] = hover;
-    icon.images[STATE_Pressed] = pressed;
-    icon.images[STATE_Disabled] = disabled.isNull() ? normal : disabled;
+    setStateImages(icon.images, normal, hover, pressed, disabled);
     icon.label->show();
     textLabel_->setAlignment(side | Qt::AlignVCenter);
     showState(icon);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Basis/System/Assert.h"
 #include "Widgetry/GuiUnits/GuiUnitBase.h"
 #include "Widgetry/Localization/Localizable.h"
 

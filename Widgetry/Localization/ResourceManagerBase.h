@@ -34,6 +34,19 @@ public:
 
 protected:
     System::CriticalSection lock_;
+
+private:
+    // Fills an empty slot under the lock.
+    template <typename Slot, typename Fill>
+    Slot& LazyInit(Slot& slot, Fill const& fill)
+    {
+        if (!slot.isNull())
+            return slot;
+        System::CriticalSectionLock const guard(lock_);
+        if (slot.isNull())
+            fill();
+        return slot;
+    }
 };
 
 } // namespace Localization

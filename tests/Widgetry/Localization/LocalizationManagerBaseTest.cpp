@@ -120,7 +120,7 @@ TEST_F(LocalizationManagerBaseTest, LoadFromFileOverridesKnownKeysAndReadsCommas
     EXPECT_EQ(manager.Size.GetData()->value, "a, \"b\"");
     EXPECT_EQ(manager.Currency.GetData()->value, QString::fromUtf8("руб."));
 
-    for (QString const missing : {QString("no-such-texts.ini"), path + ".absent"})
+    for (QString const& missing : {QString("no-such-texts.ini"), path + ".absent"})
         LocalizationManagerBase::LoadFromFile(missing);
     EXPECT_EQ(manager.Size.GetData()->value, "a, \"b\"");
     EXPECT_TRUE(asserts_.GetReports().isEmpty());
