@@ -62,7 +62,10 @@ protected:
         form.show();
         form.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form, 30000));
-        form.grab().save(QDir(qEnvironmentVariable("VELANTA_ROOT")).filePath("form.png"));
+        // For people to look at, in the test's working folder; nothing checks the pixels.
+        QDir().mkpath("screenshots");
+        form.grab().save(QString("screenshots/%1.png")
+                             .arg(testing::UnitTest::GetInstance()->current_test_info()->name()));
     }
 
     OnDisplayReleaseCounter releases_;
