@@ -123,6 +123,9 @@ TEST_F(LocalizationManagerBaseTest, LoadFromFileOverridesKnownKeysAndReadsCommas
     for (QString const& missing : {QString("no-such-texts.ini"), path + ".absent"})
         LocalizationManagerBase::LoadFromFile(missing);
     EXPECT_EQ(manager.Size.GetData()->value, "a, \"b\"");
+
+    LocalizationManagerBase::LoadFromFile(WriteFile("[Traffic\nSizeText=damaged\nno value here\n"));
+    EXPECT_EQ(manager.Size.GetData()->value, "a, \"b\"");
     EXPECT_TRUE(asserts_.GetReports().isEmpty());
 }
 
