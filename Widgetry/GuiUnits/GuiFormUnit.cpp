@@ -72,8 +72,9 @@ void GuiFormUnit::AddFormNodes(bool resizeAction)
     actions.AddChildUnit(new GuiActionUnit("ShowModal", System::Delegate<int()>(this, &GuiFormUnit::ShowModal)));
     actions.AddChildUnit(new GuiActionUnit("Hide", System::Delegate<void()>(this, &GuiFormUnit::Hide)));
     actions.AddChildUnit(new GuiActionUnit("Minimize", System::Delegate<void()>(this, &GuiFormUnit::Minimize)));
-    System::Delegate<void(int, int)> const resize =
-        resizeAction ? System::Delegate<void(int, int)>(this, &GuiFormUnit::Resize) : System::Delegate<void(int, int)>();
+    System::Delegate<void(int, int)> const resize = resizeAction
+                                                        ? System::Delegate<void(int, int)>(this, &GuiFormUnit::Resize)
+                                                        : System::Delegate<void(int, int)>();
     actions.AddChildUnit(new GuiActionUnit("Resize", resize));
     node["Events.Created"].AddChildUnit(
         new GuiActionUnit("GuiFormUnit", System::Delegate<void(QWidget*)>(this, &GuiFormUnit::OnWidgetCreated)));

@@ -23,8 +23,8 @@ SignalAdapterBase::SignalAdapterBase(QObject* source) : QObject(source) {}
 void SignalAdapterBase::Connect(QObject* source, char const* signal, char const* slot)
 {
     bool const connected = source != nullptr && QObject::connect(source, signal, this, slot);
-    QByteArray const expression = "QObject::connect(widget, SIGNAL(" + MethodName(signal) + "), this, SLOT(" +
-                                  MethodName(slot) + "))";
+    QByteArray const expression =
+        "QObject::connect(widget, SIGNAL(" + MethodName(signal) + "), this, SLOT(" + MethodName(slot) + "))";
     System::Assert::AlarmIfUnequalHelperFunction(connected, expression.constData(), true, __FILE__, __LINE__);
 }
 
@@ -38,7 +38,8 @@ void SignalAdapterBase::Run(QString const& what, std::function<void()> const& ca
     }
     catch (...)
     {
-        LOG_ERROR("GuiUnits: the handler of \"" << what << "\" failed: " << System::EscapedException::DescribeCurrent());
+        LOG_ERROR("GuiUnits: the handler of \"" << what
+                                                << "\" failed: " << System::EscapedException::DescribeCurrent());
     }
 }
 

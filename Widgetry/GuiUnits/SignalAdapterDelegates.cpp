@@ -16,7 +16,8 @@ void ClickedSignalAdapterDelegate::clicked()
     Run("clicked()", [&] { delegate_(); });
 }
 
-LinkActivatedSignalAdapterDelegate::LinkActivatedSignalAdapterDelegate(QWidget* source, System::Delegate<void(QString const&)> const& delegate)
+LinkActivatedSignalAdapterDelegate::LinkActivatedSignalAdapterDelegate(
+    QWidget* source, System::Delegate<void(QString const&)> const& delegate)
     : SignalAdapterBase(source), delegate_(delegate)
 {
     Connect(source, SIGNAL(linkActivated(QString)), SLOT(linkActivated(QString)));
@@ -27,7 +28,8 @@ void LinkActivatedSignalAdapterDelegate::linkActivated(QString const& link)
     Run("linkActivated(QString)", [&] { delegate_(link); });
 }
 
-TabHeaderButtonClickedSignalAdapterDelegate::TabHeaderButtonClickedSignalAdapterDelegate(QWidget* source, System::Delegate<void(QObject*)> const& delegate)
+TabHeaderButtonClickedSignalAdapterDelegate::TabHeaderButtonClickedSignalAdapterDelegate(
+    QWidget* source, System::Delegate<void(QObject*)> const& delegate)
     : SignalAdapterBase(source), delegate_(delegate)
 {
     Connect(source, SIGNAL(clicked()), SLOT(clicked()));
@@ -39,7 +41,8 @@ void TabHeaderButtonClickedSignalAdapterDelegate::clicked()
     Run("clicked()", [&] { delegate_(emitter); });
 }
 
-TextChangedSignalAdapterDelegate::TextChangedSignalAdapterDelegate(QWidget* source, System::Delegate<void(QString const&)> const& delegate)
+TextChangedSignalAdapterDelegate::TextChangedSignalAdapterDelegate(
+    QWidget* source, System::Delegate<void(QString const&)> const& delegate)
     : SignalAdapterBase(source), delegate_(delegate)
 {
     Connect(source, SIGNAL(textChanged(QString)), SLOT(textChanged(QString)));
@@ -50,7 +53,8 @@ void TextChangedSignalAdapterDelegate::textChanged(QString const& text)
     Run("textChanged(QString)", [&] { delegate_(text); });
 }
 
-ReturnPressedSignalAdapterDelegate::ReturnPressedSignalAdapterDelegate(QWidget* source, System::Delegate<void()> const& delegate)
+ReturnPressedSignalAdapterDelegate::ReturnPressedSignalAdapterDelegate(QWidget* source,
+                                                                       System::Delegate<void()> const& delegate)
     : SignalAdapterBase(source), delegate_(delegate)
 {
     Connect(source, SIGNAL(returnPressed()), SLOT(returnPressed()));
@@ -61,7 +65,8 @@ void ReturnPressedSignalAdapterDelegate::returnPressed()
     Run("returnPressed()", [&] { delegate_(); });
 }
 
-CurrentIndexChangedSignalAdapterDelegate::CurrentIndexChangedSignalAdapterDelegate(QWidget* source, System::Delegate<void(int)> const& delegate)
+CurrentIndexChangedSignalAdapterDelegate::CurrentIndexChangedSignalAdapterDelegate(
+    QWidget* source, System::Delegate<void(int)> const& delegate)
     : SignalAdapterBase(source), delegate_(delegate)
 {
     Connect(source, SIGNAL(currentIndexChanged(int)), SLOT(currentIndexChanged(int)));
@@ -72,7 +77,8 @@ void CurrentIndexChangedSignalAdapterDelegate::currentIndexChanged(int index)
     Run("currentIndexChanged(int)", [&] { delegate_(index); });
 }
 
-ActivatedSignalAdapterDelegate::ActivatedSignalAdapterDelegate(QWidget* source, System::Delegate<void(int)> const& delegate)
+ActivatedSignalAdapterDelegate::ActivatedSignalAdapterDelegate(QWidget* source,
+                                                               System::Delegate<void(int)> const& delegate)
     : SignalAdapterBase(source), delegate_(delegate)
 {
     Connect(source, SIGNAL(activated(int)), SLOT(activated(int)));
@@ -83,7 +89,8 @@ void ActivatedSignalAdapterDelegate::activated(int index)
     Run("activated(int)", [&] { delegate_(index); });
 }
 
-StateChangedSignalAdapterDelegate::StateChangedSignalAdapterDelegate(QWidget* source, System::Delegate<void(int)> const& delegate)
+StateChangedSignalAdapterDelegate::StateChangedSignalAdapterDelegate(QWidget* source,
+                                                                     System::Delegate<void(int)> const& delegate)
     : SignalAdapterBase(source), delegate_(delegate)
 {
     Connect(source, SIGNAL(stateChanged(int)), SLOT(stateChanged(int)));
@@ -94,7 +101,8 @@ void StateChangedSignalAdapterDelegate::stateChanged(int state)
     Run("stateChanged(int)", [&] { delegate_(state); });
 }
 
-ItemSelectionChangedSignalAdapterDelegate::ItemSelectionChangedSignalAdapterDelegate(QObject* source, System::Delegate<void()> const& delegate)
+ItemSelectionChangedSignalAdapterDelegate::ItemSelectionChangedSignalAdapterDelegate(
+    QObject* source, System::Delegate<void()> const& delegate)
     : SignalAdapterBase(source), delegate_(delegate)
 {
     Connect(source, SIGNAL(itemSelectionChanged()), SLOT(itemSelectionChanged()));
@@ -105,7 +113,8 @@ void ItemSelectionChangedSignalAdapterDelegate::itemSelectionChanged()
     Run("itemSelectionChanged()", [&] { delegate_(); });
 }
 
-BeforeHidingSignalAdapterDelegate::BeforeHidingSignalAdapterDelegate(QWidget* source, System::Delegate<void()> const& delegate)
+BeforeHidingSignalAdapterDelegate::BeforeHidingSignalAdapterDelegate(QWidget* source,
+                                                                     System::Delegate<void()> const& delegate)
     : SignalAdapterBase(source), delegate_(delegate)
 {
     Connect(source, SIGNAL(beforeHiding()), SLOT(beforeHiding()));
@@ -116,7 +125,8 @@ void BeforeHidingSignalAdapterDelegate::beforeHiding()
     Run("beforeHiding()", [&] { delegate_(); });
 }
 
-BeforeClosingSignalAdapterDelegate::BeforeClosingSignalAdapterDelegate(QWidget* source, System::Delegate<void()> const& delegate)
+BeforeClosingSignalAdapterDelegate::BeforeClosingSignalAdapterDelegate(QWidget* source,
+                                                                       System::Delegate<void()> const& delegate)
     : SignalAdapterBase(source), delegate_(delegate)
 {
     Connect(source, SIGNAL(beforeClosing()), SLOT(beforeClosing()));
@@ -127,7 +137,8 @@ void BeforeClosingSignalAdapterDelegate::beforeClosing()
     Run("beforeClosing()", [&] { delegate_(); });
 }
 
-TriggeredSignalAdapterDelegate::TriggeredSignalAdapterDelegate(QObject* source, System::Delegate<void(QObject*)> const& delegate)
+TriggeredSignalAdapterDelegate::TriggeredSignalAdapterDelegate(QObject* source,
+                                                               System::Delegate<void(QObject*)> const& delegate)
     : SignalAdapterBase(source), delegate_(delegate)
 {
     Connect(source, SIGNAL(triggered()), SLOT(triggered()));
@@ -139,7 +150,8 @@ void TriggeredSignalAdapterDelegate::triggered()
     Run("triggered()", [&] { delegate_(emitter); });
 }
 
-CustomContextMenuRequestedSignalAdapterDelegate::CustomContextMenuRequestedSignalAdapterDelegate(QObject* source, System::Delegate<void(QPoint const&)> const& delegate)
+CustomContextMenuRequestedSignalAdapterDelegate::CustomContextMenuRequestedSignalAdapterDelegate(
+    QObject* source, System::Delegate<void(QPoint const&)> const& delegate)
     : SignalAdapterBase(source), delegate_(delegate)
 {
     Connect(source, SIGNAL(customContextMenuRequested(QPoint)), SLOT(customContextMenuRequested(QPoint)));
@@ -150,7 +162,8 @@ void CustomContextMenuRequestedSignalAdapterDelegate::customContextMenuRequested
     Run("customContextMenuRequested(QPoint)", [&] { delegate_(point); });
 }
 
-AbstractItemDoubleClickedSignalAdapterDelegate::AbstractItemDoubleClickedSignalAdapterDelegate(QObject* source, System::Delegate<void(QModelIndex const&)> const& delegate)
+AbstractItemDoubleClickedSignalAdapterDelegate::AbstractItemDoubleClickedSignalAdapterDelegate(
+    QObject* source, System::Delegate<void(QModelIndex const&)> const& delegate)
     : SignalAdapterBase(source), delegate_(delegate)
 {
     Connect(source, SIGNAL(doubleClicked(QModelIndex)), SLOT(doubleClicked(QModelIndex)));

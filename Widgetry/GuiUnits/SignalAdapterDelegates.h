@@ -21,6 +21,7 @@ public:
     ClickedSignalAdapterDelegate(QWidget* source, System::Delegate<void()> const& delegate);
 private slots:
     void clicked();
+
 private:
     System::Delegate<void()> delegate_;
 };
@@ -33,6 +34,7 @@ public:
     LinkActivatedSignalAdapterDelegate(QWidget* source, System::Delegate<void(QString const&)> const& delegate);
 private slots:
     void linkActivated(QString const& link);
+
 private:
     System::Delegate<void(QString const&)> delegate_;
 };
@@ -45,6 +47,7 @@ public:
     TabHeaderButtonClickedSignalAdapterDelegate(QWidget* source, System::Delegate<void(QObject*)> const& delegate);
 private slots:
     void clicked();
+
 private:
     System::Delegate<void(QObject*)> delegate_;
 };
@@ -57,6 +60,7 @@ public:
     TextChangedSignalAdapterDelegate(QWidget* source, System::Delegate<void(QString const&)> const& delegate);
 private slots:
     void textChanged(QString const& text);
+
 private:
     System::Delegate<void(QString const&)> delegate_;
 };
@@ -69,6 +73,7 @@ public:
     ReturnPressedSignalAdapterDelegate(QWidget* source, System::Delegate<void()> const& delegate);
 private slots:
     void returnPressed();
+
 private:
     System::Delegate<void()> delegate_;
 };
@@ -81,6 +86,7 @@ public:
     CurrentIndexChangedSignalAdapterDelegate(QWidget* source, System::Delegate<void(int)> const& delegate);
 private slots:
     void currentIndexChanged(int index);
+
 private:
     System::Delegate<void(int)> delegate_;
 };
@@ -93,6 +99,7 @@ public:
     ActivatedSignalAdapterDelegate(QWidget* source, System::Delegate<void(int)> const& delegate);
 private slots:
     void activated(int index);
+
 private:
     System::Delegate<void(int)> delegate_;
 };
@@ -105,6 +112,7 @@ public:
     StateChangedSignalAdapterDelegate(QWidget* source, System::Delegate<void(int)> const& delegate);
 private slots:
     void stateChanged(int state);
+
 private:
     System::Delegate<void(int)> delegate_;
 };
@@ -117,6 +125,7 @@ public:
     ItemSelectionChangedSignalAdapterDelegate(QObject* source, System::Delegate<void()> const& delegate);
 private slots:
     void itemSelectionChanged();
+
 private:
     System::Delegate<void()> delegate_;
 };
@@ -129,6 +138,7 @@ public:
     BeforeHidingSignalAdapterDelegate(QWidget* source, System::Delegate<void()> const& delegate);
 private slots:
     void beforeHiding();
+
 private:
     System::Delegate<void()> delegate_;
 };
@@ -141,6 +151,7 @@ public:
     BeforeClosingSignalAdapterDelegate(QWidget* source, System::Delegate<void()> const& delegate);
 private slots:
     void beforeClosing();
+
 private:
     System::Delegate<void()> delegate_;
 };
@@ -153,6 +164,7 @@ public:
     TriggeredSignalAdapterDelegate(QObject* source, System::Delegate<void(QObject*)> const& delegate);
 private slots:
     void triggered();
+
 private:
     System::Delegate<void(QObject*)> delegate_;
 };
@@ -162,9 +174,11 @@ class CustomContextMenuRequestedSignalAdapterDelegate : public SignalAdapterBase
 {
     Q_OBJECT
 public:
-    CustomContextMenuRequestedSignalAdapterDelegate(QObject* source, System::Delegate<void(QPoint const&)> const& delegate);
+    CustomContextMenuRequestedSignalAdapterDelegate(QObject* source,
+                                                    System::Delegate<void(QPoint const&)> const& delegate);
 private slots:
     void customContextMenuRequested(QPoint const& point);
+
 private:
     System::Delegate<void(QPoint const&)> delegate_;
 };
@@ -174,9 +188,11 @@ class AbstractItemDoubleClickedSignalAdapterDelegate : public SignalAdapterBase
 {
     Q_OBJECT
 public:
-    AbstractItemDoubleClickedSignalAdapterDelegate(QObject* source, System::Delegate<void(QModelIndex const&)> const& delegate);
+    AbstractItemDoubleClickedSignalAdapterDelegate(QObject* source,
+                                                   System::Delegate<void(QModelIndex const&)> const& delegate);
 private slots:
     void doubleClicked(QModelIndex const& index);
+
 private:
     System::Delegate<void(QModelIndex const&)> delegate_;
 };

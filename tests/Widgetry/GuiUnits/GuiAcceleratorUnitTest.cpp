@@ -44,7 +44,9 @@ protected:
     {
         QString const label = owner + "." + id;
         Zorv::System::Delegate<void(QString const&, QString const&)> const record(
-            [this, label](QString const& first, QString const& second) { calls_ << label + ":" + first + "," + second; });
+            [this, label](QString const& first, QString const& second) {
+                calls_ << label + ":" + first + "," + second;
+            });
         Node(owner + ".Accelerators").AddChildUnit(new GuiAcceleratorUnit(id, key, modifiers, record));
     }
 
@@ -74,16 +76,11 @@ TEST_F(GuiAcceleratorUnitTest, ShortcutOverrideEventsRunTheBoundUnitWithTheForms
         {"Ctrl-W, the form's own", Qt::Key_W, AcceleratorCtrl, 25, "App.Form.Hide"},
         {"Ctrl-Shift-W", Qt::Key_W, AcceleratorCtrlShift, 25, nullptr},
         {"Ctrl-M", Qt::Key_M, AcceleratorCtrl, 58, "App.Minimize"},
-        {"Ctrl-Alt-M", Qt::Key_M, AcceleratorCtrl | Qt::AltModifier, 58,
-         "App.HideAllForms"},
-        {"Ctrl+Shift+8 under X", Qt::Key_Asterisk, AcceleratorCtrlShift, 17,
-         "App.ShowTroubleshooting"},
-        {"Ctrl+Shift+8 without scan code", Qt::Key_8, AcceleratorCtrlShift, 0,
-         "App.ShowTroubleshooting"},
-        {"Ctrl+Shift+5 under X", Qt::Key_Percent, AcceleratorCtrlShift, 14,
-         "App.GenerateSummary"},
-        {"Ctrl+Shift+keypad 8", Qt::Key_8, AcceleratorCtrlShift | Qt::KeypadModifier, 80,
-         nullptr},
+        {"Ctrl-Alt-M", Qt::Key_M, AcceleratorCtrl | Qt::AltModifier, 58, "App.HideAllForms"},
+        {"Ctrl+Shift+8 under X", Qt::Key_Asterisk, AcceleratorCtrlShift, 17, "App.ShowTroubleshooting"},
+        {"Ctrl+Shift+8 without scan code", Qt::Key_8, AcceleratorCtrlShift, 0, "App.ShowTroubleshooting"},
+        {"Ctrl+Shift+5 under X", Qt::Key_Percent, AcceleratorCtrlShift, 14, "App.GenerateSummary"},
+        {"Ctrl+Shift+keypad 8", Qt::Key_8, AcceleratorCtrlShift | Qt::KeypadModifier, 80, nullptr},
         {"Ctrl-8 without Shift", Qt::Key_8, AcceleratorCtrl, 17, nullptr},
         {"added after binding", Qt::Key_L, AcceleratorCtrl, 46, nullptr},
     };

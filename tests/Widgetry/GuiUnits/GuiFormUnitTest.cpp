@@ -23,9 +23,7 @@ class FormUnitUnderTest : public GuiFormUnit
 {
 public:
     FormUnitUnderTest(QString const& id, bool dialog, bool resizeAction = true)
-        : GuiFormUnit(id), dialog_(dialog), resizeAction_(resizeAction)
-    {
-    }
+        : GuiFormUnit(id), dialog_(dialog), resizeAction_(resizeAction) {}
 
     void Init() override { AddFormNodes(resizeAction_); }
     void updateLocalization() override {}
@@ -64,8 +62,10 @@ protected:
     {
         Node("App." + form + ".Events." + event)
             .AddChildUnit(new GuiActionUnit("Note", Zorv::System::Delegate<void(QWidget*)>([event](QWidget* widget) {
-                formUnitNotes << event + ":" + (widget != nullptr ? widget->metaObject()->className() : "");
-            })));
+                                                formUnitNotes
+                                                    << event + ":" +
+                                                           (widget != nullptr ? widget->metaObject()->className() : "");
+                                            })));
     }
 
     static QVariant Property(QString const& form, QString const& name)
@@ -148,7 +148,8 @@ TEST_F(GuiFormUnitTest, ShowHideMinimizeAndResizeKeepTheStateInTheProperties)
     };
     QSize const none(-1, -1);
     Step const steps[] = {
-        {"hide without widget", [&] { unit->Hide(); }, QVariant(), QVariant(), QVariant(), false, false, false, none, 0},
+        {"hide without widget", [&] { unit->Hide(); }, QVariant(), QVariant(), QVariant(), false, false, false, none,
+         0},
         {"resize before widget", [&] { unit->Resize(300, 200); }, QVariant(), QVariant(), 300, false, false, false,
          none, 0},
         {"show", [&] { unit->Show(); }, true, true, 300, true, true, false, QSize(300, 200), 0},
@@ -237,8 +238,9 @@ TEST_F(GuiFormUnitTest, TheFormsOwnRequestsGoThroughTheUnitAndClosedStaysQuietWh
     EXPECT_EQ(formUnitNotes.count("Closed:"), 2);
 
     int closedWhileDisposing = 0;
-    Node("App.Main.Events.Closed")
-        .AddChildUnit(new GuiActionUnit("Count", Zorv::System::Delegate<void()>([&] { ++closedWhileDisposing; })));
+    Node("App.Main.Events.Closed").AddChildUnit(new GuiActionUnit("Count", Zorv::System::Delegate<void()>([&] {
+                                                                      ++closedWhileDisposing;
+                                                                  })));
     unit->Show();
     QPointer<QWidget> const widget = form;
     GuiUnitsTree::DeleteInstance();

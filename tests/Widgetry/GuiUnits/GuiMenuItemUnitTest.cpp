@@ -15,11 +15,26 @@ using Zorv::Testing::GuiUnitsTreeFixture;
 
 namespace {
 
-QString MenuOpenKey() { return "MainMenu_OpenText"; }
-QString MenuOpenValue() { return "Open %1"; }
-QString MenuExitKey() { return "MainMenu_ExitText"; }
-QString MenuExitValue() { return "Exit"; }
-QString MenuExitRussian() { return QString::fromUtf8("Выход"); }
+QString MenuOpenKey()
+{
+    return "MainMenu_OpenText";
+}
+QString MenuOpenValue()
+{
+    return "Open %1";
+}
+QString MenuExitKey()
+{
+    return "MainMenu_ExitText";
+}
+QString MenuExitValue()
+{
+    return "Exit";
+}
+QString MenuExitRussian()
+{
+    return QString::fromUtf8("Выход");
+}
 
 class MenuTexts : public Zorv::Localization::LocalizationManagerBase
 {
@@ -75,8 +90,7 @@ TEST_F(GuiMenuItemUnitTest, TheMenuFollowsItsItemsDelegatesAndTexts)
     Delegate<bool()> const whenConnected([&] { return connected; });
     Delegate<bool()> const whenDisconnected([&] { return !connected; });
     Node("App.Tray").AddChildUnit(GuiMenuItemUnit::CreateSubMenu("Menu", {}, {}, {}));
-    AddItem(GuiMenuItemUnit::CreateSimpleItem("Open", {}, {}, {}, Delegate<int()>([] { return int(QFont::Bold); }),
-                                              {}),
+    AddItem(GuiMenuItemUnit::CreateSimpleItem("Open", {}, {}, {}, Delegate<int()>([] { return int(QFont::Bold); }), {}),
             "MainMenu_OpenText");
     AddItem(GuiMenuItemUnit::CreateSimpleItem("Disconnect", whenConnected, {}, whenConnected, {},
                                               Delegate<QMap<QString, QVariant>()>([] {
@@ -103,7 +117,8 @@ TEST_F(GuiMenuItemUnitTest, TheMenuFollowsItsItemsDelegatesAndTexts)
     connected = true;
     MenuTextsRussian russian;
     menuUnit->UpdateState();
-    EXPECT_EQ(Shown(menu), QStringList({"Open Velanta Internet", QString::fromUtf8("Выход*"), QString::fromUtf8("Выход")}));
+    EXPECT_EQ(Shown(menu),
+              QStringList({"Open Velanta Internet", QString::fromUtf8("Выход*"), QString::fromUtf8("Выход")}));
     EXPECT_EQ(menu->actions().at(2)->data().toMap().value("role"), "link");
 
     menu->actions().at(3)->trigger();
@@ -157,7 +172,8 @@ TEST_F(GuiMenuItemUnitTest, CollectionsHandOutKeysAndForgetDeletedItems)
     Node("App").AddChildUnit(factory);
     QStringList created;
     Node("App.Messages.Events.ItemCreated")
-        .AddChildUnit(new GuiActionUnit("Note", Delegate<void(QString const&)>([&](QString const& key) { created << key; })));
+        .AddChildUnit(
+            new GuiActionUnit("Note", Delegate<void(QString const&)>([&](QString const& key) { created << key; })));
 
     QString const first = factory->CreateItem();
     QString const second = factory->CreateItem();

@@ -11,15 +11,42 @@ using namespace Zorv::Localization;
 
 namespace {
 
-QString LocalizationHelloKey() { return "Greeting_Hello"; }
-QString LocalizationHelloValue() { return "Hello"; }
-QString LocalizationHelloRussian() { return QString::fromUtf8("Привет"); }
-QString LocalizationHelloOther() { return "Hi there"; }
-QString LocalizationCurrencyKey() { return "BalanceCurrencyName"; }
-QString LocalizationCurrencyValue() { return "RUB"; }
-QString LocalizationSizeKey() { return "Traffic_SizeText"; }
-QString LocalizationSizeValue() { return "%1 MB"; }
-QString LocalizationMissingKey() { return "Nowhere_Text"; }
+QString LocalizationHelloKey()
+{
+    return "Greeting_Hello";
+}
+QString LocalizationHelloValue()
+{
+    return "Hello";
+}
+QString LocalizationHelloRussian()
+{
+    return QString::fromUtf8("Привет");
+}
+QString LocalizationHelloOther()
+{
+    return "Hi there";
+}
+QString LocalizationCurrencyKey()
+{
+    return "BalanceCurrencyName";
+}
+QString LocalizationCurrencyValue()
+{
+    return "RUB";
+}
+QString LocalizationSizeKey()
+{
+    return "Traffic_SizeText";
+}
+QString LocalizationSizeValue()
+{
+    return "%1 MB";
+}
+QString LocalizationMissingKey()
+{
+    return "Nowhere_Text";
+}
 
 // A generic manager: each key is a property followed by its definer.
 class LocalizationGenericManager : public LocalizationManagerBase
