@@ -46,7 +46,7 @@ TEST_F(EmulatedDeviceFixture, AllDurationsZeroConnectInOneRoutine)
 {
     QStringList scenario = {Set("NetworkAvailable", "true"), Set("NetworkName", R"("Velanta")"),
                             Set("ConnectingSucceeds", "true"), Set("HardwareOff", "false")};
-    for (QString const& duration : {"TurningOnDuration", "ScanningDuration", "ConnectingDuration",
+    for (char const* duration : {"TurningOnDuration", "ScanningDuration", "ConnectingDuration",
                                     "ObtainingIpDuration"})
         scenario << Set(duration, "0");
     scenario << Set("DeviceAvailable", "true");
