@@ -50,10 +50,10 @@ TEST_P(EmulatedFirmwareTest, DownloadThenInstallThenReady)
 {
     FirmwareCase const& c = GetParam();
     Run(WithUpdate({Set("FirmwareDownloadingDuration", c.seconds), Set("FirmwareInstallingDuration", c.seconds)}));
-    ASSERT_TRUE(WaitForEvents({"HardwareOff"}));
+    ASSERT_TRUE(WaitForEvents({"HardwareOff", "firmware detected"}));
     EXPECT_TRUE(device->IsFirmwareUpdateAvailable());
     device->StartFirmwareUpdate();
-    QStringList const expected = QStringList{"firmware detected"} + c.events + QStringList{"firmware Success"};
+    QStringList const expected = c.events + QStringList{"firmware Success"};
     EXPECT_EQ(WaitForEventsStartingWith("firmware ", expected.size()), expected);
     ASSERT_TRUE(WaitForEvents({"Ready", "Scanning"}));
     // Still offered until the emulator takes it back.
@@ -70,18 +70,18 @@ TEST_F(EmulatedDeviceFixture, FailedFirmwareDownloadKeepsTheState)
 {
     Run(EmulatedFirmwareTestHelpers::WithUpdate(
         {Set("FirmwareDownloadingDuration", "0"), Set("FirmwareDownloadingSucceeds", "false")}));
-    ASSERT_TRUE(WaitForEvents({"HardwareOff"}));
+    ASSERT_TRUE(WaitForEvents({"HardwareOff", "firmware detected"}));
     device->StartFirmwareUpdate();
-    EXPECT_EQ(WaitForEventsStartingWith("firmware ", 3),
-              (QStringList{"firmware detected", "firmware downloading 0", "firmware DownloadFail"}));
-    EXPECT_EQ(TakeEvents().filter("firmware").size(), 3);
+    EXPECT_EQ(WaitForEventsStartingWith("firmware ", 2),
+              (QStringList{"firmware downloading 0", "firmware DownloadFail"}));
+    EXPECT_EQ(TakeEvents().filter("firmware").size(), 2);
     EXPECT_EQ(DEVICE_STATE_HardwareOff, device->GetDeviceState());
 }
 
 TEST_F(EmulatedDeviceFixture, ClosingDuringTheDownloadLosesTheDeviceOnce)
 {
     Run(EmulatedFirmwareTestHelpers::WithUpdate({Set("FirmwareDownloadingDuration", "600")}));
-    ASSERT_TRUE(WaitForEvents({"HardwareOff"}));
+    ASSERT_TRUE(WaitForEvents({"HardwareOff", "firmware detected"}));
     device->StartFirmwareUpdate();
     ASSERT_TRUE(WaitForEvents({"firmware downloading 0"}));
     device->ConfigureDeviceAvailable(false);

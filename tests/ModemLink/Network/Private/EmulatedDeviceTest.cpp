@@ -1,6 +1,7 @@
 #include "ModemLink/Network/Private/EmulatedDevice.h"
 #include "ModemLink/Network/Private/Facilities/DeviceEmulatorCalls.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/FakeDevice.h"
 #include "tests/ModemLink/Network/Private/EmulatedDeviceFixture.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@ using namespace Zorv::Network::Private;
 using Zorv::Network::Private::Facilities::DeviceEmulatorCalls;
 using Zorv::Testing::CaseName;
 using Zorv::Testing::DeviceEmulatorProcess;
+using Zorv::Testing::FakeDevice;
 
 
 using Zorv::Testing::EmulatedDeviceFixture;
@@ -108,16 +110,37 @@ TEST_F(EmulatedDeviceFixture, ConnectingToAnotherNameOrWhileConnectedFailsWithTh
     ASSERT_TRUE(WaitForEvents({"Connecting", "failed Authenticating", "Ready"}));
 }
 
-TEST_F(EmulatedDeviceFixture, LostNetworkGoesReadyUnannouncedThenScans)
+class EmulatedConnectionLostTest : public EmulatedDeviceFixture, public testing::WithParamInterface<char const*>
+{
+};
+
+TEST_P(EmulatedConnectionLostTest, GoesReadyUnannouncedThenScans)
 {
     Run({Set("ScanningDuration", "0"), Set("NoNetworkDuration", "1"), Set("ConnectingDuration", "0"),
          Set("ObtainingIpDuration", "0"), Set("NetworkAvailable", "true"), Set("NetworkName", R"("Velanta")"),
          Set("ConnectingSucceeds", "true"), Set("HardwareOff", "false"), Set("DeviceAvailable", "true")});
     ASSERT_TRUE(WaitForEvents({"Connected"}));
-    emulator->Send(Set("NetworkAvailable", "false"));
+    emulator->Send(Set(GetParam(), "false"));
     ASSERT_TRUE(emulator->WaitForLine("SetMainState \"Ready\""));
-    ASSERT_TRUE(WaitForEvents({"Scanning"}));
     EXPECT_TRUE(emulator->WaitForLine("SetMainState \"Scanning\""));
+    // Ready is pushed, but the first event after Connected is the scan's.
+    ASSERT_EQ(WaitForEventsStartingWith("Scanning", 1).size(), 1);
+    EXPECT_EQ(TakeEvents().value(0), "Scanning");
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, EmulatedConnectionLostTest, testing::Values("NetworkAvailable", "ConnectingSucceeds"),
+                         [](testing::TestParamInfo<char const*> const& info) { return std::string(info.param); });
+
+TEST_F(EmulatedDeviceFixture, BusyExclusiveDeviceKeepsItSoftwareOffAndIsPaired)
+{
+    FakeDevice::RegisterKind(DEVICE_KIND_ComPort);
+    manager.RegisterDevice(DEVICE_KIND_ComPort);
+    FakeDevice* const modem = FakeDevice::Of(manager, DEVICE_KIND_ComPort);
+    modem->SetDeviceState(DEVICE_STATE_Ready);
+    Run({Set("SupportsExclusiveDevices", "true"), Set("HardwareOff", "false"), Set("DeviceAvailable", "true")});
+    ASSERT_TRUE(WaitForEvents({"SoftwareOff"}));
+    EXPECT_EQ(manager.GetExclusiveDevices(device), DeviceManager::DeviceSet({modem}));
+    EXPECT_FALSE(TakeEvents().contains("Scanning"));
 }
 
 TEST_F(EmulatedDeviceFixture, LinkLostMakesTheDeviceAbsentAndTheLinkComesBack)
