@@ -9,7 +9,9 @@
 
 using namespace Zorv::Network;
 using namespace Zorv::Network::Private;
+using Zorv::Network::Private::Facilities::DeviceEmulatorCall;
 using Zorv::Network::Private::Facilities::DeviceEmulatorCalls;
+using Zorv::Network::Private::Facilities::EmulatorArguments;
 using Zorv::Testing::CaseName;
 using Zorv::Testing::DeviceEmulatorProcess;
 using Zorv::Testing::FakeDevice;
@@ -169,12 +171,67 @@ TEST_F(EmulatedDeviceFixture, DeviceAvailableTwiceRaisesOnce)
 TEST_F(EmulatedDeviceFixture, BadValuesAreRefusedAndTheOldOnesKept)
 {
     device->ConfigureScanningDuration(-1);
+    device->ConfigureSmsDeliveringDuration(-2);
+    device->ConfigureFirmwareInstallingDuration(-3);
     device->ConfigureConnectionMode(DEVICE_CONNECTION_MODE(99));
     EmulatedDevice::Configuration const configuration = device->GetConfiguration();
     EXPECT_EQ(5, configuration.scanningDuration);
+    EXPECT_EQ(2, configuration.smsDeliveringDuration);
+    EXPECT_EQ(10, configuration.firmwareInstallingDuration);
     EXPECT_EQ(DEVICE_CONNECTION_MODE_Unknown, configuration.connectionMode);
-    EXPECT_TRUE(log.ReadAll().contains("Refused the negative ScanningDuration -1"));
-    EXPECT_TRUE(log.ReadAll().contains("Refused the connection mode 99"));
+    QString const text = log.ReadAll();
+    EXPECT_TRUE(text.contains("Refused the negative ScanningDuration -1; keeping 5"));
+    EXPECT_TRUE(text.contains("Refused the negative SmsDeliveringDuration -2; keeping 2"));
+    EXPECT_TRUE(text.contains("Refused the negative FirmwareInstallingDuration -3; keeping 10"));
+    EXPECT_TRUE(text.contains("Refused the connection mode 99"));
+}
+
+namespace EmulatedDeviceTestHelpers {
+
+// A "send" line that carries empty values of the call's types.
+QString SendWithEmptyValues(DeviceEmulatorCall const& call)
+{
+    QString value = "1"; // integers, enumerations and bit sets
+    switch (call.arguments)
+    {
+    case EmulatorArguments::None:
+        value = "";
+        break;
+    case EmulatorArguments::TwoTexts:
+        value = R"("", "")";
+        break;
+    case EmulatorArguments::Text:
+        value = R"("")";
+        break;
+    case EmulatorArguments::TextList:
+        value = "[]";
+        break;
+    case EmulatorArguments::Bool:
+        value = "false";
+        break;
+    case EmulatorArguments::Double:
+        value = "0.5";
+        break;
+    default:
+        break;
+    }
+    return QString(R"({"send": "%1", "args": [%2]})").arg(call.name, value);
+}
+
+} // namespace EmulatedDeviceTestHelpers
+
+TEST_F(EmulatedDeviceFixture, EveryCatalogueCallIsServedAndTheLinkStays)
+{
+    Run({});
+    int const resets = emulator->GetLines(DeviceEmulatorCalls::SetCardUnlockTries).size();
+    for (DeviceEmulatorCall const& call : DeviceEmulatorCalls::GetIncomingCalls())
+        emulator->Send(EmulatedDeviceTestHelpers::SendWithEmptyValues(call));
+    // The catalogue's own hard reset, then this one.
+    emulator->Send(R"({"send": "DoHardReset"})");
+    EXPECT_EQ(emulator->WaitForLines(DeviceEmulatorCalls::SetCardUnlockTries, resets + 2).size(), resets + 2);
+    QString const text = log.ReadAll();
+    EXPECT_FALSE(text.contains("ERROR")) << text.toStdString();
+    EXPECT_TRUE(emulator->GetLines("# disconnected").isEmpty());
 }
 
 TEST_F(EmulatedDeviceFixture, DefaultScenarioAsksForThePinThenConnects)
