@@ -273,7 +273,7 @@ private:
     EmulatedDevice(DeviceManager* owner, QString const& pipeName, QString const& productVersion);
 
     // Under the device lock.
-    // None without Supports3gpp.
+    // The state the SIM imposes; none without Supports3gpp.
     std::optional<DEVICE_STATE> GetSimDerivedState() const;
     bool IsNetworkAvailable() const;
     QString GetConnectingPhase() const;
