@@ -9,6 +9,7 @@
 #include "ModemLink/Network/Private/Facilities/DeviceEmulatorProxy.h"
 
 #include <atomic>
+#include <utility>
 
 namespace Zorv {
 namespace Network {
@@ -39,6 +40,9 @@ EmulatedDevice::EmulatedDevice(DeviceManager* owner, QString const& pipeName, QS
       hasTimers_(false),
       reconnectTimer_(0),
       stateTimer_(0),
+      smsSendingTimer_(0),
+      smsDeliveringTimer_(0),
+      ussdTimer_(0),
       ledOn_(true),
       trafficTick_(System::Environment::GetTickCount()),
       wasSoftwareOff_(false)
@@ -116,8 +120,10 @@ void EmulatedDevice::Start()
     Device::Start();
     {
         CriticalSectionLock guard(GetDeviceLock());
-        reconnectTimer_ = GetWorkerQueue()->CreateTimer();
-        stateTimer_ = GetWorkerQueue()->CreateTimer();
+        for (Timer timer : {&EmulatedDevice::reconnectTimer_, &EmulatedDevice::stateTimer_,
+                            &EmulatedDevice::smsSendingTimer_, &EmulatedDevice::smsDeliveringTimer_,
+                            &EmulatedDevice::ussdTimer_})
+            this->*timer = GetWorkerQueue()->CreateTimer();
         hasTimers_ = true;
         EmulatedDevice* self = this;
         GetWorkerQueue()->StartTimer(
@@ -182,7 +188,10 @@ void EmulatedDevice::Invoker_Refresh()
 
 bool EmulatedDevice::TryClose()
 {
-    StopStateTimer();
+    for (Timer timer : {&EmulatedDevice::stateTimer_, &EmulatedDevice::smsSendingTimer_,
+                        &EmulatedDevice::smsDeliveringTimer_, &EmulatedDevice::ussdTimer_})
+        StopWorkerTimer(timer);
+    FirmwareProgress firmware;
     {
         CriticalSectionLock guard(GetDeviceLock());
         if (!configuration_.deviceAvailable)
@@ -190,8 +199,15 @@ bool EmulatedDevice::TryClose()
         configuration_.deviceAvailable = false;
         SetDeviceState(DEVICE_STATE_Absent);
         SetDeviceInfo(DeviceInfo());
+        ResetMessaging();
         SendLedAndSimState();
+        // The phase ends here: a later update starts afresh.
+        firmware = std::exchange(firmware_, FirmwareProgress());
     }
+    if (firmware.downloading)
+        OnFirmwareUpdateCompleted(FIRMWARE_UPDATE_RESULT_DeviceLostOnDownload);
+    else if (firmware.installing)
+        OnFirmwareUpdateCompleted(FIRMWARE_UPDATE_RESULT_DeviceLostOnInstall);
     OnDeviceStateChanged(DEVICE_STATE_Absent);
     GetOwner()->RemoveAllExclusivity(this);
     return true;
@@ -225,7 +241,11 @@ void EmulatedDevice::ConfigureDeviceAvailable(bool available)
             state = DEVICE_STATE_HardwareOff;
             wasSoftwareOff_ = true;
         }
-        else if (!(configuration_.supports3gpp && GetSimDerivedState(state)))
+        else if (std::optional<DEVICE_STATE> const sim = GetSimDerivedState())
+        {
+            state = *sim;
+        }
+        else
         {
             bool anyActive = false;
             for (Device const* device : exclusive)
@@ -248,26 +268,17 @@ void EmulatedDevice::ConfigureDeviceAvailable(bool available)
 
 void EmulatedDevice::ConfigureHardwareOff(bool off)
 {
-    DEVICE_STATE state = DEVICE_STATE_Absent;
-    {
-        CriticalSectionLock guard(GetDeviceLock());
-        if (configuration_.hardwareOff == off)
-            return;
-        configuration_.hardwareOff = off;
-        StopStateTimer();
-        if (!configuration_.deviceAvailable)
-            return;
-        if (off)
-        {
-            wasSoftwareOff_ = GetDeviceState() == DEVICE_STATE_SoftwareOff;
-            state = DEVICE_STATE_HardwareOff;
-        }
-        else if (!(configuration_.supports3gpp && GetSimDerivedState(state)))
-        {
-            state = wasSoftwareOff_ ? DEVICE_STATE_SoftwareOff : DEVICE_STATE_Ready;
-        }
-    }
-    EnterState(state);
+    std::optional<DEVICE_STATE> const state = EmulatedValues::ChangeState(
+        *this, GetDeviceLock(), configuration_.hardwareOff, off, [this, off]() -> std::optional<DEVICE_STATE> {
+            StopStateTimer();
+            if (!configuration_.deviceAvailable)
+                return std::nullopt;
+            return EmulatedValues::SwitchHardware(*this, off, wasSoftwareOff_, [this] {
+                return GetSimDerivedState().value_or(wasSoftwareOff_ ? DEVICE_STATE_SoftwareOff : DEVICE_STATE_Ready);
+            });
+        });
+    if (state)
+        AnnounceState(*state);
 }
 
 void EmulatedDevice::ConfigureSimCardAbsent(bool absent)
@@ -282,18 +293,15 @@ void EmulatedDevice::ConfigureSimCardLocked(bool locked)
 
 void EmulatedDevice::ChangeSim(bool Configuration::*value, bool newValue)
 {
-    DEVICE_STATE state = DEVICE_STATE_Ready;
-    {
-        CriticalSectionLock guard(GetDeviceLock());
-        if (configuration_.*value == newValue)
-            return;
-        configuration_.*value = newValue;
-        bool const hiddenByAbsence = value == &Configuration::simCardLocked && configuration_.simCardAbsent;
-        if (!configuration_.deviceAvailable || !configuration_.supports3gpp || hiddenByAbsence)
-            return;
-        GetSimDerivedState(state);
-    }
-    EnterState(state);
+    std::optional<DEVICE_STATE> const state = EmulatedValues::ChangeState(
+        *this, GetDeviceLock(), configuration_.*value, newValue, [this, value]() -> std::optional<DEVICE_STATE> {
+            bool const hiddenByAbsence = value == &Configuration::simCardLocked && configuration_.simCardAbsent;
+            if (!configuration_.deviceAvailable || !configuration_.supports3gpp || hiddenByAbsence)
+                return std::nullopt;
+            return GetSimDerivedState().value_or(DEVICE_STATE_Ready);
+        });
+    if (state)
+        AnnounceState(*state);
 }
 
 void EmulatedDevice::ConfigureNetworkAvailable(bool available)
@@ -376,22 +384,27 @@ void EmulatedDevice::ConfigureFirmwareUpdateAvailable(bool value)
 void EmulatedDevice::EnterState(DEVICE_STATE state)
 {
     SetDeviceState(state);
+    AnnounceState(state);
+}
+
+void EmulatedDevice::AnnounceState(DEVICE_STATE state)
+{
     OnDeviceStateChanged(state);
     if (state == DEVICE_STATE_Ready)
         QueueAutomaticScan();
 }
 
-bool EmulatedDevice::GetSimDerivedState(DEVICE_STATE& state) const
+std::optional<DEVICE_STATE> EmulatedDevice::GetSimDerivedState() const
 {
+    if (!configuration_.supports3gpp)
+        return std::nullopt;
     if (configuration_.simCardAbsent)
-        state = DEVICE_STATE_SimAbsent;
-    else if (configuration_.simCardLocked)
-        state = DEVICE_STATE_CardUnlockCodeRequired;
-    else if (sim_.protectionEnabled)
-        state = sim_.pinTries != 0 ? DEVICE_STATE_PasswordRequired : DEVICE_STATE_PasswordResetRequired;
-    else
-        return false;
-    return true;
+        return DEVICE_STATE_SimAbsent;
+    if (configuration_.simCardLocked)
+        return DEVICE_STATE_CardUnlockCodeRequired;
+    if (sim_.protectionEnabled)
+        return sim_.pinTries != 0 ? DEVICE_STATE_PasswordRequired : DEVICE_STATE_PasswordResetRequired;
+    return std::nullopt;
 }
 
 bool EmulatedDevice::IsNetworkAvailable() const
@@ -473,21 +486,38 @@ void EmulatedDevice::SetLedMode(bool on)
     DeviceEmulatorProxy::Send(DeviceEmulatorCalls::SetLedState, led ? QString(on ? "On" : "Off") : QString());
 }
 
-void EmulatedDevice::StopStateTimer()
+void EmulatedDevice::StopWorkerTimer(Timer timer)
 {
     CriticalSectionLock guard(GetDeviceLock());
     if (hasTimers_)
-        GetWorkerQueue()->StopTimer(stateTimer_);
+        GetWorkerQueue()->StopTimer(this->*timer);
+}
+
+void EmulatedDevice::StartWorkerTimer(Timer timer, int milliseconds, std::function<void()> const& routine)
+{
+    CriticalSectionLock guard(GetDeviceLock());
+    if (hasTimers_)
+        GetWorkerQueue()->StartTimer(this->*timer, System::Delegate<void()>(routine), milliseconds, false);
+}
+
+void EmulatedDevice::StopStateTimer()
+{
+    StopWorkerTimer(&EmulatedDevice::stateTimer_);
 }
 
 void EmulatedDevice::ArmStateTimer(int seconds, Routine routine)
 {
-    CriticalSectionLock guard(GetDeviceLock());
-    if (!hasTimers_)
+    StartWorkerTimer(&EmulatedDevice::stateTimer_, EmulatedValues::ToMilliseconds(seconds),
+                     [this, routine] { (this->*routine)(); });
+}
+
+void EmulatedDevice::Post(std::function<void()> const& routine)
+{
+    QSharedPointer<System::SingleThreadSynchronizeInvoke> const worker = GetWorkerQueue();
+    if (worker.isNull())
         return;
-    EmulatedDevice* self = this;
-    GetWorkerQueue()->StartTimer(stateTimer_, System::Delegate<void()>(self, routine),
-                                 EmulatedValues::ToMilliseconds(seconds), false);
+    worker->InvokeEntry(new System::SynchronizeInvoke::ThreadMethodEntryT0<void>(
+        System::SynchronizeInvoke::Asynchronous, System::Delegate<void()>(routine)));
 }
 
 void EmulatedDevice::RunPhase(int Configuration::*duration, Routine routine)
@@ -506,23 +536,12 @@ void EmulatedDevice::RunPhase(int Configuration::*duration, Routine routine)
 
 void EmulatedDevice::QueueAutomaticScan()
 {
-    QSharedPointer<System::SingleThreadSynchronizeInvoke> const worker = GetWorkerQueue();
-    if (worker.isNull())
-        return;
-    EmulatedDevice* self = this;
-    worker->InvokeEntry(new System::SynchronizeInvoke::ThreadMethodEntryT0<void>(
-        System::SynchronizeInvoke::Asynchronous,
-        System::Delegate<void()>([self] { self->Invoker_StartScanningRoutine(true); })));
+    Post([this] { Invoker_StartScanningRoutine(true); });
 }
 
 void EmulatedDevice::StartScanning()
 {
-    if (GetWorkerQueue().isNull())
-        return;
-    EmulatedDevice* self = this;
-    GetWorkerQueue()->InvokeEntry(new System::SynchronizeInvoke::ThreadMethodEntryT0<void>(
-        System::SynchronizeInvoke::Asynchronous,
-        System::Delegate<void()>([self] { self->Invoker_StartScanningRoutine(false); })));
+    Post([this] { Invoker_StartScanningRoutine(false); });
 }
 
 void EmulatedDevice::Invoker_StartScanningRoutine(bool automatic)
@@ -581,12 +600,7 @@ void EmulatedDevice::Invoker_NoNetworkCompletedRoutine()
 
 void EmulatedDevice::StartConnecting(QString const& networkName)
 {
-    if (GetWorkerQueue().isNull())
-        return;
-    EmulatedDevice* self = this;
-    GetWorkerQueue()->InvokeEntry(new System::SynchronizeInvoke::ThreadMethodEntryT0<void>(
-        System::SynchronizeInvoke::Asynchronous,
-        System::Delegate<void()>([self, networkName] { self->Invoker_StartConnectingRoutine(networkName, false); })));
+    Post([this, networkName] { Invoker_StartConnectingRoutine(networkName, false); });
 }
 
 void EmulatedDevice::Invoker_StartConnectingRoutine(QString const& networkName, bool automatic)
@@ -732,6 +746,11 @@ ZORV_EMULATED_DURATION(ScanningDuration, scanningDuration)
 ZORV_EMULATED_DURATION(NoNetworkDuration, noNetworkDuration)
 ZORV_EMULATED_DURATION(ConnectingDuration, connectingDuration)
 ZORV_EMULATED_DURATION(ObtainingIpDuration, obtainingIpDuration)
+ZORV_EMULATED_DURATION(SmsSendingDuration, smsSendingDuration)
+ZORV_EMULATED_DURATION(SmsDeliveringDuration, smsDeliveringDuration)
+ZORV_EMULATED_DURATION(UssdSendingDuration, ussdSendingDuration)
+ZORV_EMULATED_DURATION(FirmwareDownloadingDuration, firmwareDownloadingDuration)
+ZORV_EMULATED_DURATION(FirmwareInstallingDuration, firmwareInstallingDuration)
 #undef ZORV_EMULATED_DURATION
 
 // Setter, value type, field: values read the next time they are needed.
@@ -755,7 +774,13 @@ ZORV_EMULATED_DURATION(ObtainingIpDuration, obtainingIpDuration)
     X(CenterFrequency, int, centerFrequency) X(LastConnectingPhaseIndex, int, lastConnectingPhaseIndex)         \
     X(DefaultGateway, QString const&, defaultGateway) X(DownloadSpeed, int, downloadSpeed)                      \
     X(UploadSpeed, int, uploadSpeed) X(Puk, QString const&, puk) X(UnlockCode, QString const&, unlockCode)      \
-    X(RegistrationStatus, DEVICE_REGISTRATION_STATUS, registrationStatus)
+    X(RegistrationStatus, DEVICE_REGISTRATION_STATUS, registrationStatus)                                       \
+    X(SmsSendingSucceeds, bool, smsSendingSucceeds) X(SmsDeliveringSucceeds, bool, smsDeliveringSucceeds)       \
+    X(UssdSendingResult, Messages::USSD_STATUS, ussdSendingResult)                                              \
+    X(IncomingUssdAnswerEncoding, int, incomingUssdAnswerEncoding)                                              \
+    X(IncomingUssdAnswer, QString const&, incomingUssdAnswer)                                                   \
+    X(FirmwareDownloadingSucceeds, bool, firmwareDownloadingSucceeds)                                           \
+    X(FirmwareInstallingSucceeds, bool, firmwareInstallingSucceeds)
 
 #define ZORV_EMULATED_SETTER(property, type, field)                                                             \
     void EmulatedDevice::Configure##property(type value)                                                        \

@@ -3,11 +3,15 @@
 #include "Basis/Network/DeviceConnectionMode.h"
 #include "Basis/Network/DeviceModel.h"
 #include "Basis/Network/LinkEnums.h"
+#include "Basis/Network/Messages/SmsMessage.h"
+#include "Basis/Network/Messages/UssdStatus.h"
 #include "ModemLink/Network/Device.h"
 #include "ModemLink/Network/DeviceManager.h"
+#include "ModemLink/Network/Private/EmulatedValues.h"
 
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace Zorv {
 namespace Network {
@@ -74,7 +78,19 @@ public:
         DEVICE_REGISTRATION_STATUS registrationStatus = DEVICE_REGISTRATION_STATUS_Unknown;
         DEVICE_CONNECTION_MODE connectionMode = DEVICE_CONNECTION_MODE_Unknown;
         DEVICE_CONNECTION_MODE_PREFERENCE connectionModePreference = DEVICE_CONNECTION_MODE_PREFERENCE_Unknown;
+        int smsSendingDuration = 2;
+        int smsDeliveringDuration = 2;
+        int ussdSendingDuration = 2;
+        bool smsSendingSucceeds = true;
+        bool smsDeliveringSucceeds = true;
+        Messages::USSD_STATUS ussdSendingResult = Messages::USSD_STATUS_Other;
+        int incomingUssdAnswerEncoding = 15;
+        QString incomingUssdAnswer;
         bool firmwareUpdateAvailable = false;
+        int firmwareDownloadingDuration = 5;
+        bool firmwareDownloadingSucceeds = true;
+        int firmwareInstallingDuration = 10;
+        bool firmwareInstallingSucceeds = true;
         bool batteryDischarging = false;
         int batteryLevel = 0;
     };
@@ -147,6 +163,23 @@ public:
     bool CheckExclusivity(QString const& ownId, QString const& otherId) const override;
     void SetDeviceState(DEVICE_STATE state) override;
     DEVICE_STATE Invoker_RetrieveDeviceState() override { return GetDeviceState(); }
+    bool IsFirmwareUpdateAvailable() const override;
+    // Downloads, then installs, with progress every 5 % and 20 %; the outcomes
+    // are configured. A close during it reports the device lost.
+    void StartFirmwareUpdate() override;
+    // Queued and completed on the worker after the configured durations, one
+    // message per period, with references counted from 1 until the device closes.
+    void SendRawSms(QString const& pdu, MessagePointer message) override;
+    // One chat at a time: a request for another chat fails with error 0.
+    void SendRawUssd(QString const& content, QString const& chatId) override;
+    void CancelRawUssd(QString const& chatId) override;
+
+    // Messages the emulator injects; ignored while the device is absent.
+    void EmulateSmsReceived(QString const& address, QString const& content);
+    // Blanks and line breaks are removed before decoding.
+    void EmulateRawSmsPduReceived(QString const& pdu);
+    // The configured answer, at once, to the chat waiting for one if any.
+    void EmulateUssdReceived();
 
     // PIN protection on, PIN 7359, tries 3, 10 and 10; no state changes.
     void DoHardReset();
@@ -179,6 +212,11 @@ public:
     void ConfigureNoNetworkDuration(int seconds);
     void ConfigureConnectingDuration(int seconds);
     void ConfigureObtainingIpDuration(int seconds);
+    void ConfigureSmsSendingDuration(int seconds);
+    void ConfigureSmsDeliveringDuration(int seconds);
+    void ConfigureUssdSendingDuration(int seconds);
+    void ConfigureFirmwareDownloadingDuration(int seconds);
+    void ConfigureFirmwareInstallingDuration(int seconds);
     // A mode outside the enumeration is refused with a WARN line.
     void ConfigureConnectionMode(DEVICE_CONNECTION_MODE value);
     void ConfigureNetworkName(QString const& value);
@@ -197,6 +235,13 @@ public:
     void ConfigurePuk(QString const& value);
     void ConfigureUnlockCode(QString const& value);
     void ConfigureRegistrationStatus(DEVICE_REGISTRATION_STATUS value);
+    void ConfigureSmsSendingSucceeds(bool value);
+    void ConfigureSmsDeliveringSucceeds(bool value);
+    void ConfigureUssdSendingResult(Messages::USSD_STATUS value);
+    void ConfigureIncomingUssdAnswerEncoding(int value);
+    void ConfigureIncomingUssdAnswer(QString const& value);
+    void ConfigureFirmwareDownloadingSucceeds(bool value);
+    void ConfigureFirmwareInstallingSucceeds(bool value);
     void ConfigureFirmwareUpdateAvailable(bool value);
 
     // Values that move the device's state or raise events.
@@ -215,11 +260,21 @@ public:
 
 private:
     using Routine = void (EmulatedDevice::*)();
+    // A timer of the worker, created by Start.
+    using Timer = unsigned int EmulatedDevice::*;
+
+    struct FirmwareProgress
+    {
+        int percent = 0;
+        bool downloading = false;
+        bool installing = false;
+    };
 
     EmulatedDevice(DeviceManager* owner, QString const& pipeName, QString const& productVersion);
 
     // Under the device lock.
-    bool GetSimDerivedState(DEVICE_STATE& state) const;
+    // The state the SIM imposes; none without Supports3gpp.
+    std::optional<DEVICE_STATE> GetSimDerivedState() const;
     bool IsNetworkAvailable() const;
     QString GetConnectingPhase() const;
     DeviceInfo BuildDeviceInfo() const;
@@ -244,6 +299,10 @@ private:
     void StoreValue(std::function<void(Configuration&)> const& store);
     void SetDuration(int Configuration::*duration, int seconds, char const* name);
 
+    // An asynchronous entry on the worker; dropped before the device starts.
+    void Post(std::function<void()> const& routine);
+    void StartWorkerTimer(Timer timer, int milliseconds, std::function<void()> const& routine);
+    void StopWorkerTimer(Timer timer);
     // Runs the routine at once for 0 seconds, else arms the state timer with it.
     void RunPhase(int Configuration::*duration, Routine routine);
     void ArmStateTimer(int seconds, Routine routine);
@@ -251,6 +310,8 @@ private:
     void QueueAutomaticScan();
     // Sets the state, raises it and scans when it is Ready.
     void EnterState(DEVICE_STATE state);
+    // Raises a state already set and scans when it is Ready.
+    void AnnounceState(DEVICE_STATE state);
     void LoseConnection(bool Configuration::*value, bool newValue);
     void ChangeSim(bool Configuration::*value, bool newValue);
     void ChangeBattery(std::function<void(Configuration&)> const& store);
@@ -268,19 +329,65 @@ private:
     void Invoker_TurningOnCompletedRoutine();
     void Invoker_TurningOffCompletedRoutine();
 
+    // Messaging. Queues a message: a duration of 0 completes the whole queue at
+    // once; otherwise the timer, started by the message that found the queue
+    // empty, completes one message per period. A completion says whether
+    // messages remain.
+    template <typename T>
+    void Enqueue(QList<T>& queue, T const& message, int Configuration::*duration, Timer timer,
+                 bool (EmulatedDevice::*complete)());
+    // Under the lock: the first message; the timer stops with the last. True while more remain.
+    template <typename T>
+    bool TakeFirst(QList<T>& queue, Timer timer, T& first);
+    // Under the lock, at a close: nothing queued gets a result.
+    void ResetMessaging();
+    void Invoker_SendRawSmsRoutine(QString const& pdu, MessagePointer const& message);
+    bool Invoker_SmsSendingCompletedRoutine();
+    bool Invoker_SmsDeliveringCompletedRoutine();
+    void Invoker_SendRawUssdRoutine(QString const& content, QString const& chatId);
+    void Invoker_UssdSendingCompletedRoutine();
+    void Invoker_CancelRawUssdRoutine(QString const& chatId);
+
+    // Firmware update: each phase starts at 0 % and ticks on the state timer.
+    struct FirmwarePhase
+    {
+        bool FirmwareProgress::*mark;
+        int Configuration::*duration;
+        bool Configuration::*succeeds;
+        // Progress events in the phase, 0 % included.
+        int ticks;
+        void (Device::*raise)(int);
+        Routine step;
+    };
+    static FirmwarePhase const Downloading;
+    static FirmwarePhase const Installing;
+    void Invoker_StartFirmwareUpdateRoutine();
+    void StartFirmwarePhase(FirmwarePhase const& phase);
+    // One tick: the progress moves on and is raised below 100 %; true once the
+    // phase has ended there, with its outcome. A tick after a close does nothing.
+    bool AdvanceFirmware(FirmwarePhase const& phase, bool& succeeded);
+    void Invoker_FirmwareDownloadingRoutine();
+    void Invoker_FirmwareInstallingRoutine();
+
     QString const pipeName_;
     QString const productVersion_;
     bool initialized_;
     bool hasTimers_;
     unsigned int reconnectTimer_;
     unsigned int stateTimer_;
+    unsigned int smsSendingTimer_;
+    unsigned int smsDeliveringTimer_;
+    unsigned int ussdTimer_;
     bool ledOn_;
     SimPasswords sim_;
     Configuration configuration_;
     uint32_t trafficTick_;
     bool wasSoftwareOff_;
-
-    static EmulatedDevice* instance_;
+    QList<MessagePointer> messagesToSend_;
+    QList<QSharedPointer<Messages::OutgoingSmsBase>> messagesToDeliver_;
+    EmulatedValues::SendingReferences sendingReferences_;
+    QString ussdChatId_;
+    FirmwareProgress firmware_;
 };
 
 } // namespace Private

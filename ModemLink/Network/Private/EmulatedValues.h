@@ -8,6 +8,7 @@
 #include <QString>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace Zorv {
 namespace Network {
@@ -51,6 +52,45 @@ inline bool AcceptDuration(QString const& owner, char const* name, int seconds, 
     LOG_WARN(owner << ": Refused the negative " << name << " " << seconds << "; keeping " << kept);
     return false;
 }
+
+// Stores a changed value and takes the state that derive chooses for it (none:
+// the state stays), both under the device's lock. Returns the state taken, to
+// be raised once the lock is released; none when the value did not change.
+template <typename Value, typename Derive>
+std::optional<DEVICE_STATE> ChangeState(Device& device, System::CriticalSection& lock, Value& field,
+                                        Value const& value, Derive const& derive)
+{
+    System::CriticalSectionLock guard(lock);
+    if (field == value)
+        return std::nullopt;
+    field = value;
+    std::optional<DEVICE_STATE> const state = derive();
+    if (state)
+        device.SetDeviceState(*state);
+    return state;
+}
+
+// The state the hardware switch gives a present device: HardwareOff when it
+// goes off, noting whether the device was software-off; else what on gives.
+template <typename On>
+DEVICE_STATE SwitchHardware(Device const& device, bool off, bool& wasSoftwareOff, On const& on)
+{
+    if (!off)
+        return on();
+    wasSoftwareOff = device.GetDeviceState() == DEVICE_STATE_SoftwareOff;
+    return DEVICE_STATE_HardwareOff;
+}
+
+// The references the network gives sent messages: 1 first, 0 after 65535.
+class SendingReferences
+{
+public:
+    uint16_t Next() { return ++last_; }
+    void Reset() { last_ = 0; }
+
+private:
+    uint16_t last_ = 0;
+};
 
 } // namespace EmulatedValues
 

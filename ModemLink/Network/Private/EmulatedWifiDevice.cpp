@@ -221,32 +221,31 @@ void EmulatedWifiDevice::ConfigureWifiDeviceAvailable(bool available)
         if (anyBusy)
             break;
     }
-    DEVICE_STATE state = DEVICE_STATE_Absent;
-    {
-        CriticalSectionLock guard(GetDeviceLock());
-        if (configuration_.wifiDeviceAvailable == available)
-            return;
-        configuration_.wifiDeviceAvailable = available;
-        CancelSwitching();
-        DeviceInfo info;
-        if (available)
-        {
-            if (configuration_.wifiHardwareOff)
+    std::optional<DEVICE_STATE> const state = EmulatedValues::ChangeState(
+        *this, GetDeviceLock(), configuration_.wifiDeviceAvailable, available, [this, available, anyBusy] {
+            CancelSwitching();
+            DEVICE_STATE state = DEVICE_STATE_Absent;
+            DeviceInfo info;
+            if (available)
             {
-                state = DEVICE_STATE_HardwareOff;
-                wasSoftwareOff_ = true;
+                if (configuration_.wifiHardwareOff)
+                {
+                    state = DEVICE_STATE_HardwareOff;
+                    wasSoftwareOff_ = true;
+                }
+                else
+                {
+                    state = anyBusy ? DEVICE_STATE_SoftwareOff : GetNetworkDerivedState();
+                }
+                info.supportedNetworkTechnologies = NETWORK_TECHNOLOGY_Wifi;
+                info.macAddress = configuration_.wifiMacAddress;
+                info.isEmulated = true;
             }
-            else
-            {
-                state = anyBusy ? DEVICE_STATE_SoftwareOff : GetNetworkDerivedState();
-            }
-            info.supportedNetworkTechnologies = NETWORK_TECHNOLOGY_Wifi;
-            info.macAddress = configuration_.wifiMacAddress;
-            info.isEmulated = true;
-        }
-        SetDeviceInfo(info);
-        SetDeviceState(state);
-    }
+            SetDeviceInfo(info);
+            return std::optional<DEVICE_STATE>(state);
+        });
+    if (!state)
+        return;
     if (available)
     {
         for (Device* device : exclusive)
@@ -256,32 +255,22 @@ void EmulatedWifiDevice::ConfigureWifiDeviceAvailable(bool available)
     {
         manager->RemoveAllExclusivity(this);
     }
-    OnDeviceStateChanged(state);
+    OnDeviceStateChanged(*state);
 }
 
 void EmulatedWifiDevice::ConfigureWifiHardwareOff(bool off)
 {
-    DEVICE_STATE state = DEVICE_STATE_Absent;
-    {
-        CriticalSectionLock guard(GetDeviceLock());
-        if (configuration_.wifiHardwareOff == off)
-            return;
-        configuration_.wifiHardwareOff = off;
-        CancelSwitching();
-        if (!configuration_.wifiDeviceAvailable)
-            return;
-        if (off)
-        {
-            wasSoftwareOff_ = GetDeviceState() == DEVICE_STATE_SoftwareOff;
-            state = DEVICE_STATE_HardwareOff;
-        }
-        else
-        {
-            state = wasSoftwareOff_ ? DEVICE_STATE_SoftwareOff : GetNetworkDerivedState();
-        }
-        SetDeviceState(state);
-    }
-    OnDeviceStateChanged(state);
+    std::optional<DEVICE_STATE> const state = EmulatedValues::ChangeState(
+        *this, GetDeviceLock(), configuration_.wifiHardwareOff, off, [this, off]() -> std::optional<DEVICE_STATE> {
+            CancelSwitching();
+            if (!configuration_.wifiDeviceAvailable)
+                return std::nullopt;
+            return EmulatedValues::SwitchHardware(*this, off, wasSoftwareOff_, [this] {
+                return wasSoftwareOff_ ? DEVICE_STATE_SoftwareOff : GetNetworkDerivedState();
+            });
+        });
+    if (state)
+        OnDeviceStateChanged(*state);
 }
 
 void EmulatedWifiDevice::ConfigureWifiNetworkAvailable(bool available)
@@ -296,21 +285,17 @@ void EmulatedWifiDevice::ConfigureWifiConnected(bool connected)
 
 void EmulatedWifiDevice::ConfigureNetworkValue(bool Configuration::*value, bool newValue)
 {
-    DEVICE_STATE state = DEVICE_STATE_Absent;
-    {
-        CriticalSectionLock guard(GetDeviceLock());
-        if (configuration_.*value == newValue)
-            return;
-        configuration_.*value = newValue;
-        CancelSwitching();
-        DEVICE_STATE const current = GetDeviceState();
-        if (!configuration_.wifiDeviceAvailable || configuration_.wifiHardwareOff ||
-            !DeviceStateHelper::IsDeviceInitialized(current) || DeviceStateHelper::IsDeviceOff(current))
-            return;
-        state = GetNetworkDerivedState();
-        SetDeviceState(state);
-    }
-    OnDeviceStateChanged(state);
+    std::optional<DEVICE_STATE> const state = EmulatedValues::ChangeState(
+        *this, GetDeviceLock(), configuration_.*value, newValue, [this]() -> std::optional<DEVICE_STATE> {
+            CancelSwitching();
+            DEVICE_STATE const current = GetDeviceState();
+            if (!configuration_.wifiDeviceAvailable || configuration_.wifiHardwareOff ||
+                !DeviceStateHelper::IsDeviceInitialized(current) || DeviceStateHelper::IsDeviceOff(current))
+                return std::nullopt;
+            return GetNetworkDerivedState();
+        });
+    if (state)
+        OnDeviceStateChanged(*state);
 }
 
 void EmulatedWifiDevice::ConfigureWifiIpAddress(QString const& address)

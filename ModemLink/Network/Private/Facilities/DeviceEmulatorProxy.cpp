@@ -194,16 +194,26 @@ void DeviceEmulatorProxy::RegisterWifiDeviceCallbacks()
     X(CenterFrequency, int) X(ConnectingDuration, int) X(LastConnectingPhaseIndex, int)                         \
     X(ConnectingSucceeds, bool) X(ObtainingIpDuration, int) X(IpAddress, QString) X(DefaultGateway, QString)    \
     X(DownloadSpeed, int) X(UploadSpeed, int) X(SimCardAbsent, bool) X(SimCardLocked, bool) X(Puk, QString)      \
-    X(UnlockCode, QString) X(RegistrationStatus, DEVICE_REGISTRATION_STATUS) X(FirmwareUpdateAvailable, bool)   \
+    X(UnlockCode, QString) X(RegistrationStatus, DEVICE_REGISTRATION_STATUS) X(SmsSendingDuration, int)         \
+    X(SmsSendingSucceeds, bool) X(SmsDeliveringDuration, int) X(SmsDeliveringSucceeds, bool)                    \
+    X(UssdSendingDuration, int) X(UssdSendingResult, Messages::USSD_STATUS) X(IncomingUssdAnswerEncoding, int)  \
+    X(IncomingUssdAnswer, QString) X(FirmwareUpdateAvailable, bool) X(FirmwareDownloadingDuration, int)         \
+    X(FirmwareDownloadingSucceeds, bool) X(FirmwareInstallingDuration, int) X(FirmwareInstallingSucceeds, bool) \
     X(BatteryDischarging, bool) X(BatteryLevel, int)
 
 void DeviceEmulatorProxy::RegisterMainDeviceCallbacks()
 {
 #define ZORV_REGISTER_MAIN(property, type)                                                                      \
-    RegisterCallback<&DeviceEmulatorProxy::ConfigureMainDevice<&EmulatedDevice::Configure##property, type>>(    \
+    RegisterCallback<&DeviceEmulatorProxy::CallMainDevice<&EmulatedDevice::Configure##property, type>>(         \
         QStringLiteral(#property) + DeviceEmulatorCalls::ValueChangedSuffix, this);
     ZORV_MAIN_DEVICE_PROPERTIES(ZORV_REGISTER_MAIN)
 #undef ZORV_REGISTER_MAIN
+    RegisterCallback<&DeviceEmulatorProxy::CallMainDevice<&EmulatedDevice::EmulateUssdReceived>>(
+        QStringLiteral("UssdReceived"), this);
+    RegisterCallback<&DeviceEmulatorProxy::CallMainDevice<&EmulatedDevice::EmulateSmsReceived, QString, QString>>(
+        QStringLiteral("SmsReceived"), this);
+    RegisterCallback<&DeviceEmulatorProxy::CallMainDevice<&EmulatedDevice::EmulateRawSmsPduReceived, QString>>(
+        QStringLiteral("RawSmsPduReceived"), this);
     RegisterCallback<&DeviceEmulatorProxy::DoHardReset>(QStringLiteral("DoHardReset"), this);
     RegisterCallback<&DeviceEmulatorProxy::ConfigureSupportsExclusiveDevices>(
         QStringLiteral("SupportsExclusiveDevices") + DeviceEmulatorCalls::ValueChangedSuffix, this);
@@ -217,7 +227,7 @@ void DeviceEmulatorProxy::DoHardReset()
 
 void DeviceEmulatorProxy::ConfigureSupportsExclusiveDevices(bool value)
 {
-    ConfigureMainDevice<&EmulatedDevice::ConfigureSupportsExclusiveDevices>(value);
+    CallMainDevice<&EmulatedDevice::ConfigureSupportsExclusiveDevices>(value);
     ConfigureWifiDevice<&EmulatedWifiDevice::ConfigureSupportsExclusiveDevices>(value);
 }
 

@@ -62,10 +62,10 @@ private:
     }
 
     // The handler of a call that reaches only the emulated main device.
-    template <auto Configure, typename T>
-    void ConfigureMainDevice(T value)
+    template <auto Operation, typename... T>
+    void CallMainDevice(T... values)
     {
-        EmulatedDevice::UseInstance([&value](EmulatedDevice& device) { (device.*Configure)(value); });
+        EmulatedDevice::UseInstance([&values...](EmulatedDevice& device) { (device.*Operation)(values...); });
     }
 
     // The calls that reach both devices, the main device first.

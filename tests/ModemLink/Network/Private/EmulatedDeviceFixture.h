@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Basis/Network/Messages/IncomingSmsMessages.h"
+#include "Basis/Network/Messages/UssdMessages.h"
 #include "Basis/System/EventHandle.h"
 #include "ModemLink/Network/DeviceManager.h"
 #include "ModemLink/Network/Private/EmulatedDevice.h"
@@ -39,6 +41,11 @@ protected:
         RecordCompletion(manager.EnablePasswordCompleted, "enable");
         RecordCompletion(manager.DisablePasswordCompleted, "disable");
         RecordCompletion(manager.EnterCardUnlockCodeCompleted, "unlock");
+        manager.BatteryStatusChanged.Add([this](Network::DEVICE_KIND, bool discharging, int level) {
+            Record(QString("battery %1 %2").arg(discharging).arg(level));
+        });
+        RecordFirmware();
+        RecordMessages();
         manager.SetDeviceEmulatorPipeName(Network::Private::Facilities::DeviceEmulatorCalls::PipeName);
         manager.SetProductVersion("1.0");
         manager.RegisterDevice(Network::DEVICE_KIND_Emulated);
@@ -56,6 +63,54 @@ protected:
         ASSERT_TRUE(emulator->IsListening());
         manager.Start();
         ASSERT_TRUE(emulator->WaitForLine("RefreshConfiguration true"));
+    }
+
+    void RecordFirmware()
+    {
+        manager.FirmwareUpdateDetected.Add([this](Network::DEVICE_KIND) { Record("firmware detected"); });
+        manager.FirmwareUpdateDownloading.Add(
+            [this](Network::DEVICE_KIND, int percent) { Record("firmware downloading " + QString::number(percent)); });
+        manager.FirmwareUpdateInstalling.Add(
+            [this](Network::DEVICE_KIND, int percent) { Record("firmware installing " + QString::number(percent)); });
+        manager.FirmwareUpdateCompleted.Add([this](Network::DEVICE_KIND, Network::FIRMWARE_UPDATE_RESULT result) {
+            Record("firmware " + Network::FIRMWARE_UPDATE_RESULT_ToString(result).remove("FIRMWARE_UPDATE_RESULT_"));
+        });
+    }
+
+    // "sent REFERENCE", "not sent ID ERROR", "sms ADDRESS CONTENT", "report REFERENCE
+    // STATUS ADDRESS", "ussd STATUS CONTENT|CHAT" (no chat: empty).
+    void RecordMessages()
+    {
+        manager.MessageSendingSucceeded.Add(
+            [this](Network::DEVICE_KIND, QString, int reference) { Record("sent " + QString::number(reference)); });
+        manager.MessageSendingFailed.Add([this](Network::DEVICE_KIND, QString id, int error) {
+            Record("not sent " + id + " " + QString::number(error));
+        });
+        manager.MessageReceived.Add([this](Network::DEVICE_KIND, QSharedPointer<Network::Message> message) {
+            switch (message->GetKind())
+            {
+            case Network::MESSAGE_KIND_IncomingSmsStatusReport:
+            {
+                auto const report = message.staticCast<Network::Messages::IncomingSmsStatusReportMessage>();
+                Record(QString("report %1 %2 %3")
+                           .arg(report->GetMessageReference())
+                           .arg(report->GetStatusCode())
+                           .arg(report->GetAddress()));
+                break;
+            }
+            case Network::MESSAGE_KIND_IncomingUssd:
+            {
+                auto const answer = message.staticCast<Network::Messages::IncomingUssdMessage>();
+                // An answer outside a chat is its own chat.
+                QString const chatId = answer->GetChatId() == answer->GetMessageId() ? QString() : answer->GetChatId();
+                Record(QString("ussd %1 %2|%3").arg(static_cast<int>(answer->GetUssdStatus())).arg(answer->GetContent(), chatId));
+                break;
+            }
+            default:
+                Record("sms " + message->GetAddress() + " " + message->GetContent());
+                break;
+            }
+        });
     }
 
     void RecordCompletion(System::Event<void(Network::DEVICE_KIND, bool)>& event, QString const& name)
@@ -91,6 +146,25 @@ protected:
             }
         }
         return true;
+    }
+
+    // Waits until count events start with the prefix; returns them, in order, consuming nothing.
+    QStringList WaitForEventsStartingWith(QString const& prefix, int count)
+    {
+        for (;;)
+        {
+            QStringList found;
+            {
+                System::CriticalSectionLock guard(lock);
+                for (QString const& event : events)
+                {
+                    if (event.startsWith(prefix))
+                        found << event;
+                }
+            }
+            if (found.size() >= count || !eventArrived.WaitOne(60000))
+                return found;
+        }
     }
 
     QStringList TakeEvents()

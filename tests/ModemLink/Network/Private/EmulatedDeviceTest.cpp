@@ -1,6 +1,7 @@
 #include "ModemLink/Network/Private/EmulatedDevice.h"
 #include "ModemLink/Network/Private/Facilities/DeviceEmulatorCalls.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/FakeDevice.h"
 #include "tests/ModemLink/Network/Private/EmulatedDeviceFixture.h"
 
 #include <gtest/gtest.h>
@@ -8,9 +9,12 @@
 
 using namespace Zorv::Network;
 using namespace Zorv::Network::Private;
+using Zorv::Network::Private::Facilities::DeviceEmulatorCall;
 using Zorv::Network::Private::Facilities::DeviceEmulatorCalls;
+using Zorv::Network::Private::Facilities::EmulatorArguments;
 using Zorv::Testing::CaseName;
 using Zorv::Testing::DeviceEmulatorProcess;
+using Zorv::Testing::FakeDevice;
 
 
 using Zorv::Testing::EmulatedDeviceFixture;
@@ -46,7 +50,7 @@ TEST_F(EmulatedDeviceFixture, AllDurationsZeroConnectInOneRoutine)
 {
     QStringList scenario = {Set("NetworkAvailable", "true"), Set("NetworkName", R"("Velanta")"),
                             Set("ConnectingSucceeds", "true"), Set("HardwareOff", "false")};
-    for (QString const& duration : {"TurningOnDuration", "ScanningDuration", "ConnectingDuration",
+    for (char const* duration : {"TurningOnDuration", "ScanningDuration", "ConnectingDuration",
                                     "ObtainingIpDuration"})
         scenario << Set(duration, "0");
     scenario << Set("DeviceAvailable", "true");
@@ -108,16 +112,37 @@ TEST_F(EmulatedDeviceFixture, ConnectingToAnotherNameOrWhileConnectedFailsWithTh
     ASSERT_TRUE(WaitForEvents({"Connecting", "failed Authenticating", "Ready"}));
 }
 
-TEST_F(EmulatedDeviceFixture, LostNetworkGoesReadyUnannouncedThenScans)
+class EmulatedConnectionLostTest : public EmulatedDeviceFixture, public testing::WithParamInterface<char const*>
+{
+};
+
+TEST_P(EmulatedConnectionLostTest, GoesReadyUnannouncedThenScans)
 {
     Run({Set("ScanningDuration", "0"), Set("NoNetworkDuration", "1"), Set("ConnectingDuration", "0"),
          Set("ObtainingIpDuration", "0"), Set("NetworkAvailable", "true"), Set("NetworkName", R"("Velanta")"),
          Set("ConnectingSucceeds", "true"), Set("HardwareOff", "false"), Set("DeviceAvailable", "true")});
     ASSERT_TRUE(WaitForEvents({"Connected"}));
-    emulator->Send(Set("NetworkAvailable", "false"));
+    emulator->Send(Set(GetParam(), "false"));
     ASSERT_TRUE(emulator->WaitForLine("SetMainState \"Ready\""));
-    ASSERT_TRUE(WaitForEvents({"Scanning"}));
     EXPECT_TRUE(emulator->WaitForLine("SetMainState \"Scanning\""));
+    // Ready is pushed, but the first event after Connected is the scan's.
+    ASSERT_EQ(WaitForEventsStartingWith("Scanning", 1).size(), 1);
+    EXPECT_EQ(TakeEvents().value(0), "Scanning");
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, EmulatedConnectionLostTest, testing::Values("NetworkAvailable", "ConnectingSucceeds"),
+                         [](testing::TestParamInfo<char const*> const& info) { return std::string(info.param); });
+
+TEST_F(EmulatedDeviceFixture, BusyExclusiveDeviceKeepsItSoftwareOffAndIsPaired)
+{
+    FakeDevice::RegisterKind(DEVICE_KIND_ComPort);
+    manager.RegisterDevice(DEVICE_KIND_ComPort);
+    FakeDevice* const modem = FakeDevice::Of(manager, DEVICE_KIND_ComPort);
+    modem->SetDeviceState(DEVICE_STATE_Ready);
+    Run({Set("SupportsExclusiveDevices", "true"), Set("HardwareOff", "false"), Set("DeviceAvailable", "true")});
+    ASSERT_TRUE(WaitForEvents({"SoftwareOff"}));
+    EXPECT_EQ(manager.GetExclusiveDevices(device), DeviceManager::DeviceSet({modem}));
+    EXPECT_FALSE(TakeEvents().contains("Scanning"));
 }
 
 TEST_F(EmulatedDeviceFixture, LinkLostMakesTheDeviceAbsentAndTheLinkComesBack)
@@ -146,12 +171,67 @@ TEST_F(EmulatedDeviceFixture, DeviceAvailableTwiceRaisesOnce)
 TEST_F(EmulatedDeviceFixture, BadValuesAreRefusedAndTheOldOnesKept)
 {
     device->ConfigureScanningDuration(-1);
+    device->ConfigureSmsDeliveringDuration(-2);
+    device->ConfigureFirmwareInstallingDuration(-3);
     device->ConfigureConnectionMode(DEVICE_CONNECTION_MODE(99));
     EmulatedDevice::Configuration const configuration = device->GetConfiguration();
     EXPECT_EQ(5, configuration.scanningDuration);
+    EXPECT_EQ(2, configuration.smsDeliveringDuration);
+    EXPECT_EQ(10, configuration.firmwareInstallingDuration);
     EXPECT_EQ(DEVICE_CONNECTION_MODE_Unknown, configuration.connectionMode);
-    EXPECT_TRUE(log.ReadAll().contains("Refused the negative ScanningDuration -1"));
-    EXPECT_TRUE(log.ReadAll().contains("Refused the connection mode 99"));
+    QString const text = log.ReadAll();
+    EXPECT_TRUE(text.contains("Refused the negative ScanningDuration -1; keeping 5"));
+    EXPECT_TRUE(text.contains("Refused the negative SmsDeliveringDuration -2; keeping 2"));
+    EXPECT_TRUE(text.contains("Refused the negative FirmwareInstallingDuration -3; keeping 10"));
+    EXPECT_TRUE(text.contains("Refused the connection mode 99"));
+}
+
+namespace EmulatedDeviceTestHelpers {
+
+// A "send" line that carries empty values of the call's types.
+QString SendWithEmptyValues(DeviceEmulatorCall const& call)
+{
+    QString value = "1"; // integers, enumerations and bit sets
+    switch (call.arguments)
+    {
+    case EmulatorArguments::None:
+        value = "";
+        break;
+    case EmulatorArguments::TwoTexts:
+        value = R"("", "")";
+        break;
+    case EmulatorArguments::Text:
+        value = R"("")";
+        break;
+    case EmulatorArguments::TextList:
+        value = "[]";
+        break;
+    case EmulatorArguments::Bool:
+        value = "false";
+        break;
+    case EmulatorArguments::Double:
+        value = "0.5";
+        break;
+    default:
+        break;
+    }
+    return QString(R"({"send": "%1", "args": [%2]})").arg(call.name, value);
+}
+
+} // namespace EmulatedDeviceTestHelpers
+
+TEST_F(EmulatedDeviceFixture, EveryCatalogueCallIsServedAndTheLinkStays)
+{
+    Run({});
+    int const resets = emulator->GetLines(DeviceEmulatorCalls::SetCardUnlockTries).size();
+    for (DeviceEmulatorCall const& call : DeviceEmulatorCalls::GetIncomingCalls())
+        emulator->Send(EmulatedDeviceTestHelpers::SendWithEmptyValues(call));
+    // The catalogue's own hard reset, then this one.
+    emulator->Send(R"({"send": "DoHardReset"})");
+    EXPECT_EQ(emulator->WaitForLines(DeviceEmulatorCalls::SetCardUnlockTries, resets + 2).size(), resets + 2);
+    QString const text = log.ReadAll();
+    EXPECT_FALSE(text.contains("ERROR")) << text.toStdString();
+    EXPECT_TRUE(emulator->GetLines("# disconnected").isEmpty());
 }
 
 TEST_F(EmulatedDeviceFixture, DefaultScenarioAsksForThePinThenConnects)

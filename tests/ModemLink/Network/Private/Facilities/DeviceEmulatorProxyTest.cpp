@@ -257,6 +257,8 @@ QList<BadFrame> BadFrames()
          "DeviceEmulatorProxy: Callback for wificonnected_valuechanged not found!!!", true},
         {"TextCutShort", Payload(K::OneWayCall, 0, "WifiBssid_ValueChanged", WireBytes().I32(20).U16('a')),
          "DeviceEmulatorProxy: Cannot deserialize callback for WifiBssid_ValueChanged!!! Arguments: 6 bytes", true},
+        {"SmsWithOneText", Payload(K::OneWayCall, 0, "SmsReceived", WireBytes().Str("+7900")),
+         "DeviceEmulatorProxy: Cannot deserialize callback for SmsReceived!!!", true},
         {"ResponseForNoRequest", Payload(K::Response, 9, "InitializeConnection"),
          "DeviceEmulatorProxy: Request with ID = 9 not found!!!", true},
     };
