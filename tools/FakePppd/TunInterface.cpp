@@ -1,5 +1,7 @@
 #include "tools/FakePppd/TunInterface.h"
 
+#include <QFile>
+#include <QStringList>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
@@ -9,7 +11,6 @@
 #include <netinet/in.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Zorv {
@@ -46,11 +47,18 @@ TunInterface::~TunInterface()
 
 bool TunInterface::IsPrivateNetworkAllowed()
 {
-    struct stat own;
-    struct stat first;
-    // Another namespace than the first process's: the machine's links are not ours to touch.
-    return ::geteuid() == 0 && ::stat("/proc/self/ns/net", &own) == 0 && ::stat("/proc/1/ns/net", &first) == 0 &&
-           own.st_ino != first.st_ino;
+    // A namespace with nothing but its loopback is a fresh one of ours; the
+    // machine's own always has more, and its links are not ours to touch.
+    QFile devices("/proc/self/net/dev");
+    if (::geteuid() != 0 || !devices.open(QIODevice::ReadOnly))
+        return false;
+    QStringList names;
+    for (QByteArray const& line : devices.readAll().split('\n').mid(2))
+    {
+        if (line.contains(':'))
+            names << QString::fromLatin1(line.left(line.indexOf(':')).trimmed());
+    }
+    return names == QStringList{"lo"};
 }
 
 QString TunInterface::Create(QString const& name, char const* localAddress, char const* peerAddress)

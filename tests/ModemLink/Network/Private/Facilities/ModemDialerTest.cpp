@@ -9,6 +9,7 @@
 #include "tests/support/TestRoot.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QThread>
 #include <csignal>
 #include <unistd.h>
@@ -309,6 +310,31 @@ TEST_F(ModemDialerTest, WithoutTheDataPortOrThePppdProgramNothingStarts)
     EXPECT_FALSE(never.IsInitialized());
     EXPECT_FALSE(never.Connect());
     EXPECT_TRUE(DialerPppdJournal().isEmpty());
+}
+
+// As root, the stand-in runs in a network namespace of its own, where the link
+// gets its interface with the addresses of both ends.
+TEST_F(ModemDialerTest, TheLinkHasItsInterfaceInAPrivateNamespace)
+{
+    if (::geteuid() != 0 || QProcess::execute("/usr/bin/unshare", {"--net", "true"}) != 0)
+        GTEST_SKIP() << "no private network namespace here";
+    QString const wrapper = System::RuntimePaths::GetRoot() + "/pppd-in-namespace";
+    ASSERT_TRUE(WriteTestFile(wrapper, "#!/bin/sh\nexec /usr/bin/unshare --net \"" +
+                                           QFile::encodeName(GetBuildBinaryDirectory()) + "/FakePppd\" \"$@\"\n"));
+    ASSERT_TRUE(QFile::setPermissions(wrapper, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    System::Settings::SetGlobalString("PppdProgram", wrapper);
+    SetScenario("up");
+    MakeDialer();
+    ASSERT_TRUE(dialer_->Connect());
+    ASSERT_TRUE(events_.Await("Connected"));
+    pid_t const pppd = DialerPppdPid();
+    EXPECT_TRUE(DialerPppdJournal().contains(QString("%1 tun velanta-ppp").arg(pppd))) << DialerPppdJournal().join("\n").toStdString();
+    EXPECT_TRUE(DialerReadProcFile(pppd, "net/dev").contains("velanta-ppp:"));
+    QByteArray const addresses = DialerReadProcFile(pppd, "net/fib_trie");
+    EXPECT_TRUE(addresses.contains("10.64.64.64")) << addresses.toStdString();
+    EXPECT_TRUE(dialer_->Disconnect());
+    ASSERT_TRUE(events_.Await("Disconnected"));
+    EXPECT_TRUE(DialerPppdJournal().last().endsWith("exit 5 signal 15"));
 }
 
 // The real pppd reads our options file without an options error; without
