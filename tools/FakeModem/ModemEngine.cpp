@@ -305,6 +305,7 @@ void ModemEngine::RegisterHandlers()
         {"cmgl", &ModemEngine::ListStoredSms},
         {"cmgd", &ModemEngine::DeleteSms},
         {"cmgs", &ModemEngine::SubmitSms},
+        {"qrmnet", &ModemEngine::RmnetSession},
     };
     for (auto const& member : members)
     {

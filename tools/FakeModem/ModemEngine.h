@@ -132,6 +132,7 @@ private:
     Reply ListStoredSms(QString const& arguments);
     Reply DeleteSms(QString const& arguments);
     Reply SubmitSms(QString const& arguments);
+    Reply RmnetSession(QString const& arguments);
     Reply SimError() const;
     bool IsSimReady() const;
     bool CheckCode(QString const& kind, QString const& code, Reply* failure);

@@ -244,35 +244,6 @@ bool AtCommandController::IsConnected()
     return isConnected_;
 }
 
-bool AtCommandController::Connect()
-{
-    return false;
-}
-
-bool AtCommandController::Disconnect()
-{
-    return false;
-}
-
-void AtCommandController::CheckExternalConnection()
-{
-}
-
-bool AtCommandController::TryGetConnectionStatistics(unsigned int&, unsigned int&)
-{
-    return false;
-}
-
-void AtCommandController::SetPdpContextParameters(QString const&, QString const& apn)
-{
-    System::CriticalSectionLock guard(stateLock_);
-    apn_ = apn;
-}
-
-void AtCommandController::SetDialParams(QString const&, QString const&, QString const&)
-{
-}
-
 void AtCommandController::RestrictUssdToChatId(QString const& chatId)
 {
     System::CriticalSectionLock guard(stateLock_);

@@ -94,6 +94,9 @@ public:
     // Which choices the settings offer; read at the next initialisation.
     void SetConnectionModePreferenceSettings(bool preferredModesAllowed, bool onlyModesAllowed);
 
+    // Drops the ZjtMarlo modem's own data session; waits for it. Other families: nothing.
+    void ForceDisconnectZjtMarlo();
+
     // The chat that holds the USSD dialogue.
     void RestrictUssdToChatId(QString const& chatId);
     void UnrestrictUssd();
@@ -196,6 +199,20 @@ private:
     void Invoker_RetrieveConnectionModeText(QString const& command, QRegularExpression const& pattern,
                                             char const* reply);
     void StoreConnectionMode(DEVICE_CONNECTION_MODE mode, QString const& warning);
+
+    // The modem's own data session and the PDP context
+    bool SwitchSession(bool connect);
+    void RaiseSwitchFailed(bool connect);
+    void Invoker_SetPdpContextParameters(QString pdpType, QString apn);
+    void Invoker_ChangeConnectionStatusRmnetZjtMarlo(bool connect);
+    void Invoker_ChangeConnectionStatusEcmAlcatel(bool connect);
+    // True when the reply says the session is up; anything but 0 or 1 counts as down.
+    bool Invoker_RetrieveSessionState(QString const& query, QRegularExpression const& pattern,
+                                      AtHelper::AT_LOG_LEVEL logLevel, QString const& reply);
+    void Invoker_RetrieveConnectionStatusRmnetZjtMarlo();
+    void Invoker_RetrieveConnectionStatusEcmAlcatel();
+    void Invoker_ProcessQrmnetZjt(QString const& value);
+    void Invoker_ForceDisconnectZjtMarlo();
 
     // Mode preference
     void Invoker_RetrieveConnectionModePreference();

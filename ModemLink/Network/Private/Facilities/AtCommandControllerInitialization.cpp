@@ -162,6 +162,8 @@ void AtCommandController::Invoker_RetrieveStaticData()
         firmwareVersion_ = firmware;
         iccid_ = iccid;
     }
+    if (model == AT_DEVICE_MODEL_ZjtMarlo)
+        Invoker_RetrieveConnectionStatusRmnetZjtMarlo();
     Invoker_RetrieveModelSpecificValues();
     Invoker_RetrievePinEnabled();
 }
@@ -192,6 +194,8 @@ void AtCommandController::Invoker_RetrieveModelSpecificValues()
         break;
     case AT_DEVICE_MODEL_AlcatelLteOneTouch:
     case AT_DEVICE_MODEL_AlcatelOneTouch:
+        if (model == AT_DEVICE_MODEL_AlcatelLteOneTouch)
+            Invoker_RetrieveConnectionStatusEcmAlcatel();
         Invoker_RetrieveConnectionModePreference();
         Invoker_RetrieveConnectionMode_AlcatelLteOneTouch();
         break;

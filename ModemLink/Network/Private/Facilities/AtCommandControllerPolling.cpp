@@ -91,7 +91,7 @@ void AtCommandController::Invoker_ProcessComString(QString line)
         Invoker_ProcessHcsq(code.remainder);
         break;
     case AtControllerReplies::ComString::QrmnetZjt:
-        Invoker_ProcessUnhandledCode(line);
+        Invoker_ProcessQrmnetZjt(code.remainder);
         break;
     case AtControllerReplies::ComString::NetworkState:
         Invoker_ProcessNetworkState(line, code.remainder);
