@@ -42,6 +42,10 @@ bool SerialPort::Open(QString const& path)
 {
     Close();
     fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    // A reply to a command of the last opening may still wait in the queue;
+    // read now, it would answer the first command of this one.
+    if (fd_ >= 0)
+        ::tcflush(fd_, TCIOFLUSH);
     return fd_ >= 0;
 }
 
