@@ -141,14 +141,15 @@ void AtCommandController::Invoker_RetrieveConnectionModePreference()
     }
 }
 
-// A change under way keeps its requested value from the poll.
+// A change under way keeps its requested value from the poll, and a reading
+// that ends after a close stays out of the reset cache.
 void AtCommandController::StoreConnectionModePreference(PreferenceReading const& reading)
 {
     bool isPending = false;
     {
         System::CriticalSectionLock guard(stateLock_);
         isPending = pendingPreferenceChanges_ > 0;
-        if (!isPending && reading.isRead)
+        if (!isPending && reading.isRead && isPortOperationPermitted_)
             connectionModePreference_ = reading.preference;
     }
     if (!isPending || reading.isNoteUnconditional)
