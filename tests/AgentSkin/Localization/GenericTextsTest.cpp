@@ -48,7 +48,8 @@ QString const GenericTextsOneLine = QString("Enable wireless switch");
 INSTANTIATE_TEST_SUITE_P(
     EdgeRows, GenericTextsRowTest,
     testing::Values(
-        GenericTextsRowCase{"EmptyNoNetworkAdditional", LANGUAGE_English, "MainWindow_NoNetworkView_AdditionalText", ""},
+        GenericTextsRowCase{"EmptyNoNetworkAdditional", LANGUAGE_English, "MainWindow_NoNetworkView_AdditionalText",
+                            ""},
         GenericTextsRowCase{"EmptyWifiConnectedFormat", LANGUAGE_English,
                             "MainWindow_WifiConnectedView_AdditionalTextFormat", ""},
         GenericTextsRowCase{"EmptyWifiNoNetworkAdditional", LANGUAGE_English,
