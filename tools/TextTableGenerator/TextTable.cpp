@@ -48,14 +48,12 @@ bool DecodeEscapes(QString const& quoted, QString& text, QString& reason)
 // letters is nearly always a look-alike typo ("ЕB" with a Cyrillic Е).
 QString FindMixedScriptWord(QString const& text)
 {
-    QVector<uint> const characters = text.toUcs4();
     QString word;
     bool latin = false;
     bool cyrillic = false;
-    for (int i = 0; i <= characters.size(); ++i)
+    for (uint const c : text.toUcs4())
     {
-        uint const c = i < characters.size() ? characters.at(i) : 0;
-        if (i < characters.size() && QChar::isLetter(c))
+        if (QChar::isLetter(c))
         {
             word += QString::fromUcs4(&c, 1);
             latin = latin || QChar::script(c) == QChar::Script_Latin;
@@ -67,7 +65,7 @@ QString FindMixedScriptWord(QString const& text)
         word.clear();
         latin = cyrillic = false;
     }
-    return QString();
+    return latin && cyrillic ? word : QString();
 }
 
 QSet<QString> Placeholders(QString const& text)
