@@ -1,8 +1,10 @@
+#include "AgentFrame/Localization/LocalizationManager.h"
 #include "AgentFrame/Localization/ResourceManager.h"
 #include "tests/AgentFrame/StubSkinFixture.h"
 
 using Zorv::GuiExtensionsManager;
 using Zorv::Localization::LANGUAGE_Russian;
+using Zorv::Localization::LocalizationManager;
 using Zorv::Localization::ResourceManager;
 using namespace Zorv::Testing;
 
@@ -93,13 +95,18 @@ TEST_F(GuiExtensionsManagerTest, ForwardersReachTheBoundSkinWhichStaysLoadedAfte
     ASSERT_NE(resources, nullptr);
     EXPECT_EQ(resources->GetLanguage(), LANGUAGE_Russian);
 
+    LocalizationManager::ResetInstance(LANGUAGE_Russian);
+    // The stub has no texts, and says so without an error.
+    EXPECT_EQ(LocalizationManager::GetInstance(), nullptr);
+    EXPECT_TRUE(ErrorLines().isEmpty());
+
     GuiExtensionsManager* skin = GuiExtensionsManager::GetInstance();
     skin->InitializeAgentExtension("/data", false);
     skin->DeinitializeAgentExtension();
     EXPECT_EQ(ResourceManager::GetInstance(), nullptr);
     EXPECT_TRUE(IsSkinMapped());
-    EXPECT_EQ(StubJournal(), (QStringList{"CreateAgentResourceManager(2)", "InitializeAgentExtension(/data,0)",
-                                          "DeinitializeAgentExtension()"}));
+    EXPECT_EQ(StubJournal(), (QStringList{"CreateAgentResourceManager(2)", "ResetAgentLocalizationManager(2)",
+                                          "InitializeAgentExtension(/data,0)", "DeinitializeAgentExtension()"}));
 }
 
 TEST_F(GuiExtensionsManagerTest, ForwardersWithoutABoundSkinCallNothingAndLogOneErrorEach)
@@ -116,4 +123,11 @@ TEST_F(GuiExtensionsManagerTest, ForwardersWithoutABoundSkinCallNothingAndLogOne
     errors = ErrorLines().mid(errorsBefore + 1);
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains("ResourceManager::GetInstance called while no skin is bound"));
+
+    LocalizationManager::ResetInstance(LANGUAGE_Russian);
+    EXPECT_EQ(LocalizationManager::GetInstance(), nullptr);
+    errors = ErrorLines().mid(errorsBefore + 2);
+    ASSERT_EQ(errors.size(), 2);
+    EXPECT_TRUE(errors[0].contains("LocalizationManager::ResetInstance called while no skin is bound"));
+    EXPECT_TRUE(errors[1].contains("LocalizationManager::GetInstance called while no skin is bound"));
 }

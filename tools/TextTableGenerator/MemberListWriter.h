@@ -1,0 +1,18 @@
+#pragma once
+
+#include "TextTable.h"
+
+// The C++ member lists that the text managers' class bodies include.
+class MemberListWriter
+{
+public:
+    // For each key of the English table, in its order: the static key and text
+    // functions, the property named after the key and its definer.
+    static QString WriteGenericMembers(TextTable const& english);
+    // For each translated key, in the table's order: the static text function
+    // and a redefiner of the key; rows that keep the English text give nothing.
+    static QString WriteRussianMembers(TextTable const& russian);
+
+    // A C++ string literal whose bytes are exactly the text's UTF-8 bytes.
+    static QString Literal(QByteArray const& bytes);
+};

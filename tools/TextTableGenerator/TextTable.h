@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// One table file of texts: a row per key, "Key "text"" or, where the table
+// allows it, "Key (keeps English)". Faults are collected as "file:line: reason".
+struct TextRow
+{
+    QString key;
+    QString text; // the line feed escape decoded
+    bool keepsEnglish = false;
+    int line = 0;
+};
+
+class TextTable
+{
+public:
+    // Reads and checks every row on its own; false when any row is faulty.
+    bool Read(QString const& path, bool allowKeepMark, QStringList& faults);
+
+    QString const& GetPath() const { return path_; }
+    QList<TextRow> const& GetRows() const { return rows_; }
+    TextRow const* Find(QString const& key) const;
+
+    // The faults between the English table and a translation of it: keys
+    // missing on either side, placeholders that differ.
+    static void CheckTranslation(TextTable const& english, TextTable const& translation, QStringList& faults);
+
+private:
+    bool ReadRow(QByteArray const& bytes, int line, bool allowKeepMark, QStringList& faults);
+    QString Fault(int line, QString const& reason) const;
+
+    QString path_;
+    QList<TextRow> rows_;
+};
