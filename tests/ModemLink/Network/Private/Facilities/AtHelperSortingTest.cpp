@@ -63,18 +63,20 @@ TEST_F(AtHelperTest, EchoIsRemovedWhenCollectedAndHandedOnOtherwise)
 
 TEST_F(AtHelperTest, UnsolicitedLinesAroundAndInsideAReplyKeepTheirOrder)
 {
+    AtHelper& helper = Open();
+    // Lines waiting before the opening were dropped with it; these come after.
     ASSERT_TRUE(modem_.Do("send +CREG: 1 | RING"));
     ASSERT_TRUE(modem_.Do("inject AT+CSQ before +CDS: 25 | 0791 | +CBM: 88"));
     ASSERT_TRUE(modem_.Do("inject AT+CSQ after +CGREG: 5"));
-    EXPECT_EQ(Open().RetrieveAllStrings("AT+CSQ", "^\\+CSQ:", Answered, AtHelper::AT_LOG_LEVEL_All, nullptr, false),
+    EXPECT_EQ(helper.RetrieveAllStrings("AT+CSQ", "^\\+CSQ:", Answered, AtHelper::AT_LOG_LEVEL_All, nullptr, false),
               (QStringList{"+CSQ: 21,99", "OK"}));
     EXPECT_EQ(unsolicited_, (QStringList{"+CREG: 1", "RING", "+CDS: 25", "0791", "+CBM: 88", "+CGREG: 5"}));
 }
 
 TEST_F(AtHelperTest, WithoutSubscriberAnUnsolicitedLineIsDroppedWithAWarning)
 {
-    ASSERT_TRUE(modem_.Do("send RING"));
     AtHelper helper(modem_.GetPortPath(), {}, [this](QString line) { trace_.append(line); });
+    ASSERT_TRUE(modem_.Do("send RING"));
     EXPECT_TRUE(helper.DoSimpleCmd("AT", Answered, AtHelper::AT_LOG_LEVEL_None));
     EXPECT_TRUE(log_.ReadAll().contains("WARN  Skipping response from COM: RING"));
     // Every answer comes framed in blank lines: none of them is traced.
