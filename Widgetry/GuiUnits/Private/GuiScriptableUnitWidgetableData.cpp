@@ -43,6 +43,15 @@ System::Version VersionFromDescription(QString const& description)
     return System::Version(match.captured(1).toInt(), match.captured(2).toInt(), build, -1);
 }
 
+// The page's link "restartApplicationCmd", which the engine resolves against
+// the page's own local address.
+bool IsRestartCommand(QUrl const& url)
+{
+    QString const scheme = url.scheme().toLower();
+    bool const local = scheme.isEmpty() || scheme == QLatin1String("file") || scheme == QLatin1String("qrc");
+    return local && url.fileName() == QLatin1String("restartApplicationCmd");
+}
+
 Scripting::ScriptingHost* FindScriptingHost()
 {
     return Plugin::InterfaceProvider::GetInterface<Scripting::ScriptingHost>();
@@ -280,7 +289,7 @@ void GuiScriptableUnitWidgetableData::ReloadLater()
 
 void GuiScriptableUnitWidgetableData::webView_linkClicked(QUrl const& url)
 {
-    if (url.toString() == QLatin1String("restartApplicationCmd"))
+    if (IsRestartCommand(url))
     {
         Executable::ExecuteChildren(QStringLiteral("App.Events.RestartAgentRequired"));
         return;
