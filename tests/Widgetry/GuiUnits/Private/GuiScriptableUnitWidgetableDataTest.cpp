@@ -227,6 +227,22 @@ TEST_F(GuiScriptableUnitWidgetableDataTest, APendingRetryDiesWithTheWidgetData)
     Zorv::GuiUnits::GuiUnitsTree::CreateInstance();
 }
 
+TEST_F(GuiScriptableUnitWidgetableDataTest, TheWaitForAFirstLoadEndsAtItsLimit)
+{
+    AddHost();
+    ScriptedHttpServer silent([](ScriptedHttpServer::Request const&) {
+        ScriptedHttpServer::Reply reply = ScriptedHttpServer::Reply::Make(200, "<p>late</p>");
+        reply.ending = ScriptedHttpServer::Reply::StallBeforeAnswer;
+        return reply;
+    });
+    GuiScriptableUnitWidgetableData::SetIntervals(0, 50);
+    GuiScriptableUnitWidgetableData* data = MakeData(silent.Url("/slow.html"));
+    QSignalSpy finished(adapter_->getMainFrame(), &QWebFrame::loadFinished);
+    data->InitAdapter(true);
+    EXPECT_EQ(adapter_->reloads_, 1);
+    EXPECT_EQ(finished.size(), 0);
+}
+
 TEST_F(GuiScriptableUnitWidgetableDataTest, LinksRestartTheAgentOrGoToTheBrowser)
 {
     AddHost();
