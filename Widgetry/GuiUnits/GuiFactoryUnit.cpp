@@ -1,5 +1,6 @@
 #include "Widgetry/GuiUnits/GuiFactoryUnit.h"
 
+#include "Widgetry/GuiTestManager.h"
 #include "Widgetry/GuiUnits/Executable.h"
 #include "Widgetry/GuiUnits/GuiUnitsTreeNode.h"
 #include "Widgetry/GuiUnits/WidgetVariantConverter.h"
@@ -27,7 +28,10 @@ QWidget* GuiFactoryUnit::GetWidget()
     InitWidget();
     if (ALARM_IF(!HasNode()))
         return widget;
-    Executable::ExecuteChildrenVariant(GetNode()->GetNodePath() + ".Events.Created",
+    QString const path = GetNode()->GetNodePath();
+    if (QPointer<GuiTestManager> manager = GuiTestManager::getInstance())
+        manager->registerWidget(widget, path);
+    Executable::ExecuteChildrenVariant(path + ".Events.Created",
                                        {System::VariantConverter<QWidget*>::ToVariant(widget)});
     return widget;
 }

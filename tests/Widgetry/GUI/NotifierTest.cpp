@@ -1,0 +1,166 @@
+#include "Widgetry/GUI/DesktopNotificationBackend.h"
+#include "Widgetry/GUI/Notifier.h"
+
+#include "tests/support/LogCapture.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TestFiles.h"
+
+#include <QApplication>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QProcess>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using Zorv::GUI::DesktopNotificationBackend;
+using Zorv::GUI::NotificationBackend;
+using Zorv::GUI::Notifier;
+
+namespace {
+
+class RecordingNotificationBackend : public NotificationBackend
+{
+    Q_OBJECT
+
+public:
+    void Show(QString const& title, QString const& text, QSystemTrayIcon::MessageIcon icon) override
+    {
+        shown_ << QString("%1|%2|%3").arg(title, text).arg(icon);
+    }
+
+    QStringList shown_;
+};
+
+// The desktop's notification service, as far as notices and their clicks go.
+class FakeNotificationService : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+
+public:
+    QStringList notices_;
+
+public slots:
+    uint Notify(QString const& application, uint replacesId, QString const& icon, QString const& summary,
+                QString const& body, QStringList const& actions, QVariantMap const&, int timeout)
+    {
+        notices_ << QStringList{application, QString::number(replacesId), icon, summary, body, actions.join(','),
+                                QString::number(timeout)}
+                        .join('|');
+        emit notified();
+        return 7;
+    }
+
+signals:
+    void notified();
+};
+
+TEST(NotifierTest, CreateGivesANotifierAndABackendCarriesNoticesAndClicks)
+{
+    QObject owner;
+    EXPECT_NE(Notifier::Create(&owner), nullptr);
+
+    auto* backend = new RecordingNotificationBackend;
+    Notifier notifier(nullptr, backend);
+    QSignalSpy clicks(&notifier, &Notifier::messageClicked);
+    notifier.ShowMessage("New message", "Hello", QSystemTrayIcon::Information);
+    EXPECT_EQ(backend->shown_, QStringList({"New message|Hello|1"}));
+    emit backend->clicked();
+    EXPECT_EQ(clicks.size(), 1);
+}
+
+// A private session bus for one test.
+class DesktopNotificationsTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QString const root = qEnvironmentVariable("VELANTA_ROOT");
+        QString const config = root + "/bus.conf";
+        ASSERT_TRUE(Zorv::Testing::WriteTestFile(
+            config, "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                    " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                    "<busconfig><type>session</type><listen>unix:path=" +
+                        root.toUtf8() +
+                        "/bus</listen><auth>EXTERNAL</auth>"
+                        "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                        "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n"));
+        bus_.start("dbus-daemon", {"--config-file=" + config, "--nofork", "--print-address"});
+        ASSERT_TRUE(bus_.waitForReadyRead(10000)) << bus_.readAllStandardError().toStdString();
+        address_ = QString::fromUtf8(bus_.readLine()).trimmed();
+    }
+
+    void TearDown() override
+    {
+        QDBusConnection::disconnectFromBus("service");
+        QDBusConnection::disconnectFromBus("client");
+        bus_.terminate();
+        bus_.waitForFinished(10000);
+    }
+
+    QDBusConnection Connect(QString const& name) { return QDBusConnection::connectToBus(address_, name); }
+
+    // Waits for the answer to the notifier's latest notice.
+    static bool WaitForAnswer(Notifier& notifier)
+    {
+        auto* backend = notifier.findChild<DesktopNotificationBackend*>();
+        QSignalSpy answered(backend->findChildren<QDBusPendingCallWatcher*>().last(),
+                            &QDBusPendingCallWatcher::finished);
+        return answered.wait(10000);
+    }
+
+    QProcess bus_;
+    QString address_;
+    Zorv::Testing::LogCapture log_;
+};
+
+TEST_F(DesktopNotificationsTest, ANoticeReachesTheServiceEscapedAndOnlyItsOwnClickComesBack)
+{
+    QDBusConnection service = Connect("service");
+    FakeNotificationService fake;
+    ASSERT_TRUE(service.registerObject("/org/freedesktop/Notifications", &fake, QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(service.registerService("org.freedesktop.Notifications"));
+    QApplication::setApplicationDisplayName("Velanta Internet");
+
+    Notifier notifier(nullptr, new DesktopNotificationBackend(Connect("client")));
+    QSignalSpy clicks(&notifier, &Notifier::messageClicked);
+    notifier.ShowMessage("New SMS from <Anna>", "a < b & c > d", QSystemTrayIcon::Warning);
+    ASSERT_TRUE(WaitForAnswer(notifier));
+    EXPECT_EQ(fake.notices_,
+              QStringList({"Velanta Internet|0|dialog-warning|New SMS from <Anna>|a &lt; b &amp; c &gt; d|default,|-1"}));
+
+    for (auto const& action : {std::make_pair(8u, "default"), std::make_pair(7u, "other"),
+                               std::make_pair(7u, "default"), std::make_pair(7u, "default")})
+    {
+        QDBusMessage signal = QDBusMessage::createSignal("/org/freedesktop/Notifications",
+                                                         "org.freedesktop.Notifications", "ActionInvoked");
+        signal << action.first << QString(action.second);
+        service.send(signal);
+    }
+    // The answer to a second notice comes after those signals.
+    notifier.ShowMessage("Next", "", QSystemTrayIcon::NoIcon);
+    ASSERT_TRUE(WaitForAnswer(notifier));
+    EXPECT_EQ(clicks.size(), 1);
+}
+
+TEST_F(DesktopNotificationsTest, WithoutAServiceNoticesAreDroppedAndTheLogSaysSoOnce)
+{
+    Notifier notifier(nullptr, new DesktopNotificationBackend(Connect("client")));
+    for (int i = 0; i < 2; ++i)
+    {
+        notifier.ShowMessage("New SMS", "Hello", QSystemTrayIcon::Information);
+        ASSERT_TRUE(WaitForAnswer(notifier));
+    }
+    Notifier withoutBus(nullptr, new DesktopNotificationBackend(QDBusConnection("no bus")));
+    withoutBus.ShowMessage("New SMS", "Hello", QSystemTrayIcon::Information);
+    withoutBus.ShowMessage("New SMS", "Hello", QSystemTrayIcon::Information);
+
+    QStringList const lines = log_.ReadAll().split('\n').filter("Desktop notices are not shown");
+    ASSERT_EQ(lines.size(), 2) << log_.ReadAll().toStdString();
+    EXPECT_TRUE(lines.at(0).contains("org.freedesktop.Notifications")) << lines.at(0).toStdString();
+    EXPECT_TRUE(lines.at(1).contains("no session bus"));
+}
+
+} // namespace
+
+#include "NotifierTest.moc"
