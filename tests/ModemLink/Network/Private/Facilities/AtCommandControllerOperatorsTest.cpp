@@ -30,10 +30,13 @@ TEST_F(AtMessagingTest, OperatorListNamesFromTheTableFirst)
               (QStringList{"AT+COPS=?", "AT+COPS=1,2,\"1001\"", "AT+COPS=1,2,\"25099\"", "AT+COPS=0"}));
 }
 
-TEST_F(AtMessagingTest, OperatorListFailsOnAnErrorReply)
+TEST_F(AtMessagingTest, OperatorListEmptyOrFailed)
 {
-    ASSERT_TRUE(modem_.Do("fault AT+COPS=? error"));
+    ASSERT_TRUE(modem_.Do("set cops.list"));
     ASSERT_TRUE(Open(AT_DEVICE_MODEL_Unknown));
+    controller_->RetrieveNetworkList();
+    ASSERT_TRUE(events_.Await("NetworkListRetrievalCompleted(true,)"));
+    ASSERT_TRUE(modem_.Do("fault AT+COPS=? error"));
     controller_->RetrieveNetworkList();
     ASSERT_TRUE(events_.Await("NetworkListRetrievalCompleted(false,)"));
 }

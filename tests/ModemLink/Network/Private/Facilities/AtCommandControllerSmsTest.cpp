@@ -12,7 +12,7 @@ using Zorv::System::DateTime;
 
 namespace {
 
-// What the codec decodes from the PDUs of StoredPdus::Part.
+// What the codec decodes from the PDUs of StoredPdus::Part and PairPart.
 DateTime const SmsCheckPartTime(false, 2024, 2, 12, 6, 34, 2);
 QString const SmsCheckSender = "+491701234567";
 
@@ -53,7 +53,8 @@ protected:
 
     int StoredCount() { return modem_.Control("sms list").size() - 1; }
 
-    QSharedPointer<Message> Parts(QList<int> const& present, int count, QString const& id)
+    // A message as the store assembled it from stored parts, some of them missing.
+    QSharedPointer<Message> Parts(QList<int> const& present, int count, unsigned short reference, QString const& id)
     {
         QSharedPointer<Message> message;
         if (present.size() == count)
@@ -75,7 +76,7 @@ protected:
             }
             message = incomplete;
         }
-        message.staticCast<SmsMessage>()->SetMessageReference(167);
+        message.staticCast<SmsMessage>()->SetMessageReference(reference);
         message->SetAddress(SmsCheckSender);
         message->SetTimeStamp(SmsCheckPartTime);
         message->SetMessageId(id);
@@ -255,21 +256,24 @@ TEST_F(SmsCheckTest, KeepLimitDeletionThatFailsIsTriedAgain)
 TEST_F(SmsCheckTest, UserDeletionRemovesTheStoredPartsInPartOrder)
 {
     ASSERT_TRUE(modem_.Do("set sms.first 0"));
-    Store("1", {Part(2), Part(3), Part(1), Deliver(30)});
-    OpenAndAwaitFirstCheck({Deliver(30), Part(1), Part(2), Part(3)});
+    Store("1", {PairPart(2), Part(3), PairPart(1), Part(2), Part(1)});
+    OpenAndAwaitFirstCheck({Part(1), Part(2), Part(3), PairPart(1), PairPart(2)});
     ASSERT_TRUE(modem_.Do("journal-clear"));
-    // Parts 1 and 3 of an incomplete message, then the whole of a message of three.
-    controller_->DeleteMessageFromCache(Parts({1, 3}, 3, "incomplete"));
+    controller_->DeleteMessageFromCache(Parts({1, 2}, 2, 258, "pair"));
+    ASSERT_TRUE(events_.Await("MessageDeletedFromCache(pair)"));
+    EXPECT_EQ(Sent("^AT\\+CMGD="), (QStringList{"AT+CMGD=2", "AT+CMGD=0"}));
+    // Parts 1 and 3 of an incomplete message of three.
+    ASSERT_TRUE(modem_.Do("journal-clear"));
+    controller_->DeleteMessageFromCache(Parts({1, 3}, 3, 167, "incomplete"));
     ASSERT_TRUE(events_.Await("MessageDeletedFromCache(incomplete)"));
-    EXPECT_EQ(Sent("^AT\\+CMGD="), (QStringList{"AT+CMGD=2", "AT+CMGD=1"}));
+    EXPECT_EQ(Sent("^AT\\+CMGD="), (QStringList{"AT+CMGD=4", "AT+CMGD=1"}));
+    // Nothing of it cached any more: nothing to send, the event all the same.
     ASSERT_TRUE(modem_.Do("journal-clear"));
-    controller_->DeleteMessageFromCache(Parts({1, 2, 3}, 3, "whole"));
-    ASSERT_TRUE(events_.Await("MessageDeletedFromCache(whole)"));
-    EXPECT_EQ(Sent("^AT\\+CMGD="), QStringList{"AT+CMGD=0"});
+    controller_->DeleteMessageFromCache(Parts({1, 2}, 2, 258, "again"));
+    ASSERT_TRUE(events_.Await("MessageDeletedFromCache(again)"));
     AwaitPoll();
-    EXPECT_EQ(modem_.Control("sms list"), (QStringList{"3 1 " + Deliver(30), "OK"}));
-    EXPECT_EQ(events_.Get(), (QStringList{Initialized({Deliver(30), Part(1), Part(2), Part(3)}),
-                                          "MessageDeletedFromCache(incomplete)", "MessageDeletedFromCache(whole)"}));
+    EXPECT_TRUE(Sent("^AT\\+CMG[RD]").isEmpty());
+    EXPECT_EQ(modem_.Control("sms list"), (QStringList{"3 1 " + Part(2), "OK"}));
 }
 
 TEST_F(SmsCheckTest, UserDeletionThatFailsRaisesNothingAndCanBeAskedAgain)
@@ -278,14 +282,14 @@ TEST_F(SmsCheckTest, UserDeletionThatFailsRaisesNothingAndCanBeAskedAgain)
     Store("1", {Part(1), Part(2)});
     OpenAndAwaitFirstCheck({Part(1), Part(2)});
     ASSERT_TRUE(modem_.Do("fault AT+CMGD=1 error"));
-    controller_->DeleteMessageFromCache(Parts({1, 2}, 2, "first"));
+    controller_->DeleteMessageFromCache(Parts({1, 2}, 2, 167, "first"));
     ASSERT_TRUE(modem_.Await("^AT\\+CMGD=1$"));
     AwaitPoll();
     AwaitPoll();
     EXPECT_EQ(events_.Get(), QStringList{Initialized({Part(1), Part(2)})});
     ASSERT_TRUE(modem_.Do("clear-faults"));
     ASSERT_TRUE(modem_.Do("journal-clear"));
-    controller_->DeleteMessageFromCache(Parts({1, 2}, 2, "again"));
+    controller_->DeleteMessageFromCache(Parts({1, 2}, 2, 167, "again"));
     ASSERT_TRUE(events_.Await("MessageDeletedFromCache(again)"));
     EXPECT_EQ(Sent("^AT\\+CMGD="), QStringList{"AT+CMGD=1"});
     EXPECT_EQ(StoredCount(), 0);
@@ -293,10 +297,10 @@ TEST_F(SmsCheckTest, UserDeletionThatFailsRaisesNothingAndCanBeAskedAgain)
 
 TEST_F(SmsCheckTest, DeletionOutsideReadyIsDropped)
 {
-    controller_->DeleteMessageFromCache(Parts({1, 2}, 2, "early"));
+    controller_->DeleteMessageFromCache(Parts({1, 2}, 2, 167, "early"));
     ASSERT_TRUE(modem_.Do("set sim pin"));
     ASSERT_TRUE(Open(AT_DEVICE_MODEL_Unknown));
-    controller_->DeleteMessageFromCache(Parts({1, 2}, 2, "locked"));
+    controller_->DeleteMessageFromCache(Parts({1, 2}, 2, 167, "locked"));
     ASSERT_TRUE(modem_.Do("journal-clear"));
     ASSERT_TRUE(modem_.Await("^AT\\+CPIN\\?$"));
     ASSERT_TRUE(modem_.Do("journal-clear"));

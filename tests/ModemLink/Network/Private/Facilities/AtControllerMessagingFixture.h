@@ -27,6 +27,12 @@ inline QString Part(int number)
            "E061391D44BFBF01";
 }
 
+// Part N of 2 of the message with the 16-bit concatenation reference 258, sent at 10:34:02.
+inline QString PairPart(int number)
+{
+    return "06919471000000440C919471103254760000422021014320610B0608040102020" + QString::number(number) + "61F118";
+}
+
 // An SMS-SUBMIT kept on the SIM after sending.
 inline QString Submit()
 {
