@@ -28,9 +28,10 @@ namespace Facilities {
 
 // Drives one serial modem through its AT port: brings it from a bare port to
 // Ready through its SIM states, polls it once a second on its own worker thread,
-// dispatches its unsolicited result codes and carries out the device's SIM
-// requests. Public operations check their state and post; the worker alone uses
-// the transport; getters return what the last poll cached and never wait.
+// dispatches its unsolicited result codes and carries out the device's SIM,
+// SMS, USSD and operator requests. Public operations check their state and post;
+// the worker alone uses the transport; getters return what the last poll cached
+// and never wait.
 class AtCommandController : public Connector
 {
 public:
