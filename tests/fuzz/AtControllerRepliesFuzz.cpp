@@ -54,9 +54,14 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
             TranslateConnectionMode_ZjtMarlo(number);
         }
         ComposeModelName(line, remainder);
+        ReadCpms(remainder);
+        IsStoredSmsRead(remainder, &note);
+        ReadCusd(remainder);
+        ReadOperatorList(line);
     }
     ReadCpinrTries(lines);
     ReadSignalStrength(lines);
     ChooseFirmwareLine(lines);
+    ReadSmsSendingReply(errorCode % 2 == 0, lines);
     return 0;
 }

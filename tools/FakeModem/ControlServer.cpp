@@ -51,7 +51,8 @@ char const* const ControlServer::Help =
     "  send LINE [| LINE]         unsolicited result codes on the AT port, now\n"
     "  inject COMMAND before|after LINE [| LINE]\n"
     "                             lines inside the next answer to COMMAND, before or after its final line\n"
-    "  fault COMMAND KIND [N]     KIND: silence, error, notsupport, cme N, cms N (N a number or a text),\n"
+    "  fault COMMAND KIND [N]     KIND: silence, error, ok (OK alone), notsupport, cme N, cms N (N a number\n"
+    "                             or a text),\n"
     "                             close (port closed mid-command), split N (4-byte pieces N ms apart),\n"
     "                             lines N (whole lines N ms apart), garbage, lower, delay N;\n"
     "                             COMMAND may end in * (a prefix; * alone: every command);\n"
@@ -59,7 +60,9 @@ char const* const ControlServer::Help =
     "  clear-fault COMMAND, clear-faults\n"
     "  ussd REQUEST STATUS DCS DATA [DELAY-MS]\n"
     "                             the network's answer to a USSD request (status 1: a dialogue goes on)\n"
-    "  sms add STATUS PDU         store a message (0 unread, 1 read, 2 unsent, 3 sent); sms list, sms clear\n"
+    "  sms add STATUS PDU [INDEX] store a message, in the first free location or in INDEX (status 0 unread,\n"
+    "                             1 read, 2 unsent, 3 sent; any other text goes into the +CMGR header as\n"
+    "                             it is); sms list, sms clear\n"
     "  unplug, plug               take the modem away (hang-up, links removed) and back\n"
     "  journal, journal-clear     commands received, as \"<port role> <command>\"\n"
     "  await REGEX [TIMEOUT-MS]   wait until a received command matches (default 10000 ms)\n"
@@ -191,11 +194,12 @@ void ControlServer::Execute(QString const& line, Done const& done)
     else if (word == "ussd" && arguments.size() >= 4)
         engine_->SetUssdAnswer(arguments.at(0), arguments.at(1).toInt(), arguments.at(2).toInt(), arguments.at(3),
                                arguments.value(4).toInt());
-    else if (word == "sms" && arguments.value(0) == "add" && arguments.size() == 3)
+    else if (word == "sms" && arguments.value(0) == "add" && (arguments.size() == 3 || arguments.size() == 4))
     {
-        int const index = engine_->StoreSms(arguments.at(1).toInt(), arguments.at(2));
+        bool const anywhere = arguments.size() == 3;
+        int const index = engine_->StoreSms(arguments.at(1), arguments.at(2), anywhere ? -1 : arguments.at(3).toInt());
         if (index < 0)
-            return done(Failure("the storage is full"));
+            return done(Failure(anywhere ? "the storage is full" : "no free location " + arguments.at(3)));
         answer << QString::number(index);
     }
     else if (word == "sms" && rest == "list")

@@ -29,7 +29,7 @@ QStringList SplitArguments(QString const& text)
 }
 
 ModemEngine::ModemEngine(ResponseTable const& table, QString const& journalPath)
-    : table_(table), currentPort_(nullptr), values_(table.GetValues()), journalFile_(journalPath), nextMessageReference_(1)
+    : table_(table), currentPort_(nullptr), values_(table.GetValues()), journalFile_(journalPath)
 {
     journalFile_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
     RegisterHandlers();
@@ -136,6 +136,8 @@ void ModemEngine::Respond(PtyPort* port, QString const& key, std::function<Reply
     }
     if (kind == "error")
         Send(port, key, {{"ERROR"}, {}});
+    else if (kind == "ok")
+        Send(port, key, {{"OK"}, {}});
     else if (kind == "notsupport")
         Send(port, key, {{"COMMAND NOT SUPPORT"}, {}});
     else if (kind == "cme" || kind == "cms")

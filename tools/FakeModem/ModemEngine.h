@@ -23,7 +23,7 @@ QStringList SplitArguments(QString const& text);
 // What a command gets instead of its answer.
 struct Fault
 {
-    QString kind; // silence, error, cme, cms, notsupport, close, split, lines, garbage, lower, delay
+    QString kind; // silence, error, ok, cme, cms, notsupport, close, split, lines, garbage, lower, delay
     QString value;
 };
 
@@ -56,8 +56,9 @@ public:
     void SetUssdAnswer(QString const& request, int status, int dcs, QString const& data, int delayMilliseconds);
     void ClearUssdAnswers() { ussdAnswers_.clear(); }
 
-    // The first free location, or -1 when the storage is full.
-    int StoreSms(int status, QString const& pdu);
+    // The location used, the first free one unless one is asked for; -1 when it is
+    // not free or the storage is full. The status goes into the "+CMGR:" header as given.
+    int StoreSms(QString const& status, QString const& pdu, int location);
     QStringList ListSms() const;
     void ClearSms() { sms_.clear(); }
 
@@ -80,7 +81,7 @@ private:
     };
     struct StoredSms
     {
-        int status;
+        QString status;
         QString pdu;
     };
     struct UssdAnswer
@@ -153,7 +154,6 @@ private:
     QMap<QString, Handler> handlers_;
     QStringList journal_;
     QFile journalFile_;
-    int nextMessageReference_;
 };
 
 } // namespace Tools

@@ -35,9 +35,11 @@ ModemEngine::Reply ModemEngine::Operator(QString const&)
     return {{line, "OK"}, {}};
 }
 
-// AT+COPS=mode[,format[,operator[,act]]]: 3 sets the format only; 1 selects by hand.
+// AT+COPS=mode[,format[,operator[,act]]]: 3 sets the format only; 1 selects a
+// network of the list by its code, and its names; 0 returns to the home network.
 ModemEngine::Reply ModemEngine::SelectOperator(QString const& text)
 {
+    static QStringList const names{"cops.long", "cops.short", "cops.numeric"};
     QStringList const arguments = SplitArguments(text);
     QString const mode = arguments.value(0);
     if (arguments.size() > 1 && !arguments.value(1).isEmpty())
@@ -46,9 +48,29 @@ ModemEngine::Reply ModemEngine::SelectOperator(QString const& text)
         return {{"OK"}, {}};
     if (mode == "1" || mode == "4")
     {
-        if (!values_.value("cops.list").contains("\"" + arguments.value(2) + "\""))
+        QStringList chosen;
+        for (QString const& tuple : values_.value("cops.list").split("),"))
+        {
+            QStringList const fields = SplitArguments(QString(tuple).remove('(').remove(')'));
+            if (fields.size() >= 4 && fields.at(3) == arguments.value(2))
+                chosen = fields.mid(1, 3);
+        }
+        if (chosen.isEmpty())
             return {{"+CME ERROR: 30"}, {}};
-        values_["cops.numeric"] = arguments.value(2);
+        for (int i = 0; i < names.size(); ++i)
+        {
+            if (!values_.contains("home." + names.at(i)))
+                values_["home." + names.at(i)] = values_.value(names.at(i));
+            values_[names.at(i)] = chosen.at(i);
+        }
+    }
+    else if (mode == "0")
+    {
+        for (QString const& name : names)
+        {
+            if (values_.contains("home." + name))
+                values_[name] = values_.take("home." + name);
+        }
     }
     values_["cops.mode"] = mode;
     return {{"OK"}, {}};

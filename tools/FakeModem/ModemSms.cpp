@@ -10,8 +10,8 @@ namespace Tools {
 
 namespace {
 
-int const ReceivedUnread = 0;
-int const ReceivedRead = 1;
+QString const ReceivedUnread = QStringLiteral("0");
+QString const ReceivedRead = QStringLiteral("1");
 int const AllStatuses = 4;
 QString const InvalidIndex = QStringLiteral("+CMS ERROR: 321");
 
@@ -35,11 +35,11 @@ int ModemEngine::SmsFirstLocation() const
     return values_.value("sms.first", "1").toInt();
 }
 
-int ModemEngine::StoreSms(int status, QString const& pdu)
+int ModemEngine::StoreSms(QString const& status, QString const& pdu, int location)
 {
     for (int index = SmsFirstLocation(); index < SmsFirstLocation() + SmsCapacity(); ++index)
     {
-        if (!sms_.contains(index))
+        if (!sms_.contains(index) && (location < 0 || index == location))
         {
             sms_[index] = {status, pdu};
             return index;
@@ -83,12 +83,12 @@ ModemEngine::Reply ModemEngine::ListStoredSms(QString const& text)
 {
     bool ok = false;
     int const wanted = SplitArguments(text).value(0).toInt(&ok);
-    if (!ok || wanted < ReceivedUnread || wanted > AllStatuses)
+    if (!ok || wanted < 0 || wanted > AllStatuses)
         return {{"+CMS ERROR: 302"}, {}};
     Reply reply;
     for (auto it = sms_.begin(); it != sms_.end(); ++it)
     {
-        if (wanted != AllStatuses && it->status != wanted)
+        if (wanted != AllStatuses && it->status != QString::number(wanted))
             continue;
         reply.lines << QString("+CMGL: %1,%2,,%3").arg(it.key()).arg(it->status).arg(TpduLength(it->pdu)) << it->pdu;
         if (it->status == ReceivedUnread)
@@ -136,9 +136,9 @@ void ModemEngine::OnPduBody(PtyPort* port, QByteArray const& body, bool submitte
     Respond(port, "PDU", [this, port, &pdu]() -> Reply {
         if (TpduLength(pdu) != inputs_[port].pduLength)
             return {{"+CMS ERROR: 304"}, {}};
-        Reply const reply{{QString("+CMGS: %1").arg(nextMessageReference_), "OK"}, {}};
-        nextMessageReference_ = nextMessageReference_ % 255 + 1;
-        return reply;
+        int const reference = values_.value("sms.reference", "1").toInt();
+        values_["sms.reference"] = QString::number(reference % 255 + 1);
+        return {{QString("+CMGS: %1").arg(reference), "OK"}, {}};
     });
 }
 

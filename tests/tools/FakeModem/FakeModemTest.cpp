@@ -119,6 +119,10 @@ INSTANTIATE_TEST_SUITE_P(
                       {"AT+COPS=1,2,\"99999\"", {"+CME ERROR: 30"}},
                       {"AT+COPS=1,2,\"25001\"", {"OK"}},
                       {"AT+COPS?", {"+COPS: 1,2,\"25001\",2", "OK"}},
+                      {"AT+COPS=3,0", {"OK"}},
+                      {"AT+COPS?", {"+COPS: 1,0,\"Other Net\",2", "OK"}},
+                      {"AT+COPS=0", {"OK"}},
+                      {"AT+COPS?", {"+COPS: 0,0,\"Velanta\",2", "OK"}},
                       {"AT+CSQ", {"+CSQ: 21,99", "OK"}}}},
         ScenarioCase{"StorageFromLocationZero",
                      "generic",
@@ -131,6 +135,10 @@ INSTANTIATE_TEST_SUITE_P(
                       {"AT+CMGD=0", {"OK"}},
                       {"AT+CMGL=4", {"+CMGL: 1,3,,25", StatusReport, "OK"}},
                       {"AT+CPMS=\"SM\",\"SM\",\"SM\"", {"+CPMS: 1,3,1,3,1,3", "OK"}}}},
+        ScenarioCase{"StorageAtAGivenLocationAndPlainOk",
+                     "generic",
+                     {"sms add x " + Pdu + " 2", "fault AT+CSQ ok"},
+                     {{"AT+CMGR=2", {"+CMGR: x,,30", Pdu, "OK"}}, {"AT+CSQ", {"OK"}}}},
         ScenarioCase{"HuaweiIdentity",
                      "huawei",
                      {},
@@ -250,7 +258,8 @@ TEST(FakeModemTest, PortSurvivesReopeningAndComesBackAfterUnplug)
 TEST(FakeModemTest, BadControlLinesAreRefusedAndChangeNothing)
 {
     FakeModemProcess modem;
-    for (char const* line : {"", "fly away", "fault AT+CSQ", "inject AT+CSQ inside RING", "sms add 0"})
+    for (char const* line : {"", "fly away", "fault AT+CSQ", "inject AT+CSQ inside RING", "sms add 0",
+                             "sms add 1 00 21"})
         EXPECT_TRUE(modem.Control(line).last().startsWith("ERROR ")) << line;
     EXPECT_EQ(modem.Control("get sim"), (QStringList{"ready", "OK"}));
     AtHelper helper(modem.GetPortPath(), {}, {});

@@ -69,6 +69,9 @@ void AtCommandController::ResetCachedValues()
     retryTriesRetrieval_ = false;
     isHuaweiNdisModeSupported_ = false;
     isAutoNetworkSelection_ = true;
+    deviceSmsCache_.clear();
+    isDeviceSmsCacheInitialized_ = false;
+    deviceSmsKeptAside_ = 0;
 }
 
 bool AtCommandController::OpenDevice(QString const& portName, AT_DEVICE_MODEL model)

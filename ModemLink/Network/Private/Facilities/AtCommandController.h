@@ -8,9 +8,11 @@
 #include "ModemLink/Network/Private/Facilities/AtControllerReplies.h"
 #include "ModemLink/Network/Private/Facilities/AtControllerTypes.h"
 #include "ModemLink/Network/Private/Facilities/AtHelper.h"
+#include "ModemLink/Network/Private/Facilities/AtSmsKey.h"
 #include "ModemLink/Network/Private/Facilities/Connector.h"
 
 #include <QMap>
+#include <QMultiMap>
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
@@ -26,9 +28,10 @@ namespace Facilities {
 
 // Drives one serial modem through its AT port: brings it from a bare port to
 // Ready through its SIM states, polls it once a second on its own worker thread,
-// dispatches its unsolicited result codes and carries out the device's SIM
-// requests. Public operations check their state and post; the worker alone uses
-// the transport; getters return what the last poll cached and never wait.
+// dispatches its unsolicited result codes and carries out the device's SIM,
+// SMS, USSD and operator requests. Public operations check their state and post;
+// the worker alone uses the transport; getters return what the last poll cached
+// and never wait.
 class AtCommandController : public Connector
 {
 public:
@@ -97,9 +100,25 @@ public:
     // Drops the ZjtMarlo modem's own data session; waits for it. Other families: nothing.
     void ForceDisconnectZjtMarlo();
 
+    // SMS: the stored parts of a message the user deleted go from the SIM, then
+    // MessageDeletedFromCache; nothing outside Ready.
+    void DeleteMessageFromCache(QSharedPointer<Message> message);
+    // One SMS-SUBMIT PDU as hexadecimal text; the outcome comes with SmsSendingSucceeded
+    // or SmsSendingFailed, here and at once outside Ready or for a PDU of another form.
+    void SendSms(QString const& pdu, QString const& messageId);
+
+    // USSD: a refused request fails here and at once; a cancel waits for the modem.
+    void SendUssd(QString const& text, QString const& chatId);
+    void CancelUssd(QString const& chatId);
     // The chat that holds the USSD dialogue.
     void RestrictUssdToChatId(QString const& chatId);
     void UnrestrictUssd();
+
+    // Operators: outside Ready the list and the selection complete with false at
+    // once, the automatic selection does nothing.
+    void RetrieveNetworkList();
+    void SelectNetwork(unsigned int networkId);
+    void SetAutoNetworkSelection();
 
     System::Event<void(QString)> CbsReceived;
     System::Event<void(QString, AT_USSD_STATUS, int, QString)> UssdReceived;
@@ -234,6 +253,35 @@ private:
     // Checks the state and the codes' forms and posts the command; otherwise the
     // completion event with false, here.
     void PostSimCodeCommand(SimCodeOperation const& operation, bool codesValid, QString const& command);
+
+    // SMS reception and the SIM message cache
+    using AtSmsMap = QMultiMap<AtSmsKey, AtSmsFields>;
+    void Invoker_RetrieveSms();
+    bool Invoker_RetrieveSmsCount(int& used, int& total);
+    // Returns how many locations hold no incoming message.
+    int Invoker_RetrieveAllSmses(AtSmsMap& readSmses, AtSmsMap& unreadSmses, int total, int used);
+    bool Invoker_ReadSms(int index, QString& pdu, bool& isRead);
+    bool Invoker_DeleteMessage(int index);
+    // Deletes the location and then its cache entry; a failed deletion keeps the entry.
+    bool Invoker_DeleteCachedSms(AtSmsKey const& key, int index);
+    // Deletes the oldest cached messages beyond the limit.
+    void Invoker_TrimSmsCache(int keepLimit);
+    void Invoker_DeleteMessageFromCache(QSharedPointer<Message> message);
+    void RaiseSmsReceived(QString const& pdu);
+
+    // SMS sending
+    void Invoker_SendSms(QString pdu, QString messageId);
+
+    // USSD
+    void Invoker_SendUssd(QString text, QString chatId);
+    void Invoker_CancelUssd(QString chatId);
+    void Invoker_ProcessNewUssd(QString line, QString const& chatId);
+
+    // Operators
+    void Invoker_RetrieveNetworkList();
+    void Invoker_SelectNetwork(unsigned int networkId);
+    void Invoker_SetAutoNetworkSelection();
+
     void Post(System::Delegate<void()> const& work);
     void Note(AtControllerReplies::Note const& note);
     void RaiseStateChanged();
@@ -270,6 +318,11 @@ private:
     int rsrp_;
     double rsrq_;
     QString restrictedUssdChatId_;
+    // One entry per incoming message the last complete SMS check found on the SIM.
+    AtSmsMap deviceSmsCache_;
+    bool isDeviceSmsCacheInitialized_;
+    // Locations that held no incoming message at that check; they stay on the SIM.
+    int deviceSmsKeptAside_;
     int cardUnlockTries_;
     int pinTries_;
     int pukTries_;

@@ -50,6 +50,7 @@ void AtCommandController::Invoker_PollReady(bool retryTries)
     if (retryTries)
         Invoker_RetrieveTriesRemained();
     Invoker_RetrieveSignalStrength();
+    Invoker_RetrieveSms();
     Invoker_RetrieveModelSpecificValues();
     Invoker_RetrieveRegistrationInfo();
     Invoker_RetrieveNetworkName();
@@ -67,7 +68,7 @@ void AtCommandController::Invoker_ProcessComString(QString line)
     {
     case AtControllerReplies::ComString::Ussd:
         LOG_INFO(ShortName() << ": Network-initiated USSD received: " << line);
-        Invoker_ProcessUnhandledCode(line);
+        Invoker_ProcessNewUssd(code.remainder, QString());
         break;
     case AtControllerReplies::ComString::CellBroadcastHeader:
     {
@@ -138,10 +139,7 @@ void AtCommandController::Invoker_ProcessPduLine(QString const& line)
     if (statusReportExpected)
     {
         LOG_INFO(ShortName() << ": Status report received: " << line);
-        if (SmsReceived.IsEmpty())
-            LOG_WARN("Sms received, but no recepient is available");
-        else
-            SmsReceived(line);
+        RaiseSmsReceived(line);
         return;
     }
     if (line.startsWith("AT", Qt::CaseInsensitive))

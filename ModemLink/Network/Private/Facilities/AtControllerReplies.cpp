@@ -19,14 +19,6 @@ using namespace AtResponsePatterns;
 
 namespace {
 
-Note MakeNote(Note::Level level, QString const& text)
-{
-    Note note;
-    note.level = level;
-    note.text = text;
-    return note;
-}
-
 SimReading MakeSimReading(SimReading::Kind kind, int cardUnlockTries = -1, Note const& note = Note())
 {
     SimReading reading;
@@ -67,6 +59,14 @@ int FindCpinrCounter(QStringList const& lines, QString const& code)
 }
 
 } // namespace
+
+Note MakeNote(Note::Level level, QString const& text)
+{
+    Note note;
+    note.level = level;
+    note.text = text;
+    return note;
+}
 
 // The two counters at their places among the fields; a short reply changes nothing.
 TriesReading ReadTriesFields(QString const& remainder, int pinField, int pukField, char const* reply)

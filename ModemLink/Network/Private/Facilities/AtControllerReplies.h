@@ -4,6 +4,7 @@
 #include "Basis/Network/LinkEnums.h"
 #include "ModemLink/Network/Private/Facilities/AtControllerTypes.h"
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +32,8 @@ struct Note
     Level level = None;
     QString text;
 };
+
+Note MakeNote(Note::Level level, QString const& text);
 
 // The fields of a remainder, split at every comma, empty fields kept.
 QStringList SplitFields(QString const& remainder);
@@ -209,6 +212,63 @@ PreferenceReading ReadSyssel(QString const& remainder);
 // The commands that set a preference on a family's modem, to be tried in turn;
 // none for a modem of no family or a value outside the enumeration.
 QStringList PreferenceCommands(AT_DEVICE_MODEL model, int preference);
+
+// Message storage and sending, USSD and the operator list.
+
+// The first memory's figures from the remainder of "+CPMS:": mem1,used1,total1,...
+struct StorageReading
+{
+    bool isRead = false;
+    // A figure that is no number counts 0.
+    int used = 0;
+    int total = 0;
+};
+
+StorageReading ReadCpms(QString const& remainder);
+
+// Whether the remainder of a "+CMGR:" header (stat,[alpha],length) shows a message
+// already read: any status but 0, received unread. A status that is no number
+// counts as unread, with a warning note.
+bool IsStoredSmsRead(QString const& remainder, Note* note);
+
+// What the modem answered to an SMS body.
+struct SmsSendingReading
+{
+    enum Kind
+    {
+        Sent,
+        Refused,
+        Unanswered
+    };
+    Kind kind = Unanswered;
+    // The message reference when sent, the "+CMS ERROR:" code when refused; 0 when it is no number.
+    int number = 0;
+    Note note;
+};
+
+// The lines of the last reply; prompted: the body was written after the prompt.
+SmsSendingReading ReadSmsSendingReply(bool prompted, QStringList const& lines);
+
+// The fields of a remainder split at the commas outside double quotes.
+QStringList SplitQuotedFields(QString const& remainder);
+
+// A "+CUSD:" line's remainder: status[,"data"[,dcs]]. Data without a coding
+// scheme is read with 15, the default alphabet the standard gives for that case.
+struct UssdReading
+{
+    bool isReadable = false;
+    // 6 when the line is not readable.
+    int status = AT_USSD_STATUS_Unknown;
+    QString data;
+    int dataCodingScheme = 0;
+    Note note;
+};
+
+UssdReading ReadCusd(QString const& remainder);
+
+// The operators of an "AT+COPS=?" line by numeric code: the network-name table's
+// name, else the modem's long or short name up to its first "@", else the code.
+QMap<unsigned int, QString> ReadOperatorList(QString const& line);
 
 } // namespace AtControllerReplies
 

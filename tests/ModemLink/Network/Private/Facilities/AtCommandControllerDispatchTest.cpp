@@ -67,6 +67,9 @@ TEST_F(DispatchTest, LeftoversEchoAndNetworkState)
 TEST_F(DispatchTest, PdusWithoutSubscriberAreDroppedWithAWarning)
 {
     controller_->CloseDevice(true);
+    // A fresh port: the answer to a command cut short by the close must not reach the next controller.
+    ASSERT_TRUE(modem_.Do("unplug"));
+    ASSERT_TRUE(modem_.Do("plug"));
     AtCommandController bare({});
     ASSERT_TRUE(bare.OpenDevice(modem_.GetPortPath(), AT_DEVICE_MODEL_ZjtMarlo));
     Send("+CDS: 25 | 0202 | +CBM: 1 | 0303");

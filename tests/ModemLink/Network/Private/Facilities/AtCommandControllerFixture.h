@@ -33,10 +33,11 @@ public:
     }
 
     // Waits until the entry has been raised; a generous limit only guards against a hang.
-    bool Await(QString const& entry)
+    bool Await(QString const& entry, int limitSeconds = 30)
     {
         std::unique_lock<std::mutex> lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::seconds(30), [&]() { return entries_.contains(entry); });
+        return changed_.wait_for(lock, std::chrono::seconds(limitSeconds),
+                                 [&]() { return entries_.contains(entry); });
     }
 
     QStringList Get() const

@@ -1,0 +1,151 @@
+// Readings of the replies about stored and sent SMS, USSD and the operator list.
+#include "ModemLink/Network/Private/Facilities/AtControllerReplies.h"
+
+#include "ModemLink/Network/Private/Facilities/AtPattern.h"
+#include "ModemLink/Network/Private/Facilities/AtResponsePatterns.h"
+#include "ModemLink/Network/Private/Facilities/GsmUtils.h"
+
+namespace Zorv {
+namespace Network {
+namespace Private {
+namespace Facilities {
+namespace AtControllerReplies {
+
+using namespace AtResponsePatterns;
+
+namespace {
+
+// The default alphabet of 3GPP TS 23.038, which a "+CUSD:" line without a scheme uses.
+int const DefaultUssdCodingScheme = 15;
+
+int NumberOrZero(QString const& text)
+{
+    int value = 0;
+    return ReadNumber(text, &value) ? value : 0;
+}
+
+QString const* FirstMatch(QStringList const& lines, QRegularExpression const& pattern)
+{
+    for (QString const& line : lines)
+    {
+        if (AtPattern::Matches(pattern, line))
+            return &line;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+StorageReading ReadCpms(QString const& remainder)
+{
+    StorageReading reading;
+    QStringList const fields = SplitFields(remainder);
+    if (fields.size() < 3)
+        return reading;
+    reading.isRead = true;
+    reading.used = NumberOrZero(fields.at(1));
+    reading.total = NumberOrZero(fields.at(2));
+    return reading;
+}
+
+bool IsStoredSmsRead(QString const& remainder, Note* note)
+{
+    int status = 0;
+    if (!ReadNumber(SplitFields(remainder).at(0), &status))
+        *note = MakeNote(Note::Warning, "SMS status is not a number, taken as unread: " + remainder);
+    return status != 0;
+}
+
+SmsSendingReading ReadSmsSendingReply(bool prompted, QStringList const& lines)
+{
+    SmsSendingReading reading;
+    QString const* const reference = FirstMatch(lines, REGEXP_AT_CMGS);
+    if (prompted && reference != nullptr && FirstMatch(lines, REGEXP_AT_OK) != nullptr)
+    {
+        QString const text = AtPattern::Strip(*reference, REGEXP_AT_CMGS);
+        reading.kind = SmsSendingReading::Sent;
+        reading.number = NumberOrZero(text);
+        reading.note = MakeNote(Note::Info, "Sent SMS id: " + text);
+        return reading;
+    }
+    QString const* const error = FirstMatch(lines, REGEXP_AT_CMGS_ERROR);
+    if (error != nullptr)
+    {
+        QString const text = AtPattern::Strip(*error, REGEXP_AT_CMGS_ERROR);
+        reading.kind = SmsSendingReading::Refused;
+        reading.number = NumberOrZero(text);
+        reading.note = MakeNote(Note::Info, "SMS sending error code: " + text);
+        return reading;
+    }
+    reading.note = MakeNote(Note::Error, "Message sending failure, no error message: " + lines.join(":"));
+    return reading;
+}
+
+QStringList SplitQuotedFields(QString const& remainder)
+{
+    QStringList fields{QString()};
+    bool quoted = false;
+    for (QChar const character : remainder)
+    {
+        if (character == '"')
+            quoted = !quoted;
+        if (character == ',' && !quoted)
+            fields.append(QString());
+        else
+            fields.last().append(character);
+    }
+    return fields;
+}
+
+UssdReading ReadCusd(QString const& remainder)
+{
+    UssdReading reading;
+    QStringList const fields = SplitQuotedFields(remainder);
+    int status = 0;
+    bool readable = ReadNumber(fields.at(0), &status);
+    if (readable && fields.size() >= 2)
+    {
+        reading.data = GsmUtils::UnquoteAtString(fields.at(1));
+        reading.dataCodingScheme = DefaultUssdCodingScheme;
+        if (fields.size() >= 3)
+        {
+            reading.dataCodingScheme = 0;
+            readable = ReadNumber(fields.at(2), &reading.dataCodingScheme);
+        }
+    }
+    reading.isReadable = readable;
+    reading.status = readable ? status : static_cast<int>(AT_USSD_STATUS_Unknown);
+    if (!readable)
+        reading.note = MakeNote(Note::Error, "ussdData: " + remainder);
+    return reading;
+}
+
+QMap<unsigned int, QString> ReadOperatorList(QString const& line)
+{
+    QMap<unsigned int, QString> operators;
+    // The lists of supported modes and formats follow after two commas.
+    QString const tuples = line.left(line.indexOf(",,"));
+    for (QString const& tuple : tuples.split("),"))
+    {
+        QStringList const fields = tuple.split(',');
+        if (fields.size() < 4)
+            continue;
+        unsigned int const code = ReadOperatorId(GsmUtils::UnquoteAtString(fields.at(3)));
+        QString name = GsmUtils::GetNetworkNameByNetworkId(code);
+        if (name.isEmpty())
+        {
+            QString const longName = GsmUtils::UnquoteAtString(fields.at(1));
+            name = ReadOperatorName(longName.isEmpty() ? GsmUtils::UnquoteAtString(fields.at(2)) : longName);
+        }
+        if (name.isEmpty() && code != 0)
+            name = QString::number(code);
+        operators[code] = name;
+    }
+    return operators;
+}
+
+} // namespace AtControllerReplies
+} // namespace Facilities
+} // namespace Private
+} // namespace Network
+} // namespace Zorv
