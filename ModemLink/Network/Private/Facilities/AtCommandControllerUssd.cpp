@@ -4,9 +4,9 @@
 
 #include "Basis/System/Logger.h"
 #include "Basis/System/SingleThreadSynchronizeInvoke.h"
-#include "ModemLink/Network/Private/Facilities/AtCommandText.h"
 #include "ModemLink/Network/Private/Facilities/AtPattern.h"
 #include "ModemLink/Network/Private/Facilities/AtResponsePatterns.h"
+#include "ModemLink/Network/Private/Facilities/FramingCharacters.h"
 
 namespace Zorv {
 namespace Network {
@@ -29,7 +29,7 @@ void AtCommandController::SendUssd(QString const& text, QString const& chatId)
         UssdSendingFailed(chatId, 0);
         return;
     }
-    if (!AtCommandText::IsFreeOfFraming(text))
+    if (FramingCharacters::IsFound(text))
     {
         LOG_WARN(ShortName() << ": USSD request refused: it holds a quote, a line end or a control character");
         UssdSendingFailed(chatId, 0);
