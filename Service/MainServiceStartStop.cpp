@@ -19,6 +19,8 @@
 #include "Service/Statistics/ServiceStatisticsManager.h"
 #include "Service/Update/UpdatesManager.h"
 
+#include <openssl/crypto.h>
+
 namespace Zorv {
 
 using Network::DEVICE_MODEL;
@@ -144,6 +146,10 @@ void MainService::Invoker_OnStop()
     ServiceFacade::GetDeviceManager()->Stop();
     ServiceFacade::Deinitialize();
     content_->Invoker_CleanContent();
+    // This thread ends while the process exits; OpenSSL's state of it (left by
+    // the certificates) goes now rather than in a thread-exit handler that may
+    // come too late.
+    OPENSSL_thread_stop();
     invoker_->Dispose(false);
     LOG_INFO("---------------------- Service stopped ----------------------");
 }
