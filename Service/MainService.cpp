@@ -50,12 +50,6 @@ QStringList MainService::GetConflictingServiceNamesList()
     return names;
 }
 
-QString MainService::GetServiceContentDir() const
-{
-    // Made by the start routine, before anything else may ask.
-    return content_ ? content_->GetServiceContentDir() : QString();
-}
-
 void MainService::Invoker_OnShutdown()
 {
     Invoker_OnStop();

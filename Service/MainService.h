@@ -30,8 +30,6 @@ public:
 
     ~MainService() override;
 
-    QString GetServiceContentDir() const;
-
     void Invoker_OnStart() override;
     void Invoker_OnStop() override;
     void Invoker_OnShutdown() override;
