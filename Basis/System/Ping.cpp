@@ -1,10 +1,10 @@
 #include "Basis/System/Ping.h"
 
+#include "Basis/System/ChildProcess.h"
 #include "Basis/System/Environment.h"
 #include "Basis/System/Logger.h"
 #include "Basis/System/Type.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 
 namespace Zorv {
@@ -45,7 +45,7 @@ void Ping::Run(QString const& host, unsigned short waitTime)
         return;
     }
     QString const seconds = QString::number(WaitSeconds(waitTime));
-    QProcess tool;
+    ChildProcess tool;
     tool.setProcessChannelMode(QProcess::MergedChannels);
     tool.setStandardOutputFile(QProcess::nullDevice());
     tool.start("ping", {"-c", "1", "-q", "-s", "32", "-W", seconds, "--", host}, QIODevice::ReadOnly);

@@ -91,6 +91,11 @@ QString RuntimePaths::GetInstallDirectory()
     return QFileInfo(QFileInfo("/proc/self/exe").symLinkTarget()).absolutePath();
 }
 
+QString RuntimePaths::GetSystemctlPath()
+{
+    return SystemLocation("/bin/systemctl");
+}
+
 QStringList RuntimePaths::GetServiceUnitDirectories()
 {
     return {SystemLocation("/etc/systemd/system"), SystemLocation("/lib/systemd/system")};

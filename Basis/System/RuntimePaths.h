@@ -25,6 +25,7 @@ public:
     static QString GetUserDataDirectory();           // $XDG_DATA_HOME/velanta
     static QString GetApplicationsDirectory();       // /opt, where add-on applications live
     static QString GetInstallDirectory();            // folder of the running executable
+    static QString GetSystemctlPath();               // /bin/systemctl
     // Where systemd unit files live: /etc/systemd/system, then /lib/systemd/system.
     static QStringList GetServiceUnitDirectories();
 

@@ -4,7 +4,9 @@
 #include "Basis/System/SystemctlCommand.h"
 
 #include <QFileInfo>
+#include <csignal>
 #include <memory>
+#include <pthread.h>
 #include <unistd.h>
 #include <vector>
 
@@ -40,6 +42,40 @@ bool Service::IsUnitPresent(QString const& serviceName)
             return true;
     }
     return false;
+}
+
+namespace {
+
+sigset_t TerminationSignal()
+{
+    sigset_t mask;
+    sigemptyset(&mask);
+    sigaddset(&mask, SIGTERM);
+    return mask;
+}
+
+} // namespace
+
+void Service::BlockTerminationSignal()
+{
+    sigset_t const mask = TerminationSignal();
+    pthread_sigmask(SIG_BLOCK, &mask, nullptr);
+}
+
+void Service::UnblockTerminationSignal()
+{
+    sigset_t const mask = TerminationSignal();
+    pthread_sigmask(SIG_UNBLOCK, &mask, nullptr);
+}
+
+int Service::WaitForTerminationSignal()
+{
+    sigset_t const mask = TerminationSignal();
+    int received = 0;
+    while (sigwait(&mask, &received) != 0)
+    {
+    }
+    return received;
 }
 
 bool Service::MakeRealUserIdEffective()

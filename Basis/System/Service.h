@@ -11,6 +11,8 @@
 namespace Zorv {
 namespace System {
 
+class SystemNotifications;
+
 // Base of a background service run by systemd: its identity, the hooks its run
 // loop calls on the service's own invocation queue, and the control operations
 // that a one-job run of the service executable performs on its unit.
@@ -47,6 +49,23 @@ public:
     // Disables and stops, in parallel, every conflicting service whose unit file exists; always 0.
     int DisableConflictingServices();
 
+    // Runs the service until SIGTERM: its start routine on its own queue, the
+    // system notifications on a thread, then the event loop; the result is the
+    // event loop's (ServiceRun.h).
+    template <typename T>
+    static unsigned Run();
+    // The stop that SIGTERM asks for: notifications, the stop routine, the event loop.
+    template <typename T>
+    static void SigtermRoutine(int signalNumber);
+    template <typename T>
+    static void SystemNotificationsThreadRoutine();
+
+    // Blocks SIGTERM in the calling thread and every thread it starts later,
+    // so that Run's own thread receives it; called first thing in main.
+    static void BlockTerminationSignal();
+    // Lets SIGTERM end the calling thread's process again (a one-job run).
+    static void UnblockTerminationSignal();
+
     // The systemd unit of a service id.
     static QString GetUnitName(QString const& serviceName);
     // True when the unit's file is installed in one of the unit folders.
@@ -74,9 +93,16 @@ protected:
     CAPABILITIES capabilities_;
     int spareValue_;
     QSharedPointer<AsyncResult<void>> notificationResult_;
+    // Made by Run before the notification thread, so that a stop can reach it
+    // before its loop runs.
+    QSharedPointer<SystemNotifications> notifications_;
 
 private:
     static bool MakeRealUserIdEffective();
+    // Blocks until SIGTERM is pending; the signal number.
+    static int WaitForTerminationSignal();
+    template <typename T>
+    static void TerminationThreadRoutine();
 };
 
 } // namespace System

@@ -58,11 +58,11 @@ void SingleThreadSynchronizeInvoke::Dispose(bool processPending)
     }
     ProcessCallbacks(processPending);
     WakeupInvocationThread();
+    // On the worker itself the loop ends once the running entry returns; the
+    // wake-up alone may never be handled when the process is ending meanwhile.
+    workerThread_.quit();
     if (fromAnotherThread)
-    {
-        workerThread_.quit();
         WaitForWorker();
-    }
 }
 
 void SingleThreadSynchronizeInvoke::OnWakeupInvocationThread()

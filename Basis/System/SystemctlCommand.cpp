@@ -1,6 +1,7 @@
 #include "Basis/System/SystemctlCommand.h"
 
 #include "Basis/System/OverridableText.h"
+#include "Basis/System/RuntimePaths.h"
 
 namespace Zorv {
 namespace System {
@@ -13,7 +14,7 @@ int const TimeLimitMilliseconds = 200000;
 
 OverridableText& Program()
 {
-    static OverridableText program("/bin/systemctl");
+    static OverridableText program((QString()));
     return program;
 }
 
@@ -21,7 +22,8 @@ OverridableText& Program()
 
 QString SystemctlCommand::GetProgram()
 {
-    return Program().Get();
+    QString const program = Program().Get();
+    return program.isEmpty() ? RuntimePaths::GetSystemctlPath() : program;
 }
 
 void SystemctlCommand::SetProgram(QString const& program)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QProcess>
+#include "Basis/System/ChildProcess.h"
 #include <QStringList>
 
 namespace Zorv {
@@ -24,11 +24,11 @@ public:
     static int Run(QStringList const& arguments);
 
     static QString GetProgram();
-    // Empty restores /bin/systemctl.
+    // Empty restores RuntimePaths' systemctl.
     static void SetProgram(QString const& program);
 
 private:
-    QProcess process_;
+    ChildProcess process_;
 };
 
 } // namespace System

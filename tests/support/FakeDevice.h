@@ -66,6 +66,8 @@ public:
     }
     QStringList GetSupportedDevicePaths() override { return supportedPaths; }
     void ProcessGlobalDeviceInserted(QString const& path) override { insertedPaths << path; }
+    void ProcessGlobalDeviceRemoved(QString const& path) override { removedPaths << path; }
+    void ProcessGlobalIpAddressChanged() override { ++ipAddressChanges; }
     void UpdateNetworkProfile() override { ++profileUpdates; }
     QString GetFirmwareUpdateContentPath() const override { return firmwareContentPath; }
     QRegExp GetFirmwareVersionPattern() const override { return firmwarePattern; }
@@ -105,6 +107,8 @@ public:
     QList<bool> ledModes;
     QList<Network::DEVICE_MODEL> enabledModels;
     QStringList insertedPaths;
+    QStringList removedPaths;
+    int ipAddressChanges = 0;
     QStringList rawCalls;
     QList<MessagePointer> rawMessages;
     int closes = 0;

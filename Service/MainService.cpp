@@ -1,0 +1,77 @@
+#include "Service/MainService.h"
+
+#include "Basis/System/Logger.h"
+#include "Basis/System/Type.h"
+#include "ModemLink/Network/DeviceManager.h"
+#include "Service/ServiceContent.h"
+#include "Service/ServiceFacade.h"
+#include "Service/Statistics/ServiceStatisticsManager.h"
+
+namespace Zorv {
+
+using System::CriticalSectionLock;
+
+char const* const MainService::SERVICE_ID = "com.zorv.VelantaInternet.Service";
+char const* const MainService::MESSAGE_MANAGER_DATA_FILENAME = "Messages.bin";
+char const* const MainService::NETWORK_PROFILE_MANAGER_DATA_FILENAME = "NetworkProfiles.bin";
+
+QSharedPointer<MainService> MainService::instance_;
+System::CriticalSection MainService::singletonLock_;
+
+MainService::MainService()
+    : System::Service(SERVICE_ID, CAPABILITIES(0x6b), "Velanta Internet Management Service", 2,
+                      System::TimeSpan(3600), System::TimeSpan(30), GetConflictingServiceNamesList()),
+      connectionFailTimerId_(0),
+      waitAutoconnectTimerId_(0),
+      downloadSignalThresholdsTimerId_(0),
+      turnOnMainDeviceTimerId_(0),
+      trafficLastUpdateTime_(System::DateTime::Now())
+{
+}
+
+MainService::~MainService() = default;
+
+MainService* MainService::GetInstance()
+{
+    if (instance_.isNull())
+    {
+        CriticalSectionLock guard(singletonLock_);
+        if (instance_.isNull())
+            instance_.reset(new MainService());
+    }
+    return instance_.data();
+}
+
+QStringList MainService::GetConflictingServiceNamesList()
+{
+    QStringList names{SERVICE_ID, "com.zorv.QVDConnect.Service", "com.zorv.ZorvConnect.Service",
+                      "com.zorv.VarnicomInternet.Service", "com.zorv.PexaAccess.Service"};
+    names.removeOne(SERVICE_ID);
+    return names;
+}
+
+void MainService::Invoker_OnShutdown()
+{
+    Invoker_OnStop();
+}
+
+void MainService::Invoker_OnGlobalDeviceInserted(QString path)
+{
+    ServiceFacade::GetDeviceManager()->ProcessGlobalDeviceInserted(path);
+}
+
+void MainService::Invoker_OnGlobalDeviceRemoved(QString path)
+{
+    ServiceFacade::GetDeviceManager()->ProcessGlobalDeviceRemoved(path);
+}
+
+void MainService::Invoker_OnGlobalIpAddressChanged()
+{
+    LOG_INFO(System::Type::GetShortName<MainService>() << ": Global IP change notification received");
+    ServiceFacade::GetDeviceManager()->ProcessGlobalIpAddressChanged();
+    Statistics::ServiceStatisticsManager* const statistics = ServiceFacade::GetStatisticsManager();
+    if (statistics->IsStarted())
+        statistics->ProcessGlobalIpAddressChanged();
+}
+
+} // namespace Zorv

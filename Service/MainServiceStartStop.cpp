@@ -1,0 +1,157 @@
+// The main service's start and stop routines.
+#include "Service/MainService.h"
+
+#include "Basis/Network/DeviceModel.h"
+#include "Basis/Plugin/InterfaceProvider.h"
+#include "Basis/Security/SecurityConfiguration.h"
+#include "Basis/System/Environment.h"
+#include "Basis/System/Logger.h"
+#include "Basis/System/PlainTextProperties.h"
+#include "Basis/System/Type.h"
+#include "ModemLink/Network/DeviceManager.h"
+#include "ModemLink/Network/MessageManager.h"
+#include "ModemLink/Network/NetworkProfileManager.h"
+#include "ModemLink/Network/Private/Facilities/GsmUtils.h"
+#include "Service/Facilities/BalanceManager.h"
+#include "Service/ServiceContent.h"
+#include "Service/ServiceFacade.h"
+#include "Service/ServiceSettings.h"
+#include "Service/Statistics/ServiceStatisticsManager.h"
+#include "Service/Update/UpdatesManager.h"
+
+#include <openssl/crypto.h>
+
+namespace Zorv {
+
+using Network::DEVICE_MODEL;
+using System::CriticalSectionLock;
+
+namespace {
+
+char const* const BuildTag = "Master-173_6606_auto_VLT";
+char const* const ProductVersion = "2.3.5.6606";
+// Update items name the systems they are for.
+char const* const OperatingSystemName = "LINUX";
+
+QString InstallLocationFile(char const* name)
+{
+    return ServiceSettings::GetInstallLocation() + name;
+}
+
+} // namespace
+
+void MainService::Invoker_OnStart()
+{
+    LOG_INFO("---------------------- Service started ----------------------");
+    LOG_INFO("Velanta Internet version: " << BuildTag);
+    ServiceSettings::InitializeSettings();
+    ServiceFacade::Initialize();
+    content_ = std::make_unique<ServiceContent>(lock_, *invoker_);
+    content_->Invoker_PrepareContent();
+    ServiceFacade::InitializeManagers();
+    QString const contentDir = content_->GetServiceContentDir();
+    Network::DeviceManager::SetContentDir(contentDir);
+    LoadInstallationFiles(contentDir);
+    // Manager event subscriptions come here.
+    ServiceFacade::GetUpdatesManager()->Start();
+    SetTargetingParameters();
+    ServiceFacade::GetBalanceManager()->Start();
+    Network::DeviceManager* const devices = ServiceFacade::GetDeviceManager();
+    devices->Start();
+    devices->UpdateLedModeSettings(ServiceSettings::IsLedTurnedOn());
+    CreateTimers();
+    RestoreTrafficTotals();
+    ServiceFacade::GetStatisticsManager()->Start();
+    SetDeviceLastPlugConstraints();
+}
+
+void MainService::LoadInstallationFiles(QString const& contentDir)
+{
+    QString const networkConfig = contentDir + "/NetworkConfig/";
+    if (auto* security = Plugin::InterfaceProvider::GetInterface<Security::SecurityConfiguration>())
+    {
+        CriticalSectionLock guard(*security);
+        if (security->IsSecurityEnabled())
+            security->GetFileSystemConfiguration().RegisterVerifiableDirectory(contentDir + "/NetworkConfig");
+    }
+    Network::Private::Facilities::GsmUtils::LoadNetworkNames(networkConfig + "networks.xml");
+    ServiceFacade::GetMessageManager()->Load(InstallLocationFile(MESSAGE_MANAGER_DATA_FILENAME));
+    ServiceFacade::GetNetworkProfileManager()->Load(networkConfig + "profiles.xml",
+                                                    InstallLocationFile(NETWORK_PROFILE_MANAGER_DATA_FILENAME));
+    ServiceFacade::GetBalanceManager()->LoadCommandConfigs(networkConfig + "commandConfigs.xml");
+}
+
+void MainService::SetTargetingParameters()
+{
+    System::PlainTextProperties parameters;
+    parameters.Merge("os_version", System::Environment::GetOperatingSystemVersion().ToString());
+    parameters.Merge("os_name", OperatingSystemName);
+    parameters.Merge("os_bitness", System::Environment::Is64BitOperatingSystem ? "64" : "32");
+    parameters.Merge("product_version", ProductVersion);
+    for (char const* cached : {"cached_imsi", "cached_imei", "cached_iccid", "cached_mac"})
+        parameters.Merge(cached, ServiceSettings::GetCachedTargetingParameter(cached));
+    ServiceFacade::GetUpdatesManager()->SetTargetingParameters(parameters);
+}
+
+// The connection control starts them.
+void MainService::CreateTimers()
+{
+    connectionFailTimerId_ = invoker_->CreateTimer();
+    waitAutoconnectTimerId_ = invoker_->CreateTimer();
+    downloadSignalThresholdsTimerId_ = invoker_->CreateTimer();
+    turnOnMainDeviceTimerId_ = invoker_->CreateTimer();
+}
+
+void MainService::RestoreTrafficTotals()
+{
+    mainStatistics.SetTotalBytes(
+        ServiceSettings::GetTotalBytesReceivedToday(), ServiceSettings::GetTotalBytesSentToday(),
+        ServiceSettings::GetTotalBytesReceivedThisMonth(), ServiceSettings::GetTotalBytesSentThisMonth(),
+        ServiceSettings::GetTotalBytesReceivedThisYear(), ServiceSettings::GetTotalBytesSentThisYear());
+    wifiStatistics.SetTotalBytes(
+        ServiceSettings::GetWifiTotalBytesReceivedToday(), ServiceSettings::GetWifiTotalBytesSentToday(),
+        ServiceSettings::GetWifiTotalBytesReceivedThisMonth(), ServiceSettings::GetWifiTotalBytesSentThisMonth(),
+        ServiceSettings::GetWifiTotalBytesReceivedThisYear(), ServiceSettings::GetWifiTotalBytesSentThisYear());
+    fixedStatistics.SetTotalBytes(
+        ServiceSettings::GetFixedTotalBytesReceivedToday(), ServiceSettings::GetFixedTotalBytesSentToday(),
+        ServiceSettings::GetFixedTotalBytesReceivedThisMonth(), ServiceSettings::GetFixedTotalBytesSentThisMonth(),
+        ServiceSettings::GetFixedTotalBytesReceivedThisYear(), ServiceSettings::GetFixedTotalBytesSentThisYear());
+    trafficLastUpdateTime_ = ServiceSettings::GetTrafficLastUpdateTime();
+}
+
+void MainService::SetDeviceLastPlugConstraints()
+{
+    for (int model = Network::DEVICE_MODEL_Unknown; model < Network::DEVICE_MODEL_Mbn; ++model)
+    {
+        QString const id = Network::DeviceModelHelper::GetDeviceModelId(static_cast<DEVICE_MODEL>(model));
+        System::DateTime const plugged = ServiceSettings::GetDeviceLastPlugTime(id);
+        if (plugged.IsMinValue())
+            continue;
+        ServiceFacade::GetUpdatesManager()->TryUpdateConstraintConfigurationItem(
+            ServiceFacade::CONSTRAINT_PREFIX_DEVICE_LAST_PLUG + id, QString("SecondsSinceLastPlugged_%0").arg(id),
+            QSharedPointer<Update::Constraint>(new Update::SecondsTillNowConstraint(plugged, Update::ORDER_KIND_Less)));
+    }
+}
+
+void MainService::Invoker_OnStop()
+{
+    LOG_INFO(System::Type::GetShortName<MainService>() << "::Invoker_OnStop()");
+    ServiceFacade::SetStopping(true);
+    ServiceFacade::GetStatisticsManager()->Stop();
+    // Manager event subscriptions are removed here.
+    ServiceFacade::GetUpdatesManager()->Stop();
+    ServiceFacade::GetBalanceManager()->Stop();
+    ServiceFacade::GetMessageManager()->Save();
+    ServiceFacade::GetNetworkProfileManager()->Save(InstallLocationFile(NETWORK_PROFILE_MANAGER_DATA_FILENAME));
+    ServiceFacade::GetDeviceManager()->Stop();
+    ServiceFacade::Deinitialize();
+    content_->Invoker_CleanContent();
+    // This thread ends while the process exits; OpenSSL's state of it (left by
+    // the certificates) goes now rather than in a thread-exit handler that may
+    // come too late.
+    OPENSSL_thread_stop();
+    invoker_->Dispose(false);
+    LOG_INFO("---------------------- Service stopped ----------------------");
+}
+
+} // namespace Zorv

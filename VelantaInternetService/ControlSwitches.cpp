@@ -1,0 +1,86 @@
+#include "VelantaInternetService/ControlSwitches.h"
+
+#include "Basis/System/Logger.h"
+#include "Basis/System/ServiceRun.h"
+#include "Service/MainService.h"
+#include "Service/ServiceFacade.h"
+
+namespace Zorv {
+
+namespace {
+
+// Logs the failure of a job's step; the result goes on.
+int Checked(int result, char const* message)
+{
+    if (result != 0)
+        LOG_ERROR(message << result);
+    return result;
+}
+
+int Install(MainService& service)
+{
+    int const result = Checked(service.Install(), "Cannot install service. Error code: ");
+    ServiceFacade::Initialize();
+    ServiceFacade::InstallSetupContent();
+    return result;
+}
+
+int Uninstall(MainService& service)
+{
+    return Checked(service.Uninstall(), "Cannot uninstall service. Error code: ");
+}
+
+int Start(MainService& service)
+{
+    return Checked(service.Start(), "Cannot start service. Error code: ");
+}
+
+int Stop(MainService& service)
+{
+    return Checked(service.Stop(), "Cannot stop service. Error code: ");
+}
+
+int DisableConflictingServices(MainService& service)
+{
+    return Checked(service.DisableConflictingServices(), "Cannot disable conflicting services. Error code: ");
+}
+
+// The start runs whatever the stop gave; only the start's result counts.
+int Restart(MainService& service)
+{
+    Stop(service);
+    return Start(service);
+}
+
+struct Switch
+{
+    char const* name;
+    int (*job)(MainService&);
+};
+
+Switch const Switches[] = {
+    {"/install", &Install},
+    {"/uninstall", &Uninstall},
+    {"/start", &Start},
+    {"/stop", &Stop},
+    {"/disable_conflicting_services", &DisableConflictingServices},
+    {"/restart", &Restart},
+};
+
+} // namespace
+
+int ControlSwitches::Run(QStringList const& arguments)
+{
+    for (Switch const& control : Switches)
+    {
+        if (arguments.contains(control.name, Qt::CaseInsensitive))
+        {
+            // Nothing waits for SIGTERM in a one-job run: it ends the process as usual.
+            System::Service::UnblockTerminationSignal();
+            return control.job(*MainService::GetInstance());
+        }
+    }
+    return static_cast<int>(System::Service::Run<MainService>());
+}
+
+} // namespace Zorv

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QStringList>
+
+namespace Zorv {
+
+// The program's command line: the first switch of the table that appears among
+// the arguments (letter case ignored) picks a one-job run on the service's unit;
+// with none of them, or with "/app", the service runs until SIGTERM.
+class ControlSwitches
+{
+public:
+    ControlSwitches() = delete;
+
+    // The job's result, the program's exit code.
+    static int Run(QStringList const& arguments);
+};
+
+} // namespace Zorv

@@ -1,0 +1,31 @@
+// The background service and its own control tool: systemd runs it without an
+// argument; with a control switch it does one job on its unit and exits.
+#include "Basis/System/Assert.h"
+#include "Basis/System/Environment.h"
+#include "Basis/System/HttpUtils.h"
+#include "Basis/System/Logger.h"
+#include "Basis/System/Service.h"
+#include "Service/ServiceSettings.h"
+#include "VelantaInternetService/ControlSwitches.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+using namespace Zorv;
+
+int main(int argc, char* argv[])
+{
+    // Before any thread exists, so that every thread inherits it.
+    System::Service::BlockTerminationSignal();
+    QCoreApplication application(argc, argv);
+    ServiceSettings::InitializeSettings();
+    if (ServiceSettings::IsAssertEnabled())
+        System::Assert::isEnabled_ = true;
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    System::HttpUtils::SetUserAgentVersion("Velanta Internet", "VLT2.3.5.6606");
+    System::Logger* const log = System::Logger::GetInstance();
+    log->SetFilename(System::Environment::GetGlobalLogsDirectory() + "/VelantaInternetService.log");
+    log->SetMaxSize(2097152);
+    log->SetLogEnabled(ServiceSettings::IsLogEnabled());
+    return ControlSwitches::Run(application.arguments().mid(1));
+}

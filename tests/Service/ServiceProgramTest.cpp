@@ -1,0 +1,198 @@
+#include "Basis/System/Settings.h"
+#include "Service/ServiceContent.h"
+#include "Service/ServiceSettings.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TestRoot.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+#include <csignal>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace Zorv;
+using Zorv::Testing::GetBuildBinaryDirectory;
+using Zorv::Testing::TestRoot;
+
+namespace {
+
+QString const ServiceProgramUnit = "com.zorv.VelantaInternet.Service.service";
+QString const ServiceProgramStopped = "---------------------- Service stopped ----------------------";
+
+// The built service program under a root of its own, with logging on and a
+// recording systemctl where the program looks for systemctl.
+class ServiceProgramTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ServiceSettings::InitializeSettings();
+        System::Settings::SetGlobalBoolean("LogEnabled", true);
+        ASSERT_TRUE(QDir().mkpath(root_.GetPath() + "/bin"));
+        ASSERT_TRUE(QFile::copy(GetBuildBinaryDirectory() + "/FakeSystemctl", root_.GetPath() + "/bin/systemctl"));
+    }
+
+    void Start(QStringList const& arguments, QProcessEnvironment const& environment = QProcessEnvironment::systemEnvironment())
+    {
+        program_.setProcessEnvironment(environment);
+        program_.setProcessChannelMode(QProcess::ForwardedChannels);
+        program_.start(GetBuildBinaryDirectory() + "/VelantaInternetService", arguments);
+        ASSERT_TRUE(program_.waitForStarted(60000));
+    }
+
+    // The exit code, or -1000 when the program did not end by itself.
+    int Finish()
+    {
+        if (!program_.waitForFinished(120000) || program_.exitStatus() != QProcess::NormalExit)
+            return -1000;
+        return program_.exitCode();
+    }
+
+    void Terminate() { ::kill(static_cast<pid_t>(program_.processId()), SIGTERM); }
+
+    QString LogPath() const { return root_.GetPath() + "/var/log/velanta/VelantaInternetService.log"; }
+
+    QString ReadLog() const
+    {
+        QFile file(LogPath());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    // Waits until the condition holds or the program has ended.
+    bool WaitUntil(std::function<bool()> const& done)
+    {
+        for (int i = 0; i < 6000; ++i)
+        {
+            if (done())
+                return true;
+            if (program_.state() == QProcess::NotRunning)
+                return done();
+            QThread::msleep(20);
+        }
+        return false;
+    }
+
+    QStringList TakeCalls()
+    {
+        QFile file(root_.GetPath() + "/systemctl.calls");
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QStringList const calls = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+        file.remove();
+        return calls;
+    }
+
+    TestRoot root_;
+    QProcess program_;
+};
+
+TEST_F(ServiceProgramTest, TheFirstSwitchInTableOrderRunsItsJobAndItsFailureIsLogged)
+{
+    for (QString const service : {"com.zorv.QVDConnect.Service", "com.zorv.PexaAccess.Service"})
+    {
+        QDir().mkpath(root_.GetPath() + "/lib/systemd/system");
+        QFile(root_.GetPath() + "/lib/systemd/system/" + service + ".service").open(QIODevice::WriteOnly);
+    }
+    QString const stop = "stop " + ServiceProgramUnit;
+    QString const enable = "enable --now " + ServiceProgramUnit;
+    struct Case
+    {
+        QStringList arguments;
+        int stopExit;
+        int enableExit;
+        QStringList calls;
+        int exitCode;
+        QString logged;
+    } const cases[] = {
+        {{"/stop"}, 3, 0, {stop}, 3, "ERROR Cannot stop service. Error code: 3"},
+        {{"/STOP", "/start"}, 0, 5, {stop, enable}, 5, "ERROR Cannot start service. Error code: 5"},
+        {{"/restart"}, 3, 0, {stop, stop, enable}, 0, "ERROR Cannot stop service. Error code: 3"},
+        {{"/uninstall"}, 3, 0, {stop}, 0, ""},
+        {{"/install", "/restart"}, 3, 3, {}, 0, "Customer certificate: "},
+        {{"x", "/Disable_Conflicting_Services"},
+         0,
+         0,
+         {"disable --now com.zorv.PexaAccess.Service.service", "disable --now com.zorv.QVDConnect.Service.service"},
+         0,
+         ""},
+    };
+    for (Case const& c : cases)
+    {
+        QString const name = c.arguments.join(' ');
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("FAKE_SYSTEMCTL_STOP_EXIT", QString::number(c.stopExit));
+        environment.insert("FAKE_SYSTEMCTL_ENABLE_EXIT", QString::number(c.enableExit));
+        Start(c.arguments, environment);
+        EXPECT_EQ(Finish(), c.exitCode) << qPrintable(name);
+        QStringList calls = TakeCalls();
+        if (name.contains("onflicting"))
+            calls.sort();
+        EXPECT_EQ(calls, c.calls) << qPrintable(name);
+        QString const log = ReadLog();
+        EXPECT_TRUE(log.contains(c.logged)) << qPrintable(name + "\n" + log);
+        EXPECT_EQ(log.count("ERROR"), c.logged.startsWith("ERROR") ? 1 : 0) << qPrintable(name + "\n" + log);
+        EXPECT_FALSE(log.contains("Service started")) << qPrintable(name);
+        QFile::remove(LogPath());
+    }
+}
+
+TEST_F(ServiceProgramTest, WithoutASwitchItRunsUntilSigtermAndStopsInOrder)
+{
+    Start({});
+    QString const mark = ServiceContent::GetContentUsageDirectory("Content") + "/Service_" +
+                         QString::number(program_.processId());
+    ASSERT_TRUE(WaitUntil([&mark] { return QFile::exists(mark); }));
+    Terminate();
+    EXPECT_EQ(Finish(), 0);
+
+    QStringList const lines = ReadLog().split('\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_TRUE(lines[0].endsWith("     ---------------------- Service started ----------------------")) << qPrintable(lines[0]);
+    EXPECT_TRUE(lines[1].endsWith("     Velanta Internet version: Master-173_6606_auto_VLT")) << qPrintable(lines[1]);
+    EXPECT_TRUE(lines.last().endsWith("     " + ServiceProgramStopped)) << qPrintable(lines.last());
+    EXPECT_EQ(lines.filter("MainService::Invoker_OnStop()").size(), 1);
+    EXPECT_TRUE(QFile::exists(ServiceSettings::GetInstallLocation() + "Messages.bin"));
+    EXPECT_TRUE(QFile::exists(ServiceSettings::GetInstallLocation() + "NetworkProfiles.bin"));
+    EXPECT_FALSE(QFile::exists(mark));
+    EXPECT_EQ(TakeCalls(), QStringList());
+}
+
+// A SIGTERM while the start routine still runs stops the service once it has started.
+TEST_F(ServiceProgramTest, AppUnknownWordsAndAnEarlySigtermAllRunAndStopTheService)
+{
+    for (QStringList const& arguments : {QStringList{"/app"}, QStringList{"/APP"}, QStringList{"--status", "now"}})
+    {
+        Start(arguments);
+        ASSERT_TRUE(WaitUntil([this] { return ReadLog().contains("Service started"); })) << qPrintable(arguments.join(' '));
+        Terminate();
+        EXPECT_EQ(Finish(), 0) << qPrintable(arguments.join(' '));
+        EXPECT_TRUE(ReadLog().trimmed().endsWith(ServiceProgramStopped)) << qPrintable(arguments.join(' '));
+        QFile::remove(LogPath());
+    }
+}
+
+TEST_F(ServiceProgramTest, TheLaunchScriptRunsTheServiceWithTheEmulatorUntilSigterm)
+{
+    QProcess launcher;
+    launcher.setProcessChannelMode(QProcess::MergedChannels);
+    launcher.start(VELANTA_SOURCE_DIR "/scripts/launch", {GetBuildBinaryDirectory(), root_.GetPath(), "emulator", "service"});
+    ASSERT_TRUE(launcher.waitForStarted(60000));
+    bool registered = false;
+    for (int i = 0; i < 6000 && !registered && launcher.state() == QProcess::Running; ++i)
+    {
+        registered = ReadLog().contains("ServiceFacade: Registered device: DEVICE_KIND_Emulated");
+        QThread::msleep(20);
+    }
+    EXPECT_TRUE(registered);
+    ::kill(static_cast<pid_t>(launcher.processId()), SIGTERM);
+    ASSERT_TRUE(launcher.waitForFinished(120000));
+    QString const output = QString::fromUtf8(launcher.readAll());
+    EXPECT_EQ(launcher.exitCode(), 0) << qPrintable(output);
+    EXPECT_TRUE(output.contains("launch: run-time root " + root_.GetPath())) << qPrintable(output);
+    EXPECT_TRUE(output.contains("launch: VelantaInternetService exited with code 0")) << qPrintable(output);
+    EXPECT_TRUE(ReadLog().trimmed().endsWith(ServiceProgramStopped));
+}
+
+} // namespace

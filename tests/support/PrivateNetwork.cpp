@@ -1,0 +1,143 @@
+#include "tests/support/PrivateNetwork.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <linux/if_link.h>
+#include <linux/netlink.h>
+#include <linux/rtnetlink.h>
+#include <linux/veth.h>
+#include <net/if.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace Zorv {
+namespace Testing {
+
+namespace {
+
+// An rtnetlink request built attribute by attribute.
+class LinkRequest
+{
+public:
+    explicit LinkRequest(uint16_t type, uint16_t flags) : buffer_{}
+    {
+        Header()->nlmsg_len = NLMSG_LENGTH(sizeof(ifinfomsg));
+        Header()->nlmsg_type = type;
+        Header()->nlmsg_flags = NLM_F_REQUEST | NLM_F_ACK | flags;
+        reinterpret_cast<ifinfomsg*>(NLMSG_DATA(Header()))->ifi_family = AF_UNSPEC;
+    }
+
+    void AddText(uint16_t type, QString const& text)
+    {
+        QByteArray const bytes = text.toUtf8();
+        Add(type, bytes.constData(), bytes.size() + 1);
+    }
+
+    // Opens a nested attribute; its length is set by End.
+    rtattr* Begin(uint16_t type) { return Add(type, nullptr, 0); }
+    void End(rtattr* nested) { nested->rta_len = static_cast<uint16_t>(Tail() - reinterpret_cast<char*>(nested)); }
+    void AddEmptyInterfaceInfo()
+    {
+        ifinfomsg const info{};
+        Append(&info, sizeof(info));
+    }
+
+    // Sends it and reads the kernel's answer; true when it succeeded.
+    bool Send() const
+    {
+        int const socket = ::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE);
+        if (socket < 0)
+            return false;
+        bool succeeded = false;
+        if (::send(socket, buffer_, Header()->nlmsg_len, 0) == static_cast<ssize_t>(Header()->nlmsg_len))
+        {
+            alignas(nlmsghdr) char answer[4096];
+            ssize_t const received = ::recv(socket, answer, sizeof(answer), 0);
+            auto const* reply = reinterpret_cast<nlmsghdr const*>(answer);
+            succeeded = received >= static_cast<ssize_t>(NLMSG_LENGTH(sizeof(nlmsgerr))) &&
+                        reply->nlmsg_type == NLMSG_ERROR &&
+                        reinterpret_cast<nlmsgerr const*>(NLMSG_DATA(reply))->error == 0;
+        }
+        ::close(socket);
+        return succeeded;
+    }
+
+private:
+    nlmsghdr* Header() { return reinterpret_cast<nlmsghdr*>(buffer_); }
+    nlmsghdr const* Header() const { return reinterpret_cast<nlmsghdr const*>(buffer_); }
+    char* Tail() { return buffer_ + NLMSG_ALIGN(Header()->nlmsg_len); }
+
+    void Append(void const* data, size_t size)
+    {
+        std::memcpy(Tail(), data, size);
+        Header()->nlmsg_len = NLMSG_ALIGN(Header()->nlmsg_len) + static_cast<uint32_t>(size);
+    }
+
+    rtattr* Add(uint16_t type, void const* data, size_t size)
+    {
+        auto* attribute = reinterpret_cast<rtattr*>(Tail());
+        attribute->rta_type = type;
+        attribute->rta_len = static_cast<uint16_t>(RTA_LENGTH(size));
+        if (size > 0)
+            std::memcpy(RTA_DATA(attribute), data, size);
+        Header()->nlmsg_len = NLMSG_ALIGN(Header()->nlmsg_len) + RTA_ALIGN(attribute->rta_len);
+        return attribute;
+    }
+
+    alignas(nlmsghdr) char buffer_[1024];
+};
+
+} // namespace
+
+bool PrivateNetwork::Enter(QString& reason)
+{
+    if (::unshare(CLONE_NEWNET) == 0)
+        return true;
+    reason = QString("cannot make a network namespace: ") + std::strerror(errno);
+    return false;
+}
+
+bool PrivateNetwork::AddVethPair(QString const& name, QString const& peerName)
+{
+    LinkRequest request(RTM_NEWLINK, NLM_F_CREATE | NLM_F_EXCL);
+    request.AddText(IFLA_IFNAME, name);
+    rtattr* const linkInfo = request.Begin(IFLA_LINKINFO);
+    request.AddText(IFLA_INFO_KIND, "veth");
+    rtattr* const data = request.Begin(IFLA_INFO_DATA);
+    rtattr* const peer = request.Begin(VETH_INFO_PEER);
+    request.AddEmptyInterfaceInfo();
+    request.AddText(IFLA_IFNAME, peerName);
+    request.End(peer);
+    request.End(data);
+    request.End(linkInfo);
+    return request.Send();
+}
+
+bool PrivateNetwork::DeleteLink(QString const& name)
+{
+    LinkRequest request(RTM_DELLINK, 0);
+    request.AddText(IFLA_IFNAME, name);
+    return request.Send();
+}
+
+bool PrivateNetwork::SetIpv4Address(QString const& interfaceName, QString const& address)
+{
+    int const socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (socket < 0)
+        return false;
+    ifreq request{};
+    QByteArray const name = interfaceName.toUtf8();
+    std::strncpy(request.ifr_name, name.constData(), IFNAMSIZ - 1);
+    auto* const ipv4 = reinterpret_cast<sockaddr_in*>(&request.ifr_addr);
+    ipv4->sin_family = AF_INET;
+    bool succeeded = ::inet_pton(AF_INET, address.toLatin1().constData(), &ipv4->sin_addr) == 1 &&
+                     ::ioctl(socket, SIOCSIFADDR, &request) == 0;
+    ::close(socket);
+    return succeeded;
+}
+
+} // namespace Testing
+} // namespace Zorv

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+namespace Zorv {
+namespace Testing {
+
+// Network changes a test makes in a network namespace of its own, so that the
+// machine's interfaces are never touched. Call from a forked child
+// (ForkedChild): the namespace is the calling process's from then on.
+class PrivateNetwork
+{
+public:
+    // False with the reason when this process may not make one (not root, or
+    // no namespaces in this kernel or container).
+    static bool Enter(QString& reason);
+
+    // A pair of virtual Ethernet interfaces; deleting either end removes both.
+    static bool AddVethPair(QString const& name, QString const& peerName);
+    static bool DeleteLink(QString const& name);
+    // Gives the interface this IPv4 address; "0.0.0.0" removes its address.
+    static bool SetIpv4Address(QString const& interfaceName, QString const& address);
+};
+
+} // namespace Testing
+} // namespace Zorv
