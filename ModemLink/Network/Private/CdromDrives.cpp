@@ -1,9 +1,7 @@
 #include "ModemLink/Network/Private/CdromDrives.h"
 
 #include "ModemLink/Network/Device.h"
-
-#include <libudev.h>
-#include <memory>
+#include "ModemLink/Network/Private/UdevPointers.h"
 
 namespace Zorv {
 namespace Network {
@@ -37,10 +35,6 @@ bool PassesUsbTest(CdromDrive const& drive, QString const& usbIdPrefix)
     }
     return false;
 }
-
-using UdevPointer = std::unique_ptr<udev, decltype(&udev_unref)>;
-using EnumeratePointer = std::unique_ptr<udev_enumerate, decltype(&udev_enumerate_unref)>;
-using DevicePointer = std::unique_ptr<udev_device, decltype(&udev_device_unref)>;
 
 QString Attribute(udev_device* device, char const* name)
 {

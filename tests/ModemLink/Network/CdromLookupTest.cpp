@@ -1,12 +1,8 @@
 #include "ModemLink/Network/Device.h"
 #include "ModemLink/Network/Private/CdromDrives.h"
 #include "tests/support/CaseName.h"
-#include "tests/support/TestFiles.h"
+#include "tests/support/UmockdevRun.h"
 
-#include <QCoreApplication>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using Zorv::Network::Device;
@@ -14,6 +10,7 @@ using Zorv::Network::Private::CdromDrive;
 using Zorv::Network::Private::MatchCdromVolumes;
 using Zorv::Network::Private::ReadCdromDrives;
 using Zorv::Testing::CaseName;
+using Zorv::Testing::UmockdevRun;
 
 namespace {
 
@@ -132,15 +129,13 @@ A: vendor=ATA
 A: model=Disk
 )";
 
-char const UnderUmockdev[] = "VELANTA_UNDER_UMOCKDEV";
-
 } // namespace
 
 // The libudev reader over a prepared device tree: the test runs itself again
 // under umockdev-run, which shows the reader that tree instead of the machine's.
 TEST(CdromLookupSystemTest, PreparedDeviceTreeIsRead)
 {
-    if (qEnvironmentVariableIsSet(UnderUmockdev))
+    if (UmockdevRun::IsInside())
     {
         QList<CdromDrive> const drives = ReadCdromDrives();
         ASSERT_EQ(drives.size(), 2);
@@ -150,24 +145,11 @@ TEST(CdromLookupSystemTest, PreparedDeviceTreeIsRead)
         EXPECT_TRUE(Device::FindCdromVolumes("USB\\VID_0408&PID_f000", "", "").isEmpty());
         return;
     }
-    QString const umockdevRun = QStandardPaths::findExecutable("umockdev-run");
-    if (umockdevRun.isEmpty())
+    if (!UmockdevRun::IsAvailable())
         GTEST_SKIP() << "umockdev-run is missing (scripts/install-deps installs it)";
-    QTemporaryDir folder;
-    QString const tree = folder.path() + "/cdrom.umockdev";
-    ASSERT_TRUE(Zorv::Testing::WriteTestFile(tree, PreparedDeviceTree));
-
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    // umockdev preloads its library ahead of the sanitizer runtime.
-    environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
-    environment.insert(UnderUmockdev, "1");
-    QProcess run;
-    run.setProcessEnvironment(environment);
-    run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start(umockdevRun, {"--device", tree, "--", QCoreApplication::applicationFilePath(),
-                            "--gtest_filter=CdromLookupSystemTest.PreparedDeviceTreeIsRead"});
-    ASSERT_TRUE(run.waitForFinished(60000));
-    QByteArray const output = run.readAll();
-    EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
+    int exitCode = -1;
+    QByteArray const output =
+        UmockdevRun::Run(PreparedDeviceTree, "CdromLookupSystemTest.PreparedDeviceTreeIsRead", exitCode);
+    EXPECT_EQ(exitCode, 0) << output.toStdString();
     EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
 }

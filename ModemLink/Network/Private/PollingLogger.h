@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Basis/System/EventHandle.h"
+
+#include <QString>
+#include <atomic>
+
+namespace Zorv {
+namespace Network {
+namespace Private {
+
+// The trace of a modem's port traffic, one time-stamped line per text, in the
+// global log folder. The file is owner-only and kept below a size: at the cap
+// it moves aside to ".1" and a new one starts.
+class PollingLogger
+{
+public:
+    static qint64 const DefaultSizeCap = 8 * 1024 * 1024;
+
+    // The file is the base name, the local time of construction and ".log";
+    // an old file of that name is deleted.
+    explicit PollingLogger(QString const& baseName, qint64 sizeCap = DefaultSizeCap);
+
+    QString const& GetFilePath() const { return filePath_; }
+    void SetEnabled(bool enabled) { isEnabled_ = enabled; }
+    bool IsEnabled() const { return isEnabled_; }
+
+    // One line "<%x %X>: <text>" while enabled; an unwritable file loses it quietly.
+    void LogContent(QString const& text);
+
+private:
+    std::atomic<bool> isEnabled_;
+    QString filePath_;
+    qint64 sizeCap_;
+    System::CriticalSection lock_;
+};
+
+} // namespace Private
+} // namespace Network
+} // namespace Zorv

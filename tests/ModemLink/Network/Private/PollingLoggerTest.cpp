@@ -1,0 +1,75 @@
+#include "ModemLink/Network/Private/PollingLogger.h"
+#include "tests/support/TestFiles.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using Zorv::Network::Private::PollingLogger;
+using Zorv::Testing::ModeOf;
+using Zorv::Testing::WriteTestFile;
+
+namespace {
+
+QByteArray PollingLoggerRead(QString const& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(PollingLoggerTest, NothingIsWrittenWhileOffAndAnOldFileGoes)
+{
+    PollingLogger const probe("ComPortTrace");
+    ASSERT_TRUE(WriteTestFile(probe.GetFilePath(), "old"));
+    PollingLogger logger("ComPortTrace");
+    ASSERT_EQ(logger.GetFilePath(), probe.GetFilePath());
+    EXPECT_FALSE(QFile::exists(logger.GetFilePath()));
+    logger.LogContent("AT");
+    EXPECT_FALSE(QFile::exists(logger.GetFilePath()));
+}
+
+TEST(PollingLoggerTest, LinesAreStampedOwnerOnlyAndNamedByTime)
+{
+    PollingLogger logger("ComPortTrace");
+    EXPECT_TRUE(QRegularExpression("/var/log/velanta/ComPortTrace_\\d{4}(_\\d\\d){5}\\.log$")
+                    .match(logger.GetFilePath())
+                    .hasMatch())
+        << logger.GetFilePath().toStdString();
+    logger.SetEnabled(true);
+    logger.LogContent("AT+CSQ");
+    logger.LogContent("first\nsecond");
+    QStringList const lines = QString::fromUtf8(PollingLoggerRead(logger.GetFilePath())).split('\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(QRegularExpression("^\\S+ \\S+: AT\\+CSQ$").match(lines[0]).hasMatch()) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].endsWith(": first"));
+    EXPECT_EQ(lines[2], "second");
+    EXPECT_EQ(ModeOf(logger.GetFilePath()), mode_t(0600));
+}
+
+TEST(PollingLoggerTest, FullFileMovesAsideOnce)
+{
+    PollingLogger logger("ComPortTrace", 200);
+    logger.SetEnabled(true);
+    for (int i = 0; i < 30; ++i)
+        logger.LogContent(QString("line %0").arg(i));
+    QByteArray const current = PollingLoggerRead(logger.GetFilePath());
+    QByteArray const previous = PollingLoggerRead(logger.GetFilePath() + ".1");
+    EXPECT_LE(current.size(), 200);
+    EXPECT_LE(previous.size(), 200);
+    EXPECT_TRUE(current.endsWith(": line 29\n"));
+    EXPECT_FALSE(previous.isEmpty());
+    EXPECT_FALSE(QFile::exists(logger.GetFilePath() + ".1.1"));
+}
+
+TEST(PollingLoggerTest, LinkAtTheFileNameIsNotFollowed)
+{
+    PollingLogger logger("ComPortTrace");
+    QString const target = logger.GetFilePath() + ".target";
+    ASSERT_TRUE(WriteTestFile(target, "kept"));
+    ASSERT_TRUE(QFile::link(target, logger.GetFilePath()));
+    logger.SetEnabled(true);
+    logger.LogContent("AT");
+    EXPECT_EQ(PollingLoggerRead(target), "kept");
+}
+
+} // namespace
