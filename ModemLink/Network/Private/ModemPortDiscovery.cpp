@@ -1,5 +1,6 @@
 #include "ModemLink/Network/Private/ModemPortDiscovery.h"
 
+#include "Basis/System/GlobalCriticalSection.h"
 #include "ModemLink/Network/Private/Facilities/SerialPort.h"
 
 #include <QFileInfo>
@@ -139,6 +140,10 @@ ModemPortChoice FindModemPort(QList<SerialPortRecord> const& ports, QList<ComPor
 
 bool ProbeAtPort(QString const& node, int waitMilliseconds)
 {
+    // The controller's own port lock: a tty in use elsewhere is never talked into.
+    System::GlobalCriticalSection portLock("ZorvLCK_" + QFileInfo(node).fileName());
+    if (!portLock.TryLock())
+        return false;
     Facilities::SerialPort port;
     if (!port.Open(node))
         return false;

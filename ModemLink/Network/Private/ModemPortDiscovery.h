@@ -33,7 +33,8 @@ using AtPortProbe = std::function<bool(QString const& node)>;
 ModemPortChoice FindModemPort(QList<SerialPortRecord> const& ports, QList<ComPortDeviceInfo> const& rows,
                               QSet<DEVICE_MODEL> const& enabledModels, AtPortProbe const& probe);
 
-// Sends "AT" and waits up to the given time for "OK".
+// Sends "AT" and waits up to the given time for "OK"; false while another
+// holds the port's lock.
 bool ProbeAtPort(QString const& node, int waitMilliseconds);
 
 } // namespace Private

@@ -1,14 +1,19 @@
 #include "ModemLink/Network/Private/ModemPortDiscovery.h"
 #include "tests/support/CaseName.h"
+#include "Basis/System/GlobalCriticalSection.h"
 #include "tests/support/FakeModemProcess.h"
+#include "tests/support/ForkedChild.h"
 
+#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <memory>
 
 using namespace Zorv::Network;
 using namespace Zorv::Network::Private;
 using Zorv::Testing::CaseName;
+using Zorv::Testing::ChildChannel;
 using Zorv::Testing::FakeModemProcess;
+using Zorv::Testing::ForkedChild;
 
 namespace {
 
@@ -178,6 +183,28 @@ TEST(PortDiscoveryProbeTest, FirstTtyAnsweringOkIsTheAtPort)
     EXPECT_EQ(choice.atPort, modems[2]->GetPortPath());
     EXPECT_TRUE(modems[3]->GetJournal().isEmpty());
     EXPECT_FALSE(modems[0]->GetJournal().isEmpty());
+}
+
+// A port whose lock another process holds is left alone until it lets go.
+TEST(PortDiscoveryProbeTest, HeldPortIsNotTalkedInto)
+{
+    FakeModemProcess modem;
+    ASSERT_TRUE(modem.IsReady());
+    QString const lockName = "ZorvLCK_" + QFileInfo(modem.GetPortPath()).fileName();
+    ForkedChild holder([&](ChildChannel& channel) {
+        Zorv::System::GlobalCriticalSection lock(lockName);
+        if (!lock.TryLock())
+            return 1;
+        channel.Send('l');
+        channel.Receive();
+        return 0;
+    });
+    ASSERT_EQ(holder.GetChannel().Receive(), 'l');
+    EXPECT_FALSE(ProbeAtPort(modem.GetPortPath(), 2000));
+    EXPECT_TRUE(modem.GetJournal().isEmpty());
+    holder.GetChannel().Send('q');
+    EXPECT_EQ(holder.Wait(), 0);
+    EXPECT_TRUE(ProbeAtPort(modem.GetPortPath(), 2000));
 }
 
 } // namespace
