@@ -256,14 +256,15 @@ void EmulatedDevice::ConfigureDeviceAvailable(bool available)
         SetDeviceState(state);
         SendLedAndSimState();
     }
+    // Paired before the state is told, so whoever hears it finds the pairs.
+    for (Device* device : exclusive)
+        manager->AddExclusivePair(this, device);
     OnDeviceStateChanged(state);
     OnBatteryStatusChanged(discharging, batteryLevel);
     if (state == DEVICE_STATE_Ready)
         QueueAutomaticScan();
     if (announceFirmware)
         OnFirmwareUpdateDetected();
-    for (Device* device : exclusive)
-        manager->AddExclusivePair(this, device);
 }
 
 void EmulatedDevice::ConfigureHardwareOff(bool off)
