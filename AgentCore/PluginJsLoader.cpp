@@ -7,7 +7,9 @@
 #include "Basis/System/Logger.h"
 #include "Widgetry/GuiUnits/GuiUnitsTree.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QScriptValue>
 #include <QUrl>
@@ -58,6 +60,23 @@ PluginJsLoader::PluginJsLoader(QObject* parent) : QObject(parent)
     if (GuiUnits::GuiUnitsTree* tree = GuiUnits::GuiUnitsTree::GetInstance())
         tree->RegisterForScripting("ApplicationTree", host->getEngine());
     RegisterEnums(*host);
+}
+
+QStringList PluginJsLoader::ListPluginFolders(QString const& contentDirectory)
+{
+    QDir directory(contentDirectory);
+    directory.setNameFilters({"JsPlugins.*"});
+    directory.setFilter(QDir::Dirs | QDir::NoDotAndDotDot);
+    directory.setSorting(QDir::Name | QDir::IgnoreCase);
+    QStringList folders;
+    for (QString const& name : directory.entryList())
+        folders << directory.filePath(name);
+    return folders;
+}
+
+QString PluginJsLoader::GetPluginName(QString const& folder)
+{
+    return QFileInfo(folder).fileName().mid(static_cast<int>(qstrlen("JsPlugins.")));
 }
 
 bool PluginJsLoader::IsPluginName(QString const& name)

@@ -22,6 +22,11 @@ public:
     // Runs "deinit" of every loaded plug-in, the first loaded first.
     void dispose();
 
+    // The plug-in folders of a content directory: visible subfolders named
+    // "JsPlugins.*" in any letter case, sorted by name ignoring case.
+    static QStringList ListPluginFolders(QString const& contentDirectory);
+    // The plug-in's name: the folder name after "JsPlugins.".
+    static QString GetPluginName(QString const& folder);
     // A plug-in's name must be a script identifier.
     static bool IsPluginName(QString const& name);
 

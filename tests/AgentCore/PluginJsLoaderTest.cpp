@@ -140,6 +140,23 @@ TEST_F(PluginJsLoaderTest, WithSecurityOnlySignedPluginsLoad)
     EXPECT_TRUE(LoaderLines().contains("Cannot load plugin Unsigned"));
 }
 
+TEST_F(PluginJsLoaderTest, PluginFoldersAreTheVisibleJsPluginsFoldersInNameOrder)
+{
+    QString const content = System::RuntimePaths::GetRoot() + "/Content.7";
+    for (char const* folder : {"JsPlugins.b", "jsplugins.A", ".JsPlugins.hidden", "Other", "JsPlugins.bad-name"})
+        MakePlugin(QString("Content.7/") + folder, PluginJsLoaderScript(QString(folder).mid(10)));
+    ASSERT_TRUE(Testing::WriteTestFile(content + "/JsPlugins.file", "not a folder"));
+    QStringList names;
+    for (QString const& folder : PluginJsLoader::ListPluginFolders(content))
+    {
+        names << PluginJsLoader::GetPluginName(folder);
+        loader_->initPlugin(names.last(), folder);
+    }
+    EXPECT_EQ(names, QStringList({"A", "b", "bad-name"}));
+    EXPECT_EQ(Text("journal.length"), "2");
+    EXPECT_EQ(LoaderLines().filter("Cannot load"), QStringList({"Cannot load plugin bad-name"}));
+}
+
 TEST_F(PluginJsLoaderTest, EnumerationsPassAsNumbers)
 {
     QScriptEngine* engine = host_.getEngine();
