@@ -1,6 +1,6 @@
 #include "Service/ServiceContent.h"
 
-#include "Basis/System/Environment.h"
+#include "Basis/System/ContentDirectory.h"
 #include "Basis/System/GlobalCriticalSection.h"
 #include "Basis/System/IO/Directory.h"
 #include "Basis/System/IO/File.h"
@@ -22,12 +22,9 @@ using System::IO::Directory;
 using System::IO::File;
 using System::IO::IOException;
 
-char const* const ServiceContent::CONTENT_LOCK_NAME = "Velanta_VelantaInternet_Content_ReadWrite_Mutex";
+char const* const ServiceContent::CONTENT_LOCK_NAME = System::ContentDirectory::LOCK_NAME;
 
 namespace {
-
-char const* const ContentName = "Content";
-char const* const ContentPattern = "Content.*";
 
 // Agents write their marks beside the service's, so the usage folder is open
 // to everyone: whatever another user left under the mark's name goes first
@@ -45,8 +42,7 @@ void RemoveEntry(QString const& path)
 
 void WriteUsageMark(QString const& usageDirectory, QString const& mark)
 {
-    Directory::Create(usageDirectory, false);
-    File::SetEmptyAcl(usageDirectory);
+    System::ContentDirectory::CreateUsageDirectory(usageDirectory);
     RemoveEntry(mark);
     File::WriteAllBytes(mark, QByteArray(), false);
 }
@@ -60,19 +56,12 @@ ServiceContent::ServiceContent(System::CriticalSection& serviceLock, System::Syn
 
 QString ServiceContent::ChooseContentDirectoryName(QString const& installLocation)
 {
-    QString choice = ContentName;
-    for (QString const& name : Directory::GetDirectories(installLocation, ContentPattern))
-    {
-        if (QString::compare(name, choice, Qt::CaseInsensitive) > 0)
-            choice = name;
-    }
-    return choice;
+    return System::ContentDirectory::ChooseName(installLocation);
 }
 
 QString ServiceContent::GetContentUsageDirectory(QString const& contentName)
 {
-    return System::Environment::GetGlobalApplicationDataDirectory() + "/Velanta/Velanta Internet/ContentUsage/" +
-           contentName;
+    return System::ContentDirectory::GetUsageDirectory(contentName);
 }
 
 void ServiceContent::Invoker_PrepareContent()

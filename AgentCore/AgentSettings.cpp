@@ -1,0 +1,135 @@
+#include "AgentCore/AgentSettings.h"
+
+#include "Basis/System/Guid.h"
+#include "Basis/System/RegistryUtils.h"
+#include "Basis/System/RuntimePaths.h"
+#include "Basis/System/Settings.h"
+#include "Basis/System/Version.h"
+
+namespace Zorv {
+
+using System::CriticalSectionLock;
+using System::Settings;
+
+char const* const AgentSettings::DOMAIN = "com.zorv.VelantaInternet";
+char const* const AgentSettings::MACHINE_ID_DOMAIN = "com.zorv";
+char const* const AgentSettings::BUILD_VERSION = "2.3.5.6606";
+
+namespace {
+
+char const* const KeyVersionKey = "KeyVersion";
+char const* const LanguageKey = "Language";
+char const* const AssertEnabledKey = "AssertEnabled";
+char const* const LogEnabledKey = "LogEnabled";
+char const* const EmulationEnabledKey = "EmulationEnabled";
+char const* const ShowTrayIconKey = "ShowTrayIcon";
+char const* const StatisticsEnabledKey = "STCEnabled";
+char const* const MachineIdKey = "MachineId";
+char const* const InstallationIdKey = "InstallationId";
+char const* const UserInstallationIdKey = "UserInstallationId";
+char const* const StatPathIdKey = "StatPathID";
+char const* const UpdatePathIdKey = "UpdatePathID";
+char const* const TargetingCacheSection = "TargetingCache";
+uint32_t const NoPathId = 4294967295u;
+
+} // namespace
+
+void AgentSettings::InitializeSettings()
+{
+    CriticalSectionLock guard(Settings::SyncRoot);
+    Settings::InitializeSettings(DOMAIN);
+    QString const storedText = Settings::GetUserString(KeyVersionKey, QString());
+    System::Version const stored = storedText.isEmpty() ? System::Version() : System::Version(storedText);
+    if (stored < System::Version(BUILD_VERSION))
+        Settings::SetUserString(KeyVersionKey, BUILD_VERSION);
+}
+
+Localization::LANGUAGE AgentSettings::GetLanguage()
+{
+    return Localization::LANGUAGE_Russian;
+}
+
+void AgentSettings::SetLanguage(Localization::LANGUAGE language)
+{
+    Settings::SetUserDword(LanguageKey, static_cast<uint32_t>(language));
+}
+
+bool AgentSettings::IsAssertEnabled()
+{
+    return Settings::GetGlobalBoolean(AssertEnabledKey, false);
+}
+
+bool AgentSettings::IsLogEnabled()
+{
+    return Settings::GetGlobalBoolean(LogEnabledKey, false);
+}
+
+bool AgentSettings::IsEmulationEnabled()
+{
+    return Settings::GetGlobalBoolean(EmulationEnabledKey, false);
+}
+
+bool AgentSettings::IsShowTrayIcon()
+{
+    return Settings::GetUserBoolean(ShowTrayIconKey, true);
+}
+
+void AgentSettings::SetShowTrayIcon(bool show)
+{
+    Settings::SetUserBoolean(ShowTrayIconKey, show);
+}
+
+bool AgentSettings::IsStatisticsEnabled()
+{
+    return Settings::GetGlobalBoolean(StatisticsEnabledKey, true);
+}
+
+QString AgentSettings::GetMachineId()
+{
+    CriticalSectionLock guard(Settings::SyncRoot);
+    return System::RegistryUtils::ReadGlobalStringVariable(MACHINE_ID_DOMAIN, MachineIdKey, QString());
+}
+
+QString AgentSettings::GetInstallationId()
+{
+    return Settings::GetGlobalString(InstallationIdKey, QString());
+}
+
+QString AgentSettings::GetUserInstallationId()
+{
+    CriticalSectionLock guard(Settings::SyncRoot);
+    QString id = Settings::GetUserString(UserInstallationIdKey, QString());
+    if (id.isEmpty())
+    {
+        id = System::Guid::Generate().ToString();
+        Settings::SetUserString(UserInstallationIdKey, id);
+    }
+    return id;
+}
+
+uint32_t AgentSettings::GetStatPathID()
+{
+    return Settings::GetGlobalDword(StatPathIdKey, NoPathId);
+}
+
+uint32_t AgentSettings::GetUpdatePathID()
+{
+    return Settings::GetGlobalDword(UpdatePathIdKey, NoPathId);
+}
+
+QString AgentSettings::GetCachedTargetingParameter(QString const& name)
+{
+    return Settings::GetGlobalString(TargetingCacheSection, name, QString());
+}
+
+QString AgentSettings::GetInstallLocation()
+{
+    CriticalSectionLock guard(Settings::SyncRoot);
+    return System::RuntimePaths::GetGlobalDataDirectory() + "/";
+}
+
+void AgentSettings::DisableIntelSettings()
+{
+}
+
+} // namespace Zorv

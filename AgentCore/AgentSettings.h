@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Widgetry/Localization/Language.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace Zorv {
+
+// The agent's preference keys. Every call reads the preferences store; nothing
+// is cached here.
+class AgentSettings
+{
+public:
+    // First, once per process: binds the agent's domain and raises "KeyVersion"
+    // to the build's version when the stored one is lower.
+    static void InitializeSettings();
+
+    // Russian at every start; the stored choice is not read back.
+    static Localization::LANGUAGE GetLanguage();
+    static void SetLanguage(Localization::LANGUAGE language);
+
+    static bool IsAssertEnabled();
+    static bool IsLogEnabled();
+    static bool IsEmulationEnabled();
+    static bool IsShowTrayIcon();
+    static void SetShowTrayIcon(bool show);
+    static bool IsStatisticsEnabled();
+
+    static QString GetMachineId();
+    static QString GetInstallationId();
+    // Created and stored on first use for the current user.
+    static QString GetUserInstallationId();
+    static uint32_t GetStatPathID();
+    static uint32_t GetUpdatePathID();
+    static QString GetCachedTargetingParameter(QString const& name);
+
+    // The folder of the installation's data, ending in "/".
+    static QString GetInstallLocation();
+    static void DisableIntelSettings();
+
+    static char const* const DOMAIN;
+    static char const* const MACHINE_ID_DOMAIN;
+    static char const* const BUILD_VERSION;
+};
+
+} // namespace Zorv

@@ -1,0 +1,104 @@
+#include "AgentCore/AgentSettings.h"
+
+#include "Basis/System/RegistryUtils.h"
+#include "Basis/System/RuntimePaths.h"
+#include "Basis/System/Settings.h"
+#include "tests/support/ForkedChild.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Zorv::AgentSettings;
+using Zorv::System::RegistryUtils;
+using Zorv::System::Settings;
+
+QString AgentSettingsStoredKeyVersion()
+{
+    return RegistryUtils::ReadUserStringVariable(AgentSettings::DOMAIN, "KeyVersion", "<absent>");
+}
+
+struct AgentSettingsKeyVersionCase
+{
+    char const* stored;
+    char const* expected;
+};
+
+TEST(AgentSettingsTest, KeyVersionIsRaisedOnlyWhenLower)
+{
+    for (AgentSettingsKeyVersionCase const& c : {AgentSettingsKeyVersionCase{nullptr, "2.3.5.6606"},
+                                                 AgentSettingsKeyVersionCase{"2.3.5", "2.3.5.6606"},
+                                                 AgentSettingsKeyVersionCase{"2.3.5.6605", "2.3.5.6606"},
+                                                 AgentSettingsKeyVersionCase{"2.3.5.6606", "2.3.5.6606"},
+                                                 AgentSettingsKeyVersionCase{"3.0", "3.0"}})
+    {
+        RegistryUtils::DeleteUserVariable(AgentSettings::DOMAIN, "KeyVersion");
+        if (c.stored != nullptr)
+            RegistryUtils::WriteUserStringVariable(AgentSettings::DOMAIN, "KeyVersion", c.stored);
+        AgentSettings::InitializeSettings();
+        EXPECT_EQ(AgentSettingsStoredKeyVersion(), c.expected) << (c.stored ? c.stored : "absent");
+    }
+}
+
+TEST(AgentSettingsTest, DefaultsOfAFirstRun)
+{
+    AgentSettings::InitializeSettings();
+    EXPECT_EQ(AgentSettings::GetStatPathID(), 4294967295u);
+    EXPECT_EQ(AgentSettings::GetUpdatePathID(), 4294967295u);
+    EXPECT_TRUE(AgentSettings::IsStatisticsEnabled());
+    EXPECT_TRUE(AgentSettings::IsShowTrayIcon());
+    EXPECT_FALSE(AgentSettings::IsAssertEnabled());
+    EXPECT_FALSE(AgentSettings::IsLogEnabled());
+    EXPECT_FALSE(AgentSettings::IsEmulationEnabled());
+    EXPECT_EQ(AgentSettings::GetMachineId(), "");
+    EXPECT_EQ(AgentSettings::GetInstallationId(), "");
+    EXPECT_EQ(AgentSettings::GetCachedTargetingParameter("cached_imsi"), "");
+}
+
+TEST(AgentSettingsTest, ReadsTheValuesOthersWrite)
+{
+    AgentSettings::InitializeSettings();
+    RegistryUtils::WriteGlobalStringVariable("com.zorv", "MachineId", "machine-1");
+    Settings::SetGlobalString("InstallationId", "install-1");
+    Settings::SetGlobalString("TargetingCache", "cached_imei", "356938035643809");
+    Settings::SetGlobalBoolean("STCEnabled", false);
+    Settings::SetGlobalDword("StatPathID", 7);
+    AgentSettings::SetShowTrayIcon(false);
+    EXPECT_EQ(AgentSettings::GetMachineId(), "machine-1");
+    EXPECT_EQ(AgentSettings::GetInstallationId(), "install-1");
+    EXPECT_EQ(AgentSettings::GetCachedTargetingParameter("cached_imei"), "356938035643809");
+    EXPECT_FALSE(AgentSettings::IsStatisticsEnabled());
+    EXPECT_EQ(AgentSettings::GetStatPathID(), 7u);
+    EXPECT_FALSE(AgentSettings::IsShowTrayIcon());
+}
+
+TEST(AgentSettingsTest, LanguageIsStoredButStartsRussian)
+{
+    AgentSettings::InitializeSettings();
+    AgentSettings::SetLanguage(Zorv::Localization::LANGUAGE_English);
+    EXPECT_EQ(RegistryUtils::ReadUserInt32Variable(AgentSettings::DOMAIN, "Language", 0), 1);
+    EXPECT_EQ(AgentSettings::GetLanguage(), Zorv::Localization::LANGUAGE_Russian);
+}
+
+TEST(AgentSettingsTest, UserInstallationIdIsCreatedOnceAndSharedByLaterProcesses)
+{
+    AgentSettings::InitializeSettings();
+    EXPECT_EQ(Settings::GetUserString("UserInstallationId", QString()), "");
+    QString const first = AgentSettings::GetUserInstallationId();
+    EXPECT_FALSE(first.isEmpty());
+    EXPECT_EQ(AgentSettings::GetUserInstallationId(), first);
+    Zorv::Testing::ForkedChild child([&](Zorv::Testing::ChildChannel&) {
+        AgentSettings::InitializeSettings();
+        return AgentSettings::GetUserInstallationId() == first ? 0 : 1;
+    });
+    EXPECT_EQ(child.Wait(), 0);
+}
+
+TEST(AgentSettingsTest, InstallLocationIsTheSharedDataFolder)
+{
+    QString const location = AgentSettings::GetInstallLocation();
+    EXPECT_TRUE(location.startsWith(Zorv::System::RuntimePaths::GetRoot() + "/")) << location.toStdString();
+    EXPECT_EQ(location, Zorv::System::RuntimePaths::GetGlobalDataDirectory() + "/");
+}
+
+} // namespace

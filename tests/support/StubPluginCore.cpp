@@ -1,0 +1,69 @@
+// Stand-ins for the agent's plug-in cores, loaded from the folder of libBasis.
+// Every call, and the library's unloading, is appended to one journal file under
+// VELANTA_ROOT. STUB_CORE_MODE picks a faulty variant.
+#include "Widgetry/GuiPlugin.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+#define STUB_CORE_WORKS 0
+#define STUB_CORE_INITIALIZE_THROWS 1
+#define STUB_CORE_CREATES_NOTHING 2
+#define STUB_CORE_LATER_CALLS_THROW 3
+
+namespace {
+
+void AppendToJournal(std::string const& line)
+{
+    char const* root = std::getenv("VELANTA_ROOT");
+    std::string const path = std::string(root != nullptr ? root : "/tmp") + "/plugin-journal";
+    if (FILE* journal = std::fopen(path.c_str(), "a"))
+    {
+        std::fprintf(journal, "%s %s\n", STUB_CORE_NAME, line.c_str());
+        std::fclose(journal);
+    }
+}
+
+class StubPluginCore : public Zorv::GuiPlugin
+{
+public:
+    void Initialize() override
+    {
+        AppendToJournal("Initialize");
+        if (STUB_CORE_MODE == STUB_CORE_INITIALIZE_THROWS)
+            throw std::runtime_error("no start");
+    }
+    void Deinitialize() override
+    {
+        AppendToJournal("Deinitialize");
+        if (STUB_CORE_MODE == STUB_CORE_LATER_CALLS_THROW)
+            throw 0;
+    }
+    void ChangeLanguage(Zorv::Localization::LANGUAGE language) override
+    {
+        AppendToJournal("ChangeLanguage " + std::to_string(language));
+        if (STUB_CORE_MODE == STUB_CORE_LATER_CALLS_THROW)
+            throw 0;
+    }
+};
+
+__attribute__((destructor)) void StubPluginCoreUnloaded()
+{
+    AppendToJournal("unloaded");
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) Zorv::GuiPlugin* CreateGuiPlugin()
+{
+    AppendToJournal("CreateGuiPlugin");
+    return STUB_CORE_MODE == STUB_CORE_CREATES_NOTHING ? nullptr : new StubPluginCore();
+}
+
+extern "C" __attribute__((visibility("default"))) void DisposeGuiPlugin(Zorv::GuiPlugin* plugin)
+{
+    AppendToJournal("DisposeGuiPlugin");
+    delete plugin;
+}
