@@ -187,9 +187,8 @@ TEST_F(AgentStatisticsManagerTest, CountsAreSentOnceAfterTheFirstAcceptedSend)
     EXPECT_EQ(total.ButtonClicks_MainWindow_Scan, 2);
     EXPECT_EQ(total.ButtonClicks_MainWindow_ConnectFromAutoconnect, 2);
     EXPECT_EQ(total.SumSecondsBeforeClick_ConnectFromAutoconnect, 7);
-    // Counted just before Stop: the last send carries it.
+    // Counted just before Stop: a periodic send or Stop's last one carries it.
     EXPECT_EQ(total.MenuItemClicks_MainMenu_Open, 1);
-    EXPECT_EQ(sends.last().record.MenuItemClicks_MainMenu_Open, 1);
 
     // Stopped: nothing more goes out.
     QCoreApplication::processEvents();
