@@ -240,7 +240,11 @@ TEST_F(SmsCheckTest, KeepLimitDeletionThatFailsIsTriedAgain)
     Store("1", Delivered(30, 37));
     ASSERT_TRUE(modem_.Do("fault AT+CMGD=* error"));
     OpenAndAwaitFirstCheck(Delivered(30, 37));
+    ASSERT_TRUE(modem_.Do("journal-clear"));
+    // Tried at every check, nothing read again.
+    ASSERT_TRUE(modem_.Await("^AT\\+CMGD=0$"));
     AwaitPoll();
+    ASSERT_TRUE(modem_.Await("^AT\\+CMGD=0$"));
     EXPECT_TRUE(Sent("^AT\\+CMGR").isEmpty());
     QStringList deletions = Sent("^AT\\+CMGD=");
     deletions.removeDuplicates();
