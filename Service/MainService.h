@@ -6,6 +6,7 @@
 #include "Basis/System/DateTime.h"
 #include "Basis/System/Service.h"
 
+#include <QMap>
 #include <QSharedPointer>
 #include <QStringList>
 #include <memory>
@@ -49,6 +50,9 @@ public:
     // The connection state as the agents see it: ConnectionFail while a
     // failure is shown.
     Network::STATE GetShownState();
+
+    // The facts a troubleshooter may ask for, by the link's state and technology.
+    void FillContext(QMap<QString, QString>& context);
 
     // Sends a newly admitted agent the service's whole state.
     void InitializeGUI(Communication::AgentProxy const* agent);

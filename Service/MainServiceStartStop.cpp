@@ -13,6 +13,7 @@
 #include "ModemLink/Network/NetworkProfileManager.h"
 #include "ModemLink/Network/Private/Facilities/GsmUtils.h"
 #include "Service/Communication/AgentProxy.h"
+#include "Service/Communication/TroubleshooterProxy.h"
 #include "Service/Facilities/BalanceManager.h"
 #include "Service/ServiceContent.h"
 #include "Service/ServiceFacade.h"
@@ -63,6 +64,7 @@ void MainService::Invoker_OnStart()
     CreateTimers();
     RestoreTrafficTotals();
     Communication::AgentProxy::StartListening();
+    Communication::TroubleshooterProxy::StartListening();
     ServiceFacade::GetStatisticsManager()->Start();
     Communication::AgentProxy::NotifyAll("SetSupportedDevicePaths", devices->GetSupportedDevicePaths());
     SetDeviceLastPlugConstraints();
@@ -142,6 +144,7 @@ void MainService::Invoker_OnStop()
     Communication::AgentProxy::NotifyAll("SetSupportedDevicePaths", QStringList());
     ServiceFacade::SetStopping(true);
     ServiceFacade::GetStatisticsManager()->Stop();
+    Communication::TroubleshooterProxy::StopListening();
     Communication::AgentProxy::StopListening();
     UnsubscribeManagerEvents();
     ServiceFacade::GetUpdatesManager()->Stop();

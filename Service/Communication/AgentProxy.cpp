@@ -1,6 +1,5 @@
 #include "Service/Communication/AgentProxy.h"
 
-#include "Basis/Communication/PipeProtocol.h"
 #include "Basis/System/Environment.h"
 #include "Basis/System/Logger.h"
 #include "Basis/System/RuntimePaths.h"
@@ -8,7 +7,7 @@
 #include "ModemLink/Network/DeviceManager.h"
 #include "ModemLink/Network/MessageManager.h"
 #include "ModemLink/Network/NetworkProfileManager.h"
-#include "Service/Communication/LoginSessions.h"
+#include "Service/Facilities/BalanceManager.h"
 #include "Service/MainService.h"
 #include "Service/ServiceFacade.h"
 #include "Service/ServiceSettings.h"
@@ -24,11 +23,6 @@ using System::CriticalSectionLock;
 using System::Environment;
 
 char const* const AgentProxy::PIPE_NAME = "Velanta_VelantaInternet_Service_Agent_Pipe";
-char const* const AgentProxy::BUILD_TAG = "Master-173_6606_auto_VLT";
-System::CriticalSection AgentProxy::SyncRoot;
-AgentProxy::Instances AgentProxy::instances_;
-uint32_t AgentProxy::activeSessionId_ = Environment::INVALID_SESSION_ID;
-
 namespace {
 
 // The calls that act on the device, the SIM, messages or the service.
@@ -45,101 +39,23 @@ QSet<QString> const& ControllingCalls()
     return calls;
 }
 
-// logind numbers ordinary sessions; others ("c1") and none read as 0.
-uint32_t SessionNumber(QByteArray const& session)
-{
-    bool ok = false;
-    uint32_t const id = session.toUInt(&ok);
-    return ok ? id : 0u;
-}
-
 } // namespace
 
-AgentProxy::AgentProxy() : sessionId_(Environment::INVALID_SESSION_ID), admitted_(false) {}
+AgentProxy::AgentProxy() : ServicePipeProxy("Agent") {}
 
 AgentProxy::~AgentProxy()
 {
-    // The connection ends (its receive thread and disposal included) while
-    // this proxy is still whole.
-    QSharedPointer<Protocol> connection;
-    connection.swap(connection_);
-    SetProtocol({});
-    connection.reset();
-}
-
-void AgentProxy::StartListening()
-{
-    PipeProtocol::StartListening(PIPE_NAME, &AgentProxy::ProtocolConnectedRoutine);
-}
-
-void AgentProxy::StopListening()
-{
-    Instances released;
-    {
-        CriticalSectionLock guard(SyncRoot);
-        PipeProtocol::StopListening(PIPE_NAME);
-        released.swap(instances_);
-    }
-}
-
-AgentProxy::Instances AgentProxy::GetInstances()
-{
-    return instances_;
-}
-
-AgentProxy::Instances AgentProxy::CopyInstances()
-{
-    CriticalSectionLock guard(SyncRoot);
-    return instances_;
-}
-
-uint32_t AgentProxy::GetActiveSessionId()
-{
-    CriticalSectionLock guard(SyncRoot);
-    return activeSessionId_;
-}
-
-bool AgentProxy::IsActive() const
-{
-    CriticalSectionLock guard(SyncRoot);
-    return sessionId_ == activeSessionId_;
-}
-
-void AgentProxy::ProtocolConnectedRoutine(QSharedPointer<Protocol> protocol)
-{
-    CriticalSectionLock guard(SyncRoot);
-    QSharedPointer<AgentProxy> const proxy(new AgentProxy);
-    proxy->connection_ = protocol;
-    proxy->peer_ = protocol->GetPeerCredentials();
-    proxy->loginSession_ = LoginSessions::Get().GetSessionName(proxy->peer_.pid);
-    protocol->SetDisposedDelegate(System::Delegate<void()>(proxy.data(), &AgentProxy::ProtocolDisposedRoutine));
-    proxy->SetProtocol(protocol);
-    protocol->Start();
-    instances_.append(proxy);
+    EndConnection();
 }
 
 void AgentProxy::ProtocolDisposedRoutine()
 {
-    QSharedPointer<AgentProxy> kept;
-    {
-        CriticalSectionLock guard(SyncRoot);
-        for (int i = 0; i < instances_.size(); ++i)
-        {
-            if (instances_[i].data() == this)
-            {
-                kept = instances_.takeAt(i);
-                break;
-            }
-        }
-        LOG_INFO("AgentProxy: Disconnected Agent with session id = " << sessionId_);
-        // Another listed agent of the session keeps it active.
-        bool sessionListed = false;
-        for (QSharedPointer<AgentProxy> const& other : instances_)
-            sessionListed = sessionListed || other->sessionId_ == sessionId_;
-        if (activeSessionId_ == sessionId_ && !sessionListed)
-            activeSessionId_ = Environment::INVALID_SESSION_ID;
-    }
-    ServiceFacade::GetUpdatesManager()->CancelUpdateOperation(sessionId_);
+    // Unlisting may release the last reference to this proxy.
+    uint32_t const sessionId = GetSessionId();
+    Unlist(this);
+    // A connection may end while the service stops and its managers go.
+    if (Update::UpdatesManager* updates = ServiceFacade::GetUpdatesManager())
+        updates->CancelUpdateOperation(sessionId);
 }
 
 void AgentProxy::InitCallbacks()
@@ -150,12 +66,23 @@ void AgentProxy::InitCallbacks()
     RegisterCallback<&AgentProxy::SetAutoConnect>("SetAutoConnect", this);
     RegisterCallback<&AgentProxy::SetLedTurnedOn>("SetLedTurnedOn", this);
     RegisterCallback<&AgentProxy::SetPreferWifi>("SetPreferWifi", this);
+    RegisterCallback<&AgentProxy::CheckForUpdate>("CheckForUpdate", this);
+    RegisterCallback<&AgentProxy::SetSilentUpdate>("SetSilentUpdate", this);
+    RegisterCallback<&AgentProxy::DownloadUpdate>("DownloadUpdate", this);
+    RegisterCallback<&AgentProxy::InstallFirmwareUpdate>("InstallFirmwareUpdate", this);
+    RegisterCallback<&AgentProxy::CancelUpdateOperation>("CancelUpdateOperation", this);
+    RegisterCallback<&AgentProxy::ProcessUpdateInstallUserConfirmation>("ProcessUpdateInstallUserConfirmation", this);
+    RegisterCallback<&AgentProxy::ProcessUpdateInstallationFailed>("ProcessUpdateInstallationFailed", this);
+    RegisterCallback<&AgentProxy::ProcessExternalFirmwareUpdateInstallationFailed>(
+        "ProcessExternalFirmwareUpdateInstallationFailed", this);
+    RegisterCallback<&AgentProxy::TryInstallUpdate>("TryInstallUpdate", this);
     RegisterCallback<&AgentProxy::LaunchUpdaterFromService>("LaunchUpdaterFromService", this);
     RegisterCallback<&AgentProxy::SendNetworkMessage>("SendNetworkMessage", this);
     RegisterCallback<&AgentProxy::AddNetworkMessage>("AddNetworkMessage", this);
     RegisterCallback<&AgentProxy::RemoveNetworkMessage>("RemoveNetworkMessage", this);
     RegisterCallback<&AgentProxy::UpdateNetworkMessageUnread>("UpdateNetworkMessageUnread", this);
     RegisterCallback<&AgentProxy::UpdateNetworkMessage>("UpdateNetworkMessage", this);
+    RegisterCallback<&AgentProxy::RefreshBalance>("RefreshBalance", this);
     RegisterCallback<&AgentProxy::AddChangeNetworkProfile>("AddChangeNetworkProfile", this);
     RegisterCallback<&AgentProxy::RemoveNetworkProfile>("RemoveNetworkProfile", this);
     RegisterCallback<&AgentProxy::ActivateNetworkProfile>("ActivateNetworkProfile", this);
@@ -163,14 +90,8 @@ void AgentProxy::InitCallbacks()
 
 bool AgentProxy::AdmitCall(QString const& name)
 {
-    if (name == "InitializeConnection")
-        return true;
-    if (!admitted_)
-    {
-        LOG_WARN("AgentProxy: " << name << " before the handshake from uid " << peer_.uid);
-        GetProtocol()->Disconnect();
+    if (!ServicePipeProxy::AdmitCall(name))
         return false;
-    }
     if (!ControllingCalls().contains(name) || IsPeerInControl())
         return true;
     LOG_WARN("AgentProxy: " << name << " refused to uid " << peer_.uid << ", whose session is not active on a seat");
@@ -185,30 +106,16 @@ bool AgentProxy::IsPeerInControl() const
         return true;
     if (!System::RuntimePaths::GetRoot().isEmpty() && peer_.uid == ::getuid())
         return true;
-    return LoginSessions::Get().IsActiveOnSeat(loginSession_);
+    return IsSessionActiveOnSeat();
 }
 
 void AgentProxy::InitializeConnection(QString buildTag, unsigned int /*sessionId*/, QString /*userSid*/,
                                       bool /*hasConsole*/)
 {
-    // What the peer claims about itself is replaced by what the kernel and logind say.
-    sessionId_ = SessionNumber(loginSession_);
-    userSid_ = peer_.known ? QString::number(peer_.uid) : QString();
-    LOG_INFO("AgentProxy: Connected Agent with session id = " << sessionId_ << " and SID = " << userSid_);
-    if (buildTag != BUILD_TAG)
-    {
-        LOG_ERROR("AgentProxy: Agent with session id = " << sessionId_ << " has version " << buildTag
-                                                         << " but Service's version is " << BUILD_TAG);
-        admitted_ = false;
-        GetProtocol()->Disconnect();
+    if (!Admit(buildTag))
         return;
-    }
-    admitted_ = true;
-    if (LoginSessions::Get().IsActiveOnSeat(loginSession_))
-    {
-        CriticalSectionLock guard(SyncRoot);
-        activeSessionId_ = sessionId_;
-    }
+    if (IsSessionActiveOnSeat())
+        SetActiveSessionId(sessionId_);
     MainService::GetInstance()->InitializeGUI(this);
     ServiceFacade::GetUpdatesManager()->ProcessAgentActivation(true, sessionId_);
 }
@@ -216,12 +123,9 @@ void AgentProxy::InitializeConnection(QString buildTag, unsigned int /*sessionId
 void AgentProxy::ProcessAgentSessionActivated()
 {
     LOG_INFO("AgentProxy: Activated Agent with session id = " << sessionId_);
-    if (!LoginSessions::Get().IsActiveOnSeat(loginSession_))
+    if (!IsSessionActiveOnSeat())
         return;
-    {
-        CriticalSectionLock guard(SyncRoot);
-        activeSessionId_ = sessionId_;
-    }
+    SetActiveSessionId(sessionId_);
     ServiceFacade::GetUpdatesManager()->ProcessAgentActivation(false, sessionId_);
 }
 
@@ -229,8 +133,8 @@ void AgentProxy::ProcessAgentSessionDeactivated()
 {
     LOG_INFO("AgentProxy: Deactivated Agent with session id = " << sessionId_);
     CriticalSectionLock guard(SyncRoot);
-    if (activeSessionId_ == sessionId_)
-        activeSessionId_ = Environment::INVALID_SESSION_ID;
+    if (IsActiveSessionId(sessionId_))
+        SetActiveSessionId(Environment::INVALID_SESSION_ID);
 }
 
 // The settings are stored before this, so each recipient reads the new value.
@@ -258,6 +162,57 @@ void AgentProxy::SetPreferWifi(bool value)
 {
     ServiceSettings::SetPreferWifi(value);
     SendSettings();
+}
+
+void AgentProxy::SetSilentUpdate(bool value)
+{
+    ServiceFacade::GetUpdatesManager()->SetSilentUpdate(value);
+    SendSettings();
+}
+
+void AgentProxy::CheckForUpdate()
+{
+    ServiceFacade::GetUpdatesManager()->CheckForUpdate(sessionId_, false);
+}
+
+void AgentProxy::TryInstallUpdate()
+{
+    ServiceFacade::GetUpdatesManager()->CheckForUpdate(sessionId_, true);
+}
+
+void AgentProxy::DownloadUpdate(bool isRejected)
+{
+    ServiceFacade::GetUpdatesManager()->DownloadUpdate(isRejected, sessionId_);
+}
+
+void AgentProxy::InstallFirmwareUpdate(bool isRejected)
+{
+    ServiceFacade::GetUpdatesManager()->InstallFirmwareUpdate(isRejected, sessionId_);
+}
+
+void AgentProxy::CancelUpdateOperation()
+{
+    ServiceFacade::GetUpdatesManager()->CancelUpdateOperation(sessionId_);
+}
+
+void AgentProxy::ProcessUpdateInstallUserConfirmation()
+{
+    ServiceFacade::GetUpdatesManager()->ProcessUpdateInstallUserConfirmation(sessionId_);
+}
+
+void AgentProxy::ProcessUpdateInstallationFailed(bool isFileCorrupted)
+{
+    ServiceFacade::GetUpdatesManager()->ProcessUpdateInstallationFailed(isFileCorrupted, sessionId_);
+}
+
+void AgentProxy::ProcessExternalFirmwareUpdateInstallationFailed()
+{
+    ServiceFacade::GetUpdatesManager()->ProcessExternalFirmwareUpdateInstallationFailed(sessionId_);
+}
+
+void AgentProxy::RefreshBalance()
+{
+    ServiceFacade::GetBalanceManager()->RefreshBalance(true, -1);
 }
 
 // Nothing a peer sends is ever run: the agent starts the updater itself.

@@ -1,13 +1,9 @@
 #pragma once
 
-#include "Basis/Communication/RemoteInvoker.h"
 #include "Basis/Network/Message.h"
 #include "Basis/Network/NetworkProfile.h"
-#include "Basis/System/EventHandle.h"
-
-#include <QList>
-#include <QSharedPointer>
-#include <cstdint>
+#include "Service/Communication/ServicePipeProxy.h"
+#include "Service/Communication/ServicePipeRoster.h"
 
 namespace Zorv {
 namespace Communication {
@@ -15,23 +11,10 @@ namespace Communication {
 // The service's end of one agent's connection on the agent pipe. Peers are
 // admitted by the handshake; the calls that change something are honoured
 // only from root or from a peer whose login session is active on a seat.
-class AgentProxy : public RemoteInvoker
+class AgentProxy : public ServicePipeProxy, public ServicePipeRoster<AgentProxy>
 {
 public:
-    using Instances = QList<QSharedPointer<AgentProxy>>;
-
     static char const* const PIPE_NAME;
-    static char const* const BUILD_TAG;
-    // Guards the agent list and the active session.
-    static System::CriticalSection SyncRoot;
-
-    static void StartListening();
-    static void StopListening();
-    static Instances GetInstances();
-    static uint32_t GetActiveSessionId();
-    static void ProtocolConnectedRoutine(QSharedPointer<Protocol> protocol);
-    // The agent list, copied under SyncRoot.
-    static Instances CopyInstances();
 
     // One-way call to every listed agent.
     template <typename... A>
@@ -55,9 +38,7 @@ public:
     AgentProxy();
     ~AgentProxy() override;
 
-    uint32_t GetSessionId() const { return sessionId_; }
-    bool IsActive() const;
-    QString GetUserSid() const { return userSid_; }
+    bool IsActive() const { return IsActiveSessionId(GetSessionId()); }
 
     void ProtocolDisposedRoutine();
     void InitCallbacks() override;
@@ -78,6 +59,16 @@ private:
     void SetAutoConnect(bool value);
     void SetLedTurnedOn(bool value);
     void SetPreferWifi(bool value);
+    void SetSilentUpdate(bool value);
+    void CheckForUpdate();
+    void TryInstallUpdate();
+    void DownloadUpdate(bool isRejected);
+    void InstallFirmwareUpdate(bool isRejected);
+    void CancelUpdateOperation();
+    void ProcessUpdateInstallUserConfirmation();
+    void ProcessUpdateInstallationFailed(bool isFileCorrupted);
+    void ProcessExternalFirmwareUpdateInstallationFailed();
+    void RefreshBalance();
     void LaunchUpdaterFromService(QString directory, QString command, QString arguments);
     void SendNetworkMessage(MessagePtr message);
     void AddNetworkMessage(MessagePtr message);
@@ -87,16 +78,6 @@ private:
     void AddChangeNetworkProfile(Network::NetworkProfile profile);
     void RemoveNetworkProfile(QString profileId);
     void ActivateNetworkProfile(QString profileId);
-
-    static Instances instances_;
-    static uint32_t activeSessionId_;
-
-    QSharedPointer<Protocol> connection_;
-    PeerCredentials peer_;
-    QByteArray loginSession_;
-    uint32_t sessionId_;
-    QString userSid_;
-    bool admitted_;
 };
 
 } // namespace Communication

@@ -25,6 +25,13 @@ bool LoginSessions::IsActiveOnSeat(QByteArray const& session) const
     return System::Environment::IsSessionActiveOnSeat(session);
 }
 
+uint32_t LoginSessions::SessionNumber(QByteArray const& session)
+{
+    bool ok = false;
+    uint32_t const id = session.toUInt(&ok);
+    return ok ? id : 0u;
+}
+
 LoginSessions const& LoginSessions::Get()
 {
     return *Current();

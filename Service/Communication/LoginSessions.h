@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <cstdint>
 #include <memory>
 #include <sys/types.h>
 
@@ -18,6 +19,9 @@ public:
     virtual QByteArray GetSessionName(pid_t pid) const;
     // Attached to a seat and that seat's foreground session; read anew each time.
     virtual bool IsActiveOnSeat(QByteArray const& session) const;
+
+    // logind numbers ordinary sessions; others ("c1") and none read as 0.
+    static uint32_t SessionNumber(QByteArray const& session);
 
     static LoginSessions const& Get();
     // Null restores logind.

@@ -7,6 +7,7 @@
 #include "ModemLink/Network/DeviceManager.h"
 #include "ModemLink/Network/MessageManager.h"
 #include "Service/Communication/LoginSessions.h"
+#include "Service/Communication/TroubleshooterProxy.h"
 #include "Service/MainService.h"
 #include "Service/ServiceFacade.h"
 #include "Service/ServiceSettings.h"
@@ -120,10 +121,12 @@ protected:
         ServiceFacade::GetDeviceManager()->Start();
         MainService::GetInstance()->SubscribeManagerEvents();
         AgentProxy::StartListening();
+        Communication::TroubleshooterProxy::StartListening();
     }
 
     void TearDown() override
     {
+        Communication::TroubleshooterProxy::StopListening();
         AgentProxy::StopListening();
         MainService::GetInstance()->UnsubscribeManagerEvents();
         ServiceFacade::GetDeviceManager()->Stop();
@@ -261,6 +264,40 @@ TEST_F(AgentPipeTest, TheConsoleComesFromLogindAndOutlivesAStaleConnectionOfItsS
     first.SendFrame(AgentPipeCall(RemoteInvoker::Request, "ProcessAgentSessionActivated"));
     AgentPipeNamesUntilAnswer(first);
     EXPECT_EQ(AgentProxy::GetActiveSessionId(), System::Environment::INVALID_SESSION_ID);
+}
+
+TEST_F(AgentPipeTest, TroubleshootersAreAnsweredAloneAndOnlyAfterTheirHandshake)
+{
+    QString const pipe = Communication::TroubleshooterProxy::PIPE_NAME;
+    RawPipePeer early(pipe, RawPipePeer::Connecting);
+    early.SendFrame(AgentPipeCall(RemoteInvoker::Request, "RequestForContext", QString("Network")));
+    ASSERT_TRUE(early.WaitForEnd());
+    EXPECT_TRUE(early.WaitForFrame(0).isEmpty());
+
+    RawPipePeer wrong(pipe, RawPipePeer::Connecting);
+    wrong.SendFrame(AgentPipeHandshake("Master-1_1_other"));
+    ASSERT_TRUE(wrong.WaitForEnd());
+    EXPECT_TRUE(log_.ReadAll().contains(
+        "ERROR TroubleshooterProxy: Troubleshooter with session id = 0 has version Master-1_1_other"));
+
+    RawPipePeer first(pipe, RawPipePeer::Connecting);
+    RawPipePeer second(pipe, RawPipePeer::Connecting);
+    for (RawPipePeer* troubleshooter : {&first, &second})
+    {
+        troubleshooter->SendFrame(AgentPipeHandshake());
+        EXPECT_EQ(AgentPipeParse(troubleshooter->WaitForFrame()).kind, RemoteInvoker::Response);
+    }
+    first.SendFrame(AgentPipeCall(RemoteInvoker::Request, "RequestForContext", QString("Network")));
+    second.SendFrame(AgentPipeCall(RemoteInvoker::Request, "RequestForContext", QString()));
+    // No device: the address alone, empty, then the text as it came; the answer follows.
+    QByteArray const context = WireBytes().U32(1).Str("QJZ_IP_ADDRESS").Str("").Get();
+    AgentPipeFrame const toFirst = AgentPipeParse(first.WaitForFrame());
+    EXPECT_EQ(toFirst.name, "ProcessContext");
+    EXPECT_EQ(toFirst.arguments, context + WireBytes().Str("Network").Get());
+    AgentPipeFrame const toSecond = AgentPipeParse(second.WaitForFrame());
+    EXPECT_EQ(toSecond.arguments, context + WireBytes().Str("").Get());
+    for (RawPipePeer* troubleshooter : {&first, &second})
+        EXPECT_EQ(AgentPipeParse(troubleshooter->WaitForFrame()).kind, RemoteInvoker::Response);
 }
 
 // The child is forked before the service's threads start, then told to go.
