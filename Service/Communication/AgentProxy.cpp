@@ -13,6 +13,7 @@
 #include "Service/ServiceSettings.h"
 #include "Service/Update/UpdatesManager.h"
 
+#include <QProcess>
 #include <QSet>
 #include <unistd.h>
 
@@ -39,7 +40,23 @@ QSet<QString> const& ControllingCalls()
     return calls;
 }
 
+void StartOwnProgram(QString const& controlSwitch)
+{
+    QProcess::startDetached(Environment::GetCurrentApplicationPath(), {controlSwitch});
+}
+
+AgentProxy::ProgramStarter& OwnProgramStarter()
+{
+    static AgentProxy::ProgramStarter starter = &StartOwnProgram;
+    return starter;
+}
+
 } // namespace
+
+void AgentProxy::ReplaceProgramStarter(ProgramStarter starter)
+{
+    OwnProgramStarter() = starter ? std::move(starter) : &StartOwnProgram;
+}
 
 AgentProxy::AgentProxy() : ServicePipeProxy("Agent") {}
 
@@ -66,6 +83,9 @@ void AgentProxy::InitCallbacks()
     RegisterCallback<&AgentProxy::SetAutoConnect>("SetAutoConnect", this);
     RegisterCallback<&AgentProxy::SetLedTurnedOn>("SetLedTurnedOn", this);
     RegisterCallback<&AgentProxy::SetPreferWifi>("SetPreferWifi", this);
+    RegisterCallback<&AgentProxy::RestartService>("RestartService", this);
+    RegisterCallback<&AgentProxy::StopService>("StopService", this);
+    RegisterCallback<&AgentProxy::DisableConflictingServices>("DisableConflictingServices", this);
     RegisterCallback<&AgentProxy::CheckForUpdate>("CheckForUpdate", this);
     RegisterCallback<&AgentProxy::SetSilentUpdate>("SetSilentUpdate", this);
     RegisterCallback<&AgentProxy::DownloadUpdate>("DownloadUpdate", this);
@@ -168,6 +188,21 @@ void AgentProxy::SetSilentUpdate(bool value)
 {
     ServiceFacade::GetUpdatesManager()->SetSilentUpdate(value);
     SendSettings();
+}
+
+void AgentProxy::RestartService()
+{
+    OwnProgramStarter()("/restart");
+}
+
+void AgentProxy::StopService()
+{
+    OwnProgramStarter()("/stop");
+}
+
+void AgentProxy::DisableConflictingServices()
+{
+    OwnProgramStarter()("/disable_conflicting_services");
 }
 
 void AgentProxy::CheckForUpdate()

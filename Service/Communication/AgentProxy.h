@@ -5,6 +5,8 @@
 #include "Service/Communication/ServicePipeProxy.h"
 #include "Service/Communication/ServicePipeRoster.h"
 
+#include <functional>
+
 namespace Zorv {
 namespace Communication {
 
@@ -35,6 +37,11 @@ public:
         }
     }
 
+    // Starts the service's own program detached with one switch ("/stop").
+    using ProgramStarter = std::function<void(QString const& controlSwitch)>;
+    // Null restores the running program's file.
+    static void ReplaceProgramStarter(ProgramStarter starter);
+
     AgentProxy();
     ~AgentProxy() override;
 
@@ -60,6 +67,9 @@ private:
     void SetLedTurnedOn(bool value);
     void SetPreferWifi(bool value);
     void SetSilentUpdate(bool value);
+    void RestartService();
+    void StopService();
+    void DisableConflictingServices();
     void CheckForUpdate();
     void TryInstallUpdate();
     void DownloadUpdate(bool isRejected);

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <memory>
+#include <utility>
 #include <unistd.h>
 
 namespace {
@@ -132,7 +133,26 @@ protected:
         ServiceFacade::GetDeviceManager()->Stop();
         ServiceFacade::Deinitialize();
         Communication::LoginSessions::Replace(nullptr);
+        AgentProxy::ReplaceProgramStarter(nullptr);
     }
+
+    // The switches the service's own program would have been started with.
+    void RecordProgramStarts()
+    {
+        AgentProxy::ReplaceProgramStarter([this](QString const& controlSwitch) {
+            System::CriticalSectionLock guard(startsLock_);
+            starts_ << controlSwitch;
+        });
+    }
+
+    QStringList TakeProgramStarts()
+    {
+        System::CriticalSectionLock guard(startsLock_);
+        return std::exchange(starts_, {});
+    }
+
+    System::CriticalSection startsLock_;
+    QStringList starts_;
 
     Testing::LogCapture log_;
 };
@@ -205,6 +225,14 @@ TEST_F(AgentPipeTest, SettingsAndStoreChangesReachEveryAgentAndRequestsAreAnswer
     EXPECT_EQ(answer.name, "SetLedTurnedOn");
     EXPECT_TRUE(answer.arguments.isEmpty());
     EXPECT_FALSE(ServiceSettings::IsLedTurnedOn());
+
+    RecordProgramStarts();
+    for (QString const call : {"RestartService", "StopService", "DisableConflictingServices"})
+    {
+        second.SendFrame(AgentPipeCall(RemoteInvoker::Request, call));
+        EXPECT_EQ(AgentPipeParse(second.WaitForFrame()).name, call);
+    }
+    EXPECT_EQ(TakeProgramStarts(), (QStringList{"/restart", "/stop", "/disable_conflicting_services"}));
 
     auto sms = QSharedPointer<Network::Messages::IncomingSimpleSmsMessage>::create();
     sms->SetContent("hello");
@@ -315,6 +343,7 @@ TEST_F(AgentPipeForeignTest, AnotherUsersAgentReadsStateButItsWritesAreRefused)
     ::chmod(QFile::encodeName(System::RuntimePaths::GetRoot()).constData(), 0755);
     ServiceSettings::InitializeSettings();
     bool const led = ServiceSettings::IsLedTurnedOn();
+    RecordProgramStarts();
     Testing::ForkedChild nobody([led](Testing::ChildChannel& channel) {
         if (channel.Receive(60000) != 'G' || !Testing::DropToNobody())
             return 10;
@@ -323,14 +352,22 @@ TEST_F(AgentPipeForeignTest, AnotherUsersAgentReadsStateButItsWritesAreRefused)
         if (AgentPipeNamesUntilAnswer(agent).value(21) != "SetSupportedDevicePaths")
             return 11;
         agent.SendFrame(AgentPipeCall(RemoteInvoker::Request, "SetLedTurnedOn", !led));
-        AgentPipeFrame const answer = AgentPipeParse(agent.WaitForFrame());
-        return answer.kind == RemoteInvoker::Response && answer.arguments.isEmpty() ? 0 : 12;
+        agent.SendFrame(AgentPipeCall(RemoteInvoker::Request, "StopService"));
+        for (QString const call : {"SetLedTurnedOn", "StopService"})
+        {
+            AgentPipeFrame const answer = AgentPipeParse(agent.WaitForFrame());
+            if (answer.kind != RemoteInvoker::Response || answer.name != call || !answer.arguments.isEmpty())
+                return 12;
+        }
+        return 0;
     });
     AgentPipeTest::SetUp();
     nobody.GetChannel().Send('G');
     EXPECT_EQ(nobody.Wait(60000), 0);
     EXPECT_EQ(ServiceSettings::IsLedTurnedOn(), led);
     EXPECT_TRUE(log_.ReadAll().contains("WARN  AgentProxy: SetLedTurnedOn refused to uid 65534"));
+    EXPECT_TRUE(log_.ReadAll().contains("WARN  AgentProxy: StopService refused to uid 65534"));
+    EXPECT_EQ(TakeProgramStarts(), QStringList());
 }
 
 } // namespace
