@@ -25,7 +25,15 @@ MainService::MainService()
       waitAutoconnectTimerId_(0),
       downloadSignalThresholdsTimerId_(0),
       turnOnMainDeviceTimerId_(0),
-      trafficLastUpdateTime_(System::DateTime::Now())
+      trafficLastUpdateTime_(System::DateTime::Now()),
+      state_(Network::STATE_DeviceAbsent),
+      connectionFailShown_(false),
+      wifiState_(Network::WIFI_STATE_DeviceAbsent),
+      fixedState_(Network::FIXED_STATE_DeviceAbsent),
+      connectedTime_(System::DateTime::MinValue),
+      wifiConnectedTime_(System::DateTime::MinValue),
+      fixedConnectedTime_(System::DateTime::MinValue),
+      timeToStartConnecting_(System::DateTime::MinValue)
 {
 }
 

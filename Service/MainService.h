@@ -1,14 +1,24 @@
 #pragma once
 
+#include "Basis/Network/DeviceKind.h"
 #include "Basis/Network/NetworkStatistics.h"
+#include "Basis/Network/State.h"
 #include "Basis/System/DateTime.h"
 #include "Basis/System/Service.h"
 
+#include <QMap>
 #include <QSharedPointer>
 #include <QStringList>
 #include <memory>
 
 namespace Zorv {
+
+namespace Communication {
+class AgentProxy;
+}
+namespace Network {
+class Message;
+}
 
 class ServiceContent;
 
@@ -37,8 +47,37 @@ public:
     void Invoker_OnGlobalDeviceRemoved(QString path) override;
     void Invoker_OnGlobalIpAddressChanged() override;
 
+    // The connection state as the agents see it: ConnectionFail while a
+    // failure is shown.
+    Network::STATE GetShownState();
+
+    // The facts a troubleshooter may ask for, by the link's state and technology.
+    void FillContext(QMap<QString, QString>& context);
+
+    // Sends a newly admitted agent the service's whole state.
+    void InitializeGUI(Communication::AgentProxy const* agent);
+    // The message store, profile store and device-manager message events.
+    void SubscribeManagerEvents();
+    void UnsubscribeManagerEvents();
+
 private:
+    using MessagePtr = QSharedPointer<Network::Message>;
+
     MainService();
+
+    void MessageManager_MessageAdded(MessagePtr message);
+    void MessageManager_MessageUpdated(MessagePtr message);
+    void MessageManager_MessageRemoved(MessagePtr message);
+    void NetworkProfileManager_ProfileListUpdated();
+    void NetworkProfileManager_ActiveProfileUpdated();
+    void DeviceManager_MessageReceived(Network::DEVICE_KIND kind, MessagePtr message);
+    void DeviceManager_MessageSendingStarted(Network::DEVICE_KIND kind, MessagePtr message);
+    void DeviceManager_MessageSendingSucceeded(Network::DEVICE_KIND kind, QString messageId, int messageNumber);
+    void DeviceManager_MessageSendingFailed(Network::DEVICE_KIND kind, QString messageId, int errorCode);
+    void DeviceManager_DeviceMessageCacheInitialized(Network::DEVICE_KIND kind, QList<MessagePtr> messages);
+    void DeviceManager_MessageDeletedFromCache(Network::DEVICE_KIND kind, MessagePtr message);
+    // Subscribes (true) or removes (false) every handler above.
+    void ConnectManagerEvents(bool subscribe);
 
     void LoadInstallationFiles(QString const& contentDir);
     void SetTargetingParameters();
@@ -58,6 +97,14 @@ private:
     Network::NetworkStatistics wifiStatistics;
     Network::NetworkStatistics fixedStatistics;
     System::DateTime trafficLastUpdateTime_;
+    Network::STATE state_;
+    bool connectionFailShown_;
+    Network::WIFI_STATE wifiState_;
+    Network::FIXED_STATE fixedState_;
+    System::DateTime connectedTime_;
+    System::DateTime wifiConnectedTime_;
+    System::DateTime fixedConnectedTime_;
+    System::DateTime timeToStartConnecting_;
 };
 
 } // namespace Zorv

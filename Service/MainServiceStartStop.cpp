@@ -12,6 +12,8 @@
 #include "ModemLink/Network/MessageManager.h"
 #include "ModemLink/Network/NetworkProfileManager.h"
 #include "ModemLink/Network/Private/Facilities/GsmUtils.h"
+#include "Service/Communication/AgentProxy.h"
+#include "Service/Communication/TroubleshooterProxy.h"
 #include "Service/Facilities/BalanceManager.h"
 #include "Service/ServiceContent.h"
 #include "Service/ServiceFacade.h"
@@ -52,7 +54,7 @@ void MainService::Invoker_OnStart()
     QString const contentDir = content_->GetServiceContentDir();
     Network::DeviceManager::SetContentDir(contentDir);
     LoadInstallationFiles(contentDir);
-    // Manager event subscriptions come here.
+    SubscribeManagerEvents();
     ServiceFacade::GetUpdatesManager()->Start();
     SetTargetingParameters();
     ServiceFacade::GetBalanceManager()->Start();
@@ -61,7 +63,10 @@ void MainService::Invoker_OnStart()
     devices->UpdateLedModeSettings(ServiceSettings::IsLedTurnedOn());
     CreateTimers();
     RestoreTrafficTotals();
+    Communication::AgentProxy::StartListening();
+    Communication::TroubleshooterProxy::StartListening();
     ServiceFacade::GetStatisticsManager()->Start();
+    Communication::AgentProxy::NotifyAll("SetSupportedDevicePaths", devices->GetSupportedDevicePaths());
     SetDeviceLastPlugConstraints();
 }
 
@@ -136,9 +141,12 @@ void MainService::SetDeviceLastPlugConstraints()
 void MainService::Invoker_OnStop()
 {
     LOG_INFO(System::Type::GetShortName<MainService>() << "::Invoker_OnStop()");
+    Communication::AgentProxy::NotifyAll("SetSupportedDevicePaths", QStringList());
     ServiceFacade::SetStopping(true);
     ServiceFacade::GetStatisticsManager()->Stop();
-    // Manager event subscriptions are removed here.
+    Communication::TroubleshooterProxy::StopListening();
+    Communication::AgentProxy::StopListening();
+    UnsubscribeManagerEvents();
     ServiceFacade::GetUpdatesManager()->Stop();
     ServiceFacade::GetBalanceManager()->Stop();
     ServiceFacade::GetMessageManager()->Save();

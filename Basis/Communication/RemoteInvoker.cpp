@@ -131,6 +131,8 @@ bool RemoteInvoker::Dispatch(QString const& name, ProtocolMessage& message, Prot
         Fail("Callback for " + ShownName(name) + " not found!!!");
         return false;
     }
+    if (!AdmitCall(name))
+        return true;
     // The argument bytes can hold PINs and passwords: only their count is logged.
     int const argumentBytes = message.GetBufferLen();
     try

@@ -49,6 +49,13 @@ public:
 
     virtual void InitCallbacks() {}
 
+protected:
+    // Asked before a registered call runs; a refused call runs nothing (a
+    // request is still answered, without a value).
+    virtual bool AdmitCall(QString const& /*name*/) { return true; }
+
+public:
+
     void Protocol_MessageReceived(QString const& channel, ProtocolMessage& message, bool& handled);
 
     template <typename... A>

@@ -2,8 +2,10 @@
 
 #include "Basis/System/Version.h"
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <sys/types.h>
 
 namespace Zorv {
 namespace System {
@@ -48,6 +50,10 @@ public:
     // The logind session of this process; 0 / false when there is none.
     static uint32_t GetCurrentSessionId();
     static bool CurrentSessionHasConsoleAccess();
+    // The logind session name of a process, or empty when it belongs to none.
+    static QByteArray GetSessionName(pid_t pid);
+    // Attached to a seat and that seat's foreground session.
+    static bool IsSessionActiveOnSeat(QByteArray const& session);
     static QString SessionId_ToString(uint32_t id);
 
     static QString GetGlobalApplicationDataDirectory();

@@ -7,41 +7,40 @@
 namespace Zorv {
 namespace System {
 
-namespace {
-
-// The session name of this process, or empty when it belongs to none (services, CI).
-QByteArray CurrentSessionName()
+// Services and CI belong to no session.
+QByteArray Environment::GetSessionName(pid_t pid)
 {
     char* session = nullptr;
-    if (sd_pid_get_session(0, &session) < 0 || session == nullptr)
+    if (pid < 0 || sd_pid_get_session(pid, &session) < 0 || session == nullptr)
         return QByteArray();
     QByteArray const name(session);
     std::free(session);
     return name;
 }
 
-} // namespace
+bool Environment::IsSessionActiveOnSeat(QByteArray const& session)
+{
+    if (session.isEmpty())
+        return false;
+    char* seat = nullptr;
+    if (sd_session_get_seat(session.constData(), &seat) < 0 || seat == nullptr)
+        return false;
+    std::free(seat);
+    return sd_session_is_active(session.constData()) > 0;
+}
 
 uint32_t Environment::GetCurrentSessionId()
 {
     // logind names ordinary sessions by their audit session number; other names
     // (such as "c1") have no number and count as unreadable.
     bool ok = false;
-    uint32_t const id = CurrentSessionName().toUInt(&ok);
+    uint32_t const id = GetSessionName(0).toUInt(&ok);
     return ok ? id : 0u;
 }
 
 bool Environment::CurrentSessionHasConsoleAccess()
 {
-    QByteArray const session = CurrentSessionName();
-    if (session.isEmpty())
-        return false;
-    // On the console: attached to a seat and the seat's foreground session.
-    char* seat = nullptr;
-    if (sd_session_get_seat(session.constData(), &seat) < 0 || seat == nullptr)
-        return false;
-    std::free(seat);
-    return sd_session_is_active(session.constData()) > 0;
+    return IsSessionActiveOnSeat(GetSessionName(0));
 }
 
 } // namespace System

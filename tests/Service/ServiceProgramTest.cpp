@@ -159,6 +159,41 @@ TEST_F(ServiceProgramTest, WithoutASwitchItRunsUntilSigtermAndStopsInOrder)
     EXPECT_EQ(TakeCalls(), QStringList());
 }
 
+// The fake agent exits once its script has run; its output is what it received.
+QString ServiceProgramFakeAgent(QStringList const& arguments, QByteArray const& script, int* exitCode)
+{
+    QProcess agent;
+    agent.start(GetBuildBinaryDirectory() + "/FakeAgent", arguments);
+    agent.write(script);
+    agent.closeWriteChannel();
+    *exitCode = agent.waitForFinished(120000) ? agent.exitCode() : -1000;
+    return QString::fromUtf8(agent.readAllStandardOutput());
+}
+
+TEST_F(ServiceProgramTest, AnAgentAndATroubleshooterAreServedOverThePipes)
+{
+    Start({});
+    int exitCode = 0;
+    QString const agent = ServiceProgramFakeAgent(
+        {"--session", "999", "--console"}, "request SetLedTurnedOn b:false\nexpect SetSettings\nexpect SetSettings\n", &exitCode);
+    EXPECT_EQ(exitCode, 0) << qPrintable(agent);
+    EXPECT_TRUE(agent.contains("SetSettings(false, true, true, false)\n")) << qPrintable(agent);
+    EXPECT_TRUE(agent.contains("SetState(0)\nSetSupportedDevicePaths(["));
+    EXPECT_TRUE(agent.contains("SetSettings(false, false, true, false)\nanswer SetLedTurnedOn\n"));
+
+    QString const troubleshooter = ServiceProgramFakeAgent(
+        {"--troubleshooter"}, "request RequestForContext s:Network\n", &exitCode);
+    EXPECT_EQ(exitCode, 0) << qPrintable(troubleshooter);
+    EXPECT_TRUE(troubleshooter.contains("ProcessContext({QJZ_IP_ADDRESS=\"\"}, \"Network\")\nanswer RequestForContext"))
+        << qPrintable(troubleshooter);
+
+    QString const stranger = ServiceProgramFakeAgent({"--tag", "Master-1_1_other", "--time-limit", "60000"}, "", &exitCode);
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_TRUE(stranger.contains("FAILED: InitializeConnection: the service closed the connection")) << qPrintable(stranger);
+    Terminate();
+    EXPECT_EQ(Finish(), 0);
+}
+
 // A SIGTERM while the start routine still runs stops the service once it has started.
 TEST_F(ServiceProgramTest, AppUnknownWordsAndAnEarlySigtermAllRunAndStopTheService)
 {

@@ -1,0 +1,302 @@
+#include "Service/Communication/AgentProxy.h"
+
+#include "Basis/System/Environment.h"
+#include "Basis/System/Logger.h"
+#include "Basis/System/RuntimePaths.h"
+#include "ModemLink/Network/Device.h"
+#include "ModemLink/Network/DeviceManager.h"
+#include "ModemLink/Network/MessageManager.h"
+#include "ModemLink/Network/NetworkProfileManager.h"
+#include "Service/Facilities/BalanceManager.h"
+#include "Service/MainService.h"
+#include "Service/ServiceFacade.h"
+#include "Service/ServiceSettings.h"
+#include "Service/Update/UpdatesManager.h"
+
+#include <QProcess>
+#include <QSet>
+#include <unistd.h>
+
+namespace Zorv {
+namespace Communication {
+
+using System::CriticalSectionLock;
+using System::Environment;
+
+char const* const AgentProxy::PIPE_NAME = "Velanta_VelantaInternet_Service_Agent_Pipe";
+namespace {
+
+// The calls that act on the device, the SIM, messages or the service.
+QSet<QString> const& ControllingCalls()
+{
+    static QSet<QString> const calls{
+        "SetAutoConnect", "SetLedTurnedOn", "SetSilentUpdate", "SetPreferWifi", "RestartService", "StopService",
+        "DisableConflictingServices", "CheckForUpdate", "DownloadUpdate", "InstallFirmwareUpdate",
+        "CancelUpdateOperation", "ProcessUpdateInstallUserConfirmation", "ProcessUpdateInstallationFailed",
+        "ProcessExternalFirmwareUpdateInstallationFailed", "TryInstallUpdate", "LaunchUpdaterFromService",
+        "SendNetworkMessage", "AddNetworkMessage", "RemoveNetworkMessage", "UpdateNetworkMessageUnread",
+        "UpdateNetworkMessage", "RefreshBalance", "AddChangeNetworkProfile", "RemoveNetworkProfile",
+        "ActivateNetworkProfile"};
+    return calls;
+}
+
+void StartOwnProgram(QString const& controlSwitch)
+{
+    QProcess::startDetached(Environment::GetCurrentApplicationPath(), {controlSwitch});
+}
+
+AgentProxy::ProgramStarter& OwnProgramStarter()
+{
+    static AgentProxy::ProgramStarter starter = &StartOwnProgram;
+    return starter;
+}
+
+} // namespace
+
+void AgentProxy::ReplaceProgramStarter(ProgramStarter starter)
+{
+    OwnProgramStarter() = starter ? std::move(starter) : &StartOwnProgram;
+}
+
+AgentProxy::AgentProxy() : ServicePipeProxy("Agent") {}
+
+AgentProxy::~AgentProxy()
+{
+    EndConnection();
+}
+
+void AgentProxy::ProtocolDisposedRoutine()
+{
+    // Unlisting may release the last reference to this proxy.
+    uint32_t const sessionId = GetSessionId();
+    Unlist(this);
+    // A connection may end while the service stops and its managers go.
+    if (Update::UpdatesManager* updates = ServiceFacade::GetUpdatesManager())
+        updates->CancelUpdateOperation(sessionId);
+}
+
+void AgentProxy::InitCallbacks()
+{
+    RegisterCallback<&AgentProxy::InitializeConnection>("InitializeConnection", this);
+    RegisterCallback<&AgentProxy::ProcessAgentSessionActivated>("ProcessAgentSessionActivated", this);
+    RegisterCallback<&AgentProxy::ProcessAgentSessionDeactivated>("ProcessAgentSessionDeactivated", this);
+    RegisterCallback<&AgentProxy::SetAutoConnect>("SetAutoConnect", this);
+    RegisterCallback<&AgentProxy::SetLedTurnedOn>("SetLedTurnedOn", this);
+    RegisterCallback<&AgentProxy::SetPreferWifi>("SetPreferWifi", this);
+    RegisterCallback<&AgentProxy::RestartService>("RestartService", this);
+    RegisterCallback<&AgentProxy::StopService>("StopService", this);
+    RegisterCallback<&AgentProxy::DisableConflictingServices>("DisableConflictingServices", this);
+    RegisterCallback<&AgentProxy::CheckForUpdate>("CheckForUpdate", this);
+    RegisterCallback<&AgentProxy::SetSilentUpdate>("SetSilentUpdate", this);
+    RegisterCallback<&AgentProxy::DownloadUpdate>("DownloadUpdate", this);
+    RegisterCallback<&AgentProxy::InstallFirmwareUpdate>("InstallFirmwareUpdate", this);
+    RegisterCallback<&AgentProxy::CancelUpdateOperation>("CancelUpdateOperation", this);
+    RegisterCallback<&AgentProxy::ProcessUpdateInstallUserConfirmation>("ProcessUpdateInstallUserConfirmation", this);
+    RegisterCallback<&AgentProxy::ProcessUpdateInstallationFailed>("ProcessUpdateInstallationFailed", this);
+    RegisterCallback<&AgentProxy::ProcessExternalFirmwareUpdateInstallationFailed>(
+        "ProcessExternalFirmwareUpdateInstallationFailed", this);
+    RegisterCallback<&AgentProxy::TryInstallUpdate>("TryInstallUpdate", this);
+    RegisterCallback<&AgentProxy::LaunchUpdaterFromService>("LaunchUpdaterFromService", this);
+    RegisterCallback<&AgentProxy::SendNetworkMessage>("SendNetworkMessage", this);
+    RegisterCallback<&AgentProxy::AddNetworkMessage>("AddNetworkMessage", this);
+    RegisterCallback<&AgentProxy::RemoveNetworkMessage>("RemoveNetworkMessage", this);
+    RegisterCallback<&AgentProxy::UpdateNetworkMessageUnread>("UpdateNetworkMessageUnread", this);
+    RegisterCallback<&AgentProxy::UpdateNetworkMessage>("UpdateNetworkMessage", this);
+    RegisterCallback<&AgentProxy::RefreshBalance>("RefreshBalance", this);
+    RegisterCallback<&AgentProxy::AddChangeNetworkProfile>("AddChangeNetworkProfile", this);
+    RegisterCallback<&AgentProxy::RemoveNetworkProfile>("RemoveNetworkProfile", this);
+    RegisterCallback<&AgentProxy::ActivateNetworkProfile>("ActivateNetworkProfile", this);
+}
+
+bool AgentProxy::AdmitCall(QString const& name)
+{
+    if (!ServicePipeProxy::AdmitCall(name))
+        return false;
+    if (!ControllingCalls().contains(name) || IsPeerInControl())
+        return true;
+    LOG_WARN("AgentProxy: " << name << " refused to uid " << peer_.uid << ", whose session is not active on a seat");
+    return false;
+}
+
+bool AgentProxy::IsPeerInControl() const
+{
+    if (!peer_.known)
+        return false;
+    if (peer_.uid == 0)
+        return true;
+    if (!System::RuntimePaths::GetRoot().isEmpty() && peer_.uid == ::getuid())
+        return true;
+    return IsSessionActiveOnSeat();
+}
+
+void AgentProxy::InitializeConnection(QString buildTag, unsigned int /*sessionId*/, QString /*userSid*/,
+                                      bool /*hasConsole*/)
+{
+    if (!Admit(buildTag))
+        return;
+    if (IsSessionActiveOnSeat())
+        SetActiveSessionId(sessionId_);
+    MainService::GetInstance()->InitializeGUI(this);
+    ServiceFacade::GetUpdatesManager()->ProcessAgentActivation(true, sessionId_);
+}
+
+void AgentProxy::ProcessAgentSessionActivated()
+{
+    LOG_INFO("AgentProxy: Activated Agent with session id = " << sessionId_);
+    if (!IsSessionActiveOnSeat())
+        return;
+    SetActiveSessionId(sessionId_);
+    ServiceFacade::GetUpdatesManager()->ProcessAgentActivation(false, sessionId_);
+}
+
+void AgentProxy::ProcessAgentSessionDeactivated()
+{
+    LOG_INFO("AgentProxy: Deactivated Agent with session id = " << sessionId_);
+    CriticalSectionLock guard(SyncRoot);
+    if (IsActiveSessionId(sessionId_))
+        SetActiveSessionId(Environment::INVALID_SESSION_ID);
+}
+
+// The settings are stored before this, so each recipient reads the new value.
+void AgentProxy::SendSettings()
+{
+    for (QSharedPointer<AgentProxy> const& agent : CopyInstances())
+        agent->InvokeAsync("SetSettings", ServiceSettings::IsAutoConnect(), ServiceSettings::IsLedTurnedOn(),
+                           ServiceSettings::IsSilentUpdate(), ServiceSettings::IsPreferWifi());
+}
+
+void AgentProxy::SetAutoConnect(bool value)
+{
+    ServiceSettings::SetAutoConnect(value);
+    SendSettings();
+}
+
+void AgentProxy::SetLedTurnedOn(bool value)
+{
+    ServiceSettings::SetLedTurnedOn(value);
+    SendSettings();
+    ServiceFacade::GetDeviceManager()->UpdateLedModeSettings(value);
+}
+
+void AgentProxy::SetPreferWifi(bool value)
+{
+    ServiceSettings::SetPreferWifi(value);
+    SendSettings();
+}
+
+void AgentProxy::SetSilentUpdate(bool value)
+{
+    ServiceFacade::GetUpdatesManager()->SetSilentUpdate(value);
+    SendSettings();
+}
+
+void AgentProxy::RestartService()
+{
+    OwnProgramStarter()("/restart");
+}
+
+void AgentProxy::StopService()
+{
+    OwnProgramStarter()("/stop");
+}
+
+void AgentProxy::DisableConflictingServices()
+{
+    OwnProgramStarter()("/disable_conflicting_services");
+}
+
+void AgentProxy::CheckForUpdate()
+{
+    ServiceFacade::GetUpdatesManager()->CheckForUpdate(sessionId_, false);
+}
+
+void AgentProxy::TryInstallUpdate()
+{
+    ServiceFacade::GetUpdatesManager()->CheckForUpdate(sessionId_, true);
+}
+
+void AgentProxy::DownloadUpdate(bool isRejected)
+{
+    ServiceFacade::GetUpdatesManager()->DownloadUpdate(isRejected, sessionId_);
+}
+
+void AgentProxy::InstallFirmwareUpdate(bool isRejected)
+{
+    ServiceFacade::GetUpdatesManager()->InstallFirmwareUpdate(isRejected, sessionId_);
+}
+
+void AgentProxy::CancelUpdateOperation()
+{
+    ServiceFacade::GetUpdatesManager()->CancelUpdateOperation(sessionId_);
+}
+
+void AgentProxy::ProcessUpdateInstallUserConfirmation()
+{
+    ServiceFacade::GetUpdatesManager()->ProcessUpdateInstallUserConfirmation(sessionId_);
+}
+
+void AgentProxy::ProcessUpdateInstallationFailed(bool isFileCorrupted)
+{
+    ServiceFacade::GetUpdatesManager()->ProcessUpdateInstallationFailed(isFileCorrupted, sessionId_);
+}
+
+void AgentProxy::ProcessExternalFirmwareUpdateInstallationFailed()
+{
+    ServiceFacade::GetUpdatesManager()->ProcessExternalFirmwareUpdateInstallationFailed(sessionId_);
+}
+
+void AgentProxy::RefreshBalance()
+{
+    ServiceFacade::GetBalanceManager()->RefreshBalance(true, -1);
+}
+
+// Nothing a peer sends is ever run: the agent starts the updater itself.
+void AgentProxy::LaunchUpdaterFromService(QString directory, QString command, QString /*arguments*/)
+{
+    LOG_INFO("AgentProxy: the updater is left to the agent of session id = " << sessionId_);
+    NotifyListed(this, "InstallUpdate", directory, command, false);
+}
+
+void AgentProxy::SendNetworkMessage(MessagePtr message)
+{
+    if (Network::Device* device = ServiceFacade::GetDeviceManager()->GetCurrentMainDevice())
+        device->SendMessage(message);
+}
+
+void AgentProxy::AddNetworkMessage(MessagePtr message)
+{
+    ServiceFacade::GetMessageManager()->AddMessage(message);
+}
+
+void AgentProxy::RemoveNetworkMessage(QString messageId)
+{
+    ServiceFacade::GetMessageManager()->RemoveMessage(messageId);
+}
+
+void AgentProxy::UpdateNetworkMessageUnread(QString messageId, bool isUnread)
+{
+    ServiceFacade::GetMessageManager()->UpdateMessageUnread(messageId, isUnread);
+}
+
+void AgentProxy::UpdateNetworkMessage(MessagePtr message)
+{
+    ServiceFacade::GetMessageManager()->UpdateMessage(message);
+}
+
+void AgentProxy::AddChangeNetworkProfile(Network::NetworkProfile profile)
+{
+    ServiceFacade::GetNetworkProfileManager()->AddChangeNetworkProfile(profile);
+}
+
+void AgentProxy::RemoveNetworkProfile(QString profileId)
+{
+    ServiceFacade::GetNetworkProfileManager()->RemoveNetworkProfile(profileId);
+}
+
+void AgentProxy::ActivateNetworkProfile(QString profileId)
+{
+    ServiceFacade::GetNetworkProfileManager()->ActivateNetworkProfile(profileId);
+}
+
+} // namespace Communication
+} // namespace Zorv

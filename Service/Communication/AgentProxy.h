@@ -1,0 +1,94 @@
+#pragma once
+
+#include "Basis/Network/Message.h"
+#include "Basis/Network/NetworkProfile.h"
+#include "Service/Communication/ServicePipeProxy.h"
+#include "Service/Communication/ServicePipeRoster.h"
+
+#include <functional>
+
+namespace Zorv {
+namespace Communication {
+
+// The service's end of one agent's connection on the agent pipe. Peers are
+// admitted by the handshake; the calls that change something are honoured
+// only from root or from a peer whose login session is active on a seat.
+class AgentProxy : public ServicePipeProxy, public ServicePipeRoster<AgentProxy>
+{
+public:
+    static char const* const PIPE_NAME;
+
+    // One-way call to every listed agent.
+    template <typename... A>
+    static void NotifyAll(QString const& name, A const&... args)
+    {
+        for (QSharedPointer<AgentProxy> const& agent : CopyInstances())
+            agent->InvokeAsync(name, args...);
+    }
+
+    // One-way call to the given agent while it is still listed.
+    template <typename... A>
+    static void NotifyListed(AgentProxy const* agent, QString const& name, A const&... args)
+    {
+        for (QSharedPointer<AgentProxy> const& listed : CopyInstances())
+        {
+            if (listed.data() == agent)
+                listed->InvokeAsync(name, args...);
+        }
+    }
+
+    // Starts the service's own program detached with one switch ("/stop").
+    using ProgramStarter = std::function<void(QString const& controlSwitch)>;
+    // Null restores the running program's file.
+    static void ReplaceProgramStarter(ProgramStarter starter);
+
+    AgentProxy();
+    ~AgentProxy() override;
+
+    bool IsActive() const { return IsActiveSessionId(GetSessionId()); }
+
+    void ProtocolDisposedRoutine();
+    void InitCallbacks() override;
+
+protected:
+    bool AdmitCall(QString const& name) override;
+
+private:
+    using MessagePtr = QSharedPointer<Network::Message>;
+
+    static void SendSettings();
+    // Root, or a peer whose session is active on a seat now.
+    bool IsPeerInControl() const;
+
+    void InitializeConnection(QString buildTag, unsigned int sessionId, QString userSid, bool hasConsole);
+    void ProcessAgentSessionActivated();
+    void ProcessAgentSessionDeactivated();
+    void SetAutoConnect(bool value);
+    void SetLedTurnedOn(bool value);
+    void SetPreferWifi(bool value);
+    void SetSilentUpdate(bool value);
+    void RestartService();
+    void StopService();
+    void DisableConflictingServices();
+    void CheckForUpdate();
+    void TryInstallUpdate();
+    void DownloadUpdate(bool isRejected);
+    void InstallFirmwareUpdate(bool isRejected);
+    void CancelUpdateOperation();
+    void ProcessUpdateInstallUserConfirmation();
+    void ProcessUpdateInstallationFailed(bool isFileCorrupted);
+    void ProcessExternalFirmwareUpdateInstallationFailed();
+    void RefreshBalance();
+    void LaunchUpdaterFromService(QString directory, QString command, QString arguments);
+    void SendNetworkMessage(MessagePtr message);
+    void AddNetworkMessage(MessagePtr message);
+    void RemoveNetworkMessage(QString messageId);
+    void UpdateNetworkMessageUnread(QString messageId, bool isUnread);
+    void UpdateNetworkMessage(MessagePtr message);
+    void AddChangeNetworkProfile(Network::NetworkProfile profile);
+    void RemoveNetworkProfile(QString profileId);
+    void ActivateNetworkProfile(QString profileId);
+};
+
+} // namespace Communication
+} // namespace Zorv

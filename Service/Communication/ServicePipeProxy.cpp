@@ -1,0 +1,79 @@
+#include "Service/Communication/ServicePipeProxy.h"
+
+#include "Basis/System/Environment.h"
+#include "Basis/System/Logger.h"
+#include "Basis/System/Type.h"
+#include "Service/Communication/LoginSessions.h"
+
+namespace Zorv {
+namespace Communication {
+
+char const* const ServicePipeProxy::BUILD_TAG = "Master-173_6606_auto_VLT";
+
+ServicePipeProxy::ServicePipeProxy(char const* peerName)
+    : sessionId_(System::Environment::INVALID_SESSION_ID), peerName_(peerName), admitted_(false)
+{
+}
+
+ServicePipeProxy::~ServicePipeProxy()
+{
+    EndConnection();
+}
+
+void ServicePipeProxy::EndConnection()
+{
+    QSharedPointer<Protocol> connection;
+    connection.swap(connection_);
+    SetProtocol({});
+    connection.reset();
+}
+
+void ServicePipeProxy::Attach(QSharedPointer<Protocol> const& protocol, System::Delegate<void()> const& disposed)
+{
+    connection_ = protocol;
+    peer_ = protocol->GetPeerCredentials();
+    loginSession_ = LoginSessions::Get().GetSessionName(peer_.pid);
+    protocol->SetDisposedDelegate(disposed);
+    SetProtocol(protocol);
+}
+
+void ServicePipeProxy::LogDisconnected() const
+{
+    LOG_INFO(System::Type::GetShortName(typeid(*this)) << ": Disconnected " << peerName_
+                                                        << " with session id = " << sessionId_);
+}
+
+bool ServicePipeProxy::Admit(QString const& buildTag)
+{
+    QString const className = System::Type::GetShortName(typeid(*this));
+    sessionId_ = LoginSessions::SessionNumber(loginSession_);
+    userSid_ = peer_.known ? QString::number(peer_.uid) : QString();
+    LOG_INFO(className << ": Connected " << peerName_ << " with session id = " << sessionId_
+                       << " and SID = " << userSid_);
+    admitted_ = buildTag == BUILD_TAG;
+    if (!admitted_)
+    {
+        LOG_ERROR(className << ": " << peerName_ << " with session id = " << sessionId_ << " has version " << buildTag
+                            << " but Service's version is " << BUILD_TAG);
+        GetProtocol()->Disconnect();
+    }
+    return admitted_;
+}
+
+bool ServicePipeProxy::AdmitCall(QString const& name)
+{
+    if (admitted_ || name == "InitializeConnection")
+        return true;
+    LOG_WARN(System::Type::GetShortName(typeid(*this)) << ": " << name << " before the handshake from uid "
+                                                        << peer_.uid);
+    GetProtocol()->Disconnect();
+    return false;
+}
+
+bool ServicePipeProxy::IsSessionActiveOnSeat() const
+{
+    return LoginSessions::Get().IsActiveOnSeat(loginSession_);
+}
+
+} // namespace Communication
+} // namespace Zorv

@@ -1,0 +1,227 @@
+// What the main service tells its agents: the state push to a new agent and
+// the store changes, and the device messages that go into the message store.
+#include "Service/MainService.h"
+
+#include "Basis/Network/MessageKind.h"
+#include "Basis/System/Logger.h"
+#include "Basis/System/Type.h"
+#include "ModemLink/Network/Device.h"
+#include "ModemLink/Network/DeviceManager.h"
+#include "ModemLink/Network/MessageManager.h"
+#include "ModemLink/Network/NetworkProfileManager.h"
+#include "Service/Communication/AgentProxy.h"
+#include "Service/Facilities/BalanceManager.h"
+#include "Service/ServiceFacade.h"
+#include "Service/ServiceSettings.h"
+
+namespace Zorv {
+
+using Communication::AgentProxy;
+using Network::DEVICE_KIND;
+
+namespace {
+
+// A value written by its own serialiser.
+template <typename T>
+struct Serialized
+{
+    T value;
+};
+
+template <typename T>
+Serialized<T> Wire(T value)
+{
+    return Serialized<T>{std::move(value)};
+}
+
+template <typename T>
+Communication::ProtocolMessage& operator<<(Communication::ProtocolMessage& message, Serialized<T> const& item)
+{
+    return T::Serialize(message, item.value);
+}
+
+QString DeviceName(DEVICE_KIND kind)
+{
+    Network::Device* device = ServiceFacade::GetDeviceManager()->GetDevice(kind);
+    return device ? System::Type::GetShortName(typeid(*device)) : QString();
+}
+
+QString MessageText(QSharedPointer<Network::Message> const& message)
+{
+    return ", messageId = " + message->GetMessageId() +
+           ", kind = " + Network::MESSAGE_KIND_ToString(message->GetKind());
+}
+
+QString ProfileStoreFile()
+{
+    return ServiceSettings::GetInstallLocation() + MainService::NETWORK_PROFILE_MANAGER_DATA_FILENAME;
+}
+
+} // namespace
+
+#define LOG_DEVICE_EVENT(handler, kind, text)                                                                 \
+    LOG_INFO("MainService::" handler "(device = " << DeviceName(kind) << text << ")")
+
+void MainService::InitializeGUI(AgentProxy const* agent)
+{
+    LOG_INFO("MainService::InitializeGUI()");
+    Network::DeviceManager* devices = ServiceFacade::GetDeviceManager();
+    Network::Device* main = devices->GetCurrentMainDevice();
+    Network::Device* wifi = devices->GetCurrentWifiDevice();
+    Network::Device* fixed = devices->GetCurrentFixedDevice();
+    AgentProxy::NotifyListed(agent, "SetDeviceName", main->GetDeviceName());
+    AgentProxy::NotifyListed(agent, "SetDeviceCapabilities", main->IsReadyToConnectSupported(),
+                             main->IsManualScanSupported(), main->IsLedSupported(), main->IsTurnOffSupported(),
+                             wifi->IsTurnOffSupported(), fixed->IsTurnOffSupported());
+    AgentProxy::NotifyListed(agent, "SetSettings", ServiceSettings::IsAutoConnect(), ServiceSettings::IsLedTurnedOn(),
+                             ServiceSettings::IsSilentUpdate(), ServiceSettings::IsPreferWifi());
+    AgentProxy::NotifyListed(agent, "SetInstallationIds", ServiceSettings::GetMachineId(),
+                             ServiceSettings::GetInstallationId());
+    AgentProxy::NotifyListed(agent, "SetDeviceInfoMain", Wire(main->GetDeviceInfo()));
+    AgentProxy::NotifyListed(agent, "SetDeviceInfoWifi", Wire(wifi->GetDeviceInfo()));
+    AgentProxy::NotifyListed(agent, "SetDeviceInfoFixed", Wire(fixed->GetDeviceInfo()));
+    Facilities::BalanceManager* balance = ServiceFacade::GetBalanceManager();
+    AgentProxy::NotifyListed(agent, "SetBalance", balance->GetCachedBalance(), balance->GetCachedBalanceTime());
+    QString const imsi = main->GetDeviceInfo().imsi;
+    if (!imsi.isEmpty())
+        AgentProxy::NotifyListed(agent, "SetPhoneNumber", ServiceSettings::GetPhoneNumber(imsi));
+    {
+        // One consistent picture of the links.
+        System::CriticalSectionLock guard(lock_);
+        AgentProxy::NotifyListed(agent, "SetConnectedTime", connectedTime_);
+        AgentProxy::NotifyListed(agent, "SetWifiConnectedTime", wifiConnectedTime_);
+        AgentProxy::NotifyListed(agent, "SetFixedConnectedTime", fixedConnectedTime_);
+        AgentProxy::NotifyListed(agent, "SetNetworkStatisticsMain", Wire(mainStatistics));
+        AgentProxy::NotifyListed(agent, "SetNetworkStatisticsWifi", Wire(wifiStatistics));
+        AgentProxy::NotifyListed(agent, "SetNetworkStatisticsFixed", Wire(fixedStatistics));
+        AgentProxy::NotifyListed(agent, "SetTimeToStartConnecting", timeToStartConnecting_);
+        AgentProxy::NotifyListed(agent, "SetWifiState", wifiState_);
+        AgentProxy::NotifyListed(agent, "SetFixedState", fixedState_);
+    }
+    AgentProxy::NotifyListed(agent, "UpdateNetworkMessages", ServiceFacade::GetMessageManager()->GetMessages());
+    Network::NetworkProfileManager* profiles = ServiceFacade::GetNetworkProfileManager();
+    AgentProxy::NotifyListed(agent, "NotifyNetworkProfileListUpdated", profiles->GetAllProfiles());
+    AgentProxy::NotifyListed(agent, "NotifyNetworkProfileActivated", profiles->GetActiveProfileId());
+    AgentProxy::NotifyListed(agent, "SetState", GetShownState());
+    AgentProxy::NotifyListed(agent, "SetSupportedDevicePaths", devices->GetSupportedDevicePaths());
+}
+
+Network::STATE MainService::GetShownState()
+{
+    System::CriticalSectionLock guard(lock_);
+    return connectionFailShown_ ? Network::STATE_ConnectionFail : state_;
+}
+
+void MainService::SubscribeManagerEvents()
+{
+    ConnectManagerEvents(true);
+}
+
+void MainService::UnsubscribeManagerEvents()
+{
+    ConnectManagerEvents(false);
+}
+
+void MainService::ConnectManagerEvents(bool subscribe)
+{
+    auto connect = [this, subscribe](auto& event, auto member) {
+        typename std::remove_reference_t<decltype(event)>::Handler const handler(this, member);
+        if (subscribe)
+            event.Add(handler);
+        else
+            event.Remove(handler);
+    };
+    Network::MessageManager* messages = ServiceFacade::GetMessageManager();
+    Network::NetworkProfileManager* profiles = ServiceFacade::GetNetworkProfileManager();
+    Network::DeviceManager* devices = ServiceFacade::GetDeviceManager();
+    connect(messages->MessageAdded, &MainService::MessageManager_MessageAdded);
+    connect(messages->MessageUpdated, &MainService::MessageManager_MessageUpdated);
+    connect(messages->MessageRemoved, &MainService::MessageManager_MessageRemoved);
+    connect(profiles->ProfileListUpdated, &MainService::NetworkProfileManager_ProfileListUpdated);
+    connect(profiles->ActiveProfileUpdated, &MainService::NetworkProfileManager_ActiveProfileUpdated);
+    connect(devices->MessageReceived, &MainService::DeviceManager_MessageReceived);
+    connect(devices->MessageSendingStarted, &MainService::DeviceManager_MessageSendingStarted);
+    connect(devices->MessageSendingSucceeded, &MainService::DeviceManager_MessageSendingSucceeded);
+    connect(devices->MessageSendingFailed, &MainService::DeviceManager_MessageSendingFailed);
+    connect(devices->DeviceMessageCacheInitialized, &MainService::DeviceManager_DeviceMessageCacheInitialized);
+    connect(devices->MessageDeletedFromCache, &MainService::DeviceManager_MessageDeletedFromCache);
+}
+
+void MainService::MessageManager_MessageAdded(MessagePtr message)
+{
+    AgentProxy::NotifyAll("ProcessNetworkMessageAdded", message);
+    ServiceFacade::GetMessageManager()->Save();
+}
+
+void MainService::MessageManager_MessageUpdated(MessagePtr message)
+{
+    AgentProxy::NotifyAll("ProcessNetworkMessageUpdated", message);
+    ServiceFacade::GetMessageManager()->Save();
+}
+
+void MainService::MessageManager_MessageRemoved(MessagePtr message)
+{
+    AgentProxy::NotifyAll("ProcessNetworkMessageRemoved", message->GetMessageId());
+    ServiceFacade::GetMessageManager()->Save();
+}
+
+void MainService::NetworkProfileManager_ProfileListUpdated()
+{
+    Network::NetworkProfileManager* profiles = ServiceFacade::GetNetworkProfileManager();
+    for (QSharedPointer<AgentProxy> const& agent : AgentProxy::CopyInstances())
+        agent->InvokeAsync("NotifyNetworkProfileListUpdated", profiles->GetAllProfiles());
+    profiles->Save(ProfileStoreFile());
+    if (Network::Device* main = ServiceFacade::GetDeviceManager()->GetCurrentMainDevice())
+        main->SetNetworkProfile(profiles->GetProfile(profiles->GetActiveProfileId()));
+}
+
+void MainService::NetworkProfileManager_ActiveProfileUpdated()
+{
+    Network::NetworkProfileManager* profiles = ServiceFacade::GetNetworkProfileManager();
+    QString const id = profiles->GetActiveProfileId();
+    AgentProxy::NotifyAll("NotifyNetworkProfileActivated", id);
+    if (Network::Device* main = ServiceFacade::GetDeviceManager()->GetCurrentMainDevice())
+        main->SetNetworkProfile(profiles->GetProfile(id));
+    profiles->Save(ProfileStoreFile());
+}
+
+void MainService::DeviceManager_MessageReceived(DEVICE_KIND kind, MessagePtr message)
+{
+    LOG_DEVICE_EVENT("DeviceManager_MessageReceived", kind, MessageText(message));
+    ServiceFacade::GetMessageManager()->AddMessage(message);
+}
+
+void MainService::DeviceManager_MessageSendingStarted(DEVICE_KIND kind, MessagePtr message)
+{
+    LOG_DEVICE_EVENT("DeviceManager_MessageSendingStarted", kind, MessageText(message));
+    ServiceFacade::GetMessageManager()->AddMessage(message);
+}
+
+void MainService::DeviceManager_MessageSendingSucceeded(DEVICE_KIND kind, QString messageId, int messageNumber)
+{
+    LOG_DEVICE_EVENT("DeviceManager_MessageSendingSucceeded", kind,
+                     ", messageId = " << messageId << ", messageNumber = " << messageNumber);
+    ServiceFacade::GetMessageManager()->ProcessMessageSendingSucceeded(messageId, messageNumber);
+}
+
+void MainService::DeviceManager_MessageSendingFailed(DEVICE_KIND kind, QString messageId, int errorCode)
+{
+    LOG_DEVICE_EVENT("DeviceManager_MessageSendingFailed", kind,
+                     ", messageId = " << messageId << ", errorCode = " << errorCode);
+    ServiceFacade::GetMessageManager()->ProcessMessageSendingFailed(messageId, errorCode);
+}
+
+void MainService::DeviceManager_DeviceMessageCacheInitialized(DEVICE_KIND kind, QList<MessagePtr> messages)
+{
+    LOG_DEVICE_EVENT("DeviceManager_DeviceMessageCacheInitialized", kind,
+                     ", number of messages = " << messages.size());
+    ServiceFacade::GetMessageManager()->ProcessDeviceMessageCacheInitialized(messages);
+}
+
+void MainService::DeviceManager_MessageDeletedFromCache(DEVICE_KIND kind, MessagePtr message)
+{
+    LOG_DEVICE_EVENT("DeviceManager_MessageDeletedFromCache", kind, MessageText(message));
+    ServiceFacade::GetMessageManager()->ProcessMessageDeletedFromDeviceCache(message);
+}
+
+} // namespace Zorv

@@ -1,0 +1,373 @@
+#include "Service/Communication/AgentProxy.h"
+
+#include "Basis/Communication/RemoteInvoker.h"
+#include "Basis/Network/Messages/IncomingSmsMessages.h"
+#include "Basis/System/Environment.h"
+#include "Basis/System/RuntimePaths.h"
+#include "ModemLink/Network/DeviceManager.h"
+#include "ModemLink/Network/MessageManager.h"
+#include "Service/Communication/LoginSessions.h"
+#include "Service/Communication/TroubleshooterProxy.h"
+#include "Service/MainService.h"
+#include "Service/ServiceFacade.h"
+#include "Service/ServiceSettings.h"
+#include "tests/support/ForkedChild.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/RawPipePeer.h"
+#include "tests/support/WireBytes.h"
+
+#include <QFile>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <memory>
+#include <utility>
+#include <unistd.h>
+
+namespace {
+
+using namespace Zorv;
+using Communication::AgentProxy;
+using Communication::ProtocolMessage;
+using Communication::RemoteInvoker;
+using Testing::RawPipePeer;
+using Testing::WireBytes;
+
+struct AgentPipeFrame
+{
+    int kind = -1;
+    QString name;
+    QByteArray arguments;
+};
+
+template <typename... A>
+QByteArray AgentPipeCall(RemoteInvoker::REMOTE_CALL_KIND kind, QString const& name, A const&... args)
+{
+    QSharedPointer<ProtocolMessage> const message = RemoteInvoker::CreateMessage(kind, kind == 0 ? 0 : 7, name, args...);
+    return QByteArray(message->GetBuffer(), message->GetBufferLen());
+}
+
+AgentPipeFrame AgentPipeParse(QByteArray const& payload)
+{
+    AgentPipeFrame frame;
+    if (payload.isEmpty())
+        return frame;
+    ProtocolMessage message;
+    message.AppendBuffer(payload);
+    QString channel;
+    int id = 0;
+    message >> channel >> frame.kind >> id >> frame.name;
+    frame.arguments = QByteArray(message.GetBuffer(), message.GetBufferLen());
+    return frame;
+}
+
+QByteArray AgentPipeHandshake(QString const& tag = AgentProxy::BUILD_TAG)
+{
+    return AgentPipeCall(RemoteInvoker::Request, "InitializeConnection", tag, 12345u, QString("S-1-claimed"), true);
+}
+
+// The names of the frames up to the handshake's answer.
+QStringList AgentPipeNamesUntilAnswer(RawPipePeer& peer, QList<AgentPipeFrame>* frames = nullptr)
+{
+    QStringList names;
+    for (;;)
+    {
+        AgentPipeFrame const frame = AgentPipeParse(peer.WaitForFrame());
+        if (frame.kind < 0 || frame.kind == RemoteInvoker::Response)
+            return names;
+        names << frame.name;
+        if (frames)
+            frames->append(frame);
+    }
+}
+
+// A connected agent past its handshake and state push.
+std::unique_ptr<RawPipePeer> AgentPipeAdmitted()
+{
+    auto agent = std::make_unique<RawPipePeer>(AgentProxy::PIPE_NAME, RawPipePeer::Connecting);
+    agent->SendFrame(AgentPipeHandshake());
+    AgentPipeNamesUntilAnswer(*agent);
+    return agent;
+}
+
+// The service ends its side of a closed connection on its own thread.
+bool AgentPipeListedBecomes(int count)
+{
+    for (int i = 0; i < 60000; ++i)
+    {
+        if (AgentProxy::CopyInstances().size() == count)
+            return true;
+        QThread::msleep(1);
+    }
+    return false;
+}
+
+// A desktop with one session, "7", whose activity the test switches.
+class AgentPipeSessions : public Communication::LoginSessions
+{
+public:
+    QByteArray GetSessionName(pid_t) const override { return "7"; }
+    bool IsActiveOnSeat(QByteArray const& session) const override { return active && session == "7"; }
+    bool active = true;
+};
+
+class AgentPipeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ServiceSettings::InitializeSettings();
+        ServiceFacade::Initialize();
+        ServiceFacade::InitializeManagers();
+        ServiceFacade::GetDeviceManager()->Start();
+        MainService::GetInstance()->SubscribeManagerEvents();
+        AgentProxy::StartListening();
+        Communication::TroubleshooterProxy::StartListening();
+    }
+
+    void TearDown() override
+    {
+        Communication::TroubleshooterProxy::StopListening();
+        AgentProxy::StopListening();
+        MainService::GetInstance()->UnsubscribeManagerEvents();
+        ServiceFacade::GetDeviceManager()->Stop();
+        ServiceFacade::Deinitialize();
+        Communication::LoginSessions::Replace(nullptr);
+        AgentProxy::ReplaceProgramStarter(nullptr);
+    }
+
+    // The switches the service's own program would have been started with.
+    void RecordProgramStarts()
+    {
+        AgentProxy::ReplaceProgramStarter([this](QString const& controlSwitch) {
+            System::CriticalSectionLock guard(startsLock_);
+            starts_ << controlSwitch;
+        });
+    }
+
+    QStringList TakeProgramStarts()
+    {
+        System::CriticalSectionLock guard(startsLock_);
+        return std::exchange(starts_, {});
+    }
+
+    System::CriticalSection startsLock_;
+    QStringList starts_;
+
+    Testing::LogCapture log_;
+};
+
+TEST_F(AgentPipeTest, AWrongBuildTagIsNamedAndClosedWithNothingSent)
+{
+    RawPipePeer agent(AgentProxy::PIPE_NAME, RawPipePeer::Connecting);
+    agent.SendFrame(AgentPipeHandshake("Master-1_1_other"));
+    ASSERT_TRUE(agent.WaitForEnd());
+    EXPECT_TRUE(agent.WaitForFrame(0).isEmpty());
+    EXPECT_TRUE(log_.ReadAll().contains("has version Master-1_1_other but Service's version is Master-173_6606_auto_VLT"));
+}
+
+TEST_F(AgentPipeTest, CallsBeforeTheHandshakeCloseTheConnectionAndChangeNothing)
+{
+    bool const led = ServiceSettings::IsLedTurnedOn();
+    RawPipePeer agent(AgentProxy::PIPE_NAME, RawPipePeer::Connecting);
+    agent.SendFrame(AgentPipeCall(RemoteInvoker::OneWayCall, "SetLedTurnedOn", !led));
+    ASSERT_TRUE(agent.WaitForEnd());
+    EXPECT_EQ(ServiceSettings::IsLedTurnedOn(), led);
+    EXPECT_TRUE(log_.ReadAll().contains("WARN  AgentProxy: SetLedTurnedOn before the handshake from uid"));
+}
+
+TEST_F(AgentPipeTest, TheHandshakePushesTheWholeStateInOrderBeforeItsAnswer)
+{
+    ServiceFacade::GetMessageManager()->AddMessage(QSharedPointer<Network::Messages::IncomingSimpleSmsMessage>::create());
+    RawPipePeer agent(AgentProxy::PIPE_NAME, RawPipePeer::Connecting);
+    agent.SendFrame(AgentPipeHandshake());
+    QList<AgentPipeFrame> frames;
+    EXPECT_EQ(AgentPipeNamesUntilAnswer(agent, &frames),
+              (QStringList{"SetDeviceName", "SetDeviceCapabilities", "SetSettings", "SetInstallationIds",
+                           "SetDeviceInfoMain", "SetDeviceInfoWifi", "SetDeviceInfoFixed", "SetBalance",
+                           "SetConnectedTime", "SetWifiConnectedTime", "SetFixedConnectedTime",
+                           "SetNetworkStatisticsMain", "SetNetworkStatisticsWifi", "SetNetworkStatisticsFixed",
+                           "SetTimeToStartConnecting", "SetWifiState", "SetFixedState", "UpdateNetworkMessages",
+                           "NotifyNetworkProfileListUpdated", "NotifyNetworkProfileActivated", "SetState",
+                           "SetSupportedDevicePaths"}));
+    ASSERT_EQ(frames.size(), 22);
+    // The null device's answers; the stored message travels in the list.
+    EXPECT_EQ(frames[1].arguments, WireBytes().Bool(false).Bool(false).Bool(false).Bool(true).Bool(true).Bool(true).Get());
+    EXPECT_EQ(frames[17].arguments.left(4), WireBytes().U32(1).Get());
+    EXPECT_EQ(frames[20].arguments, WireBytes().I32(0).Get());
+    // The kernel's word on the peer replaces what it claims.
+    EXPECT_TRUE(log_.ReadAll().contains("SID = " + QString::number(::getuid())));
+    EXPECT_FALSE(log_.ReadAll().contains("S-1-claimed"));
+}
+
+TEST_F(AgentPipeTest, SettingsAndStoreChangesReachEveryAgentAndRequestsAreAnsweredBare)
+{
+    std::unique_ptr<RawPipePeer> const firstAgent = AgentPipeAdmitted();
+    std::unique_ptr<RawPipePeer> const secondAgent = AgentPipeAdmitted();
+    RawPipePeer& first = *firstAgent;
+    RawPipePeer& second = *secondAgent;
+
+    first.SendFrame(AgentPipeCall(RemoteInvoker::Request, "SetLedTurnedOn", false));
+    QByteArray const settings = WireBytes()
+                                    .Bool(ServiceSettings::IsAutoConnect())
+                                    .Bool(false)
+                                    .Bool(ServiceSettings::IsSilentUpdate())
+                                    .Bool(ServiceSettings::IsPreferWifi())
+                                    .Get();
+    for (RawPipePeer* agent : {&first, &second})
+    {
+        AgentPipeFrame const frame = AgentPipeParse(agent->WaitForFrame());
+        EXPECT_EQ(frame.name, "SetSettings");
+        EXPECT_EQ(frame.arguments, settings);
+    }
+    AgentPipeFrame const answer = AgentPipeParse(first.WaitForFrame());
+    EXPECT_EQ(answer.kind, RemoteInvoker::Response);
+    EXPECT_EQ(answer.name, "SetLedTurnedOn");
+    EXPECT_TRUE(answer.arguments.isEmpty());
+    EXPECT_FALSE(ServiceSettings::IsLedTurnedOn());
+
+    RecordProgramStarts();
+    for (QString const call : {"RestartService", "StopService", "DisableConflictingServices"})
+    {
+        second.SendFrame(AgentPipeCall(RemoteInvoker::Request, call));
+        EXPECT_EQ(AgentPipeParse(second.WaitForFrame()).name, call);
+    }
+    EXPECT_EQ(TakeProgramStarts(), (QStringList{"/restart", "/stop", "/disable_conflicting_services"}));
+
+    auto sms = QSharedPointer<Network::Messages::IncomingSimpleSmsMessage>::create();
+    sms->SetContent("hello");
+    ServiceFacade::GetDeviceManager()->MessageReceived(Network::DEVICE_KIND_ComPort, sms);
+    EXPECT_EQ(ServiceFacade::GetMessageManager()->GetMessages().size(), 1);
+    for (RawPipePeer* agent : {&first, &second})
+        EXPECT_EQ(AgentPipeParse(agent->WaitForFrame()).name, "ProcessNetworkMessageAdded");
+
+    second.SendFrame(AgentPipeCall(RemoteInvoker::OneWayCall, "UpdateNetworkMessageUnread", sms->GetMessageId(), false));
+    for (RawPipePeer* agent : {&first, &second})
+        EXPECT_EQ(AgentPipeParse(agent->WaitForFrame()).name, "ProcessNetworkMessageUpdated");
+}
+
+TEST_F(AgentPipeTest, ShortArgumentsCloseOnlyThatConnection)
+{
+    std::unique_ptr<RawPipePeer> const admitted = AgentPipeAdmitted();
+    RawPipePeer& agent = *admitted;
+    QByteArray payload = AgentPipeCall(RemoteInvoker::OneWayCall, "UpdateNetworkMessageUnread");
+    payload.append("\x01\x00\x00", 3);
+    agent.SendFrame(payload);
+    ASSERT_TRUE(agent.WaitForEnd());
+    EXPECT_TRUE(log_.ReadAll().contains("ERROR AgentProxy: Cannot deserialize callback for UpdateNetworkMessageUnread"));
+
+    RawPipePeer next(AgentProxy::PIPE_NAME, RawPipePeer::Connecting);
+    next.SendFrame(AgentPipeHandshake());
+    EXPECT_EQ(AgentPipeNamesUntilAnswer(next).value(0), "SetDeviceName");
+}
+
+TEST_F(AgentPipeTest, TheConsoleComesFromLogindAndOutlivesAStaleConnectionOfItsSession)
+{
+    auto sessions = std::make_shared<AgentPipeSessions>();
+    Communication::LoginSessions::Replace(sessions);
+    {
+        std::unique_ptr<RawPipePeer> const stale = AgentPipeAdmitted();
+        EXPECT_EQ(AgentProxy::GetActiveSessionId(), 7u);
+
+        RawPipePeer fresh(AgentProxy::PIPE_NAME, RawPipePeer::Connecting);
+        fresh.SendFrame(AgentPipeHandshake());
+        // The push goes to the connection that asked, though an older one of its session is listed.
+        EXPECT_EQ(AgentPipeNamesUntilAnswer(fresh).value(0), "SetDeviceName");
+    }
+    ASSERT_TRUE(AgentPipeListedBecomes(0));
+    EXPECT_EQ(AgentProxy::GetActiveSessionId(), System::Environment::INVALID_SESSION_ID);
+
+    std::unique_ptr<RawPipePeer> const firstAgent = AgentPipeAdmitted();
+    RawPipePeer& first = *firstAgent;
+    AgentPipeAdmitted();
+    // The end of one agent of the session leaves the session active for the other.
+    ASSERT_TRUE(AgentPipeListedBecomes(1));
+    EXPECT_EQ(AgentProxy::GetActiveSessionId(), 7u);
+    first.SendFrame(AgentPipeCall(RemoteInvoker::Request, "ProcessAgentSessionDeactivated"));
+    AgentPipeNamesUntilAnswer(first);
+    EXPECT_EQ(AgentProxy::GetActiveSessionId(), System::Environment::INVALID_SESSION_ID);
+
+    // A session logind does not show active on its seat cannot make itself active.
+    sessions->active = false;
+    first.SendFrame(AgentPipeCall(RemoteInvoker::Request, "ProcessAgentSessionActivated"));
+    AgentPipeNamesUntilAnswer(first);
+    EXPECT_EQ(AgentProxy::GetActiveSessionId(), System::Environment::INVALID_SESSION_ID);
+}
+
+TEST_F(AgentPipeTest, TroubleshootersAreAnsweredAloneAndOnlyAfterTheirHandshake)
+{
+    QString const pipe = Communication::TroubleshooterProxy::PIPE_NAME;
+    RawPipePeer early(pipe, RawPipePeer::Connecting);
+    early.SendFrame(AgentPipeCall(RemoteInvoker::Request, "RequestForContext", QString("Network")));
+    ASSERT_TRUE(early.WaitForEnd());
+    EXPECT_TRUE(early.WaitForFrame(0).isEmpty());
+
+    RawPipePeer wrong(pipe, RawPipePeer::Connecting);
+    wrong.SendFrame(AgentPipeHandshake("Master-1_1_other"));
+    ASSERT_TRUE(wrong.WaitForEnd());
+    EXPECT_TRUE(log_.ReadAll().contains(
+        "ERROR TroubleshooterProxy: Troubleshooter with session id = 0 has version Master-1_1_other"));
+
+    RawPipePeer first(pipe, RawPipePeer::Connecting);
+    RawPipePeer second(pipe, RawPipePeer::Connecting);
+    for (RawPipePeer* troubleshooter : {&first, &second})
+    {
+        troubleshooter->SendFrame(AgentPipeHandshake());
+        EXPECT_EQ(AgentPipeParse(troubleshooter->WaitForFrame()).kind, RemoteInvoker::Response);
+    }
+    first.SendFrame(AgentPipeCall(RemoteInvoker::Request, "RequestForContext", QString("Network")));
+    second.SendFrame(AgentPipeCall(RemoteInvoker::Request, "RequestForContext", QString()));
+    // No device: the address alone, empty, then the text as it came; the answer follows.
+    QByteArray const context = WireBytes().U32(1).Str("QJZ_IP_ADDRESS").Str("").Get();
+    AgentPipeFrame const toFirst = AgentPipeParse(first.WaitForFrame());
+    EXPECT_EQ(toFirst.name, "ProcessContext");
+    EXPECT_EQ(toFirst.arguments, context + WireBytes().Str("Network").Get());
+    AgentPipeFrame const toSecond = AgentPipeParse(second.WaitForFrame());
+    EXPECT_EQ(toSecond.arguments, context + WireBytes().Str("").Get());
+    for (RawPipePeer* troubleshooter : {&first, &second})
+        EXPECT_EQ(AgentPipeParse(troubleshooter->WaitForFrame()).kind, RemoteInvoker::Response);
+}
+
+// The child is forked before the service's threads start, then told to go.
+class AgentPipeForeignTest : public AgentPipeTest
+{
+protected:
+    void SetUp() override {}
+};
+
+TEST_F(AgentPipeForeignTest, AnotherUsersAgentReadsStateButItsWritesAreRefused)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "needs root to run a client as another user";
+    // The child reaches the pipe folder through the test's private root.
+    ::chmod(QFile::encodeName(System::RuntimePaths::GetRoot()).constData(), 0755);
+    ServiceSettings::InitializeSettings();
+    bool const led = ServiceSettings::IsLedTurnedOn();
+    RecordProgramStarts();
+    Testing::ForkedChild nobody([led](Testing::ChildChannel& channel) {
+        if (channel.Receive(60000) != 'G' || !Testing::DropToNobody())
+            return 10;
+        RawPipePeer agent(AgentProxy::PIPE_NAME, RawPipePeer::Connecting);
+        agent.SendFrame(AgentPipeHandshake());
+        if (AgentPipeNamesUntilAnswer(agent).value(21) != "SetSupportedDevicePaths")
+            return 11;
+        agent.SendFrame(AgentPipeCall(RemoteInvoker::Request, "SetLedTurnedOn", !led));
+        agent.SendFrame(AgentPipeCall(RemoteInvoker::Request, "StopService"));
+        for (QString const call : {"SetLedTurnedOn", "StopService"})
+        {
+            AgentPipeFrame const answer = AgentPipeParse(agent.WaitForFrame());
+            if (answer.kind != RemoteInvoker::Response || answer.name != call || !answer.arguments.isEmpty())
+                return 12;
+        }
+        return 0;
+    });
+    AgentPipeTest::SetUp();
+    nobody.GetChannel().Send('G');
+    EXPECT_EQ(nobody.Wait(60000), 0);
+    EXPECT_EQ(ServiceSettings::IsLedTurnedOn(), led);
+    EXPECT_TRUE(log_.ReadAll().contains("WARN  AgentProxy: SetLedTurnedOn refused to uid 65534"));
+    EXPECT_TRUE(log_.ReadAll().contains("WARN  AgentProxy: StopService refused to uid 65534"));
+    EXPECT_EQ(TakeProgramStarts(), QStringList());
+}
+
+} // namespace
