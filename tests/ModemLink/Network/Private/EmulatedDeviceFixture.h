@@ -170,10 +170,14 @@ protected:
     QStringList TakeEvents()
     {
         device->RefreshDeviceState();
+        QString const told = Network::DeviceStateHelper::DEVICE_STATE_ToString(device->GetDeviceState()).remove("DEVICE_STATE_");
         System::CriticalSectionLock guard(lock);
         QStringList taken = events;
         events.clear();
-        taken.removeLast(); // the refresh's own
+        // The refresh's own; a timer's event may have come after it.
+        int const own = taken.lastIndexOf(told);
+        if (own >= 0)
+            taken.removeAt(own);
         return taken;
     }
 
