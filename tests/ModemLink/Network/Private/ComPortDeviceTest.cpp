@@ -1,4 +1,5 @@
 #include "Basis/Network/NetworkInterfaceFiles.h"
+#include "Basis/System/Environment.h"
 #include "Basis/System/GlobalCriticalSection.h"
 #include "Basis/System/Settings.h"
 #include "ModemLink/Network/DeviceManager.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <gtest/gtest.h>
@@ -30,6 +32,14 @@ using Zorv::Testing::ForkedChild;
 using Zorv::Testing::LogCapture;
 
 namespace {
+
+std::atomic<uint32_t> comPortDeviceNow{100000};
+
+// Creeps by a millisecond a reading, so that a scan start and a report are never the same tick.
+uint32_t ComPortDeviceTicks()
+{
+    return comPortDeviceNow++;
+}
 
 // The serial modem device in a device manager, over fake modems offered as
 // extra serial ports; its device states are recorded. A device second lasts
@@ -49,6 +59,10 @@ protected:
             if (kind == DEVICE_KIND_ComPort)
                 Record(DeviceStateHelper::DEVICE_STATE_ToString(state).remove("DEVICE_STATE_"));
         });
+        manager_.ScanningSucceeded.Add([this](DEVICE_KIND, QString, QString, int, int, double, int, int) {
+            Record("succeeded");
+        });
+        manager_.ScanningFailed.Add([this](DEVICE_KIND) { Record("failed"); });
         manager_.RegisterDevice(DEVICE_KIND_ComPort);
         device_ = ComPortDevice::GetInstance();
         for (DEVICE_MODEL model : {DEVICE_MODEL_Huawei, DEVICE_MODEL_VelantaZjtMarlo, DEVICE_MODEL_AlcatelLteOneTouch,
@@ -61,6 +75,7 @@ protected:
         manager_.Stop();
         NetworkInterfaceFiles::SetSysfsRoot(QString());
         ComPortDevice::SetSecondMilliseconds(1000);
+        Zorv::System::Environment::SetTickCountSource(nullptr);
     }
 
     static SignalThresholds Thresholds(DEVICE_MODEL) { return SignalThresholds(-124, -11); }
@@ -81,10 +96,29 @@ protected:
     }
 
     // A generous limit only guards against a hang.
-    bool Await(QString const& state)
+    bool Await(QString const& entry, int count = 1)
     {
         std::unique_lock<std::mutex> lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::seconds(30), [&] { return states_.contains(state); });
+        return changed_.wait_for(lock, std::chrono::seconds(30), [&] { return states_.count(entry) >= count; });
+    }
+
+    int Count(QString const& entry)
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        return states_.count(entry);
+    }
+
+    // Two more polls of the controller: the device has polled many times meanwhile.
+    static bool AwaitControllerPolls(FakeModemProcess& modem)
+    {
+        int const polls = modem.GetJournal().count("AT+COPS=3,2");
+        for (int i = 0; i < 3000; ++i)
+        {
+            if (modem.GetJournal().count("AT+COPS=3,2") >= polls + 2)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
     }
 
     // The log is the only trace of a step that changes no state.
@@ -135,6 +169,7 @@ TEST_F(ComPortDeviceTest, PinRequiredThenReadySendsThePdpContext)
     Plug(modem);
     ASSERT_TRUE(Await("PasswordRequired"));
     EXPECT_EQ(device_->GetPortName(), modem.GetPortPath("at"));
+    EXPECT_FALSE(QFileInfo::exists(device_->GetPollingLogFilePath()));
     ASSERT_TRUE(modem.Do("set sim ready"));
     ASSERT_TRUE(Await("Scanning"));
     EXPECT_TRUE(modem.Await("AT\\+CGDCONT=1,\"IP\",\"internet.test\""));
@@ -255,6 +290,52 @@ TEST_F(ComPortDeviceTest, HeldPortEndsInPermissionDeniedUntilItIsLetGo)
     holder.GetChannel().Send('q');
     EXPECT_EQ(holder.Wait(), 0);
     ASSERT_TRUE(Await("Scanning"));
+}
+
+TEST_F(ComPortDeviceTest, ScanningReportsComeAtOnceThenEveryTenSeconds)
+{
+    Zorv::System::Environment::SetTickCountSource(&ComPortDeviceTicks);
+    FakeModemProcess modem("huawei");
+    Plug(modem);
+    ASSERT_TRUE(Await("succeeded"));
+    ASSERT_TRUE(AwaitControllerPolls(modem));
+    EXPECT_EQ(Count("succeeded"), 1);
+    comPortDeviceNow += 10000;
+    ASSERT_TRUE(Await("succeeded", 2));
+
+    ASSERT_TRUE(modem.Do("fault AT+COPS=3,2 error"));
+    ASSERT_TRUE(AwaitControllerPolls(modem));
+    comPortDeviceNow += 9000;
+    ASSERT_TRUE(AwaitControllerPolls(modem));
+    EXPECT_EQ(Count("failed"), 0) << "not within 20 s of the ready pass";
+    comPortDeviceNow += 1000;
+    ASSERT_TRUE(Await("failed"));
+    comPortDeviceNow += 9000;
+    ASSERT_TRUE(AwaitControllerPolls(modem));
+    EXPECT_EQ(Count("failed"), 1);
+    comPortDeviceNow += 1000;
+    ASSERT_TRUE(Await("failed", 2));
+    EXPECT_EQ(Count("succeeded"), 2);
+}
+
+TEST_F(ComPortDeviceTest, TurnOffAndOnWithTracing)
+{
+    FakeModemProcess modem("huawei");
+    device_->SetPollingLogEnabled(true);
+    Plug(modem);
+    ASSERT_TRUE(Await("Scanning"));
+    EXPECT_TRUE(device_->TurnOff());
+    ASSERT_TRUE(Await("SoftwareOff"));
+    EXPECT_TRUE(device_->TurnOn());
+    ASSERT_TRUE(Await("Scanning", 2));
+    QFile trace(device_->GetPollingLogFilePath());
+    ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(trace.readAll().contains("AT+CPIN?"));
+    EXPECT_EQ(trace.permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+    EXPECT_TRUE(device_->TryClose());
+    EXPECT_EQ(device_->GetDeviceState(), DEVICE_STATE_Absent);
+    EXPECT_TRUE(device_->GetConnector().isNull());
+    EXPECT_TRUE(device_->GetDeviceInfo().imei.isEmpty());
 }
 
 TEST_F(ComPortDeviceTest, WithoutAModemNothingOpensOrCloses)
