@@ -104,6 +104,9 @@ void ComPortDevice::Start()
 void ComPortDevice::Invoker_Start()
 {
     LOG_INFO(GetShortClassName() << "::Invoker_Start()");
+    // A second start keeps the timers and subscriptions of the first.
+    if (hasTimers_)
+        return;
     bool isHuaweiEnabled;
     {
         CriticalSectionLock guard(GetDeviceLock());

@@ -287,6 +287,11 @@ TEST_F(ComPortDeviceTest, HeldPortEndsInPermissionDeniedUntilItIsLetGo)
     Plug(modem);
     ASSERT_TRUE(Await("PermissionDenied"));
     EXPECT_TRUE(modem.GetJournal().isEmpty());
+    // A refresh searches again from Absent.
+    int const absent = Count("Absent");
+    device_->Refresh(false);
+    ASSERT_TRUE(Await("Absent", absent + 1));
+    ASSERT_TRUE(Await("PermissionDenied", 2));
     holder.GetChannel().Send('q');
     EXPECT_EQ(holder.Wait(), 0);
     ASSERT_TRUE(Await("Scanning"));
