@@ -9,6 +9,8 @@
 namespace Zorv {
 namespace Testing {
 
+using Network::Private::Facilities::AT_USSD_STATUS;
+
 // Hand-written PDUs as a modem keeps them on the SIM.
 namespace StoredPdus {
 

@@ -1,0 +1,357 @@
+#include "Basis/Network/NetworkInterfaceFiles.h"
+#include "Basis/System/Environment.h"
+#include "Basis/System/GlobalCriticalSection.h"
+#include "Basis/System/Settings.h"
+#include "ModemLink/Network/DeviceManager.h"
+#include "ModemLink/Network/Private/ComPortDevice.h"
+#include "ModemLink/Network/Private/Facilities/AtTimeBase.h"
+#include "tests/support/FakeModemProcess.h"
+#include "tests/support/ForkedChild.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TestRoot.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <thread>
+
+using namespace Zorv::Network;
+using Zorv::Network::Private::ComPortDevice;
+using Zorv::Network::Private::Facilities::AtTimeBase;
+using Zorv::System::Settings;
+using Zorv::Testing::ChildChannel;
+using Zorv::Testing::FakeModemProcess;
+using Zorv::Testing::ForkedChild;
+using Zorv::Testing::LogCapture;
+
+namespace {
+
+std::atomic<uint32_t> comPortDeviceNow{100000};
+
+// Creeps by a millisecond a reading, so that a scan start and a report are never the same tick.
+uint32_t ComPortDeviceTicks()
+{
+    return comPortDeviceNow++;
+}
+
+// The serial modem device in a device manager, over fake modems offered as
+// extra serial ports; its device states are recorded. A device second lasts
+// 20 ms unless a test says otherwise.
+class ComPortDeviceTest : public testing::Test
+{
+protected:
+    ComPortDeviceTest() : manager_(DeviceManager::SignalThresholdsDelegate(&Thresholds))
+    {
+        AtTimeBase::Default = AtTimeBase(50, 500);
+        ComPortDevice::SetSecondMilliseconds(20);
+        Settings::InitializeSettings("ComPortDeviceTest");
+        Settings::SetGlobalString("PppdProgram", Zorv::Testing::GetBuildBinaryDirectory() + "/FakePppd");
+        EXPECT_TRUE(sysfs_.isValid());
+        NetworkInterfaceFiles::SetSysfsRoot(sysfs_.path());
+        manager_.DeviceStateChanged.Add([this](DEVICE_KIND kind, DEVICE_STATE state) {
+            if (kind == DEVICE_KIND_ComPort)
+                Record(DeviceStateHelper::DEVICE_STATE_ToString(state).remove("DEVICE_STATE_"));
+        });
+        manager_.ScanningSucceeded.Add([this](DEVICE_KIND, QString, QString, int, int, double, int, int) {
+            Record("succeeded");
+        });
+        manager_.ScanningFailed.Add([this](DEVICE_KIND) { Record("failed"); });
+        manager_.RegisterDevice(DEVICE_KIND_ComPort);
+        device_ = ComPortDevice::GetInstance();
+        for (DEVICE_MODEL model : {DEVICE_MODEL_Huawei, DEVICE_MODEL_VelantaZjtMarlo, DEVICE_MODEL_AlcatelLteOneTouch,
+                                   DEVICE_MODEL_AlcatelOneTouch})
+            device_->EnableDeviceModel(model);
+    }
+
+    ~ComPortDeviceTest() override
+    {
+        manager_.Stop();
+        NetworkInterfaceFiles::SetSysfsRoot(QString());
+        ComPortDevice::SetSecondMilliseconds(1000);
+        Zorv::System::Environment::SetTickCountSource(nullptr);
+    }
+
+    static SignalThresholds Thresholds(DEVICE_MODEL) { return SignalThresholds(-124, -11); }
+
+    // Offers the modem's ports and starts the manager, which starts the search.
+    void Plug(FakeModemProcess& modem)
+    {
+        ASSERT_TRUE(modem.IsReady());
+        Settings::SetGlobalString("ExtraSerialPorts", modem.GetPortPath("at") + ";" + modem.GetPortPath("modem"));
+        manager_.Start();
+    }
+
+    void Record(QString const& state)
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        states_ << state;
+        changed_.notify_all();
+    }
+
+    // A generous limit only guards against a hang.
+    bool Await(QString const& entry, int count = 1)
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(30), [&] { return states_.count(entry) >= count; });
+    }
+
+    int Count(QString const& entry)
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        return states_.count(entry);
+    }
+
+    // Two more polls of the controller: the device has polled many times meanwhile.
+    static bool AwaitControllerPolls(FakeModemProcess& modem)
+    {
+        int const polls = modem.GetJournal().count("AT+COPS=3,2");
+        for (int i = 0; i < 3000; ++i)
+        {
+            if (modem.GetJournal().count("AT+COPS=3,2") >= polls + 2)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    // The log is the only trace of a step that changes no state.
+    bool AwaitLog(QString const& text)
+    {
+        for (int i = 0; i < 3000; ++i)
+        {
+            if (log_.ReadAll().contains(text))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    QStringList States()
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        return states_;
+    }
+
+    // An interface of the given driver in the sysfs fixture.
+    void AddInterface(QString const& name, QString const& driver)
+    {
+        QString const root = sysfs_.path();
+        QString const device = root + "/devices/usb1/1-2/1-2:1.2";
+        ASSERT_TRUE(QDir().mkpath(device) && QDir().mkpath(root + "/bus/drivers/" + driver) &&
+                    QDir().mkpath(root + "/class/net/" + name));
+        ASSERT_TRUE(QFile::link(root + "/bus/drivers/" + driver, device + "/driver"));
+        ASSERT_TRUE(QFile::link(device, root + "/class/net/" + name + "/device"));
+    }
+
+    LogCapture log_;
+    QTemporaryDir sysfs_;
+    DeviceManager manager_;
+    ComPortDevice* device_ = nullptr;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    QStringList states_;
+};
+
+TEST_F(ComPortDeviceTest, PinRequiredThenReadySendsThePdpContext)
+{
+    FakeModemProcess modem("huawei");
+    ASSERT_TRUE(modem.Do("set sim pin"));
+    NetworkProfile profile;
+    profile.apn = "internet.test";
+    device_->SetNetworkProfile(profile);
+    Plug(modem);
+    ASSERT_TRUE(Await("PasswordRequired"));
+    EXPECT_EQ(device_->GetPortName(), modem.GetPortPath("at"));
+    EXPECT_FALSE(QFileInfo::exists(device_->GetPollingLogFilePath()));
+    ASSERT_TRUE(modem.Do("set sim ready"));
+    ASSERT_TRUE(Await("Scanning"));
+    EXPECT_TRUE(modem.Await("AT\\+CGDCONT=1,\"IP\",\"internet.test\""));
+    EXPECT_FALSE(States().contains("SimAbsent"));
+}
+
+TEST_F(ComPortDeviceTest, MissingSimIsReportedAfterTheDelay)
+{
+    FakeModemProcess modem("huawei");
+    ASSERT_TRUE(modem.Do("set sim absent"));
+    Plug(modem);
+    ASSERT_TRUE(Await("SimAbsent"));
+    EXPECT_FALSE(States().contains("Scanning"));
+    EXPECT_TRUE(log_.ReadAll().contains("ComPortDevice::Invoker_SimMissingDelayTimerRoutine()"));
+}
+
+// The delay lasts 5 s here: the SIM becomes ready well within it.
+TEST_F(ComPortDeviceTest, BusySimThatBecomesReadyIsNeverAbsent)
+{
+    ComPortDevice::SetSecondMilliseconds(1000);
+    FakeModemProcess modem("huawei");
+    ASSERT_TRUE(modem.Do("set sim busy"));
+    Plug(modem);
+    ASSERT_TRUE(modem.Await("AT\\+CPIN\\?"));
+    ASSERT_TRUE(modem.Do("set sim ready"));
+    ASSERT_TRUE(Await("Scanning"));
+    EXPECT_FALSE(States().contains("SimAbsent"));
+}
+
+struct ComPortReadyCase
+{
+    char const* family;
+    DEVICE_MODEL model;
+    int technologies;
+};
+
+void PrintTo(ComPortReadyCase const& readyCase, std::ostream* out)
+{
+    *out << readyCase.family;
+}
+
+class ComPortDeviceReadyTest : public ComPortDeviceTest, public testing::WithParamInterface<ComPortReadyCase>
+{
+};
+
+TEST_P(ComPortDeviceReadyTest, ReadyModemScansWithItsDescription)
+{
+    FakeModemProcess modem(GetParam().family);
+    Plug(modem);
+    ASSERT_TRUE(Await("Scanning"));
+    DeviceInfo const info = device_->GetDeviceInfo();
+    EXPECT_EQ(info.deviceModel, GetParam().model);
+    EXPECT_EQ(int(info.supportedNetworkTechnologies), GetParam().technologies);
+    EXPECT_FALSE(info.imei.isEmpty());
+    EXPECT_FALSE(info.modelName.isEmpty());
+    EXPECT_TRUE(log_.ReadAll().contains("ComPortDevice: Using ModemDialer as Connector"));
+    EXPECT_FALSE(States().contains("SimAbsent"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, ComPortDeviceReadyTest,
+                         testing::Values(ComPortReadyCase{"huawei", DEVICE_MODEL_Huawei, 14},
+                                         ComPortReadyCase{"velanta-zjtmarlo", DEVICE_MODEL_VelantaZjtMarlo, 14},
+                                         ComPortReadyCase{"alcatel-onetouch", DEVICE_MODEL_AlcatelOneTouch, 12}),
+                         [](testing::TestParamInfo<ComPortReadyCase> const& info) {
+                             return QString(info.param.family).remove('-').toStdString();
+                         });
+
+TEST_F(ComPortDeviceTest, AlcatelLteWithoutItsInterfaceStaysAbsent)
+{
+    FakeModemProcess modem("alcatel-lte-onetouch");
+    Plug(modem);
+    ASSERT_TRUE(AwaitLog("Couldn't retrieve ethernet adapter"));
+    EXPECT_TRUE(device_->GetConnector().isNull());
+    EXPECT_EQ(device_->GetDeviceState(), DEVICE_STATE_Absent);
+}
+
+TEST_F(ComPortDeviceTest, AlcatelLteWithItsInterfaceUsesTheController)
+{
+    AddInterface("usb0", "cdc_ether");
+    FakeModemProcess modem("alcatel-lte-onetouch");
+    Plug(modem);
+    ASSERT_TRUE(Await("Scanning"));
+    EXPECT_TRUE(log_.ReadAll().contains("ComPortDevice: Using AtCommandController as Connector"));
+    EXPECT_EQ(device_->GetAdapterId(), "usb0");
+    EXPECT_EQ(int(device_->GetDeviceInfo().supportedNetworkTechnologies), 14);
+}
+
+TEST_F(ComPortDeviceTest, HuaweiNdisWithoutTheLibraryCannotConnect)
+{
+    AddInterface("wwan0", "huawei_cdc_ncm");
+    FakeModemProcess modem("huawei");
+    ASSERT_TRUE(modem.Do("set dialmode 1"));
+    Plug(modem);
+    ASSERT_TRUE(AwaitLog("Couldn't initialize connector in HuaweiNdisManager"));
+    EXPECT_TRUE(device_->GetConnector().isNull());
+    EXPECT_EQ(device_->GetDeviceState(), DEVICE_STATE_Absent);
+}
+
+// 200 presence ticks of 1 ms on a port another process holds; the device then
+// tries once a minute (60 ms here) and opens the modem once the holder quits.
+TEST_F(ComPortDeviceTest, HeldPortEndsInPermissionDeniedUntilItIsLetGo)
+{
+    ComPortDevice::SetSecondMilliseconds(1);
+    FakeModemProcess modem("huawei");
+    QString const lockName = "ZorvLCK_" + QFileInfo(modem.GetPortPath()).fileName();
+    ForkedChild holder([&lockName](ChildChannel& channel) {
+        Zorv::System::GlobalCriticalSection lock(lockName);
+        if (!lock.TryLock())
+            return 1;
+        channel.Send('l');
+        channel.Receive(60000);
+        return 0;
+    });
+    ASSERT_EQ(holder.GetChannel().Receive(), 'l');
+    Plug(modem);
+    ASSERT_TRUE(Await("PermissionDenied"));
+    EXPECT_TRUE(modem.GetJournal().isEmpty());
+    // A refresh searches again from Absent.
+    int const absent = Count("Absent");
+    device_->Refresh(false);
+    ASSERT_TRUE(Await("Absent", absent + 1));
+    ASSERT_TRUE(Await("PermissionDenied", 2));
+    holder.GetChannel().Send('q');
+    EXPECT_EQ(holder.Wait(), 0);
+    ASSERT_TRUE(Await("Scanning"));
+}
+
+TEST_F(ComPortDeviceTest, ScanningReportsComeAtOnceThenEveryTenSeconds)
+{
+    Zorv::System::Environment::SetTickCountSource(&ComPortDeviceTicks);
+    FakeModemProcess modem("huawei");
+    Plug(modem);
+    ASSERT_TRUE(Await("succeeded"));
+    ASSERT_TRUE(AwaitControllerPolls(modem));
+    EXPECT_EQ(Count("succeeded"), 1);
+    comPortDeviceNow += 10000;
+    ASSERT_TRUE(Await("succeeded", 2));
+
+    ASSERT_TRUE(modem.Do("fault AT+COPS=3,2 error"));
+    ASSERT_TRUE(AwaitControllerPolls(modem));
+    comPortDeviceNow += 9000;
+    ASSERT_TRUE(AwaitControllerPolls(modem));
+    EXPECT_EQ(Count("failed"), 0) << "not within 20 s of the ready pass";
+    comPortDeviceNow += 1000;
+    ASSERT_TRUE(Await("failed"));
+    comPortDeviceNow += 9000;
+    ASSERT_TRUE(AwaitControllerPolls(modem));
+    EXPECT_EQ(Count("failed"), 1);
+    comPortDeviceNow += 1000;
+    ASSERT_TRUE(Await("failed", 2));
+    EXPECT_EQ(Count("succeeded"), 2);
+}
+
+TEST_F(ComPortDeviceTest, TurnOffAndOnWithTracing)
+{
+    FakeModemProcess modem("huawei");
+    device_->SetPollingLogEnabled(true);
+    Plug(modem);
+    ASSERT_TRUE(Await("Scanning"));
+    EXPECT_TRUE(device_->TurnOff());
+    ASSERT_TRUE(Await("SoftwareOff"));
+    EXPECT_TRUE(device_->TurnOn());
+    ASSERT_TRUE(Await("Scanning", 2));
+    QFile trace(device_->GetPollingLogFilePath());
+    ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(trace.readAll().contains("AT+CPIN?"));
+    EXPECT_EQ(trace.permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+    EXPECT_TRUE(device_->TryClose());
+    EXPECT_EQ(device_->GetDeviceState(), DEVICE_STATE_Absent);
+    EXPECT_TRUE(device_->GetConnector().isNull());
+    EXPECT_TRUE(device_->GetDeviceInfo().imei.isEmpty());
+}
+
+TEST_F(ComPortDeviceTest, WithoutAModemNothingOpensOrCloses)
+{
+    Settings::SetGlobalString("ExtraSerialPorts", QString());
+    manager_.Start();
+    EXPECT_FALSE(device_->TryClose());
+    EXPECT_FALSE(device_->TurnOn());
+    EXPECT_FALSE(device_->TurnOff());
+    device_->StartScanning();
+    EXPECT_EQ(device_->GetDeviceState(), DEVICE_STATE_Absent);
+}
+
+} // namespace
