@@ -139,6 +139,9 @@ void ComPortDevice::Deinitialize()
     ComPortDevice* self = this;
     controller_->AtOperationStateChanged.Remove(
         System::Delegate<void()>(self, &ComPortDevice::AtCommandController_AtOperationStateChanged));
+    QSharedPointer<Facilities::Connector> const connector = GetConnector();
+    if (!connector.isNull())
+        UnsubscribeConnector(*connector);
     controller_->Dispose();
 }
 
@@ -361,6 +364,8 @@ bool ComPortDevice::TryClose()
         oldConnector.swap(connector_);
     }
     SetFirmwareUpdateAvailable(false);
+    if (!oldConnector.isNull())
+        UnsubscribeConnector(*oldConnector);
     oldConnector.reset();
     OnRawUssdCanceled(QString());
     SetDeviceInfo(DeviceInfo());

@@ -90,6 +90,15 @@ private:
 
     void AtCommandController_AtOperationStateChanged();
 
+    // The controller may be the connector of every opening: the device holds one
+    // subscription per connector it uses and gives it up with the connector.
+    void SubscribeConnector(Facilities::Connector& connector);
+    void UnsubscribeConnector(Facilities::Connector& connector);
+    void Connector_Connected();
+    void Connector_Disconnected();
+    void Connector_ConnectionFailed();
+    void Connector_DisconnectionFailed();
+
     QSharedPointer<Facilities::Connector> connector_;
     QSharedPointer<Facilities::AtCommandController> controller_;
     unsigned int presenceTimerId_;

@@ -237,6 +237,70 @@ INSTANTIATE_TEST_SUITE_P(Families, ComPortDeviceReadyTest,
                              return QString(info.param.family).remove('-').toStdString();
                          });
 
+struct ComPortConnectorCase
+{
+    char const* family;
+    char const* networkDriver;
+    char const* connector;
+};
+
+void PrintTo(ComPortConnectorCase const& connectorCase, std::ostream* out)
+{
+    *out << connectorCase.family;
+}
+
+class ComPortDeviceConnectorTest : public ComPortDeviceTest, public testing::WithParamInterface<ComPortConnectorCase>
+{
+};
+
+// Opened twice: each opening's connector, the controller included, runs the
+// device's handler once per event.
+TEST_P(ComPortDeviceConnectorTest, ChosenConnectorIsSubscribedOnce)
+{
+    if (*GetParam().networkDriver != '\0')
+    {
+        AddInterface("usb0", GetParam().networkDriver);
+    }
+    FakeModemProcess modem(GetParam().family);
+    Plug(modem);
+    ASSERT_TRUE(Await("Scanning"));
+    QString const connectorName = GetParam().connector;
+    EXPECT_TRUE(log_.ReadAll().contains("ComPortDevice: Using " + connectorName + " as Connector"));
+    if (connectorName == "ModemDialer")
+    {
+        EXPECT_TRUE(log_.ReadAll().contains("ModemDialer: Device opened: " + modem.GetPortPath("modem")));
+    }
+    ASSERT_TRUE(device_->TryClose());
+    int const scans = Count("Scanning");
+    device_->Refresh(false);
+    ASSERT_TRUE(Await("Scanning", scans + 1));
+
+    auto const connector = device_->GetConnector();
+    ASSERT_FALSE(connector.isNull());
+    QString const handlers[] = {"Connected", "Disconnected", "ConnectionFailed", "DisconnectionFailed"};
+    auto runs = [this](QString const& handler) {
+        return log_.ReadAll().count("ComPortDevice::Connector_" + handler + "()");
+    };
+    int before[4];
+    for (int i = 0; i < 4; ++i)
+        before[i] = runs(handlers[i]);
+    connector->Connected();
+    connector->Disconnected();
+    connector->ConnectionFailed();
+    connector->DisconnectionFailed();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(runs(handlers[i]) - before[i], 1) << handlers[i].toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, ComPortDeviceConnectorTest,
+                         testing::Values(ComPortConnectorCase{"huawei", "", "ModemDialer"},
+                                         ComPortConnectorCase{"velanta-zjtmarlo", "", "ModemDialer"},
+                                         ComPortConnectorCase{"alcatel-lte-onetouch", "cdc_ether",
+                                                              "AtCommandController"}),
+                         [](testing::TestParamInfo<ComPortConnectorCase> const& info) {
+                             return QString(info.param.family).remove('-').toStdString();
+                         });
+
 TEST_F(ComPortDeviceTest, AlcatelLteWithoutItsInterfaceStaysAbsent)
 {
     FakeModemProcess modem("alcatel-lte-onetouch");
