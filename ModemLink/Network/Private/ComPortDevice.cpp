@@ -20,6 +20,7 @@ using System::Environment;
 ComPortDevice* ComPortDevice::instance_ = nullptr;
 System::CriticalSection ComPortDevice::singletonLock_;
 std::atomic<int> ComPortDevice::secondMilliseconds_(1000);
+ComPortDevice::SerialPortSource ComPortDevice::serialPortSource_;
 QFileInfo const ComPortDevice::HUAWEI_SERVICE_PATH(ComPortDevice::GetHuaweiServicePath());
 QStringList const ComPortDevice::HUAWEI_SERVICE_FILES{"DataCard_Setup.exe", "DataCard_Setup64.exe", "DCService.exe",
                                                       "DCSHelper.exe"};
@@ -52,6 +53,12 @@ QString ComPortDevice::GetHuaweiServicePath()
 void ComPortDevice::SetSecondMilliseconds(int milliseconds)
 {
     secondMilliseconds_ = milliseconds;
+}
+
+void ComPortDevice::SetSerialPortSource(SerialPortSource const& source)
+{
+    CriticalSectionLock guard(singletonLock_);
+    serialPortSource_ = source;
 }
 
 int ComPortDevice::Seconds(int count)
@@ -194,12 +201,15 @@ void ComPortDevice::Invoker_CheckDevicePresenceTimerRoutine()
             if (presenceChecksLeft_ <= 0)
             {
                 GetWorkerQueue()->StopTimer(presenceTimerId_);
-                if (openAttempts_ >= PermissionDeniedOpenAttempts)
+                int const failedOpens = openAttempts_;
+                if (failedOpens >= PermissionDeniedOpenAttempts)
                 {
                     SetPermissionDeniedState();
                     // The holder of the port may let it go: try it now and then.
                     StartPresenceTimer(PermissionDeniedRetrySeconds);
                 }
+                LOG_INFO(GetShortClassName() << ": No modem opened after " << PresenceChecksPerRefresh << " checks, "
+                                             << failedOpens << " failed opens");
                 return;
             }
             --presenceChecksLeft_;

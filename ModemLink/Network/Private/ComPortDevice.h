@@ -3,6 +3,7 @@
 #include "ModemLink/Network/Device.h"
 #include "ModemLink/Network/Private/ComPortDeviceInfo.h"
 #include "ModemLink/Network/Private/PollingLogger.h"
+#include "ModemLink/Network/Private/SerialPortRecords.h"
 #include "ModemLink/Network/Private/Facilities/AtCommandController.h"
 
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 #include <QSharedPointer>
 #include <QStringList>
 #include <atomic>
+#include <functional>
 
 namespace Zorv {
 namespace Network {
@@ -29,6 +31,11 @@ public:
 
     // The base timer routines count in seconds of this length (1000 ms); tests shorten it.
     static void SetSecondMilliseconds(int milliseconds);
+
+    // The ports the search goes through: the machine's ttys and the "ExtraSerialPorts"
+    // setting, unless a test gives its own list (an empty source restores those).
+    using SerialPortSource = std::function<QList<SerialPortRecord>()>;
+    static void SetSerialPortSource(SerialPortSource const& source);
 
     static ComPortDevice* CreateInstance(DeviceManager* owner);
     static ComPortDevice* GetInstance() { return instance_; }
@@ -77,6 +84,7 @@ private:
 
     // Initialisation
     void Invoker_InitializeDeviceStep1();
+    static QList<SerialPortRecord> ListSerialPorts();
     void Invoker_InitializeDeviceStep2();
     // Completes the description, then Scanning unless a link is being made or up.
     void Invoker_InitializeReady();
@@ -121,6 +129,7 @@ private:
     static ComPortDevice* instance_;
     static System::CriticalSection singletonLock_;
     static std::atomic<int> secondMilliseconds_;
+    static SerialPortSource serialPortSource_;
 };
 
 } // namespace Private

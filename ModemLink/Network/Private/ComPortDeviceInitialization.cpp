@@ -36,8 +36,7 @@ void ComPortDevice::Invoker_InitializeDeviceStep1()
         if (isDeviceOpened_ || IsAboutToSleep())
             return;
         ModemPortChoice const choice =
-            FindModemPort(ReadSerialPorts(System::Settings::GetGlobalString("ExtraSerialPorts", QString())),
-                          GetSupportedModemDevices(), enabledDeviceModels_,
+            FindModemPort(ListSerialPorts(), GetSupportedModemDevices(), enabledDeviceModels_,
                           [](QString const& node) { return ProbeAtPort(node, AtProbeMilliseconds); });
         if (!choice.found)
             return;
@@ -80,6 +79,18 @@ void ComPortDevice::Invoker_InitializeDeviceStep1()
         isDeviceOpened_ = true;
     }
     Invoker_InitializeDeviceStep2();
+}
+
+QList<SerialPortRecord> ComPortDevice::ListSerialPorts()
+{
+    SerialPortSource source;
+    {
+        CriticalSectionLock guard(singletonLock_);
+        source = serialPortSource_;
+    }
+    if (source)
+        return source();
+    return ReadSerialPorts(System::Settings::GetGlobalString("ExtraSerialPorts", QString()));
 }
 
 QSharedPointer<Connector> ComPortDevice::CreateConnector(QString const& dataPort, bool isNdisMode)

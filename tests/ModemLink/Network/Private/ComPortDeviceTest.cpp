@@ -19,6 +19,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <gtest/gtest.h>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -73,6 +74,7 @@ protected:
     ~ComPortDeviceTest() override
     {
         manager_.Stop();
+        ComPortDevice::SetSerialPortSource(nullptr);
         NetworkInterfaceFiles::SetSysfsRoot(QString());
         ComPortDevice::SetSecondMilliseconds(1000);
         Zorv::System::Environment::SetTickCountSource(nullptr);
@@ -86,6 +88,22 @@ protected:
         ASSERT_TRUE(modem.IsReady());
         Settings::SetGlobalString("ExtraSerialPorts", modem.GetPortPath("at") + ";" + modem.GetPortPath("modem"));
         manager_.Start();
+    }
+
+    // A second process takes the lock of the modem's AT port and keeps it until told to quit.
+    static std::unique_ptr<ForkedChild> HoldPort(FakeModemProcess& modem)
+    {
+        QString const lockName = "ZorvLCK_" + QFileInfo(modem.GetPortPath()).fileName();
+        std::unique_ptr<ForkedChild> holder(new ForkedChild([lockName](ChildChannel& channel) {
+            Zorv::System::GlobalCriticalSection lock(lockName);
+            if (!lock.TryLock())
+                return 1;
+            channel.Send('l');
+            channel.Receive(60000);
+            return 0;
+        }));
+        EXPECT_EQ(holder->GetChannel().Receive(), 'l');
+        return holder;
     }
 
     void Record(QString const& state)
@@ -338,16 +356,7 @@ TEST_F(ComPortDeviceTest, HeldPortEndsInPermissionDeniedUntilItIsLetGo)
 {
     ComPortDevice::SetSecondMilliseconds(1);
     FakeModemProcess modem("huawei");
-    QString const lockName = "ZorvLCK_" + QFileInfo(modem.GetPortPath()).fileName();
-    ForkedChild holder([&lockName](ChildChannel& channel) {
-        Zorv::System::GlobalCriticalSection lock(lockName);
-        if (!lock.TryLock())
-            return 1;
-        channel.Send('l');
-        channel.Receive(60000);
-        return 0;
-    });
-    ASSERT_EQ(holder.GetChannel().Receive(), 'l');
+    std::unique_ptr<ForkedChild> const holder = HoldPort(modem);
     Plug(modem);
     ASSERT_TRUE(Await("PermissionDenied"));
     EXPECT_TRUE(modem.GetJournal().isEmpty());
@@ -356,10 +365,52 @@ TEST_F(ComPortDeviceTest, HeldPortEndsInPermissionDeniedUntilItIsLetGo)
     device_->Refresh(false);
     ASSERT_TRUE(Await("Absent", absent + 1));
     ASSERT_TRUE(Await("PermissionDenied", 2));
-    holder.GetChannel().Send('q');
-    EXPECT_EQ(holder.Wait(), 0);
+    holder->GetChannel().Send('q');
+    EXPECT_EQ(holder->Wait(), 0);
     ASSERT_TRUE(Await("Scanning"));
 }
+
+struct ComPortHeldCase
+{
+    int failedOpens;
+    bool isPermissionDenied;
+};
+
+void PrintTo(ComPortHeldCase const& heldCase, std::ostream* out)
+{
+    *out << heldCase.failedOpens;
+}
+
+class ComPortDeviceHeldTest : public ComPortDeviceTest, public testing::WithParamInterface<ComPortHeldCase>
+{
+};
+
+// The held port is listed at the first checks of a refresh and then no more.
+TEST_P(ComPortDeviceHeldTest, FailedOpensOfASearchDecideItsEnd)
+{
+    ComPortDevice::SetSecondMilliseconds(1);
+    FakeModemProcess modem("huawei");
+    std::unique_ptr<ForkedChild> const holder = HoldPort(modem);
+    auto const listings = std::make_shared<std::atomic<int>>(0);
+    QString const port = modem.GetPortPath();
+    int const failedOpens = GetParam().failedOpens;
+    ComPortDevice::SetSerialPortSource([listings, port, failedOpens]() {
+        QList<Zorv::Network::Private::SerialPortRecord> ports;
+        if (++*listings <= failedOpens)
+            ports.append({port, 0, 0, -1, QString()});
+        return ports;
+    });
+    manager_.Start();
+    ASSERT_TRUE(AwaitLog(QString("No modem opened after 200 checks, %1 failed opens").arg(failedOpens)));
+    EXPECT_EQ(States().contains("PermissionDenied"), GetParam().isPermissionDenied);
+    EXPECT_TRUE(modem.GetJournal().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, ComPortDeviceHeldTest,
+                         testing::Values(ComPortHeldCase{180, true}, ComPortHeldCase{179, false}),
+                         [](testing::TestParamInfo<ComPortHeldCase> const& info) {
+                             return std::to_string(info.param.failedOpens);
+                         });
 
 TEST_F(ComPortDeviceTest, ScanningReportsComeAtOnceThenEveryTenSeconds)
 {
