@@ -1,11 +1,19 @@
+#include "ModemLink/Network/Private/Facilities/AtCommandController.h"
+#include "ModemLink/Network/Private/Facilities/AtTimeBase.h"
 #include "ModemLink/Network/Private/PollingLogger.h"
+#include "tests/support/FakeModemProcess.h"
 #include "tests/support/TestFiles.h"
 
 #include <QFile>
 #include <QRegularExpression>
+#include <future>
 #include <gtest/gtest.h>
 
 using Zorv::Network::Private::PollingLogger;
+using Zorv::Network::Private::Facilities::AT_DEVICE_MODEL_ZjtMarlo;
+using Zorv::Network::Private::Facilities::AtCommandController;
+using Zorv::Network::Private::Facilities::AtTimeBase;
+using Zorv::Testing::FakeModemProcess;
 using Zorv::Testing::ModeOf;
 using Zorv::Testing::WriteTestFile;
 
@@ -70,6 +78,29 @@ TEST(PollingLoggerTest, LinkAtTheFileNameIsNotFollowed)
     logger.SetEnabled(true);
     logger.LogContent("AT");
     EXPECT_EQ(PollingLoggerRead(target), "kept");
+}
+
+// The modem sends every command back: the PIN's echo must be masked as well.
+TEST(PollingLoggerTest, PinEchoedByTheModemStaysOutOfTheTrace)
+{
+    AtTimeBase::Default = AtTimeBase(50, 500);
+    FakeModemProcess modem("pexa-zjtmarlo");
+    ASSERT_TRUE(modem.Do("set echo 1") && modem.Do("set pin 60718293") && modem.Do("set sim pin"));
+    PollingLogger logger("ComPortTrace");
+    logger.SetEnabled(true);
+    {
+        AtCommandController controller([&logger](QString line) { logger.LogContent(line); });
+        std::promise<bool> entered;
+        controller.EnterPinCompleted.Add([&entered](bool success) { entered.set_value(success); });
+        ASSERT_TRUE(controller.OpenDevice(modem.GetPortPath(), AT_DEVICE_MODEL_ZjtMarlo));
+        controller.EnterPin("60718293");
+        EXPECT_TRUE(entered.get_future().get());
+        controller.Dispose();
+    }
+    AtTimeBase::Default = AtTimeBase(500, 1000);
+    QByteArray const trace = PollingLoggerRead(logger.GetFilePath());
+    EXPECT_GE(trace.count("AT+CPIN="), 2) << "the command and its echo";
+    EXPECT_FALSE(trace.contains("60718293"));
 }
 
 } // namespace
