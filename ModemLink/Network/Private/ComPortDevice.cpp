@@ -163,9 +163,18 @@ void ComPortDevice::AtCommandController_AtOperationStateChanged()
 
 void ComPortDevice::Refresh(bool close)
 {
-    // A port once held by another process is searched for again.
     if (GetDeviceState() == DEVICE_STATE_PermissionDenied)
+    {
+        // The manager refreshes every device when its choice changes, which the
+        // state itself causes: only a full refresh (start, wake-up) searches the
+        // held port again; the minute's retry goes on meanwhile.
+        if (!close)
+        {
+            RefreshDeviceState();
+            return;
+        }
         UpdateDeviceState(DEVICE_STATE_Absent);
+    }
     if (close)
         TryClose();
     {

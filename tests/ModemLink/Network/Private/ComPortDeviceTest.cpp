@@ -360,9 +360,12 @@ TEST_F(ComPortDeviceTest, HeldPortEndsInPermissionDeniedUntilItIsLetGo)
     Plug(modem);
     ASSERT_TRUE(Await("PermissionDenied"));
     EXPECT_TRUE(modem.GetJournal().isEmpty());
-    // A refresh searches again from Absent.
+    // The manager's own refresh keeps it; a full one searches again from Absent.
     int const absent = Count("Absent");
-    device_->Refresh(false);
+    manager_.RefreshAllDevices(false);
+    EXPECT_EQ(device_->GetDeviceState(), DEVICE_STATE_PermissionDenied);
+    EXPECT_EQ(Count("Absent"), absent);
+    device_->Refresh(true);
     ASSERT_TRUE(Await("Absent", absent + 1));
     ASSERT_TRUE(Await("PermissionDenied", 2));
     holder->GetChannel().Send('q');
