@@ -5,7 +5,7 @@
 #include "Basis/Security/SecurityConfiguration.h"
 #include "Basis/System/Environment.h"
 #include "Basis/System/Logger.h"
-#include "Service/CompiledCertificates.h"
+#include "Basis/Security/CompiledCertificates.h"
 #include "Service/Statistics/ServiceStatisticsManager.h"
 #include "Service/Update/UpdatesManager.h"
 

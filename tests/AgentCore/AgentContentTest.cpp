@@ -2,6 +2,7 @@
 
 #include "AgentCore/AgentSettings.h"
 #include "Basis/System/ContentDirectory.h"
+#include "tests/support/GuiApplicationFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestFiles.h"
 
@@ -13,6 +14,8 @@
 #include <unistd.h>
 
 namespace {
+
+using AgentContentTest = Zorv::Testing::GuiApplicationFixture;
 
 using Zorv::AgentContent;
 using Zorv::AgentSettings;
@@ -30,7 +33,7 @@ QByteArray AgentContentRead(QString const& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
-TEST(AgentContentTest, ChoosesTheGreatestContentNameAndMarksItWhileInUse)
+TEST_F(AgentContentTest, ChoosesTheGreatestContentNameAndMarksItWhileInUse)
 {
     for (char const* name : {"Content", "Content.2", "content.10", "Other"})
         ASSERT_TRUE(QDir().mkpath(AgentSettings::GetInstallLocation() + name));
@@ -43,7 +46,7 @@ TEST(AgentContentTest, ChoosesTheGreatestContentNameAndMarksItWhileInUse)
     EXPECT_FALSE(QFile::exists(content.GetUsageMark()));
 }
 
-TEST(AgentContentTest, WhatStandsUnderTheMarkNameIsNeitherFollowedNorTruncated)
+TEST_F(AgentContentTest, WhatStandsUnderTheMarkNameIsNeitherFollowedNorTruncated)
 {
     QString const mark = AgentContentMarkPath("Content");
     QString const elsewhere = AgentSettings::GetInstallLocation() + "elsewhere";

@@ -4,10 +4,13 @@
 #include "Basis/System/RuntimePaths.h"
 #include "Basis/System/Settings.h"
 #include "tests/support/ForkedChild.h"
+#include "tests/support/GuiApplicationFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using AgentSettingsTest = Zorv::Testing::GuiApplicationFixture;
 
 using Zorv::AgentSettings;
 using Zorv::System::RegistryUtils;
@@ -24,7 +27,7 @@ struct AgentSettingsKeyVersionCase
     char const* expected;
 };
 
-TEST(AgentSettingsTest, KeyVersionIsRaisedOnlyWhenLower)
+TEST_F(AgentSettingsTest, KeyVersionIsRaisedOnlyWhenLower)
 {
     for (AgentSettingsKeyVersionCase const& c : {AgentSettingsKeyVersionCase{nullptr, "2.3.5.6606"},
                                                  AgentSettingsKeyVersionCase{"2.3.5", "2.3.5.6606"},
@@ -40,7 +43,7 @@ TEST(AgentSettingsTest, KeyVersionIsRaisedOnlyWhenLower)
     }
 }
 
-TEST(AgentSettingsTest, DefaultsOfAFirstRun)
+TEST_F(AgentSettingsTest, DefaultsOfAFirstRun)
 {
     AgentSettings::InitializeSettings();
     EXPECT_EQ(AgentSettings::GetStatPathID(), 4294967295u);
@@ -55,7 +58,7 @@ TEST(AgentSettingsTest, DefaultsOfAFirstRun)
     EXPECT_EQ(AgentSettings::GetCachedTargetingParameter("cached_imsi"), "");
 }
 
-TEST(AgentSettingsTest, ReadsTheValuesOthersWrite)
+TEST_F(AgentSettingsTest, ReadsTheValuesOthersWrite)
 {
     AgentSettings::InitializeSettings();
     RegistryUtils::WriteGlobalStringVariable("com.zorv", "MachineId", "machine-1");
@@ -72,7 +75,7 @@ TEST(AgentSettingsTest, ReadsTheValuesOthersWrite)
     EXPECT_FALSE(AgentSettings::IsShowTrayIcon());
 }
 
-TEST(AgentSettingsTest, LanguageIsStoredButStartsRussian)
+TEST_F(AgentSettingsTest, LanguageIsStoredButStartsRussian)
 {
     AgentSettings::InitializeSettings();
     AgentSettings::SetLanguage(Zorv::Localization::LANGUAGE_English);
@@ -80,7 +83,7 @@ TEST(AgentSettingsTest, LanguageIsStoredButStartsRussian)
     EXPECT_EQ(AgentSettings::GetLanguage(), Zorv::Localization::LANGUAGE_Russian);
 }
 
-TEST(AgentSettingsTest, UserInstallationIdIsCreatedOnceAndSharedByLaterProcesses)
+TEST_F(AgentSettingsTest, UserInstallationIdIsCreatedOnceAndSharedByLaterProcesses)
 {
     AgentSettings::InitializeSettings();
     EXPECT_EQ(Settings::GetUserString("UserInstallationId", QString()), "");
@@ -94,7 +97,7 @@ TEST(AgentSettingsTest, UserInstallationIdIsCreatedOnceAndSharedByLaterProcesses
     EXPECT_EQ(child.Wait(), 0);
 }
 
-TEST(AgentSettingsTest, InstallLocationIsTheSharedDataFolder)
+TEST_F(AgentSettingsTest, InstallLocationIsTheSharedDataFolder)
 {
     QString const location = AgentSettings::GetInstallLocation();
     EXPECT_TRUE(location.startsWith(Zorv::System::RuntimePaths::GetRoot() + "/")) << location.toStdString();

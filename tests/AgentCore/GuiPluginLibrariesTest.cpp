@@ -1,6 +1,7 @@
 #include "AgentCore/GuiPluginLibraries.h"
 
-#include "Basis/System/RuntimePaths.h"
+#include "tests/support/GuiApplicationFixture.h"
+#include "tests/support/StubPluginJournal.h"
 
 #include <QFile>
 #include <QStringList>
@@ -10,18 +11,10 @@ namespace {
 
 using Zorv::GuiPluginLibraries;
 
-// What the stub cores wrote since the last call.
-QStringList GuiPluginLibrariesJournal()
-{
-    QFile journal(Zorv::System::RuntimePaths::GetRoot() + "/plugin-journal");
-    if (!journal.open(QIODevice::ReadOnly))
-        return {};
-    QStringList const lines = QString::fromUtf8(journal.readAll()).split('\n', Qt::SkipEmptyParts);
-    journal.remove();
-    return lines;
-}
+using GuiPluginLibrariesTest = Zorv::Testing::GuiApplicationFixture;
+using Zorv::Testing::TakeStubPluginJournal;
 
-TEST(GuiPluginLibrariesTest, LoadsInOrderSkipsFaultyLibrariesAndDisposesAllBeforeReleasingAny)
+TEST_F(GuiPluginLibrariesTest, LoadsInOrderSkipsFaultyLibrariesAndDisposesAllBeforeReleasingAny)
 {
     GuiPluginLibraries::SetLibraryFileNames(
         {"libVelantaStubMessagesCore.so", "libNoSuchCore.so", "libVelantaTestPlugin.so", "libVelantaStubEmptyCore.so",
@@ -31,7 +24,7 @@ TEST(GuiPluginLibrariesTest, LoadsInOrderSkipsFaultyLibrariesAndDisposesAllBefor
 
     libraries.Load();
     EXPECT_EQ(libraries.GetCount(), 4);
-    EXPECT_EQ(GuiPluginLibrariesJournal(),
+    EXPECT_EQ(TakeStubPluginJournal(),
               QStringList({"Messages CreateGuiPlugin", "Messages Initialize", "Empty CreateGuiPlugin", "Empty unloaded",
                            "Throwing CreateGuiPlugin", "Throwing Initialize", "Throwing DisposeGuiPlugin",
                            "Throwing unloaded", "Update CreateGuiPlugin", "Update Initialize",
@@ -39,12 +32,12 @@ TEST(GuiPluginLibrariesTest, LoadsInOrderSkipsFaultyLibrariesAndDisposesAllBefor
                            "Summary Initialize"}));
 
     libraries.ChangeLanguage(Zorv::Localization::LANGUAGE_English);
-    EXPECT_EQ(GuiPluginLibrariesJournal(), QStringList({"Messages ChangeLanguage 1", "Update ChangeLanguage 1",
+    EXPECT_EQ(TakeStubPluginJournal(), QStringList({"Messages ChangeLanguage 1", "Update ChangeLanguage 1",
                                                         "Grumpy ChangeLanguage 1", "Summary ChangeLanguage 1"}));
 
     libraries.Unload();
     EXPECT_EQ(libraries.GetCount(), 0);
-    EXPECT_EQ(GuiPluginLibrariesJournal(),
+    EXPECT_EQ(TakeStubPluginJournal(),
               QStringList({"Messages Deinitialize", "Messages DisposeGuiPlugin", "Update Deinitialize",
                            "Update DisposeGuiPlugin", "Grumpy Deinitialize", "Grumpy DisposeGuiPlugin",
                            "Summary Deinitialize", "Summary DisposeGuiPlugin", "Messages unloaded", "Update unloaded",

@@ -6,13 +6,14 @@
 #include "Widgetry/GuiUnits/GuiPropertiesUnit.h"
 #include "Widgetry/GuiUnits/GuiUnitsTree.h"
 #include "Widgetry/GuiUnits/GuiUnitsTreeNode.h"
+#include "tests/AgentCore/ManifestSigning.h"
+#include "tests/support/GuiApplicationFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScriptingHostFixture.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestRoot.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <memory>
 
@@ -35,7 +36,7 @@ QByteArray PluginJsLoaderScript(QString const& name)
 
 // The shared script host, security configuration and network access as the
 // application registers them, a units tree, and the loader over them.
-class PluginJsLoaderTest : public Testing::ScriptingHostFixture
+class PluginJsLoaderTest : private Testing::GuiApplicationScope, public Testing::ScriptingHostFixture
 {
 protected:
     PluginJsLoaderTest()
@@ -59,15 +60,6 @@ protected:
         QString const folder = System::RuntimePaths::GetRoot() + "/" + folderName;
         EXPECT_TRUE(Testing::WriteTestFile(folder + "/entry.js", script));
         return folder;
-    }
-
-    void Sign(QString const& folder)
-    {
-        QProcess signer;
-        signer.start(Testing::GetBuildBinaryDirectory() + "/ManifestSigner",
-                     {VELANTA_SIGNING_KEY_FILE, VELANTA_SIGNING_CERTIFICATE_FILE, folder});
-        ASSERT_TRUE(signer.waitForFinished(30000));
-        ASSERT_EQ(signer.exitCode(), 0) << signer.readAllStandardError().toStdString();
     }
 
     void EnableSecurity()
@@ -133,7 +125,7 @@ TEST_F(PluginJsLoaderTest, WithSecurityOnlySignedPluginsLoad)
 {
     EnableSecurity();
     QString const signedFolder = MakePlugin("JsPlugins.Signed", PluginJsLoaderScript("Signed"));
-    Sign(signedFolder);
+    Testing::SignFolder(signedFolder);
     loader_->initPlugin("Signed", signedFolder);
     loader_->initPlugin("Unsigned", MakePlugin("JsPlugins.Unsigned", PluginJsLoaderScript("Unsigned")));
     EXPECT_EQ(Text("journal.join()"), "Signed init");

@@ -1,6 +1,7 @@
 #include "AgentCore/SecurityDigest.h"
 
 #include "tests/support/ForkedChild.h"
+#include "tests/support/GuiApplicationFixture.h"
 #include "tests/support/TestFiles.h"
 
 #include <QCryptographicHash>
@@ -10,6 +11,8 @@
 
 namespace {
 
+using SecurityDigestTest = Zorv::Testing::GuiApplicationFixture;
+
 using Zorv::SecurityDigest;
 
 QByteArray SecurityDigestStoredKey()
@@ -18,7 +21,7 @@ QByteArray SecurityDigestStoredKey()
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-TEST(SecurityDigestTest, IsAnHmacUnderAPrivateKeyMadeOnceAndSharedWithLaterProcesses)
+TEST_F(SecurityDigestTest, IsAnHmacUnderAPrivateKeyMadeOnceAndSharedWithLaterProcesses)
 {
     QString const digest = SecurityDigest::Compute("päss");
     QByteArray const key = SecurityDigestStoredKey();
@@ -36,7 +39,7 @@ TEST(SecurityDigestTest, IsAnHmacUnderAPrivateKeyMadeOnceAndSharedWithLaterProce
     EXPECT_EQ(SecurityDigestStoredKey(), key);
 }
 
-TEST(SecurityDigestTest, ADamagedKeyFileIsReplaced)
+TEST_F(SecurityDigestTest, ADamagedKeyFileIsReplaced)
 {
     ASSERT_TRUE(Zorv::Testing::WriteTestFile(SecurityDigest::GetKeyPath(), "short"));
     QString const digest = SecurityDigest::Compute("text");

@@ -1,7 +1,11 @@
 // Stand-ins for the agent's plug-in cores, loaded from the folder of libBasis.
 // Every call, and the library's unloading, is appended to one journal file under
-// VELANTA_ROOT. STUB_CORE_MODE picks a faulty variant.
+// VELANTA_ROOT. STUB_CORE_MODE picks a faulty variant. Loaded by an agent with
+// a units tree, Initialize also notes which App units it finds.
 #include "Widgetry/GuiPlugin.h"
+#include "Widgetry/GuiUnits/GuiPropertiesUnit.h"
+#include "Widgetry/GuiUnits/GuiUnitsTree.h"
+#include "Widgetry/GuiUnits/GuiUnitsTreeNode.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,12 +30,27 @@ void AppendToJournal(std::string const& line)
     }
 }
 
+// The App units a plug-in can rely on at its initialisation, and what it must not see yet.
+std::string DescribeAppTree()
+{
+    using Zorv::GuiUnits::GuiUnitsTree;
+    auto has = [](char const* path) { return GuiUnitsTree::Root()[path].GetUnit() != nullptr ? "1" : "0"; };
+    auto* properties = dynamic_cast<Zorv::GuiUnits::GuiPropertiesUnit*>(GuiUnitsTree::Root()["App.Properties"].GetUnit());
+    bool const anyProperty = properties != nullptr && properties->HasProperty("ContentDirectory");
+    return std::string("sees Properties=") + has("App.Properties") + " UpdateProperties=" +
+           has("App.Update.Properties") + " Actions=" +
+           (GuiUnitsTree::Root()["App.Actions"].GetChildUnits().isEmpty() ? "0" : "1") +
+           " ContentDirectory=" + (anyProperty ? "1" : "0");
+}
+
 class StubPluginCore : public Zorv::GuiPlugin
 {
 public:
     void Initialize() override
     {
         AppendToJournal("Initialize");
+        if (Zorv::GuiUnits::GuiUnitsTree::GetInstance() != nullptr)
+            AppendToJournal(DescribeAppTree());
         if (STUB_CORE_MODE == STUB_CORE_INITIALIZE_THROWS)
             throw std::runtime_error("no start");
     }

@@ -2,8 +2,8 @@
 
 namespace Zorv {
 
-// The service's trust anchors, Base64 texts of DER certificates that the build
-// writes in from its signing material.
+// A program's trust anchors, Base64 texts of DER certificates that the build
+// writes into each program library that needs them from its signing material.
 struct CompiledCertificates
 {
     static constexpr int TRUSTED_COUNT = 2;

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "AgentCore/AgentContent.h"
+#include "AgentCore/GuiPluginLibraries.h"
+#include "Widgetry/Localization/Language.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QScopedPointer>
+#include <QStringList>
+
+namespace Zorv {
+
+class GuiTestManager;
+class PluginJsLoader;
+
+namespace GUI {
+class Notifier;
+}
+namespace GuiUnits {
+class GuiPropertiesUnit;
+}
+namespace Scripting {
+class ScriptingHost;
+}
+namespace Security {
+class SecureNetworkAccessManager;
+class SecurityConfiguration;
+} // namespace Security
+namespace System {
+class AssertNotifier;
+class SynchronizeInvoke;
+} // namespace System
+
+class UserInputWatcher;
+
+// The agent process: reads the agent settings, loads the skin and the plug-ins,
+// publishes the units tree to script plug-ins, keeps the App properties and
+// takes everything down so that no code runs after its library is gone.
+// Everything runs on the GUI thread.
+class AgentApplication : public QApplication
+{
+    Q_OBJECT
+
+public:
+    AgentApplication(int& argc, char** argv, bool developerExtras);
+    // Cleans up when the event loop never quit.
+    ~AgentApplication() override;
+
+    // The agent never finds another instance of itself.
+    static bool checkApplicationPresence() { return false; }
+
+    // False when the agent cannot run: no skin, its fonts missing, or
+    // "/minimized" while the tray icon is off.
+    bool initialize(bool highlightActiveForm, bool skipSecurity);
+    void start(bool withHttpFacade);
+    void stop();
+    void dispose();
+
+    static AgentApplication* getInstance() { return instance_; }
+    System::SynchronizeInvoke* getGuiInvoker() const { return guiInvoker_.data(); }
+
+    void notifyContentUpdated(QString const& path, QStringList const& ids);
+    void IdleTimerRoutine();
+    void setSuppressAutorunDeviceList(QStringList const&) {}
+
+    void showMainForm();
+    void hideMainForm();
+    bool isMainFormOpen() const;
+    void showDefaultForm();
+    void hideAllForms();
+    void lock(bool locked);
+    bool isLocked() const { return locked_; }
+    void showTrayIcon(bool show);
+    void clipboardSetText(QString const& text);
+    void clipboardClear();
+    QString securityEncrypt(QString const& text);
+    void changeLanguage(Localization::LANGUAGE language);
+
+    // Tests shorten the date check (5000 ms), the idle check (60 s) and the time
+    // without input after which the user counts as away (5 minutes).
+    static void SetTimerIntervals(int dateCheckMilliseconds, int idleCheckMilliseconds, int idleAfterMilliseconds);
+    // Shows a start-up failure to the user; tests replace the message box.
+    using FailureNotice = void (*)(QString const& text);
+    static void SetFailureNotice(FailureNotice notice);
+
+public slots:
+    void cleanUp();
+
+private:
+    bool initializeFont();
+    void registerInterfaces(bool skipSecurity);
+    void loadJsPlugins();
+    void setFlashPages(Localization::LANGUAGE language);
+    void setLanguageProperties(Localization::LANGUAGE language);
+    void writeStartProperties();
+    void startTimers();
+    // The HTTP facade's place in start and stop.
+    void startHttpFacade();
+    void stopHttpFacade();
+    // Runs the main form's action; false when the form has none.
+    bool tryMainFormAction(char const* action);
+
+    void DateChangeTimerRoutine();
+
+    static GuiUnits::GuiPropertiesUnit* appProperties();
+
+    bool developerExtras_;
+    QString dataFolder_;
+    QString contentDirectory_;
+    QScopedPointer<GuiTestManager> testManager_;
+    QScopedPointer<System::SynchronizeInvoke> guiInvoker_;
+    QScopedPointer<Security::SecurityConfiguration> security_;
+    QScopedPointer<Security::SecureNetworkAccessManager> network_;
+    QScopedPointer<Scripting::ScriptingHost> scriptingHost_;
+    QScopedPointer<System::AssertNotifier> assertNotifier_;
+    QPointer<GUI::Notifier> notifier_;
+    QPointer<PluginJsLoader> jsLoader_;
+    QScopedPointer<UserInputWatcher> inputWatcher_;
+    GuiPluginLibraries plugins_;
+    AgentContent content_;
+    bool locked_;
+    bool newWidgetContent_;
+    bool started_;
+    bool cleanedUp_;
+    unsigned int dateTimer_;
+    unsigned int idleTimer_;
+    // Seconds of the local midnight last written to "TrafficSampleDate".
+    qint64 trafficSampleDate_;
+
+    static AgentApplication* instance_;
+    static int dateCheckInterval_;
+    static int idleCheckInterval_;
+    static int idleAfter_;
+    static FailureNotice failureNotice_;
+};
+
+} // namespace Zorv

@@ -1,0 +1,131 @@
+// Start and shutdown. The shutdown order makes sure that nothing calls into a
+// plug-in, a script or the skin after it is gone: timers first, then the
+// tree, the test manager, the script plug-ins, and the plug-in libraries last.
+#include "AgentCore/AgentApplication.h"
+
+#include "AgentCore/AgentSettings.h"
+#include "AgentCore/PluginJsLoader.h"
+#include "AgentCore/UserInputWatcher.h"
+#include "AgentFrame/GuiExtensionsManager.h"
+#include "AgentFrame/Statistics/AgentStatisticsManager.h"
+#include "Basis/System/DateTime.h"
+#include "Basis/System/Logger.h"
+#include "Basis/System/SynchronizeInvoke.h"
+#include "Widgetry/GuiTestManager.h"
+#include "Widgetry/GuiUnits/GuiPropertiesUnit.h"
+#include "Widgetry/GuiUnits/GuiUnitsTree.h"
+
+#include <QWidget>
+
+namespace Zorv {
+
+using GuiUnits::GuiPropertiesUnit;
+using GuiUnits::GuiUnitsTree;
+using Statistics::AgentStatisticsManager;
+using System::Delegate;
+
+void AgentApplication::start(bool withHttpFacade)
+{
+    connect(this, &QCoreApplication::aboutToQuit, this, &AgentApplication::cleanUp, Qt::UniqueConnection);
+    writeStartProperties();
+    if (AgentStatisticsManager* statistics = AgentStatisticsManager::GetInstance())
+    {
+        if (statistics->IsEnabled())
+            statistics->Start(AgentSettings::GetUserInstallationId());
+    }
+    started_ = true;
+    if (withHttpFacade)
+        startHttpFacade();
+    startTimers();
+    if (!arguments().contains("/minimized"))
+    {
+        showMainForm();
+        AgentStatisticsManager* statistics = AgentStatisticsManager::GetInstance();
+        if (statistics != nullptr && statistics->IsEnabled())
+            statistics->ProcessOpen_MainWindowFromShortcut();
+    }
+}
+
+void AgentApplication::writeStartProperties()
+{
+    GuiPropertiesUnit* properties = appProperties();
+    properties->SetProperty("AppState", 0);
+    properties->SetProperty("MachineId", AgentSettings::GetMachineId());
+    properties->SetProperty("InstallationId", AgentSettings::GetInstallationId());
+    properties->SetProperty("UserInstallationId", AgentSettings::GetUserInstallationId());
+    properties->SetProperty("IsTrayIconShown", AgentSettings::IsShowTrayIcon());
+    properties->SetProperty("IsNetworkNameHyperlinked", true);
+}
+
+void AgentApplication::startTimers()
+{
+    dateTimer_ = guiInvoker_->CreateTimer();
+    guiInvoker_->StartTimer(dateTimer_, Delegate<void()>(this, &AgentApplication::DateChangeTimerRoutine),
+                            dateCheckInterval_, true);
+    inputWatcher_.reset(new UserInputWatcher());
+    idleTimer_ = guiInvoker_->CreateTimer();
+    guiInvoker_->StartTimer(idleTimer_, Delegate<void()>(this, &AgentApplication::IdleTimerRoutine),
+                            idleCheckInterval_, false);
+}
+
+void AgentApplication::DateChangeTimerRoutine()
+{
+    System::DateTime const today = System::DateTime::Now().GetDate(true);
+    if (today.GetSeconds() == trafficSampleDate_)
+        return;
+    trafficSampleDate_ = today.GetSeconds();
+    appProperties()->SetProperty("TrafficSampleDate", today);
+}
+
+// The facade is built apart from the application object; until it is attached
+// the agent runs without it, as the agent program always asks.
+void AgentApplication::startHttpFacade()
+{
+    LOG_WARN("AgentApplication: the HTTP facade is not part of this agent");
+}
+
+void AgentApplication::stopHttpFacade()
+{
+}
+
+void AgentApplication::stop()
+{
+    stopHttpFacade();
+}
+
+void AgentApplication::cleanUp()
+{
+    if (cleanedUp_)
+        return;
+    cleanedUp_ = true;
+    AgentStatisticsManager* statistics = AgentStatisticsManager::GetInstance();
+    if (started_ && statistics != nullptr && statistics->IsEnabled())
+        statistics->Stop();
+    if (guiInvoker_ != nullptr)
+        guiInvoker_->DisposeAllTimers();
+    stop();
+    dispose();
+    if (GuiExtensionsManager* skin = GuiExtensionsManager::GetBoundInstance("AgentApplication::cleanUp"))
+        skin->DeinitializeAgentExtension();
+    content_.Clean();
+    LOG_INFO("----------------------");
+    LOG_INFO("Application closed");
+    LOG_INFO("----------------------");
+}
+
+void AgentApplication::dispose()
+{
+    for (QWidget* widget : topLevelWidgets())
+    {
+        if (widget->inherits("QWebInspector"))
+            widget->close();
+    }
+    if (GuiUnitsTree::GetInstance() != nullptr)
+        GuiUnitsTree::DeleteInstance();
+    testManager_.reset();
+    if (jsLoader_ != nullptr)
+        jsLoader_->dispose();
+    plugins_.Unload();
+}
+
+} // namespace Zorv
