@@ -62,6 +62,7 @@ AgentApplication::AgentApplication(int& argc, char** argv, bool developerExtras)
         skin->InitializeAgentExtension(dataFolder_, developerExtras_);
     AgentStatisticsManager::CreateInstance(AgentSettings::IsStatisticsEnabled());
     setQuitOnLastWindowClosed(false);
+    inputWatcher_.reset(new UserInputWatcher());
 }
 
 AgentApplication::~AgentApplication()

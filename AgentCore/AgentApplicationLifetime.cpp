@@ -5,7 +5,6 @@
 
 #include "AgentCore/AgentSettings.h"
 #include "AgentCore/PluginJsLoader.h"
-#include "AgentCore/UserInputWatcher.h"
 #include "AgentFrame/GuiExtensionsManager.h"
 #include "AgentFrame/Statistics/AgentStatisticsManager.h"
 #include "Basis/System/DateTime.h"
@@ -62,7 +61,6 @@ void AgentApplication::startTimers()
     dateTimer_ = guiInvoker_->CreateTimer();
     guiInvoker_->StartTimer(dateTimer_, Delegate<void()>(this, &AgentApplication::DateChangeTimerRoutine),
                             dateCheckInterval_, true);
-    inputWatcher_.reset(new UserInputWatcher());
     idleTimer_ = guiInvoker_->CreateTimer();
     guiInvoker_->StartTimer(idleTimer_, Delegate<void()>(this, &AgentApplication::IdleTimerRoutine),
                             idleCheckInterval_, false);

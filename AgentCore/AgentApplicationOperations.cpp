@@ -65,7 +65,7 @@ void AgentApplication::notifyContentUpdated(QString const&, QStringList const& i
 
 void AgentApplication::IdleTimerRoutine()
 {
-    if (!newWidgetContent_ || inputWatcher_ == nullptr || inputWatcher_->GetMillisecondsSinceInput() < idleAfter_)
+    if (!newWidgetContent_ || inputWatcher_->GetMillisecondsSinceInput() < idleAfter_)
         return;
     QString const text = "Restart agent for new content applying";
     LOG_INFO(text);

@@ -6,7 +6,9 @@
 #include "AgentFrame/GuiExtensionsManager.h"
 #include "Basis/Plugin/InterfaceProvider.h"
 #include "Basis/Scripting/ScriptingHost.h"
+#include "Basis/System/ContentDirectory.h"
 #include "Basis/System/DynamicLibrary.h"
+#include "Basis/System/RuntimePaths.h"
 #include "Basis/System/Settings.h"
 #include "Widgetry/GuiUnits/GuiActionUnit.h"
 #include "Widgetry/GuiUnits/GuiPropertiesUnit.h"
@@ -17,6 +19,7 @@
 #include "tests/support/TestFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QScopedPointer>
 #include <gtest/gtest.h>
 #include <vector>
@@ -74,6 +77,19 @@ protected:
                                        "  deinit: function() { journal.push('%1 deinit'); %2 } };\n")
                                    .arg(name, deinit);
         ASSERT_TRUE(WriteTestFile(ContentDirectory() + "/" + folder + "/entry.js", script.toUtf8()));
+    }
+
+    static QString AgentLog()
+    {
+        QFile log(System::RuntimePaths::GetUserLogsDirectory() + "/VelantaInternet.log");
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    }
+
+    // This agent's mark in the usage folder of the content it reads.
+    static QString UsageMark()
+    {
+        return System::ContentDirectory::GetUsageDirectory("Content") + "/Agent_" +
+               QString::number(QCoreApplication::applicationPid());
     }
 
     static QString ScriptText(QString const& expression)

@@ -3,7 +3,6 @@
 #include "AgentFrame/Localization/ResourceManager.h"
 #include "Basis/Plugin/InterfaceProvider.h"
 #include "Basis/Security/SecurityConfiguration.h"
-#include "Basis/System/ContentDirectory.h"
 #include "Basis/System/DateTime.h"
 #include "Basis/System/Environment.h"
 #include "Basis/System/RegistryUtils.h"
@@ -12,6 +11,7 @@
 #include "Widgetry/GuiTestManager.h"
 #include "Widgetry/GuiUnits/GuiScriptableUnit.h"
 #include "tests/AgentCore/ManifestSigning.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -24,18 +24,6 @@ namespace {
 using namespace Zorv;
 using Testing::AgentApplicationFixture;
 using Testing::TakeStubPluginJournal;
-
-QString AgentLog()
-{
-    QFile log(System::RuntimePaths::GetUserLogsDirectory() + "/VelantaInternet.log");
-    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
-}
-
-QString UsageMark()
-{
-    return System::ContentDirectory::GetUsageDirectory("Content") + "/Agent_" +
-           QString::number(QCoreApplication::applicationPid());
-}
 
 // Runs the event loop until done holds; false when it never did.
 template <typename Condition>
