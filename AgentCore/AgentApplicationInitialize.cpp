@@ -16,6 +16,7 @@
 #include "Basis/System/Environment.h"
 #include "Basis/System/HttpUtils.h"
 #include "Basis/System/Logger.h"
+#include "Basis/System/RuntimePaths.h"
 #include "Basis/System/SynchronizeInvoke.h"
 #include "Widgetry/GUI/Notifier.h"
 #include "Widgetry/GuiUnits/GuiPropertiesUnit.h"
@@ -80,7 +81,7 @@ bool AgentApplication::initialize(bool highlightActiveForm, bool skipSecurity)
     assertNotifier_.reset(new AgentAssertNotifier(notifier_));
     System::Assert::SetNotifier(assertNotifier_.data());
 
-    QDir::setCurrent(applicationDirPath());
+    QDir::setCurrent(System::RuntimePaths::GetInstallDirectory());
     if (arguments().contains(MinimizedSwitch) && !AgentSettings::IsShowTrayIcon())
         return false;
 

@@ -51,6 +51,7 @@ TEST_F(AgentApplicationInitializeTest, WiresSkinPluginsAndScriptPluginsInOrder)
         QString const name = QString(folder).section('.', -1);
         MakeScriptPlugin(folder, name == "bad-name" ? "bad_name" : name);
     }
+    System::Settings::SetGlobalBoolean("AssertEnabled", true);
     MakeApplication();
     EXPECT_EQ(SkinJournal(),
               QStringList({"CreateAgentResourceManager(2)", "ResetAgentLocalizationManager(2)",
@@ -86,6 +87,8 @@ TEST_F(AgentApplicationInitializeTest, WiresSkinPluginsAndScriptPluginsInOrder)
     ASSERT_EQ(Plugin::InterfaceProvider::GetInterface<System::SynchronizeInvoke>(), application_->getGuiInvoker());
     EXPECT_FALSE(application_->getGuiInvoker()->InvokeRequired());
     EXPECT_EQ(AgentApplication::getInstance(), application_.data());
+    EXPECT_EQ(QDir::currentPath(), System::RuntimePaths::GetInstallDirectory());
+    EXPECT_TRUE(System::Assert::isEnabled_);
     EXPECT_TRUE(failures_.isEmpty());
 }
 
