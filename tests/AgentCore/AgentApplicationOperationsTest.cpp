@@ -211,15 +211,20 @@ TEST_F(AgentApplicationShutdownTest, StopsTimersThenTreeThenScriptsThenPluginsTh
     application_->start(false);
     application_->notifyContentUpdated("", {"JsPlugins.ZorvWidgets"});
     Record<QStringList>("App.Actions.RestartAgent");
+    ASSERT_TRUE(Testing::RunUntil([this] { return !calls_.isEmpty(); })) << "the idle check runs";
     TakeStubPluginJournal();
     QString const usageMark = UsageMark();
     ASSERT_TRUE(QFile::exists(usageMark));
     Testing::AssertRecorder asserts;
 
     application_->cleanUp();
-    QCoreApplication::processEvents();
+    calls_.clear();
+    // A timer left running would now reach the deleted tree, which reports.
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
 
     EXPECT_EQ(GuiUnitsTree::GetInstance(), nullptr);
+    EXPECT_TRUE(calls_.isEmpty());
     EXPECT_EQ(ScriptText("journal.join()"), "T init,T deinit,undefined");
     EXPECT_EQ(TakeStubPluginJournal(),
               QStringList({"Messages Deinitialize", "Messages DisposeGuiPlugin", "Update Deinitialize",

@@ -13,34 +13,15 @@
 #include "tests/AgentCore/ManifestSigning.h"
 #include "tests/support/QtPrinters.h"
 
-#include <QEventLoop>
 #include <QFile>
 #include <QFontInfo>
 #include <QNetworkAccessManager>
-#include <QTimer>
 
 namespace {
 
 using namespace Zorv;
 using Testing::AgentApplicationFixture;
 using Testing::TakeStubPluginJournal;
-
-// Runs the event loop until done holds; false when it never did.
-template <typename Condition>
-bool RunUntil(Condition const& done)
-{
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (done())
-            loop.quit();
-    });
-    poll.start(5);
-    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-    if (!done())
-        loop.exec();
-    return done();
-}
 
 using AgentApplicationInitializeTest = AgentApplicationFixture;
 
@@ -182,7 +163,7 @@ TEST_P(AgentApplicationStartTest, WritesTheAppPropertiesAndShowsTheMainForm)
 
     now_ += 60;
     System::DateTime const nextDay(true, 2026, 3, 15, 0, 0, 0);
-    EXPECT_TRUE(RunUntil([&] { return AppProperty("TrafficSampleDate").toDateTime() == QDateTime(nextDay); }));
+    EXPECT_TRUE(Testing::RunUntil([&] { return AppProperty("TrafficSampleDate").toDateTime() == QDateTime(nextDay); }));
     System::DateTime::SetNowSource(nullptr);
 }
 
