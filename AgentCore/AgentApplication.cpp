@@ -47,7 +47,7 @@ AgentApplication::FailureNotice AgentApplication::failureNotice_ = &ShowFailureM
 
 AgentApplication::AgentApplication(int& argc, char** argv, bool developerExtras)
     : QApplication(argc, argv), developerExtras_(developerExtras), locked_(false), newWidgetContent_(false),
-      started_(false), cleanedUp_(false), dateTimer_(0), idleTimer_(0), trafficSampleDate_(0)
+      started_(false), cleanedUp_(false), trafficSampleDate_(0)
 {
     instance_ = this;
     AgentSettings::InitializeSettings();

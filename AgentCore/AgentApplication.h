@@ -123,8 +123,6 @@ private:
     bool newWidgetContent_;
     bool started_;
     bool cleanedUp_;
-    unsigned int dateTimer_;
-    unsigned int idleTimer_;
     // Seconds of the local midnight last written to "TrafficSampleDate".
     qint64 trafficSampleDate_;
 

@@ -23,15 +23,23 @@ using GuiUnits::GuiUnitsTree;
 using Statistics::AgentStatisticsManager;
 using System::Delegate;
 
+namespace {
+
+// The usage statistics, only when they are on.
+AgentStatisticsManager* EnabledStatistics()
+{
+    AgentStatisticsManager* statistics = AgentStatisticsManager::GetInstance();
+    return statistics != nullptr && statistics->IsEnabled() ? statistics : nullptr;
+}
+
+} // namespace
+
 void AgentApplication::start(bool withHttpFacade)
 {
     connect(this, &QCoreApplication::aboutToQuit, this, &AgentApplication::cleanUp, Qt::UniqueConnection);
     writeStartProperties();
-    if (AgentStatisticsManager* statistics = AgentStatisticsManager::GetInstance())
-    {
-        if (statistics->IsEnabled())
-            statistics->Start(AgentSettings::GetUserInstallationId());
-    }
+    if (AgentStatisticsManager* statistics = EnabledStatistics())
+        statistics->Start(AgentSettings::GetUserInstallationId());
     started_ = true;
     if (withHttpFacade)
         startHttpFacade();
@@ -39,8 +47,7 @@ void AgentApplication::start(bool withHttpFacade)
     if (!arguments().contains("/minimized"))
     {
         showMainForm();
-        AgentStatisticsManager* statistics = AgentStatisticsManager::GetInstance();
-        if (statistics != nullptr && statistics->IsEnabled())
+        if (AgentStatisticsManager* statistics = EnabledStatistics())
             statistics->ProcessOpen_MainWindowFromShortcut();
     }
 }
@@ -58,11 +65,9 @@ void AgentApplication::writeStartProperties()
 
 void AgentApplication::startTimers()
 {
-    dateTimer_ = guiInvoker_->CreateTimer();
-    guiInvoker_->StartTimer(dateTimer_, Delegate<void()>(this, &AgentApplication::DateChangeTimerRoutine),
-                            dateCheckInterval_, true);
-    idleTimer_ = guiInvoker_->CreateTimer();
-    guiInvoker_->StartTimer(idleTimer_, Delegate<void()>(this, &AgentApplication::IdleTimerRoutine),
+    guiInvoker_->StartTimer(guiInvoker_->CreateTimer(),
+                            Delegate<void()>(this, &AgentApplication::DateChangeTimerRoutine), dateCheckInterval_, true);
+    guiInvoker_->StartTimer(guiInvoker_->CreateTimer(), Delegate<void()>(this, &AgentApplication::IdleTimerRoutine),
                             idleCheckInterval_, false);
 }
 
@@ -96,8 +101,8 @@ void AgentApplication::cleanUp()
     if (cleanedUp_)
         return;
     cleanedUp_ = true;
-    AgentStatisticsManager* statistics = AgentStatisticsManager::GetInstance();
-    if (started_ && statistics != nullptr && statistics->IsEnabled())
+    AgentStatisticsManager* statistics = EnabledStatistics();
+    if (started_ && statistics != nullptr)
         statistics->Stop();
     if (guiInvoker_ != nullptr)
         guiInvoker_->DisposeAllTimers();
