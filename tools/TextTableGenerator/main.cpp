@@ -108,12 +108,12 @@ int main(int argc, char** argv)
         std::fputs(Usage, stdout);
         return 0;
     }
-    if (argc == 5)
-        return GenerateGeneric(argv + 1);
-    if (argc == 7 && std::strcmp(argv[1], "--operator") == 0)
-        return GenerateOperator(argv + 2);
     if (argc >= 4 && std::strcmp(argv[1], "--check-sources") == 0)
         return CheckSources(argc - 2, argv + 2);
+    if (argc == 7 && std::strcmp(argv[1], "--operator") == 0)
+        return GenerateOperator(argv + 2);
+    if (argc == 5 && std::strncmp(argv[1], "--", 2) != 0)
+        return GenerateGeneric(argv + 1);
     std::fputs(Usage, stderr);
     return 2;
 }
