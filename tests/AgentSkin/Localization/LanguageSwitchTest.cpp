@@ -95,6 +95,13 @@ INSTANTIATE_TEST_SUITE_P(
                                      "SettingsTab_AutoconnectionText", {}, "Language:"},
         LanguageSwitchPrecedenceCase{"Russian2gTitleStaysEnglish", LANGUAGE_Russian, "NetworkTab_2gTitleText", {},
                                      "2G"},
+        LanguageSwitchPrecedenceCase{"ExabytesInLatinLetters", LANGUAGE_English, "StatisticsTab_ExabyteFormatText", {},
+                                     "%1 EB"},
+        LanguageSwitchPrecedenceCase{"OneTryLeftWhollyCyrillic", LANGUAGE_Russian,
+                                     "PasswordRequiredView_AdditionalTextLabelText_1", {},
+                                     QString::fromUtf8("\u0423 \u0432\u0430\u0441 \u043e\u0441\u0442\u0430\u043b"
+                                                       "\u0430\u0441\u044c 1 \u043f\u043e\u043f\u044b\u0442"
+                                                       "\u043a\u0430")},
         LanguageSwitchPrecedenceCase{"EnglishDisconnectQuestion", LANGUAGE_English, "DisconnectConfirmation_Text", {},
                                      "Do you want to disconnect from the network?"},
         LanguageSwitchPrecedenceCase{"RussianDisconnectQuestion", LANGUAGE_Russian, "DisconnectConfirmation_Text", {},
