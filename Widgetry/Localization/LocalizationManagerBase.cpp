@@ -1,6 +1,8 @@
 #include "Widgetry/Localization/LocalizationManagerBase.h"
 
 #include "Basis/System/Assert.h"
+#include "Basis/System/Logger.h"
+#include "Basis/System/RuntimePaths.h"
 #include "Widgetry/Localization/OverrideFile.h"
 
 namespace Zorv {
@@ -45,6 +47,8 @@ void LocalizationManagerBase::RedefineProperty(QString const& key, QString (*val
 void LocalizationManagerBase::LoadFromFile(QString const& path)
 {
     OverrideFile const file(path);
+    if (!file.GetRefusal().isEmpty())
+        LOG_WARN("LocalizationManagerBase: text-override file " << path << " is not applied: " << file.GetRefusal());
     if (!file.IsReadable())
         return;
     for (LocalizationProperty* property : LocalizationProperty::Properties)
@@ -54,6 +58,11 @@ void LocalizationManagerBase::LoadFromFile(QString const& path)
         if (!data.isNull() && file.Find(data->key, &text))
             data->value = text;
     }
+}
+
+QString LocalizationManagerBase::GetOverrideFilePath(LANGUAGE language)
+{
+    return System::RuntimePaths::GetGlobalDataDirectory() + "/" + LanguageHelper::GetLanguageName(language) + ".ini";
 }
 
 void LocalizationManagerBase::Reset()

@@ -17,9 +17,13 @@ public:
     LANGUAGE GetLanguage() const { return language_; }
 
     // Overrides texts from an INI file ("Group_Name" is the key Name in the
-    // section [Group], a key without "_" is in [General]). A missing or damaged
-    // file and unknown keys change nothing and report nothing.
+    // section [Group], a key without "_" is in [General]). A missing file and
+    // unknown keys change nothing and report nothing; a damaged file changes
+    // nothing and gives one WARN line.
     static void LoadFromFile(QString const& path);
+    // The installation's text-override file of a language, "<folder>/ru_RU.ini":
+    // never the current directory, where anyone may have left such a file.
+    static QString GetOverrideFilePath(LANGUAGE language);
     // Every text becomes null; keys, sharing and the key map stay.
     static void Reset();
     // The text of a defined key; EMPTY_STRING with a report otherwise.

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QTextCodec>
 #include <QTextStream>
 
 namespace Zorv {
@@ -10,13 +11,19 @@ namespace Localization {
 
 OverrideFile::OverrideFile(QString const& path) : readable_(false)
 {
-    if (!QFileInfo(path).isFile())
+    if (!QFileInfo::exists(path))
+        return;
+    refusal_ = CheckFile(path);
+    if (!refusal_.isEmpty())
         return;
     QSettings settings(path, QSettings::IniFormat);
     settings.setIniCodec("UTF-8");
     QStringList const keys = settings.allKeys();
     if (settings.status() != QSettings::NoError)
+    {
+        refusal_ = "not a well-formed INI file";
         return;
+    }
     QMap<QString, QString> raw;
     for (QString const& key : keys)
     {
@@ -44,6 +51,27 @@ bool OverrideFile::Find(QString const& textKey, QString* text) const
         return false;
     *text = *it;
     return true;
+}
+
+QString OverrideFile::CheckFile(QString const& path)
+{
+    // Checked before opening: a folder or a FIFO must not be read at all.
+    QFileInfo const info(path);
+    if (!info.isFile())
+        return "not a regular file";
+    if (info.size() > MaxSize)
+        return QString("larger than %1 bytes").arg(MaxSize);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "cannot be read: " + file.errorString();
+    QByteArray const content = file.read(MaxSize + 1);
+    if (content.size() > MaxSize)
+        return QString("larger than %1 bytes").arg(MaxSize);
+    QTextCodec::ConverterState state;
+    QTextCodec::codecForName("UTF-8")->toUnicode(content.constData(), content.size(), &state);
+    if (state.invalidChars != 0 || state.remainingChars != 0)
+        return "not valid UTF-8";
+    return QString();
 }
 
 QMap<QString, QString> OverrideFile::ReadRawValues(QString const& path)

@@ -18,20 +18,29 @@ QString ValueFunction(TextRow const& row)
         .arg(row.key, MemberListWriter::Literal(bytes), QString::number(bytes.size()));
 }
 
+// The key's static functions, its property and the property's definer.
+QString Definition(TextRow const& row, QString const& manager)
+{
+    return QString("static QString Get%1Key() { return QStringLiteral(\"%1\"); }\n").arg(row.key) + ValueFunction(row) +
+           QString("LocalizationProperty %1;\n"
+                   "LocalizationPropertyDefiner<&%2::Get%1Key, &%2::Get%1Value> %1Definer;\n")
+               .arg(row.key, manager);
+}
+
+// The new text's function and the redefiner of a key that keyOwner defines.
+QString Redefinition(TextRow const& row, QString const& keyOwner, QString const& manager)
+{
+    return ValueFunction(row) + QString("LocalizationPropertyRedefiner<&%2::Get%1Key, &%3::Get%1Value> %1Redefiner;\n")
+                                    .arg(row.key, keyOwner, manager);
+}
+
 } // namespace
 
 QString MemberListWriter::WriteGenericMembers(TextTable const& english)
 {
     QString out = Header(english);
     for (TextRow const& row : english.GetRows())
-    {
-        out += QString("static QString Get%1Key() { return QStringLiteral(\"%1\"); }\n").arg(row.key);
-        out += ValueFunction(row);
-        out += QString("LocalizationProperty %1;\n").arg(row.key);
-        out += QString("LocalizationPropertyDefiner<&LocalizationManager::Get%1Key, &LocalizationManager::Get%1Value> "
-                       "%1Definer;\n")
-                   .arg(row.key);
-    }
+        out += Definition(row, "LocalizationManager");
     return out;
 }
 
@@ -40,12 +49,34 @@ QString MemberListWriter::WriteRussianMembers(TextTable const& russian)
     QString out = Header(russian);
     for (TextRow const& row : russian.GetRows())
     {
+        if (!row.keepsEnglish)
+            out += Redefinition(row, "LocalizationManager", "RussianLocalizationManager");
+    }
+    return out;
+}
+
+QString MemberListWriter::WriteOperatorMembers(TextTable const& generic, TextTable const& english)
+{
+    QString out = Header(english);
+    for (TextRow const& row : english.GetRows())
+    {
+        if (generic.Find(row.key) != nullptr)
+            out += Redefinition(row, "LocalizationManager", "VltLocalizationManager");
+        else
+            out += Definition(row, "VltLocalizationManager");
+    }
+    return out;
+}
+
+QString MemberListWriter::WriteOperatorRussianMembers(TextTable const& generic, TextTable const& russian)
+{
+    QString out = Header(russian);
+    for (TextRow const& row : russian.GetRows())
+    {
         if (row.keepsEnglish)
             continue;
-        out += ValueFunction(row);
-        out += QString("LocalizationPropertyRedefiner<&LocalizationManager::Get%1Key, "
-                       "&RussianLocalizationManager::Get%1Value> %1Redefiner;\n")
-                   .arg(row.key);
+        QString const keyOwner = generic.Find(row.key) != nullptr ? "LocalizationManager" : "VltLocalizationManager";
+        out += Redefinition(row, keyOwner, "VltRussianLocalizationManager");
     }
     return out;
 }

@@ -12,6 +12,12 @@ public:
     // For each translated key, in the table's order: the static text function
     // and a redefiner of the key; rows that keep the English text give nothing.
     static QString WriteRussianMembers(TextTable const& russian);
+    // For the operator's English table: a redefiner for each key of the
+    // generic table, the definition of an operator key for every other row.
+    static QString WriteOperatorMembers(TextTable const& generic, TextTable const& english);
+    // For the operator's Russian table: a redefiner for each translated key,
+    // of a generic or an operator key.
+    static QString WriteOperatorRussianMembers(TextTable const& generic, TextTable const& russian);
 
     // A C++ string literal whose bytes are exactly the text's UTF-8 bytes.
     static QString Literal(QByteArray const& bytes);

@@ -176,27 +176,59 @@ TextRow const* TextTable::Find(QString const& key) const
 
 void TextTable::CheckTranslation(TextTable const& english, TextTable const& translation, QStringList& faults)
 {
+    CheckTranslation(english, {}, translation, faults);
+}
+
+void TextTable::CheckTranslation(TextTable const& english, QList<TextTable const*> const& further,
+                                 TextTable const& translation, QStringList& faults)
+{
+    QList<TextTable const*> originals = {&english};
+    originals += further;
     for (TextRow const& row : translation.rows_)
     {
-        TextRow const* original = english.Find(row.key);
+        TextTable const* table = nullptr;
+        TextRow const* original = nullptr;
+        for (int i = 0; i < originals.size() && original == nullptr; ++i)
+        {
+            table = originals.at(i);
+            original = table->Find(row.key);
+        }
         if (original == nullptr)
         {
-            faults << translation.Fault(row.line, QString("key %1 is not in %2").arg(row.key, english.path_));
+            QStringList paths;
+            for (TextTable const* each : originals)
+                paths << each->path_;
+            faults << translation.Fault(row.line, QString("key %1 is not in %2").arg(row.key, paths.join(" or ")));
             continue;
         }
-        QSet<QString> const expected = Placeholders(original->text);
-        QSet<QString> const found = Placeholders(row.text);
-        if (!row.keepsEnglish && found != expected)
-        {
-            faults << translation.Fault(row.line, "placeholders " + Listed(found) + " differ from " +
-                                                      Listed(expected) + " of " + english.path_ + ":" +
-                                                      QString::number(original->line));
-        }
+        if (!row.keepsEnglish)
+            translation.CheckPlaceholders(row, *table, *original, faults);
     }
     for (TextRow const& row : english.rows_)
     {
         if (translation.Find(row.key) == nullptr)
             faults << english.Fault(row.line, QString("key %1 has no row in %2").arg(row.key, translation.path_));
+    }
+}
+
+void TextTable::CheckRedefinitions(TextTable const& base, TextTable const& table, QStringList& faults)
+{
+    for (TextRow const& row : table.rows_)
+    {
+        if (TextRow const* original = base.Find(row.key))
+            table.CheckPlaceholders(row, base, *original, faults);
+    }
+}
+
+void TextTable::CheckPlaceholders(TextRow const& row, TextTable const& table, TextRow const& original,
+                                  QStringList& faults) const
+{
+    QSet<QString> const expected = Placeholders(original.text);
+    QSet<QString> const found = Placeholders(row.text);
+    if (found != expected)
+    {
+        faults << Fault(row.line, "placeholders " + Listed(found) + " differ from " + Listed(expected) + " of " +
+                                      table.path_ + ":" + QString::number(original.line));
     }
 }
 

@@ -27,10 +27,20 @@ public:
     // The faults between the English table and a translation of it: keys
     // missing on either side, placeholders that differ.
     static void CheckTranslation(TextTable const& english, TextTable const& translation, QStringList& faults);
+    // The same for a translation that may also translate keys of the
+    // further tables; the first table holding a key gives its placeholders.
+    static void CheckTranslation(TextTable const& english, QList<TextTable const*> const& further,
+                                 TextTable const& translation, QStringList& faults);
+    // The faults of a table whose rows give keys of the base table new
+    // texts: placeholders that differ from the base text.
+    static void CheckRedefinitions(TextTable const& base, TextTable const& table, QStringList& faults);
 
 private:
     bool ReadRow(QByteArray const& bytes, int line, bool allowKeepMark, QStringList& faults);
     QString Fault(int line, QString const& reason) const;
+    // A fault of row when its placeholders differ from those of original in table.
+    void CheckPlaceholders(TextRow const& row, TextTable const& table, TextRow const& original,
+                           QStringList& faults) const;
 
     QString path_;
     QList<TextRow> rows_;

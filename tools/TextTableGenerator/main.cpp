@@ -1,7 +1,9 @@
-// Checks the tables of the agent's generic texts and writes the member lists
-// of the generic and the Russian text managers from them. Any fault fails the
-// build with "file:line: reason" and writes nothing.
+// Checks the tables of the agent's texts and writes the member lists of the
+// text managers from them; checks that the skin's code names no key the
+// tables lack. Any fault fails the build with "file:line: reason" and writes
+// nothing.
 #include "MemberListWriter.h"
+#include "SourceKeyCheck.h"
 
 #include <QSaveFile>
 
@@ -12,13 +14,21 @@ namespace {
 
 char const Usage[] =
     "Usage: TextTableGenerator ENGLISH_TABLE RUSSIAN_TABLE GENERIC_MEMBERS RUSSIAN_MEMBERS\n"
-    "Checks the two text tables and writes the member lists of the generic text manager\n"
-    "(GENERIC_MEMBERS) and of the Russian one (RUSSIAN_MEMBERS).\n"
+    "       TextTableGenerator --operator GENERIC_ENGLISH_TABLE ENGLISH_TABLE RUSSIAN_TABLE\n"
+    "                          OPERATOR_MEMBERS RUSSIAN_MEMBERS\n"
+    "       TextTableGenerator --check-sources FOLDER TABLE...\n"
+    "The first form checks the generic text tables and writes the member lists of the generic\n"
+    "text manager (GENERIC_MEMBERS) and of the Russian one (RUSSIAN_MEMBERS).\n"
+    "The second checks the operator's tables against the generic English one and writes the\n"
+    "member lists of the operator text manager and of its Russian subclass: a row of a\n"
+    "generic key gives it a new text, any other English row defines an operator key.\n"
     "A row is a key, a blank and its text in double quotes (\\n is a line feed); a Russian\n"
     "row may say \"(keeps English)\" instead. Lines that begin with # are comments.\n"
     "Refused: duplicate keys, keys that are not identifiers, keys in one table only,\n"
     "text that is not UTF-8, placeholders (%1, %2, ...) that differ between the languages\n"
-    "and words that mix Latin and Cyrillic letters.\n";
+    "and words that mix Latin and Cyrillic letters.\n"
+    "The third fails on a string literal in the .cpp and .h files under FOLDER that looks\n"
+    "like a text key (Screen_Name...) but is no key of the tables.\n";
 
 bool Write(QString const& path, QString const& content)
 {
@@ -27,6 +37,66 @@ bool Write(QString const& path, QString const& content)
         return true;
     std::fprintf(stderr, "%s: cannot be written: %s\n", qPrintable(path), qPrintable(file.errorString()));
     return false;
+}
+
+QString Argument(char const* argument)
+{
+    return QString::fromLocal8Bit(argument);
+}
+
+bool Report(QStringList const& faults)
+{
+    for (QString const& fault : faults)
+        std::fprintf(stderr, "%s\n", qPrintable(fault));
+    return faults.isEmpty();
+}
+
+int GenerateGeneric(char** paths)
+{
+    QStringList faults;
+    TextTable english;
+    TextTable russian;
+    bool const read = english.Read(Argument(paths[0]), false, faults);
+    if (russian.Read(Argument(paths[1]), true, faults) && read)
+        TextTable::CheckTranslation(english, russian, faults);
+    if (!Report(faults))
+        return 1;
+    bool const written = Write(Argument(paths[2]), MemberListWriter::WriteGenericMembers(english));
+    return written && Write(Argument(paths[3]), MemberListWriter::WriteRussianMembers(russian)) ? 0 : 1;
+}
+
+int GenerateOperator(char** paths)
+{
+    QStringList faults;
+    TextTable generic;
+    TextTable english;
+    TextTable russian;
+    bool read = generic.Read(Argument(paths[0]), false, faults);
+    read = english.Read(Argument(paths[1]), false, faults) && read;
+    if (russian.Read(Argument(paths[2]), true, faults) && read)
+    {
+        TextTable::CheckRedefinitions(generic, english, faults);
+        TextTable::CheckTranslation(english, {&generic}, russian, faults);
+    }
+    if (!Report(faults))
+        return 1;
+    bool const written = Write(Argument(paths[3]), MemberListWriter::WriteOperatorMembers(generic, english));
+    return written && Write(Argument(paths[4]), MemberListWriter::WriteOperatorRussianMembers(generic, russian)) ? 0
+                                                                                                               : 1;
+}
+
+int CheckSources(int count, char** arguments)
+{
+    QStringList faults;
+    QList<TextTable> tables;
+    for (int i = 1; i < count; ++i)
+    {
+        tables << TextTable();
+        tables.last().Read(Argument(arguments[i]), true, faults);
+    }
+    if (faults.isEmpty())
+        SourceKeyCheck::Check(Argument(arguments[0]), tables, faults);
+    return Report(faults) ? 0 : 1;
 }
 
 } // namespace
@@ -38,21 +108,12 @@ int main(int argc, char** argv)
         std::fputs(Usage, stdout);
         return 0;
     }
-    if (argc != 5)
-    {
-        std::fputs(Usage, stderr);
-        return 2;
-    }
-    QStringList faults;
-    TextTable english;
-    TextTable russian;
-    bool const read = english.Read(QString::fromLocal8Bit(argv[1]), false, faults);
-    if (russian.Read(QString::fromLocal8Bit(argv[2]), true, faults) && read)
-        TextTable::CheckTranslation(english, russian, faults);
-    for (QString const& fault : faults)
-        std::fprintf(stderr, "%s\n", qPrintable(fault));
-    if (!faults.isEmpty())
-        return 1;
-    bool const written = Write(QString::fromLocal8Bit(argv[3]), MemberListWriter::WriteGenericMembers(english));
-    return written && Write(QString::fromLocal8Bit(argv[4]), MemberListWriter::WriteRussianMembers(russian)) ? 0 : 1;
+    if (argc >= 4 && std::strcmp(argv[1], "--check-sources") == 0)
+        return CheckSources(argc - 2, argv + 2);
+    if (argc == 7 && std::strcmp(argv[1], "--operator") == 0)
+        return GenerateOperator(argv + 2);
+    if (argc == 5 && std::strncmp(argv[1], "--", 2) != 0)
+        return GenerateGeneric(argv + 1);
+    std::fputs(Usage, stderr);
+    return 2;
 }

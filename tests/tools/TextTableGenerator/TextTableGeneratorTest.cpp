@@ -34,9 +34,23 @@ protected:
     {
         EXPECT_TRUE(WriteTestFile(Path("en.txt"), english));
         EXPECT_TRUE(WriteTestFile(Path("ru.txt"), russian));
+        return Run({Path("en.txt"), Path("ru.txt"), Path("generic.inc"), Path("russian.inc")});
+    }
+
+    // The operator tables over the good generic English table.
+    TextTableRun GenerateOperator(QByteArray const& english, QByteArray const& russian)
+    {
+        EXPECT_TRUE(WriteTestFile(Path("generic.txt"), TextTableGoodEnglish));
+        EXPECT_TRUE(WriteTestFile(Path("en.txt"), english));
+        EXPECT_TRUE(WriteTestFile(Path("ru.txt"), russian));
+        return Run({"--operator", Path("generic.txt"), Path("en.txt"), Path("ru.txt"), Path("operator.inc"),
+                    Path("russian.inc")});
+    }
+
+    TextTableRun Run(QStringList const& arguments)
+    {
         QProcess generator;
-        generator.start(GetBuildBinaryDirectory() + "/TextTableGenerator",
-                        {Path("en.txt"), Path("ru.txt"), Path("generic.inc"), Path("russian.inc")});
+        generator.start(GetBuildBinaryDirectory() + "/TextTableGenerator", arguments);
         EXPECT_TRUE(generator.waitForFinished(60000));
         QString const errors = QString::fromUtf8(generator.readAllStandardError()).trimmed();
         return {generator.exitCode(), errors.isEmpty() ? QStringList() : errors.split('\n'), Path("en.txt"),
@@ -85,19 +99,24 @@ void PrintTo(TextTableBadCase const& value, std::ostream* out)
 
 class TextTableBadTableTest : public TextTableGeneratorTest, public testing::WithParamInterface<TextTableBadCase>
 {
+protected:
+    // The run failed with the case's one fault and wrote none of the outputs.
+    void ExpectRefused(TextTableRun const& run, QStringList const& outputs)
+    {
+        TextTableBadCase const& bad = GetParam();
+        EXPECT_EQ(run.exitCode, 1);
+        ASSERT_EQ(run.faults.size(), 1) << run.faults.join('\n').toStdString();
+        QString const place = QString("%1:%2: ").arg(bad.inRussian ? run.russian : run.english).arg(bad.line);
+        EXPECT_TRUE(run.faults.first().startsWith(place)) << run.faults.first().toStdString();
+        EXPECT_TRUE(run.faults.first().contains(bad.reason)) << run.faults.first().toStdString();
+        for (QString const& output : outputs)
+            EXPECT_FALSE(QFile::exists(Path(output))) << output.toStdString();
+    }
 };
 
 TEST_P(TextTableBadTableTest, FailsWithOneFaultAndWritesNothing)
 {
-    TextTableBadCase const& bad = GetParam();
-    TextTableRun const run = Generate(bad.english, bad.russian);
-    EXPECT_EQ(run.exitCode, 1);
-    ASSERT_EQ(run.faults.size(), 1) << run.faults.join('\n').toStdString();
-    QString const place = QString("%1:%2: ").arg(bad.inRussian ? run.russian : run.english).arg(bad.line);
-    EXPECT_TRUE(run.faults.first().startsWith(place)) << run.faults.first().toStdString();
-    EXPECT_TRUE(run.faults.first().contains(bad.reason)) << run.faults.first().toStdString();
-    EXPECT_FALSE(QFile::exists(Path("generic.inc")));
-    EXPECT_FALSE(QFile::exists(Path("russian.inc")));
+    ExpectRefused(Generate(GetParam().english, GetParam().russian), {"generic.inc", "russian.inc"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -124,5 +143,78 @@ INSTANTIATE_TEST_SUITE_P(
         TextTableBadCase{"EnglishCannotKeepEnglish", "A_One \"One %1\"\nA_Two (keeps English)\n", TextTableGoodRussian,
                          false, 2, "only a translation"}),
     CaseName());
+
+// A_One is a generic key: the operator's row redefines it.
+QByteArray const TextTableOperatorEnglish = "A_One \"Other %1\"\n"
+                                            "Op_Title \"Title\"\n"
+                                            "Op_Keep \"Keep\"\n";
+QByteArray const TextTableOperatorRussian = "A_One \"\xD0\x94 %1\"\n"
+                                            "A_Two \"\xD0\x94\xD0\xB0\"\n"
+                                            "Op_Title \"\xD0\xA2\"\n"
+                                            "Op_Keep (keeps English)\n";
+
+TEST_F(TextTableGeneratorTest, OperatorTablesRedefineGenericKeysAndDefineTheirOwn)
+{
+    TextTableRun const run = GenerateOperator(TextTableOperatorEnglish, TextTableOperatorRussian);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.faults, QStringList());
+    QByteArray const english = Read("operator.inc");
+    EXPECT_TRUE(english.contains("LocalizationPropertyRedefiner<&LocalizationManager::GetA_OneKey, "
+                                 "&VltLocalizationManager::GetA_OneValue> A_OneRedefiner;"));
+    EXPECT_FALSE(english.contains("LocalizationProperty A_One;"));
+    EXPECT_TRUE(english.contains("LocalizationProperty Op_Title;\nLocalizationPropertyDefiner<"
+                                 "&VltLocalizationManager::GetOp_TitleKey, &VltLocalizationManager::GetOp_TitleValue>"));
+    QByteArray const russian = Read("russian.inc");
+    EXPECT_TRUE(russian.contains("<&LocalizationManager::GetA_TwoKey, &VltRussianLocalizationManager::GetA_TwoValue>"));
+    EXPECT_TRUE(russian.contains("<&VltLocalizationManager::GetOp_TitleKey, "
+                                 "&VltRussianLocalizationManager::GetOp_TitleValue>"));
+    EXPECT_FALSE(russian.contains("Op_Keep"));
+}
+
+class TextTableOperatorBadTest : public TextTableBadTableTest
+{
+};
+
+TEST_P(TextTableOperatorBadTest, FailsWithOneFaultAndWritesNothing)
+{
+    ExpectRefused(GenerateOperator(GetParam().english, GetParam().russian), {"operator.inc", "russian.inc"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, TextTableOperatorBadTest,
+    testing::Values(
+        TextTableBadCase{"OperatorRedefinitionPlaceholders", "A_One \"Other\"\nOp_Title \"Title\"\nOp_Keep \"K\"\n",
+                         "A_One (keeps English)\nA_Two \"x\"\nOp_Title \"t\"\nOp_Keep (keeps English)\n", false, 1,
+                         "placeholders none differ from %1"},
+        TextTableBadCase{"OperatorKeyWithoutRussianRow", TextTableOperatorEnglish + "Op_New \"New\"\n",
+                         TextTableOperatorRussian, false, 4, "key Op_New has no row in"},
+        TextTableBadCase{"RussianKeyInNoTable", TextTableOperatorEnglish,
+                         TextTableOperatorRussian + "Op_Gone \"x\"\n", true, 5, "key Op_Gone is not in"},
+        TextTableBadCase{"RussianGenericKeyPlaceholders", TextTableOperatorEnglish,
+                         "A_One \"x %1\"\nA_Two \"%1\"\nOp_Title \"t\"\nOp_Keep (keeps English)\n", true, 2,
+                         "placeholders %1 differ from none"}),
+    CaseName());
+
+TEST_F(TextTableGeneratorTest, SourceCheckFailsOnAKeyLikeLiteralNoTableHas)
+{
+    ASSERT_TRUE(WriteTestFile(Path("en.txt"), "Screen_Known \"Known\"\n"));
+    ASSERT_TRUE(WriteTestFile(Path("ru.txt"), "Screen_Known (keeps English)\nScreen_Russian \"R\"\n"));
+    ASSERT_TRUE(WriteTestFile(Path("src/Good.cpp"), "// \"Screen_Unknown\" in a comment is no use of it\n"
+                                                    "char const* a = \"Screen_Known\";\n"
+                                                    "char const* b = \"Screen_Russian\";\n"
+                                                    "char const* c = \"DEVICE_STATE_Ready\";\n"
+                                                    "char q = '\"'; char const* d = \"App.Actions.Show\";\n"));
+    QStringList const check = {"--check-sources", Path("src"), Path("en.txt"), Path("ru.txt")};
+    TextTableRun run = Run(check);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.faults, QStringList());
+
+    ASSERT_TRUE(WriteTestFile(Path("src/Views/Bad.h"), "#pragma once\n\nQString t = \"Screen_Unknwon\";\n"));
+    run = Run(check);
+    EXPECT_EQ(run.exitCode, 1);
+    ASSERT_EQ(run.faults.size(), 1) << run.faults.join('\n').toStdString();
+    EXPECT_TRUE(run.faults.first().startsWith(Path("src/Views/Bad.h") + ":3: \"Screen_Unknwon\" looks like a text key"))
+        << run.faults.first().toStdString();
+}
 
 } // namespace
