@@ -134,7 +134,21 @@ TEST_F(AgentPipeStateTest, ThePushCarriesTheModemThePhoneNumberAndTheStoresByteF
                 .Bool(ServiceSettings::IsSilentUpdate())
                 .Bool(ServiceSettings::IsPreferWifi())},
         {3, WireBytes().Str(ServiceSettings::GetMachineId()).Str(ServiceSettings::GetInstallationId())},
-        {4, PushStateBytes([](ProtocolMessage& m) { Network::DeviceInfo::Serialize(m, ModemInfo()); })},
+        {4, WireBytes()
+                .I32(Network::NETWORK_TECHNOLOGY_3g)
+                .I32(Network::DEVICE_MODEL_Unknown)
+                .Str("")
+                .Str("E1550")
+                .Str("")
+                .Bool(false)
+                .Str("")
+                .Str("")
+                .Str("356938035643809")
+                .Str("89701010050000000001")
+                .Str("250011234567890")
+                .I32(0)
+                .Str("")
+                .Bool(false)},
         {7, WireBytes().Str(balance->GetCachedBalance()).I32(qint32(balance->GetCachedBalanceTime().GetSeconds()))},
         {8, WireBytes().Str("+79001234567")},
         {9, never},
