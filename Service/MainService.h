@@ -54,6 +54,10 @@ public:
     // The facts a troubleshooter may ask for, by the link's state and technology.
     void FillContext(QMap<QString, QString>& context);
 
+    // Called by the update manager after it installed items into a new content
+    // directory: the agents are told, then the service switches to it.
+    void NotifyContentUpdated(QString newContentPath, QStringList itemIds);
+
     // Sends a newly admitted agent the service's whole state.
     void InitializeGUI(Communication::AgentProxy const* agent);
     // The message store, profile store and device-manager message events.
@@ -68,6 +72,7 @@ private:
     void MessageManager_MessageAdded(MessagePtr message);
     void MessageManager_MessageUpdated(MessagePtr message);
     void MessageManager_MessageRemoved(MessagePtr message);
+    void MessageManager_DeletedMessagesCacheUpdated(QList<MessagePtr> messages);
     void NetworkProfileManager_ProfileListUpdated();
     void NetworkProfileManager_ActiveProfileUpdated();
     void DeviceManager_MessageReceived(Network::DEVICE_KIND kind, MessagePtr message);
@@ -78,6 +83,7 @@ private:
     void DeviceManager_MessageDeletedFromCache(Network::DEVICE_KIND kind, MessagePtr message);
     // Subscribes (true) or removes (false) every handler above.
     void ConnectManagerEvents(bool subscribe);
+    void ServiceContent_ContentUpdated(QString const& newContentPath, QStringList const& itemIds);
 
     void LoadInstallationFiles(QString const& contentDir);
     void SetTargetingParameters();

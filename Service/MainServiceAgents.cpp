@@ -11,6 +11,7 @@
 #include "ModemLink/Network/NetworkProfileManager.h"
 #include "Service/Communication/AgentProxy.h"
 #include "Service/Facilities/BalanceManager.h"
+#include "Service/ServiceContent.h"
 #include "Service/ServiceFacade.h"
 #include "Service/ServiceSettings.h"
 
@@ -137,6 +138,7 @@ void MainService::ConnectManagerEvents(bool subscribe)
     connect(messages->MessageAdded, &MainService::MessageManager_MessageAdded);
     connect(messages->MessageUpdated, &MainService::MessageManager_MessageUpdated);
     connect(messages->MessageRemoved, &MainService::MessageManager_MessageRemoved);
+    connect(messages->DeletedMessagesCacheUpdated, &MainService::MessageManager_DeletedMessagesCacheUpdated);
     connect(profiles->ProfileListUpdated, &MainService::NetworkProfileManager_ProfileListUpdated);
     connect(profiles->ActiveProfileUpdated, &MainService::NetworkProfileManager_ActiveProfileUpdated);
     connect(devices->MessageReceived, &MainService::DeviceManager_MessageReceived);
@@ -165,6 +167,17 @@ void MainService::MessageManager_MessageRemoved(MessagePtr message)
     ServiceFacade::GetMessageManager()->Save();
 }
 
+// The device deletes only the messages it holds; the others wait for their device.
+void MainService::MessageManager_DeletedMessagesCacheUpdated(QList<MessagePtr> messages)
+{
+    LOG_INFO("MainService::MessageManager_DeletedMessagesCacheUpdated(message count = " << messages.size() << ")");
+    for (MessagePtr const& message : messages)
+    {
+        if (Network::Device* main = ServiceFacade::GetDeviceManager()->GetCurrentMainDevice())
+            main->DeleteMessageFromCache(message);
+    }
+}
+
 void MainService::NetworkProfileManager_ProfileListUpdated()
 {
     Network::NetworkProfileManager* profiles = ServiceFacade::GetNetworkProfileManager();
@@ -183,6 +196,16 @@ void MainService::NetworkProfileManager_ActiveProfileUpdated()
     if (Network::Device* main = ServiceFacade::GetDeviceManager()->GetCurrentMainDevice())
         main->SetNetworkProfile(profiles->GetProfile(id));
     profiles->Save(ProfileStoreFile());
+}
+
+void MainService::NotifyContentUpdated(QString newContentPath, QStringList itemIds)
+{
+    content_->NotifyContentUpdated(newContentPath, itemIds);
+}
+
+void MainService::ServiceContent_ContentUpdated(QString const& newContentPath, QStringList const& itemIds)
+{
+    AgentProxy::NotifyAll("NotifyContentUpdated", newContentPath, itemIds);
 }
 
 void MainService::DeviceManager_MessageReceived(DEVICE_KIND kind, MessagePtr message)

@@ -49,6 +49,8 @@ void MainService::Invoker_OnStart()
     ServiceSettings::InitializeSettings();
     ServiceFacade::Initialize();
     content_ = std::make_unique<ServiceContent>(lock_, *invoker_);
+    content_->ContentUpdated.Add(
+        decltype(content_->ContentUpdated)::Handler(this, &MainService::ServiceContent_ContentUpdated));
     content_->Invoker_PrepareContent();
     ServiceFacade::InitializeManagers();
     QString const contentDir = content_->GetServiceContentDir();

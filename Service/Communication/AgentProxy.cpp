@@ -11,6 +11,7 @@
 #include "Service/MainService.h"
 #include "Service/ServiceFacade.h"
 #include "Service/ServiceSettings.h"
+#include "Service/Statistics/ServiceStatisticsManager.h"
 #include "Service/Update/UpdatesManager.h"
 
 #include <QProcess>
@@ -86,6 +87,7 @@ void AgentProxy::InitCallbacks()
     RegisterCallback<&AgentProxy::RestartService>("RestartService", this);
     RegisterCallback<&AgentProxy::StopService>("StopService", this);
     RegisterCallback<&AgentProxy::DisableConflictingServices>("DisableConflictingServices", this);
+    RegisterCallback<&AgentProxy::UpdateAgentStatistics>("UpdateAgentStatistics", this);
     RegisterCallback<&AgentProxy::CheckForUpdate>("CheckForUpdate", this);
     RegisterCallback<&AgentProxy::SetSilentUpdate>("SetSilentUpdate", this);
     RegisterCallback<&AgentProxy::DownloadUpdate>("DownloadUpdate", this);
@@ -203,6 +205,14 @@ void AgentProxy::StopService()
 void AgentProxy::DisableConflictingServices()
 {
     OwnProgramStarter()("/disable_conflicting_services");
+}
+
+// Filed under the peer's uid as the kernel gives it.
+void AgentProxy::UpdateAgentStatistics(Statistics::AgentRawStatistics statistics)
+{
+    Statistics::ServiceStatisticsManager* manager = ServiceFacade::GetStatisticsManager();
+    if (manager && manager->IsEnabled())
+        manager->UpdateUserStatistics(GetUserSid(), statistics);
 }
 
 void AgentProxy::CheckForUpdate()

@@ -2,6 +2,7 @@
 
 #include "Basis/Network/Message.h"
 #include "Basis/Network/NetworkProfile.h"
+#include "Basis/Statistics/AgentRawStatistics.h"
 #include "Service/Communication/ServicePipeProxy.h"
 #include "Service/Communication/ServicePipeRoster.h"
 
@@ -70,6 +71,7 @@ private:
     void RestartService();
     void StopService();
     void DisableConflictingServices();
+    void UpdateAgentStatistics(Statistics::AgentRawStatistics statistics);
     void CheckForUpdate();
     void TryInstallUpdate();
     void DownloadUpdate(bool isRejected);

@@ -1,161 +1,19 @@
-#include "Service/Communication/AgentProxy.h"
+#include "tests/Service/AgentPipeFixture.h"
 
-#include "Basis/Communication/RemoteInvoker.h"
 #include "Basis/Network/Messages/IncomingSmsMessages.h"
-#include "Basis/System/Environment.h"
 #include "Basis/System/RuntimePaths.h"
-#include "ModemLink/Network/DeviceManager.h"
 #include "ModemLink/Network/MessageManager.h"
-#include "Service/Communication/LoginSessions.h"
-#include "Service/Communication/TroubleshooterProxy.h"
-#include "Service/MainService.h"
-#include "Service/ServiceFacade.h"
-#include "Service/ServiceSettings.h"
 #include "tests/support/ForkedChild.h"
-#include "tests/support/LogCapture.h"
-#include "tests/support/RawPipePeer.h"
 #include "tests/support/WireBytes.h"
 
 #include <QFile>
-#include <QThread>
-#include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <memory>
-#include <utility>
 #include <unistd.h>
 
 namespace {
 
 using namespace Zorv;
-using Communication::AgentProxy;
-using Communication::ProtocolMessage;
-using Communication::RemoteInvoker;
-using Testing::RawPipePeer;
-using Testing::WireBytes;
-
-struct AgentPipeFrame
-{
-    int kind = -1;
-    QString name;
-    QByteArray arguments;
-};
-
-template <typename... A>
-QByteArray AgentPipeCall(RemoteInvoker::REMOTE_CALL_KIND kind, QString const& name, A const&... args)
-{
-    QSharedPointer<ProtocolMessage> const message = RemoteInvoker::CreateMessage(kind, kind == 0 ? 0 : 7, name, args...);
-    return QByteArray(message->GetBuffer(), message->GetBufferLen());
-}
-
-AgentPipeFrame AgentPipeParse(QByteArray const& payload)
-{
-    AgentPipeFrame frame;
-    if (payload.isEmpty())
-        return frame;
-    ProtocolMessage message;
-    message.AppendBuffer(payload);
-    QString channel;
-    int id = 0;
-    message >> channel >> frame.kind >> id >> frame.name;
-    frame.arguments = QByteArray(message.GetBuffer(), message.GetBufferLen());
-    return frame;
-}
-
-QByteArray AgentPipeHandshake(QString const& tag = AgentProxy::BUILD_TAG)
-{
-    return AgentPipeCall(RemoteInvoker::Request, "InitializeConnection", tag, 12345u, QString("S-1-claimed"), true);
-}
-
-// The names of the frames up to the handshake's answer.
-QStringList AgentPipeNamesUntilAnswer(RawPipePeer& peer, QList<AgentPipeFrame>* frames = nullptr)
-{
-    QStringList names;
-    for (;;)
-    {
-        AgentPipeFrame const frame = AgentPipeParse(peer.WaitForFrame());
-        if (frame.kind < 0 || frame.kind == RemoteInvoker::Response)
-            return names;
-        names << frame.name;
-        if (frames)
-            frames->append(frame);
-    }
-}
-
-// A connected agent past its handshake and state push.
-std::unique_ptr<RawPipePeer> AgentPipeAdmitted()
-{
-    auto agent = std::make_unique<RawPipePeer>(AgentProxy::PIPE_NAME, RawPipePeer::Connecting);
-    agent->SendFrame(AgentPipeHandshake());
-    AgentPipeNamesUntilAnswer(*agent);
-    return agent;
-}
-
-// The service ends its side of a closed connection on its own thread.
-bool AgentPipeListedBecomes(int count)
-{
-    for (int i = 0; i < 60000; ++i)
-    {
-        if (AgentProxy::CopyInstances().size() == count)
-            return true;
-        QThread::msleep(1);
-    }
-    return false;
-}
-
-// A desktop with one session, "7", whose activity the test switches.
-class AgentPipeSessions : public Communication::LoginSessions
-{
-public:
-    QByteArray GetSessionName(pid_t) const override { return "7"; }
-    bool IsActiveOnSeat(QByteArray const& session) const override { return active && session == "7"; }
-    bool active = true;
-};
-
-class AgentPipeTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ServiceSettings::InitializeSettings();
-        ServiceFacade::Initialize();
-        ServiceFacade::InitializeManagers();
-        ServiceFacade::GetDeviceManager()->Start();
-        MainService::GetInstance()->SubscribeManagerEvents();
-        AgentProxy::StartListening();
-        Communication::TroubleshooterProxy::StartListening();
-    }
-
-    void TearDown() override
-    {
-        Communication::TroubleshooterProxy::StopListening();
-        AgentProxy::StopListening();
-        MainService::GetInstance()->UnsubscribeManagerEvents();
-        ServiceFacade::GetDeviceManager()->Stop();
-        ServiceFacade::Deinitialize();
-        Communication::LoginSessions::Replace(nullptr);
-        AgentProxy::ReplaceProgramStarter(nullptr);
-    }
-
-    // The switches the service's own program would have been started with.
-    void RecordProgramStarts()
-    {
-        AgentProxy::ReplaceProgramStarter([this](QString const& controlSwitch) {
-            System::CriticalSectionLock guard(startsLock_);
-            starts_ << controlSwitch;
-        });
-    }
-
-    QStringList TakeProgramStarts()
-    {
-        System::CriticalSectionLock guard(startsLock_);
-        return std::exchange(starts_, {});
-    }
-
-    System::CriticalSection startsLock_;
-    QStringList starts_;
-
-    Testing::LogCapture log_;
-};
+using namespace Zorv::Testing;
 
 TEST_F(AgentPipeTest, AWrongBuildTagIsNamedAndClosedWithNothingSent)
 {
@@ -244,6 +102,20 @@ TEST_F(AgentPipeTest, SettingsAndStoreChangesReachEveryAgentAndRequestsAreAnswer
     second.SendFrame(AgentPipeCall(RemoteInvoker::OneWayCall, "UpdateNetworkMessageUnread", sms->GetMessageId(), false));
     for (RawPipePeer* agent : {&first, &second})
         EXPECT_EQ(AgentPipeParse(agent->WaitForFrame()).name, "ProcessNetworkMessageUpdated");
+}
+
+TEST_F(AgentPipeTest, WithNoModemARemovedMessageOfItsMemoryStaysWaitingForIt)
+{
+    auto sms = QSharedPointer<Network::Messages::IncomingSimpleSmsMessage>::create();
+    sms->SetDeviceId("356938035643809 89701010050000000001 250011234567890");
+    Network::MessageManager* messages = ServiceFacade::GetMessageManager();
+    messages->AddMessage(sms);
+    messages->RemoveMessage(sms->GetMessageId());
+    EXPECT_TRUE(messages->GetMessages().isEmpty());
+    ServiceFacade::GetDeviceManager()->DeviceMessageCacheInitialized(Network::DEVICE_KIND_Null, {});
+    QString const log = log_.ReadAll();
+    EXPECT_EQ(log.count("MainService::MessageManager_DeletedMessagesCacheUpdated(message count = 1)"), 2) << qPrintable(log);
+    EXPECT_EQ(log.count("ERROR NullDevice::DeleteMessageFromCache called for the device that does not support it"), 2);
 }
 
 TEST_F(AgentPipeTest, ShortArgumentsCloseOnlyThatConnection)

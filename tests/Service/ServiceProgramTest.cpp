@@ -11,6 +11,7 @@
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace Zorv;
 using Zorv::Testing::GetBuildBinaryDirectory;
@@ -34,11 +35,14 @@ protected:
         ASSERT_TRUE(QFile::copy(GetBuildBinaryDirectory() + "/FakeSystemctl", root_.GetPath() + "/bin/systemctl"));
     }
 
-    void Start(QStringList const& arguments, QProcessEnvironment const& environment = QProcessEnvironment::systemEnvironment())
+    // The runner, when given, starts the program with its own arguments first.
+    void Start(QStringList const& arguments, QProcessEnvironment const& environment = QProcessEnvironment::systemEnvironment(),
+               QStringList const& runner = {})
     {
         program_.setProcessEnvironment(environment);
         program_.setProcessChannelMode(QProcess::ForwardedChannels);
-        program_.start(GetBuildBinaryDirectory() + "/VelantaInternetService", arguments);
+        QStringList const command = runner + QStringList{GetBuildBinaryDirectory() + "/VelantaInternetService"} + arguments;
+        program_.start(command.first(), command.mid(1));
         ASSERT_TRUE(program_.waitForStarted(60000));
     }
 
@@ -159,11 +163,16 @@ TEST_F(ServiceProgramTest, WithoutASwitchItRunsUntilSigtermAndStopsInOrder)
     EXPECT_EQ(TakeCalls(), QStringList());
 }
 
+// Runs a program as the unprivileged user 65534.
+QStringList const ServiceProgramAsNobody{"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+
 // The fake agent exits once its script has run; its output is what it received.
-QString ServiceProgramFakeAgent(QStringList const& arguments, QByteArray const& script, int* exitCode)
+QString ServiceProgramFakeAgent(QStringList const& arguments, QByteArray const& script, int* exitCode,
+                                QStringList const& runner = {})
 {
     QProcess agent;
-    agent.start(GetBuildBinaryDirectory() + "/FakeAgent", arguments);
+    QStringList const command = runner + QStringList{GetBuildBinaryDirectory() + "/FakeAgent"} + arguments;
+    agent.start(command.first(), command.mid(1));
     agent.write(script);
     agent.closeWriteChannel();
     *exitCode = agent.waitForFinished(120000) ? agent.exitCode() : -1000;
@@ -192,6 +201,30 @@ TEST_F(ServiceProgramTest, AnAgentAndATroubleshooterAreServedOverThePipes)
     EXPECT_TRUE(stranger.contains("FAILED: InitializeConnection: the service closed the connection")) << qPrintable(stranger);
     Terminate();
     EXPECT_EQ(Finish(), 0);
+}
+
+// Root passes every check: run by another user, the service shows that it
+// honours its own user's agent, as it does under a private root.
+TEST_F(ServiceProgramTest, RunByAnotherUserItHonoursTheWritesOfThatUsersAgent)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "needs root to run the service as another user";
+    ASSERT_EQ(QProcess::execute("chown", {"-R", "65534:65534", root_.GetPath()}), 0);
+    Start({}, QProcessEnvironment::systemEnvironment(), ServiceProgramAsNobody);
+    int exitCode = 0;
+    QString const agent = ServiceProgramFakeAgent(
+        {}, "request SetLedTurnedOn b:false\nexpect SetSettings\nrequest StopService\n", &exitCode, ServiceProgramAsNobody);
+    EXPECT_EQ(exitCode, 0) << qPrintable(agent);
+    EXPECT_TRUE(agent.contains("SetSettings(false, false, true, false)\nanswer SetLedTurnedOn\n")) << qPrintable(agent);
+    // The stop is its own program's run with "/stop", which asks systemctl.
+    QString const calls = root_.GetPath() + "/systemctl.calls";
+    EXPECT_TRUE(WaitUntil([&calls] { return QFile::exists(calls); }));
+    EXPECT_EQ(TakeCalls(), QStringList{"stop " + ServiceProgramUnit});
+    Terminate();
+    EXPECT_EQ(Finish(), 0);
+    QString const log = ReadLog();
+    EXPECT_FALSE(log.contains("refused")) << qPrintable(log);
+    EXPECT_TRUE(log.contains("SID = 65534")) << qPrintable(log);
 }
 
 // A SIGTERM while the start routine still runs stops the service once it has started.

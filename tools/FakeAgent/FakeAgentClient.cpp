@@ -29,7 +29,11 @@ QHash<QString, QString> const& Signatures()
         {"SetWifiState", "i"},           {"SetFixedState", "i"},
         {"NotifyNetworkProfileActivated", "s"}, {"ProcessNetworkMessageRemoved", "s"},
         {"SetSupportedDevicePaths", "L"}, {"InstallUpdate", "ssb"},
-        {"ProcessContext", "Ms"}};
+        {"ProcessContext", "Ms"},        {"NotifyContentUpdated", "sL"},
+        {"SetBatteryStatus", "bi"},      {"ProcessNetworkSelectionCompleted", "b"},
+        {"ProcessUpdateResult", "i"},    {"SetDownloadUpdateProgress", "i"},
+        {"SetFirmwareUpdateProgress", "i"}, {"StartExternalFirmwareUpdate", "ss"},
+        {"ProcessPreferredWifiNetworkFound", "ssss"}};
     return signatures;
 }
 

@@ -1,0 +1,274 @@
+// What agents learn from the service with a modem present: the state push and
+// the store changes, down to the bytes on the pipe.
+#include "tests/Service/AgentPipeFixture.h"
+
+#include "Basis/Network/DeviceInfo.h"
+#include "Basis/Network/Messages/IncomingSmsMessages.h"
+#include "Basis/Network/NetworkStatistics.h"
+#include "ModemLink/Network/MessageManager.h"
+#include "ModemLink/Network/NetworkProfileManager.h"
+#include "Service/Facilities/BalanceManager.h"
+#include "tests/support/FakeDevice.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/WireBytes.h"
+
+#include <QFile>
+
+namespace {
+
+using namespace Zorv;
+using namespace Zorv::Testing;
+using Network::DEVICE_KIND_ComPort;
+
+QByteArray PushStateBytes(std::function<void(ProtocolMessage&)> const& write)
+{
+    ProtocolMessage message;
+    write(message);
+    return BytesOf(message);
+}
+
+QByteArray PushStateProfileFile()
+{
+    QFile file(ServiceSettings::GetInstallLocation() + MainService::NETWORK_PROFILE_MANAGER_DATA_FILENAME);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A modem that remembers the profile store file as it was when its profile changed.
+class PushStateModem : public FakeDevice
+{
+public:
+    using FakeDevice::FakeDevice;
+
+    void UpdateNetworkProfile() override
+    {
+        FakeDevice::UpdateNetworkProfile();
+        storeFileAtProfileChange = PushStateProfileFile();
+    }
+
+    QByteArray storeFileAtProfileChange;
+};
+
+// The serial modem's place is taken by a ready modem with a SIM.
+class AgentPipeStateTest : public AgentPipeTest
+{
+protected:
+    static Network::DeviceInfo ModemInfo()
+    {
+        Network::DeviceInfo info;
+        info.supportedNetworkTechnologies = Network::NETWORK_TECHNOLOGY_3g;
+        info.modelName = "E1550";
+        info.imei = "356938035643809";
+        info.iccid = "89701010050000000001";
+        info.imsi = "250011234567890";
+        return info;
+    }
+
+    void SetUp() override
+    {
+        Network::DeviceManager::SetDeviceFactory(DEVICE_KIND_ComPort, [](Network::DeviceManager* manager) {
+            auto* modem = new PushStateModem(manager, DEVICE_KIND_ComPort);
+            modem->ledSupported = true;
+            modem->supports3gpp = true;
+            modem->supportedPaths = QStringList{"USB\\VID_12d1&PID_1506"};
+            modem->SetDeviceState(Network::DEVICE_STATE_Ready);
+            modem->SetDeviceInfo(ModemInfo());
+            return modem;
+        });
+        AgentPipeTest::SetUp();
+        modem_ = static_cast<PushStateModem*>(ServiceFacade::GetDeviceManager()->GetDevice(DEVICE_KIND_ComPort));
+        ASSERT_EQ(ServiceFacade::GetDeviceManager()->GetCurrentMainDevice(), modem_);
+    }
+
+    void TearDown() override
+    {
+        AgentPipeTest::TearDown();
+        Network::DeviceManager::SetDeviceFactory(DEVICE_KIND_ComPort, nullptr);
+    }
+
+    // A simple SMS kept in the modem's memory.
+    static QSharedPointer<Network::Messages::IncomingSimpleSmsMessage> HeldSms()
+    {
+        auto sms = QSharedPointer<Network::Messages::IncomingSimpleSmsMessage>::create();
+        sms->SetContent("balance 10");
+        sms->SetDeviceId(ModemInfo().GetDeviceId());
+        return sms;
+    }
+
+    PushStateModem* modem_ = nullptr;
+};
+
+TEST_F(AgentPipeStateTest, ThePushCarriesTheModemThePhoneNumberAndTheStoresByteForByte)
+{
+    ServiceSettings::SetPhoneNumber(ModemInfo().imsi, "+79001234567");
+    ServiceFacade::GetMessageManager()->AddMessage(HeldSms());
+    Network::NetworkProfile profile;
+    profile.name = "Work";
+    profile.apn = "internet.work";
+    ServiceFacade::GetNetworkProfileManager()->AddChangeNetworkProfile(profile);
+
+    RawPipePeer agent(AgentProxy::PIPE_NAME, RawPipePeer::Connecting);
+    agent.SendFrame(AgentPipeHandshake());
+    QList<AgentPipeFrame> frames;
+    QStringList const names = AgentPipeNamesUntilAnswer(agent, &frames);
+    ASSERT_EQ(names.size(), 23) << qPrintable(names.join(' '));
+    EXPECT_EQ(names[8], "SetPhoneNumber");
+    EXPECT_EQ(names.last(), "SetSupportedDevicePaths");
+
+    QByteArray const never = WireBytes().I32(qint32(System::DateTime().GetSeconds()));
+    // No traffic yet; the signal's time stamp is the record's making.
+    auto const noTraffic = [&frames](int index) {
+        ProtocolMessage sent;
+        Fill(sent, frames[index].arguments);
+        Network::NetworkStatistics decoded;
+        Network::NetworkStatistics::Deserialize(sent, decoded);
+        Network::NetworkStatistics fresh;
+        fresh.signalTimeStamp = decoded.signalTimeStamp;
+        return PushStateBytes([&fresh](ProtocolMessage& m) { Network::NetworkStatistics::Serialize(m, fresh); });
+    };
+    Facilities::BalanceManager* balance = ServiceFacade::GetBalanceManager();
+    QMap<int, QByteArray> const expected{
+        {0, WireBytes().Str("")},
+        {2, WireBytes()
+                .Bool(ServiceSettings::IsAutoConnect())
+                .Bool(ServiceSettings::IsLedTurnedOn())
+                .Bool(ServiceSettings::IsSilentUpdate())
+                .Bool(ServiceSettings::IsPreferWifi())},
+        {3, WireBytes().Str(ServiceSettings::GetMachineId()).Str(ServiceSettings::GetInstallationId())},
+        {4, WireBytes()
+                .I32(Network::NETWORK_TECHNOLOGY_3g)
+                .I32(Network::DEVICE_MODEL_Unknown)
+                .Str("")
+                .Str("E1550")
+                .Str("")
+                .Bool(false)
+                .Str("")
+                .Str("")
+                .Str("356938035643809")
+                .Str("89701010050000000001")
+                .Str("250011234567890")
+                .I32(0)
+                .Str("")
+                .Bool(false)},
+        {7, WireBytes().Str(balance->GetCachedBalance()).I32(qint32(balance->GetCachedBalanceTime().GetSeconds()))},
+        {8, WireBytes().Str("+79001234567")},
+        {9, never},
+        {10, never},
+        {11, never},
+        {12, noTraffic(12)},
+        {13, noTraffic(13)},
+        {14, noTraffic(14)},
+        {15, never},
+        {16, WireBytes().I32(Network::WIFI_STATE_DeviceAbsent)},
+        {17, WireBytes().I32(Network::FIXED_STATE_DeviceAbsent)},
+        {18, PushStateBytes([](ProtocolMessage& m) { m << ServiceFacade::GetMessageManager()->GetMessages(); })},
+        {20, WireBytes().Str(profile.id)},
+        {21, WireBytes().I32(Network::STATE_DeviceAbsent)},
+    };
+    for (auto item = expected.cbegin(); item != expected.cend(); ++item)
+        EXPECT_EQ(QString(frames[item.key()].arguments.toHex()), QString(item.value().toHex()))
+            << qPrintable(names[item.key()]);
+    // Ready-to-connect, manual scan, LED, turning off: the modem's answers.
+    EXPECT_EQ(frames[1].arguments.left(4), WireBytes().Bool(false).Bool(false).Bool(true).Bool(true).Get());
+
+    ProtocolMessage list;
+    Fill(list, frames[19].arguments);
+    QList<Network::NetworkProfile> profiles;
+    list >> profiles;
+    EXPECT_TRUE(profiles.contains(profile));
+    ProtocolMessage paths;
+    Fill(paths, frames[22].arguments);
+    QStringList supported;
+    paths >> supported;
+    EXPECT_TRUE(supported.contains("USB\\VID_12d1&PID_1506"));
+}
+
+TEST_F(AgentPipeStateTest, AgentsThatLeaveMidPushCostNothingAndTheNextIsServedWhole)
+{
+    for (int i = 0; i < 300; ++i)
+        ServiceFacade::GetMessageManager()->AddMessage(HeldSms());
+    for (int i = 0; i < 10; ++i)
+    {
+        RawPipePeer leaving(AgentProxy::PIPE_NAME, RawPipePeer::Connecting);
+        leaving.SendFrame(AgentPipeHandshake());
+        if (i % 2 == 1)
+            leaving.WaitForFrame();
+    }
+    ASSERT_TRUE(AgentPipeListedBecomes(0));
+    RawPipePeer agent(AgentProxy::PIPE_NAME, RawPipePeer::Connecting);
+    agent.SendFrame(AgentPipeHandshake());
+    EXPECT_EQ(AgentPipeNamesUntilAnswer(agent).size(), 23);
+    // A frame for a peer that has gone is the sender's to report; nothing else fails.
+    QStringList const errors = log_.ReadAll().split('\n').filter("ERROR");
+    EXPECT_EQ(errors.size(), errors.filter("PipeProtocol: Sending failed").size()) << qPrintable(errors.join('\n'));
+}
+
+TEST_F(AgentPipeStateTest, AnIncomingSmsWithNoAgentIsFiledAndWrittenBeforeTheDeviceEventReturns)
+{
+    QString const store = ServiceSettings::GetInstallLocation() + MainService::MESSAGE_MANAGER_DATA_FILENAME;
+    QFile::remove(store);
+    auto const sms = HeldSms();
+    ServiceFacade::GetDeviceManager()->MessageReceived(DEVICE_KIND_ComPort, sms);
+
+    Network::MessageManager reloaded;
+    reloaded.Load(store);
+    ASSERT_EQ(reloaded.GetMessages().size(), 1);
+    EXPECT_EQ(reloaded.GetMessages()[0]->GetMessageId(), sms->GetMessageId());
+    EXPECT_TRUE(log_.ReadAll().contains("MainService::DeviceManager_MessageReceived(device = PushStateModem, messageId = " +
+                                        sms->GetMessageId() + ", kind = MESSAGE_KIND_IncomingSimpleSms)"));
+}
+
+TEST_F(AgentPipeStateTest, ARemovedMessageLeavesTheModemsMemoryAndOnlyThenTheWaitingList)
+{
+    std::unique_ptr<RawPipePeer> const agent = AgentPipeAdmitted();
+    auto const sms = HeldSms();
+    Network::MessageManager* messages = ServiceFacade::GetMessageManager();
+    messages->AddMessage(sms);
+    EXPECT_EQ(AgentPipeParse(agent->WaitForFrame()).name, "ProcessNetworkMessageAdded");
+
+    messages->RemoveMessage(sms->GetMessageId());
+    AgentPipeFrame const removed = AgentPipeParse(agent->WaitForFrame());
+    EXPECT_EQ(removed.name, "ProcessNetworkMessageRemoved");
+    EXPECT_EQ(removed.arguments, WireBytes().Str(sms->GetMessageId()).Get());
+    // Its memory reported again, after the deletion on the modem's worker: nothing is left to delete.
+    modem_->OnDeviceMessageCacheInitialized({});
+    ASSERT_TRUE(WaitForLogLine("MainService::MessageManager_DeletedMessagesCacheUpdated(message count = 0)"));
+    QString const log = log_.ReadAll();
+    EXPECT_EQ(log.count("MainService::MessageManager_DeletedMessagesCacheUpdated(message count = 1)"), 1) << qPrintable(log);
+    EXPECT_TRUE(log.contains("MainService::DeviceManager_MessageDeletedFromCache(device = PushStateModem, messageId = " +
+                             sms->GetMessageId()));
+    EXPECT_FALSE(log.contains("ERROR"));
+}
+
+TEST_F(AgentPipeStateTest, AProfileChangeIsWrittenBeforeTheModemGetsItAnActivationAfter)
+{
+    std::unique_ptr<RawPipePeer> const firstAgent = AgentPipeAdmitted();
+    std::unique_ptr<RawPipePeer> const secondAgent = AgentPipeAdmitted();
+    Network::NetworkProfileManager* profiles = ServiceFacade::GetNetworkProfileManager();
+    Network::NetworkProfile profile;
+    profile.apn = "internet.work";
+
+    profiles->AddChangeNetworkProfile(profile);
+    EXPECT_EQ(modem_->GetNetworkProfile(), profile);
+    EXPECT_EQ(modem_->storeFileAtProfileChange, PushStateProfileFile());
+    for (RawPipePeer* agent : {firstAgent.get(), secondAgent.get()})
+    {
+        EXPECT_EQ(AgentPipeParse(agent->WaitForFrame()).name, "NotifyNetworkProfileListUpdated");
+        AgentPipeFrame const activated = AgentPipeParse(agent->WaitForFrame());
+        EXPECT_EQ(activated.name, "NotifyNetworkProfileActivated");
+        EXPECT_EQ(activated.arguments, WireBytes().Str(profile.id).Get());
+    }
+
+    // The default profile, by its empty id.
+    profiles->ActivateNetworkProfile(QString());
+    EXPECT_TRUE(modem_->GetNetworkProfile().IsAuto());
+    EXPECT_FALSE(modem_->storeFileAtProfileChange.isEmpty());
+    EXPECT_NE(modem_->storeFileAtProfileChange, PushStateProfileFile());
+    for (RawPipePeer* agent : {firstAgent.get(), secondAgent.get()})
+    {
+        AgentPipeFrame const activated = AgentPipeParse(agent->WaitForFrame());
+        EXPECT_EQ(activated.name, "NotifyNetworkProfileActivated");
+        EXPECT_EQ(activated.arguments, WireBytes().Str("").Get());
+    }
+}
+
+} // namespace
