@@ -156,17 +156,7 @@ TEST_F(HttpFacadeActionTest, AClientThatHangsUpBeforeTheFetchEnds)
         QByteArray const body = Form(site.Url("/stall"), "GET");
         client.Send("POST /gadgets/makeRequest HTTP/1.1\r\n" + HostHeader() +
                     "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
-        // Once the site has the request, the facade's fetch is running.
-        QEventLoop loop;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (!site.GetRequests().isEmpty())
-                loop.quit();
-        });
-        poll.start(5);
-        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-        loop.exec();
-        ASSERT_EQ(site.GetRequests().size(), 1);
+        ASSERT_TRUE(WaitForSiteRequests(site, 1));
         client.Close();
     }
     // The site is free again only once the facade has given up the fetch.

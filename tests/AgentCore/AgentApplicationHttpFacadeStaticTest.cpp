@@ -1,5 +1,6 @@
 #include "tests/AgentCore/HttpFacadeFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ScriptedHttpServer.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -214,6 +215,50 @@ TEST_F(HttpFacadeStaticTest, ABadRequestClosesOnlyItsConnection)
     }
     keeper.Send("GET /a.txt HTTP/1.1\r\n" + HostHeader() + "\r\n");
     EXPECT_EQ(keeper.ReadResponse().body, "first");
+}
+
+TEST_F(HttpFacadeStaticTest, LargeContentArrivesWhole)
+{
+    QByteArray large;
+    for (int i = 0; large.size() < 100000; ++i)
+        large += QByteArray::number(i) + ',';
+    ScriptedHttpServer site([&large](ScriptedHttpServer::Request const&) {
+        return ScriptedHttpServer::Reply::Make(200, large);
+    });
+    StartFacade();
+    WriteWidgetFile("large.js", large);
+    facade_->registerRedirect(site.Url("/"), QRegExp("^/remote/"));
+
+    WireResponse const local = Get("/large.js");
+    EXPECT_EQ(local.body, large);
+    WireResponse const known = Get("/remote/known.css");
+    EXPECT_EQ(known.headers.value("content-length"), QByteArray::number(large.size()));
+    EXPECT_EQ(known.headers.value("content-type"), "text/css; charset=\"utf-8\"");
+    EXPECT_EQ(known.body, large);
+
+}
+
+TEST_F(HttpFacadeStaticTest, AClientThatHangsUpEndsTheFetch)
+{
+    ScriptedHttpServer site([](ScriptedHttpServer::Request const& request) {
+        ScriptedHttpServer::Reply reply = ScriptedHttpServer::Reply::Make(200, QByteArray(10000, 'z'));
+        if (request.target == "/stall.html")
+        {
+            reply.ending = ScriptedHttpServer::Reply::StallAfterPart;
+            reply.partBytes = 100;
+        }
+        return reply;
+    });
+    StartFacade();
+    facade_->registerRedirect(site.Url("/"), QRegExp("^/remote/"));
+    {
+        RawHttpClient client(facade_->port());
+        client.Send("GET /remote/stall.html HTTP/1.1\r\n" + HostHeader() + "\r\n");
+        ASSERT_TRUE(WaitForSiteRequests(site, 1));
+        client.Close();
+    }
+    // The site holds the stalled answer until its client, the facade's fetch, goes.
+    EXPECT_EQ(Get("/remote/next.html").body, QByteArray(10000, 'z'));
 }
 
 } // namespace

@@ -147,4 +147,23 @@ TEST_F(HttpFacadeStreamTest, DestructionSendsTheShutdownRecordOnly)
     QCoreApplication::processEvents();
 }
 
+TEST_F(HttpFacadeStreamTest, TheKeepAliveTimerGoesWithTheFacade)
+{
+    keepAliveInterval_ = 1;
+    StartFacade();
+    facade_.reset();
+    // A slower timer of the same queue fires several times: the facade's would have fired first.
+    int ticks = 0;
+    QEventLoop loop;
+    unsigned int const timer = invoker_.CreateTimer();
+    invoker_.StartTimer(timer, System::Delegate<void()>([&] {
+                            if (++ticks == 3)
+                                loop.quit();
+                        }),
+                        5, false);
+    loop.exec();
+    invoker_.DisposeTimer(timer);
+    EXPECT_EQ(ticks, 3);
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "AgentCore/AgentApplicationHttpFacade.h"
 #include "Basis/System/SynchronizeInvoke.h"
 #include "Widgetry/GuiUnits/GuiPropertiesUnit.h"
+#include "tests/support/ScriptedHttpServer.h"
 #include "tests/support/ScriptingHostFixture.h"
 
 #include <QByteArray>
@@ -219,6 +220,21 @@ protected:
         client->WaitFor([](QByteArray const& bytes) { return bytes.contains("\r\n\r\n"); });
         client->Take(client->Received().indexOf("\r\n\r\n") + 4);
         return client;
+    }
+
+    // The site answers on a thread of its own: its requests are polled.
+    static bool WaitForSiteRequests(ScriptedHttpServer const& site, int count)
+    {
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (site.GetRequests().size() >= count)
+                loop.quit();
+        });
+        poll.start(5);
+        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+        loop.exec();
+        return site.GetRequests().size() >= count;
     }
 
     QByteArray Filler() const { return ':' + QByteArray(FillerSize - 2, ' ') + '\n'; }
