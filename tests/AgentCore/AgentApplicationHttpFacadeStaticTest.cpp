@@ -16,9 +16,10 @@ class HttpFacadeStaticTest : public HttpFacadeFixture
 
 TEST_F(HttpFacadeStaticTest, TakesTheNextPortWhenTheFirstIsTaken)
 {
-    quint16 const first = FindFreePorts(21);
-    QTcpServer taken;
-    ASSERT_TRUE(taken.listen(QHostAddress::LocalHost, first));
+    HeldPorts held = HoldFreePorts(21);
+    ASSERT_FALSE(held.empty());
+    quint16 const first = held.front()->serverPort();
+    held.resize(1);
     facade_.reset(new AgentApplicationHttpFacade(MakeDependencies(), first));
 
     EXPECT_EQ(facade_->port(), first + 1);
@@ -28,13 +29,9 @@ TEST_F(HttpFacadeStaticTest, TakesTheNextPortWhenTheFirstIsTaken)
 TEST_F(HttpFacadeStaticTest, WithoutAFreePortItListensNowhere)
 {
     LogCapture log;
-    quint16 const first = FindFreePorts(21);
-    std::vector<std::unique_ptr<QTcpServer>> taken;
-    for (int i = 0; i < 21; ++i)
-    {
-        taken.emplace_back(new QTcpServer);
-        ASSERT_TRUE(taken.back()->listen(QHostAddress::LocalHost, static_cast<quint16>(first + i)));
-    }
+    HeldPorts const held = HoldFreePorts(21);
+    ASSERT_FALSE(held.empty());
+    quint16 const first = held.front()->serverPort();
     facade_.reset(new AgentApplicationHttpFacade(MakeDependencies(), first));
 
     EXPECT_EQ(facade_->port(), 0);

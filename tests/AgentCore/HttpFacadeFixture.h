@@ -167,23 +167,32 @@ protected:
         return dependencies;
     }
 
-    // A first port with `count` free ports from it on, or 0.
-    static quint16 FindFreePorts(int count)
+    using HeldPorts = std::vector<std::unique_ptr<QTcpServer>>;
+
+    // `count` consecutive loopback ports, listened on by the test; empty when none were found.
+    static HeldPorts HoldFreePorts(int count)
     {
-        for (quint16 base = 20000 + static_cast<quint16>(QCoreApplication::applicationPid() % 400) * 100;
-             base < 62000; base += 97)
+        for (int base = 20000 + static_cast<int>(QCoreApplication::applicationPid() % 400) * 100; base < 62000;
+             base += 97)
         {
-            std::vector<std::unique_ptr<QTcpServer>> probes;
-            for (int i = 0; i < count; ++i)
+            HeldPorts held;
+            while (static_cast<int>(held.size()) < count)
             {
-                probes.emplace_back(new QTcpServer);
-                if (!probes.back()->listen(QHostAddress::LocalHost, static_cast<quint16>(base + i)))
+                held.emplace_back(new QTcpServer);
+                if (!held.back()->listen(QHostAddress::LocalHost, static_cast<quint16>(base + held.size() - 1)))
                     break;
             }
-            if (static_cast<int>(probes.size()) == count && probes.back()->isListening())
-                return base;
+            if (held.back()->isListening())
+                return held;
         }
-        return 0;
+        return {};
+    }
+
+    // The first of `count` ports that were free a moment ago.
+    static quint16 FindFreePorts(int count)
+    {
+        HeldPorts const held = HoldFreePorts(count);
+        return held.empty() ? 0 : held.front()->serverPort();
     }
 
     void StartFacade(bool withContentRedirects = true)
