@@ -32,7 +32,8 @@ WebConnection::WebConnection(QTcpSocket* socket, QObject* parent) : QObject(pare
 WebConnection::~WebConnection()
 {
     // Responses and requests go first, while the socket still exists.
-    for (QObject* child : children())
+    QObjectList const owned = children();
+    for (QObject* child : owned)
         if (child != socket_)
             delete child;
 }

@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 
 using namespace Zorv;
 using namespace Zorv::Testing;
@@ -193,6 +195,31 @@ TEST_F(HttpFacadeStaticTest, AConnectionServesRequestsInTurn)
     EXPECT_EQ(client.ReadResponse().body, "second");
     client.Send("GET /a.txt HTTP/1.1\r\n" + HostHeader() + "\r\n");
     EXPECT_EQ(client.ReadResponse().body, "first");
+}
+
+TEST_F(HttpFacadeStaticTest, AWebClientGetsPagesAndPosts)
+{
+    StartFacade();
+    WriteWidgetFile("StatusForm.html", "status page");
+    QNetworkAccessManager client;
+    QUrl const base(QString("http://127.0.0.1:%1").arg(facade_->port()));
+    auto const finish = [](QNetworkReply* reply) {
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        if (!reply->isFinished())
+            loop.exec();
+        reply->deleteLater();
+        return std::make_pair(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll());
+    };
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(finish(client.get(QNetworkRequest(base.resolved(QUrl("/Status?lang=en"))))),
+                  std::make_pair(200, QByteArray("status page")));
+    QNetworkRequest post(base.resolved(QUrl("/action")));
+    post.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    EXPECT_EQ(finish(client.post(post, QByteArray(R"({"id":"storage","key":"k","value":"v"})"))),
+              std::make_pair(200, QByteArray("{}")));
+    EXPECT_EQ(finish(client.get(QNetworkRequest(base.resolved(QUrl("/sessionStorage"))))),
+              std::make_pair(200, QByteArray(R"({"k":"v"})")));
 }
 
 TEST_F(HttpFacadeStaticTest, ABadRequestClosesOnlyItsConnection)
