@@ -40,9 +40,11 @@ class AgentApplicationHttpFacade : public QObject
     Q_OBJECT
 
 public:
+    // None is owned; all must outlive the facade.
     struct Dependencies
     {
         Scripting::ScriptingHost* scriptingHost = nullptr;
+        // Fetches static content and proxied addresses; required.
         QNetworkAccessManager* networkAccessManager = nullptr;
         // Runs the keep-alive timer.
         System::SynchronizeInvoke* invoker = nullptr;
