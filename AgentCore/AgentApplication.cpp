@@ -8,6 +8,7 @@
 #include "AgentFrame/Localization/LocalizationManager.h"
 #include "AgentFrame/Localization/ResourceManager.h"
 #include "AgentFrame/Statistics/AgentStatisticsManager.h"
+#include "AgentCore/AgentApplicationHttpFacade.h"
 #include "Basis/Plugin/InterfaceContainer.h"
 #include "Basis/Scripting/ScriptingHost.h"
 #include "Basis/Security/SecureNetworkAccessManager.h"

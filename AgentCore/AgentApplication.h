@@ -11,6 +11,7 @@
 
 namespace Zorv {
 
+class AgentApplicationHttpFacade;
 class GuiTestManager;
 class PluginJsLoader;
 
@@ -117,6 +118,8 @@ private:
     QPointer<GUI::Notifier> notifier_;
     QPointer<PluginJsLoader> jsLoader_;
     QScopedPointer<UserInputWatcher> inputWatcher_;
+    // Declared after what it uses, so that it goes first.
+    QScopedPointer<AgentApplicationHttpFacade> httpFacade_;
     GuiPluginLibraries plugins_;
     AgentContent content_;
     bool locked_;

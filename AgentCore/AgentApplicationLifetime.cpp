@@ -3,10 +3,12 @@
 // tree, the test manager, the script plug-ins, and the plug-in libraries last.
 #include "AgentCore/AgentApplication.h"
 
+#include "AgentCore/AgentApplicationHttpFacade.h"
 #include "AgentCore/AgentSettings.h"
 #include "AgentCore/PluginJsLoader.h"
 #include "AgentFrame/GuiExtensionsManager.h"
 #include "AgentFrame/Statistics/AgentStatisticsManager.h"
+#include "Basis/Plugin/InterfaceContainer.h"
 #include "Basis/System/DateTime.h"
 #include "Basis/System/Logger.h"
 #include "Basis/System/SynchronizeInvoke.h"
@@ -19,11 +21,16 @@
 namespace Zorv {
 
 using GuiUnits::GuiPropertiesUnit;
+using Plugin::InterfaceContainer;
+using Plugin::InterfaceProvider;
 using GuiUnits::GuiUnitsTree;
 using Statistics::AgentStatisticsManager;
 using System::Delegate;
 
 namespace {
+
+// The facade's first port; it tries the twenty after it too.
+quint16 const HTTP_FACADE_FIRST_PORT = 5000;
 
 // The usage statistics, only when they are on.
 AgentStatisticsManager* EnabledStatistics()
@@ -84,11 +91,28 @@ void AgentApplication::DateChangeTimerRoutine()
 // the agent runs without it, as the agent program always asks.
 void AgentApplication::startHttpFacade()
 {
-    LOG_WARN("AgentApplication: the HTTP facade is not part of this agent");
+    GuiPropertiesUnit* properties = appProperties();
+    AgentApplicationHttpFacade::Dependencies needs;
+    needs.scriptingHost = scriptingHost_.data();
+    needs.networkAccessManager = network_.data();
+    needs.invoker = guiInvoker_.data();
+    needs.publishPort = [properties](quint16 port) {
+        properties->SetProperty<unsigned short>("HttpFacadePortNumber", port);
+    };
+    httpFacade_.reset(new AgentApplicationHttpFacade(needs, HTTP_FACADE_FIRST_PORT));
+    if (auto* registry = dynamic_cast<InterfaceContainer*>(InterfaceProvider::GetInstance()))
+        registry->AddInterface(httpFacade_.data());
+    httpFacade_->registerContentRedirects(contentDirectory_);
 }
 
 void AgentApplication::stopHttpFacade()
 {
+    if (httpFacade_.isNull())
+        return;
+    // The registry must not hand out a facade that is gone.
+    if (auto* registry = dynamic_cast<InterfaceContainer*>(InterfaceProvider::GetInstance()))
+        registry->RemoveInterface(InterfaceProvider::GetInterfaceName<AgentApplicationHttpFacade>());
+    httpFacade_.reset();
 }
 
 void AgentApplication::stop()
