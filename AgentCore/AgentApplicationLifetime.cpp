@@ -9,6 +9,7 @@
 #include "AgentFrame/GuiExtensionsManager.h"
 #include "AgentFrame/Statistics/AgentStatisticsManager.h"
 #include "Basis/Plugin/InterfaceContainer.h"
+#include "Basis/Security/SecureNetworkAccessManager.h"
 #include "Basis/System/DateTime.h"
 #include "Basis/System/Logger.h"
 #include "Basis/System/SynchronizeInvoke.h"

@@ -3,6 +3,7 @@
 #include "AgentCore/AgentApplicationHttpFacade.h"
 #include "Basis/System/SynchronizeInvoke.h"
 #include "Widgetry/GuiUnits/GuiPropertiesUnit.h"
+#include "tests/support/GuiApplicationFixture.h"
 #include "tests/support/ScriptedHttpServer.h"
 #include "tests/support/ScriptingHostFixture.h"
 
@@ -130,7 +131,7 @@ private:
 
 // A facade over a real script host and network access manager, with a
 // temporary content directory, listening from a free port of its own.
-class HttpFacadeFixture : public ScriptingHostFixture
+class HttpFacadeFixture : private GuiApplicationScope, public ScriptingHostFixture
 {
 protected:
     static int const FillerSize = 2048;
