@@ -70,6 +70,11 @@ private:
     void RestartService();
     void StopService();
     void DisableConflictingServices();
+    void StartScanning();
+    void StartConnecting();
+    void StartDisconnecting();
+    void TurnOnDevice();
+    void TurnOffDevice();
     void CheckForUpdate();
     void TryInstallUpdate();
     void DownloadUpdate(bool isRejected);
