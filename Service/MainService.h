@@ -121,6 +121,9 @@ public:
     void Invoker_TurnOffMainDevice(Network::DEVICE_KIND kind);
     void Invoker_ProcessCurrentMainDeviceChanged(Network::DEVICE_KIND deviceKind);
 
+    // The profile store's home network: the IMSI's first five digits, 0 when they are no number.
+    static unsigned int HomeNetworkCode(QString const& imsi);
+
     // Makes the current main and Wi-Fi devices report their state again.
     void Invoker_RefreshDeviceState();
     // After each tick of the statistics timer: a long gap may be a wake-up.
@@ -196,8 +199,6 @@ private:
     // The entries that set a state and send the record and the state.
     void EnterPlainState(Network::STATE state, bool clearFlags, bool fillTries);
     void SetStateUnderLock(Network::STATE newState);
-    // The profile store's home network: the IMSI's first five digits, 0 when they are no number.
-    static unsigned int HomeNetworkCode(QString const& imsi);
     void LoadMainTrafficTotals();
     static void SetLastPlugConstraint(QString const& modelId, System::DateTime const& plugged);
     // Drops failure times older than the relaxation window.
