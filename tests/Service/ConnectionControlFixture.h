@@ -128,15 +128,22 @@ protected:
         }
     }
 
+    // Lets the service finish its work, then waits for the agent to hold every
+    // call made so far: the answer comes after them. The request's own
+    // "SetSettings" and answer come last.
+    void SyncAgent()
+    {
+        Settle();
+        EXPECT_TRUE(agent_->RunLine("request SetPreferWifi b:false"));
+    }
+
     // What the agent received while the action and its consequences ran.
     QStringList CallsOf(std::function<void()> const& action)
     {
+        SyncAgent();
         int const mark = agent_->GetSeen().size();
         action();
-        Settle();
-        // The answer comes after every call the service made before it; the
-        // request's own "SetSettings" and answer are left out.
-        EXPECT_TRUE(agent_->RunLine("request SetPreferWifi b:false"));
+        SyncAgent();
         QStringList const seen = agent_->GetSeen();
         return seen.mid(mark, seen.size() - mark - 2);
     }
@@ -168,7 +175,12 @@ protected:
         Settle();
     }
 
-    int AgentMark() { return agent_->GetSeen().size(); }
+    // Where the calls still to come begin.
+    int AgentMark()
+    {
+        SyncAgent();
+        return agent_->GetSeen().size();
+    }
 
     // Waits for the agent to receive the call, as printed, after the mark.
     bool AgentReceives(QString const& call, int mark)
