@@ -64,12 +64,13 @@ bool IsScanningState(STATE state)
 
 // Fan-in: each handler posts its queue operation with the event's arguments.
 
-void MainService::DeviceManager_CurrentMainDeviceChanged(DEVICE_KIND kind)
+void MainService::DeviceManager_CurrentMainDeviceChanged(DEVICE_KIND deviceKind)
 {
-    if (ALARM_IF(!(DeviceKindHelper::IsMainDeviceKind(kind) || kind == Network::DEVICE_KIND_Null)))
+    using Network::DEVICE_KIND_Null;
+    if (ALARM_IF(!(DeviceKindHelper::IsMainDeviceKind(deviceKind) || deviceKind == DEVICE_KIND_Null)))
         return;
-    LOG_DEVICE_EVENT("DeviceManager_CurrentMainDeviceChanged", kind, "");
-    Post(&MainService::Invoker_ProcessCurrentMainDeviceChanged, kind);
+    LOG_DEVICE_EVENT("DeviceManager_CurrentMainDeviceChanged", deviceKind, "");
+    Post(&MainService::Invoker_ProcessCurrentMainDeviceChanged, deviceKind);
 }
 
 void MainService::DeviceManager_DeviceStateChanged(DEVICE_KIND kind, DEVICE_STATE deviceState)

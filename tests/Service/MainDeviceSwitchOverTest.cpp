@@ -1,5 +1,7 @@
 #include "tests/Service/ConnectionControlFixture.h"
 
+#include "tests/support/AssertRecorder.h"
+
 
 namespace ConnectionControlTesting {
 
@@ -160,6 +162,20 @@ TEST_F(MainDeviceSwitchOverTest, StartWimaxOnStartupSwitchesTheAdoptedDeviceOnOn
     EXPECT_FALSE(ServiceSettings::IsStartWimaxOnStartup());
     OnQueue([](MainService* service) { service->Invoker_ProcessCurrentMainDeviceChanged(Network::DEVICE_KIND_ComPort); });
     EXPECT_EQ(modem_->Requests(), QStringList{"TurnOn"});
+}
+
+TEST_F(MainDeviceSwitchOverTest, AWiFiKindNamedAsMainDeviceIsReportedAndIgnored)
+{
+    Start();
+    AdoptModem(Network::DEVICE_STATE_Ready);
+    Testing::AssertRecorder asserts;
+    auto const adoptions = [this] { return log_.ReadAll().count("DeviceManager_CurrentMainDeviceChanged"); };
+    int const before = adoptions();
+    EXPECT_EQ(CallsOf([this] { devices_->CurrentMainDeviceChanged(Network::DEVICE_KIND_Airport); }), QStringList());
+    EXPECT_EQ(adoptions(), before);
+    EXPECT_EQ(service_->GetCurrentMainDevice(), modem_);
+    EXPECT_EQ(asserts.GetReports().filter(
+                  "!(DeviceKindHelper::IsMainDeviceKind(deviceKind) || deviceKind == DEVICE_KIND_Null)").size(), 1);
 }
 
 // A device of neither family in the turn-off queue is dropped, so the turn-on goes on.
