@@ -1,5 +1,6 @@
 #include "Service/MainService.h"
 
+#include "Basis/System/Environment.h"
 #include "Basis/System/Logger.h"
 #include "Basis/System/Type.h"
 #include "ModemLink/Network/DeviceManager.h"
@@ -25,6 +26,7 @@ MainService::MainService()
       waitAutoconnectTimerId_(0),
       downloadSignalThresholdsTimerId_(0),
       turnOnMainDeviceTimerId_(0),
+      connectingLimitTimerId_(0),
       trafficLastUpdateTime_(System::DateTime::Now()),
       state_(Network::STATE_DeviceAbsent),
       connectionFailShown_(false),
@@ -33,11 +35,38 @@ MainService::MainService()
       connectedTime_(System::DateTime::MinValue),
       wifiConnectedTime_(System::DateTime::MinValue),
       fixedConnectedTime_(System::DateTime::MinValue),
-      timeToStartConnecting_(System::DateTime::MinValue)
+      timeToStartConnecting_(System::DateTime::MinValue),
+      relaxationRequired_(false),
+      disconnectRequested_(false),
+      currentMainKind_(Network::DEVICE_KIND_Null),
+      currentWifiKind_(Network::DEVICE_KIND_Null),
+      currentFixedKind_(Network::DEVICE_KIND_Null),
+      pendingTurnOnKind_(Network::DEVICE_KIND_Null),
+      lastScanningFailureTick_(System::Environment::GetTickCount() - 5000),
+      lastWakeupCheckTick_(System::Environment::GetTickCount())
 {
 }
 
 MainService::~MainService() = default;
+
+void MainService::StartOnOwnQueue()
+{
+    {
+        CriticalSectionLock guard(lock_);
+        invoker_ = QSharedPointer<System::SingleThreadSynchronizeInvoke>::create("MainService::Invoker");
+    }
+    InvokeOnQueue(System::Delegate<void()>(this, &MainService::Invoker_OnStart));
+}
+
+void MainService::StopOnOwnQueue()
+{
+    InvokeOnQueue(System::Delegate<void()>(this, &MainService::Invoker_OnStop));
+}
+
+void MainService::InvokeOnQueue(System::Delegate<void()> const& call)
+{
+    invoker_->InvokeNowOrSync(call);
+}
 
 MainService* MainService::GetInstance()
 {

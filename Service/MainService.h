@@ -1,11 +1,13 @@
 #pragma once
 
 #include "Basis/Network/DeviceKind.h"
+#include "Basis/Network/DeviceState.h"
 #include "Basis/Network/NetworkStatistics.h"
 #include "Basis/Network/State.h"
 #include "Basis/System/DateTime.h"
 #include "Basis/System/Service.h"
 
+#include <QList>
 #include <QMap>
 #include <QSharedPointer>
 #include <QStringList>
@@ -16,7 +18,11 @@ namespace Zorv {
 namespace Communication {
 class AgentProxy;
 }
+namespace Statistics {
+class ServiceStatisticsManager;
+}
 namespace Network {
+class Device;
 class Message;
 }
 
@@ -47,9 +53,81 @@ public:
     void Invoker_OnGlobalDeviceRemoved(QString path) override;
     void Invoker_OnGlobalIpAddressChanged() override;
 
+    // For a host other than the service program (tests): a queue like the
+    // one Run makes, then the start routine on it. The stop routine ends it.
+    void StartOnOwnQueue();
+    void StopOnOwnQueue();
+    // Runs the call on the service queue after what is queued, and waits.
+    void InvokeOnQueue(System::Delegate<void()> const& call);
+
+    // The real connection state of the main device.
+    Network::STATE GetState();
     // The connection state as the agents see it: ConnectionFail while a
     // failure is shown.
     Network::STATE GetShownState();
+
+    // The devices of the current kinds; the null device while a kind is Null.
+    Network::Device* GetCurrentMainDevice();
+    Network::Device* GetCurrentWifiDevice();
+    Network::Device* GetCurrentFixedDevice();
+
+    // Requests from any thread: each posts its queue operation and returns.
+    void StartScanning();
+    void StartConnecting(bool force);
+    void StartDisconnecting();
+    void StartConnectingIfReadyToConnect();
+    void TurnOnMainDevice();
+    void TurnOffMainDevice();
+
+    // The state machine, on the service queue.
+    void Invoker_SetState(Network::STATE newState);
+    void Invoker_ProcessStateChanged(Network::STATE oldState, Network::STATE newState);
+    void Invoker_StartScanning();
+    void Invoker_StartConnecting(bool force);
+    void Invoker_StartDisconnecting();
+    void Invoker_StartConnectingIfReadyToConnect();
+    void Invoker_CancelConnectionFail();
+    void Invoker_CancelWaitAutoconnect();
+
+    // Entry actions, on the service queue.
+    void Invoker_GotoScanningState();
+    void Invoker_GotoWaitAutoconnectState(System::TimeSpan delay);
+    void Invoker_GotoReadyToConnectState();
+    void Invoker_GotoNoNetworkState();
+    void Invoker_GotoConnectingState();
+    void Invoker_GotoObtainingIpState();
+    void Invoker_GotoConnectionStatusCheckState();
+    void Invoker_GotoConnectedState(bool retrieveConnectedTimeFromDevice, unsigned int connectionId);
+    void Invoker_GotoConnectionFailState();
+    void Invoker_GotoDeviceAbsentState();
+    void Invoker_GotoSoftwareOffState();
+    void Invoker_GotoHardwareOffState();
+    void Invoker_GotoPermissionDeniedState();
+    void Invoker_GotoSimAbsentState();
+    void Invoker_GotoPasswordRequiredState();
+    void Invoker_GotoPasswordResetRequiredState();
+    void Invoker_GotoCardUnlockCodeRequiredState();
+
+    // Timer routines, on the service queue.
+    void Invoker_NotifyAutoconnectTimeoutTimerRoutine();
+    void Invoker_NotifyConnectionFailTimeoutTimerRoutine();
+    void Invoker_DownloadSignalThresholdsTimerRoutine();
+    void Invoker_ConnectingLimitTimerRoutine();
+    void Invoker_TurnOnMainDeviceTimerRoutine();
+
+    // Device power and the choice of main device, on the service queue.
+    void Invoker_ProcessDelayedTurnOnOff();
+    void Invoker_TurnOnMainDevice(Network::DEVICE_KIND kind);
+    void Invoker_TurnOffMainDevice(Network::DEVICE_KIND kind);
+    void Invoker_ProcessCurrentMainDeviceChanged(Network::DEVICE_KIND deviceKind);
+
+    // The profile store's home network: the IMSI's first five digits, 0 when they are no number.
+    static unsigned int HomeNetworkCode(QString const& imsi);
+
+    // Makes the current main and Wi-Fi devices report their state again.
+    void Invoker_RefreshDeviceState();
+    // After each tick of the statistics timer: a long gap may be a wake-up.
+    void Invoker_CheckWakeup();
 
     // The facts a troubleshooter may ask for, by the link's state and technology.
     void FillContext(QMap<QString, QString>& context);
@@ -81,9 +159,58 @@ private:
     void DeviceManager_MessageSendingFailed(Network::DEVICE_KIND kind, QString messageId, int errorCode);
     void DeviceManager_DeviceMessageCacheInitialized(Network::DEVICE_KIND kind, QList<MessagePtr> messages);
     void DeviceManager_MessageDeletedFromCache(Network::DEVICE_KIND kind, MessagePtr message);
+    void DeviceManager_CurrentMainDeviceChanged(Network::DEVICE_KIND kind);
+    void DeviceManager_DeviceStateChanged(Network::DEVICE_KIND kind, Network::DEVICE_STATE deviceState);
+    void DeviceManager_ScanningSucceeded(Network::DEVICE_KIND kind, QString networkName, QString baseStationId,
+                                         int signalQuality, int signalStrength, double referenceSignalQuality,
+                                         int referenceSignalStrength, int signalQualityPercent);
+    void DeviceManager_ScanningFailed(Network::DEVICE_KIND kind);
+    void DeviceManager_ConnectionFailed(Network::DEVICE_KIND kind, QString phase);
+    void DeviceManager_IpAddressChanged(Network::DEVICE_KIND kind, QString ipAddress);
+    void DeviceManager_BatteryStatusChanged(Network::DEVICE_KIND kind, bool isDischarging, int batteryLevel);
+    void DeviceManager_DeviceInfoChanged(Network::DEVICE_KIND kind);
     // Subscribes (true) or removes (false) every handler above.
     void ConnectManagerEvents(bool subscribe);
     void ServiceContent_ContentUpdated(QString const& newContentPath, QStringList const& itemIds);
+    // Queues a member call on the service queue, also from the queue's own thread.
+    template <typename... P, typename... A>
+    void Post(void (MainService::*member)(P...), A const&... args);
+
+    // Main device events, on the service queue.
+    void Invoker_ProcessDeviceStateChanged(Network::DEVICE_KIND deviceKind, Network::DEVICE_STATE deviceState);
+    void Invoker_ProcessMainDeviceStateChanged(Network::DEVICE_KIND deviceKind, Network::DEVICE_STATE deviceState);
+    void Invoker_ProcessScanningSucceeded(Network::DEVICE_KIND deviceKind, QString networkName, QString baseStationId,
+                                          int signalQuality, int signalStrength, double referenceSignalQuality,
+                                          int referenceSignalStrength, int signalQualityPercent);
+    void Invoker_ProcessScanningFailed(Network::DEVICE_KIND deviceKind);
+    void Invoker_ProcessConnectionFailed(Network::DEVICE_KIND deviceKind, QString phase);
+    void Invoker_ProcessIpAddressChanged(Network::DEVICE_KIND deviceKind, QString ipAddress);
+    void Invoker_ProcessBatteryStatusChanged(Network::DEVICE_KIND deviceKind, bool isDischarging, int batteryLevel);
+    void Invoker_ProcessDeviceInfoChanged(Network::DEVICE_KIND deviceKind);
+
+    // Seams of the Wi-Fi and fixed links, the traffic counters and the targeting.
+    void Invoker_ProcessWifiDeviceStateChanged(Network::DEVICE_KIND deviceKind, Network::DEVICE_STATE deviceState);
+    void Invoker_ProcessFixedDeviceStateChanged(Network::DEVICE_KIND deviceKind, Network::DEVICE_STATE deviceState);
+    void Invoker_TurnOnWifiDevice(Network::DEVICE_KIND kind);
+    void Invoker_TurnOffWifiDevice(Network::DEVICE_KIND kind);
+    void Invoker_UpdateNetworkStatistics();
+    void UpdateTargetingParameters();
+    void ClearOfferedWifiNetworks();
+    void TryNotifyPreferredWifiNetwork();
+
+    // A refusal of the current main device restores the state it had.
+    void SwitchMainDevice(Network::DEVICE_KIND kind, bool on);
+    // "SetState" with the shown state, read again for each agent.
+    void SendShownState();
+    // The entries that set a state and send the record and the state.
+    void EnterPlainState(Network::STATE state, bool clearFlags, bool fillTries);
+    void SetStateUnderLock(Network::STATE newState);
+    void LoadMainTrafficTotals();
+    static void SetLastPlugConstraint(QString const& modelId, System::DateTime const& plugged);
+    // Drops failure times older than the relaxation window.
+    void PackLastFails();
+    // The statistics manager when it is started, else null.
+    static Statistics::ServiceStatisticsManager* GetStartedStatistics();
 
     void LoadInstallationFiles(QString const& contentDir);
     void SetTargetingParameters();
@@ -99,6 +226,7 @@ private:
     unsigned waitAutoconnectTimerId_;
     unsigned downloadSignalThresholdsTimerId_;
     unsigned turnOnMainDeviceTimerId_;
+    unsigned connectingLimitTimerId_;
     Network::NetworkStatistics mainStatistics;
     Network::NetworkStatistics wifiStatistics;
     Network::NetworkStatistics fixedStatistics;
@@ -111,6 +239,18 @@ private:
     System::DateTime wifiConnectedTime_;
     System::DateTime fixedConnectedTime_;
     System::DateTime timeToStartConnecting_;
+    bool relaxationRequired_;
+    bool disconnectRequested_;
+    // Times of recent connection failures, oldest first, at most one a second.
+    QList<System::DateTime> lastFails_;
+    Network::DEVICE_KIND currentMainKind_;
+    Network::DEVICE_KIND currentWifiKind_;
+    Network::DEVICE_KIND currentFixedKind_;
+    // Devices to turn off, first the one being worked on, before the pending turn-on.
+    QList<Network::DEVICE_KIND> devicesToTurnOff_;
+    Network::DEVICE_KIND pendingTurnOnKind_;
+    uint32_t lastScanningFailureTick_;
+    uint32_t lastWakeupCheckTick_;
 };
 
 } // namespace Zorv

@@ -1,6 +1,7 @@
 // What the main service tells its agents: the state push to a new agent and
 // the store changes, and the device messages that go into the message store.
 #include "Service/MainService.h"
+#include "Service/MainServiceQueue.h"
 
 #include "Basis/Network/MessageKind.h"
 #include "Basis/System/Logger.h"
@@ -18,34 +19,10 @@
 namespace Zorv {
 
 using Communication::AgentProxy;
+using MainServiceDetail::Wire;
 using Network::DEVICE_KIND;
 
 namespace {
-
-// A value written by its own serialiser.
-template <typename T>
-struct Serialized
-{
-    T value;
-};
-
-template <typename T>
-Serialized<T> Wire(T value)
-{
-    return Serialized<T>{std::move(value)};
-}
-
-template <typename T>
-Communication::ProtocolMessage& operator<<(Communication::ProtocolMessage& message, Serialized<T> const& item)
-{
-    return T::Serialize(message, item.value);
-}
-
-QString DeviceName(DEVICE_KIND kind)
-{
-    Network::Device* device = ServiceFacade::GetDeviceManager()->GetDevice(kind);
-    return device ? System::Type::GetShortName(typeid(*device)) : QString();
-}
 
 QString MessageText(QSharedPointer<Network::Message> const& message)
 {
@@ -59,9 +36,6 @@ QString ProfileStoreFile()
 }
 
 } // namespace
-
-#define LOG_DEVICE_EVENT(handler, kind, text)                                                                 \
-    LOG_INFO("MainService::" handler "(device = " << DeviceName(kind) << text << ")")
 
 void MainService::InitializeGUI(AgentProxy const* agent)
 {
@@ -107,12 +81,6 @@ void MainService::InitializeGUI(AgentProxy const* agent)
     AgentProxy::NotifyListed(agent, "SetSupportedDevicePaths", devices->GetSupportedDevicePaths());
 }
 
-Network::STATE MainService::GetShownState()
-{
-    System::CriticalSectionLock guard(lock_);
-    return connectionFailShown_ ? Network::STATE_ConnectionFail : state_;
-}
-
 void MainService::SubscribeManagerEvents()
 {
     ConnectManagerEvents(true);
@@ -141,10 +109,18 @@ void MainService::ConnectManagerEvents(bool subscribe)
     connect(messages->DeletedMessagesCacheUpdated, &MainService::MessageManager_DeletedMessagesCacheUpdated);
     connect(profiles->ProfileListUpdated, &MainService::NetworkProfileManager_ProfileListUpdated);
     connect(profiles->ActiveProfileUpdated, &MainService::NetworkProfileManager_ActiveProfileUpdated);
+    connect(devices->CurrentMainDeviceChanged, &MainService::DeviceManager_CurrentMainDeviceChanged);
+    connect(devices->DeviceStateChanged, &MainService::DeviceManager_DeviceStateChanged);
+    connect(devices->ScanningSucceeded, &MainService::DeviceManager_ScanningSucceeded);
+    connect(devices->ScanningFailed, &MainService::DeviceManager_ScanningFailed);
+    connect(devices->ConnectionFailed, &MainService::DeviceManager_ConnectionFailed);
+    connect(devices->IpAddressChanged, &MainService::DeviceManager_IpAddressChanged);
+    connect(devices->BatteryStatusChanged, &MainService::DeviceManager_BatteryStatusChanged);
     connect(devices->MessageReceived, &MainService::DeviceManager_MessageReceived);
     connect(devices->MessageSendingStarted, &MainService::DeviceManager_MessageSendingStarted);
     connect(devices->MessageSendingSucceeded, &MainService::DeviceManager_MessageSendingSucceeded);
     connect(devices->MessageSendingFailed, &MainService::DeviceManager_MessageSendingFailed);
+    connect(devices->DeviceInfoChanged, &MainService::DeviceManager_DeviceInfoChanged);
     connect(devices->DeviceMessageCacheInitialized, &MainService::DeviceManager_DeviceMessageCacheInitialized);
     connect(devices->MessageDeletedFromCache, &MainService::DeviceManager_MessageDeletedFromCache);
 }

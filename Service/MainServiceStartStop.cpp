@@ -107,14 +107,20 @@ void MainService::CreateTimers()
     waitAutoconnectTimerId_ = invoker_->CreateTimer();
     downloadSignalThresholdsTimerId_ = invoker_->CreateTimer();
     turnOnMainDeviceTimerId_ = invoker_->CreateTimer();
+    connectingLimitTimerId_ = invoker_->CreateTimer();
 }
 
-void MainService::RestoreTrafficTotals()
+void MainService::LoadMainTrafficTotals()
 {
     mainStatistics.SetTotalBytes(
         ServiceSettings::GetTotalBytesReceivedToday(), ServiceSettings::GetTotalBytesSentToday(),
         ServiceSettings::GetTotalBytesReceivedThisMonth(), ServiceSettings::GetTotalBytesSentThisMonth(),
         ServiceSettings::GetTotalBytesReceivedThisYear(), ServiceSettings::GetTotalBytesSentThisYear());
+}
+
+void MainService::RestoreTrafficTotals()
+{
+    LoadMainTrafficTotals();
     wifiStatistics.SetTotalBytes(
         ServiceSettings::GetWifiTotalBytesReceivedToday(), ServiceSettings::GetWifiTotalBytesSentToday(),
         ServiceSettings::GetWifiTotalBytesReceivedThisMonth(), ServiceSettings::GetWifiTotalBytesSentThisMonth(),
@@ -132,12 +138,16 @@ void MainService::SetDeviceLastPlugConstraints()
     {
         QString const id = Network::DeviceModelHelper::GetDeviceModelId(static_cast<DEVICE_MODEL>(model));
         System::DateTime const plugged = ServiceSettings::GetDeviceLastPlugTime(id);
-        if (plugged.IsMinValue())
-            continue;
-        ServiceFacade::GetUpdatesManager()->TryUpdateConstraintConfigurationItem(
-            ServiceFacade::CONSTRAINT_PREFIX_DEVICE_LAST_PLUG + id, QString("SecondsSinceLastPlugged_%0").arg(id),
-            QSharedPointer<Update::Constraint>(new Update::SecondsTillNowConstraint(plugged, Update::ORDER_KIND_Less)));
+        if (!plugged.IsMinValue())
+            SetLastPlugConstraint(id, plugged);
     }
+}
+
+void MainService::SetLastPlugConstraint(QString const& modelId, System::DateTime const& plugged)
+{
+    ServiceFacade::GetUpdatesManager()->TryUpdateConstraintConfigurationItem(
+        ServiceFacade::CONSTRAINT_PREFIX_DEVICE_LAST_PLUG + modelId, QString("SecondsSinceLastPlugged_%0").arg(modelId),
+        QSharedPointer<Update::Constraint>(new Update::SecondsTillNowConstraint(plugged, Update::ORDER_KIND_Less)));
 }
 
 void MainService::Invoker_OnStop()
@@ -153,6 +163,7 @@ void MainService::Invoker_OnStop()
     ServiceFacade::GetBalanceManager()->Stop();
     ServiceFacade::GetMessageManager()->Save();
     ServiceFacade::GetNetworkProfileManager()->Save(InstallLocationFile(NETWORK_PROFILE_MANAGER_DATA_FILENAME));
+    Invoker_StartDisconnecting();
     ServiceFacade::GetDeviceManager()->Stop();
     ServiceFacade::Deinitialize();
     content_->Invoker_CleanContent();

@@ -37,7 +37,8 @@ QSet<QString> const& ControllingCalls()
         "ProcessExternalFirmwareUpdateInstallationFailed", "TryInstallUpdate", "LaunchUpdaterFromService",
         "SendNetworkMessage", "AddNetworkMessage", "RemoveNetworkMessage", "UpdateNetworkMessageUnread",
         "UpdateNetworkMessage", "RefreshBalance", "AddChangeNetworkProfile", "RemoveNetworkProfile",
-        "ActivateNetworkProfile"};
+        "ActivateNetworkProfile", "StartScanning", "StartConnecting", "StartDisconnecting", "TurnOnDevice",
+        "TurnOffDevice"};
     return calls;
 }
 
@@ -88,6 +89,11 @@ void AgentProxy::InitCallbacks()
     RegisterCallback<&AgentProxy::StopService>("StopService", this);
     RegisterCallback<&AgentProxy::DisableConflictingServices>("DisableConflictingServices", this);
     RegisterCallback<&AgentProxy::UpdateAgentStatistics>("UpdateAgentStatistics", this);
+    RegisterCallback<&AgentProxy::StartScanning>("StartScanning", this);
+    RegisterCallback<&AgentProxy::StartConnecting>("StartConnecting", this);
+    RegisterCallback<&AgentProxy::StartDisconnecting>("StartDisconnecting", this);
+    RegisterCallback<&AgentProxy::TurnOnDevice>("TurnOnDevice", this);
+    RegisterCallback<&AgentProxy::TurnOffDevice>("TurnOffDevice", this);
     RegisterCallback<&AgentProxy::CheckForUpdate>("CheckForUpdate", this);
     RegisterCallback<&AgentProxy::SetSilentUpdate>("SetSilentUpdate", this);
     RegisterCallback<&AgentProxy::DownloadUpdate>("DownloadUpdate", this);
@@ -137,7 +143,11 @@ void AgentProxy::InitializeConnection(QString buildTag, unsigned int /*sessionId
     if (!Admit(buildTag))
         return;
     if (IsSessionActiveOnSeat())
+    {
         SetActiveSessionId(sessionId_);
+        if (ServiceSettings::IsAutoConnect())
+            MainService::GetInstance()->StartConnectingIfReadyToConnect();
+    }
     MainService::GetInstance()->InitializeGUI(this);
     ServiceFacade::GetUpdatesManager()->ProcessAgentActivation(true, sessionId_);
 }
@@ -171,6 +181,8 @@ void AgentProxy::SetAutoConnect(bool value)
 {
     ServiceSettings::SetAutoConnect(value);
     SendSettings();
+    if (value)
+        MainService::GetInstance()->StartConnectingIfReadyToConnect();
 }
 
 void AgentProxy::SetLedTurnedOn(bool value)
@@ -213,6 +225,31 @@ void AgentProxy::UpdateAgentStatistics(Statistics::AgentRawStatistics statistics
     Statistics::ServiceStatisticsManager* manager = ServiceFacade::GetStatisticsManager();
     if (manager && manager->IsEnabled())
         manager->UpdateUserStatistics(GetUserSid(), statistics);
+}
+
+void AgentProxy::StartScanning()
+{
+    MainService::GetInstance()->StartScanning();
+}
+
+void AgentProxy::StartConnecting()
+{
+    MainService::GetInstance()->StartConnecting(true);
+}
+
+void AgentProxy::StartDisconnecting()
+{
+    MainService::GetInstance()->StartDisconnecting();
+}
+
+void AgentProxy::TurnOnDevice()
+{
+    MainService::GetInstance()->TurnOnMainDevice();
+}
+
+void AgentProxy::TurnOffDevice()
+{
+    MainService::GetInstance()->TurnOffMainDevice();
 }
 
 void AgentProxy::CheckForUpdate()

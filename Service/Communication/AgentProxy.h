@@ -72,6 +72,11 @@ private:
     void StopService();
     void DisableConflictingServices();
     void UpdateAgentStatistics(Statistics::AgentRawStatistics statistics);
+    void StartScanning();
+    void StartConnecting();
+    void StartDisconnecting();
+    void TurnOnDevice();
+    void TurnOffDevice();
     void CheckForUpdate();
     void TryInstallUpdate();
     void DownloadUpdate(bool isRejected);

@@ -227,6 +227,23 @@ TEST_F(ServiceProgramTest, RunByAnotherUserItHonoursTheWritesOfThatUsersAgent)
     EXPECT_TRUE(log.contains("SID = 65534")) << qPrintable(log);
 }
 
+// Without a modem the null device is the main device: the states follow the requests alone.
+TEST_F(ServiceProgramTest, AnAgentsScanConnectAndDisconnectMoveTheSharedState)
+{
+    Start({});
+    int exitCode = 0;
+    QString const agent = ServiceProgramFakeAgent(
+        {}, "expect SetState\nsend StartScanning\nexpect SetState\nsend StartConnecting\nexpect SetState\n"
+            "send StartDisconnecting\nexpect SetState\n", &exitCode);
+    EXPECT_EQ(exitCode, 0) << qPrintable(agent);
+    EXPECT_TRUE(agent.contains("SetNetworkStatisticsMain(ip=\"\" network=\"\" pinTries=-1)\nSetState(1)\n"
+                               "SetNetworkStatisticsMain(ip=\"\" network=\"\" pinTries=-1)\nSetState(4)\nSetState(9)\n"))
+        << qPrintable(agent);
+    Terminate();
+    EXPECT_EQ(Finish(), 0);
+    EXPECT_TRUE(ReadLog().contains("MainService::Invoker_StartConnecting(force = True)"));
+}
+
 // A SIGTERM while the start routine still runs stops the service once it has started.
 TEST_F(ServiceProgramTest, AppUnknownWordsAndAnEarlySigtermAllRunAndStopTheService)
 {

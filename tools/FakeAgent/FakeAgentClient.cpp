@@ -3,6 +3,8 @@
 #include "Basis/Communication/PipeProtocol.h"
 #include "Basis/Communication/RemoteInvoker.h"
 #include "Basis/Communication/SerializationException.h"
+#include "Basis/Network/NetworkStatistics.h"
+#include "Basis/System/DateTime.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -19,7 +21,8 @@ using System::CriticalSectionLock;
 namespace {
 
 // Argument letters of the calls whose arguments are printed: b bool, i 32-bit
-// integer, s text, L text list, M text map. Other calls show their byte count.
+// integer, s text, L text list, M text map, D time (seconds since 1970), N a
+// link's address, network and PIN tries. Other calls show their byte count.
 QHash<QString, QString> const& Signatures()
 {
     static QHash<QString, QString> const signatures{
@@ -33,7 +36,10 @@ QHash<QString, QString> const& Signatures()
         {"SetBatteryStatus", "bi"},      {"ProcessNetworkSelectionCompleted", "b"},
         {"ProcessUpdateResult", "i"},    {"SetDownloadUpdateProgress", "i"},
         {"SetFirmwareUpdateProgress", "i"}, {"StartExternalFirmwareUpdate", "ss"},
-        {"ProcessPreferredWifiNetworkFound", "ssss"}};
+        {"ProcessPreferredWifiNetworkFound", "ssss"},
+        {"SetConnectedTime", "D"},       {"SetTimeToStartConnecting", "D"},
+        {"SetNetworkStatisticsMain", "N"}, {"SetNetworkStatisticsWifi", "N"},
+        {"SetNetworkStatisticsFixed", "N"}};
     return signatures;
 }
 
@@ -63,6 +69,19 @@ QString ReadArgument(QChar letter, ProtocolMessage& message)
         QString value;
         message >> value;
         return Quoted(value);
+    }
+    case 'D':
+    {
+        System::DateTime value;
+        message >> value;
+        return QString::number(value.GetSeconds());
+    }
+    case 'N':
+    {
+        Network::NetworkStatistics value;
+        Network::NetworkStatistics::Deserialize(message, value);
+        return "ip=" + Quoted(value.ipAddress) + " network=" + Quoted(value.networkName) +
+               " pinTries=" + QString::number(value.pinTriesRemained);
     }
     case 'L':
     {
@@ -178,6 +197,12 @@ bool FakeAgentClient::RunLine(QString const& line)
     if (verb == "expect" && words.size() == 1)
         return WaitFor(words[0], RemoteInvoker::OneWayCall);
     return Fail("cannot read the script line: " + trimmed);
+}
+
+QStringList FakeAgentClient::GetSeen()
+{
+    CriticalSectionLock guard(lock_);
+    return seen_;
 }
 
 void FakeAgentClient::WaitForEnd()

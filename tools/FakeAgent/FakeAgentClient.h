@@ -40,6 +40,8 @@ public:
     bool RunLine(QString const& line);
     // Until the service closes the connection.
     void WaitForEnd();
+    // Every call received so far, as printed, in order.
+    QStringList GetSeen();
 
     // The call as the tool prints it: its name, then the decoded arguments.
     static QString Describe(QString const& name, Communication::ProtocolMessage& arguments);
