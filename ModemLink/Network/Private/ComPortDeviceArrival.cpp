@@ -12,7 +12,7 @@ using System::CriticalSectionLock;
 namespace {
 
 int const CdromChecksPerArrival = 10;
-int const CdromCheckMilliseconds = 500;
+int const CdromChecksPerSecond = 2;
 int const RemovalChecksPerNotice = 10;
 int const RemovalCheckSeconds = 1;
 
@@ -116,7 +116,7 @@ void ComPortDevice::ProcessCdromInserted(QString const& devicePath)
         return;
     ComPortDevice* self = this;
     GetWorkerQueue()->StartTimer(cdromTimerId_, System::Delegate<void()>(self, &ComPortDevice::CheckCdromInsertion),
-                                 CdromCheckMilliseconds, false);
+                                 Seconds(1) / CdromChecksPerSecond, false);
 }
 
 void ComPortDevice::CheckCdromInsertion()

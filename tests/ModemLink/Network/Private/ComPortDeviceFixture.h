@@ -54,7 +54,11 @@ uint32_t ComPortDeviceTicks()
 class ComPortDeviceTest : public testing::Test
 {
 protected:
-    ComPortDeviceTest() : manager_(DeviceManager::SignalThresholdsDelegate(&Thresholds))
+    explicit ComPortDeviceTest(QList<DEVICE_MODEL> const& enabledModels = {DEVICE_MODEL_Huawei,
+                                                                            DEVICE_MODEL_VelantaZjtMarlo,
+                                                                            DEVICE_MODEL_AlcatelLteOneTouch,
+                                                                            DEVICE_MODEL_AlcatelOneTouch})
+        : manager_(DeviceManager::SignalThresholdsDelegate(&Thresholds))
     {
         AtTimeBase::Default = AtTimeBase(50, 500);
         ComPortDevice::SetSecondMilliseconds(20);
@@ -100,8 +104,7 @@ protected:
         });
         manager_.RegisterDevice(DEVICE_KIND_ComPort);
         device_ = ComPortDevice::GetInstance();
-        for (DEVICE_MODEL model : {DEVICE_MODEL_Huawei, DEVICE_MODEL_VelantaZjtMarlo, DEVICE_MODEL_AlcatelLteOneTouch,
-                                   DEVICE_MODEL_AlcatelOneTouch})
+        for (DEVICE_MODEL model : enabledModels)
             device_->EnableDeviceModel(model);
     }
 
