@@ -43,7 +43,7 @@ using Zorv::Testing::LogCapture;
 std::atomic<uint32_t> comPortDeviceNow{100000};
 
 // Creeps by a millisecond a reading, so that a scan start and a report are never the same tick.
-uint32_t ComPortDeviceTicks()
+[[maybe_unused]] uint32_t ComPortDeviceTicks()
 {
     return comPortDeviceNow++;
 }
