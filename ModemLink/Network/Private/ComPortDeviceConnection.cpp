@@ -53,6 +53,8 @@ void ComPortDevice::StartConnecting(QString const&)
         connectAbandoned_ = false;
     }
     UpdateDeviceState(DEVICE_STATE_Connecting);
+    // Right after the first opening no poll has handed the profile over yet.
+    Invoker_InitializePdpContext();
     if (hasTimers_)
     {
         ComPortDevice* self = this;

@@ -12,8 +12,7 @@ using Zorv::Network::Private::Facilities::AtCommandController;
 class ComPortLinkTest : public ComPortDeviceTest
 {
 protected:
-    // The ready pass rescans at its end: a connect starts after it, with the
-    // dial parameters the first poll gives the connector.
+    // The ready pass rescans at its end: a connect starts after it.
     void PlugAndAwaitFirstPoll(FakeModemProcess& modem)
     {
         Plug(modem);
@@ -88,11 +87,28 @@ TEST_F(ComPortLinkTest, LinkWithARoutableAddressIsConnectedAndEachAddressIsToldO
     device_->StartConnecting(QString());
     ASSERT_TRUE(Await("Connected"));
     EXPECT_EQ(device_->RetrieveIpAddress(), "127.0.0.1");
+    device_->StartConnecting(QString());
     device_->ProcessGlobalIpAddressChanged();
-    EXPECT_EQ(States().filter(QRegExp("^ip ")).size(), 0);
+    int const scans = Count("Scanning");
     EXPECT_TRUE(device_->StartDisconnecting());
-    ASSERT_TRUE(Await("Scanning", 2));
+    ASSERT_TRUE(Await("Scanning", scans + 1));
     EXPECT_TRUE(modem.Await("AT\\+ECM=0,0"));
+    EXPECT_EQ(Count("Connecting"), 1);
+    EXPECT_EQ(States().filter(QRegExp("^ip ")).size(), 0);
+}
+
+// The first poll has not handed the profile over yet: the connect does.
+TEST_F(ComPortLinkTest, ConnectRightAfterOpeningDialsWithTheProfile)
+{
+    NetworkProfile profile;
+    profile.password = "pa\"ss";
+    device_->SetNetworkProfile(profile);
+    FakeModemProcess modem("huawei");
+    Plug(modem);
+    ASSERT_TRUE(Await("Scanning"));
+    device_->StartConnecting(QString());
+    ASSERT_TRUE(Await("ConnectionFailed Unknown"));
+    EXPECT_FALSE(PppdJournal().contains("argv"));
 }
 
 struct ComPortTrafficCase
@@ -187,6 +203,7 @@ TEST_F(ComPortLinkTest, NetworkNameMustStayMissingForTenSecondsToEndTheLink)
     comPortDeviceNow += 1000;
     ASSERT_TRUE(Await("Scanning", 2));
     EXPECT_TRUE(modem.Await("AT\\+ECM=0,0"));
+    EXPECT_EQ(Count("Connecting"), 1);
 }
 
 TEST_F(ComPortLinkTest, TurnOffWhileConnectedEndsInSoftwareOffAndTurnOnScansAgain)
