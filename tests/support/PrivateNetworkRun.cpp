@@ -41,7 +41,8 @@ std::string EnterNamespaces()
         request.ifr_flags = static_cast<short>(request.ifr_flags | IFF_UP);
         isUp = ::ioctl(socketFd, SIOCSIFFLAGS, &request) == 0;
     }
-    std::string const error = isUp ? std::string() : std::string("cannot bring the loopback up: ") + std::strerror(errno);
+    std::string const error =
+        isUp ? std::string() : std::string("cannot bring the loopback up: ") + std::strerror(errno);
     if (socketFd >= 0)
         ::close(socketFd);
     return error;

@@ -84,12 +84,13 @@ void ComPortDevice::CancelRawUssd(QString const& chatId)
 
 void ComPortDevice::SendRawSms(QString const& pdu, MessagePointer message)
 {
-    controller_->SendSms(pdu, message->GetMessageId());
+    if (!message.isNull())
+        controller_->SendSms(pdu, message->GetMessageId());
 }
 
 void ComPortDevice::DeleteMessageFromCache(MessagePointer message)
 {
-    if (message->GetDeviceId() == GetDeviceInfo().GetDeviceId())
+    if (!message.isNull() && message->GetDeviceId() == GetDeviceInfo().GetDeviceId())
         controller_->DeleteMessageFromCache(message);
 }
 

@@ -137,7 +137,8 @@ TEST_P(ComPortArrivalTest, ArrivalOfAnEnabledModemPathWakesAnAbsentDevice)
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, ComPortArrivalTest,
-    testing::Values(ComPortArrivalCase{"UpperCaseVelanta", {DEVICE_MODEL_VelantaZjtMarlo}, "USB\\VID_0408&PID_EA42", true},
+    testing::Values(ComPortArrivalCase{"UpperCaseVelanta", {DEVICE_MODEL_VelantaZjtMarlo}, "USB\\VID_0408&PID_EA42",
+                                       true},
                     ComPortArrivalCase{"VelantaNotEnabled", {DEVICE_MODEL_Huawei}, "USB\\VID_0408&PID_EA42", false},
                     ComPortArrivalCase{"NoModelEnabled", {}, "USB\\VID_0408&PID_ea42&MI_00", false}),
     [](testing::TestParamInfo<ComPortArrivalCase> const& info) { return std::string(info.param.name); });

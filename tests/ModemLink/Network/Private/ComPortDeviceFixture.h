@@ -84,8 +84,9 @@ protected:
             }
             Record("MessageReceived");
         });
-        manager_.MessageSendingFailed.Add(
-            [this](DEVICE_KIND, QString id, int code) { Record(QString("MessageSendingFailed %1 %2").arg(id).arg(code)); });
+        manager_.MessageSendingFailed.Add([this](DEVICE_KIND, QString id, int code) {
+            Record(QString("MessageSendingFailed %1 %2").arg(id).arg(code));
+        });
         auto completion = [this](char const* name) {
             return [this, name](DEVICE_KIND, bool success) {
                 Record(QString(name) + (success ? " true" : " false"));

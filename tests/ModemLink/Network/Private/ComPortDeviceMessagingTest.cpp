@@ -162,6 +162,14 @@ TEST_F(ComPortMessagingTest, MessageCacheHoldsTheReceivedMessagesWithTheDeviceId
         EXPECT_EQ(message->GetDeviceId(), deviceId);
         EXPECT_EQ(message->GetContent(), "Hello, world!");
     }
+
+    // Another modem's message is not this SIM's to delete.
+    auto const foreign = Cache().first()->Clone();
+    foreign->SetDeviceId("another-modem");
+    device_->DeleteMessageFromCache(foreign);
+    device_->DeleteMessageFromCache(Cache().first());
+    ASSERT_TRUE(modem.Await("AT\\+CMGD=.*"));
+    EXPECT_EQ(modem.GetJournal().filter(QRegExp("^AT\\+CMGD=")).size(), 1);
 }
 
 TEST_F(ComPortMessagingTest, SignalReadingNeedsAModemAndScalesTheStrength)
