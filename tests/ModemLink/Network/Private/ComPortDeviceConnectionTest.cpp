@@ -1,7 +1,6 @@
 #include "tests/ModemLink/Network/Private/ComPortDeviceFixture.h"
 
 #include "ModemLink/Network/Private/Facilities/AtCommandController.h"
-#include "ModemLink/Network/Private/Facilities/ModemDialer.h"
 
 namespace {
 
@@ -173,7 +172,6 @@ INSTANTIATE_TEST_SUITE_P(
 // 120 device seconds of 20 ms: the stand-in pppd never comes up.
 TEST_F(ComPortLinkTest, ConnectThatNeverComesUpEndsAtTheTimeLimit)
 {
-    Zorv::Network::Private::Facilities::ModemDialer::SetStopGracePeriod(std::chrono::milliseconds(2000));
     SetPppdScenario("hang");
     FakeModemProcess modem("huawei");
     PlugAndAwaitFirstPoll(modem);
@@ -185,7 +183,6 @@ TEST_F(ComPortLinkTest, ConnectThatNeverComesUpEndsAtTheTimeLimit)
     EXPECT_EQ(Count("ConnectionFailed Unknown"), 1);
     EXPECT_EQ(device_->GetDeviceState(), DEVICE_STATE_Scanning);
     EXPECT_FALSE(device_->GetConnector()->IsConnected());
-    Zorv::Network::Private::Facilities::ModemDialer::SetStopGracePeriod(std::chrono::milliseconds(10000));
 }
 
 TEST_F(ComPortLinkTest, NetworkNameMustStayMissingForTenSecondsToEndTheLink)

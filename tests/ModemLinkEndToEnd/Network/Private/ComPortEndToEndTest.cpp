@@ -1,6 +1,5 @@
 #include "tests/ModemLink/Network/Private/ComPortDeviceFixture.h"
 
-#include "ModemLink/Network/Private/Facilities/ModemDialer.h"
 #include "tests/ModemLink/Network/Private/Facilities/AtControllerMessagingFixture.h"
 #include "tests/support/PrivateNetwork.h"
 
