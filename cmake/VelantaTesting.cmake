@@ -14,7 +14,7 @@ set(VELANTA_TEST_ENVIRONMENT
 # MAIN picks the entry point: TestMainCore (the default) or TestMainGui for widgets.
 # Suites named OnDisplay* need a real X display: velanta_add_display_test runs them.
 function(velanta_add_module_tests name)
-  cmake_parse_arguments(ARG "" "MAIN" "LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "MAIN;LAUNCHER" "LIBRARIES" ${ARGN})
   if(NOT ARG_MAIN)
     set(ARG_MAIN TestMainCore)
   endif()
@@ -25,6 +25,10 @@ function(velanta_add_module_tests name)
   # templates between them. Fixtures in anonymous namespaces are fine there.
   target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  # A program that runs the test binary, for listing and for each test.
+  if(ARG_LAUNCHER)
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${ARG_LAUNCHER})
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

@@ -19,6 +19,8 @@ public:
     static bool IsPrivateNetworkAllowed();
     // An error text, empty on success.
     QString Create(QString const& name, char const* localAddress, char const* peerAddress);
+    // The interface's packets are read here; -1 without an interface.
+    int GetFd() const { return fd_; }
 
 private:
     int fd_;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/signalfd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -31,7 +32,8 @@ char const* const Help =
     "tty as standard input and output (so chat dials a modem, e.g. FakeModem's data port), then\n"
     "plays the scenario named by the first word of $VELANTA_ROOT/fakepppd/scenario:\n"
     "  up                 READY=1 to $NOTIFY_SOCKET; as root in a private network namespace also a\n"
-    "                     TUN interface named by ifname (10.64.64.64 -> 10.112.112.112); until a signal\n"
+    "                     TUN interface named by ifname (10.64.64.64 -> 10.112.112.112) whose packets it\n"
+    "                     reads and drops, as the peer would take them; until a signal\n"
     "  auth-refused       exit 19 (authentication to the peer refused)\n"
     "  hang               wait for a signal, never up\n"
     "  hangup-after-up    READY=1, then exit 16 (modem hung up)\n"
@@ -110,10 +112,24 @@ int NextSignal(int signalFd, pid_t child, int* childStatus)
     }
 }
 
-void AwaitEnd(int signalFd, bool ignoreTerm)
+// Packets sent over the link are read away, as the peer would take them, so
+// that the interface counts them.
+void DrainUntilSignal(int signalFd, int linkFd)
+{
+    pollfd watched[2] = {{signalFd, POLLIN, 0}, {linkFd, POLLIN, 0}};
+    char packet[65536];
+    while (linkFd >= 0 && (watched[0].revents & POLLIN) == 0)
+    {
+        if (::poll(watched, 2, -1) > 0 && (watched[1].revents & POLLIN) != 0)
+            (void)::read(linkFd, packet, sizeof packet);
+    }
+}
+
+void AwaitEnd(int signalFd, bool ignoreTerm, int linkFd = -1)
 {
     for (;;)
     {
+        DrainUntilSignal(signalFd, linkFd);
         int status = 0;
         int const signalNumber = NextSignal(signalFd, 0, &status);
         if (signalNumber == SIGTERM && ignoreTerm)
@@ -234,5 +250,5 @@ int main(int argc, char** argv)
     SendReady();
     if (scenario == "hangup-after-up")
         Exit(16, "modem hung up");
-    AwaitEnd(signalFd, false);
+    AwaitEnd(signalFd, false, tun.GetFd());
 }

@@ -21,6 +21,7 @@ ComPortDevice* ComPortDevice::instance_ = nullptr;
 System::CriticalSection ComPortDevice::singletonLock_;
 std::atomic<int> ComPortDevice::secondMilliseconds_(1000);
 ComPortDevice::SerialPortSource ComPortDevice::serialPortSource_;
+QSharedPointer<CdromActions> ComPortDevice::cdromActions_;
 QFileInfo const ComPortDevice::HUAWEI_SERVICE_PATH(ComPortDevice::GetHuaweiServicePath());
 QStringList const ComPortDevice::HUAWEI_SERVICE_FILES{"DataCard_Setup.exe", "DataCard_Setup64.exe", "DCService.exe",
                                                       "DCSHelper.exe"};
@@ -66,6 +67,20 @@ int ComPortDevice::Seconds(int count)
     return count * secondMilliseconds_;
 }
 
+void ComPortDevice::SetCdromActions(QSharedPointer<CdromActions> const& actions)
+{
+    CriticalSectionLock guard(singletonLock_);
+    cdromActions_ = actions;
+}
+
+QSharedPointer<CdromActions> ComPortDevice::GetCdromActions()
+{
+    CriticalSectionLock guard(singletonLock_);
+    if (cdromActions_.isNull())
+        cdromActions_.reset(new CdromActions);
+    return cdromActions_;
+}
+
 ComPortDevice* ComPortDevice::CreateInstance(DeviceManager* owner)
 {
     if (instance_ == nullptr)
@@ -76,6 +91,9 @@ ComPortDevice* ComPortDevice::CreateInstance(DeviceManager* owner)
 ComPortDevice::ComPortDevice(DeviceManager* owner)
     : Device(owner),
       presenceTimerId_(0),
+      removalTimerId_(0),
+      cdromTimerId_(0),
+      connectTimerId_(0),
       simMissingDelayTimerId_(0),
       pollingTimerId_(0),
       hasTimers_(false),
@@ -85,9 +103,14 @@ ComPortDevice::ComPortDevice(DeviceManager* owner)
       isDeviceOpened_(false),
       presenceChecksLeft_(0),
       openAttempts_(0),
+      removalChecksLeft_(0),
+      cdromChecksLeft_(0),
       pollingLogger_("ComPortTrace"),
       simMissingDelayElapsed_(false),
-      turnOffPending_(false)
+      turnOffPending_(false),
+      connectAbandoned_(false),
+      isNetworkNameMissing_(false),
+      networkNameMissingTick_(0)
 {
     ComPortDevice* self = this;
     controller_.reset(new Facilities::AtCommandController(
@@ -122,13 +145,15 @@ void ComPortDevice::Invoker_Start()
     if (isHuaweiEnabled)
         Facilities::HuaweiNdisManager::LoadHuaweiNdisLibrary(Environment::GetBasisDirectory());
 
-    ComPortDevice* self = this;
-    controller_->AtOperationStateChanged.Add(
-        System::Delegate<void()>(self, &ComPortDevice::AtCommandController_AtOperationStateChanged));
+    SubscribeController(true);
 
+    ComPortDevice* self = this;
     auto const& queue = GetWorkerQueue();
     presenceTimerId_ = queue->CreateTimer();
+    removalTimerId_ = queue->CreateTimer();
+    cdromTimerId_ = queue->CreateTimer();
     simMissingDelayTimerId_ = queue->CreateTimer();
+    connectTimerId_ = queue->CreateTimer();
     pollingTimerId_ = queue->CreateTimer();
     hasTimers_ = true;
     queue->StartTimer(pollingTimerId_, System::Delegate<void()>(self, &ComPortDevice::Invoker_PollingTimerRoutine),
@@ -143,22 +168,11 @@ void ComPortDevice::Invoker_Start()
 void ComPortDevice::Deinitialize()
 {
     Device::Deinitialize();
-    ComPortDevice* self = this;
-    controller_->AtOperationStateChanged.Remove(
-        System::Delegate<void()>(self, &ComPortDevice::AtCommandController_AtOperationStateChanged));
+    SubscribeController(false);
     QSharedPointer<Facilities::Connector> const connector = GetConnector();
     if (!connector.isNull())
         UnsubscribeConnector(*connector);
     controller_->Dispose();
-}
-
-void ComPortDevice::AtCommandController_AtOperationStateChanged()
-{
-    auto const& queue = GetWorkerQueue();
-    if (queue.isNull())
-        return;
-    ComPortDevice* self = this;
-    queue->InvokeNowOrAsync(System::Delegate<void()>(self, &ComPortDevice::Invoker_InitializeDeviceStep2));
 }
 
 void ComPortDevice::Refresh(bool close)
@@ -243,7 +257,6 @@ void ComPortDevice::Invoker_PollingTimerRoutine()
         sinceActivation = now - activationTick_;
     }
     QString const networkName = controller_->GetNetworkName();
-    unsigned int const networkId = controller_->GetNetworkId();
     if (networkName.isEmpty())
     {
         if (sinceActivation < QuietAfterActivationMilliseconds)
@@ -256,7 +269,7 @@ void ComPortDevice::Invoker_PollingTimerRoutine()
     int const rssi = controller_->GetRssi();
     if (sinceSuccess < sinceScanStart && sinceSuccess < ScanningReportMilliseconds)
         return;
-    QString const baseStation = QString::number(networkId) + controller_->GetLac() + controller_->GetBsid();
+    QString const baseStation = ReadBaseStationId();
     int const sinr = controller_->GetSinr();
     double const rsrq = controller_->GetRsrq();
     int const rsrp = controller_->GetRsrp();
@@ -280,10 +293,28 @@ void ComPortDevice::ReportScanningFailed(uint32_t now)
 
 DEVICE_STATE ComPortDevice::Invoker_RetrieveDeviceState()
 {
-    DEVICE_STATE const state = GetDeviceState();
+    DEVICE_STATE state;
+    {
+        CriticalSectionLock guard(GetDeviceLock());
+        state = GetDeviceState();
+        if (!isDeviceOpened_ || state < DEVICE_STATE_Ready || state == DEVICE_STATE_PermissionDenied)
+            return state;
+    }
     if (state == DEVICE_STATE_Ready)
+    {
         ALARM_TEXT("DEVICE_STATE_Ready is not permitted for this device");
-    return state;
+        return state;
+    }
+    if (CheckConnection())
+    {
+        if (state != DEVICE_STATE_Connected)
+            UpdateConnectedState();
+    }
+    else if (state != DEVICE_STATE_Scanning && state != DEVICE_STATE_Connecting)
+    {
+        StartScanning();
+    }
+    return GetDeviceState();
 }
 
 void ComPortDevice::SetDeviceState(DEVICE_STATE state)
@@ -323,17 +354,6 @@ void ComPortDevice::StartScanning()
         }
     }
     OnDeviceStateChanged(GetDeviceState());
-}
-
-void ComPortDevice::StartConnecting(QString const&)
-{
-    WarnNotSupported("StartConnecting");
-}
-
-bool ComPortDevice::StartDisconnecting()
-{
-    WarnNotSupported("StartDisconnecting");
-    return false;
 }
 
 bool ComPortDevice::TurnOn()
@@ -379,6 +399,8 @@ bool ComPortDevice::TryClose()
         isDeviceOpened_ = false;
         portName_.clear();
         adapterId_.clear();
+        connectAbandoned_ = false;
+        isNetworkNameMissing_ = false;
         controller_->CloseDevice(false);
         oldConnector.swap(connector_);
     }

@@ -77,6 +77,7 @@ void ComPortDevice::Invoker_InitializeDeviceStep1()
         activationTick_ = Environment::GetTickCount();
         SetDeviceInfo(info);
         isDeviceOpened_ = true;
+        GetWorkerQueue()->StopTimer(removalTimerId_);
     }
     Invoker_InitializeDeviceStep2();
 }
@@ -216,7 +217,7 @@ void ComPortDevice::Invoker_InitializePdpContext()
         if (!DeviceStateHelper::IsDeviceInitialized(GetDeviceState()))
             return;
         connector = connector_;
-        if (ALARM_IF(connector.isNull()))
+        if (ALARM_IF(!connector))
             return;
         profile = GetNetworkProfile();
     }
@@ -224,45 +225,6 @@ void ComPortDevice::Invoker_InitializePdpContext()
     connector->SetDialParams(profile.number, profile.userName, profile.password);
     if (connector != controller_)
         connector->SetPdpContextParameters("IP", profile.apn);
-}
-
-void ComPortDevice::SubscribeConnector(Connector& connector)
-{
-    ComPortDevice* self = this;
-    connector.Connected.Add(System::Delegate<void()>(self, &ComPortDevice::Connector_Connected));
-    connector.Disconnected.Add(System::Delegate<void()>(self, &ComPortDevice::Connector_Disconnected));
-    connector.ConnectionFailed.Add(System::Delegate<void()>(self, &ComPortDevice::Connector_ConnectionFailed));
-    connector.DisconnectionFailed.Add(System::Delegate<void()>(self, &ComPortDevice::Connector_DisconnectionFailed));
-}
-
-void ComPortDevice::UnsubscribeConnector(Connector& connector)
-{
-    ComPortDevice* self = this;
-    connector.Connected.Remove(System::Delegate<void()>(self, &ComPortDevice::Connector_Connected));
-    connector.Disconnected.Remove(System::Delegate<void()>(self, &ComPortDevice::Connector_Disconnected));
-    connector.ConnectionFailed.Remove(System::Delegate<void()>(self, &ComPortDevice::Connector_ConnectionFailed));
-    connector.DisconnectionFailed.Remove(
-        System::Delegate<void()>(self, &ComPortDevice::Connector_DisconnectionFailed));
-}
-
-void ComPortDevice::Connector_Connected()
-{
-    LOG_INFO(GetShortClassName() << "::Connector_Connected()");
-}
-
-void ComPortDevice::Connector_Disconnected()
-{
-    LOG_INFO(GetShortClassName() << "::Connector_Disconnected()");
-}
-
-void ComPortDevice::Connector_ConnectionFailed()
-{
-    LOG_INFO(GetShortClassName() << "::Connector_ConnectionFailed()");
-}
-
-void ComPortDevice::Connector_DisconnectionFailed()
-{
-    LOG_INFO(GetShortClassName() << "::Connector_DisconnectionFailed()");
 }
 
 void ComPortDevice::SetPermissionDeniedState()
