@@ -1,5 +1,5 @@
-// The skin's part of the agent start: the web engine, then the skin's units,
-// attached in a fixed order because each unit's Init runs as it is attached.
+// The skin's part of the agent start. The web engine comes first: the skin's
+// units may make web views as they are attached.
 #include "AgentSkin/AgentSkinExports.h"
 
 #include <QWebSettings>

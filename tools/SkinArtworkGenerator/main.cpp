@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QTextStream>
 
 #include <cstdio>
@@ -38,7 +39,18 @@ bool WriteArtwork(QDir const& folder, Artwork const& artwork)
 {
     QString const path = folder.filePath(artwork.file);
     if (!artwork.file.endsWith(".ico"))
-        return PaintArtwork(artwork.file, artwork.width, artwork.height).save(path, "PNG");
+    {
+        QImage image = PaintArtwork(artwork.file, artwork.width, artwork.height);
+        // The one picture of the tree without an alpha channel, on the combo box's grey.
+        if (artwork.file == "ComboBox_DropDown_Disabled.png")
+        {
+            QImage opaque(image.size(), QImage::Format_RGB32);
+            opaque.fill(QColor(0xF3, 0xF3, 0xF3));
+            QPainter(&opaque).drawImage(0, 0, image);
+            image = opaque;
+        }
+        return image.save(path, "PNG");
+    }
     QList<QImage> images;
     for (int size : IconSizes(artwork.file))
         images << PaintArtwork(artwork.file, size, size);
