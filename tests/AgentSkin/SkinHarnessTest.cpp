@@ -10,6 +10,7 @@ class SkinHarnessTest : public Zorv::Testing::SkinHarness
 
 TEST_F(SkinHarnessTest, RecordersNoteActionsAndEventsReachEveryUnitOfTheirNode)
 {
+    ASSERT_NE(Zorv::Plugin::InterfaceProvider::GetInterface<Zorv::System::SynchronizeInvoke>(), nullptr);
     RecordActions({"ShowMainForm", "ChangeLanguage"});
     Zorv::GuiUnits::Executable::Execute("App.Actions.ShowMainForm");
     Zorv::GuiUnits::Executable::Execute("App.Actions.ChangeLanguage", QString("2"));
