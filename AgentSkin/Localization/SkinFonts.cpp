@@ -1,0 +1,15 @@
+#include "AgentSkin/Localization/SkinFonts.h"
+
+#include <QFont>
+
+namespace Zorv {
+namespace Localization {
+
+void SkinFonts::SubstituteFamilies()
+{
+    for (char const* family : {NormalFamily, MediumFamily, BoldFamily})
+        QFont::insertSubstitution(family, RegisteredFamily);
+}
+
+} // namespace Localization
+} // namespace Zorv

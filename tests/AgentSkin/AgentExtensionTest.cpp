@@ -1,0 +1,44 @@
+// The skin's part of the agent start: the web engine's storage and extras.
+#include "tests/support/SkinHarness.h"
+
+#include <QDir>
+#include <QWebSettings>
+
+namespace {
+
+class AgentExtensionTest : public Zorv::Testing::SkinHarness
+{
+protected:
+    ~AgentExtensionTest() override
+    {
+        QWebSettings::globalSettings()->resetAttribute(QWebSettings::DeveloperExtrasEnabled);
+    }
+
+    static bool DeveloperExtras()
+    {
+        return QWebSettings::globalSettings()->testAttribute(QWebSettings::DeveloperExtrasEnabled);
+    }
+
+    QString const folder_ = qEnvironmentVariable("VELANTA_ROOT") + "/user/data";
+};
+
+TEST_F(AgentExtensionTest, StorageGoesUnderTheGivenFolderAndExtrasStayOff)
+{
+    ASSERT_FALSE(DeveloperExtras());
+    InitializeSkin(folder_, false);
+    EXPECT_TRUE(QDir(folder_).exists());
+    EXPECT_TRUE(QWebSettings::offlineStoragePath().startsWith(folder_)) << QWebSettings::offlineStoragePath().toStdString();
+    EXPECT_TRUE(QWebSettings::offlineWebApplicationCachePath().startsWith(folder_));
+    EXPECT_TRUE(QWebSettings::globalSettings()->localStoragePath().startsWith(folder_));
+    EXPECT_TRUE(QWebSettings::globalSettings()->testAttribute(QWebSettings::LocalStorageEnabled));
+    EXPECT_FALSE(DeveloperExtras());
+}
+
+TEST_F(AgentExtensionTest, TheFlagSwitchesDeveloperExtrasOn)
+{
+    InitializeSkin(folder_, true);
+    EXPECT_TRUE(DeveloperExtras());
+    EXPECT_TRUE(QWebSettings::offlineStoragePath().startsWith(folder_));
+}
+
+} // namespace

@@ -1,0 +1,102 @@
+// Draws the skin's placeholder artwork into a folder, with the resource file
+// that lists it under ":/Resources/". Run at build time.
+#include "tools/SkinArtworkGenerator/ArtworkList.h"
+#include "tools/SkinArtworkGenerator/ArtworkPainter.h"
+#include "tools/SkinArtworkGenerator/IcoWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QTextStream>
+
+#include <cstdio>
+
+using namespace Zorv::Tools;
+
+namespace {
+
+char const* const Usage =
+    "Usage: SkinArtworkGenerator <output folder>\n"
+    "Draws every picture (PNG) and icon (multi-size ICO) that the skin's resource\n"
+    "catalogues name, at the catalogue's sizes, and writes SkinArtwork.qrc listing\n"
+    "them under the prefix /Resources. Exit code 1 on a faulty catalogue or a write error.\n";
+
+// Status-bar and state icons, and the application icon.
+QList<int> IconSizes(QString const& file)
+{
+    if (file == "ApplicationIcon.VLT.ico")
+        return {16, 24, 32, 40, 44, 48, 64, 128, 256};
+    return {16, 18, 20, 22, 24, 32, 64};
+}
+
+bool WriteFile(QString const& path, QByteArray const& content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+bool WriteArtwork(QDir const& folder, Artwork const& artwork)
+{
+    QString const path = folder.filePath(artwork.file);
+    if (!artwork.file.endsWith(".ico"))
+    {
+        QImage image = PaintArtwork(artwork.file, artwork.width, artwork.height);
+        // The one picture of the tree without an alpha channel, on the combo box's grey.
+        if (artwork.file == "ComboBox_DropDown_Disabled.png")
+        {
+            QImage opaque(image.size(), QImage::Format_RGB32);
+            opaque.fill(QColor(0xF3, 0xF3, 0xF3));
+            QPainter(&opaque).drawImage(0, 0, image);
+            image = opaque;
+        }
+        return image.save(path, "PNG");
+    }
+    QList<QImage> images;
+    for (int size : IconSizes(artwork.file))
+        images << PaintArtwork(artwork.file, size, size);
+    return WriteFile(path, IcoFile(images));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2 || QString(argv[1]) == "--help")
+    {
+        std::fputs(Usage, argc == 2 ? stdout : stderr);
+        return argc == 2 ? 0 : 2;
+    }
+    QString error;
+    QList<Artwork> const list = SkinArtworkList(&error);
+    if (list.isEmpty())
+    {
+        std::fprintf(stderr, "SkinArtworkGenerator: %s\n", qPrintable(error));
+        return 1;
+    }
+    QDir const folder(argv[1]);
+    if (!folder.mkpath("."))
+    {
+        std::fprintf(stderr, "SkinArtworkGenerator: cannot create %s\n", argv[1]);
+        return 1;
+    }
+    QString qrc;
+    QTextStream stream(&qrc);
+    stream << "<RCC>\n  <qresource prefix=\"/Resources\">\n";
+    for (Artwork const& artwork : list)
+    {
+        if (!WriteArtwork(folder, artwork))
+        {
+            std::fprintf(stderr, "SkinArtworkGenerator: cannot write %s\n", qPrintable(artwork.file));
+            return 1;
+        }
+        stream << "    <file>" << artwork.file << "</file>\n";
+    }
+    stream << "  </qresource>\n</RCC>\n";
+    stream.flush();
+    if (!WriteFile(folder.filePath("SkinArtwork.qrc"), qrc.toUtf8()))
+    {
+        std::fprintf(stderr, "SkinArtworkGenerator: cannot write SkinArtwork.qrc\n");
+        return 1;
+    }
+    return 0;
+}
