@@ -104,12 +104,20 @@ void EmulatedDevice::Deinitialize()
 {
     if (!IsInitialized())
         return;
-    // Waits for the link's thread: never under the device lock.
-    DeviceEmulatorProxy::TryDisconnect();
+    bool started = false;
     {
         CriticalSectionLock guard(GetDeviceLock());
+        started = hasTimers_;
         hasTimers_ = false;
+        if (started)
+            GetWorkerQueue()->StopTimer(reconnectTimer_);
     }
+    // A reconnection already running finishes first, so that the link it may
+    // open is the one ended below, not one left reporting to a deleted device.
+    if (started)
+        GetWorkerQueue()->InvokeNowOrSync(System::Delegate<void()>([] {}));
+    // Waits for the link's thread: never under the device lock.
+    DeviceEmulatorProxy::TryDisconnect();
     Device::Deinitialize();
 }
 
