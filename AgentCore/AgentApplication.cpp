@@ -43,11 +43,13 @@ AgentApplication* AgentApplication::instance_ = nullptr;
 int AgentApplication::dateCheckInterval_ = 5000;
 int AgentApplication::idleCheckInterval_ = 60000;
 int AgentApplication::idleAfter_ = 5 * 60000;
+int AgentApplication::serviceReconnectInterval_ = 2500;
+QString AgentApplication::serviceProgram_;
 AgentApplication::FailureNotice AgentApplication::failureNotice_ = &ShowFailureMessageBox;
 
 AgentApplication::AgentApplication(int& argc, char** argv, bool developerExtras)
     : QApplication(argc, argv), developerExtras_(developerExtras), locked_(false), newWidgetContent_(false),
-      started_(false), cleanedUp_(false), trafficSampleDate_(0)
+      started_(false), cleanedUp_(false), trafficSampleDate_(0), serviceTimer_(0)
 {
     instance_ = this;
     AgentSettings::InitializeSettings();
@@ -85,6 +87,12 @@ void AgentApplication::SetTimerIntervals(int dateCheckMilliseconds, int idleChec
     dateCheckInterval_ = dateCheckMilliseconds;
     idleCheckInterval_ = idleCheckMilliseconds;
     idleAfter_ = idleAfterMilliseconds;
+}
+
+void AgentApplication::SetServiceLink(int reconnectMilliseconds, QString const& serviceProgram)
+{
+    serviceReconnectInterval_ = reconnectMilliseconds;
+    serviceProgram_ = serviceProgram;
 }
 
 void AgentApplication::SetFailureNotice(FailureNotice notice)

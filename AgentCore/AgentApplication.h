@@ -60,6 +60,11 @@ public:
     static AgentApplication* getInstance() { return instance_; }
     System::SynchronizeInvoke* getGuiInvoker() const { return guiInvoker_.data(); }
 
+    void ConnectToServiceTimerRoutine();
+    // The user's login session became the foreground one, or left it.
+    void processSessionActivated();
+    void processSessionDeactivated();
+
     void notifyContentUpdated(QString const& path, QStringList const& ids);
     void IdleTimerRoutine();
     void setSuppressAutorunDeviceList(QStringList const&) {}
@@ -80,6 +85,9 @@ public:
     // Tests shorten the date check (5000 ms), the idle check (60 s) and the time
     // without input after which the user counts as away (5 minutes).
     static void SetTimerIntervals(int dateCheckMilliseconds, int idleCheckMilliseconds, int idleAfterMilliseconds);
+    // Tests shorten the reconnection period (2500 ms) and name the service
+    // program whose version must equal the agent's (empty: the installed one).
+    static void SetServiceLink(int reconnectMilliseconds, QString const& serviceProgram);
     // Shows a start-up failure to the user; tests replace the message box.
     using FailureNotice = void (*)(QString const& text);
     static void SetFailureNotice(FailureNotice notice);
@@ -95,6 +103,8 @@ private:
     void setLanguageProperties(Localization::LANGUAGE language);
     void writeStartProperties();
     void startTimers();
+    void startServiceLink();
+    void stopServiceLink();
     // The HTTP facade's place in start and stop.
     void startHttpFacade();
     void stopHttpFacade();
@@ -125,11 +135,14 @@ private:
     bool cleanedUp_;
     // Seconds of the local midnight last written to "TrafficSampleDate".
     qint64 trafficSampleDate_;
+    unsigned int serviceTimer_;
 
     static AgentApplication* instance_;
     static int dateCheckInterval_;
     static int idleCheckInterval_;
     static int idleAfter_;
+    static int serviceReconnectInterval_;
+    static QString serviceProgram_;
     static FailureNotice failureNotice_;
 };
 

@@ -43,6 +43,7 @@ void AgentApplication::start(bool withHttpFacade)
     started_ = true;
     if (withHttpFacade)
         startHttpFacade();
+    startServiceLink();
     startTimers();
     if (!arguments().contains("/minimized"))
     {
@@ -94,6 +95,7 @@ void AgentApplication::stopHttpFacade()
 void AgentApplication::stop()
 {
     stopHttpFacade();
+    stopServiceLink();
 }
 
 void AgentApplication::cleanUp()
