@@ -2,6 +2,7 @@
 #include "AgentCore/AgentApplication.h"
 
 #include "AgentCore/AgentSettings.h"
+#include "AgentCore/LoginSessionMonitor.h"
 #include "AgentCore/PluginJsLoader.h"
 #include "AgentCore/UserInputWatcher.h"
 #include "AgentFrame/GuiExtensionsManager.h"

@@ -32,6 +32,7 @@ class AssertNotifier;
 class SynchronizeInvoke;
 } // namespace System
 
+class LoginSessionMonitor;
 class UserInputWatcher;
 
 // The agent process: reads the agent settings, loads the skin and the plug-ins,
@@ -105,6 +106,7 @@ private:
     void startTimers();
     void startServiceLink();
     void stopServiceLink();
+    void startSessionMonitor();
     // The HTTP facade's place in start and stop.
     void startHttpFacade();
     void stopHttpFacade();
@@ -127,6 +129,7 @@ private:
     QPointer<GUI::Notifier> notifier_;
     QPointer<PluginJsLoader> jsLoader_;
     QScopedPointer<UserInputWatcher> inputWatcher_;
+    QScopedPointer<LoginSessionMonitor> sessionMonitor_;
     GuiPluginLibraries plugins_;
     AgentContent content_;
     bool locked_;

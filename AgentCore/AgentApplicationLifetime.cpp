@@ -45,6 +45,7 @@ void AgentApplication::start(bool withHttpFacade)
         startHttpFacade();
     startServiceLink();
     startTimers();
+    startSessionMonitor();
     if (!arguments().contains("/minimized"))
     {
         showMainForm();

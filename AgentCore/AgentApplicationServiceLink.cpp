@@ -3,6 +3,7 @@
 #include "AgentCore/AgentApplication.h"
 
 #include "AgentCore/Communication/ServiceProxy.h"
+#include "AgentCore/LoginSessionMonitor.h"
 #include "Basis/System/RuntimePaths.h"
 #include "Basis/System/SynchronizeInvoke.h"
 #include "Basis/System/Version.h"
@@ -37,8 +38,20 @@ void AgentApplication::startServiceLink()
                             serviceReconnectInterval_, false);
 }
 
+void AgentApplication::startSessionMonitor()
+{
+    sessionMonitor_.reset(new LoginSessionMonitor([this](bool active) {
+        if (active)
+            processSessionActivated();
+        else
+            processSessionDeactivated();
+    }));
+    sessionMonitor_->Start();
+}
+
 void AgentApplication::stopServiceLink()
 {
+    sessionMonitor_.reset();
     if (serviceTimer_ != 0 && guiInvoker_ != nullptr)
         guiInvoker_->StopTimer(serviceTimer_);
     ServiceProxy::TryDisconnect();

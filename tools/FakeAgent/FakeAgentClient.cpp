@@ -38,7 +38,9 @@ QString Quoted(QString const& text)
     return '"' + text + '"';
 }
 
-QString ReadArgument(QChar letter, ProtocolMessage& message)
+} // namespace
+
+QString FakeAgentClient::ReadArgument(QChar letter, ProtocolMessage& message)
 {
     switch (letter.unicode())
     {
@@ -80,6 +82,8 @@ QString ReadArgument(QChar letter, ProtocolMessage& message)
     }
     }
 }
+
+namespace {
 
 // Appends one script argument ("b:true") to the message; false when malformed.
 bool WriteArgument(QString const& word, ProtocolMessage& message)
