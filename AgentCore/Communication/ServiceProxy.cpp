@@ -19,6 +19,7 @@ char const* const ServiceProxy::BUILD_TAG = "Master-173_6606_auto_VLT";
 
 System::CriticalSection ServiceProxy::SyncRoot;
 QSharedPointer<ServiceProxy> ServiceProxy::instance_;
+ServiceProxy::ConsoleQuery ServiceProxy::consoleQuery_ = &Environment::CurrentSessionHasConsoleAccess;
 
 // The 53 calls the service sends, in registration order.
 #define ZORV_SERVICE_CALLS(X) \
@@ -148,10 +149,15 @@ void ServiceProxy::TryConnect(bool reportFailure)
         connection->Start();
         instance_ = link;
         handshake = link->BeginInvoke<void>("InitializeConnection", QString(BUILD_TAG), link->GetSessionId(),
-                                            link->GetUserSid(), Environment::CurrentSessionHasConsoleAccess());
+                                            link->GetUserSid(), consoleQuery_());
     }
     if (handshake->IsSent())
         LOG_INFO("ServiceProxy: Connected to the service");
+}
+
+void ServiceProxy::SetConsoleQuery(ConsoleQuery query)
+{
+    consoleQuery_ = query != nullptr ? query : &Environment::CurrentSessionHasConsoleAccess;
 }
 
 void ServiceProxy::TryDisconnect()
@@ -180,14 +186,16 @@ void ServiceProxy::ProtocolDisposedRoutine()
 
 void ServiceProxy::SetServiceStopped()
 {
-    Private::CheckGuiThread();
+    if (!Private::BeginHandler("SetServiceStopped"))
+        return;
     LOG_INFO("ServiceProxy::SetServiceStopped()");
     Private::WriteAppStates(Network::APP_STATE_ServiceStopped);
 }
 
 void ServiceProxy::SetApplicationCorrupted()
 {
-    Private::CheckGuiThread();
+    if (!Private::BeginHandler("SetApplicationCorrupted"))
+        return;
     LOG_INFO("ServiceProxy::SetApplicationCorrupted()");
     Private::WriteAppStates(Network::APP_STATE_ApplicationCorrupted);
 }

@@ -77,6 +77,10 @@ public:
         return result && result->IsSent();
     }
 
+    // Tests answer the handshake's console question; null restores logind's answer.
+    using ConsoleQuery = bool (*)();
+    static void SetConsoleQuery(ConsoleQuery query);
+
     static void SetServiceStopped();
     static void SetApplicationCorrupted();
 
@@ -164,6 +168,7 @@ private:
 
 
     static QSharedPointer<ServiceProxy> instance_;
+    static ConsoleQuery consoleQuery_;
 
     QSharedPointer<Protocol> connection_;
     uint32_t sessionId_;

@@ -2,6 +2,7 @@
 
 #include "Basis/Plugin/InterfaceProvider.h"
 #include "Basis/System/Assert.h"
+#include "Basis/System/Logger.h"
 #include "Basis/System/SynchronizeInvoke.h"
 #include "Basis/System/VariantConverter.h"
 #include "Widgetry/GuiUnits/GuiPropertiesUnit.h"
@@ -25,12 +26,16 @@ System::SynchronizeInvoke* GuiInvoker()
         registry->TryGetInterface(Plugin::InterfaceProvider::GetInterfaceName<System::SynchronizeInvoke>()));
 }
 
-void CheckGuiThread()
+bool BeginHandler(char const* call)
 {
     System::SynchronizeInvoke* invoker = GuiInvoker();
     System::Assert::AlarmIfHelperFunction(invoker != nullptr && invoker->InvokeRequired(),
                                           "!AgentApplication::getInstance()->getGuiInvoker()->InvokeRequired()",
                                           "Communication/ServiceProxy", __LINE__);
+    if (GuiUnitsTree::GetInstance() != nullptr && AppProperties() != nullptr && UpdateProperties() != nullptr)
+        return true;
+    LOG_WARN("ServiceProxy::" << call << ": the App properties are gone, the call is dropped");
+    return false;
 }
 
 GuiPropertiesUnit* AppProperties()
@@ -46,8 +51,6 @@ GuiPropertiesUnit* UpdateProperties()
 void WriteAppStates(Network::APP_STATE appState)
 {
     GuiPropertiesUnit* properties = AppProperties();
-    if (properties == nullptr)
-        return;
     properties->SetProperty("AppState", appState);
     properties->SetProperty("MainState", Network::STATE_DeviceAbsent);
     properties->SetProperty("WifiState", Network::WIFI_STATE_DeviceAbsent);

@@ -25,8 +25,10 @@ namespace Private {
 
 // The GUI thread's invoker as the interface registry holds it; null before it exists.
 System::SynchronizeInvoke* GuiInvoker();
-// Reports, through the assertion facility, a handler running off the GUI thread.
-void CheckGuiThread();
+// The first step of every handler: reports, through the assertion facility, a
+// handler running off the GUI thread; false (logged) once the App tree is gone,
+// as at shutdown, when the call is dropped.
+bool BeginHandler(char const* call);
 
 GuiUnits::GuiPropertiesUnit* AppProperties();
 GuiUnits::GuiPropertiesUnit* UpdateProperties();

@@ -59,7 +59,8 @@ bool IsPresent(ServiceProxy::MessagePtr const& message, char const* call)
 
 void ServiceProxy::UpdateNetworkMessages(QVector<MessagePtr> messages)
 {
-    CheckGuiThread();
+    if (!BeginHandler("UpdateNetworkMessages"))
+        return;
     QVariant const list = ToVariantList(messages);
     AppProperties()->SetPropertyVariant("NetworkMessages", list);
     Executable::ExecuteChildrenVariant("App.Events.NetworkMessagesUpdated", {list});
@@ -67,7 +68,8 @@ void ServiceProxy::UpdateNetworkMessages(QVector<MessagePtr> messages)
 
 void ServiceProxy::ProcessNetworkMessageAdded(MessagePtr message)
 {
-    CheckGuiThread();
+    if (!BeginHandler("ProcessNetworkMessageAdded"))
+        return;
     if (!IsPresent(message, "ProcessNetworkMessageAdded"))
         return;
     Messages messages = StoredMessages();
@@ -78,7 +80,8 @@ void ServiceProxy::ProcessNetworkMessageAdded(MessagePtr message)
 
 void ServiceProxy::ProcessNetworkMessageUpdated(MessagePtr message)
 {
-    CheckGuiThread();
+    if (!BeginHandler("ProcessNetworkMessageUpdated"))
+        return;
     if (!IsPresent(message, "ProcessNetworkMessageUpdated"))
         return;
     Messages messages = StoredMessages();
@@ -91,7 +94,8 @@ void ServiceProxy::ProcessNetworkMessageUpdated(MessagePtr message)
 
 void ServiceProxy::ProcessNetworkMessageRemoved(QString messageId)
 {
-    CheckGuiThread();
+    if (!BeginHandler("ProcessNetworkMessageRemoved"))
+        return;
     Messages messages = StoredMessages();
     int const index = IndexOfMessage(messages, messageId);
     if (index >= 0)
@@ -102,7 +106,8 @@ void ServiceProxy::ProcessNetworkMessageRemoved(QString messageId)
 
 void ServiceProxy::SetBalance(QString balance, System::DateTime balanceTime)
 {
-    CheckGuiThread();
+    if (!BeginHandler("SetBalance"))
+        return;
     LOG_INFO("ServiceProxy::SetBalance(balance = " << balance << ", balanceTime = "
                                                    << balanceTime.Format(true, "%d.%m.%Y, %H:%M:%S") << ")");
     GuiPropertiesUnit& properties = *AppProperties();
@@ -112,28 +117,32 @@ void ServiceProxy::SetBalance(QString balance, System::DateTime balanceTime)
 
 void ServiceProxy::ProcessBalanceRequestFailed()
 {
-    CheckGuiThread();
+    if (!BeginHandler("ProcessBalanceRequestFailed"))
+        return;
     LOG_INFO("ServiceProxy::ProcessBalanceRequestFailed()");
     Executable::ExecuteChildren("App.Events.BalanceRequestFailed");
 }
 
 void ServiceProxy::SetPhoneNumber(QString phoneNumber)
 {
-    CheckGuiThread();
+    if (!BeginHandler("SetPhoneNumber"))
+        return;
     LOG_INFO("ServiceProxy::SetPhoneNumber(phone number = " << phoneNumber << ")");
     AppProperties()->SetProperty("PhoneNumber", phoneNumber);
 }
 
 void ServiceProxy::SetSupportedDevicePaths(QStringList paths)
 {
-    CheckGuiThread();
+    if (!BeginHandler("SetSupportedDevicePaths"))
+        return;
     if (AgentApplication* application = AgentApplication::getInstance())
         application->setSuppressAutorunDeviceList(paths);
 }
 
 void ServiceProxy::NotifyContentUpdated(QString contentPath, QStringList installedContentIds)
 {
-    CheckGuiThread();
+    if (!BeginHandler("NotifyContentUpdated"))
+        return;
     LOG_INFO("ServiceProxy::NotifyContentUpdated(contentPath = " << contentPath << ", installedContentIds = "
                                                                  << installedContentIds.join("+") << ")");
     if (AgentApplication* application = AgentApplication::getInstance())
@@ -144,7 +153,8 @@ void ServiceProxy::NotifyContentUpdated(QString contentPath, QStringList install
 void ServiceProxy::ProcessPreferredWifiNetworkFound(QString networkName, QString password, QString profileName,
                                                     QString adapterId)
 {
-    CheckGuiThread();
+    if (!BeginHandler("ProcessPreferredWifiNetworkFound"))
+        return;
     LOG_INFO("ServiceProxy::ProcessPreferredWifiNetworkFound(networkName = "
              << networkName << ", profileName = " << profileName << ", adapterGuid = " << adapterId << ")");
     Executable::ExecuteChildren("App.Events.PreferredWifiNetworkFoundRaised", networkName, password, profileName,
@@ -153,28 +163,32 @@ void ServiceProxy::ProcessPreferredWifiNetworkFound(QString networkName, QString
 
 void ServiceProxy::ProcessAutomatic2g3gDisconnection()
 {
-    CheckGuiThread();
+    if (!BeginHandler("ProcessAutomatic2g3gDisconnection"))
+        return;
     LOG_INFO("ServiceProxy::ProcessAutomatic2g3gDisconnection()");
     Executable::ExecuteChildren("App.Events.Automatic2g3gDisconnectionRaised");
 }
 
 void ServiceProxy::NotifyNetworkProfileListUpdated(QList<Network::NetworkProfile> profiles)
 {
-    CheckGuiThread();
+    if (!BeginHandler("NotifyNetworkProfileListUpdated"))
+        return;
     LOG_INFO("ServiceProxy::NotifyNetworkProfileListUpdated(number of items = " << profiles.size() << ")");
     AppProperties()->SetPropertyVariant("NetworkProfiles", ToVariantList(profiles));
 }
 
 void ServiceProxy::NotifyNetworkProfileActivated(QString networkProfileId)
 {
-    CheckGuiThread();
+    if (!BeginHandler("NotifyNetworkProfileActivated"))
+        return;
     LOG_INFO("ServiceProxy::NotifyNetworkProfileActivated(networkProfileId = " << networkProfileId << ")");
     AppProperties()->SetProperty("CurrentNetworkProfileId", networkProfileId);
 }
 
 void ServiceProxy::ProcessNetworkSelectionCompleted(bool isSucceeded)
 {
-    CheckGuiThread();
+    if (!BeginHandler("ProcessNetworkSelectionCompleted"))
+        return;
     LOG_INFO("ServiceProxy::ProcessNetworkSelectionCompleted(isSucceeded = " << BoolText(isSucceeded) << ")");
     Executable::ExecuteChildren(isSucceeded ? "App.Events.NetworkSelectionSucceeded"
                                             : "App.Events.NetworkSelectionFailed");
@@ -182,7 +196,8 @@ void ServiceProxy::ProcessNetworkSelectionCompleted(bool isSucceeded)
 
 void ServiceProxy::ProcessNetworkListRetrievalCompleted(bool isSucceeded, QMap<unsigned int, QString> networks)
 {
-    CheckGuiThread();
+    if (!BeginHandler("ProcessNetworkListRetrievalCompleted"))
+        return;
     LOG_INFO("ServiceProxy::ProcessNetworkListRetrievalCompleted(isSucceeded = "
              << BoolText(isSucceeded) << ", networks = " << QStringList(networks.values()).join(";") << ")");
     if (isSucceeded)

@@ -83,7 +83,8 @@ void WriteVersions(GuiPropertiesUnit& properties, QString const& prefix, DeviceI
 
 void ServiceProxy::SetDeviceInfoMain(DeviceInfo info)
 {
-    CheckGuiThread();
+    if (!BeginHandler("SetDeviceInfoMain"))
+        return;
     GuiPropertiesUnit& properties = *AppProperties();
     properties.SetProperty("SupportedNetworkTechnologies", info.supportedNetworkTechnologies);
     properties.SetProperty("DeviceModel", info.deviceModel);
@@ -98,7 +99,8 @@ void ServiceProxy::SetDeviceInfoMain(DeviceInfo info)
 
 void ServiceProxy::SetDeviceInfoWifi(DeviceInfo info)
 {
-    CheckGuiThread();
+    if (!BeginHandler("SetDeviceInfoWifi"))
+        return;
     GuiPropertiesUnit& properties = *AppProperties();
     WriteVersions(properties, "Wifi", info);
     properties.SetProperty("WifiMacAddress", info.macAddress);
@@ -106,7 +108,8 @@ void ServiceProxy::SetDeviceInfoWifi(DeviceInfo info)
 
 void ServiceProxy::SetDeviceInfoFixed(DeviceInfo info)
 {
-    CheckGuiThread();
+    if (!BeginHandler("SetDeviceInfoFixed"))
+        return;
     GuiPropertiesUnit& properties = *AppProperties();
     WriteVersions(properties, "Fixed", info);
     properties.SetProperty("FixedMacAddress", info.macAddress);
@@ -117,7 +120,8 @@ void ServiceProxy::SetDeviceInfoFixed(DeviceInfo info)
 
 void ServiceProxy::SetDeviceName(QString name)
 {
-    CheckGuiThread();
+    if (!BeginHandler("SetDeviceName"))
+        return;
     AppProperties()->SetProperty("TrayDeviceName", name);
 }
 
@@ -125,7 +129,8 @@ void ServiceProxy::SetDeviceCapabilities(bool isReadyToConnectSupported, bool is
                                          bool isLedSupported, bool isTurnOffSupported, bool isWifiTurnOffSupported,
                                          bool isFixedTurnOffSupported)
 {
-    CheckGuiThread();
+    if (!BeginHandler("SetDeviceCapabilities"))
+        return;
     LOG_INFO("ServiceProxy::SetDeviceCapabilities(isReadyToConnectSupported = "
              << BoolText(isReadyToConnectSupported) << ", isManualScanSupported = " << BoolText(isManualScanSupported)
              << ", isLedSupported = " << BoolText(isLedSupported) << ", isTurnOffSupported = " << BoolText(isTurnOffSupported)
@@ -141,7 +146,8 @@ void ServiceProxy::SetDeviceCapabilities(bool isReadyToConnectSupported, bool is
 
 void ServiceProxy::SetSettings(bool isAutoConnect, bool isLedEnabled, bool isSilentUpdate, bool isPreferWifi)
 {
-    CheckGuiThread();
+    if (!BeginHandler("SetSettings"))
+        return;
     LOG_INFO("ServiceProxy::SetSettings(isAutoConnect = " << BoolText(isAutoConnect) << ", isLedEnabled = "
                                                           << BoolText(isLedEnabled) << ", isSilentUpdate = "
                                                           << BoolText(isSilentUpdate) << ", isPreferWifi = "
@@ -155,7 +161,8 @@ void ServiceProxy::SetSettings(bool isAutoConnect, bool isLedEnabled, bool isSil
 
 void ServiceProxy::SetInstallationIds(QString machineId, QString installationId)
 {
-    CheckGuiThread();
+    if (!BeginHandler("SetInstallationIds"))
+        return;
     LOG_INFO("ServiceProxy::SetInstallationIds(machineId = " << machineId << ", installationId = " << installationId
                                                              << ")");
     GuiPropertiesUnit& properties = *AppProperties();
@@ -165,7 +172,8 @@ void ServiceProxy::SetInstallationIds(QString machineId, QString installationId)
 
 void ServiceProxy::SetState(Network::STATE state)
 {
-    CheckGuiThread();
+    if (!BeginHandler("SetState"))
+        return;
     LOG_INFO("ServiceProxy::SetState(state = "
              << EnumText(state, Network::STATE_PermissionDenied, &Network::STATE_ToString) << ")");
     GuiPropertiesUnit& properties = *AppProperties();
@@ -175,7 +183,8 @@ void ServiceProxy::SetState(Network::STATE state)
 
 void ServiceProxy::SetNetworkStatisticsMain(NetworkStatistics statistics)
 {
-    CheckGuiThread();
+    if (!BeginHandler("SetNetworkStatisticsMain"))
+        return;
     GuiPropertiesUnit& properties = *AppProperties();
     WriteToday(properties);
     NetworkStatistics const known = WithKnownMode(statistics);
@@ -208,7 +217,8 @@ void ServiceProxy::SetNetworkStatisticsMain(NetworkStatistics statistics)
 
 void ServiceProxy::SetNetworkStatisticsWifi(NetworkStatistics statistics)
 {
-    CheckGuiThread();
+    if (!BeginHandler("SetNetworkStatisticsWifi"))
+        return;
     GuiPropertiesUnit& properties = *AppProperties();
     WriteToday(properties);
     WriteTraffic(properties, "Wifi", statistics);
@@ -221,7 +231,8 @@ void ServiceProxy::SetNetworkStatisticsWifi(NetworkStatistics statistics)
 
 void ServiceProxy::SetNetworkStatisticsFixed(NetworkStatistics statistics)
 {
-    CheckGuiThread();
+    if (!BeginHandler("SetNetworkStatisticsFixed"))
+        return;
     GuiPropertiesUnit& properties = *AppProperties();
     WriteToday(properties);
     WriteTraffic(properties, "Fixed", statistics);
@@ -230,7 +241,8 @@ void ServiceProxy::SetNetworkStatisticsFixed(NetworkStatistics statistics)
 
 void ServiceProxy::SetWifiState(Network::WIFI_STATE state)
 {
-    CheckGuiThread();
+    if (!BeginHandler("SetWifiState"))
+        return;
     LOG_INFO("ServiceProxy::SetWifiState(state = "
              << EnumText(state, Network::WIFI_STATE_HardwareOff, &Network::WIFI_STATE_ToString) << ")");
     AppProperties()->SetProperty("WifiState", state);
@@ -238,7 +250,8 @@ void ServiceProxy::SetWifiState(Network::WIFI_STATE state)
 
 void ServiceProxy::SetFixedState(Network::FIXED_STATE state)
 {
-    CheckGuiThread();
+    if (!BeginHandler("SetFixedState"))
+        return;
     LOG_INFO("ServiceProxy::SetFixedState(state = "
              << EnumText(state, Network::FIXED_STATE_SoftwareOff, &Network::FIXED_STATE_ToString) << ")");
     AppProperties()->SetProperty("FixedState", state);
@@ -246,31 +259,36 @@ void ServiceProxy::SetFixedState(Network::FIXED_STATE state)
 
 void ServiceProxy::SetTimeToStartConnecting(System::DateTime time)
 {
-    CheckGuiThread();
+    if (!BeginHandler("SetTimeToStartConnecting"))
+        return;
     AppProperties()->SetProperty("TimeToStartConnecting", time);
 }
 
 void ServiceProxy::SetConnectedTime(System::DateTime time)
 {
-    CheckGuiThread();
+    if (!BeginHandler("SetConnectedTime"))
+        return;
     AppProperties()->SetProperty("ConnectedTime", time);
 }
 
 void ServiceProxy::SetWifiConnectedTime(System::DateTime time)
 {
-    CheckGuiThread();
+    if (!BeginHandler("SetWifiConnectedTime"))
+        return;
     AppProperties()->SetProperty("WifiConnectedTime", time);
 }
 
 void ServiceProxy::SetFixedConnectedTime(System::DateTime time)
 {
-    CheckGuiThread();
+    if (!BeginHandler("SetFixedConnectedTime"))
+        return;
     AppProperties()->SetProperty("FixedConnectedTime", time);
 }
 
 void ServiceProxy::SetBatteryStatus(bool isDischarging, int level)
 {
-    CheckGuiThread();
+    if (!BeginHandler("SetBatteryStatus"))
+        return;
     GuiPropertiesUnit& properties = *AppProperties();
     properties.SetProperty("IsBatteryDischarging", isDischarging);
     properties.SetProperty("BatteryLevel", level);

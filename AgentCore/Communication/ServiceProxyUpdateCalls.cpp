@@ -26,7 +26,8 @@ QString ModelText(Network::DEVICE_MODEL model)
 // Completions log their call name and fire their event without arguments.
 void Complete(char const* call, char const* event)
 {
-    CheckGuiThread();
+    if (!BeginHandler(call))
+        return;
     LOG_INFO("ServiceProxy::" << call << "()");
     Executable::ExecuteChildren(QString("App.Events.") + event);
 }
@@ -35,7 +36,8 @@ void Complete(char const* call, char const* event)
 
 void ServiceProxy::ProcessUpdateResult(Update::UPDATE_RESULT result)
 {
-    CheckGuiThread();
+    if (!BeginHandler("ProcessUpdateResult"))
+        return;
     LOG_INFO("ServiceProxy::ProcessUpdateResult(result = "
              << EnumText(result, Update::UPDATE_RESULT_FirmwareExternalInstallFail, &Update::UPDATE_RESULT_ToString)
              << ")");
@@ -44,7 +46,8 @@ void ServiceProxy::ProcessUpdateResult(Update::UPDATE_RESULT result)
 
 void ServiceProxy::InstallUpdate(QString currentDirectory, QString updateCommand, bool tryInstallFromService)
 {
-    CheckGuiThread();
+    if (!BeginHandler("InstallUpdate"))
+        return;
     LOG_INFO("ServiceProxy::InstallUpdate(currentDirectory = " << currentDirectory << ", updateCommand = "
                                                                << updateCommand << ", tryInstallFromService = "
                                                                << BoolText(tryInstallFromService) << ")");
@@ -53,13 +56,15 @@ void ServiceProxy::InstallUpdate(QString currentDirectory, QString updateCommand
 
 void ServiceProxy::SetDownloadUpdateProgress(int progress)
 {
-    CheckGuiThread();
+    if (!BeginHandler("SetDownloadUpdateProgress"))
+        return;
     UpdateProperties()->SetProperty("DownloadUpdateProgress", progress);
 }
 
 void ServiceProxy::SetFirmwareUpdateProgress(int progress)
 {
-    CheckGuiThread();
+    if (!BeginHandler("SetFirmwareUpdateProgress"))
+        return;
     UpdateProperties()->SetProperty("FirmwareUpdateProgress", progress);
 }
 
@@ -67,7 +72,8 @@ void ServiceProxy::SetLastCheckUpdateAvailable(bool isUpdateAvailable, Update::U
                                                QString oldVersion, QString newVersion,
                                                Network::DEVICE_MODEL deviceModel)
 {
-    CheckGuiThread();
+    if (!BeginHandler("SetLastCheckUpdateAvailable"))
+        return;
     LOG_INFO("ServiceProxy::SetLastCheckUpdateAvailable(isUpdateAvailable = "
              << BoolText(isUpdateAvailable)
              << ", type = " << EnumText(type, Update::UPDATE_TYPE_Firmware, &Update::UPDATE_TYPE_ToString)
@@ -88,7 +94,8 @@ void ServiceProxy::SetLastCheckUpdateAvailable(bool isUpdateAvailable, Update::U
 
 void ServiceProxy::StartExternalFirmwareUpdate(QString executable, QString arguments)
 {
-    CheckGuiThread();
+    if (!BeginHandler("StartExternalFirmwareUpdate"))
+        return;
     LOG_INFO("ServiceProxy::StartExternalFirmwareUpdate(executable = " << executable << " , arguments = " << arguments
                                                                        << ")");
     Executable::TryExecute("App.Update.Actions.StartExternalFirmwareUpdate", executable, arguments);

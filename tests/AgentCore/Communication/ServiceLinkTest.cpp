@@ -28,29 +28,48 @@ protected:
     }
 };
 
+bool HandshakeWithConsole()
+{
+    return true;
+}
+
+bool HandshakeWithoutConsole()
+{
+    return false;
+}
+
 TEST_F(ServiceLinkTest, HandshakeIsTheFirstFrameAndRequestsCountOnFromIt)
 {
-    LogCapture log;
-    QByteArray const handshake = ConnectToService();
-    EXPECT_EQ(handshake, Request(1, "InitializeConnection",
-                                 WireBytes()
-                                     .Str("Master-173_6606_auto_VLT")
-                                     .U32(System::Environment::GetCurrentSessionId())
-                                     .Str(System::Environment::GetUserSid())
-                                     .Bool(System::Environment::CurrentSessionHasConsoleAccess())));
-    EXPECT_TRUE(log.ReadAll().contains("ServiceProxy: Connected to the service"));
+    for (bool const console : {true, false})
+    {
+        SCOPED_TRACE(console);
+        LogCapture log;
+        ServiceProxy::SetConsoleQuery(console ? &HandshakeWithConsole : &HandshakeWithoutConsole);
+        QByteArray const handshake = ConnectToService();
+        ServiceProxy::SetConsoleQuery(nullptr);
+        EXPECT_EQ(handshake, Request(1, "InitializeConnection",
+                                     WireBytes()
+                                         .Str("Master-173_6606_auto_VLT")
+                                         .U32(System::Environment::GetCurrentSessionId())
+                                         .Str(System::Environment::GetUserSid())
+                                         .Bool(console)));
+        EXPECT_TRUE(log.ReadAll().contains("ServiceProxy: Connected to the service"));
 
-    // A tick while connected makes no second connection and sends nothing.
-    ServiceProxy::TryConnect(false);
-    Statistics::AgentRawStatistics statistics;
-    ProtocolMessage encoded;
-    encoded << statistics;
-    QByteArray const counters(encoded.GetBuffer(), encoded.GetBufferLen());
-    EXPECT_TRUE(AgentApplicationActions::UpdateAgentStatistics(statistics));
-    EXPECT_TRUE(AgentApplicationActions::UpdateAgentStatistics(statistics));
-    EXPECT_EQ(service_->WaitForFrame(), Request(2, "UpdateAgentStatistics", counters));
-    EXPECT_EQ(service_->WaitForFrame(), Request(3, "UpdateAgentStatistics", counters));
-    EXPECT_EQ(log.ReadAll().count("Connected to the service"), 1);
+        // A tick while connected makes no second connection and sends nothing.
+        ServiceProxy::TryConnect(false);
+        Statistics::AgentRawStatistics statistics;
+        ProtocolMessage encoded;
+        encoded << statistics;
+        QByteArray const counters(encoded.GetBuffer(), encoded.GetBufferLen());
+        EXPECT_TRUE(AgentApplicationActions::UpdateAgentStatistics(statistics));
+        EXPECT_TRUE(AgentApplicationActions::UpdateAgentStatistics(statistics));
+        EXPECT_EQ(service_->WaitForFrame(), Request(2, "UpdateAgentStatistics", counters));
+        EXPECT_EQ(service_->WaitForFrame(), Request(3, "UpdateAgentStatistics", counters));
+        EXPECT_EQ(log.ReadAll().count("Connected to the service"), 1);
+        // Every link counts its requests from 1.
+        ServiceProxy::TryDisconnect();
+        service_.reset();
+    }
 }
 
 TEST_F(ServiceLinkTest, NoServiceIsReportedOnceAtStart)

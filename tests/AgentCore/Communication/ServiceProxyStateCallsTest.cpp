@@ -174,3 +174,19 @@ TEST_F(ServiceProxyStateCallsTest, CapabilitiesGoToSixPropertiesAndFiveLogPairs)
 }
 
 } // namespace
+
+namespace {
+
+// Calls still queued when the agent has taken its tree down are dropped.
+TEST_F(ServiceProxyStateCallsTest, CallsAfterTheTreeIsGoneAreDropped)
+{
+    GuiUnits::GuiUnitsTree::DeleteInstance();
+    LogCapture log;
+    handlers_.SetState(Network::STATE_Connected);
+    ServiceProxy::SetServiceStopped();
+    EXPECT_TRUE(log.ReadAll().contains("WARN  ServiceProxy::SetState: the App properties are gone, the call is dropped"));
+    EXPECT_TRUE(log.ReadAll().contains("WARN  ServiceProxy::SetServiceStopped: the App properties are gone"));
+    GuiUnits::GuiUnitsTree::CreateInstance();
+}
+
+} // namespace
