@@ -157,6 +157,10 @@ public:
     void ProcessNetworkSelectionCompleted(bool isSucceeded);
     void ProcessNetworkListRetrievalCompleted(bool isSucceeded, QMap<unsigned int, QString> networks);
 
+protected:
+    // A frame is a whole call: one that cannot run is dropped, the link stays.
+    bool KeepsConnectionAfterBadCall() const override { return true; }
+
 private:
     struct HandlersTag
     {

@@ -95,6 +95,14 @@ TEST_F(FakeServiceTest, ARefusedHandshakeShowsTheServiceStopped)
     EXPECT_TRUE(log.ReadAll().contains("ServiceProxy: Disconnected from the service"));
 }
 
+TEST_F(FakeServiceTest, ARequestCountsAsSentWhenTheServiceNeverAnswers)
+{
+    StartFake({"--silent"});
+    ServiceProxy::TryConnect(false);
+    EXPECT_TRUE(AgentApplicationActions::UpdateAgentStatistics(Statistics::AgentRawStatistics()));
+    EXPECT_TRUE(WaitForOutput("received UpdateAgentStatistics(counters of )")) << qPrintable(output_);
+}
+
 // Another user holding the pipe is never sent the handshake, let alone a PIN.
 TEST_F(FakeServiceTest, APipeHeldByAnotherUserIsRefusedBeforeTheHandshake)
 {

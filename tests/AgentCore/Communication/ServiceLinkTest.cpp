@@ -134,20 +134,11 @@ TEST_F(ServiceLinkTest, ExactlyTheServiceCallsAreRegistered)
     EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), 53);
     EXPECT_EQ(names.first(), "SetDeviceInfoMain");
     EXPECT_EQ(names.last(), "ProcessNetworkListRetrievalCompleted");
-
-    LogCapture log;
-    ConnectToService();
-    WatchProperties("App.Properties");
-    service_->SendFrame(Call("SetDeviceNames", WireBytes().Str("x")));
-    ASSERT_TRUE(service_->WaitForEnd());
-    EXPECT_TRUE(log.ReadAll().contains("ServiceProxy: Callback for SetDeviceNames not found!!!"));
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(changes_.join(";").contains("TrayDeviceName"));
 }
 
-// Bad input is logged by the invoker and changes no property; the transport
-// then ends that connection, and the agent shows the service stopped.
-TEST_F(ServiceLinkTest, UnreadableCallsChangeNothing)
+// A call that cannot run is logged by the invoker and changes nothing; the
+// connection stays up for the calls after it.
+TEST_F(ServiceLinkTest, UnreadableCallsChangeNothingAndTheLinkStays)
 {
     struct Case
     {
@@ -156,26 +147,29 @@ TEST_F(ServiceLinkTest, UnreadableCallsChangeNothing)
         char const* logged;
         char const* property;
     } const cases[] = {
-        {"short text", Call("SetDeviceName", WireBytes().I32(40).U16('a')), "Cannot deserialize callback for SetDeviceName",
+        {"unknown name", Call("SetDeviceNames", WireBytes().Str("x")), "Callback for SetDeviceNames not found!!!",
          "TrayDeviceName"},
+        {"short text", Call("SetDeviceName", WireBytes().I32(40).U16('a')),
+         "Cannot deserialize callback for SetDeviceName", "TrayDeviceName"},
         {"time at the limit", Call("SetConnectedTime", WireBytes().I32(259200)),
          "Cannot deserialize callback for SetConnectedTime", "ConnectedTime"},
         {"balance time at the limit", Call("SetBalance", WireBytes().Str("10").I32(259200)),
          "Cannot deserialize callback for SetBalance", "Balance"},
     };
+    ConnectToService();
+    WatchProperties("App.Properties");
     for (Case const& c : cases)
     {
         SCOPED_TRACE(c.name);
         LogCapture log;
-        ConnectToService();
-        service_->SendFrame(c.call);
-        ASSERT_TRUE(service_->WaitForEnd());
-        ASSERT_TRUE(RunUntil([] { return App().GetPropertyVariant("AppState") == 1; }));
-        EXPECT_TRUE(log.ReadAll().contains(c.logged)) << log.ReadAll().toStdString();
+        changes_.clear();
+        Push({c.call});
+        EXPECT_TRUE(log.ReadAll().contains("ERROR ServiceProxy: " + QString(c.logged))) << qPrintable(log.ReadAll());
         EXPECT_FALSE(App().HasProperty(c.property));
-        App().RemoveProperty("AppState");
-        service_.reset();
+        EXPECT_EQ(changes_.size(), 1) << qPrintable(changes_.join(";"));
     }
+    System::CriticalSectionLock guard(ServiceProxy::SyncRoot);
+    EXPECT_NE(ServiceProxy::GetInstance(), nullptr);
 }
 
 TEST_F(ServiceLinkTest, ABalanceTimeJustAboveTheLimitIsApplied)
