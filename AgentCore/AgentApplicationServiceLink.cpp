@@ -34,7 +34,8 @@ void AgentApplication::startServiceLink()
     }
     ServiceProxy::TryConnect(true);
     serviceTimer_ = guiInvoker_->CreateTimer();
-    guiInvoker_->StartTimer(serviceTimer_, System::Delegate<void()>(this, &AgentApplication::ConnectToServiceTimerRoutine),
+    guiInvoker_->StartTimer(serviceTimer_,
+                            System::Delegate<void()>(this, &AgentApplication::ConnectToServiceTimerRoutine),
                             serviceReconnectInterval_, false);
 }
 

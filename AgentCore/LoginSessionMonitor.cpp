@@ -10,8 +10,7 @@ namespace Zorv {
 
 LoginSessionMonitor::LoginSessionMonitor(Changed changed, QObject* parent)
     : QObject(parent), changed_(std::move(changed)), monitor_(nullptr), active_(false)
-{
-}
+{}
 
 LoginSessionMonitor::~LoginSessionMonitor()
 {

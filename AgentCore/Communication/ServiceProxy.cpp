@@ -22,59 +22,59 @@ QSharedPointer<ServiceProxy> ServiceProxy::instance_;
 ServiceProxy::ConsoleQuery ServiceProxy::consoleQuery_ = &Environment::CurrentSessionHasConsoleAccess;
 
 // The 53 calls the service sends, in registration order.
-#define ZORV_SERVICE_CALLS(X) \
-    X(SetDeviceInfoMain) \
-    X(SetDeviceInfoWifi) \
-    X(SetDeviceInfoFixed) \
-    X(SetDeviceName) \
-    X(SetDeviceCapabilities) \
-    X(SetSettings) \
-    X(SetInstallationIds) \
-    X(SetState) \
-    X(SetNetworkStatisticsMain) \
-    X(SetNetworkStatisticsWifi) \
-    X(SetNetworkStatisticsFixed) \
-    X(SetWifiState) \
-    X(SetFixedState) \
-    X(SetTimeToStartConnecting) \
-    X(SetConnectedTime) \
-    X(SetWifiConnectedTime) \
-    X(SetFixedConnectedTime) \
-    X(SetBatteryStatus) \
-    X(ProcessUpdateResult) \
-    X(InstallUpdate) \
-    X(SetDownloadUpdateProgress) \
-    X(SetFirmwareUpdateProgress) \
-    X(SetLastCheckUpdateAvailable) \
-    X(StartExternalFirmwareUpdate) \
-    X(ProcessEnterDevicePasswordSucceeded) \
-    X(ProcessEnterDevicePasswordFailed) \
-    X(ProcessResetDevicePasswordSucceeded) \
-    X(ProcessResetDevicePasswordFailed) \
-    X(ProcessChangeDevicePasswordSucceeded) \
-    X(ProcessChangeDevicePasswordFailed) \
-    X(ProcessEnableDevicePasswordSucceeded) \
-    X(ProcessEnableDevicePasswordFailed) \
-    X(ProcessDisableDevicePasswordSucceeded) \
-    X(ProcessDisableDevicePasswordFailed) \
-    X(ProcessEnterDeviceCardUnlockCodeSucceeded) \
-    X(ProcessEnterDeviceCardUnlockCodeFailed) \
-    X(ProcessConnectionModePreferenceChangeSucceeded) \
-    X(ProcessConnectionModePreferenceChangeFailed) \
-    X(UpdateNetworkMessages) \
-    X(ProcessNetworkMessageAdded) \
-    X(ProcessNetworkMessageUpdated) \
-    X(ProcessNetworkMessageRemoved) \
-    X(SetBalance) \
-    X(ProcessBalanceRequestFailed) \
-    X(SetPhoneNumber) \
-    X(SetSupportedDevicePaths) \
-    X(NotifyContentUpdated) \
-    X(ProcessPreferredWifiNetworkFound) \
-    X(ProcessAutomatic2g3gDisconnection) \
-    X(NotifyNetworkProfileListUpdated) \
-    X(NotifyNetworkProfileActivated) \
-    X(ProcessNetworkSelectionCompleted) \
+#define ZORV_SERVICE_CALLS(X)                                                                                          \
+    X(SetDeviceInfoMain)                                                                                               \
+    X(SetDeviceInfoWifi)                                                                                               \
+    X(SetDeviceInfoFixed)                                                                                              \
+    X(SetDeviceName)                                                                                                   \
+    X(SetDeviceCapabilities)                                                                                           \
+    X(SetSettings)                                                                                                     \
+    X(SetInstallationIds)                                                                                              \
+    X(SetState)                                                                                                        \
+    X(SetNetworkStatisticsMain)                                                                                        \
+    X(SetNetworkStatisticsWifi)                                                                                        \
+    X(SetNetworkStatisticsFixed)                                                                                       \
+    X(SetWifiState)                                                                                                    \
+    X(SetFixedState)                                                                                                   \
+    X(SetTimeToStartConnecting)                                                                                        \
+    X(SetConnectedTime)                                                                                                \
+    X(SetWifiConnectedTime)                                                                                            \
+    X(SetFixedConnectedTime)                                                                                           \
+    X(SetBatteryStatus)                                                                                                \
+    X(ProcessUpdateResult)                                                                                             \
+    X(InstallUpdate)                                                                                                   \
+    X(SetDownloadUpdateProgress)                                                                                       \
+    X(SetFirmwareUpdateProgress)                                                                                       \
+    X(SetLastCheckUpdateAvailable)                                                                                     \
+    X(StartExternalFirmwareUpdate)                                                                                     \
+    X(ProcessEnterDevicePasswordSucceeded)                                                                             \
+    X(ProcessEnterDevicePasswordFailed)                                                                                \
+    X(ProcessResetDevicePasswordSucceeded)                                                                             \
+    X(ProcessResetDevicePasswordFailed)                                                                                \
+    X(ProcessChangeDevicePasswordSucceeded)                                                                            \
+    X(ProcessChangeDevicePasswordFailed)                                                                               \
+    X(ProcessEnableDevicePasswordSucceeded)                                                                            \
+    X(ProcessEnableDevicePasswordFailed)                                                                               \
+    X(ProcessDisableDevicePasswordSucceeded)                                                                           \
+    X(ProcessDisableDevicePasswordFailed)                                                                              \
+    X(ProcessEnterDeviceCardUnlockCodeSucceeded)                                                                       \
+    X(ProcessEnterDeviceCardUnlockCodeFailed)                                                                          \
+    X(ProcessConnectionModePreferenceChangeSucceeded)                                                                  \
+    X(ProcessConnectionModePreferenceChangeFailed)                                                                     \
+    X(UpdateNetworkMessages)                                                                                           \
+    X(ProcessNetworkMessageAdded)                                                                                      \
+    X(ProcessNetworkMessageUpdated)                                                                                    \
+    X(ProcessNetworkMessageRemoved)                                                                                    \
+    X(SetBalance)                                                                                                      \
+    X(ProcessBalanceRequestFailed)                                                                                     \
+    X(SetPhoneNumber)                                                                                                  \
+    X(SetSupportedDevicePaths)                                                                                         \
+    X(NotifyContentUpdated)                                                                                            \
+    X(ProcessPreferredWifiNetworkFound)                                                                                \
+    X(ProcessAutomatic2g3gDisconnection)                                                                               \
+    X(NotifyNetworkProfileListUpdated)                                                                                 \
+    X(NotifyNetworkProfileActivated)                                                                                   \
+    X(ProcessNetworkSelectionCompleted)                                                                                \
     X(ProcessNetworkListRetrievalCompleted)
 
 namespace {
@@ -101,10 +101,7 @@ bool IsServicePeer(Protocol const& connection)
 
 } // namespace
 
-ServiceProxy::ServiceProxy()
-    : sessionId_(Environment::GetCurrentSessionId()), userSid_(Environment::GetUserSid())
-{
-}
+ServiceProxy::ServiceProxy() : sessionId_(Environment::GetCurrentSessionId()), userSid_(Environment::GetUserSid()) {}
 
 ServiceProxy::ServiceProxy(HandlersTag) : sessionId_(0) {}
 
@@ -211,6 +208,12 @@ QStringList const& ServiceProxy::GetIncomingCallNames()
 void ServiceProxy::InitCallbacks()
 {
     System::SynchronizeInvoke* gui = Private::GuiInvoker();
+    if (gui == nullptr)
+    {
+        // The handlers may only run on the GUI thread: without its queue the calls are refused.
+        LOG_ERROR("ServiceProxy: no GUI invoker, the service's calls are not taken");
+        return;
+    }
     ServiceProxy* handlers = &Handlers();
 #define ZORV_REGISTER_CALL(member) RegisterCallback<&ServiceProxy::member>(#member, handlers, gui);
     ZORV_SERVICE_CALLS(ZORV_REGISTER_CALL)

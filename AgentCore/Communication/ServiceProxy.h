@@ -163,13 +163,11 @@ protected:
 
 private:
     struct HandlersTag
-    {
-    };
+    {};
     // The object the queued handler entries run on: it lives as long as the
     // library, so an entry never reaches a link that its connection destroyed.
     explicit ServiceProxy(HandlersTag);
     static ServiceProxy& Handlers();
-
 
     static QSharedPointer<ServiceProxy> instance_;
     static ConsoleQuery consoleQuery_;

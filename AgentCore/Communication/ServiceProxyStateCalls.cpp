@@ -56,15 +56,18 @@ void WriteToday(GuiPropertiesUnit& properties)
 void WriteTraffic(GuiPropertiesUnit& properties, QString const& prefix, NetworkStatistics const& statistics)
 {
     properties.SetProperty(prefix + "TotalBytesReceived", static_cast<long long>(statistics.GetTotalBytesReceived()));
-    properties.SetProperty(prefix + "TotalBytesReceivedToday", static_cast<long long>(statistics.totalBytesReceivedToday));
+    properties.SetProperty(prefix + "TotalBytesReceivedToday",
+                           static_cast<long long>(statistics.totalBytesReceivedToday));
     properties.SetProperty(prefix + "TotalBytesReceivedThisMonth",
                            static_cast<long long>(statistics.totalBytesReceivedThisMonth));
     properties.SetProperty(prefix + "TotalBytesReceivedThisYear",
                            static_cast<long long>(statistics.totalBytesReceivedThisYear));
     properties.SetProperty(prefix + "TotalBytesSent", static_cast<long long>(statistics.GetTotalBytesSent()));
     properties.SetProperty(prefix + "TotalBytesSentToday", static_cast<long long>(statistics.totalBytesSentToday));
-    properties.SetProperty(prefix + "TotalBytesSentThisMonth", static_cast<long long>(statistics.totalBytesSentThisMonth));
-    properties.SetProperty(prefix + "TotalBytesSentThisYear", static_cast<long long>(statistics.totalBytesSentThisYear));
+    properties.SetProperty(prefix + "TotalBytesSentThisMonth",
+                           static_cast<long long>(statistics.totalBytesSentThisMonth));
+    properties.SetProperty(prefix + "TotalBytesSentThisYear",
+                           static_cast<long long>(statistics.totalBytesSentThisYear));
     properties.SetProperty(prefix + "CurrentIncomingSpeed", statistics.currentIncomingSpeed);
     properties.SetProperty(prefix + "MaxIncomingSpeed", statistics.maxIncomingSpeed);
     properties.SetProperty(prefix + "CurrentOutgoingSpeed", statistics.currentOutgoingSpeed);
@@ -133,7 +136,8 @@ void ServiceProxy::SetDeviceCapabilities(bool isReadyToConnectSupported, bool is
         return;
     LOG_INFO("ServiceProxy::SetDeviceCapabilities(isReadyToConnectSupported = "
              << BoolText(isReadyToConnectSupported) << ", isManualScanSupported = " << BoolText(isManualScanSupported)
-             << ", isLedSupported = " << BoolText(isLedSupported) << ", isTurnOffSupported = " << BoolText(isTurnOffSupported)
+             << ", isLedSupported = " << BoolText(isLedSupported)
+             << ", isTurnOffSupported = " << BoolText(isTurnOffSupported)
              << ", isFixedTurnOffSupported = " << BoolText(isFixedTurnOffSupported) << ")");
     GuiPropertiesUnit& properties = *AppProperties();
     properties.SetProperty("IsReadyToConnectSupported", isReadyToConnectSupported);
@@ -148,10 +152,10 @@ void ServiceProxy::SetSettings(bool isAutoConnect, bool isLedEnabled, bool isSil
 {
     if (!BeginHandler("SetSettings"))
         return;
-    LOG_INFO("ServiceProxy::SetSettings(isAutoConnect = " << BoolText(isAutoConnect) << ", isLedEnabled = "
-                                                          << BoolText(isLedEnabled) << ", isSilentUpdate = "
-                                                          << BoolText(isSilentUpdate) << ", isPreferWifi = "
-                                                          << BoolText(isPreferWifi) << ")");
+    LOG_INFO("ServiceProxy::SetSettings(isAutoConnect = " << BoolText(isAutoConnect)
+                                                          << ", isLedEnabled = " << BoolText(isLedEnabled)
+                                                          << ", isSilentUpdate = " << BoolText(isSilentUpdate)
+                                                          << ", isPreferWifi = " << BoolText(isPreferWifi) << ")");
     GuiPropertiesUnit& properties = *AppProperties();
     properties.SetProperty("IsAutoConnectEnabled", isAutoConnect);
     properties.SetProperty("IsLedEnabled", isLedEnabled);
@@ -188,9 +192,9 @@ void ServiceProxy::SetNetworkStatisticsMain(NetworkStatistics statistics)
     GuiPropertiesUnit& properties = *AppProperties();
     WriteToday(properties);
     NetworkStatistics const known = WithKnownMode(statistics);
-    properties.SetProperty("NetworkTechnology",
-                           Network::DeviceConnectionModeHelper::DEVICE_CONNECTION_MODE_To_NETWORK_TECHNOLOGY(
-                               known.connectionMode));
+    properties.SetProperty(
+        "NetworkTechnology",
+        Network::DeviceConnectionModeHelper::DEVICE_CONNECTION_MODE_To_NETWORK_TECHNOLOGY(known.connectionMode));
     WriteTraffic(properties, "", statistics);
     properties.SetProperty("BaseStationId", statistics.baseStationId);
     properties.SetProperty("CenterFrequency", statistics.centerFrequency);

@@ -48,9 +48,9 @@ void ServiceProxy::InstallUpdate(QString currentDirectory, QString updateCommand
 {
     if (!BeginHandler("InstallUpdate"))
         return;
-    LOG_INFO("ServiceProxy::InstallUpdate(currentDirectory = " << currentDirectory << ", updateCommand = "
-                                                               << updateCommand << ", tryInstallFromService = "
-                                                               << BoolText(tryInstallFromService) << ")");
+    LOG_INFO("ServiceProxy::InstallUpdate(currentDirectory = "
+             << currentDirectory << ", updateCommand = " << updateCommand
+             << ", tryInstallFromService = " << BoolText(tryInstallFromService) << ")");
     Executable::TryExecute("App.Update.Actions.InstallUpdate", currentDirectory, updateCommand, tryInstallFromService);
 }
 

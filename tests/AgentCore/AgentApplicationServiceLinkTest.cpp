@@ -33,7 +33,8 @@ protected:
 
     static bool IsHandshake(QByteArray const& frame)
     {
-        return frame.startsWith(WireBytes().Str(RemoteInvoker::ChannelName).I32(1).I32(1).Str("InitializeConnection").Get());
+        return frame.startsWith(
+            WireBytes().Str(RemoteInvoker::ChannelName).I32(1).I32(1).Str("InitializeConnection").Get());
     }
 };
 

@@ -9,8 +9,7 @@ using namespace Zorv::Testing;
 namespace {
 
 class LoginSessionMonitorTest : public GuiApplicationFixture
-{
-};
+{};
 
 TEST_F(LoginSessionMonitorTest, WithoutALoginSessionItSaysSoOnceAndStaysOff)
 {

@@ -16,8 +16,7 @@ using System::CriticalSectionLock;
 
 FakeServiceHost::FakeServiceHost(HANDSHAKE handshake, QStringList const& startScript, QTextStream& out)
     : handshake_(handshake), startScript_(startScript), out_(out)
-{
-}
+{}
 
 FakeServiceHost::~FakeServiceHost()
 {

@@ -17,9 +17,9 @@ class FakeServiceHost
 public:
     enum HANDSHAKE
     {
-        Answer,  // answer the handshake, then push the start script
-        Refuse,  // close the connection when the handshake comes
-        Silent   // never answer anything
+        Answer, // answer the handshake, then push the start script
+        Refuse, // close the connection when the handshake comes
+        Silent  // never answer anything
     };
 
     FakeServiceHost(HANDSHAKE handshake, QStringList const& startScript, QTextStream& out);

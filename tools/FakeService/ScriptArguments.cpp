@@ -36,7 +36,8 @@ QVariant ParseJson(QString const& text, QString* error)
 Network::DeviceInfo DeviceFromMap(QVariantMap const& map)
 {
     Network::DeviceInfo info;
-    info.supportedNetworkTechnologies = Network::NETWORK_TECHNOLOGIES(map.value("supportedNetworkTechnologies").toInt());
+    info.supportedNetworkTechnologies =
+        Network::NETWORK_TECHNOLOGIES(map.value("supportedNetworkTechnologies").toInt());
     info.deviceModel = static_cast<Network::DEVICE_MODEL>(map.value("deviceModel").toInt());
     info.driverVersion = map.value("driverVersion").toString();
     info.modelName = map.value("modelName").toString();
@@ -73,7 +74,8 @@ bool AppendRecord(QString const& kind, QString const& json, ProtocolMessage& mes
         return Network::NetworkStatistics::Serialize(message, StatisticsFromMap(value.toMap())), true;
     if (kind == "message")
     {
-        message << (value.isNull() ? QSharedPointer<Network::Message>() : Network::Message::FromVariantMap(value.toMap()));
+        message << (value.isNull() ? QSharedPointer<Network::Message>()
+                                   : Network::Message::FromVariantMap(value.toMap()));
         return true;
     }
     QList<QVariant> const list = value.toList();
@@ -93,20 +95,32 @@ bool AppendRecord(QString const& kind, QString const& json, ProtocolMessage& mes
 // s text, m message, p profile, r usage counters.
 QHash<QString, QString> const& Signatures()
 {
-    static QHash<QString, QString> const signatures{
-        {"InitializeConnection", "susb"},       {"SetLedTurnedOn", "b"},
-        {"SetAutoConnect", "b"},                {"SetSilentUpdate", "b"},
-        {"SetPreferWifi", "b"},                 {"ProcessUpdateInstallationFailed", "b"},
-        {"EnterDevicePassword", "s"},           {"EnableDevicePassword", "s"},
-        {"DisableDevicePassword", "s"},         {"EnterDeviceCardUnlockCode", "s"},
-        {"RemoveNetworkProfile", "s"},          {"ActivateNetworkProfile", "s"},
-        {"SetFixedPreferredAdapterId", "s"},    {"RemoveNetworkMessage", "s"},
-        {"ResetDevicePassword", "ss"},          {"ChangeDevicePassword", "ss"},
-        {"LaunchUpdaterFromService", "sss"},    {"NotifyPreferredWifiNetworkAccepted", "ssss"},
-        {"UpdateNetworkMessageUnread", "sb"},   {"SelectNetwork", "u"},
-        {"SetConnectionModePreference", "i"},   {"SendNetworkMessage", "m"},
-        {"AddNetworkMessage", "m"},             {"UpdateNetworkMessage", "m"},
-        {"AddChangeNetworkProfile", "p"},       {"UpdateAgentStatistics", "r"}};
+    static QHash<QString, QString> const signatures{{"InitializeConnection", "susb"},
+                                                    {"SetLedTurnedOn", "b"},
+                                                    {"SetAutoConnect", "b"},
+                                                    {"SetSilentUpdate", "b"},
+                                                    {"SetPreferWifi", "b"},
+                                                    {"ProcessUpdateInstallationFailed", "b"},
+                                                    {"EnterDevicePassword", "s"},
+                                                    {"EnableDevicePassword", "s"},
+                                                    {"DisableDevicePassword", "s"},
+                                                    {"EnterDeviceCardUnlockCode", "s"},
+                                                    {"RemoveNetworkProfile", "s"},
+                                                    {"ActivateNetworkProfile", "s"},
+                                                    {"SetFixedPreferredAdapterId", "s"},
+                                                    {"RemoveNetworkMessage", "s"},
+                                                    {"ResetDevicePassword", "ss"},
+                                                    {"ChangeDevicePassword", "ss"},
+                                                    {"LaunchUpdaterFromService", "sss"},
+                                                    {"NotifyPreferredWifiNetworkAccepted", "ssss"},
+                                                    {"UpdateNetworkMessageUnread", "sb"},
+                                                    {"SelectNetwork", "u"},
+                                                    {"SetConnectionModePreference", "i"},
+                                                    {"SendNetworkMessage", "m"},
+                                                    {"AddNetworkMessage", "m"},
+                                                    {"UpdateNetworkMessage", "m"},
+                                                    {"AddChangeNetworkProfile", "p"},
+                                                    {"UpdateAgentStatistics", "r"}};
     return signatures;
 }
 

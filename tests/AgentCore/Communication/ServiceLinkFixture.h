@@ -28,8 +28,7 @@ class RecordingDelegate : public System::DynamicDelegateBase
 public:
     RecordingDelegate(QString const& label, QStringList* calls, QList<QVariantList>* arguments)
         : label_(label), calls_(calls), arguments_(arguments)
-    {
-    }
+    {}
 
     QVariant InvokeVariant(QList<QVariant> const& args, bool) override
     {
@@ -96,7 +95,8 @@ protected:
             [this](QString const& name, QVariant const& value) {
                 changes_ << name + "=" + (value.isValid() ? value.toString() : "<removed>");
             });
-        Node(unitPath + ".Events.PropertyChanged").AddChildUnit(new GuiUnits::GuiPropertyChangeUnit("watch", "", record));
+        Node(unitPath + ".Events.PropertyChanged")
+            .AddChildUnit(new GuiUnits::GuiPropertyChangeUnit("watch", "", record));
     }
 
     // Notes every run of the unit at path (an event's child or an action).

@@ -106,7 +106,12 @@ TEST_F(ServiceLinkTest, CallsSentBeforeTheCloseAreHandledInOrderBeforeTheService
     QStringList expected;
     for (int i = 0; i < 200; ++i)
         expected << "TrayDeviceName=name" + QString::number(i);
-    expected << "AppState=3" << "MainState=8" << "AppState=1" << "MainState=0" << "WifiState=0" << "FixedState=0";
+    expected << "AppState=3"
+             << "MainState=8"
+             << "AppState=1"
+             << "MainState=0"
+             << "WifiState=0"
+             << "FixedState=0";
     EXPECT_EQ(changes_, expected);
     {
         System::CriticalSectionLock guard(ServiceProxy::SyncRoot);
@@ -213,7 +218,8 @@ TEST_F(ServiceLinkTest, ActionsSendTheirCallsWithTheirArguments)
         {[] { AgentApplicationActions::SetPreferWifi(true); }, OneWay("SetPreferWifi", WireBytes().Bool(true))},
         {[] { AgentApplicationActions::SetConnectionModePreference(Network::DEVICE_CONNECTION_MODE_PREFERENCE(3)); },
          OneWay("SetConnectionModePreference", WireBytes().I32(3))},
-        {[] { AgentApplicationActions::RemoveNetworkProfile("p1"); }, OneWay("RemoveNetworkProfile", WireBytes().Str("p1"))},
+        {[] { AgentApplicationActions::RemoveNetworkProfile("p1"); },
+         OneWay("RemoveNetworkProfile", WireBytes().Str("p1"))},
         {[] { AgentApplicationActions::ActivateNetworkProfile("p2"); },
          OneWay("ActivateNetworkProfile", WireBytes().Str("p2"))},
         {&AgentApplicationActions::UpdateBalance, OneWay("RefreshBalance")},
@@ -236,8 +242,10 @@ TEST_F(ServiceLinkTest, ActionsSendTheirCallsWithTheirArguments)
         {[message] { AgentApplicationActions::SendNetworkMessage(message); },
          OneWay("SendNetworkMessage", encodedMessage)},
         {[] { AgentApplicationActions::SendNetworkMessage({}); }, OneWay("SendNetworkMessage", encodedNull)},
-        {[message] { AgentApplicationActions::AddNetworkMessage(message); }, OneWay("AddNetworkMessage", encodedMessage)},
-        {[] { AgentApplicationActions::RemoveNetworkMessage("m1"); }, OneWay("RemoveNetworkMessage", WireBytes().Str("m1"))},
+        {[message] { AgentApplicationActions::AddNetworkMessage(message); },
+         OneWay("AddNetworkMessage", encodedMessage)},
+        {[] { AgentApplicationActions::RemoveNetworkMessage("m1"); },
+         OneWay("RemoveNetworkMessage", WireBytes().Str("m1"))},
         {[] { AgentApplicationActions::UpdateNetworkMessageUnread("m1", true); },
          OneWay("UpdateNetworkMessageUnread", WireBytes().Str("m1").Bool(true))},
         {[message] { AgentApplicationActions::UpdateNetworkMessage(message); },
@@ -248,7 +256,8 @@ TEST_F(ServiceLinkTest, ActionsSendTheirCallsWithTheirArguments)
         {&AgentApplicationActions::RestartService, OneWay("RestartService")},
         {&AgentApplicationActions::StopService, OneWay("StopService")},
         {&AgentApplicationActions::DisableConflictingServices, OneWay("DisableConflictingServices")},
-        {&AgentApplicationActions::ProcessUpdateInstallUserConfirmation, OneWay("ProcessUpdateInstallUserConfirmation")},
+        {&AgentApplicationActions::ProcessUpdateInstallUserConfirmation,
+         OneWay("ProcessUpdateInstallUserConfirmation")},
         {&AgentApplicationActions::TryInstallUpdate, OneWay("TryInstallUpdate")},
     };
     for (Case const& c : cases)

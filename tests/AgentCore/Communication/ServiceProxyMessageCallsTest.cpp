@@ -31,8 +31,8 @@ protected:
 
 TEST_F(ServiceProxyMessageCallsTest, MessageListChanges)
 {
-    for (char const* event : {"NetworkMessagesUpdated", "NetworkMessageAdded", "NetworkMessageUpdated",
-                              "NetworkMessageRemoved"})
+    for (char const* event :
+         {"NetworkMessagesUpdated", "NetworkMessageAdded", "NetworkMessageUpdated", "NetworkMessageRemoved"})
         RecordEvent(QString("App.Events.") + event);
     LogCapture log;
 
@@ -100,8 +100,8 @@ TEST_F(ServiceProxyMessageCallsTest, PreferredWifiPasswordReachesSubscribersButN
     LogCapture log;
     handlers_.ProcessPreferredWifiNetworkFound("Home", "s3cret-pw", "Profile", "wlan0");
     EXPECT_EQ(units_, QStringList{"PreferredWifiNetworkFoundRaised(Home,s3cret-pw,Profile,wlan0)"});
-    EXPECT_TRUE(log.ReadAll().contains(
-        "ServiceProxy::ProcessPreferredWifiNetworkFound(networkName = Home, profileName = Profile, adapterGuid = wlan0)"));
+    EXPECT_TRUE(log.ReadAll().contains("ServiceProxy::ProcessPreferredWifiNetworkFound(networkName = Home, profileName "
+                                       "= Profile, adapterGuid = wlan0)"));
     EXPECT_FALSE(log.ReadAll().contains("s3cret"));
 }
 
@@ -116,7 +116,8 @@ TEST_F(ServiceProxyMessageCallsTest, ProfilesAndContentIds)
     LogCapture log;
     handlers_.NotifyContentUpdated("/content", {});
     handlers_.NotifyContentUpdated("/content", {"a", "x.JsPlugins.ZorvWidgets.y"});
-    EXPECT_TRUE(log.ReadAll().contains("ServiceProxy::NotifyContentUpdated(contentPath = /content, installedContentIds = )"));
+    EXPECT_TRUE(
+        log.ReadAll().contains("ServiceProxy::NotifyContentUpdated(contentPath = /content, installedContentIds = )"));
     EXPECT_TRUE(log.ReadAll().contains("installedContentIds = a+x.JsPlugins.ZorvWidgets.y)"));
 }
 

@@ -40,9 +40,9 @@ TEST_F(ServiceProxyStateCallsTest, RepeatedMainStatisticsNotifyOnlyTheMarkedFigu
     EXPECT_FALSE(App().HasProperty("SignalQuality"));
     WatchProperties("App.Properties");
     handlers_.SetNetworkStatisticsMain(statistics);
-    EXPECT_EQ(changes_, (QStringList{"SignalQuality=<removed>", "SignalStrength=<removed>",
-                                     "ReferenceSignalQuality=<removed>", "ReferenceSignalStrength=<removed>",
-                                     "TransmitPower=<removed>"}));
+    EXPECT_EQ(changes_,
+              (QStringList{"SignalQuality=<removed>", "SignalStrength=<removed>", "ReferenceSignalQuality=<removed>",
+                           "ReferenceSignalStrength=<removed>", "TransmitPower=<removed>"}));
 }
 
 TEST_F(ServiceProxyStateCallsTest, NoValueMarksRemoveOnlyMainLinkFigures)
@@ -140,7 +140,8 @@ TEST_F(ServiceProxyStateCallsTest, DeviceDescriptionsThroughTheWire)
     EXPECT_STREQ(technologies.typeName(), "QFlags<Zorv::Network::NETWORK_TECHNOLOGY>");
     EXPECT_EQ(technologies.value<Network::NETWORK_TECHNOLOGIES>(), main.supportedNetworkTechnologies);
     EXPECT_EQ(App().GetPropertyVariant("ModelName"), "E3372");
-    EXPECT_EQ(App().GetPropertyVariant("FixedAvailableAdapters"), QVariant(QVariantMap{{"eth0", "Wired"}, {"eth1", "Dock"}}));
+    EXPECT_EQ(App().GetPropertyVariant("FixedAvailableAdapters"),
+              QVariant(QVariantMap{{"eth0", "Wired"}, {"eth1", "Dock"}}));
     EXPECT_EQ(App().GetPropertyVariant("IsFixedAdapterAutoSelected"), true);
 }
 
@@ -184,7 +185,8 @@ TEST_F(ServiceProxyStateCallsTest, CallsAfterTheTreeIsGoneAreDropped)
     LogCapture log;
     handlers_.SetState(Network::STATE_Connected);
     ServiceProxy::SetServiceStopped();
-    EXPECT_TRUE(log.ReadAll().contains("WARN  ServiceProxy::SetState: the App properties are gone, the call is dropped"));
+    EXPECT_TRUE(
+        log.ReadAll().contains("WARN  ServiceProxy::SetState: the App properties are gone, the call is dropped"));
     EXPECT_TRUE(log.ReadAll().contains("WARN  ServiceProxy::SetServiceStopped: the App properties are gone"));
     GuiUnits::GuiUnitsTree::CreateInstance();
 }

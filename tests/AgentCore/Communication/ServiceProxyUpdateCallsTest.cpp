@@ -19,7 +19,8 @@ TEST_F(ServiceProxyUpdateCallsTest, ProgressNotifiesOnlyWhenItChanges)
     handlers_.SetFirmwareUpdateProgress(140);
     handlers_.SetDownloadUpdateProgress(-3);
     handlers_.SetDownloadUpdateProgress(4);
-    EXPECT_EQ(changes_, (QStringList{"FirmwareUpdateProgress=140", "DownloadUpdateProgress=-3", "DownloadUpdateProgress=4"}));
+    EXPECT_EQ(changes_,
+              (QStringList{"FirmwareUpdateProgress=140", "DownloadUpdateProgress=-3", "DownloadUpdateProgress=4"}));
 }
 
 TEST_F(ServiceProxyUpdateCallsTest, LastCheckWritesSixPropertiesInOrder)
@@ -62,12 +63,12 @@ TEST_F(ServiceProxyUpdateCallsTest, InstallersAndEventsRunTheirUnits)
     handlers_.StartExternalFirmwareUpdate("updater", "-q");
     handlers_.ProcessUpdateResult(Update::UPDATE_RESULT(7));
     handlers_.ProcessConnectionModePreferenceChangeFailed();
-    EXPECT_EQ(units_, (QStringList{"install(/opt/dir,setup.run,false)", "firmware(updater,-q)", "UpdateResultChanged(7)",
-                                   "SetConnectionModePreferenceFailed()"}));
+    EXPECT_EQ(units_, (QStringList{"install(/opt/dir,setup.run,false)", "firmware(updater,-q)",
+                                   "UpdateResultChanged(7)", "SetConnectionModePreferenceFailed()"}));
     EXPECT_EQ(unitArguments_[2][0].type(), QVariant::Int);
     QString const text = log.ReadAll();
-    EXPECT_TRUE(text.contains(
-        "ServiceProxy::InstallUpdate(currentDirectory = /opt/dir, updateCommand = setup.run, tryInstallFromService = False)"));
+    EXPECT_TRUE(text.contains("ServiceProxy::InstallUpdate(currentDirectory = /opt/dir, updateCommand = setup.run, "
+                              "tryInstallFromService = False)"));
     EXPECT_TRUE(text.contains("ServiceProxy::StartExternalFirmwareUpdate(executable = updater , arguments = -q)"));
     EXPECT_TRUE(text.contains("ServiceProxy::ProcessUpdateResult(result = UPDATE_RESULT_NoUpdate)"));
     EXPECT_TRUE(text.contains("ServiceProxy::ProcessConnectionModePreferenceChangeFailed()"));
