@@ -2,6 +2,7 @@
 #include "AgentCore/AgentApplication.h"
 
 #include "AgentCore/AgentSettings.h"
+#include "AgentCore/LoginSessionMonitor.h"
 #include "AgentCore/PluginJsLoader.h"
 #include "AgentCore/UserInputWatcher.h"
 #include "AgentFrame/GuiExtensionsManager.h"
@@ -44,11 +45,13 @@ AgentApplication* AgentApplication::instance_ = nullptr;
 int AgentApplication::dateCheckInterval_ = 5000;
 int AgentApplication::idleCheckInterval_ = 60000;
 int AgentApplication::idleAfter_ = 5 * 60000;
+int AgentApplication::serviceReconnectInterval_ = 2500;
+QString AgentApplication::serviceProgram_;
 AgentApplication::FailureNotice AgentApplication::failureNotice_ = &ShowFailureMessageBox;
 
 AgentApplication::AgentApplication(int& argc, char** argv, bool developerExtras)
     : QApplication(argc, argv), developerExtras_(developerExtras), locked_(false), newWidgetContent_(false),
-      started_(false), cleanedUp_(false), trafficSampleDate_(0)
+      started_(false), cleanedUp_(false), trafficSampleDate_(0), serviceTimer_(0)
 {
     instance_ = this;
     AgentSettings::InitializeSettings();
@@ -86,6 +89,12 @@ void AgentApplication::SetTimerIntervals(int dateCheckMilliseconds, int idleChec
     dateCheckInterval_ = dateCheckMilliseconds;
     idleCheckInterval_ = idleCheckMilliseconds;
     idleAfter_ = idleAfterMilliseconds;
+}
+
+void AgentApplication::SetServiceLink(int reconnectMilliseconds, QString const& serviceProgram)
+{
+    serviceReconnectInterval_ = reconnectMilliseconds;
+    serviceProgram_ = serviceProgram;
 }
 
 void AgentApplication::SetFailureNotice(FailureNotice notice)

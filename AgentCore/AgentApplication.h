@@ -33,6 +33,7 @@ class AssertNotifier;
 class SynchronizeInvoke;
 } // namespace System
 
+class LoginSessionMonitor;
 class UserInputWatcher;
 
 // The agent process: reads the agent settings, loads the skin and the plug-ins,
@@ -61,6 +62,11 @@ public:
     static AgentApplication* getInstance() { return instance_; }
     System::SynchronizeInvoke* getGuiInvoker() const { return guiInvoker_.data(); }
 
+    void ConnectToServiceTimerRoutine();
+    // The user's login session became the foreground one, or left it.
+    void processSessionActivated();
+    void processSessionDeactivated();
+
     void notifyContentUpdated(QString const& path, QStringList const& ids);
     void IdleTimerRoutine();
     void setSuppressAutorunDeviceList(QStringList const&) {}
@@ -81,6 +87,9 @@ public:
     // Tests shorten the date check (5000 ms), the idle check (60 s) and the time
     // without input after which the user counts as away (5 minutes).
     static void SetTimerIntervals(int dateCheckMilliseconds, int idleCheckMilliseconds, int idleAfterMilliseconds);
+    // Tests shorten the reconnection period (2500 ms) and name the service
+    // program whose version must equal the agent's (empty: the installed one).
+    static void SetServiceLink(int reconnectMilliseconds, QString const& serviceProgram);
     // Shows a start-up failure to the user; tests replace the message box.
     using FailureNotice = void (*)(QString const& text);
     static void SetFailureNotice(FailureNotice notice);
@@ -96,6 +105,9 @@ private:
     void setLanguageProperties(Localization::LANGUAGE language);
     void writeStartProperties();
     void startTimers();
+    void startServiceLink();
+    void stopServiceLink();
+    void startSessionMonitor();
     // The HTTP facade's place in start and stop.
     void startHttpFacade();
     void stopHttpFacade();
@@ -118,6 +130,7 @@ private:
     QPointer<GUI::Notifier> notifier_;
     QPointer<PluginJsLoader> jsLoader_;
     QScopedPointer<UserInputWatcher> inputWatcher_;
+    QScopedPointer<LoginSessionMonitor> sessionMonitor_;
     // Declared after what it uses, so that it goes first.
     QScopedPointer<AgentApplicationHttpFacade> httpFacade_;
     GuiPluginLibraries plugins_;
@@ -128,11 +141,14 @@ private:
     bool cleanedUp_;
     // Seconds of the local midnight last written to "TrafficSampleDate".
     qint64 trafficSampleDate_;
+    unsigned int serviceTimer_;
 
     static AgentApplication* instance_;
     static int dateCheckInterval_;
     static int idleCheckInterval_;
     static int idleAfter_;
+    static int serviceReconnectInterval_;
+    static QString serviceProgram_;
     static FailureNotice failureNotice_;
 };
 

@@ -51,7 +51,9 @@ void AgentApplication::start(bool withHttpFacade)
     started_ = true;
     if (withHttpFacade)
         startHttpFacade();
+    startServiceLink();
     startTimers();
+    startSessionMonitor();
     if (!arguments().contains("/minimized"))
     {
         showMainForm();
@@ -119,6 +121,7 @@ void AgentApplication::stopHttpFacade()
 void AgentApplication::stop()
 {
     stopHttpFacade();
+    stopServiceLink();
 }
 
 void AgentApplication::cleanUp()

@@ -128,7 +128,7 @@ bool RemoteInvoker::Dispatch(QString const& name, ProtocolMessage& message, Prot
     auto const callback = callbacks_.constFind(name);
     if (callback == callbacks_.constEnd())
     {
-        Fail("Callback for " + ShownName(name) + " not found!!!");
+        RejectCall("Callback for " + ShownName(name) + " not found!!!");
         return false;
     }
     if (!AdmitCall(name))
@@ -141,8 +141,8 @@ bool RemoteInvoker::Dispatch(QString const& name, ProtocolMessage& message, Prot
     }
     catch (SerializationException const&)
     {
-        Fail("Cannot deserialize callback for " + ShownName(name) + "!!! Arguments: " + QString::number(argumentBytes) +
-             " bytes");
+        RejectCall("Cannot deserialize callback for " + ShownName(name) + "!!! Arguments: " +
+                   QString::number(argumentBytes) + " bytes");
         return false;
     }
     return true;
@@ -171,6 +171,14 @@ void RemoteInvoker::ProcessResponse(int id, ProtocolMessage& message)
         Fail("Cannot deserialize response result!!!");
     }
     DropPendingRequest(id);
+}
+
+void RemoteInvoker::RejectCall(QString const& text)
+{
+    if (KeepsConnectionAfterBadCall())
+        LOG_ERROR(System::Type::GetShortName(typeid(*this)) << ": " << text);
+    else
+        Fail(text);
 }
 
 void RemoteInvoker::Fail(QString const& text)

@@ -53,6 +53,9 @@ protected:
     // Asked before a registered call runs; a refused call runs nothing (a
     // request is still answered, without a value).
     virtual bool AdmitCall(QString const& /*name*/) { return true; }
+    // Whether a call that names no registered callback or whose arguments
+    // cannot be read only drops that call (logged) instead of the connection.
+    virtual bool KeepsConnectionAfterBadCall() const { return false; }
 
 public:
 
@@ -118,6 +121,8 @@ private:
     void ProcessResponse(int id, ProtocolMessage& message);
     // Logs a protocol error and ends the connection.
     void Fail(QString const& text);
+    // Logs a call that cannot run; ends the connection unless the subclass keeps it.
+    void RejectCall(QString const& text);
 
     System::CriticalSection lock_;
     QSharedPointer<Protocol> protocol_;

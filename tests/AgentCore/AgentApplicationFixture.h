@@ -14,6 +14,7 @@
 #include "Widgetry/GuiUnits/GuiPropertiesUnit.h"
 #include "Widgetry/GuiUnits/GuiUnitsTree.h"
 #include "Widgetry/GuiUnits/GuiUnitsTreeNode.h"
+#include "tests/support/RunUntil.h"
 #include "tests/support/StubPluginJournal.h"
 #include "tests/support/StubSkin.h"
 #include "tests/support/TestFiles.h"
@@ -28,23 +29,6 @@
 
 namespace Zorv {
 namespace Testing {
-
-// Runs the event loop until done holds; false when it never did.
-template <typename Condition>
-inline bool RunUntil(Condition const& done)
-{
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (done())
-            loop.quit();
-    });
-    poll.start(5);
-    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-    if (!done())
-        loop.exec();
-    return done();
-}
 
 // One real agent per test process: the stub skin and stub plug-in cores loaded
 // by the real loaders, settings under the test's VELANTA_ROOT, start-up

@@ -48,7 +48,9 @@ QString Quoted(QString const& text)
     return '"' + text + '"';
 }
 
-QString ReadArgument(QChar letter, ProtocolMessage& message)
+} // namespace
+
+QString FakeAgentClient::ReadArgument(QChar letter, ProtocolMessage& message)
 {
     switch (letter.unicode())
     {
@@ -103,6 +105,8 @@ QString ReadArgument(QChar letter, ProtocolMessage& message)
     }
     }
 }
+
+namespace {
 
 // Appends one script argument ("b:true") to the message; false when malformed.
 bool WriteArgument(QString const& word, ProtocolMessage& message)

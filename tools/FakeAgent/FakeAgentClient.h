@@ -45,6 +45,9 @@ public:
 
     // The call as the tool prints it: its name, then the decoded arguments.
     static QString Describe(QString const& name, Communication::ProtocolMessage& arguments);
+    // One argument as printed, by its letter: b bool, i 32-bit integer, s text,
+    // L text list, M text map.
+    static QString ReadArgument(QChar letter, Communication::ProtocolMessage& message);
 
 private:
     struct Received

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "Basis/Network/DeviceConnectionMode.h"
+#include "Basis/Network/Message.h"
+#include "Basis/Network/NetworkProfile.h"
+#include "Basis/Statistics/AgentRawStatistics.h"
+
+#include <QSharedPointer>
+#include <QString>
+
+namespace Zorv {
+
+// The handlers behind "App.Actions" that hand the user's request to the
+// service as a call by name. Without a link to the service a call is dropped
+// without a trace; calls made by one thread leave in the order made.
+class AgentApplicationActions
+{
+public:
+    using MessagePtr = QSharedPointer<Network::Message>;
+
+    static void StartConnecting();
+    static void StartDisconnecting();
+    static void StartScanning();
+    static void TurnOnDevice();
+    static void TurnOffDevice();
+    static void TurnOnWifiDevice();
+    static void TurnOffWifiDevice();
+    static void TurnOnFixedDevice();
+    static void TurnOffFixedDevice();
+    static void TurnOnLed();
+    static void TurnOffLed();
+    static void SetAutoConnect(bool value);
+    static void SetSilentUpdate(bool value);
+    static void SetPreferWifi(bool value);
+    static void SetConnectionModePreference(Network::DEVICE_CONNECTION_MODE_PREFERENCE preference);
+    static void RemoveNetworkProfile(QString const& id);
+    static void ActivateNetworkProfile(QString const& id);
+    static void AddChangeNetworkProfile(Network::NetworkProfile const& profile);
+    static void UpdateBalance();
+    static void EnterDevicePassword(QString const& password);
+    static void ResetDevicePassword(QString const& masterPassword, QString const& newPassword);
+    static void ChangeDevicePassword(QString const& oldPassword, QString const& newPassword);
+    static void EnableDevicePassword(QString const& password);
+    static void DisableDevicePassword(QString const& password);
+    static void EnterDeviceCardUnlockCode(QString const& code);
+    static void NotifyPreferredWifiNetworkAccepted(QString const& networkName, QString const& password,
+                                                   QString const& profileName, QString const& adapterId);
+    static void SetFixedPreferredAdapterId(QString const& adapterId);
+    static void SendNetworkMessage(MessagePtr message);
+    static void AddNetworkMessage(MessagePtr message);
+    static void RemoveNetworkMessage(QString const& id);
+    static void UpdateNetworkMessageUnread(QString const& id, bool unread);
+    static void UpdateNetworkMessage(MessagePtr message);
+    static void RetrieveNetworkList();
+    static void SelectNetwork(unsigned int networkId);
+    static void SetAutoNetworkSelection();
+    static void RestartService();
+    static void StopService();
+    static void DisableConflictingServices();
+    static void ProcessUpdateInstallUserConfirmation();
+    static void TryInstallUpdate();
+    // True once the request is written; the service's answer is never awaited.
+    static bool UpdateAgentStatistics(Statistics::AgentRawStatistics const& statistics);
+    // Joining a Wi-Fi network is the service's work: nothing to do here.
+    static void ConnectWifi(QString const&, QString const&, QString const&) {}
+};
+
+} // namespace Zorv

@@ -1,0 +1,71 @@
+// The service's side of the agent pipe: answers an agent's handshake, prints
+// every call the agent sends, and pushes the calls read from standard input.
+#include "tools/FakeService/FakeServiceHost.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QTextStream>
+#include <grp.h>
+#include <unistd.h>
+
+using Zorv::Testing::FakeServiceHost;
+
+namespace {
+
+bool BecomeUser(uid_t uid)
+{
+    return ::setgroups(0, nullptr) == 0 && ::setgid(uid) == 0 && ::setuid(uid) == 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Plays the background service for an agent: listens on the agent pipe, answers InitializeConnection,\n"
+        "prints 'received NAME(ARGS)' for every call the agent sends, and runs commands from standard input:\n"
+        "  push NAME ARG...   a one-way call to the agent\n"
+        "  close              ends the agent's connection\n"
+        "ARG: b:true|false, i:N, u:N, s:TEXT (%20 for a blank), t:SECONDS, L:a,b,c, M:{\"9\":\"Nine\"},\n"
+        "device:{...}, stats:{...}, message:{...}|null, messages:[...], profiles:[...] (records from their\n"
+        "property maps as JSON, without blanks). Ends when standard input ends.");
+    parser.addHelpOption();
+    QCommandLineOption pipe("pipe", "The pipe name.", "name", "Velanta_VelantaInternet_Service_Agent_Pipe");
+    QCommandLineOption refuse("refuse", "Close the connection when the handshake comes.");
+    QCommandLineOption silent("silent", "Answer nothing, push nothing on the handshake.");
+    QCommandLineOption uid("uid", "Listen as this user (the program must start as root).", "uid");
+    QCommandLineOption script("script", "Commands run after each answered handshake.", "file");
+    parser.addOptions({pipe, refuse, silent, uid, script});
+    parser.process(application);
+
+    QTextStream out(stdout);
+    if (parser.isSet(uid) && !BecomeUser(parser.value(uid).toUInt()))
+    {
+        out << "FAILED: cannot become uid " << parser.value(uid) << '\n';
+        return 2;
+    }
+    QStringList startScript;
+    if (parser.isSet(script))
+    {
+        QFile file(parser.value(script));
+        if (!file.open(QIODevice::ReadOnly))
+        {
+            out << "FAILED: cannot read " << file.fileName() << '\n';
+            return 2;
+        }
+        startScript = QString::fromUtf8(file.readAll()).split('\n');
+    }
+    FakeServiceHost::HANDSHAKE const handshake = parser.isSet(refuse)   ? FakeServiceHost::Refuse
+                                                 : parser.isSet(silent) ? FakeServiceHost::Silent
+                                                                        : FakeServiceHost::Answer;
+    FakeServiceHost host(handshake, startScript, out);
+    host.Listen(parser.value(pipe));
+    QTextStream in(stdin);
+    QString line;
+    while (in.readLineInto(&line))
+        host.RunCommand(line);
+    return 0;
+}
