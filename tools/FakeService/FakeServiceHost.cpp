@@ -22,8 +22,16 @@ FakeServiceHost::~FakeServiceHost()
 {
     if (!pipeName_.isEmpty())
         PipeProtocol::StopListening(pipeName_);
-    if (QSharedPointer<Protocol> protocol = Current())
+    QSharedPointer<Protocol> protocol;
+    {
+        CriticalSectionLock guard(lock_);
+        protocol.swap(protocol_);
+    }
+    if (protocol)
         protocol->Disconnect();
+    QMutexLocker ended(&openLock_);
+    while (open_ > 0)
+        allEnded_.wait(&openLock_);
 }
 
 void FakeServiceHost::Listen(QString const& pipeName)
@@ -37,11 +45,22 @@ void FakeServiceHost::Accept(QSharedPointer<Protocol> protocol)
 {
     protocol->MessageReceived.Add(Protocol::MessageHandler(this, &FakeServiceHost::Receive));
     Protocol* const raw = protocol.data();
+    {
+        QMutexLocker counting(&openLock_);
+        ++open_;
+    }
     protocol->SetDisposedDelegate([this, raw] {
         Print("disconnected");
-        CriticalSectionLock guard(lock_);
-        if (protocol_.data() == raw)
-            protocol_.reset();
+        QSharedPointer<Protocol> ended;
+        {
+            CriticalSectionLock guard(lock_);
+            if (protocol_.data() == raw)
+                ended.swap(protocol_);
+        }
+        ended.reset();
+        QMutexLocker counting(&openLock_);
+        --open_;
+        allEnded_.wakeAll();
     });
     {
         CriticalSectionLock guard(lock_);

@@ -3,8 +3,10 @@
 #include "Basis/Communication/Protocol.h"
 #include "Basis/System/EventHandle.h"
 
+#include <QMutex>
 #include <QString>
 #include <QTextStream>
+#include <QWaitCondition>
 
 namespace Zorv {
 namespace Testing {
@@ -42,6 +44,11 @@ private:
     QString pipeName_;
     System::CriticalSection lock_;
     QSharedPointer<Communication::Protocol> protocol_;
+    // Connections whose end has not been handled yet; the host waits for
+    // them before it goes, since their end handlers use it.
+    QMutex openLock_;
+    QWaitCondition allEnded_;
+    int open_ = 0;
 };
 
 } // namespace Testing
