@@ -8,6 +8,7 @@
 #include "Service/ServiceFacade.h"
 #include "Service/ServiceSettings.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedDevice.h"
 #include "tools/FakeAgent/FakeAgentClient.h"
 
@@ -49,6 +50,7 @@ inline ConnectionTimings HeldTimings()
     timings.scanToConnectPause = 0;
     timings.turnOnAfterAdoption = 3600000;
     timings.connectingLimit = 3600000;
+    timings.statisticsUpdate = 3600000;
     return timings;
 }
 

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <unistd.h>
 
 using namespace Zorv;
@@ -236,8 +237,12 @@ TEST_F(ServiceProgramTest, AnAgentsScanConnectAndDisconnectMoveTheSharedState)
         {}, "expect SetState\nsend StartScanning\nexpect SetState\nsend StartConnecting\nexpect SetState\n"
             "send StartDisconnecting\nexpect SetState\n", &exitCode);
     EXPECT_EQ(exitCode, 0) << qPrintable(agent);
-    EXPECT_TRUE(agent.contains("SetNetworkStatisticsMain(ip=\"\" network=\"\" pinTries=-1)\nSetState(1)\n"
-                               "SetNetworkStatisticsMain(ip=\"\" network=\"\" pinTries=-1)\nSetState(4)\nSetState(9)\n"))
+    // The records also come with the statistics update every second.
+    QStringList states = agent.split('\n');
+    states.erase(std::remove_if(states.begin(), states.end(),
+                                [](QString const& line) { return line.startsWith("SetNetworkStatistics"); }),
+                 states.end());
+    EXPECT_TRUE(states.join('\n').contains("SetState(1)\nSetState(4)\nSetState(9)\n"))
         << qPrintable(agent);
     Terminate();
     EXPECT_EQ(Finish(), 0);
