@@ -136,7 +136,7 @@ protected:
     void SyncAgent()
     {
         Settle();
-        EXPECT_TRUE(agent_->RunLine("request SetPreferWifi b:false"));
+        EXPECT_TRUE(agent_->RunLine("request SetPreferWifi b:" + QString(syncPreferWifi_ ? "true" : "false")));
     }
 
     // What the agent received while the action and its consequences ran.
@@ -205,6 +205,8 @@ protected:
     std::unique_ptr<Testing::FakeAgentClient> agent_;
     Testing::LogCapture log_;
     bool started_ = false;
+    // The setting that the synchronising request writes.
+    bool syncPreferWifi_ = false;
 };
 
 } // namespace ConnectionControlTesting
