@@ -103,11 +103,18 @@ protected:
         devices_ = ServiceFacade::GetDeviceManager();
         modem_ = ScriptedDevice::Of(*devices_, Network::DEVICE_KIND_ComPort);
         second_ = ScriptedDevice::Of(*devices_, Network::DEVICE_KIND_Vad);
+        agent_ = ConnectAgent(agentOutput_);
+        ASSERT_TRUE(agent_);
+    }
+
+    // A further agent on the pipe, listed after those before it; null when it cannot connect.
+    static std::unique_ptr<Testing::FakeAgentClient> ConnectAgent(QTextStream& output)
+    {
         Testing::FakeAgentClient::Options options;
         options.pipeName = "Velanta_VelantaInternet_Service_Agent_Pipe";
         options.timeLimitMilliseconds = 60000;
-        agent_ = std::make_unique<Testing::FakeAgentClient>(options, agentOutput_);
-        ASSERT_TRUE(agent_->Connect());
+        auto agent = std::make_unique<Testing::FakeAgentClient>(options, output);
+        return agent->Connect() ? std::move(agent) : nullptr;
     }
 
     // Starts with one of the held timers shortened.

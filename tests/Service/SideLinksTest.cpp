@@ -125,11 +125,9 @@ TEST_F(SideLinksTest, PreferWifiDropsAMobileLinkAndTellsOnlyTheConsoleAgent)
     StartWithWifi();
     QString otherText;
     QTextStream otherOutput(&otherText);
-    Testing::FakeAgentClient::Options options;
-    options.pipeName = "Velanta_VelantaInternet_Service_Agent_Pipe";
-    options.timeLimitMilliseconds = 60000;
-    Testing::FakeAgentClient other(options, otherOutput);
-    ASSERT_TRUE(other.Connect());
+    std::unique_ptr<Testing::FakeAgentClient> const second = ConnectAgent(otherOutput);
+    ASSERT_TRUE(second);
+    Testing::FakeAgentClient& other = *second;
     syncPreferWifi_ = true;
     SyncAgent();
     Network::DeviceInfo information;

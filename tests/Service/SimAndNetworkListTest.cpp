@@ -42,11 +42,9 @@ TEST_F(SimAndNetworkListTest, ACompletionSendsTheRefreshedRecordThenTheOutcomeTo
     AdoptModem(Network::DEVICE_STATE_PasswordRequired);
     QString otherText;
     QTextStream otherOutput(&otherText);
-    Testing::FakeAgentClient::Options options;
-    options.pipeName = "Velanta_VelantaInternet_Service_Agent_Pipe";
-    options.timeLimitMilliseconds = 60000;
-    Testing::FakeAgentClient other(options, otherOutput);
-    ASSERT_TRUE(other.Connect());
+    std::unique_ptr<Testing::FakeAgentClient> const second = ConnectAgent(otherOutput);
+    ASSERT_TRUE(second);
+    Testing::FakeAgentClient& other = *second;
     modem_->pinTries = 2;
     QStringList const calls = CallsOf([this] { modem_->OnEnterPasswordCompleted(false); });
     EXPECT_EQ(calls, (QStringList{"SetNetworkStatisticsMain(ip=\"\" network=\"\" pinTries=2)",
