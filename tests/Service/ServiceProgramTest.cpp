@@ -285,4 +285,37 @@ TEST_F(ServiceProgramTest, TheLaunchScriptRunsTheServiceWithTheEmulatorUntilSigt
     EXPECT_TRUE(ReadLog().trimmed().endsWith(ServiceProgramStopped));
 }
 
+// The whole road on the launch path: the emulated modem asks for its PIN, the
+// agent enters it, the modem finds its network and connects; Ctrl-C ends all.
+TEST_F(ServiceProgramTest, AnAgentGoesFromThePinToConnectedOnTheEmulatedModem)
+{
+    QProcess launcher;
+    launcher.setProcessChannelMode(QProcess::MergedChannels);
+    launcher.start(VELANTA_SOURCE_DIR "/scripts/launch", {GetBuildBinaryDirectory(), root_.GetPath(), "emulator", "service"});
+    ASSERT_TRUE(launcher.waitForStarted(60000));
+    int exitCode = 0;
+    QString const agent = ServiceProgramFakeAgent(
+        {"--time-limit", "60000"},
+        "expect SetState(15)\nsend EnterDevicePassword s:7359\nexpect ProcessEnterDevicePasswordSucceeded\n"
+        "expect SetState(1)\nexpect SetState(2)\nsend StartConnecting\nexpect SetState(4)\nexpect SetState(8)\n",
+        &exitCode);
+    EXPECT_EQ(exitCode, 0) << qPrintable(agent);
+    QStringList const calls = agent.split('\n').filter(QRegExp("^Set(State|ConnectedTime|NetworkStatisticsMain)\\("));
+    int const ready = calls.indexOf("SetState(2)");
+    ASSERT_GT(ready, 0) << qPrintable(agent);
+    EXPECT_TRUE(calls[ready - 1].contains("network=\"Velanta\"")) << qPrintable(agent);
+    int const connected = calls.indexOf("SetState(8)");
+    ASSERT_GE(connected, 2) << qPrintable(agent);
+    EXPECT_TRUE(calls[connected - 2].startsWith("SetConnectedTime(")) << qPrintable(agent);
+    EXPECT_TRUE(calls[connected - 1].startsWith("SetNetworkStatisticsMain(ip=\"10.")) << qPrintable(agent);
+    ::kill(static_cast<pid_t>(launcher.processId()), SIGINT);
+    ASSERT_TRUE(launcher.waitForFinished(120000));
+    QString const output = QString::fromUtf8(launcher.readAll());
+    EXPECT_EQ(launcher.exitCode(), 0) << qPrintable(output);
+    EXPECT_TRUE(output.contains("launch: VelantaInternetService exited with code 0")) << qPrintable(output);
+    QString const log = ReadLog();
+    EXPECT_TRUE(log.contains("MainService::Invoker_EnterDevicePassword(password = ***)"));
+    EXPECT_FALSE(log.contains("7359"));
+}
+
 } // namespace

@@ -253,10 +253,12 @@ bool FakeAgentClient::WaitFor(QString const& name, int kind)
     {
         {
             CriticalSectionLock guard(lock_);
-            // The oldest unmet call of that name meets it.
+            // The oldest unmet call of that name meets it; a name with its
+            // arguments ("SetState(2)") asks for the call as printed.
+            bool const printed = name.contains('(');
             for (int i = 0; i < pending_.size(); ++i)
             {
-                if (pending_[i].kind == kind && pending_[i].name == name)
+                if (pending_[i].kind == kind && (printed ? pending_[i].text : pending_[i].name) == name)
                 {
                     pending_.removeAt(i);
                     return true;
