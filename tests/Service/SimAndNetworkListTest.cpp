@@ -98,6 +98,9 @@ TEST_F(SimAndNetworkListTest, TheMainDevicesListArrivesInAscendingOrderAndOtherK
     EXPECT_EQ(modem_->Requests().last(), "StartNetworkSelection(26202)");
     EXPECT_EQ(CallsOf([this] { modem_->OnNetworkSelectionCompleted(true); }),
               (QStringList{"ProcessNetworkSelectionCompleted(true)"}));
+    // Automatic selection reports no outcome.
+    EXPECT_EQ(CallsOf([this] { ASSERT_TRUE(agent_->RunLine("send SetAutoNetworkSelection")); }), QStringList());
+    EXPECT_EQ(modem_->Requests().last(), "SetAutoNetworkSelection");
 }
 
 } // namespace ConnectionControlTesting

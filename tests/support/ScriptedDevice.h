@@ -149,6 +149,7 @@ public:
         Journal("StartNetworkSelection(" + QString::number(networkCode) + ")");
         return networkOperations;
     }
+    void SetAutoNetworkSelection() override { Journal("SetAutoNetworkSelection"); }
     QStringList GetAvailableNetworks() const override
     {
         System::CriticalSectionLock guard(journalLock_);
