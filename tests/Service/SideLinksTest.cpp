@@ -1,6 +1,7 @@
 #include "tests/Service/ConnectionControlFixture.h"
 
 #include "Service/Communication/LoginSessions.h"
+#include "tests/support/AssertRecorder.h"
 
 namespace ConnectionControlTesting {
 
@@ -194,6 +195,23 @@ TEST_F(SideLinksTest, WhenTheWifiDeviceGoesTheNullDeviceIsDescribed)
     EXPECT_EQ(Briefs(WifiReports(Network::DEVICE_STATE_Absent)),
               (QStringList{"SetDeviceCapabilities", "SetDeviceInfoWifi", "SetWifiState"}));
     EXPECT_EQ(service_->GetWifiState(), Network::WIFI_STATE_DeviceAbsent);
+}
+
+TEST_F(SideLinksTest, ASideDeviceChangeOfTheWrongFamilyIsReportedAndDropped)
+{
+    StartWithWifi();
+    WifiReports(Network::DEVICE_STATE_Ready);
+    Testing::AssertRecorder asserts;
+    EXPECT_EQ(CallsOf([this] {
+                  devices_->CurrentWifiDeviceChanged(Network::DEVICE_KIND_ComPort);
+                  devices_->CurrentFixedDeviceChanged(Network::DEVICE_KIND_Airport);
+              }),
+              QStringList());
+    EXPECT_EQ(service_->GetCurrentWifiDevice(), wifi_);
+    EXPECT_EQ(asserts.GetReports().filter("!(DeviceKindHelper::IsWifiDeviceKind(deviceKind) || deviceKind == "
+                                          "DEVICE_KIND_Null)").size(), 1);
+    EXPECT_EQ(asserts.GetReports().filter("!(DeviceKindHelper::IsFixedDeviceKind(deviceKind) || deviceKind == "
+                                          "DEVICE_KIND_Null)").size(), 1);
 }
 
 } // namespace ConnectionControlTesting
