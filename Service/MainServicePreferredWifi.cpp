@@ -69,7 +69,7 @@ bool MainService::JoinOfferedWifiNetwork(QString const& networkName)
 {
     {
         CriticalSectionLock guard(lock_);
-        if (!offeredWifiNetworks_.contains(networkName))
+        if (!content_ || !offeredWifiNetworks_.contains(networkName))
         {
             LOG_WARN("MainService: the Wi-Fi network \"" << networkName << "\" is not on offer");
             return false;
