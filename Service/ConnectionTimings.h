@@ -23,6 +23,8 @@ struct ConnectionTimings
     // Connecting that no device report ends within this is taken as failed;
     // longer than the devices' own dial limits.
     int connectingLimit = 180000;
+    // Between two updates of the links' statistics and traffic counters.
+    int statisticsUpdate = 1000;
 
     static ConnectionTimings Get();
     static void Set(ConnectionTimings const& timings);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Basis/Network/DeviceConnectionMode.h"
 #include "Basis/Network/DeviceKind.h"
 #include "Basis/Network/DeviceState.h"
 #include "Basis/Network/NetworkStatistics.h"
@@ -9,6 +10,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QSharedPointer>
 #include <QStringList>
 #include <memory>
@@ -78,6 +80,74 @@ public:
     void StartConnectingIfReadyToConnect();
     void TurnOnMainDevice();
     void TurnOffMainDevice();
+    void TurnOnWifi();
+    void TurnOffWifi();
+    void TurnOnFixed();
+    void TurnOffFixed();
+    void SetFixedPreferredAdapterId(QString const& adapterId);
+    void EnterDevicePassword(QString password);
+    void ResetDevicePassword(QString masterPassword, QString newPassword);
+    void ChangeDevicePassword(QString oldPassword, QString newPassword);
+    void EnableDevicePassword(QString password);
+    void DisableDevicePassword(QString password);
+    void EnterDeviceCardUnlockCode(QString code);
+    void SetConnectionModePreference(Network::DEVICE_CONNECTION_MODE_PREFERENCE value);
+    void RetrieveNetworkList();
+    void SelectNetwork(unsigned int networkId);
+    void SetAutoNetworkSelection();
+    // The user dismissed the service meter; runs on the caller's thread.
+    void ProcessServiceMeterDiscarding();
+    // Joins an offered network with the password of the preferred-networks
+    // file; false (nothing run) for a name that is not on offer.
+    bool JoinOfferedWifiNetwork(QString const& networkName);
+
+    using NetworkMap = QMap<unsigned int, QString>;
+
+    // SIM and network-mode requests and their completions, on the service queue.
+    void Invoker_EnterDevicePassword(QString password);
+    void Invoker_ResetDevicePassword(QString masterPassword, QString newPassword);
+    void Invoker_ChangeDevicePassword(QString oldPassword, QString newPassword);
+    void Invoker_EnableDevicePassword(QString password);
+    void Invoker_DisableDevicePassword(QString password);
+    void Invoker_EnterDeviceCardUnlockCode(QString code);
+    void Invoker_SetConnectionModePreference(Network::DEVICE_CONNECTION_MODE_PREFERENCE value);
+    void Invoker_ProcessEnterPasswordCompleted(Network::DEVICE_KIND kind, bool success);
+    void Invoker_ProcessResetPasswordCompleted(Network::DEVICE_KIND kind, bool success);
+    void Invoker_ProcessChangePasswordCompleted(Network::DEVICE_KIND kind, bool success);
+    void Invoker_ProcessEnablePasswordCompleted(Network::DEVICE_KIND kind, bool success);
+    void Invoker_ProcessDisablePasswordCompleted(Network::DEVICE_KIND kind, bool success);
+    void Invoker_ProcessEnterCardUnlockCodeCompleted(Network::DEVICE_KIND kind, bool success);
+    void Invoker_ProcessConnectionModePreferenceChangeCompleted(Network::DEVICE_KIND kind, bool success);
+
+    // The network list and selection, on the service queue.
+    void Invoker_RetrieveNetworkList();
+    void Invoker_SelectNetwork(unsigned int networkId);
+    void Invoker_SetAutoNetworkSelection();
+    void Invoker_ProcessNetworkListRetrievalCompleted(Network::DEVICE_KIND kind, bool success, NetworkMap networks);
+    void Invoker_ProcessNetworkSelectionCompleted(Network::DEVICE_KIND kind, bool success);
+
+    // The Wi-Fi and fixed links, on the service queue.
+    void Invoker_ProcessWifiDeviceStateChanged(Network::DEVICE_KIND deviceKind, Network::DEVICE_STATE deviceState);
+    void Invoker_ProcessFixedDeviceStateChanged(Network::DEVICE_KIND deviceKind, Network::DEVICE_STATE deviceState);
+    void Invoker_ProcessCurrentWifiDeviceChanged(Network::DEVICE_KIND kind);
+    void Invoker_ProcessCurrentFixedDeviceChanged(Network::DEVICE_KIND kind);
+    void Invoker_TurnOnWifiDevice(Network::DEVICE_KIND kind);
+    void Invoker_TurnOffWifiDevice(Network::DEVICE_KIND kind);
+    void Invoker_TurnOnFixedDevice(Network::DEVICE_KIND kind);
+    void Invoker_TurnOffFixedDevice(Network::DEVICE_KIND kind);
+    void Invoker_SetFixedPreferredAdapterId(QString adapterId);
+    void Invoker_SetWifiState(Network::WIFI_STATE newState);
+    void Invoker_SetFixedState(Network::FIXED_STATE newState);
+    Network::WIFI_STATE GetWifiState();
+    Network::FIXED_STATE GetFixedState();
+
+    // The traffic counters, on the service queue.
+    void Invoker_UpdateNetworkStatisticsTimerRoutine();
+    void Invoker_UpdateNetworkStatistics();
+    // The identities handed to the update server, on the service queue.
+    void UpdateTargetingParameters();
+    // The offer of a listed Wi-Fi network in range, on the service queue.
+    void TryNotifyPreferredWifiNetwork();
 
     // The state machine, on the service queue.
     void Invoker_SetState(Network::STATE newState);
@@ -188,15 +258,36 @@ private:
     void Invoker_ProcessBatteryStatusChanged(Network::DEVICE_KIND deviceKind, bool isDischarging, int batteryLevel);
     void Invoker_ProcessDeviceInfoChanged(Network::DEVICE_KIND deviceKind);
 
-    // Seams of the Wi-Fi and fixed links, the traffic counters and the targeting.
-    void Invoker_ProcessWifiDeviceStateChanged(Network::DEVICE_KIND deviceKind, Network::DEVICE_STATE deviceState);
-    void Invoker_ProcessFixedDeviceStateChanged(Network::DEVICE_KIND deviceKind, Network::DEVICE_STATE deviceState);
-    void Invoker_TurnOnWifiDevice(Network::DEVICE_KIND kind);
-    void Invoker_TurnOffWifiDevice(Network::DEVICE_KIND kind);
-    void Invoker_UpdateNetworkStatistics();
-    void UpdateTargetingParameters();
+    void DeviceManager_CurrentWifiDeviceChanged(Network::DEVICE_KIND deviceKind);
+    void DeviceManager_CurrentFixedDeviceChanged(Network::DEVICE_KIND deviceKind);
+    void DeviceManager_EnterPasswordCompleted(Network::DEVICE_KIND kind, bool success);
+    void DeviceManager_ResetPasswordCompleted(Network::DEVICE_KIND kind, bool success);
+    void DeviceManager_ChangePasswordCompleted(Network::DEVICE_KIND kind, bool success);
+    void DeviceManager_EnablePasswordCompleted(Network::DEVICE_KIND kind, bool success);
+    void DeviceManager_DisablePasswordCompleted(Network::DEVICE_KIND kind, bool success);
+    void DeviceManager_EnterCardUnlockCodeCompleted(Network::DEVICE_KIND kind, bool success);
+    void DeviceManager_ConnectionModePreferenceChangeCompleted(Network::DEVICE_KIND kind, bool success);
+    void DeviceManager_NetworkListRetrievalCompleted(Network::DEVICE_KIND kind, bool success, NetworkMap networks);
+    void DeviceManager_NetworkSelectionCompleted(Network::DEVICE_KIND kind, bool success);
+
+    // The record refreshed from the current main device, then the outcome, to every agent.
+    void SendSimOutcome(bool success, bool connectionMode, char const* outcome);
+    // Appends the exclusive devices to turn off first, then the delayed step runs.
+    void QueueTurnOn(Network::Device* device);
+    void QueueTurnOff(Network::Device* device);
+    // One side link (Wi-Fi when wifi, else fixed) as plain numbers: both link
+    // enumerations share TurningOff 4, TurningOn 5 and 1 to 3 for a live link.
+    int GetSideState(bool wifi);
+    void SetSideState(bool wifi, int state);
+    void SendSideState(bool wifi);
+    void SwitchSideDevice(bool wifi, Network::DEVICE_KIND kind, bool on);
+    void ProcessCurrentSideDeviceChanged(bool wifi, Network::DEVICE_KIND kind);
     void ClearOfferedWifiNetworks();
-    void TryNotifyPreferredWifiNetwork();
+    // Sends "ProcessAutomatic2g3gDisconnection" after dropping a 2G/3G/LTE link for Wi-Fi.
+    void ApplyPreferWifi(Network::STATE mainState);
+    // The traffic counted since the last write-back, into the settings.
+    void WriteBackTrafficTotals();
+    void AppendDeviceStatusLine();
 
     // A refusal of the current main device restores the state it had.
     void SwitchMainDevice(Network::DEVICE_KIND kind, bool on);
@@ -206,6 +297,8 @@ private:
     void EnterPlainState(Network::STATE state, bool clearFlags, bool fillTries);
     void SetStateUnderLock(Network::STATE newState);
     void LoadMainTrafficTotals();
+    void LoadWifiTrafficTotals();
+    void LoadFixedTrafficTotals();
     static void SetLastPlugConstraint(QString const& modelId, System::DateTime const& plugged);
     // Drops failure times older than the relaxation window.
     void PackLastFails();
@@ -231,6 +324,10 @@ private:
     Network::NetworkStatistics wifiStatistics;
     Network::NetworkStatistics fixedStatistics;
     System::DateTime trafficLastUpdateTime_;
+    System::DateTime trafficSaveTime_;
+    // The listed Wi-Fi networks that were in range at the last completed check.
+    QSet<QString> offeredWifiNetworks_;
+    System::DateTime lastWifiNoticeTime_;
     Network::STATE state_;
     bool connectionFailShown_;
     Network::WIFI_STATE wifiState_;

@@ -121,6 +121,18 @@ void MainService::ConnectManagerEvents(bool subscribe)
     connect(devices->MessageSendingSucceeded, &MainService::DeviceManager_MessageSendingSucceeded);
     connect(devices->MessageSendingFailed, &MainService::DeviceManager_MessageSendingFailed);
     connect(devices->DeviceInfoChanged, &MainService::DeviceManager_DeviceInfoChanged);
+    connect(devices->CurrentWifiDeviceChanged, &MainService::DeviceManager_CurrentWifiDeviceChanged);
+    connect(devices->CurrentFixedDeviceChanged, &MainService::DeviceManager_CurrentFixedDeviceChanged);
+    connect(devices->EnterPasswordCompleted, &MainService::DeviceManager_EnterPasswordCompleted);
+    connect(devices->ResetPasswordCompleted, &MainService::DeviceManager_ResetPasswordCompleted);
+    connect(devices->ChangePasswordCompleted, &MainService::DeviceManager_ChangePasswordCompleted);
+    connect(devices->EnablePasswordCompleted, &MainService::DeviceManager_EnablePasswordCompleted);
+    connect(devices->DisablePasswordCompleted, &MainService::DeviceManager_DisablePasswordCompleted);
+    connect(devices->EnterCardUnlockCodeCompleted, &MainService::DeviceManager_EnterCardUnlockCodeCompleted);
+    connect(devices->ConnectionModePreferenceChangeCompleted,
+            &MainService::DeviceManager_ConnectionModePreferenceChangeCompleted);
+    connect(devices->NetworkListRetrievalCompleted, &MainService::DeviceManager_NetworkListRetrievalCompleted);
+    connect(devices->NetworkSelectionCompleted, &MainService::DeviceManager_NetworkSelectionCompleted);
     connect(devices->DeviceMessageCacheInitialized, &MainService::DeviceManager_DeviceMessageCacheInitialized);
     connect(devices->MessageDeletedFromCache, &MainService::DeviceManager_MessageDeletedFromCache);
 }

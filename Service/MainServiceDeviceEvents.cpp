@@ -18,6 +18,7 @@
 namespace Zorv {
 
 using Communication::AgentProxy;
+using MainServiceDetail::DeviceStateText;
 using MainServiceDetail::Wire;
 using Network::DEVICE_KIND;
 using Network::DEVICE_STATE;
@@ -33,19 +34,6 @@ uint32_t const ScanRepeatHoldMilliseconds = 5000;
 QString Flag(bool value)
 {
     return value ? "True" : "False";
-}
-
-// The state's text, or its number when it is outside the enumeration.
-QString DeviceStateText(DEVICE_STATE state)
-{
-    try
-    {
-        return Network::DeviceStateHelper::DEVICE_STATE_ToString(state);
-    }
-    catch (int)
-    {
-        return QString::number(state);
-    }
 }
 
 Network::NETWORK_TECHNOLOGY Technology(Network::NetworkStatistics const& statistics)

@@ -58,27 +58,14 @@ Network::Device* MainService::GetCurrentFixedDevice()
 
 void MainService::TurnOnMainDevice()
 {
-    {
-        CriticalSectionLock guard(lock_);
-        Network::Device* const device = GetCurrentMainDevice();
-        for (Network::Device* exclusive : ServiceFacade::GetDeviceManager()->GetExclusiveDevices(device))
-        {
-            if (exclusive->IsTurnOffSupported())
-                devicesToTurnOff_.append(exclusive->GetKind());
-        }
-        pendingTurnOnKind_ = device->GetKind();
-    }
-    Post(&MainService::Invoker_ProcessDelayedTurnOnOff);
+    CriticalSectionLock guard(lock_);
+    QueueTurnOn(GetCurrentMainDevice());
 }
 
 void MainService::TurnOffMainDevice()
 {
-    {
-        CriticalSectionLock guard(lock_);
-        devicesToTurnOff_.append(GetCurrentMainDevice()->GetKind());
-        pendingTurnOnKind_ = Network::DEVICE_KIND_Null;
-    }
-    Post(&MainService::Invoker_ProcessDelayedTurnOnOff);
+    CriticalSectionLock guard(lock_);
+    QueueTurnOff(GetCurrentMainDevice());
 }
 
 void MainService::Invoker_ProcessDelayedTurnOnOff()
@@ -188,6 +175,8 @@ void MainService::Invoker_ProcessCurrentMainDeviceChanged(DEVICE_KIND deviceKind
     Network::Device* const fixed = GetCurrentFixedDevice();
     LOG_INFO("MainService::Invoker_ProcessCurrentMainDeviceChanged(device = " << MainServiceDetail::DeviceName(deviceKind)
                                                                                << ")");
+    // What the old device counted since the last write-back is kept.
+    WriteBackTrafficTotals();
     {
         CriticalSectionLock guard(lock_);
         mainStatistics = Network::NetworkStatistics();

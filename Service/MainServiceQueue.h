@@ -37,6 +37,19 @@ inline QString DeviceName(Network::DEVICE_KIND kind)
     return device ? System::Type::GetShortName(typeid(*device)) : QString();
 }
 
+// The state's text, or its number when it is outside the enumeration.
+inline QString DeviceStateText(Network::DEVICE_STATE state)
+{
+    try
+    {
+        return Network::DeviceStateHelper::DEVICE_STATE_ToString(state);
+    }
+    catch (int)
+    {
+        return QString::number(state);
+    }
+}
+
 // A value written by its own serialiser.
 template <typename T>
 struct Serialized

@@ -14,6 +14,7 @@
 #include "ModemLink/Network/Private/Facilities/GsmUtils.h"
 #include "Service/Communication/AgentProxy.h"
 #include "Service/Communication/TroubleshooterProxy.h"
+#include "Service/ConnectionTimings.h"
 #include "Service/Facilities/BalanceManager.h"
 #include "Service/ServiceContent.h"
 #include "Service/ServiceFacade.h"
@@ -65,6 +66,9 @@ void MainService::Invoker_OnStart()
     devices->UpdateLedModeSettings(ServiceSettings::IsLedTurnedOn());
     CreateTimers();
     RestoreTrafficTotals();
+    invoker_->StartTimer(invoker_->CreateTimer(),
+                         System::Delegate<void()>(this, &MainService::Invoker_UpdateNetworkStatisticsTimerRoutine),
+                         ConnectionTimings::Get().statisticsUpdate, false);
     Communication::AgentProxy::StartListening();
     Communication::TroubleshooterProxy::StartListening();
     ServiceFacade::GetStatisticsManager()->Start();
@@ -118,17 +122,27 @@ void MainService::LoadMainTrafficTotals()
         ServiceSettings::GetTotalBytesReceivedThisYear(), ServiceSettings::GetTotalBytesSentThisYear());
 }
 
-void MainService::RestoreTrafficTotals()
+void MainService::LoadWifiTrafficTotals()
 {
-    LoadMainTrafficTotals();
     wifiStatistics.SetTotalBytes(
         ServiceSettings::GetWifiTotalBytesReceivedToday(), ServiceSettings::GetWifiTotalBytesSentToday(),
         ServiceSettings::GetWifiTotalBytesReceivedThisMonth(), ServiceSettings::GetWifiTotalBytesSentThisMonth(),
         ServiceSettings::GetWifiTotalBytesReceivedThisYear(), ServiceSettings::GetWifiTotalBytesSentThisYear());
+}
+
+void MainService::LoadFixedTrafficTotals()
+{
     fixedStatistics.SetTotalBytes(
         ServiceSettings::GetFixedTotalBytesReceivedToday(), ServiceSettings::GetFixedTotalBytesSentToday(),
         ServiceSettings::GetFixedTotalBytesReceivedThisMonth(), ServiceSettings::GetFixedTotalBytesSentThisMonth(),
         ServiceSettings::GetFixedTotalBytesReceivedThisYear(), ServiceSettings::GetFixedTotalBytesSentThisYear());
+}
+
+void MainService::RestoreTrafficTotals()
+{
+    LoadMainTrafficTotals();
+    LoadWifiTrafficTotals();
+    LoadFixedTrafficTotals();
     trafficLastUpdateTime_ = ServiceSettings::GetTrafficLastUpdateTime();
 }
 
@@ -164,6 +178,8 @@ void MainService::Invoker_OnStop()
     ServiceFacade::GetMessageManager()->Save();
     ServiceFacade::GetNetworkProfileManager()->Save(InstallLocationFile(NETWORK_PROFILE_MANAGER_DATA_FILENAME));
     Invoker_StartDisconnecting();
+    // The last seconds of counted traffic are not lost with the devices.
+    WriteBackTrafficTotals();
     ServiceFacade::GetDeviceManager()->Stop();
     ServiceFacade::Deinitialize();
     content_->Invoker_CleanContent();

@@ -38,7 +38,10 @@ QSet<QString> const& ControllingCalls()
         "SendNetworkMessage", "AddNetworkMessage", "RemoveNetworkMessage", "UpdateNetworkMessageUnread",
         "UpdateNetworkMessage", "RefreshBalance", "AddChangeNetworkProfile", "RemoveNetworkProfile",
         "ActivateNetworkProfile", "StartScanning", "StartConnecting", "StartDisconnecting", "TurnOnDevice",
-        "TurnOffDevice"};
+        "TurnOffDevice", "TurnOnWifi", "TurnOffWifi", "TurnOnFixed", "TurnOffFixed", "SetFixedPreferredAdapterId",
+        "NotifyPreferredWifiNetworkAccepted", "EnterDevicePassword", "ResetDevicePassword", "ChangeDevicePassword",
+        "EnableDevicePassword", "DisableDevicePassword", "EnterDeviceCardUnlockCode", "SetConnectionModePreference",
+        "RetrieveNetworkList", "SelectNetwork", "SetAutoNetworkSelection"};
     return calls;
 }
 
@@ -114,6 +117,34 @@ void AgentProxy::InitCallbacks()
     RegisterCallback<&AgentProxy::AddChangeNetworkProfile>("AddChangeNetworkProfile", this);
     RegisterCallback<&AgentProxy::RemoveNetworkProfile>("RemoveNetworkProfile", this);
     RegisterCallback<&AgentProxy::ActivateNetworkProfile>("ActivateNetworkProfile", this);
+    RegisterCallback<&AgentProxy::TurnOnWifi>("TurnOnWifi", this);
+    RegisterCallback<&AgentProxy::TurnOffWifi>("TurnOffWifi", this);
+    RegisterCallback<&AgentProxy::TurnOnFixed>("TurnOnFixed", this);
+    RegisterCallback<&AgentProxy::TurnOffFixed>("TurnOffFixed", this);
+    RegisterCallback<&AgentProxy::SetFixedPreferredAdapterId>("SetFixedPreferredAdapterId", this);
+    RegisterCallback<&AgentProxy::NotifyPreferredWifiNetworkAccepted>("NotifyPreferredWifiNetworkAccepted", this);
+    RegisterCallback<&AgentProxy::EnterDevicePassword>("EnterDevicePassword", this);
+    RegisterCallback<&AgentProxy::ResetDevicePassword>("ResetDevicePassword", this);
+    RegisterCallback<&AgentProxy::ChangeDevicePassword>("ChangeDevicePassword", this);
+    RegisterCallback<&AgentProxy::EnableDevicePassword>("EnableDevicePassword", this);
+    RegisterCallback<&AgentProxy::DisableDevicePassword>("DisableDevicePassword", this);
+    RegisterCallback<&AgentProxy::EnterDeviceCardUnlockCode>("EnterDeviceCardUnlockCode", this);
+    RegisterCallback<&AgentProxy::SetConnectionModePreference>("SetConnectionModePreference", this);
+    RegisterCallback<&AgentProxy::RetrieveNetworkList>("RetrieveNetworkList", this);
+    RegisterCallback<&AgentProxy::SelectNetwork>("SelectNetwork", this);
+    RegisterCallback<&AgentProxy::SetAutoNetworkSelection>("SetAutoNetworkSelection", this);
+    RegisterCallback<&AgentProxy::NotifyUserDiscardsServiceMeter>("NotifyUserDiscardsServiceMeter", this);
+}
+
+QSharedPointer<AgentProxy> AgentProxy::FindActive()
+{
+    uint32_t const active = GetActiveSessionId();
+    for (QSharedPointer<AgentProxy> const& agent : CopyInstances())
+    {
+        if (agent->GetSessionId() == active)
+            return agent;
+    }
+    return {};
 }
 
 bool AgentProxy::AdmitCall(QString const& name)
@@ -343,6 +374,100 @@ void AgentProxy::RemoveNetworkProfile(QString profileId)
 void AgentProxy::ActivateNetworkProfile(QString profileId)
 {
     ServiceFacade::GetNetworkProfileManager()->ActivateNetworkProfile(profileId);
+}
+
+void AgentProxy::TurnOnWifi()
+{
+    MainService::GetInstance()->TurnOnWifi();
+}
+
+void AgentProxy::TurnOffWifi()
+{
+    MainService::GetInstance()->TurnOffWifi();
+}
+
+void AgentProxy::TurnOnFixed()
+{
+    MainService::GetInstance()->TurnOnFixed();
+}
+
+void AgentProxy::TurnOffFixed()
+{
+    MainService::GetInstance()->TurnOffFixed();
+}
+
+void AgentProxy::SetFixedPreferredAdapterId(QString adapterId)
+{
+    MainService::GetInstance()->SetFixedPreferredAdapterId(adapterId);
+}
+
+// Only the user at the console answers an offer, and only the network's name
+// is taken from the answer: root never joins what a peer names.
+void AgentProxy::NotifyPreferredWifiNetworkAccepted(QString networkName, QString /*password*/,
+                                                    QString /*profileName*/, QString /*adapterGuid*/)
+{
+    if (!IsActive())
+    {
+        LOG_WARN("AgentProxy: NotifyPreferredWifiNetworkAccepted refused to session id = "
+                 << sessionId_ << ", which is not at the console");
+        return;
+    }
+    MainService::GetInstance()->JoinOfferedWifiNetwork(networkName);
+}
+
+void AgentProxy::EnterDevicePassword(QString password)
+{
+    MainService::GetInstance()->EnterDevicePassword(password);
+}
+
+void AgentProxy::ResetDevicePassword(QString masterPassword, QString newPassword)
+{
+    MainService::GetInstance()->ResetDevicePassword(masterPassword, newPassword);
+}
+
+void AgentProxy::ChangeDevicePassword(QString oldPassword, QString newPassword)
+{
+    MainService::GetInstance()->ChangeDevicePassword(oldPassword, newPassword);
+}
+
+void AgentProxy::EnableDevicePassword(QString password)
+{
+    MainService::GetInstance()->EnableDevicePassword(password);
+}
+
+void AgentProxy::DisableDevicePassword(QString password)
+{
+    MainService::GetInstance()->DisableDevicePassword(password);
+}
+
+void AgentProxy::EnterDeviceCardUnlockCode(QString code)
+{
+    MainService::GetInstance()->EnterDeviceCardUnlockCode(code);
+}
+
+void AgentProxy::SetConnectionModePreference(Network::DEVICE_CONNECTION_MODE_PREFERENCE value)
+{
+    MainService::GetInstance()->SetConnectionModePreference(value);
+}
+
+void AgentProxy::RetrieveNetworkList()
+{
+    MainService::GetInstance()->RetrieveNetworkList();
+}
+
+void AgentProxy::SelectNetwork(unsigned int networkId)
+{
+    MainService::GetInstance()->SelectNetwork(networkId);
+}
+
+void AgentProxy::SetAutoNetworkSelection()
+{
+    MainService::GetInstance()->SetAutoNetworkSelection();
+}
+
+void AgentProxy::NotifyUserDiscardsServiceMeter()
+{
+    MainService::GetInstance()->ProcessServiceMeterDiscarding();
 }
 
 } // namespace Communication

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Basis/Network/DeviceConnectionMode.h"
 #include "Basis/Network/Message.h"
 #include "Basis/Network/NetworkProfile.h"
 #include "Basis/Statistics/AgentRawStatistics.h"
@@ -37,6 +38,9 @@ public:
                 listed->InvokeAsync(name, args...);
         }
     }
+
+    // The first listed agent of the session at the console, or null.
+    static QSharedPointer<AgentProxy> FindActive();
 
     // Starts the service's own program detached with one switch ("/stop").
     using ProgramStarter = std::function<void(QString const& controlSwitch)>;
@@ -95,6 +99,24 @@ private:
     void AddChangeNetworkProfile(Network::NetworkProfile profile);
     void RemoveNetworkProfile(QString profileId);
     void ActivateNetworkProfile(QString profileId);
+    void TurnOnWifi();
+    void TurnOffWifi();
+    void TurnOnFixed();
+    void TurnOffFixed();
+    void SetFixedPreferredAdapterId(QString adapterId);
+    void NotifyPreferredWifiNetworkAccepted(QString networkName, QString password, QString profileName,
+                                            QString adapterGuid);
+    void EnterDevicePassword(QString password);
+    void ResetDevicePassword(QString masterPassword, QString newPassword);
+    void ChangeDevicePassword(QString oldPassword, QString newPassword);
+    void EnableDevicePassword(QString password);
+    void DisableDevicePassword(QString password);
+    void EnterDeviceCardUnlockCode(QString code);
+    void SetConnectionModePreference(Network::DEVICE_CONNECTION_MODE_PREFERENCE value);
+    void RetrieveNetworkList();
+    void SelectNetwork(unsigned int networkId);
+    void SetAutoNetworkSelection();
+    void NotifyUserDiscardsServiceMeter();
 };
 
 } // namespace Communication

@@ -8,6 +8,7 @@
 #include "Service/ServiceFacade.h"
 #include "Service/ServiceSettings.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/ScriptedDevice.h"
 #include "tools/FakeAgent/FakeAgentClient.h"
 
@@ -49,6 +50,7 @@ inline ConnectionTimings HeldTimings()
     timings.scanToConnectPause = 0;
     timings.turnOnAfterAdoption = 3600000;
     timings.connectingLimit = 3600000;
+    timings.statisticsUpdate = 3600000;
     return timings;
 }
 
@@ -101,11 +103,18 @@ protected:
         devices_ = ServiceFacade::GetDeviceManager();
         modem_ = ScriptedDevice::Of(*devices_, Network::DEVICE_KIND_ComPort);
         second_ = ScriptedDevice::Of(*devices_, Network::DEVICE_KIND_Vad);
+        agent_ = ConnectAgent(agentOutput_);
+        ASSERT_TRUE(agent_);
+    }
+
+    // A further agent on the pipe, listed after those before it; null when it cannot connect.
+    static std::unique_ptr<Testing::FakeAgentClient> ConnectAgent(QTextStream& output)
+    {
         Testing::FakeAgentClient::Options options;
         options.pipeName = "Velanta_VelantaInternet_Service_Agent_Pipe";
         options.timeLimitMilliseconds = 60000;
-        agent_ = std::make_unique<Testing::FakeAgentClient>(options, agentOutput_);
-        ASSERT_TRUE(agent_->Connect());
+        auto agent = std::make_unique<Testing::FakeAgentClient>(options, output);
+        return agent->Connect() ? std::move(agent) : nullptr;
     }
 
     // Starts with one of the held timers shortened.
@@ -134,7 +143,7 @@ protected:
     void SyncAgent()
     {
         Settle();
-        EXPECT_TRUE(agent_->RunLine("request SetPreferWifi b:false"));
+        EXPECT_TRUE(agent_->RunLine("request SetPreferWifi b:" + QString(syncPreferWifi_ ? "true" : "false")));
     }
 
     // What the agent received while the action and its consequences ran.
@@ -203,6 +212,8 @@ protected:
     std::unique_ptr<Testing::FakeAgentClient> agent_;
     Testing::LogCapture log_;
     bool started_ = false;
+    // The setting that the synchronising request writes.
+    bool syncPreferWifi_ = false;
 };
 
 } // namespace ConnectionControlTesting

@@ -154,9 +154,10 @@ TEST_F(ConnectionEntryActionsTest, TheConnectedTimeIsNowAfterConnectingAndTheDev
         modem_->SetConnectedTime(System::DateTime(now + c.deviceOffset));
         QStringList const calls = CallsOf([this] { modem_->Report(Network::DEVICE_STATE_Connected); });
         EXPECT_TRUE(calls.contains("SetConnectedTime(" + Time(now + c.expectedOffset) + ")")) << qPrintable(calls.join('\n'));
-        EXPECT_EQ(Briefs(calls).mid(calls.size() - 5),
-                  (QStringList{"SetNetworkStatisticsMain", "SetState(7)", "SetConnectedTime", "SetNetworkStatisticsMain",
-                               "SetState(8)"}));
+        // Both entries refresh the records at once.
+        EXPECT_EQ(Briefs(calls).mid(calls.size() - 11),
+                  (QStringList{"SetNetworkStatisticsMain", "SetState(7)", "SetNetworkStatisticsMain", "SetNetworkStatisticsWifi", "SetNetworkStatisticsFixed", "SetNetworkStatisticsMain", "SetNetworkStatisticsWifi", "SetNetworkStatisticsFixed",
+                               "SetConnectedTime", "SetNetworkStatisticsMain", "SetState(8)"}));
         modem_->Report(Network::DEVICE_STATE_Ready);
         OnQueue([](MainService* service) { service->Invoker_SetState(Network::STATE_SoftwareOff); });
     }

@@ -39,7 +39,13 @@ protected:
 };
 
 char const* const DeviceCalls[] = {"StartScanning", "StartConnecting", "StartDisconnecting", "TurnOnDevice",
-                                   "TurnOffDevice"};
+                                   "TurnOffDevice", "TurnOnWifi", "TurnOffWifi", "TurnOnFixed", "TurnOffFixed",
+                                   "SetFixedPreferredAdapterId s:eth0", "EnterDevicePassword s:7359",
+                                   "ResetDevicePassword s:80114477 s:2468", "ChangeDevicePassword s:7359 s:2468",
+                                   "EnableDevicePassword s:7359", "DisableDevicePassword s:7359",
+                                   "EnterDeviceCardUnlockCode s:12345678", "SetConnectionModePreference i:3",
+                                   "RetrieveNetworkList", "SelectNetwork u:26201", "SetAutoNetworkSelection",
+                                   "NotifyPreferredWifiNetworkAccepted s:Lobby s:x s:y s:z"};
 
 } // namespace
 
@@ -168,7 +174,9 @@ TEST_F(ConnectionRequestsTest, AnotherUsersAgentCannotDriveTheDevice)
     EXPECT_EQ(modem_->Requests(), QStringList());
     EXPECT_EQ(service_->GetState(), Network::STATE_Scanning);
     for (char const* call : DeviceCalls)
-        EXPECT_TRUE(log_.ReadAll().contains(QString("WARN  AgentProxy: ") + call + " refused to uid 65534")) << call;
+        EXPECT_TRUE(log_.ReadAll().contains("WARN  AgentProxy: " + QString(call).section(' ', 0, 0) +
+                                            " refused to uid 65534"))
+            << call;
 }
 
 } // namespace ConnectionControlTesting

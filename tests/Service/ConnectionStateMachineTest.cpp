@@ -57,7 +57,7 @@ TEST_F(ConnectionStateMachineTest, ConnectRequestsActOutsideTheEightRefusedState
         SetState(from);
         modem_->ClearRequests();
         QStringList const forced = Briefs(Request(&ForcedConnect));
-        EXPECT_EQ(forced, refuses ? QStringList() : QStringList({"SetNetworkStatisticsMain", "SetState(4)"}));
+        EXPECT_EQ(forced, refuses ? QStringList() : QStringList({"SetNetworkStatisticsMain", "SetNetworkStatisticsWifi", "SetNetworkStatisticsFixed", "SetNetworkStatisticsMain", "SetState(4)"}));
         EXPECT_EQ(service_->GetState(), refuses ? from : Network::STATE_Connecting);
         EXPECT_EQ(modem_->Requests(), refuses ? QStringList() : QStringList{"StartConnecting()"});
 
@@ -76,7 +76,7 @@ TEST_F(ConnectionStateMachineTest, RequestsByStateAsATable)
     Transition const transitions[] = {
         {"ConnectWhenReadyInReadyToConnect", Network::STATE_ReadyToConnect, Network::DEVICE_STATE_Ready,
          &MainService::Invoker_StartConnectingIfReadyToConnect, Network::STATE_Connecting,
-         {"SetNetworkStatisticsMain", "SetState(4)"}, {"StartConnecting()"}},
+         {"SetNetworkStatisticsMain", "SetNetworkStatisticsWifi", "SetNetworkStatisticsFixed", "SetNetworkStatisticsMain", "SetState(4)"}, {"StartConnecting()"}},
         {"ConnectWhenReadyInScanning", Network::STATE_Scanning, Network::DEVICE_STATE_Ready,
          &MainService::Invoker_StartConnectingIfReadyToConnect, Network::STATE_Scanning, {}, {}},
         {"ConnectWhenReadyInConnectionFail", Network::STATE_ConnectionFail, Network::DEVICE_STATE_Ready,
@@ -87,7 +87,7 @@ TEST_F(ConnectionStateMachineTest, RequestsByStateAsATable)
         // The refresh brings the device's real state back.
         {"DisconnectRefusedWhileConnected", Network::STATE_Connected, Network::DEVICE_STATE_Connected,
          &MainService::Invoker_StartDisconnecting, Network::STATE_Connected,
-         {"SetState(9)", "SetNetworkStatisticsMain", "SetState(7)", "SetConnectedTime", "SetNetworkStatisticsMain",
+         {"SetState(9)", "SetNetworkStatisticsMain", "SetState(7)", "SetNetworkStatisticsMain", "SetNetworkStatisticsWifi", "SetNetworkStatisticsFixed", "SetNetworkStatisticsMain", "SetNetworkStatisticsWifi", "SetNetworkStatisticsFixed", "SetConnectedTime", "SetNetworkStatisticsMain",
           "SetState(8)"},
          {"StartDisconnecting", "RefreshDeviceState"}},
         {"ScanInNoNetwork", Network::STATE_NoNetwork, Network::DEVICE_STATE_Ready, &MainService::Invoker_StartScanning,

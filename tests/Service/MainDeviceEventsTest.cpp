@@ -103,7 +103,7 @@ TEST_F(MainDeviceEventsTest, AScanSuccessUpdatesTheRecordAndConnectsOnlyWhenWant
         SetState(c.from);
         modem_->ClearRequests();
         QStringList const calls = CallsOf([this] { Succeed(); });
-        EXPECT_EQ(calls.value(0), "SetNetworkStatisticsMain(ip=\"\" network=\"Velanta\" pinTries=-1)");
+        EXPECT_EQ(calls.value(0), "SetNetworkStatisticsMain(ip=\"\" network=\"Velanta\" pinTries=3)");
         EXPECT_EQ(service_->GetState(), c.next);
         EXPECT_EQ(modem_->Requests(), c.modemCalls);
     }
@@ -145,7 +145,7 @@ TEST_F(MainDeviceEventsTest, AnyNewAddressOfTheMainDeviceIsStoredAndSent)
     for (QString const address : {"10.1.2.3", "169.254.3.7", ""})
     {
         EXPECT_EQ(CallsOf([this, address] { modem_->OnIpAddressChanged(address); }),
-                  QStringList{"SetNetworkStatisticsMain(ip=\"" + address + "\" network=\"\" pinTries=-1)"});
+                  QStringList{"SetNetworkStatisticsMain(ip=\"" + address + "\" network=\"\" pinTries=3)"});
     }
     EXPECT_EQ(service_->GetState(), Network::STATE_Connected);
 }

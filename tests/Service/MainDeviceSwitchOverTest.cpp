@@ -47,12 +47,12 @@ TEST_F(MainDeviceSwitchOverTest, AModemFoundConnectedIsAdoptedThenDescribedToThe
     qint64 const now = clockSeconds;
     QStringList const calls = WithoutProfiles(CallsOf([this] { modem_->Report(Network::DEVICE_STATE_Connected); }));
     EXPECT_EQ(Briefs(calls),
-              (QStringList{"SetNetworkStatisticsMain", "SetState(7)", "SetConnectedTime", "SetNetworkStatisticsMain",
-                           "SetState(8)", "SetDeviceName", "SetDeviceCapabilities", "SetSettings", "SetDeviceInfoMain",
-                           "SetBatteryStatus", "SetConnectedTime", "SetNetworkStatisticsMain",
-                           "SetTimeToStartConnecting", "SetState(8)"}));
-    EXPECT_EQ(calls.value(5), "SetDeviceName(\"Scripted DEVICE_KIND_ComPort\")");
-    EXPECT_EQ(calls.value(9), "SetBatteryStatus(false, -1)");
+              (QStringList{"SetNetworkStatisticsMain", "SetState(7)", "SetNetworkStatisticsMain", "SetNetworkStatisticsWifi", "SetNetworkStatisticsFixed", "SetNetworkStatisticsMain", "SetNetworkStatisticsWifi", "SetNetworkStatisticsFixed",
+                           "SetConnectedTime", "SetNetworkStatisticsMain", "SetState(8)", "SetDeviceName",
+                           "SetDeviceCapabilities", "SetSettings", "SetDeviceInfoMain", "SetBatteryStatus", "SetNetworkStatisticsMain", "SetNetworkStatisticsWifi", "SetNetworkStatisticsFixed",
+                           "SetConnectedTime", "SetNetworkStatisticsMain", "SetTimeToStartConnecting", "SetState(8)"}));
+    EXPECT_EQ(calls.value(11), "SetDeviceName(\"Scripted DEVICE_KIND_ComPort\")");
+    EXPECT_EQ(calls.value(15), "SetBatteryStatus(false, -1)");
     EXPECT_EQ(service_->GetState(), Network::STATE_Connected);
     // The plug time of the model is kept for the update constraints.
     EXPECT_EQ(ServiceSettings::GetDeviceLastPlugTime("default"), System::DateTime(now));
@@ -118,8 +118,8 @@ TEST_F(MainDeviceSwitchOverTest, RefusedPowerChangesRestoreTheStateAndTheAddress
 
     modem_->turnsOff = false;
     QStringList const off = CallsOf([this] { service_->TurnOffMainDevice(); });
-    EXPECT_EQ(off, (QStringList{"SetNetworkStatisticsMain(ip=\"\" network=\"\" pinTries=-1)", "SetState(10)",
-                                "SetNetworkStatisticsMain(ip=\"10.0.0.5\" network=\"\" pinTries=-1)", "SetState(8)"}));
+    EXPECT_EQ(off, (QStringList{"SetNetworkStatisticsMain(ip=\"\" network=\"\" pinTries=3)", "SetState(10)",
+                                "SetNetworkStatisticsMain(ip=\"10.0.0.5\" network=\"\" pinTries=3)", "SetState(8)"}));
     EXPECT_EQ(modem_->Requests(), (QStringList{"TurnOff", "RefreshDeviceState"}));
     EXPECT_EQ(service_->GetState(), Network::STATE_Connected);
 

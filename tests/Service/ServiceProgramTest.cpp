@@ -11,6 +11,7 @@
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <unistd.h>
 
 using namespace Zorv;
@@ -236,8 +237,12 @@ TEST_F(ServiceProgramTest, AnAgentsScanConnectAndDisconnectMoveTheSharedState)
         {}, "expect SetState\nsend StartScanning\nexpect SetState\nsend StartConnecting\nexpect SetState\n"
             "send StartDisconnecting\nexpect SetState\n", &exitCode);
     EXPECT_EQ(exitCode, 0) << qPrintable(agent);
-    EXPECT_TRUE(agent.contains("SetNetworkStatisticsMain(ip=\"\" network=\"\" pinTries=-1)\nSetState(1)\n"
-                               "SetNetworkStatisticsMain(ip=\"\" network=\"\" pinTries=-1)\nSetState(4)\nSetState(9)\n"))
+    // The records also come with the statistics update every second.
+    QStringList states = agent.split('\n');
+    states.erase(std::remove_if(states.begin(), states.end(),
+                                [](QString const& line) { return line.startsWith("SetNetworkStatistics"); }),
+                 states.end());
+    EXPECT_TRUE(states.join('\n').contains("SetState(1)\nSetState(4)\nSetState(9)\n"))
         << qPrintable(agent);
     Terminate();
     EXPECT_EQ(Finish(), 0);
@@ -278,6 +283,39 @@ TEST_F(ServiceProgramTest, TheLaunchScriptRunsTheServiceWithTheEmulatorUntilSigt
     EXPECT_TRUE(output.contains("launch: run-time root " + root_.GetPath())) << qPrintable(output);
     EXPECT_TRUE(output.contains("launch: VelantaInternetService exited with code 0")) << qPrintable(output);
     EXPECT_TRUE(ReadLog().trimmed().endsWith(ServiceProgramStopped));
+}
+
+// The whole road on the launch path: the emulated modem asks for its PIN, the
+// agent enters it, the modem finds its network and connects; Ctrl-C ends all.
+TEST_F(ServiceProgramTest, AnAgentGoesFromThePinToConnectedOnTheEmulatedModem)
+{
+    QProcess launcher;
+    launcher.setProcessChannelMode(QProcess::MergedChannels);
+    launcher.start(VELANTA_SOURCE_DIR "/scripts/launch", {GetBuildBinaryDirectory(), root_.GetPath(), "emulator", "service"});
+    ASSERT_TRUE(launcher.waitForStarted(60000));
+    int exitCode = 0;
+    QString const agent = ServiceProgramFakeAgent(
+        {"--time-limit", "60000"},
+        "expect SetState(15)\nsend EnterDevicePassword s:7359\nexpect ProcessEnterDevicePasswordSucceeded\n"
+        "expect SetState(1)\nexpect SetState(2)\nsend StartConnecting\nexpect SetState(4)\nexpect SetState(8)\n",
+        &exitCode);
+    EXPECT_EQ(exitCode, 0) << qPrintable(agent);
+    QStringList const calls = agent.split('\n').filter(QRegExp("^Set(State|ConnectedTime|NetworkStatisticsMain)\\("));
+    int const ready = calls.indexOf("SetState(2)");
+    ASSERT_GT(ready, 0) << qPrintable(agent);
+    EXPECT_TRUE(calls[ready - 1].contains("network=\"Velanta\"")) << qPrintable(agent);
+    int const connected = calls.indexOf("SetState(8)");
+    ASSERT_GE(connected, 2) << qPrintable(agent);
+    EXPECT_TRUE(calls[connected - 2].startsWith("SetConnectedTime(")) << qPrintable(agent);
+    EXPECT_TRUE(calls[connected - 1].startsWith("SetNetworkStatisticsMain(ip=\"10.")) << qPrintable(agent);
+    ::kill(static_cast<pid_t>(launcher.processId()), SIGINT);
+    ASSERT_TRUE(launcher.waitForFinished(120000));
+    QString const output = QString::fromUtf8(launcher.readAll());
+    EXPECT_EQ(launcher.exitCode(), 0) << qPrintable(output);
+    EXPECT_TRUE(output.contains("launch: VelantaInternetService exited with code 0")) << qPrintable(output);
+    QString const log = ReadLog();
+    EXPECT_TRUE(log.contains("MainService::Invoker_EnterDevicePassword(password = ***)"));
+    EXPECT_FALSE(log.contains("7359"));
 }
 
 } // namespace

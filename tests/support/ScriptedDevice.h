@@ -108,6 +108,73 @@ public:
     {
         statistics.UpdatePasswordsTriesRemained(10, pinTries, 10);
     }
+    void UpdateNetworkStatisticsConnectionMode(Network::NetworkStatistics& statistics) override
+    {
+        statistics.UpdateConnectionMode(connectionMode, statistics.connectionModePreference,
+                                        statistics.registrationStatus);
+    }
+    void UpdateNetworkStatisticsSignal(Network::NetworkStatistics& statistics) override
+    {
+        statistics.UpdateSignal("BS-1", 0, 20, -70, 55, transmitPower);
+    }
+    // The device's own counters since connecting.
+    void UpdateNetworkStatisticsTraffic(Network::NetworkStatistics& statistics) override
+    {
+        statistics.UpdateTraffic(bytesReceived, bytesSent);
+    }
+    // The name a test set, else the record's own.
+    void UpdateNetworkStatisticsNetworkName(Network::NetworkStatistics& statistics) override
+    {
+        System::CriticalSectionLock guard(journalLock_);
+        if (!networkName_.isNull())
+            statistics.UpdateNetworkInfo(networkName_, statistics.networkId);
+    }
+    void EnterPassword(QString const& password) override { Journal("EnterPassword(" + password + ")"); }
+    void ResetPassword(QString const& unlockCode, QString const& newPassword) override
+    {
+        Journal("ResetPassword(" + unlockCode + ", " + newPassword + ")");
+    }
+    void EnterCardUnlockCode(QString const& code) override { Journal("EnterCardUnlockCode(" + code + ")"); }
+    void SetConnectionModePreference(Network::DEVICE_CONNECTION_MODE_PREFERENCE preference) override
+    {
+        Journal("SetConnectionModePreference(" + QString::number(preference) + ")");
+    }
+    bool StartNetworkListRetrieval() override
+    {
+        Journal("StartNetworkListRetrieval");
+        return networkOperations;
+    }
+    bool StartNetworkSelection(unsigned int networkCode) override
+    {
+        Journal("StartNetworkSelection(" + QString::number(networkCode) + ")");
+        return networkOperations;
+    }
+    void SetAutoNetworkSelection() override { Journal("SetAutoNetworkSelection"); }
+    QStringList GetAvailableNetworks() const override
+    {
+        System::CriticalSectionLock guard(journalLock_);
+        return availableNetworks_;
+    }
+    QString GetExternalConnectionAdapterId() const override
+    {
+        System::CriticalSectionLock guard(journalLock_);
+        return adapterId_;
+    }
+    void SetAvailableNetworks(QStringList const& networks)
+    {
+        System::CriticalSectionLock guard(journalLock_);
+        availableNetworks_ = networks;
+    }
+    void SetAdapterId(QString const& adapterId)
+    {
+        System::CriticalSectionLock guard(journalLock_);
+        adapterId_ = adapterId;
+    }
+    void SetNetworkName(QString const& name)
+    {
+        System::CriticalSectionLock guard(journalLock_);
+        networkName_ = name;
+    }
 
     std::atomic<bool> disconnects{true};
     std::atomic<bool> turnsOn{true};
@@ -117,6 +184,11 @@ public:
     std::atomic<bool> manualScan{false};
     std::atomic<qint64> waitSeconds{60};
     std::atomic<int> pinTries{3};
+    std::atomic<bool> networkOperations{true};
+    std::atomic<Network::DEVICE_CONNECTION_MODE> connectionMode{Network::DEVICE_CONNECTION_MODE_Unknown};
+    std::atomic<qint64> bytesReceived{0};
+    std::atomic<qint64> bytesSent{0};
+    std::atomic<double> transmitPower{Network::NetworkStatistics::NO_TRANSMIT_POWER};
 
 private:
     void Journal(QString const& request)
@@ -125,8 +197,11 @@ private:
         requests_ << request;
     }
 
-    System::CriticalSection journalLock_;
+    mutable System::CriticalSection journalLock_;
     QStringList requests_;
+    QStringList availableNetworks_;
+    QString adapterId_;
+    QString networkName_;
     QString ipAddress_;
     System::DateTime connectedTime_;
 };

@@ -21,8 +21,9 @@ using System::CriticalSectionLock;
 namespace {
 
 // Argument letters of the calls whose arguments are printed: b bool, i 32-bit
-// integer, s text, L text list, M text map, D time (seconds since 1970), N a
-// link's address, network and PIN tries. Other calls show their byte count.
+// integer, s text, L text list, M text map, K map of network codes to names,
+// D time (seconds since 1970), N a link's address, network and PIN tries.
+// Other calls show their byte count.
 QHash<QString, QString> const& Signatures()
 {
     static QHash<QString, QString> const signatures{
@@ -39,7 +40,8 @@ QHash<QString, QString> const& Signatures()
         {"ProcessPreferredWifiNetworkFound", "ssss"},
         {"SetConnectedTime", "D"},       {"SetTimeToStartConnecting", "D"},
         {"SetNetworkStatisticsMain", "N"}, {"SetNetworkStatisticsWifi", "N"},
-        {"SetNetworkStatisticsFixed", "N"}};
+        {"SetNetworkStatisticsFixed", "N"}, {"SetWifiConnectedTime", "D"},
+        {"SetFixedConnectedTime", "D"},  {"ProcessNetworkListRetrievalCompleted", "bK"}};
     return signatures;
 }
 
@@ -93,6 +95,15 @@ QString FakeAgentClient::ReadArgument(QChar letter, ProtocolMessage& message)
         for (QString const& item : value)
             quoted << Quoted(item);
         return '[' + quoted.join(", ") + ']';
+    }
+    case 'K':
+    {
+        QMap<unsigned int, QString> value;
+        message >> value;
+        QStringList pairs;
+        for (auto entry = value.cbegin(); entry != value.cend(); ++entry)
+            pairs << QString::number(entry.key()) + '=' + Quoted(entry.value());
+        return '{' + pairs.join(", ") + '}';
     }
     default:
     {
@@ -246,10 +257,12 @@ bool FakeAgentClient::WaitFor(QString const& name, int kind)
     {
         {
             CriticalSectionLock guard(lock_);
-            // The oldest unmet call of that name meets it.
+            // The oldest unmet call of that name meets it; a name with its
+            // arguments ("SetState(2)") asks for the call as printed.
+            bool const printed = name.contains('(');
             for (int i = 0; i < pending_.size(); ++i)
             {
-                if (pending_[i].kind == kind && pending_[i].name == name)
+                if (pending_[i].kind == kind && (printed ? pending_[i].text : pending_[i].name) == name)
                 {
                     pending_.removeAt(i);
                     return true;

@@ -18,7 +18,8 @@ int main(int argc, char** argv)
         "Plays an agent (or a troubleshooter) of the service: connects to its pipe, sends InitializeConnection,\n"
         "then runs the script lines and prints every call the service sends, with its arguments.\n"
         "Script lines: 'send NAME ARG...', 'request NAME ARG...' (waits for the answer), 'expect NAME'\n"
-        "(waits for a call from the service); ARG is b:true|false, i:N, u:N or s:TEXT (no blanks).\n"
+        "(waits for a call from the service; 'expect SetState(2)' for the call as printed, without blanks);\n"
+        "ARG is b:true|false, i:N, u:N or s:TEXT (no blanks).\n"
         "Exit code 0 when the whole script ran, 1 when a line failed (the reason and the last calls seen are printed).");
     parser.addHelpOption();
     QCommandLineOption troubleshooter("troubleshooter", "Use the troubleshooter pipe instead of the agent pipe.");
