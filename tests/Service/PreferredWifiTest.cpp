@@ -3,6 +3,7 @@
 #include "Basis/System/RuntimePaths.h"
 #include "Service/Communication/LoginSessions.h"
 #include "Service/PreferredWifiNetworks.h"
+#include "tests/support/TestRoot.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,13 +23,6 @@ public:
 private:
     QByteArray session_;
 };
-
-// Records each run's arguments and the private password file it was given.
-char const* const RecordingNmcli = "#!/bin/sh\n"
-                                   "echo \"$*\" >> \"$VELANTA_ROOT/nmcli.calls\"\n"
-                                   "for word in \"$@\"; do\n"
-                                   "  case \"$word\" in */velanta-wifi-*) cat \"$word\" >> \"$VELANTA_ROOT/nmcli.calls\";; esac\n"
-                                   "done\n";
 
 QList<QPair<QString, QString>> Pairs(QList<PreferredWifiNetworks::Network> const& networks)
 {
@@ -88,10 +82,7 @@ protected:
     {
         QString const folder = System::RuntimePaths::GetRoot() + "/usr/bin";
         QDir().mkpath(folder);
-        QFile tool(folder + "/nmcli");
-        ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
-        tool.write(RecordingNmcli);
-        tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ASSERT_TRUE(QFile::copy(Zorv::Testing::GetBuildBinaryDirectory() + "/FakeNmcli", folder + "/nmcli"));
     }
 
     ScriptedDevice* wifi_ = nullptr;
