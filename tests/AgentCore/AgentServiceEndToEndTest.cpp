@@ -41,6 +41,11 @@ protected:
         return RunUntil([state] { return AppProperty("AppState").toInt() == state; });
     }
 
+    static bool MainStateIs(Network::STATE state)
+    {
+        return RunUntil([state] { return AppProperty("MainState").toInt() == state; });
+    }
+
     QProcess service_;
 };
 
@@ -64,6 +69,33 @@ TEST_F(AgentServiceEndToEndTest, TheServicesStatePushRunsTheAgentAcrossAServiceR
     StartService();
     ASSERT_TRUE(AppStateIs(Network::APP_STATE_Running)) << qPrintable(AgentLog());
     application_->stop();
+}
+
+// The user's road through the agent's own actions: the emulated modem asks for
+// its PIN, the agent sends it, then connects.
+TEST_F(AgentServiceEndToEndTest, TheAgentEntersThePinAndConnectsTheEmulatedModem)
+{
+    AgentApplication::SetServiceLink(10, QString());
+    MakeApplication({"/minimized"});
+    ASSERT_TRUE(application_->initialize(false, true));
+    application_->start(false);
+    QProcess launcher;
+    launcher.setProcessChannelMode(QProcess::ForwardedChannels);
+    launcher.start(VELANTA_SOURCE_DIR "/scripts/launch",
+                   {GetBuildBinaryDirectory(), System::RuntimePaths::GetRoot(), "emulator", "service"});
+    ASSERT_TRUE(launcher.waitForStarted(60000));
+
+    ASSERT_TRUE(MainStateIs(Network::STATE_PasswordRequired)) << qPrintable(AgentLog());
+    AgentApplicationActions::EnterDevicePassword("7359");
+    ASSERT_TRUE(MainStateIs(Network::STATE_ReadyToConnect)) << qPrintable(AgentLog());
+    AgentApplicationActions::StartConnecting();
+    EXPECT_TRUE(MainStateIs(Network::STATE_Connected)) << qPrintable(AgentLog());
+    EXPECT_FALSE(AgentLog().contains("7359"));
+
+    application_->stop();
+    ::kill(static_cast<pid_t>(launcher.processId()), SIGINT);
+    EXPECT_TRUE(launcher.waitForFinished(120000));
+    EXPECT_EQ(launcher.exitCode(), 0);
 }
 
 } // namespace
