@@ -2,6 +2,7 @@
 // units may make web views as they are attached.
 #include "AgentSkin/AgentSkinExports.h"
 #include "AgentSkin/GuiUnits/GuiScriptableUnitWebViews.h"
+#include "AgentSkin/GuiUnits/VltNewsFormUnit.h"
 #include "AgentSkin/GuiUnits/VltTellivoxFormUnit.h"
 #include "AgentSkin/Support/GuiUnits/VltFeedbackFormUnit.h"
 #include "Basis/System/Delegate.h"

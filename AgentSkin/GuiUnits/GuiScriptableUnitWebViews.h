@@ -27,8 +27,14 @@ void GuiScriptableUnit::InitializeNode(GuiUnitsTreeNode* node)
     if (ALARM_IF(node == NULL))
         return;
     auto* unit = dynamic_cast<GuiScriptableUnit*>(node->GetUnit());
-    if (unit != nullptr && unit->GetWidget() == nullptr && !unit->GetProperty<bool>("isLazy", true) &&
-        !unit->GetProperty<QString>("url", QString()).isEmpty())
+    bool isLazy = true;
+    QString url;
+    if (unit != nullptr && unit->GetWidget() == nullptr)
+    {
+        isLazy = unit->GetProperty<bool>("isLazy", true);
+        url = unit->GetProperty<QString>("url", QString());
+    }
+    if (!isLazy && !url.isEmpty())
     {
         if (auto* invoker = Plugin::InterfaceProvider::GetInterface<System::SynchronizeInvoke>())
         {

@@ -33,29 +33,38 @@ TEST_F(ScriptableUnitWebSideTest, PropertiesArePlainValuesOrFunctionsOfTheObject
     EXPECT_EQ(unit->GetProperty<QString>("backgroundColor", "#fff"), "#fff");
 }
 
-TEST_F(ScriptableUnitWebSideTest, TheWalkMakesTheWidgetsOfNonLazyUnitsWithAnAddressLater)
+TEST_F(ScriptableUnitWebSideTest, TheWalkQueuesTheNonLazyUnitsWithAnAddressInWalkOrder)
 {
-    AddUnit("App.Made", "{url: '" + Page("made.html") + "', isLazy: false}");
-    AddUnit("App.Made.Child", "{url: '" + Page("child.html") + "', isLazy: function() { return false; }}");
-    AddUnit("App.Lazy", "{url: '" + Page("lazy.html") + "'}");
-    AddUnit("App.Empty", "{url: '', isLazy: false}");
-    AddUnit("App.Lazy.Child", "{url: '" + Page("lazychild.html") + "', isLazy: false}");
+    // Each unit notes its name in "order" whenever its address is read.
+    engine_.evaluate("var order = [];");
+    auto add = [this](QString const& path, QString const& url, QString const& lazy) {
+        AddUnit(path, QString("{url: function() { order.push('%1'); return '%2'; }, isLazy: %3}")
+                          .arg(path.mid(4), url, lazy));
+    };
+    add("App.Made", Page("made.html"), "false");
+    add("App.Made.Child", Page("child.html"), "function() { return false; }");
+    add("App.Lazy", Page("lazy.html"), "true");
+    add("App.Empty", "", "false");
+    add("App.Lazy.Child", Page("lazychild.html"), "false");
 
     GuiScriptableUnit::InitializeNonLazyWidgets<QWebView, QGraphicsWebView>();
+    EXPECT_EQ(engine_.evaluate("order.join()").toString(), "Empty,Lazy,Lazy.Child,Made,Made.Child");
     EXPECT_FALSE(HasWidget("App.Made")) << "the widgets are made by the queue";
     QCoreApplication::processEvents();
+    EXPECT_EQ(engine_.evaluate("order.join()").toString(),
+              "Empty,Lazy,Lazy.Child,Made,Made.Child,Lazy.Child,Made,Made.Child");
     EXPECT_TRUE(HasWidget("App.Made"));
     EXPECT_TRUE(HasWidget("App.Made.Child"));
     EXPECT_TRUE(HasWidget("App.Lazy.Child"));
     EXPECT_FALSE(HasWidget("App.Lazy"));
     EXPECT_FALSE(HasWidget("App.Empty"));
 
-    // A unit with a widget is skipped, its children are still walked.
-    QWidget* const made = Node("App.Made").GetUnit<GuiScriptableUnit>()->GetWidget();
-    AddUnit("App.Made.Late", "{url: '" + Page("late.html") + "', isLazy: false}");
+    // Units with widgets are skipped, their children are still walked.
+    add("App.Made.Late", Page("late.html"), "false");
+    engine_.evaluate("order = [];");
     GuiScriptableUnit::InitializeNonLazyWidgets<QWebView, QGraphicsWebView>();
     QCoreApplication::processEvents();
-    EXPECT_EQ(Node("App.Made").GetUnit<GuiScriptableUnit>()->GetWidget(), made);
+    EXPECT_EQ(engine_.evaluate("order.join()").toString(), "Empty,Lazy,Made.Late,Made.Late");
     EXPECT_TRUE(HasWidget("App.Made.Late"));
     EXPECT_TRUE(asserts_.GetReports().isEmpty()) << asserts_.GetReports().join("\n").toStdString();
 }

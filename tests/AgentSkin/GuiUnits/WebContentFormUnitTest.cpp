@@ -1,4 +1,5 @@
 // The Tellivox, news and feedback windows as the skin's assembly adds them.
+#include "AgentSkin/GuiUnits/VltNewsFormUnit.h"
 #include "AgentSkin/GuiUnits/VltTellivoxFormUnit.h"
 #include "AgentSkin/Support/GuiUnits/VltFeedbackFormUnit.h"
 #include "Widgetry/GUI/Button.h"

@@ -1,5 +1,6 @@
 // The skin's web views: page ids, style, console, navigation, "Host", messages and keys.
 #include "tests/AgentSkin/GuiUnits/ScriptableWebViewFixture.h"
+#include "Basis/Scripting/Private/JsStorage.h"
 #include "tests/support/ScriptedHttpServer.h"
 
 #include <QApplication>
@@ -159,6 +160,8 @@ TEST_F(WebViewAdapterImplTest, HostOnlyForResourcesContentFilesAndTheUnitsOwnOri
     Adapter* const web = MakeView(own.Url("/index.html"));
     ASSERT_TRUE(WaitForLoad(web));
     EXPECT_EQ(Evaluate(web, "typeof Host"), "object");
+    host_.getSessionStorage()->setItem("plan", QScriptValue("monthly"));
+    EXPECT_EQ(Evaluate(web, "Host.getSessionStorageData().plan"), "monthly");
 
     ASSERT_TRUE(Loaded(web, [&] { web->load(QUrl(PageFile("content/pages/page.html", html))); }));
     EXPECT_EQ(Evaluate(web, "typeof Host"), "object");
