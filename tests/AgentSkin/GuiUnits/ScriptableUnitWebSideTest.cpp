@@ -136,6 +136,43 @@ TEST_F(ScriptableUnitWebSideTest, PressesAndMovesStayUnacceptedWhereThePageCanBe
     }
 }
 
+// Notes the mouse presses that its child left unaccepted.
+class PressCatcher : public QWidget
+{
+public:
+    int presses_ = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        ++presses_;
+        event->accept();
+    }
+};
+
+TEST_F(ScriptableUnitWebSideTest, APressOnTextReachesTheWindowAndOneInAFieldStaysWithThePage)
+{
+    GuiScriptableUnit* unit = AddUnit(
+        "App.Pressed", "{url: '" +
+                           Page("pressed.html", "<p id='text' style='margin:0;height:30px'>words</p>"
+                                                "<input id='input' style='display:block;width:80px;height:30px'>") +
+                           "'}");
+    PressCatcher window;
+    QWidget* const view = unit->CreateWidget<QWebView, QGraphicsWebView>();
+    view->setParent(&window);
+    view->setGeometry(0, 0, 300, 200);
+    window.resize(300, 200);
+    window.show();
+    ASSERT_TRUE(WaitForLoad(AdapterOf(unit)));
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    EXPECT_EQ(window.presses_, 1);
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, QPoint(10, 45));
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, QPoint(10, 45));
+    EXPECT_EQ(window.presses_, 1);
+    EXPECT_EQ(Evaluate(AdapterOf(unit), "document.activeElement.id"), "input");
+}
+
 TEST_F(ScriptableUnitWebSideTest, ShowingAndHidingSetTheDocumentsVisibility)
 {
     GuiScriptableUnit* unit = AddUnit(
