@@ -1,13 +1,31 @@
 // The skin's part of the agent start. The web engine comes first: the skin's
 // units may make web views as they are attached.
 #include "AgentSkin/AgentSkinExports.h"
+#include "AgentSkin/GuiUnits/GuiScriptableUnitWebViews.h"
+#include "AgentSkin/GuiUnits/VltNewsFormUnit.h"
+#include "AgentSkin/GuiUnits/VltTellivoxFormUnit.h"
+#include "AgentSkin/Support/GuiUnits/VltFeedbackFormUnit.h"
+#include "Basis/System/Delegate.h"
+#include "Widgetry/GuiUnits/GuiActionUnit.h"
 
 #include <QWebSettings>
 
 void InitializeAgentExtension(QString const& storageFolder, bool developerExtras)
 {
+    using Zorv::GuiUnits::GuiScriptableUnit;
     // Offline storage, application cache and local storage under the agent's per-user folder.
     QWebSettings::enablePersistentStorage(storageFolder);
     if (developerExtras)
         QWebSettings::globalSettings()->setAttribute(QWebSettings::DeveloperExtrasEnabled, true);
+
+    Zorv::System::Delegate<void()> const initializeWebViews(
+        &GuiScriptableUnit::InitializeNonLazyWidgets<QWebView, QGraphicsWebView>);
+    Zorv::GuiUnits::GuiUnitsTree::Root()["App.Events.Initialized"].AddChildUnit(
+        new Zorv::GuiUnits::GuiActionUnit("AgentExtension", initializeWebViews));
+
+    // Attaching runs each unit's Init, in this order.
+    auto attach = [](Zorv::GuiUnits::GuiUnitBase* unit) { Zorv::GuiUnits::GuiUnitsTree::Root()["App"].AddChildUnit(unit); };
+    attach(new Zorv::Support::GuiUnits::VltFeedbackFormUnit("FeedbackForm"));
+    attach(new Zorv::GuiUnits::VltNewsFormUnit("NewsForm"));
+    attach(new Zorv::GuiUnits::VltTellivoxFormUnit("TellivoxForm"));
 }

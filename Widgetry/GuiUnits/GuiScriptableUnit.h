@@ -5,10 +5,13 @@
 #include "Widgetry/GuiUnits/UnitInterfaces.h"
 
 #include <QPointer>
+#include <QScriptEngine>
 #include <QScriptValue>
 
 namespace Zorv {
 namespace GuiUnits {
+
+class GuiUnitsTreeNode;
 
 namespace Private {
 class GuiScriptableUnitWidgetableData;
@@ -37,6 +40,29 @@ public:
     Private::GuiScriptableUnitWidgetableData* GetWidgetData() const;
     // Takes the widget data; a different former one is deleted.
     void SetWidgetData(Private::GuiScriptableUnitWidgetableData* data);
+
+    // The object's property; a function is called with the object as "this".
+    template <typename T>
+    T GetProperty(QString const& name, T const& defaultValue) const
+    {
+        QScriptValue value = GetPropertyScriptable(name);
+        if (!value.isValid())
+            return defaultValue;
+        if (value.isFunction())
+            value = value.call(object_);
+        return qscriptvalue_cast<T>(value);
+    }
+
+    // The web side; defined and instantiated with the view kinds by the skin.
+    // Makes the widgets of the units that are not lazy, one queued call each.
+    template <typename View, typename GraphicsView>
+    static void InitializeNonLazyWidgets();
+    template <typename View, typename GraphicsView>
+    static void InitializeNode(GuiUnitsTreeNode* node);
+    template <typename View, typename GraphicsView>
+    static void InitWidget(QString path);
+    template <typename View, typename GraphicsView>
+    QWidget* CreateWidget();
 
     // The pages shown while the page's plug-in is missing, downloading,
     // downloaded or failed; handed to every widget data in the tree.

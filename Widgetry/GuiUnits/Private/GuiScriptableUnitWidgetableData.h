@@ -45,6 +45,9 @@ public:
     // Takes the adapter; a different former one is deleted.
     void SetAdapter(WebViewAdapter* adapter);
     WebViewAdapter* GetAdapter() const { return adapter_.data(); }
+    // Makes the view of the chosen kind with its adapter; defined by the skin.
+    template <typename View, typename GraphicsView>
+    void InitWebView(QString const& url, bool isDraggable, bool useGraphicsView, QString const& backgroundColor);
     QWidget* GetWidget() const;
 
     void SetFlashRequired(bool required) { isFlashRequired_ = required; }
