@@ -15,6 +15,7 @@
 #include <QTextStream>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -146,7 +147,9 @@ protected:
         EXPECT_TRUE(agent_->RunLine("request SetPreferWifi b:" + QString(syncPreferWifi_ ? "true" : "false")));
     }
 
-    // What the agent received while the action and its consequences ran.
+    // What the agent received while the action and its consequences ran. An
+    // action sends its agent calls as requests, so that the service has taken
+    // them before the sync; their answers are left out.
     QStringList CallsOf(std::function<void()> const& action)
     {
         SyncAgent();
@@ -154,7 +157,11 @@ protected:
         action();
         SyncAgent();
         QStringList const seen = agent_->GetSeen();
-        return seen.mid(mark, seen.size() - mark - 2);
+        QStringList calls = seen.mid(mark, seen.size() - mark - 2);
+        calls.erase(std::remove_if(calls.begin(), calls.end(),
+                                   [](QString const& call) { return call.startsWith("answer "); }),
+                    calls.end());
+        return calls;
     }
 
     // The modem as the main device in the given state, reached by its reports.

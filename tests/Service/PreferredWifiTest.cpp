@@ -137,7 +137,7 @@ TEST_F(PreferredWifiTest, AnAcceptedOfferIsJoinedWithTheListsPasswordOnlyFromThe
     wifi_->SetAdapterId("wlan0");
     ASSERT_EQ(OffersAfter(0, QStringList{"Lobby"}).size(), 1);
 
-    ASSERT_TRUE(agent_->RunLine("send NotifyPreferredWifiNetworkAccepted s:Other s:x s:y s:z"));
+    ASSERT_TRUE(agent_->RunLine("request NotifyPreferredWifiNetworkAccepted s:Other s:x s:y s:z"));
     SyncAgent();
     EXPECT_EQ(NmcliCalls(), QString());
 
@@ -146,12 +146,12 @@ TEST_F(PreferredWifiTest, AnAcceptedOfferIsJoinedWithTheListsPasswordOnlyFromThe
     QTextStream otherOutput(&otherText);
     std::unique_ptr<Testing::FakeAgentClient> const elsewhere = ConnectAgent(otherOutput);
     ASSERT_TRUE(elsewhere);
-    ASSERT_TRUE(elsewhere->RunLine("send NotifyPreferredWifiNetworkAccepted s:Lobby s:x s:y s:z"));
+    ASSERT_TRUE(elsewhere->RunLine("request NotifyPreferredWifiNetworkAccepted s:Lobby s:x s:y s:z"));
     ASSERT_TRUE(elsewhere->RunLine("request SetPreferWifi b:false"));
     EXPECT_EQ(NmcliCalls(), QString());
     EXPECT_TRUE(log_.ReadAll().contains("NotifyPreferredWifiNetworkAccepted refused to session id = 5"));
 
-    ASSERT_TRUE(agent_->RunLine("send NotifyPreferredWifiNetworkAccepted s:Lobby s:wrong s:profile s:eth9"));
+    ASSERT_TRUE(agent_->RunLine("request NotifyPreferredWifiNetworkAccepted s:Lobby s:wrong s:profile s:eth9"));
     SyncAgent();
     QStringList const calls = NmcliCalls().split('\n');
     ASSERT_EQ(calls.size(), 4) << qPrintable(NmcliCalls());

@@ -48,7 +48,7 @@ protected:
     QStringList AgentSends(QString const& call)
     {
         return CallsOf([this, call] {
-            ASSERT_TRUE(agent_->RunLine("send " + call));
+            ASSERT_TRUE(agent_->RunLine("request " + call));
         });
     }
 

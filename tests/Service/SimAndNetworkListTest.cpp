@@ -10,7 +10,7 @@ protected:
     // Sends the agent's call and waits until the service has handed it on.
     void Send(QString const& line)
     {
-        ASSERT_TRUE(agent_->RunLine("send " + line));
+        ASSERT_TRUE(agent_->RunLine("request " + line));
         SyncAgent();
     }
 };
@@ -67,9 +67,9 @@ TEST_F(SimAndNetworkListTest, ACompletionSendsTheRefreshedRecordThenTheOutcomeTo
 TEST_F(SimAndNetworkListTest, WithoutAMainDeviceTheListFailsAtOnce)
 {
     Start();
-    EXPECT_EQ(CallsOf([this] { ASSERT_TRUE(agent_->RunLine("send RetrieveNetworkList")); }),
+    EXPECT_EQ(CallsOf([this] { ASSERT_TRUE(agent_->RunLine("request RetrieveNetworkList")); }),
               (QStringList{"ProcessNetworkListRetrievalCompleted(false, {})"}));
-    EXPECT_EQ(CallsOf([this] { ASSERT_TRUE(agent_->RunLine("send SelectNetwork u:26201")); }),
+    EXPECT_EQ(CallsOf([this] { ASSERT_TRUE(agent_->RunLine("request SelectNetwork u:26201")); }),
               (QStringList{"ProcessNetworkSelectionCompleted(false)"}));
 }
 
@@ -77,7 +77,7 @@ TEST_F(SimAndNetworkListTest, TheMainDevicesListArrivesInAscendingOrderAndOtherK
 {
     Start();
     AdoptModem(Network::DEVICE_STATE_Ready);
-    EXPECT_EQ(CallsOf([this] { ASSERT_TRUE(agent_->RunLine("send RetrieveNetworkList")); }), QStringList());
+    EXPECT_EQ(CallsOf([this] { ASSERT_TRUE(agent_->RunLine("request RetrieveNetworkList")); }), QStringList());
     EXPECT_TRUE(modem_->Requests().contains("StartNetworkListRetrieval"));
     Network::DeviceEventSet::NetworkMap networks;
     networks.insert(26203, "Third");
@@ -94,12 +94,12 @@ TEST_F(SimAndNetworkListTest, TheMainDevicesListArrivesInAscendingOrderAndOtherK
               }),
               QStringList());
 
-    EXPECT_EQ(CallsOf([this] { ASSERT_TRUE(agent_->RunLine("send SelectNetwork u:26202")); }), QStringList());
+    EXPECT_EQ(CallsOf([this] { ASSERT_TRUE(agent_->RunLine("request SelectNetwork u:26202")); }), QStringList());
     EXPECT_EQ(modem_->Requests().last(), "StartNetworkSelection(26202)");
     EXPECT_EQ(CallsOf([this] { modem_->OnNetworkSelectionCompleted(true); }),
               (QStringList{"ProcessNetworkSelectionCompleted(true)"}));
     // Automatic selection reports no outcome.
-    EXPECT_EQ(CallsOf([this] { ASSERT_TRUE(agent_->RunLine("send SetAutoNetworkSelection")); }), QStringList());
+    EXPECT_EQ(CallsOf([this] { ASSERT_TRUE(agent_->RunLine("request SetAutoNetworkSelection")); }), QStringList());
     EXPECT_EQ(modem_->Requests().last(), "SetAutoNetworkSelection");
 }
 
