@@ -83,6 +83,8 @@ public:
     void clipboardClear();
     QString securityEncrypt(QString const& text);
     void changeLanguage(Localization::LANGUAGE language);
+    // Fills in "{bs_status}", when the link has it, then opens the link.
+    void openPelmoUrl(QString const& url);
 
     // Tests shorten the date check (5000 ms), the idle check (60 s) and the time
     // without input after which the user counts as away (5 minutes).
@@ -100,6 +102,8 @@ public slots:
 private:
     bool initializeFont();
     void registerInterfaces(bool skipSecurity);
+    // The action units that skins, plug-ins and scripts run.
+    void bindActions();
     void loadJsPlugins();
     void setFlashPages(Localization::LANGUAGE language);
     void setLanguageProperties(Localization::LANGUAGE language);

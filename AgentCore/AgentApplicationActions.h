@@ -7,6 +7,8 @@
 
 #include <QSharedPointer>
 #include <QString>
+#include <QStringList>
+#include <cstdint>
 
 namespace Zorv {
 
@@ -61,6 +63,24 @@ public:
     static void TryInstallUpdate();
     // True once the request is written; the service's answer is never awaited.
     static bool UpdateAgentStatistics(Statistics::AgentRawStatistics const& statistics);
+
+    // Lets the subscribers of "App.Events.BeforeUrlOpening" rewrite the link, then opens it.
+    static void OpenUrl(QString const& url);
+    // The link with every "{bs_status}" replaced by the current radio
+    // measurements, percent-encoded, and their checksum.
+    static QString ProcessBsStatusUrl(QString const& url);
+    static uint32_t CalculateOverloadBufferChecksum(QString const& text);
+    // Modal; the type word chooses the icon ("warn"/"warning", "error"/"critical", else information).
+    static void ShowMessageBox(QString const& text, QString const& type);
+    static void ShowMessageBoxWithTitle(QString const& title, QString const& text, QString const& type);
+    // Start the desktop's network settings program ("NetworkSettingsProgram").
+    static void ShowNetworkCenter();
+    static void ShowAvailableNetworks();
+    static void ShowDefaultForm();
+    // False, doing nothing, while no HTTP facade port is known.
+    static bool TryOpenHttpFacadeUrl(QString const& path);
+    static bool TryCloseHttpFacadeUrl(QString const& url);
+
     // Joining a Wi-Fi network is the service's work: nothing to do here.
     static void ConnectWifi(QString const&, QString const&, QString const&) {}
 };

@@ -128,6 +128,11 @@ QString AgentSettings::GetInstallLocation()
     return System::RuntimePaths::GetGlobalDataDirectory() + "/";
 }
 
+QString AgentSettings::GetNetworkSettingsProgram()
+{
+    return Settings::GetGlobalString("NetworkSettingsProgram", "nm-connection-editor");
+}
+
 void AgentSettings::DisableIntelSettings()
 {
 }

@@ -38,6 +38,8 @@ public:
     // The folder of the installation's data, ending in "/".
     static QString GetInstallLocation();
     static void DisableIntelSettings();
+    // The desktop's network settings program, run without a shell.
+    static QString GetNetworkSettingsProgram();
 
     static char const* const DOMAIN;
     static char const* const MACHINE_ID_DOMAIN;
