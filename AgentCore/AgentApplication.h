@@ -95,6 +95,12 @@ public:
     // Shows a start-up failure to the user; tests replace the message box.
     using FailureNotice = void (*)(QString const& text);
     static void SetFailureNotice(FailureNotice notice);
+    // Quits through the normal path; the clean-up's last step starts the agent
+    // again with the arguments.
+    void restart(QStringList const& arguments);
+    // Starts the new agent, detached; tests replace it (null restores the default).
+    using RestartLauncher = void (*)(QString const& program, QStringList const& arguments);
+    static void SetRestartLauncher(RestartLauncher launcher);
 
 public slots:
     void cleanUp();
@@ -143,6 +149,8 @@ private:
     bool newWidgetContent_;
     bool started_;
     bool cleanedUp_;
+    bool restartRequested_;
+    QStringList restartArguments_;
     // Seconds of the local midnight last written to "TrafficSampleDate".
     qint64 trafficSampleDate_;
     unsigned int serviceTimer_;
@@ -154,6 +162,7 @@ private:
     static int serviceReconnectInterval_;
     static QString serviceProgram_;
     static FailureNotice failureNotice_;
+    static RestartLauncher restartLauncher_;
 };
 
 } // namespace Zorv

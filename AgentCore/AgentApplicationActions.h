@@ -56,6 +56,9 @@ public:
     static void RetrieveNetworkList();
     static void SelectNetwork(unsigned int networkId);
     static void SetAutoNetworkSelection();
+    // Runs the installed service with "/start" as root, through pkexec; whether
+    // it came up is learnt through the service link.
+    static void StartService();
     static void RestartService();
     static void StopService();
     static void DisableConflictingServices();
@@ -77,6 +80,10 @@ public:
     static void ShowNetworkCenter();
     static void ShowAvailableNetworks();
     static void ShowDefaultForm();
+    // Ends this agent through its normal clean-up and starts it again with the arguments.
+    static void RestartAgent(QStringList const& arguments);
+    // Asks the user first.
+    static void RestartAgentConfirmation();
     // False, doing nothing, while no HTTP facade port is known.
     static bool TryOpenHttpFacadeUrl(QString const& path);
     static bool TryCloseHttpFacadeUrl(QString const& url);

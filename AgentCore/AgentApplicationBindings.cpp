@@ -47,9 +47,11 @@ void AgentApplication::bindActions()
 {
     BindStatic(AppActions + "OpenUrl", &Actions::OpenUrl);
     BindMember(AppActions + "OpenPelmoUrl", this, &AgentApplication::openPelmoUrl);
+    BindStatic(AppActions + "StartService", &Actions::StartService);
     BindStatic(AppActions + "RestartService", &Actions::RestartService);
     BindStatic(AppActions + "StopService", &Actions::StopService);
     BindStatic(AppActions + "DisableConflictingServices", &Actions::DisableConflictingServices);
+    BindStatic(AppActions + "RestartAgent", &Actions::RestartAgent);
     BindStatic(AppActions + "Connect", &Actions::StartConnecting);
     BindStatic(AppActions + "StartDisconnecting", &Actions::StartDisconnecting);
     BindStatic(AppActions + "Refresh", &Actions::StartScanning);
@@ -101,6 +103,7 @@ void AgentApplication::bindActions()
     BindMember("App.Security.Actions.Encrypt", this, &AgentApplication::securityEncrypt);
     BindStatic("App.Update.Actions.ProcessUpdateInstallUserConfirmation", &Actions::ProcessUpdateInstallUserConfirmation);
     BindStatic("App.Update.Actions.TryInstallUpdate", &Actions::TryInstallUpdate);
+    BindStatic("App.Events.RestartAgentRequired.RestartAgentRequired", &Actions::RestartAgent);
 }
 
 } // namespace Zorv

@@ -45,15 +45,16 @@ protected:
 TEST_F(AgentApplicationBindingsTest, UnitsAreMadeInTheirFixedOrder)
 {
     QStringList const actions = ChildIds("App.Actions");
-    EXPECT_EQ(actions.mid(0, 8), QStringList({"OpenUrl", "OpenPelmoUrl", "RestartService", "StopService",
-                                              "DisableConflictingServices", "Connect", "StartDisconnecting",
-                                              "Refresh"}));
+    EXPECT_EQ(actions.mid(0, 10), QStringList({"OpenUrl", "OpenPelmoUrl", "StartService", "RestartService",
+                                               "StopService", "DisableConflictingServices", "RestartAgent", "Connect",
+                                               "StartDisconnecting", "Refresh"}));
     EXPECT_EQ(actions.mid(actions.size() - 3),
               QStringList({"SetAutoNetworkSelection", "TryOpenHttpFacadeUrl", "TryCloseHttpFacadeUrl"}));
-    EXPECT_EQ(actions.size(), 51);
+    EXPECT_EQ(actions.size(), 53);
     EXPECT_EQ(ChildIds("App.Clipboard.Actions"), QStringList({"SetText", "Clear"}));
     EXPECT_EQ(ChildIds("App.Security.Actions"), QStringList("Encrypt"));
     EXPECT_EQ(ChildIds("App.Update.Actions"), QStringList({"ProcessUpdateInstallUserConfirmation", "TryInstallUpdate"}));
+    EXPECT_EQ(ChildIds("App.Events.RestartAgentRequired"), QStringList("RestartAgentRequired"));
 }
 
 TEST_F(AgentApplicationBindingsTest, ScriptsAndVariantsReachTheServiceConverted)

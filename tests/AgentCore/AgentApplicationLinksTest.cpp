@@ -1,7 +1,6 @@
 #include "AgentCore/AgentApplicationActions.h"
-#include "Widgetry/Localization/LocalizationManagerBase.h"
-#include "Widgetry/Localization/LocalizationProperty.h"
 #include "tests/AgentCore/AgentApplicationFixture.h"
+#include "tests/AgentCore/MessageBoxTexts.h"
 
 #include <QDesktopServices>
 #include <QMessageBox>
@@ -13,23 +12,6 @@ using namespace Zorv::Testing;
 using GuiUnits::Executable;
 
 namespace {
-
-QString LinksOkKey()
-{
-    return "MessageBox_OkButtonText";
-}
-QString LinksOkValue()
-{
-    return "OK";
-}
-
-class LinksTexts : public Localization::LocalizationManagerBase
-{
-public:
-    LinksTexts() : LocalizationManagerBase(Localization::LANGUAGE_English) {}
-    Localization::LocalizationProperty Ok;
-    Localization::LocalizationPropertyDefiner<&LinksOkKey, &LinksOkValue> OkDefiner;
-};
 
 // Catches the links the agent hands to the desktop.
 class LinkCatcher : public QObject
@@ -126,7 +108,7 @@ TEST_F(AgentApplicationLinksTest, FacadePagesNeedAPort)
 
 TEST_F(AgentApplicationLinksTest, MessageBoxIconFollowsTheTypeWord)
 {
-    LinksTexts texts;
+    MessageBoxTexts texts;
     struct Case
     {
         QString type;
