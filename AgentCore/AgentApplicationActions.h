@@ -4,6 +4,7 @@
 #include "Basis/Network/Message.h"
 #include "Basis/Network/NetworkProfile.h"
 #include "Basis/Statistics/AgentRawStatistics.h"
+#include "Basis/Update/UpdateResult.h"
 
 #include <QSharedPointer>
 #include <QString>
@@ -80,6 +81,14 @@ public:
     static void ShowNetworkCenter();
     static void ShowAvailableNetworks();
     static void ShowDefaultForm();
+    // Runs the application installer on a worker thread: the command line split
+    // (blanks separate, double quotes group), no shell, in the folder, with a time
+    // limit. One installation at a time; a request meanwhile is logged and ignored.
+    static void InstallUpdate(QString const& workingDirectory, QString const& commandLine, bool serviceMayStart);
+    // Tells the update views; on the GUI thread.
+    static void NotifyUpdateResultChanged(Update::UPDATE_RESULT result);
+    static void TryHideUpdateForm();
+
     // Ends this agent through its normal clean-up and starts it again with the arguments.
     static void RestartAgent(QStringList const& arguments);
     // Asks the user first.

@@ -103,6 +103,7 @@ void AgentApplication::bindActions()
     BindMember("App.Security.Actions.Encrypt", this, &AgentApplication::securityEncrypt);
     BindStatic("App.Update.Actions.ProcessUpdateInstallUserConfirmation", &Actions::ProcessUpdateInstallUserConfirmation);
     BindStatic("App.Update.Actions.TryInstallUpdate", &Actions::TryInstallUpdate);
+    BindStatic("App.Update.Actions.InstallUpdate", &Actions::InstallUpdate);
     BindStatic("App.Events.RestartAgentRequired.RestartAgentRequired", &Actions::RestartAgent);
 }
 

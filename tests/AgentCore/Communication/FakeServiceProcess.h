@@ -43,6 +43,13 @@ public:
         return true;
     }
 
+    // Without blocking: for tests whose agent must keep its GUI thread running.
+    bool Holds(QString const& text)
+    {
+        output_ += QString::fromUtf8(process_.readAllStandardOutput());
+        return output_.contains(text);
+    }
+
     QString const& Output() const { return output_; }
 
 private:

@@ -1,0 +1,99 @@
+// The application installer the service asks the agent to run in the user's session.
+#include "AgentCore/AgentApplicationActions.h"
+#include "AgentCore/AgentSettings.h"
+#include "AgentCore/Communication/ServiceProxy.h"
+#include "Basis/Plugin/InterfaceProvider.h"
+#include "Basis/System/Environment.h"
+#include "Basis/System/Logger.h"
+#include "Basis/System/SynchronizeInvoke.h"
+#include "Basis/System/TimedCommand.h"
+#include "Widgetry/GuiUnits/Executable.h"
+
+#include <QProcess>
+#include <atomic>
+
+namespace Zorv {
+
+using Communication::ServiceProxy;
+using Update::UPDATE_RESULT;
+
+namespace {
+
+std::atomic<bool> installing(false);
+
+// Waits for the GUI thread to run it; skipped once the agent is gone.
+void OnGuiThread(System::Delegate<void()> const& operation)
+{
+    if (auto* invoker = Plugin::InterfaceProvider::GetInterface<System::SynchronizeInvoke>())
+        invoker->InvokeNowOrSync(operation);
+}
+
+void ShowResult(UPDATE_RESULT result)
+{
+    OnGuiThread([result] { AgentApplicationActions::NotifyUpdateResultChanged(result); });
+}
+
+bool RunInstaller(QString const& workingDirectory, QString const& commandLine)
+{
+    QStringList arguments = QProcess::splitCommand(commandLine);
+    QString const program = arguments.isEmpty() ? QString() : arguments.takeFirst();
+    System::TimedCommand installer(program, arguments, AgentSettings::GetInstallerTimeLimitSeconds() * 1000,
+                                   workingDirectory);
+    return installer.WaitForExit() == 0;
+}
+
+void RunUpdateRoutine(QString workingDirectory, QString commandLine, bool serviceMayStart)
+{
+    OnGuiThread(&AgentApplicationActions::TryHideUpdateForm);
+    bool const mayRunHere = serviceMayStart
+                                ? System::Environment::IsUserElevatable()
+                                : System::Environment::IsElevationEnabled() || System::Environment::IsUserElevatable();
+    if (!mayRunHere && serviceMayStart)
+    {
+        LOG_INFO("AgentApplicationActions: A user is not Admin. Starting update from service");
+        ServiceProxy::Send("LaunchUpdaterFromService", workingDirectory, commandLine, QString());
+    }
+    else if (!mayRunHere)
+    {
+        ShowResult(Update::UPDATE_RESULT_AccessDenied);
+        ServiceProxy::Send("ProcessUpdateInstallationFailed", false);
+    }
+    else if (RunInstaller(workingDirectory, commandLine))
+    {
+        ServiceProxy::Send("CancelUpdateOperation");
+    }
+    else
+    {
+        ShowResult(Update::UPDATE_RESULT_SetupFileError);
+        ServiceProxy::Send("ProcessUpdateInstallationFailed", true);
+    }
+    installing = false;
+}
+
+} // namespace
+
+void AgentApplicationActions::InstallUpdate(QString const& workingDirectory, QString const& commandLine,
+                                            bool serviceMayStart)
+{
+    if (installing.exchange(true))
+    {
+        LOG_WARN("AgentApplicationActions: an installation runs already; the request for '" << commandLine
+                                                                                          << "' is ignored");
+        return;
+    }
+    System::Delegate<void(QString, QString, bool)> const routine(&RunUpdateRoutine);
+    if (!routine.BeginInvoke(workingDirectory, commandLine, serviceMayStart)->HasThread())
+        installing = false;
+}
+
+void AgentApplicationActions::NotifyUpdateResultChanged(UPDATE_RESULT result)
+{
+    GuiUnits::Executable::ExecuteChildren("App.Update.Events.UpdateResultChanged", static_cast<int>(result));
+}
+
+void AgentApplicationActions::TryHideUpdateForm()
+{
+    GuiUnits::Executable::TryExecute("App.UpdateForm.Actions.Hide");
+}
+
+} // namespace Zorv
