@@ -85,6 +85,10 @@ public:
     // (blanks separate, double quotes group), no shell, in the folder, with a time
     // limit. One installation at a time; a request meanwhile is logged and ignored.
     static void InstallUpdate(QString const& workingDirectory, QString const& commandLine, bool serviceMayStart);
+    // Runs a modem's firmware updater as root through pkexec and the firmware-update
+    // runner, which stops the service around it; the argument text is split as
+    // the installer's command line. Shares the one-at-a-time rule of InstallUpdate.
+    static void StartExternalFirmwareUpdate(QString updaterPath, QString argumentText);
     // Tells the update views; on the GUI thread.
     static void NotifyUpdateResultChanged(Update::UPDATE_RESULT result);
     static void TryHideUpdateForm();

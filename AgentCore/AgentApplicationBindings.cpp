@@ -104,6 +104,7 @@ void AgentApplication::bindActions()
     BindStatic("App.Update.Actions.ProcessUpdateInstallUserConfirmation", &Actions::ProcessUpdateInstallUserConfirmation);
     BindStatic("App.Update.Actions.TryInstallUpdate", &Actions::TryInstallUpdate);
     BindStatic("App.Update.Actions.InstallUpdate", &Actions::InstallUpdate);
+    BindStatic("App.Update.Actions.StartExternalFirmwareUpdate", &Actions::StartExternalFirmwareUpdate);
     BindStatic("App.Events.RestartAgentRequired.RestartAgentRequired", &Actions::RestartAgent);
 }
 

@@ -1,10 +1,13 @@
-// The application installer the service asks the agent to run in the user's session.
+// The application installer and the modem firmware updaters the service asks
+// the agent to run in the user's session.
 #include "AgentCore/AgentApplicationActions.h"
 #include "AgentCore/AgentSettings.h"
 #include "AgentCore/Communication/ServiceProxy.h"
+#include "AgentCore/PrivilegedCommand.h"
 #include "Basis/Plugin/InterfaceProvider.h"
 #include "Basis/System/Environment.h"
 #include "Basis/System/Logger.h"
+#include "Basis/System/RuntimePaths.h"
 #include "Basis/System/SynchronizeInvoke.h"
 #include "Basis/System/TimedCommand.h"
 #include "Widgetry/GuiUnits/Executable.h"
@@ -20,6 +23,9 @@ using Update::UPDATE_RESULT;
 namespace {
 
 std::atomic<bool> installing(false);
+
+// The runner's own updater limit, the service's stop and start, and the user at pkexec's dialog.
+int const FirmwareTimeLimitMilliseconds = 45 * 60 * 1000;
 
 // Waits for the GUI thread to run it; skipped once the agent is gone.
 void OnGuiThread(System::Delegate<void()> const& operation)
@@ -70,20 +76,58 @@ void RunUpdateRoutine(QString workingDirectory, QString commandLine, bool servic
     installing = false;
 }
 
+void RunFirmwareUpdateRoutine(QString updaterPath, QString argumentText)
+{
+    OnGuiThread(&AgentApplicationActions::TryHideUpdateForm);
+    if (!System::Environment::IsElevationEnabled() && !System::Environment::IsUserElevatable())
+    {
+        ShowResult(Update::UPDATE_RESULT_FirmwareUpdateAccessDenied);
+        ServiceProxy::Send("ProcessExternalFirmwareUpdateInstallationFailed");
+    }
+    else
+    {
+        ShowResult(Update::UPDATE_RESULT_FirmwareExternalInstalling);
+        QString const runner = System::RuntimePaths::GetInstallDirectory() + "/VelantaFirmwareUpdateRunner";
+        QStringList const command = QStringList{runner, updaterPath} + QProcess::splitCommand(argumentText);
+        // pkexec's refusal, a refused updater and a failed one all end here.
+        if (PrivilegedCommand::Run(command, FirmwareTimeLimitMilliseconds) == 0)
+        {
+            ShowResult(Update::UPDATE_RESULT_FirmwareUpdateSucceeded);
+        }
+        else
+        {
+            ShowResult(Update::UPDATE_RESULT_FirmwareExternalInstallFail);
+            ServiceProxy::Send("ProcessExternalFirmwareUpdateInstallationFailed");
+        }
+    }
+    installing = false;
+}
+
+// Starts the routine on its own thread unless an installation runs already.
+template <typename... A>
+void StartAlone(void (*routine)(A...), QString const& what, A... args)
+{
+    if (installing.exchange(true))
+    {
+        LOG_WARN("AgentApplicationActions: an installation runs already; the request for '" << what
+                                                                                          << "' is ignored");
+        return;
+    }
+    if (!System::Delegate<void(A...)>(routine).BeginInvoke(args...)->HasThread())
+        installing = false;
+}
+
 } // namespace
 
 void AgentApplicationActions::InstallUpdate(QString const& workingDirectory, QString const& commandLine,
                                             bool serviceMayStart)
 {
-    if (installing.exchange(true))
-    {
-        LOG_WARN("AgentApplicationActions: an installation runs already; the request for '" << commandLine
-                                                                                          << "' is ignored");
-        return;
-    }
-    System::Delegate<void(QString, QString, bool)> const routine(&RunUpdateRoutine);
-    if (!routine.BeginInvoke(workingDirectory, commandLine, serviceMayStart)->HasThread())
-        installing = false;
+    StartAlone(&RunUpdateRoutine, commandLine, QString(workingDirectory), QString(commandLine), serviceMayStart);
+}
+
+void AgentApplicationActions::StartExternalFirmwareUpdate(QString updaterPath, QString argumentText)
+{
+    StartAlone(&RunFirmwareUpdateRoutine, updaterPath, updaterPath, argumentText);
 }
 
 void AgentApplicationActions::NotifyUpdateResultChanged(UPDATE_RESULT result)

@@ -53,7 +53,8 @@ TEST_F(AgentApplicationBindingsTest, UnitsAreMadeInTheirFixedOrder)
     EXPECT_EQ(actions.size(), 53);
     EXPECT_EQ(ChildIds("App.Clipboard.Actions"), QStringList({"SetText", "Clear"}));
     EXPECT_EQ(ChildIds("App.Security.Actions"), QStringList("Encrypt"));
-    EXPECT_EQ(ChildIds("App.Update.Actions"), QStringList({"ProcessUpdateInstallUserConfirmation", "TryInstallUpdate", "InstallUpdate"}));
+    EXPECT_EQ(ChildIds("App.Update.Actions"), QStringList({"ProcessUpdateInstallUserConfirmation", "TryInstallUpdate", "InstallUpdate",
+                                                                    "StartExternalFirmwareUpdate"}));
     EXPECT_EQ(ChildIds("App.Events.RestartAgentRequired"), QStringList("RestartAgentRequired"));
 }
 
