@@ -54,53 +54,51 @@ void RunUpdateRoutine(QString workingDirectory, QString commandLine, bool servic
     bool const mayRunHere = serviceMayStart
                                 ? System::Environment::IsUserElevatable()
                                 : System::Environment::IsElevationEnabled() || System::Environment::IsUserElevatable();
-    if (!mayRunHere && serviceMayStart)
-    {
-        LOG_INFO("AgentApplicationActions: A user is not Admin. Starting update from service");
-        ServiceProxy::Send("LaunchUpdaterFromService", workingDirectory, commandLine, QString());
-    }
-    else if (!mayRunHere)
-    {
-        ShowResult(Update::UPDATE_RESULT_AccessDenied);
-        ServiceProxy::Send("ProcessUpdateInstallationFailed", false);
-    }
-    else if (RunInstaller(workingDirectory, commandLine))
+    bool const succeeded = mayRunHere && RunInstaller(workingDirectory, commandLine);
+    // Before the reports, so that a request made on seeing one is taken.
+    installing = false;
+    if (succeeded)
     {
         ServiceProxy::Send("CancelUpdateOperation");
     }
-    else
+    else if (mayRunHere)
     {
         ShowResult(Update::UPDATE_RESULT_SetupFileError);
         ServiceProxy::Send("ProcessUpdateInstallationFailed", true);
     }
-    installing = false;
+    else if (serviceMayStart)
+    {
+        LOG_INFO("AgentApplicationActions: A user is not Admin. Starting update from service");
+        ServiceProxy::Send("LaunchUpdaterFromService", workingDirectory, commandLine, QString());
+    }
+    else
+    {
+        ShowResult(Update::UPDATE_RESULT_AccessDenied);
+        ServiceProxy::Send("ProcessUpdateInstallationFailed", false);
+    }
 }
 
 void RunFirmwareUpdateRoutine(QString updaterPath, QString argumentText)
 {
     OnGuiThread(&AgentApplicationActions::TryHideUpdateForm);
-    if (!System::Environment::IsElevationEnabled() && !System::Environment::IsUserElevatable())
-    {
-        ShowResult(Update::UPDATE_RESULT_FirmwareUpdateAccessDenied);
-        ServiceProxy::Send("ProcessExternalFirmwareUpdateInstallationFailed");
-    }
-    else
+    bool const mayRun = System::Environment::IsElevationEnabled() || System::Environment::IsUserElevatable();
+    int code = -1;
+    if (mayRun)
     {
         ShowResult(Update::UPDATE_RESULT_FirmwareExternalInstalling);
         QString const runner = System::RuntimePaths::GetInstallDirectory() + "/VelantaFirmwareUpdateRunner";
-        QStringList const command = QStringList{runner, updaterPath} + QProcess::splitCommand(argumentText);
-        // pkexec's refusal, a refused updater and a failed one all end here.
-        if (PrivilegedCommand::Run(command, FirmwareTimeLimitMilliseconds) == 0)
-        {
-            ShowResult(Update::UPDATE_RESULT_FirmwareUpdateSucceeded);
-        }
-        else
-        {
-            ShowResult(Update::UPDATE_RESULT_FirmwareExternalInstallFail);
-            ServiceProxy::Send("ProcessExternalFirmwareUpdateInstallationFailed");
-        }
+        // pkexec's refusal, a refused updater and a failed one all give a code other than 0.
+        code = PrivilegedCommand::Run(QStringList{runner, updaterPath} + QProcess::splitCommand(argumentText),
+                                      FirmwareTimeLimitMilliseconds);
     }
     installing = false;
+    if (code == 0)
+        ShowResult(Update::UPDATE_RESULT_FirmwareUpdateSucceeded);
+    else
+        ShowResult(mayRun ? Update::UPDATE_RESULT_FirmwareExternalInstallFail
+                          : Update::UPDATE_RESULT_FirmwareUpdateAccessDenied);
+    if (code != 0)
+        ServiceProxy::Send("ProcessExternalFirmwareUpdateInstallationFailed");
 }
 
 // Starts the routine on its own thread unless an installation runs already.
