@@ -106,6 +106,21 @@ TEST_F(AgentApplicationLinksTest, FacadePagesNeedAPort)
     EXPECT_EQ(Executable::ExecuteVariant("App.Actions.TryCloseHttpFacadeUrl", {"http://x/"}), QVariant(true));
 }
 
+TEST_F(AgentApplicationLinksTest, NetworkSettingsStartTheConfiguredProgramWithoutAShell)
+{
+    QString const root = System::RuntimePaths::GetRoot();
+    QString const program = root + "/network settings";
+    ASSERT_TRUE(WriteTestFile(program, ("#!/bin/sh\necho \"$#\" >> '" + root + "/started'\n").toUtf8()));
+    ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    System::Settings::SetGlobalString("NetworkSettingsProgram", program);
+    Executable::Execute("App.Actions.ShowNetworkCenter");
+    Executable::Execute("App.Actions.ShowAvailableNetworks");
+    QFile started(root + "/started");
+    ASSERT_TRUE(RunUntil([&started] { return started.size() == 4; }));
+    ASSERT_TRUE(started.open(QIODevice::ReadOnly));
+    EXPECT_EQ(started.readAll(), QByteArray("0\n0\n"));
+}
+
 TEST_F(AgentApplicationLinksTest, MessageBoxIconFollowsTheTypeWord)
 {
     MessageBoxTexts texts;
