@@ -62,6 +62,7 @@ TEST_F(AgentApplicationBindingsTest, ScriptsAndVariantsReachTheServiceConverted)
 {
     ConnectToFake();
     ScriptText("ApplicationTree.App.Actions.Connect()");
+    ScriptText("ApplicationTree.App.Actions.StopService()");
     Executable::ExecuteVariant("App.Actions.EnterDevicePassword", {});
     ScriptText("ApplicationTree.App.Actions.SelectNetwork()");
     ScriptText("ApplicationTree.App.Actions.SetAutoConnect()");
@@ -73,6 +74,7 @@ TEST_F(AgentApplicationBindingsTest, ScriptsAndVariantsReachTheServiceConverted)
     ASSERT_TRUE(WaitForOutput("received SendNetworkMessage(null)")) << qPrintable(received_);
     QString const calls = received_.mid(received_.indexOf("received StartConnecting"));
     EXPECT_TRUE(calls.startsWith("received StartConnecting()\n"
+                                 "received StopService()\n"
                                  "received EnterDevicePassword(\"\")\n"
                                  "received SelectNetwork(0)\n"
                                  "received SetAutoConnect(false)\n"
