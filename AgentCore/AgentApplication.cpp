@@ -51,7 +51,7 @@ AgentApplication::FailureNotice AgentApplication::failureNotice_ = &ShowFailureM
 
 AgentApplication::AgentApplication(int& argc, char** argv, bool developerExtras)
     : QApplication(argc, argv), developerExtras_(developerExtras), locked_(false), newWidgetContent_(false),
-      started_(false), cleanedUp_(false), trafficSampleDate_(0), serviceTimer_(0)
+      started_(false), cleanedUp_(false), restartRequested_(false), trafficSampleDate_(0), serviceTimer_(0)
 {
     instance_ = this;
     AgentSettings::InitializeSettings();

@@ -83,6 +83,8 @@ public:
     void clipboardClear();
     QString securityEncrypt(QString const& text);
     void changeLanguage(Localization::LANGUAGE language);
+    // Fills in "{bs_status}", when the link has it, then opens the link.
+    void openPelmoUrl(QString const& url);
 
     // Tests shorten the date check (5000 ms), the idle check (60 s) and the time
     // without input after which the user counts as away (5 minutes).
@@ -93,6 +95,12 @@ public:
     // Shows a start-up failure to the user; tests replace the message box.
     using FailureNotice = void (*)(QString const& text);
     static void SetFailureNotice(FailureNotice notice);
+    // Quits through the normal path; the clean-up's last step starts the agent
+    // again with the arguments.
+    void restart(QStringList const& arguments);
+    // Starts the new agent, detached; tests replace it (null restores the default).
+    using RestartLauncher = void (*)(QString const& program, QStringList const& arguments);
+    static void SetRestartLauncher(RestartLauncher launcher);
 
 public slots:
     void cleanUp();
@@ -100,6 +108,8 @@ public slots:
 private:
     bool initializeFont();
     void registerInterfaces(bool skipSecurity);
+    // The action units that skins, plug-ins and scripts run.
+    void bindActions();
     void loadJsPlugins();
     void setFlashPages(Localization::LANGUAGE language);
     void setLanguageProperties(Localization::LANGUAGE language);
@@ -139,6 +149,8 @@ private:
     bool newWidgetContent_;
     bool started_;
     bool cleanedUp_;
+    bool restartRequested_;
+    QStringList restartArguments_;
     // Seconds of the local midnight last written to "TrafficSampleDate".
     qint64 trafficSampleDate_;
     unsigned int serviceTimer_;
@@ -150,6 +162,7 @@ private:
     static int serviceReconnectInterval_;
     static QString serviceProgram_;
     static FailureNotice failureNotice_;
+    static RestartLauncher restartLauncher_;
 };
 
 } // namespace Zorv

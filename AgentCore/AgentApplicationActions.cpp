@@ -1,10 +1,21 @@
 #include "AgentCore/AgentApplicationActions.h"
 
 #include "AgentCore/Communication/ServiceProxy.h"
+#include "Basis/System/Environment.h"
 
 namespace Zorv {
 
 using Communication::ServiceProxy;
+
+namespace {
+
+// Stopping the service or others' services is for users who may act as administrators.
+bool MayControlServices()
+{
+    return System::Environment::IsElevationEnabled() || System::Environment::IsUserElevatable();
+}
+
+} // namespace
 
 void AgentApplicationActions::StartConnecting()
 {
@@ -189,12 +200,14 @@ void AgentApplicationActions::RestartService()
 
 void AgentApplicationActions::StopService()
 {
-    ServiceProxy::Send("StopService");
+    if (MayControlServices())
+        ServiceProxy::Send("StopService");
 }
 
 void AgentApplicationActions::DisableConflictingServices()
 {
-    ServiceProxy::Send("DisableConflictingServices");
+    if (MayControlServices())
+        ServiceProxy::Send("DisableConflictingServices");
 }
 
 void AgentApplicationActions::ProcessUpdateInstallUserConfirmation()

@@ -4,9 +4,12 @@
 #include "Basis/Network/Message.h"
 #include "Basis/Network/NetworkProfile.h"
 #include "Basis/Statistics/AgentRawStatistics.h"
+#include "Basis/Update/UpdateResult.h"
 
 #include <QSharedPointer>
 #include <QString>
+#include <QStringList>
+#include <cstdint>
 
 namespace Zorv {
 
@@ -54,6 +57,9 @@ public:
     static void RetrieveNetworkList();
     static void SelectNetwork(unsigned int networkId);
     static void SetAutoNetworkSelection();
+    // Runs the installed service with "/start" as root, through pkexec; whether
+    // it came up is learnt through the service link.
+    static void StartService();
     static void RestartService();
     static void StopService();
     static void DisableConflictingServices();
@@ -61,6 +67,40 @@ public:
     static void TryInstallUpdate();
     // True once the request is written; the service's answer is never awaited.
     static bool UpdateAgentStatistics(Statistics::AgentRawStatistics const& statistics);
+
+    // Lets the subscribers of "App.Events.BeforeUrlOpening" rewrite the link, then opens it.
+    static void OpenUrl(QString const& url);
+    // The link with every "{bs_status}" replaced by the current radio
+    // measurements, percent-encoded, and their checksum.
+    static QString ProcessBsStatusUrl(QString const& url);
+    static uint32_t CalculateOverloadBufferChecksum(QString const& text);
+    // Modal; the type word chooses the icon ("warn"/"warning", "error"/"critical", else information).
+    static void ShowMessageBox(QString const& text, QString const& type);
+    static void ShowMessageBoxWithTitle(QString const& title, QString const& text, QString const& type);
+    // Start the desktop's network settings program ("NetworkSettingsProgram").
+    static void ShowNetworkCenter();
+    static void ShowAvailableNetworks();
+    static void ShowDefaultForm();
+    // Runs the application installer on a worker thread: the command line split
+    // (blanks separate, double quotes group), no shell, in the folder, with a time
+    // limit. One installation at a time; a request meanwhile is logged and ignored.
+    static void InstallUpdate(QString const& workingDirectory, QString const& commandLine, bool serviceMayStart);
+    // Runs a modem's firmware updater as root through pkexec and the firmware-update
+    // runner, which stops the service around it; the argument text is split as
+    // the installer's command line. Shares the one-at-a-time rule of InstallUpdate.
+    static void StartExternalFirmwareUpdate(QString updaterPath, QString argumentText);
+    // Tells the update views; on the GUI thread.
+    static void NotifyUpdateResultChanged(Update::UPDATE_RESULT result);
+    static void TryHideUpdateForm();
+
+    // Ends this agent through its normal clean-up and starts it again with the arguments.
+    static void RestartAgent(QStringList const& arguments);
+    // Asks the user first.
+    static void RestartAgentConfirmation();
+    // False, doing nothing, while no HTTP facade port is known.
+    static bool TryOpenHttpFacadeUrl(QString const& path);
+    static bool TryCloseHttpFacadeUrl(QString const& url);
+
     // Joining a Wi-Fi network is the service's work: nothing to do here.
     static void ConnectWifi(QString const&, QString const&, QString const&) {}
 };

@@ -101,6 +101,7 @@ bool AgentApplication::initialize(bool highlightActiveForm, bool skipSecurity)
     plugins_.Load();
     GUI::AgentForm::setActiveFormHighlighted(highlightActiveForm);
     loadJsPlugins();
+    bindActions();
 
     Localization::LANGUAGE const language = ResourceManager::GetInstance()->GetLanguage();
     setFlashPages(language);

@@ -142,6 +142,8 @@ void AgentApplication::cleanUp()
     LOG_INFO("----------------------");
     LOG_INFO("Application closed");
     LOG_INFO("----------------------");
+    if (restartRequested_)
+        restartLauncher_(applicationFilePath(), restartArguments_);
 }
 
 void AgentApplication::dispose()

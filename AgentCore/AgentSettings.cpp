@@ -6,6 +6,8 @@
 #include "Basis/System/Settings.h"
 #include "Basis/System/Version.h"
 
+#include <algorithm>
+
 namespace Zorv {
 
 using System::CriticalSectionLock;
@@ -126,6 +128,16 @@ QString AgentSettings::GetInstallLocation()
 {
     CriticalSectionLock guard(Settings::SyncRoot);
     return System::RuntimePaths::GetGlobalDataDirectory() + "/";
+}
+
+int AgentSettings::GetInstallerTimeLimitSeconds()
+{
+    return static_cast<int>(std::min<uint32_t>(Settings::GetGlobalDword("InstallerTimeLimitSeconds", 30 * 60), 24 * 3600));
+}
+
+QString AgentSettings::GetNetworkSettingsProgram()
+{
+    return Settings::GetGlobalString("NetworkSettingsProgram", "nm-connection-editor");
 }
 
 void AgentSettings::DisableIntelSettings()

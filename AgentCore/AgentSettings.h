@@ -38,6 +38,10 @@ public:
     // The folder of the installation's data, ending in "/".
     static QString GetInstallLocation();
     static void DisableIntelSettings();
+    // How long an application installer may run before it counts as failed.
+    static int GetInstallerTimeLimitSeconds();
+    // The desktop's network settings program, run without a shell.
+    static QString GetNetworkSettingsProgram();
 
     static char const* const DOMAIN;
     static char const* const MACHINE_ID_DOMAIN;

@@ -96,6 +96,11 @@ QString RuntimePaths::GetSystemctlPath()
     return SystemLocation("/bin/systemctl");
 }
 
+QString RuntimePaths::GetPkexecPath()
+{
+    return SystemLocation("/bin/pkexec");
+}
+
 QStringList RuntimePaths::GetServiceUnitDirectories()
 {
     return {SystemLocation("/etc/systemd/system"), SystemLocation("/lib/systemd/system")};

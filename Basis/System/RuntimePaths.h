@@ -26,6 +26,7 @@ public:
     static QString GetApplicationsDirectory();       // /opt, where add-on applications live
     static QString GetInstallDirectory();            // folder of the running executable
     static QString GetSystemctlPath();               // /bin/systemctl
+    static QString GetPkexecPath();                  // /bin/pkexec
     // Where systemd unit files live: /etc/systemd/system, then /lib/systemd/system.
     static QStringList GetServiceUnitDirectories();
 

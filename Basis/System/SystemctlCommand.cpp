@@ -32,25 +32,13 @@ void SystemctlCommand::SetProgram(QString const& program)
 }
 
 SystemctlCommand::SystemctlCommand(QStringList const& arguments)
+    : command_(GetProgram(), arguments, TimeLimitMilliseconds)
 {
-    process_.setProcessChannelMode(QProcess::ForwardedChannels);
-    process_.setStandardInputFile(QProcess::nullDevice());
-    process_.start(GetProgram(), arguments, QIODevice::ReadOnly);
 }
 
 int SystemctlCommand::WaitForExit()
 {
-    if (!process_.waitForFinished(TimeLimitMilliseconds))
-    {
-        // Not started, or still running past the limit.
-        if (process_.state() != QProcess::NotRunning)
-        {
-            process_.kill();
-            process_.waitForFinished(-1);
-        }
-        return -1;
-    }
-    return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
+    return command_.WaitForExit();
 }
 
 int SystemctlCommand::Run(QStringList const& arguments)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Basis/System/ChildProcess.h"
+#include "Basis/System/TimedCommand.h"
 #include <QStringList>
 
 namespace Zorv {
@@ -28,7 +28,7 @@ public:
     static void SetProgram(QString const& program);
 
 private:
-    ChildProcess process_;
+    TimedCommand command_;
 };
 
 } // namespace System

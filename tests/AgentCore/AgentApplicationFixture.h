@@ -124,7 +124,10 @@ protected:
             calls_ << path + "(" + texts.join(",") + ")";
         });
         GuiUnits::GuiUnitsTreeNode& node = GuiUnits::GuiUnitsTree::Root()[id.isEmpty() ? NodeOf(path) : path];
-        node.AddChildUnit(new GuiUnits::GuiActionUnit(id.isEmpty() ? IdOf(path) : id, note));
+        QString const unitId = id.isEmpty() ? IdOf(path) : id;
+        // Stands in for the agent's own binding, if any.
+        node.RemoveChildUnit(unitId);
+        node.AddChildUnit(new GuiUnits::GuiActionUnit(unitId, note));
     }
 
     QStringList TakeCalls()

@@ -1,11 +1,11 @@
 #include "AgentCore/AgentApplicationActions.h"
 #include "Basis/System/RuntimePaths.h"
+#include "tests/AgentCore/Communication/FakeServiceProcess.h"
 #include "tests/AgentCore/Communication/ServiceLinkFixture.h"
 #include "tests/support/TestRoot.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,41 +14,18 @@ using namespace Zorv::Testing;
 
 namespace {
 
-// The fake service program on the agent pipe of the test's VELANTA_ROOT.
+// The agent's side of the link against the fake service program.
 class FakeServiceTest : public ServiceLinkFixture
 {
 protected:
-    ~FakeServiceTest() override
-    {
-        ServiceProxy::TryDisconnect();
-        fake_.closeWriteChannel();
-        if (!fake_.waitForFinished(60000))
-            fake_.kill();
-    }
+    ~FakeServiceTest() override { ServiceProxy::TryDisconnect(); }
 
-    void StartFake(QStringList const& arguments)
-    {
-        fake_.start(GetBuildBinaryDirectory() + "/FakeService", arguments);
-        ASSERT_TRUE(fake_.waitForStarted(60000));
-        ASSERT_TRUE(WaitForOutput("listening on")) << qPrintable(output_);
-    }
+    void StartFake(QStringList const& arguments) { fake_.Start(arguments); }
+    void Command(QString const& line) { fake_.Command(line); }
+    bool WaitForOutput(QString const& text) { return fake_.WaitForOutput(text); }
 
-    void Command(QString const& line) { fake_.write((line + "\n").toUtf8()); }
-
-    // Reads the fake's output until it holds text (blocking the GUI thread meanwhile).
-    bool WaitForOutput(QString const& text)
-    {
-        while (!output_.contains(text))
-        {
-            if (!fake_.waitForReadyRead(60000))
-                return false;
-            output_ += QString::fromUtf8(fake_.readAllStandardOutput());
-        }
-        return true;
-    }
-
-    QProcess fake_;
-    QString output_;
+    FakeServiceProcess fake_;
+    QString const& output_ = fake_.Output();
 };
 
 TEST_F(FakeServiceTest, StatePushAndForwardedCallsGoThroughTheFake)

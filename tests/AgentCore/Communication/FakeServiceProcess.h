@@ -1,0 +1,61 @@
+#pragma once
+
+#include "tests/support/TestRoot.h"
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace Zorv {
+namespace Testing {
+
+// The fake service program on the agent pipe of the test's VELANTA_ROOT; its
+// output names every call it receives.
+class FakeServiceProcess
+{
+public:
+    ~FakeServiceProcess()
+    {
+        process_.closeWriteChannel();
+        if (!process_.waitForFinished(60000))
+            process_.kill();
+    }
+
+    void Start(QStringList const& arguments)
+    {
+        process_.start(GetBuildBinaryDirectory() + "/FakeService", arguments);
+        ASSERT_TRUE(process_.waitForStarted(60000));
+        ASSERT_TRUE(WaitForOutput("listening on")) << qPrintable(output_);
+    }
+
+    void Command(QString const& line) { process_.write((line + "\n").toUtf8()); }
+
+    // Reads the fake's output until it holds text (blocking the GUI thread meanwhile).
+    bool WaitForOutput(QString const& text)
+    {
+        while (!output_.contains(text))
+        {
+            if (!process_.waitForReadyRead(60000))
+                return false;
+            output_ += QString::fromUtf8(process_.readAllStandardOutput());
+        }
+        return true;
+    }
+
+    // Without blocking: for tests whose agent must keep its GUI thread running.
+    bool Holds(QString const& text)
+    {
+        output_ += QString::fromUtf8(process_.readAllStandardOutput());
+        return output_.contains(text);
+    }
+
+    QString const& Output() const { return output_; }
+
+private:
+    QProcess process_;
+    QString output_;
+};
+
+} // namespace Testing
+} // namespace Zorv
