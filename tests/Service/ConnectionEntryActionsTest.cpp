@@ -128,6 +128,8 @@ TEST_F(ConnectionEntryActionsTest, TheCountdownOfTheDevicesDelayEndsInAForcedCon
     int const mark = AgentMark();
     modem_->Report(Network::DEVICE_STATE_WaitAutoconnect);
     EXPECT_TRUE(AgentReceives("SetState(4)", mark));
+    // The state goes out before the device is asked: let the entry finish.
+    Settle();
     EXPECT_TRUE(modem_->Requests().contains("StartConnecting()"));
 }
 
