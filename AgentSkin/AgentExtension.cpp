@@ -1,6 +1,7 @@
 // The skin's part of the agent start. The web engine comes first: the skin's
 // units may make web views as they are attached.
 #include "AgentSkin/AgentSkinExports.h"
+#include "AgentSkin/GuiUnits/CompactMainWindow/VltCompactMainFormUnit.h"
 #include "AgentSkin/GuiUnits/GuiScriptableUnitWebViews.h"
 #include "AgentSkin/GuiUnits/VltNewsFormUnit.h"
 #include "AgentSkin/GuiUnits/VltTellivoxFormUnit.h"
@@ -28,4 +29,5 @@ void InitializeAgentExtension(QString const& storageFolder, bool developerExtras
     attach(new Zorv::Support::GuiUnits::VltFeedbackFormUnit("FeedbackForm"));
     attach(new Zorv::GuiUnits::VltNewsFormUnit("NewsForm"));
     attach(new Zorv::GuiUnits::VltTellivoxFormUnit("TellivoxForm"));
+    attach(new Zorv::GuiUnits::CompactMainWindow::VltCompactMainFormUnit("CompactForm"));
 }
