@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QObject>
+
+class QCoreApplication;
+class QSocketNotifier;
+
+namespace Zorv {
+
+// SIGTERM (the end of the user's session) and SIGINT end the agent through
+// its event loop, so that its clean-up runs. The handler only notes the signal
+// in a pipe; the GUI thread reads it and quits.
+class TerminationSignals : public QObject
+{
+public:
+    // First thing in main. Nothing is blocked: the programs the agent starts
+    // inherit no signal mask and get the default handling at exec.
+    static bool Install();
+
+    explicit TerminationSignals(QCoreApplication* application);
+
+private:
+    void ReadSignal();
+
+    QCoreApplication* application_;
+    QSocketNotifier* notifier_;
+};
+
+} // namespace Zorv

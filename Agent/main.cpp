@@ -1,0 +1,21 @@
+// The agent program: the application object does the work; the entry point
+// starts it and runs its event loop.
+#include "Agent/TerminationSignals.h"
+#include "AgentCore/AgentApplication.h"
+#include "Widgetry/GuiUnits/Executable.h"
+
+int main(int argc, char** argv)
+{
+    if (Zorv::AgentApplication::checkApplicationPresence())
+        return 0;
+    // Before Qt starts threads of its own; without it the signals keep their default.
+    bool const signalsNoted = Zorv::TerminationSignals::Install();
+    Zorv::AgentApplication application(argc, argv, false);
+    if (!application.initialize(true, false))
+        return 1;
+    if (signalsNoted)
+        new Zorv::TerminationSignals(&application);
+    Zorv::GuiUnits::Executable::ExecuteChildren("App.Events.Initialized");
+    application.start(false);
+    return application.exec();
+}
