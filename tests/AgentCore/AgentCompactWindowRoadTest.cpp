@@ -4,6 +4,7 @@
 #include "Widgetry/GuiUnits/GuiPropertyChangeUnit.h"
 #include "tests/AgentCore/AgentApplicationFixture.h"
 #include "tests/AgentCore/Communication/FakeServiceProcess.h"
+#include "tests/support/MainWindowViewIds.h"
 #include "tests/support/QtPrinters.h"
 
 using namespace Zorv;
@@ -30,12 +31,7 @@ protected:
 
     static void AddViews()
     {
-        for (char const* id :
-             {"InitView", "HardwareOffView", "DeviceAbsentView", "ServiceStoppedView", "ConnectionFailView",
-              "SoftwareOffView", "ConnectedView", "ConnectingView", "ObtainingIpView", "DisconnectingView",
-              "ScanningView", "TurningOnView", "TurningOffView", "ReadyToConnectView", "WaitAutoconnectView",
-              "NoNetworkView", "ApplicationCorruptedView", "SimAbsentView", "PasswordRequiredView",
-              "CardUnlockCodeRequiredView", "PasswordResetRequiredView", "PermissionDeniedView", "SimNotSupportedView"})
+        for (QString const& id : MainViewIds())
             GuiUnits::GuiUnitsTree::Root()["App.CompactForm.MainViews"].AddChildUnit(new PlainRoadView(id));
     }
 

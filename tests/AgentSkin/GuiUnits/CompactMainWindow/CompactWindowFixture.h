@@ -6,6 +6,7 @@
 #include "Widgetry/GUI/Button.h"
 #include "Widgetry/GUI/Label.h"
 #include "Widgetry/GUI/SmartButton.h"
+#include "tests/support/MainWindowViewIds.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/SkinHarness.h"
 
@@ -35,15 +36,9 @@ protected:
         : SkinHarness(language)
     {
         InitializeSkin(qEnvironmentVariable("VELANTA_ROOT") + "/user/data");
-        for (char const* id :
-             {"InitView", "HardwareOffView", "DeviceAbsentView", "ServiceStoppedView", "ConnectionFailView",
-              "SoftwareOffView", "ConnectedView", "ConnectingView", "ObtainingIpView", "DisconnectingView",
-              "ScanningView", "TurningOnView", "TurningOffView", "ReadyToConnectView", "WaitAutoconnectView",
-              "NoNetworkView", "ApplicationCorruptedView", "SimAbsentView", "PasswordRequiredView",
-              "CardUnlockCodeRequiredView", "PasswordResetRequiredView", "PermissionDeniedView", "SimNotSupportedView"})
+        for (QString const& id : MainViewIds())
             Node("App.CompactForm.MainViews").AddChildUnit(new NotingView(id, hooks_));
-        for (char const* id : {"WifiReadyToConnectView", "WifiNoNetworkView", "WifiConnectedView", "WifiTurningOffView",
-                               "WifiTurningOnView", "WifiSoftwareOffView", "WifiHardwareOffView"})
+        for (QString const& id : WifiViewIds())
             Node("App.CompactForm.WifiViews").AddChildUnit(new NotingView(id, hooks_));
         RecordActions({"OpenUrl"});
         for (QString const path : {"App.DetailedForm.Actions.Show", "App.DetailedForm.Actions.SwitchToTab",

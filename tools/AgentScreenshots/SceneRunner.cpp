@@ -1,0 +1,135 @@
+#include "tools/AgentScreenshots/SceneRunner.h"
+
+#include "AgentCore/AgentApplication.h"
+#include "AgentFrame/GuiUnits/ViewUnit.h"
+#include "AgentFrame/Localization/ResourceManager.h"
+#include "Widgetry/GuiUnits/Executable.h"
+#include "Widgetry/GuiUnits/GuiPropertiesUnit.h"
+#include "Widgetry/GuiUnits/GuiUnitsTree.h"
+#include "Widgetry/GuiUnits/GuiUnitsTreeNode.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QLabel>
+#include <QTimer>
+
+namespace Zorv {
+namespace Tools {
+
+using GuiUnits::GuiUnitsTree;
+
+namespace {
+
+QStringList const MainViewIds = {
+    "InitView",           "HardwareOffView",     "DeviceAbsentView",         "ServiceStoppedView",
+    "ConnectionFailView", "SoftwareOffView",     "ConnectedView",            "ConnectingView",
+    "ObtainingIpView",    "DisconnectingView",   "ScanningView",             "TurningOnView",
+    "TurningOffView",     "ReadyToConnectView",  "WaitAutoconnectView",      "NoNetworkView",
+    "ApplicationCorruptedView", "SimAbsentView", "PasswordRequiredView",     "CardUnlockCodeRequiredView",
+    "PasswordResetRequiredView", "PermissionDeniedView", "SimNotSupportedView"};
+QStringList const WifiViewIds = {"WifiReadyToConnectView", "WifiNoNetworkView",  "WifiConnectedView",
+                                 "WifiTurningOffView",     "WifiTurningOnView",  "WifiSoftwareOffView",
+                                 "WifiHardwareOffView"};
+
+class PlaceholderView : public GuiUnits::MainWindow::Views::ViewUnit
+{
+public:
+    using ViewUnit::ViewUnit;
+    void updateLocalization() override {}
+
+protected:
+    QWidget* CreateWidget() override
+    {
+        auto* label = new QLabel(GetId());
+        label->resize(303, 130);
+        label->setAlignment(Qt::AlignCenter);
+        return label;
+    }
+};
+
+void Pause(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace
+
+SceneRunner::SceneRunner(AgentApplication& application, QString const& folder)
+    : application_(application), folder_(folder)
+{
+}
+
+void SceneRunner::AddPlaceholderViews(QString const& windowPath)
+{
+    for (auto const& group : {qMakePair(QStringLiteral("MainViews"), MainViewIds),
+                              qMakePair(QStringLiteral("WifiViews"), WifiViewIds)})
+    {
+        GuiUnits::GuiUnitsTreeNode& node = GuiUnitsTree::Root()[windowPath + "." + group.first];
+        for (QString const& id : group.second)
+        {
+            if (node[id].GetUnit() == nullptr)
+                node.AddChildUnit(new PlaceholderView(id));
+        }
+    }
+}
+
+QStringList SceneRunner::Run(QList<Scene> const& scenes)
+{
+    QStringList failures;
+    for (Scene const& scene : scenes)
+    {
+        QString const failure = RunScene(scene);
+        if (!failure.isEmpty())
+            failures << scene.name + ": " + failure;
+        application_.hideAllForms();
+    }
+    return failures;
+}
+
+QString SceneRunner::RunScene(Scene const& scene)
+{
+    if (Localization::ResourceManager::GetInstance()->GetLanguage() != scene.language)
+        application_.changeLanguage(scene.language);
+    for (SceneStep const& step : scene.steps)
+    {
+        if (!RunStep(step))
+            return "no unit at " + step.path;
+    }
+    QCoreApplication::processEvents();
+    auto* widgetable = GuiUnitsTree::Root()[scene.unitPath].GetUnit<GuiUnits::Widgetable>();
+    if (widgetable == nullptr)
+        return "no unit at " + scene.unitPath;
+    QWidget* widget = widgetable->GetWidget();
+    if (!widget->grab().save(QDir(folder_).filePath(scene.name + ".png"), "PNG"))
+        return "cannot write the picture";
+    auto* properties = GuiUnitsTree::Root()[scene.unitPath + ".Properties"].GetUnit<GuiUnits::GuiPropertiesUnit>();
+    QString const shown = properties != nullptr ? properties->GetProperty<QString>(scene.expectedProperty) : QString();
+    if (shown != scene.expectedValue)
+        return QString("%1 is \"%2\", not \"%3\"").arg(scene.expectedProperty, shown, scene.expectedValue);
+    return QString();
+}
+
+bool SceneRunner::RunStep(SceneStep const& step)
+{
+    switch (step.kind)
+    {
+    case SceneStep::SetAppProperty:
+        GuiUnitsTree::Root()["App.Properties"].GetUnit<GuiUnits::GuiPropertiesUnit>()->SetPropertyVariant(
+            step.path, step.arguments.value(0));
+        return true;
+    case SceneStep::FireEvent:
+        GuiUnits::Executable::ExecuteChildrenVariant(step.path, step.arguments);
+        return true;
+    case SceneStep::RunUnit:
+        return GuiUnits::Executable::TryExecuteVariant(step.path, step.arguments, nullptr);
+    case SceneStep::Wait:
+        Pause(step.arguments.value(0).toInt());
+        return true;
+    }
+    return false;
+}
+
+} // namespace Tools
+} // namespace Zorv

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "tools/AgentScreenshots/Scenes.h"
+
+#include <QStringList>
+
+namespace Zorv {
+
+class AgentApplication;
+
+namespace Tools {
+
+// Plays scenes on an initialised agent and writes one PNG per scene.
+class SceneRunner
+{
+public:
+    SceneRunner(AgentApplication& application, QString const& folder);
+
+    // Views the skin does not have yet are stood in for by their id on a plain label.
+    static void AddPlaceholderViews(QString const& windowPath);
+    // The scenes that failed, each with its reason.
+    QStringList Run(QList<Scene> const& scenes);
+
+private:
+    QString RunScene(Scene const& scene);
+    static bool RunStep(SceneStep const& step);
+
+    AgentApplication& application_;
+    QString folder_;
+};
+
+} // namespace Tools
+} // namespace Zorv

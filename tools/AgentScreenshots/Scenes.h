@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include "Widgetry/Localization/Language.h"
+
+namespace Zorv {
+namespace Tools {
+
+// One thing done before a picture is taken.
+struct SceneStep
+{
+    enum KIND
+    {
+        SetAppProperty, // path: the property's name; arguments: its value
+        FireEvent,      // path: the event's node; arguments: the event's arguments
+        RunUnit,        // path: the unit; arguments: its arguments
+        Wait            // arguments: milliseconds
+    };
+    KIND kind;
+    QString path;
+    QList<QVariant> arguments;
+};
+
+// One picture: what is done, whose widget is grabbed, and which view the
+// window must show then (a property of the window's "Properties" and its value).
+struct Scene
+{
+    QString name;
+    Localization::LANGUAGE language;
+    QList<SceneStep> steps;
+    QString unitPath;
+    QString expectedProperty;
+    QString expectedValue;
+};
+
+QList<Scene> AllScenes();
+
+} // namespace Tools
+} // namespace Zorv

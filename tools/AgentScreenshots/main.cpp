@@ -1,0 +1,94 @@
+// Draws the agent's windows in the states of its scenes, without a service or
+// a modem: the real application object and skin, initialised but not started.
+#include "AgentCore/AgentApplication.h"
+#include "Widgetry/GuiUnits/Executable.h"
+#include "Widgetry/GuiUnits/GuiPropertiesUnit.h"
+#include "Widgetry/GuiUnits/GuiUnitsTree.h"
+#include "Widgetry/GuiUnits/GuiUnitsTreeNode.h"
+#include "tools/AgentScreenshots/SceneRunner.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+char const* const Usage =
+    "Usage: AgentScreenshots [--grab-display FILE] FOLDER\n"
+    "Runs the agent's application object with its skin (no service link) and writes one PNG per\n"
+    "scene into FOLDER: the compact window in every view of its view decision, in English and\n"
+    "Russian. Without a display it draws offscreen; without VELANTA_ROOT it runs in a fresh\n"
+    "/tmp/vr.* root. --grab-display also saves the whole screen into FILE at the end.\n"
+    "Exit code 1 when a scene names no unit or its window shows another view than expected.\n";
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QString folder;
+    QString displayFile;
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strcmp(argv[i], "--help") == 0)
+        {
+            std::fputs(Usage, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--grab-display") == 0 && i + 1 < argc)
+            displayFile = QString::fromLocal8Bit(argv[++i]);
+        else if (folder.isEmpty())
+            folder = QString::fromLocal8Bit(argv[i]);
+    }
+    if (folder.isEmpty())
+    {
+        std::fputs(Usage, stderr);
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("VELANTA_ROOT"))
+    {
+        char root[] = "/tmp/vr.XXXXXX";
+        if (::mkdtemp(root) == nullptr)
+        {
+            std::perror("AgentScreenshots: mkdtemp");
+            return 1;
+        }
+        qputenv("VELANTA_ROOT", root);
+    }
+    if (!QDir().mkpath(folder))
+    {
+        std::fprintf(stderr, "AgentScreenshots: cannot create %s\n", qPrintable(folder));
+        return 1;
+    }
+
+    // Only the program's own name: the agent reads its switches from the rest.
+    int agentArgc = 1;
+    Zorv::AgentApplication application(agentArgc, argv, false);
+    if (!application.initialize(false, true))
+    {
+        std::fputs("AgentScreenshots: the agent cannot initialise (is libAgentSkin.so beside it?)\n", stderr);
+        return 1;
+    }
+    // Without this event no view group is current and every window is empty.
+    Zorv::GuiUnits::Executable::ExecuteChildren("App.Events.Initialized");
+    Zorv::GuiUnits::GuiUnitsTree::Root()["App.Properties"].GetUnit<Zorv::GuiUnits::GuiPropertiesUnit>()->SetProperty(
+        "IsScreenshotting", true);
+    Zorv::Tools::SceneRunner::AddPlaceholderViews("App.CompactForm");
+    Zorv::Tools::SceneRunner runner(application, folder);
+    QStringList const failures = runner.Run(Zorv::Tools::AllScenes());
+    for (QString const& failure : failures)
+        std::fprintf(stderr, "AgentScreenshots: %s\n", qPrintable(failure));
+    if (!displayFile.isEmpty() && !QGuiApplication::primaryScreen()->grabWindow(0).save(displayFile, "PNG"))
+    {
+        std::fprintf(stderr, "AgentScreenshots: cannot write %s\n", qPrintable(displayFile));
+        return 1;
+    }
+    std::printf("AgentScreenshots: %d scenes in %s\n", Zorv::Tools::AllScenes().size(), qPrintable(folder));
+    return failures.isEmpty() ? 0 : 1;
+}
