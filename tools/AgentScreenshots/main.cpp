@@ -26,6 +26,35 @@ char const* const Usage =
     "/tmp/vr.* root. --grab-display also saves the whole screen into FILE at the end.\n"
     "Exit code 1 when a scene names no unit or its window shows another view than expected.\n";
 
+// The agent lives only in here, so that its root can go afterwards.
+int DrawScenes(char** argv, QString const& folder, QString const& displayFile)
+{
+    // Only the program's own name: the agent reads its switches from the rest.
+    int agentArgc = 1;
+    Zorv::AgentApplication application(agentArgc, argv, false);
+    if (!application.initialize(false, true))
+    {
+        std::fputs("AgentScreenshots: the agent cannot initialise (is libAgentSkin.so beside it?)\n", stderr);
+        return 1;
+    }
+    // Without this event no view group is current and every window is empty.
+    Zorv::GuiUnits::Executable::ExecuteChildren("App.Events.Initialized");
+    Zorv::GuiUnits::GuiUnitsTree::Root()["App.Properties"].GetUnit<Zorv::GuiUnits::GuiPropertiesUnit>()->SetProperty(
+        "IsScreenshotting", true);
+    Zorv::Tools::SceneRunner::AddPlaceholderViews("App.CompactForm");
+    Zorv::Tools::SceneRunner runner(application, folder);
+    QStringList const failures = runner.Run(Zorv::Tools::AllScenes());
+    for (QString const& failure : failures)
+        std::fprintf(stderr, "AgentScreenshots: %s\n", qPrintable(failure));
+    if (!displayFile.isEmpty() && !QGuiApplication::primaryScreen()->grabWindow(0).save(displayFile, "PNG"))
+    {
+        std::fprintf(stderr, "AgentScreenshots: cannot write %s\n", qPrintable(displayFile));
+        return 1;
+    }
+    std::printf("AgentScreenshots: %d scenes in %s\n", Zorv::Tools::AllScenes().size(), qPrintable(folder));
+    return failures.isEmpty() ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -51,6 +80,7 @@ int main(int argc, char** argv)
     }
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    QString ownRoot;
     if (qEnvironmentVariableIsEmpty("VELANTA_ROOT"))
     {
         char root[] = "/tmp/vr.XXXXXX";
@@ -60,6 +90,7 @@ int main(int argc, char** argv)
             return 1;
         }
         qputenv("VELANTA_ROOT", root);
+        ownRoot = QString::fromLocal8Bit(root);
     }
     if (!QDir().mkpath(folder))
     {
@@ -67,28 +98,8 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    // Only the program's own name: the agent reads its switches from the rest.
-    int agentArgc = 1;
-    Zorv::AgentApplication application(agentArgc, argv, false);
-    if (!application.initialize(false, true))
-    {
-        std::fputs("AgentScreenshots: the agent cannot initialise (is libAgentSkin.so beside it?)\n", stderr);
-        return 1;
-    }
-    // Without this event no view group is current and every window is empty.
-    Zorv::GuiUnits::Executable::ExecuteChildren("App.Events.Initialized");
-    Zorv::GuiUnits::GuiUnitsTree::Root()["App.Properties"].GetUnit<Zorv::GuiUnits::GuiPropertiesUnit>()->SetProperty(
-        "IsScreenshotting", true);
-    Zorv::Tools::SceneRunner::AddPlaceholderViews("App.CompactForm");
-    Zorv::Tools::SceneRunner runner(application, folder);
-    QStringList const failures = runner.Run(Zorv::Tools::AllScenes());
-    for (QString const& failure : failures)
-        std::fprintf(stderr, "AgentScreenshots: %s\n", qPrintable(failure));
-    if (!displayFile.isEmpty() && !QGuiApplication::primaryScreen()->grabWindow(0).save(displayFile, "PNG"))
-    {
-        std::fprintf(stderr, "AgentScreenshots: cannot write %s\n", qPrintable(displayFile));
-        return 1;
-    }
-    std::printf("AgentScreenshots: %d scenes in %s\n", Zorv::Tools::AllScenes().size(), qPrintable(folder));
-    return failures.isEmpty() ? 0 : 1;
+    int const code = DrawScenes(argv, folder, displayFile);
+    if (!ownRoot.isEmpty())
+        QDir(ownRoot).removeRecursively();
+    return code;
 }
