@@ -30,7 +30,6 @@ public:
     void SwitchToDetailedMainForm();
     // Sets the window title and both title labels.
     void SetWindowTitile(QString const& title);
-    void ShowShortcutButtons(bool) {}
 
     void App_LockRaised(bool locked);
     void App_HideAllFormsRaised();
