@@ -1,5 +1,6 @@
 // The compact window's groups, buttons, texts, showing and hiding.
 #include "AgentFrame/Localization/OperatorContacts.h"
+#include "Widgetry/GUI/DockManager.h"
 #include "tests/AgentSkin/GuiUnits/CompactMainWindow/CompactWindowFixture.h"
 
 #include <QGuiApplication>
@@ -165,6 +166,7 @@ TEST_F(CompactMainFormUnitTest, TheWindowOpensAtTheTopRightOfTheScreen)
     EXPECT_EQ(Window()->windowTitle(), "Velanta Internet");
     EXPECT_EQ(Window()->ui.TitleLabel->text(), "Velanta Internet");
     EXPECT_EQ(Window()->ui.TitleLabelBg->text(), "Velanta Internet");
+    EXPECT_TRUE(Zorv::GUI::DockManager::GetInstance()->GetWindows().contains(Window()));
 }
 
 TEST_F(CompactMainFormUnitTest, TooltipsAndButtonTextsFollowTheLanguage)
