@@ -11,6 +11,7 @@
 #include "Basis/System/Logger.h"
 #include "Basis/System/SynchronizeInvoke.h"
 
+#include <QPointer>
 #include <unistd.h>
 
 namespace Zorv {
@@ -23,6 +24,7 @@ char const* const TestExecutorProxy::PIPE_NAME = "Velanta_VelantaInternet_TestEx
 
 System::CriticalSection TestExecutorProxy::SyncRoot;
 QSharedPointer<TestExecutorProxy> TestExecutorProxy::instance_;
+int TestExecutorProxy::runningHandlers_ = 0;
 
 namespace {
 
@@ -41,16 +43,10 @@ bool IsOwnPeer(Protocol const& connection)
     return false;
 }
 
-// The first step of every handler: reports a handler off the GUI thread and
-// logs the call; the manager, or null once it is gone.
-GuiTestManager* BeginHandler(QString const& call)
+bool IsGuiThread()
 {
     System::SynchronizeInvoke* invoker = Private::GuiInvoker();
-    System::Assert::AlarmIfHelperFunction(invoker != nullptr && invoker->InvokeRequired(),
-                                          "!AgentApplication::getInstance()->getGuiInvoker()->InvokeRequired()",
-                                          "Communication/TestExecutorProxy", __LINE__);
-    LOG_INFO("TestExecutorProxy::" << call);
-    return GuiTestManager::getInstance().data();
+    return invoker != nullptr && !invoker->InvokeRequired();
 }
 
 QString IdCall(char const* name, QString const& id)
@@ -118,16 +114,20 @@ bool TestExecutorProxy::TryConnect(System::Delegate<void()> const& disposed)
 
 void TestExecutorProxy::TryDisconnect()
 {
+    bool const insideHandler = runningHandlers_ > 0 && IsGuiThread();
     QSharedPointer<TestExecutorProxy> link;
     {
         CriticalSectionLock guard(SyncRoot);
         link.swap(instance_);
+        if (link && insideHandler)
+            link->retired_ = link;
     }
     if (!link)
         return;
     link->End();
     link->connection_->Disconnect();
-    link->AwaitEnd();
+    if (!insideHandler)
+        link->AwaitEnd();
 }
 
 void TestExecutorProxy::AwaitEnd()
@@ -146,18 +146,22 @@ void TestExecutorProxy::AwaitEnd()
 void TestExecutorProxy::ProtocolDisposedRoutine()
 {
     QSharedPointer<TestExecutorProxy> link;
+    QSharedPointer<TestExecutorProxy> retired;
     {
         CriticalSectionLock guard(SyncRoot);
         if (instance_.data() == this)
             link.swap(instance_);
+        retired.swap(retired_);
     }
-    if (!link)
+    if (link)
     {
-        // Ended by TryDisconnect, which waits for this and then releases the object.
-        ended_.Set();
+        link->End();
         return;
     }
-    link->End();
+    if (retired)
+        return;
+    // Ended by TryDisconnect, which waits for this and then releases the object.
+    ended_.Set();
 }
 
 void TestExecutorProxy::End()
@@ -187,28 +191,47 @@ void TestExecutorProxy::InitCallbacks()
     RegisterCallback<&TestExecutorProxy::GetText>("GetText", handlers, gui);
 }
 
+template <typename R, typename F>
+R TestExecutorProxy::AskManager(QString const& call, R failure, F const& ask)
+{
+    System::Assert::AlarmIfHelperFunction(!IsGuiThread(),
+                                          "!AgentApplication::getInstance()->getGuiInvoker()->InvokeRequired()",
+                                          "Communication/TestExecutorProxy", __LINE__);
+    LOG_INFO("TestExecutorProxy::" << call);
+    QPointer<GuiTestManager> const manager = GuiTestManager::getInstance();
+    if (manager.isNull())
+        return failure;
+    struct Running
+    {
+        Running() { ++runningHandlers_; }
+        ~Running() { --runningHandlers_; }
+    } const running;
+    return ask(*manager);
+}
+
 void TestExecutorProxy::SetTestExecutionMode(TEST_EXECUTION_MODE mode)
 {
-    if (GuiTestManager* manager = BeginHandler(QString("SetTestExecutionMode(mode = %1)").arg(mode)))
-        manager->setExecutionMode(mode);
+    AskManager(QString("SetTestExecutionMode(mode = %1)").arg(mode), true, [mode](GuiTestManager& manager) {
+        manager.setExecutionMode(mode);
+        return true;
+    });
 }
 
 bool TestExecutorProxy::Click(QString id)
 {
-    GuiTestManager* manager = BeginHandler(IdCall("Click", id));
-    return manager != nullptr && manager->clickControl(id);
+    return AskManager(IdCall("Click", id), false, [&id](GuiTestManager& manager) { return manager.clickControl(id); });
 }
 
 bool TestExecutorProxy::SelectItem(QString id, int index)
 {
-    GuiTestManager* manager = BeginHandler(QString("SelectItem(id = %1 ,index = %2)").arg(id).arg(index));
-    return manager != nullptr && manager->selectItem(id, index);
+    return AskManager(QString("SelectItem(id = %1 ,index = %2)").arg(id).arg(index), false,
+                      [&](GuiTestManager& manager) { return manager.selectItem(id, index); });
 }
 
 QRect TestExecutorProxy::GetControlRect(QString id)
 {
-    GuiTestManager* manager = BeginHandler(IdCall("GetControlRect", id));
-    QRect const rect = manager != nullptr ? manager->getControlRect(id) : QRect();
+    QRect const rect = AskManager(IdCall("GetControlRect", id), QRect(),
+                                  [&id](GuiTestManager& manager) { return manager.getControlRect(id); });
     LOG_INFO("rec: x = " << rect.x() << ", y = " << rect.y() << ", width = " << rect.width()
                          << ", height = " << rect.height());
     return rect;
@@ -216,26 +239,26 @@ QRect TestExecutorProxy::GetControlRect(QString id)
 
 bool TestExecutorProxy::IsControlVisible(QString id)
 {
-    GuiTestManager* manager = BeginHandler(IdCall("IsControlVisible", id));
-    return manager != nullptr && manager->isControlVisible(id);
+    return AskManager(IdCall("IsControlVisible", id), false,
+                      [&id](GuiTestManager& manager) { return manager.isControlVisible(id); });
 }
 
 bool TestExecutorProxy::IsControlDisabled(QString id)
 {
-    GuiTestManager* manager = BeginHandler(IdCall("IsControlDisabled", id));
-    return manager != nullptr && manager->isControlDisabled(id);
+    return AskManager(IdCall("IsControlDisabled", id), false,
+                      [&id](GuiTestManager& manager) { return manager.isControlDisabled(id); });
 }
 
 bool TestExecutorProxy::IsControlChecked(QString id)
 {
-    GuiTestManager* manager = BeginHandler(IdCall("IsControlChecked", id));
-    return manager != nullptr && manager->isControlChecked(id);
+    return AskManager(IdCall("IsControlChecked", id), false,
+                      [&id](GuiTestManager& manager) { return manager.isControlChecked(id); });
 }
 
 QSharedPointer<QString> TestExecutorProxy::GetText(QString id)
 {
-    GuiTestManager* manager = BeginHandler(IdCall("GetText", id));
-    return manager != nullptr ? manager->getText(id) : QSharedPointer<QString>();
+    return AskManager(IdCall("GetText", id), QSharedPointer<QString>(),
+                      [&id](GuiTestManager& manager) { return manager.getText(id); });
 }
 
 } // namespace Communication

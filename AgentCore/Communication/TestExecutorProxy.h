@@ -31,7 +31,9 @@ public:
     // True when a link exists afterwards and its handshake went out, or existed already.
     static bool TryConnect(System::Delegate<void()> const& disposed);
     // Ends the link, if any. Until the old connection has ended it serves the
-    // GUI thread's queue, where a request of the executor may be waiting.
+    // GUI thread's queue, where a request of the executor may be waiting; run
+    // from inside a handler, whose request the connection waits for, it
+    // leaves the release to the connection's end instead.
     static void TryDisconnect();
     static TestExecutorProxy* GetInstance() { return instance_.data(); }
 
@@ -61,15 +63,22 @@ private:
 
     // Logs the end of the current link and calls its disposed delegate.
     void End();
+    // Calls the manager with a handler counted as running; null once the manager is gone.
+    template <typename R, typename F>
+    static R AskManager(QString const& call, R failure, F const& ask);
     // Returns once the connection's end has been handled.
     void AwaitEnd();
 
     static QSharedPointer<TestExecutorProxy> instance_;
+    // Handlers running on the GUI thread just now.
+    static int runningHandlers_;
 
     QSharedPointer<Protocol> connection_;
     uint32_t sessionId_;
     QString userSid_;
     System::Delegate<void()> disposed_;
+    // The last reference of an ended link whose connection's end releases it.
+    QSharedPointer<TestExecutorProxy> retired_;
     System::EventHandle ended_;
 };
 

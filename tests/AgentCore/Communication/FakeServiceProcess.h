@@ -10,11 +10,13 @@
 namespace Zorv {
 namespace Testing {
 
-// The fake service program on the agent pipe of the test's VELANTA_ROOT; its
-// output names every call it receives.
+// The fake service program (or another fake of the tools folder) on its pipe
+// in the test's VELANTA_ROOT; its output names every call it receives.
 class FakeServiceProcess
 {
 public:
+    explicit FakeServiceProcess(QString const& program = "FakeService") : program_(program) {}
+
     ~FakeServiceProcess()
     {
         process_.closeWriteChannel();
@@ -24,7 +26,7 @@ public:
 
     void Start(QStringList const& arguments)
     {
-        process_.start(GetBuildBinaryDirectory() + "/FakeService", arguments);
+        process_.start(GetBuildBinaryDirectory() + "/" + program_, arguments);
         ASSERT_TRUE(process_.waitForStarted(60000));
         ASSERT_TRUE(WaitForOutput("listening on")) << qPrintable(output_);
     }
@@ -53,6 +55,7 @@ public:
     QString const& Output() const { return output_; }
 
 private:
+    QString program_;
     QProcess process_;
     QString output_;
 };
