@@ -3,20 +3,12 @@
 // and prints the replies and the clicks the agent reports.
 #include "tools/GuiTestExecutor/ExecutorHost.h"
 
+#include "tools/ToolSupport/StartOptions.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFile>
-#include <grp.h>
-#include <unistd.h>
 
-namespace {
-
-bool BecomeUser(uid_t uid)
-{
-    return ::setgroups(0, nullptr) == 0 && ::setgid(uid) == 0 && ::setuid(uid) == 0;
-}
-
-} // namespace
+using Zorv::Testing::StartOptions;
 
 int main(int argc, char** argv)
 {
@@ -35,28 +27,15 @@ int main(int argc, char** argv)
         "Ends when standard input ends.");
     parser.addHelpOption();
     QCommandLineOption pipe("pipe", "The pipe name.", "name", "Velanta_VelantaInternet_TestExecutor_Agent_Pipe");
-    QCommandLineOption uid("uid", "Listen as this user (the program must start as root).", "uid");
-    QCommandLineOption script("script", "Commands run after each handshake.", "file");
-    parser.addOptions({pipe, uid, script});
+    parser.addOption(pipe);
+    StartOptions const start;
+    start.AddTo(parser);
     parser.process(application);
 
     QTextStream out(stdout);
-    if (parser.isSet(uid) && !BecomeUser(parser.value(uid).toUInt()))
-    {
-        out << "FAILED: cannot become uid " << parser.value(uid) << '\n';
-        return 2;
-    }
     QStringList startScript;
-    if (parser.isSet(script))
-    {
-        QFile file(parser.value(script));
-        if (!file.open(QIODevice::ReadOnly))
-        {
-            out << "FAILED: cannot read " << file.fileName() << '\n';
-            return 2;
-        }
-        startScript = QString::fromUtf8(file.readAll()).split('\n');
-    }
+    if (!start.Apply(parser, out, &startScript))
+        return 2;
     Zorv::Testing::ExecutorHost host(startScript, out);
     host.Listen(parser.value(pipe));
     QTextStream in(stdin);
