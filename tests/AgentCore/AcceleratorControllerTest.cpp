@@ -1,45 +1,16 @@
-#include "AgentCore/AcceleratorController.h"
-#include "tests/AgentCore/AgentApplicationFixture.h"
+#include "tests/AgentCore/AcceleratorControllerFixture.h"
 
-#include "Basis/System/Environment.h"
 #include "Widgetry/GUI/Form.h"
 #include "Widgetry/GuiUnits/GuiAcceleratorUnit.h"
 #include "tests/support/AssertRecorder.h"
-#include "tests/support/TestFiles.h"
 
-#include <QFile>
 #include <QTest>
 
 namespace {
 
 using namespace Zorv;
 
-class AcceleratorControllerTest : public Testing::AgentApplicationFixture
-{
-protected:
-    void SetUp() override
-    {
-        MakeApplication();
-        ASSERT_TRUE(application_->initialize(false, true));
-        for (char const* path : {"App.Actions.RestartService", "App.Actions.StopService", "App.TestForm.Actions.Minimize"})
-            Record<>(path);
-        Record<QString>("App.TestForm.Actions.Hide");
-        Record<>("App.Events.HideAllFormsRaised", "Note");
-        // The troubleshooter's stand-in notes its arguments, one line per start.
-        ASSERT_TRUE(Testing::WriteTestFile(StandIn(), "#!/bin/sh\necho \"started $#$*\" >> \"$0.log\"\n"));
-        QFile::setPermissions(StandIn(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        GUI::AcceleratorController::SetTroubleshooterProgram(StandIn());
-    }
-
-    void TearDown() override { GUI::AcceleratorController::SetTroubleshooterProgram(QString()); }
-
-    static QString StandIn() { return System::RuntimePaths::GetUserDataDirectory() + "/FixAssist"; }
-    static QString StandInLog()
-    {
-        QFile log(StandIn() + ".log");
-        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
-    }
-};
+using AcceleratorControllerTest = Testing::AcceleratorControllerFixture;
 
 TEST_F(AcceleratorControllerTest, KeysOnAFocusedFormRunTheirUnitsUnlessLocked)
 {
