@@ -41,9 +41,6 @@ int main(int argc, char** argv)
                                                                         : FakeServiceHost::Answer;
     FakeServiceHost host(handshake, startScript, out);
     host.Listen(parser.value(pipe));
-    QTextStream in(stdin);
-    QString line;
-    while (in.readLineInto(&line))
-        host.RunCommand(line);
+    host.RunStandardInput();
     return 0;
 }

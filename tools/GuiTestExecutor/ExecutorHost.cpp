@@ -1,8 +1,6 @@
 #include "tools/GuiTestExecutor/ExecutorHost.h"
 
-#include "Basis/Communication/PipeProtocol.h"
 #include "Basis/Communication/RemoteInvoker.h"
-#include "Basis/Communication/SerializationException.h"
 #include "Basis/System/DateTime.h"
 
 #include <QUrl>
@@ -10,7 +8,6 @@
 namespace Zorv {
 namespace Testing {
 
-using Communication::PipeProtocol;
 using Communication::Protocol;
 using Communication::ProtocolMessage;
 using Communication::RemoteInvoker;
@@ -42,106 +39,38 @@ QString Hex(ProtocolMessage const& rest)
 
 } // namespace
 
-ExecutorHost::ExecutorHost(QStringList const& startScript, QTextStream& out) : startScript_(startScript), out_(out) {}
+ExecutorHost::ExecutorHost(QStringList const& startScript, QTextStream& out)
+    : PipeHost(out), startScript_(startScript)
+{}
 
 ExecutorHost::~ExecutorHost()
 {
-    if (!pipeName_.isEmpty())
-        PipeProtocol::StopListening(pipeName_);
-    QSharedPointer<Protocol> agent;
-    bool waitForEnd = false;
-    {
-        CriticalSectionLock guard(lock_);
-        agent.swap(agent_);
-        // A connection that ended earlier left the event set.
-        closed_.Reset();
-        waitForEnd = open_ > 0;
-    }
-    if (agent)
-        agent->Disconnect();
-    agent.reset();
-    if (waitForEnd)
-        closed_.WaitOne();
+    Close();
 }
 
-void ExecutorHost::Listen(QString const& pipeName)
+void ExecutorHost::ReceiveCall(int kind, int id, QString const& name, ProtocolMessage& message)
 {
-    pipeName_ = pipeName;
-    PipeProtocol::StartListening(pipeName, [this](QSharedPointer<Protocol> agent) { Accept(agent); });
-    Print("listening on " + pipeName);
-}
-
-void ExecutorHost::Accept(QSharedPointer<Protocol> agent)
-{
-    agent->MessageReceived.Add(Protocol::MessageHandler(this, &ExecutorHost::Receive));
-    Protocol* const raw = agent.data();
-    agent->SetDisposedDelegate([this, raw] { Ended(raw); });
+    if (kind == RemoteInvoker::Response)
     {
-        CriticalSectionLock guard(lock_);
-        agent_ = agent;
-        ++open_;
+        QString const bytes = Hex(message);
+        Print("reply " + name + (bytes.isEmpty() ? QString() : " " + bytes));
     }
-    Print("connected");
-    agent->Start();
-}
-
-void ExecutorHost::Ended(Protocol* agent)
-{
-    Print("disconnected");
-    QSharedPointer<Protocol> ended;
+    else if (name == "InitializeConnection")
     {
-        CriticalSectionLock guard(lock_);
-        if (agent_.data() == agent)
-            ended.swap(agent_);
-        if (--open_ == 0)
-            closed_.Set();
+        PrintHandshake(message);
     }
-}
-
-QSharedPointer<Protocol> ExecutorHost::Agent()
-{
-    CriticalSectionLock guard(lock_);
-    return agent_;
-}
-
-void ExecutorHost::Receive(QString const& channel, ProtocolMessage& message, bool& handled)
-{
-    if (channel != RemoteInvoker::ChannelName)
-        return;
-    handled = true;
-    int kind = 0;
-    int id = 0;
-    QString name;
-    try
+    else if (name == "ProcessControlClicked")
     {
-        message >> kind >> id >> name;
-        if (kind == RemoteInvoker::Response)
-        {
-            QString const bytes = Hex(message);
-            Print("reply " + name + (bytes.isEmpty() ? QString() : " " + bytes));
-        }
-        else if (name == "InitializeConnection")
-        {
-            PrintHandshake(message);
-        }
-        else if (name == "ProcessControlClicked")
-        {
-            QString control;
-            System::DateTime time;
-            message >> control >> time;
-            Print("clicked " + control + " " + QString::number(time.GetSeconds()));
-        }
-        else
-        {
-            Print("received " + name);
-        }
+        QString control;
+        System::DateTime time;
+        message >> control >> time;
+        Print("clicked " + control + " " + QString::number(time.GetSeconds()));
     }
-    catch (Communication::SerializationException const&)
+    else
     {
-        Print("unreadable call " + name);
-        return;
+        Print("received " + name);
     }
-    QSharedPointer<Protocol> const agent = Agent();
+    QSharedPointer<Protocol> const agent = Current();
     if (agent && kind == RemoteInvoker::Request)
         agent->SendMessageAsync(RemoteInvoker::CreateMessage(RemoteInvoker::Response, id, name));
     if (name != "InitializeConnection")
@@ -163,31 +92,21 @@ void ExecutorHost::PrintHandshake(ProtocolMessage& arguments)
               .arg(sid, console ? "true" : "false"));
 }
 
-bool ExecutorHost::RunCommand(QString const& line)
+bool ExecutorHost::RunVerb(QString const& verb, QStringList const& words)
 {
-    QStringList words = line.trimmed().split(' ', Qt::SkipEmptyParts);
-    if (words.isEmpty() || words[0].startsWith('#'))
-        return true;
-    QString const verb = words.takeFirst();
-    if ((verb == "request" || verb == "send") && !words.isEmpty())
-        return Call(verb == "request", words);
-    if (verb == "close" && words.isEmpty())
-    {
-        if (QSharedPointer<Protocol> agent = Agent())
-            agent->Disconnect();
-        return true;
-    }
-    Print("FAILED: cannot read the command: " + line);
-    return false;
+    if ((verb != "request" && verb != "send") || words.isEmpty())
+        return false;
+    Call(verb == "request", words);
+    return true;
 }
 
-bool ExecutorHost::Call(bool isRequest, QStringList words)
+void ExecutorHost::Call(bool isRequest, QStringList words)
 {
     QString const name = words.takeFirst();
     int id = 0;
     if (isRequest)
     {
-        CriticalSectionLock guard(lock_);
+        CriticalSectionLock guard(idLock_);
         id = ++nextRequestId_;
     }
     QSharedPointer<ProtocolMessage> message = RemoteInvoker::CreateMessage(
@@ -197,24 +116,16 @@ bool ExecutorHost::Call(bool isRequest, QStringList words)
         if (!AppendArgument(word, *message))
         {
             Print("FAILED: cannot read the argument " + word);
-            return false;
+            return;
         }
     }
-    QSharedPointer<Protocol> const agent = Agent();
+    QSharedPointer<Protocol> const agent = Current();
     if (!agent || !agent->SendMessage(message))
     {
         Print("FAILED: no agent for " + name);
-        return false;
+        return;
     }
     Print("sent " + name);
-    return true;
-}
-
-void ExecutorHost::Print(QString const& line)
-{
-    CriticalSectionLock guard(lock_);
-    out_ << line << '\n';
-    out_.flush();
 }
 
 } // namespace Testing

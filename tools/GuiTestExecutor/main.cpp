@@ -38,9 +38,6 @@ int main(int argc, char** argv)
         return 2;
     Zorv::Testing::ExecutorHost host(startScript, out);
     host.Listen(parser.value(pipe));
-    QTextStream in(stdin);
-    QString line;
-    while (in.readLineInto(&line))
-        host.RunCommand(line);
+    host.RunStandardInput();
     return 0;
 }

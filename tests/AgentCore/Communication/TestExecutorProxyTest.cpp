@@ -121,6 +121,12 @@ protected:
     }
 
     static bool Connect() { return TestExecutorProxy::TryConnect(&NoteExecutorDisposal); }
+    // Connects and waits until the executor has the connection, so that it can act on it.
+    bool Link()
+    {
+        int const handshakes = CountHeard("handshake");
+        return Connect() && RunUntil([&] { return CountHeard("handshake") > handshakes; });
+    }
     static bool IsLinked()
     {
         System::CriticalSectionLock guard(TestExecutorProxy::SyncRoot);
@@ -143,7 +149,7 @@ TEST_F(TestExecutorLinkTest, ConnectsOnceAndSendsTheHandshakeFirst)
     EXPECT_FALSE(log.ReadAll().contains("TestExecutorProxy"));
 
     StartExecutor();
-    ASSERT_TRUE(Connect());
+    ASSERT_TRUE(Link());
     ASSERT_TRUE(Heard("handshake "));
     EXPECT_TRUE(executor_.Output().contains("connected\nhandshake Master-173_6606_auto_VLT session="))
         << qPrintable(executor_.Output());
@@ -158,7 +164,7 @@ TEST_F(TestExecutorLinkTest, TheExecutorsCallsActOnARealWindow)
 {
     MakeAgent(true);
     StartExecutor();
-    ASSERT_TRUE(Connect());
+    ASSERT_TRUE(Link());
     LogCapture log;
     QString const secondPage = GuiTestManager::getInstance()->getControlId(tabs_->widget(1));
 
@@ -213,13 +219,13 @@ TEST_F(TestExecutorLinkTest, EachEndOfALinkIsToldOnce)
 
     // The executor hangs up: the end is seen on the receive thread.
     StartExecutor();
-    ASSERT_TRUE(Connect());
+    ASSERT_TRUE(Link());
     executor_.Command("close");
     ASSERT_TRUE(RunUntil([] { return executorDisposals == 1; }));
     EXPECT_FALSE(IsLinked());
 
     // The agent ends it: the closed pipe's own end afterwards changes nothing.
-    ASSERT_TRUE(Connect());
+    ASSERT_TRUE(Link());
     TestExecutorProxy::TryDisconnect();
     EXPECT_EQ(executorDisposals, 2);
     EXPECT_FALSE(IsLinked());
@@ -249,7 +255,7 @@ TEST_F(TestExecutorLinkTest, EndingTheLinkWhileARequestWaitsForTheGuiThread)
 {
     MakeAgent(true);
     StartExecutor();
-    ASSERT_TRUE(Connect());
+    ASSERT_TRUE(Link());
     executor_.Command("request SetTestExecutionMode i:1");
     ASSERT_TRUE(Heard("reply SetTestExecutionMode"));
 
@@ -264,7 +270,7 @@ TEST_F(TestExecutorLinkTest, EndingTheLinkWhileARequestWaitsForTheGuiThread)
     EXPECT_EQ(TakeCalls(), QStringList("clicked Go"));
 
     // A handler whose click ends the link: the connection waits for that very handler.
-    ASSERT_TRUE(Connect());
+    ASSERT_TRUE(Link());
     executor_.Command("request SetTestExecutionMode i:1");
     disconnectOnClick_ = true;
     executor_.Command("request Click s:TestWindow.Go");
