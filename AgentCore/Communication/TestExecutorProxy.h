@@ -63,7 +63,8 @@ private:
 
     // Logs the end of the current link and calls its disposed delegate.
     void End();
-    // Calls the manager with a handler counted as running; null once the manager is gone.
+    // Logs the call and asks the manager, the handler counted as running; the
+    // failure answer once the manager is gone.
     template <typename R, typename F>
     static R AskManager(QString const& call, R failure, F const& ask);
     // Returns once the connection's end has been handled.
