@@ -46,12 +46,14 @@ int AgentApplication::dateCheckInterval_ = 5000;
 int AgentApplication::idleCheckInterval_ = 60000;
 int AgentApplication::idleAfter_ = 5 * 60000;
 int AgentApplication::serviceReconnectInterval_ = 2500;
+int AgentApplication::testExecutorReconnectInterval_ = 5000;
 QString AgentApplication::serviceProgram_;
 AgentApplication::FailureNotice AgentApplication::failureNotice_ = &ShowFailureMessageBox;
 
 AgentApplication::AgentApplication(int& argc, char** argv, bool developerExtras)
     : QApplication(argc, argv), developerExtras_(developerExtras), locked_(false), newWidgetContent_(false),
-      started_(false), cleanedUp_(false), restartRequested_(false), trafficSampleDate_(0), serviceTimer_(0)
+      started_(false), cleanedUp_(false), restartRequested_(false), trafficSampleDate_(0), serviceTimer_(0),
+      testExecutorTimer_(0)
 {
     instance_ = this;
     AgentSettings::InitializeSettings();

@@ -16,8 +16,9 @@ class GuiTestManager;
 class PluginJsLoader;
 
 namespace GUI {
+class AcceleratorController;
 class Notifier;
-}
+} // namespace GUI
 namespace GuiUnits {
 class GuiPropertiesUnit;
 }
@@ -30,6 +31,7 @@ class SecurityConfiguration;
 } // namespace Security
 namespace System {
 class AssertNotifier;
+class DateTime;
 class SynchronizeInvoke;
 } // namespace System
 
@@ -63,6 +65,12 @@ public:
     System::SynchronizeInvoke* getGuiInvoker() const { return guiInvoker_.data(); }
 
     void ConnectToServiceTimerRoutine();
+    // The test-executor link, with "EmulationEnabled" only: connects, and after
+    // a disconnection (on any thread) tries again every 5000 ms.
+    void ConnectToTestExecutorTimerRoutine();
+    void TestExecutorProxy_Disconnected();
+    // Tells a linked executor of a click the test manager recorded.
+    void guiTestManager_controlClicked(QString const& id, System::DateTime const& time);
     // The user's login session became the foreground one, or left it.
     void processSessionActivated();
     void processSessionDeactivated();
@@ -78,6 +86,7 @@ public:
     void hideAllForms();
     void lock(bool locked);
     bool isLocked() const { return locked_; }
+    QPointer<GUI::AcceleratorController> getAcceleratorController() const { return acceleratorController_; }
     void showTrayIcon(bool show);
     void clipboardSetText(QString const& text);
     void clipboardClear();
@@ -92,6 +101,8 @@ public:
     // Tests shorten the reconnection period (2500 ms) and name the service
     // program whose version must equal the agent's (empty: the installed one).
     static void SetServiceLink(int reconnectMilliseconds, QString const& serviceProgram);
+    // Tests shorten the test executor's reconnection period (5000 ms).
+    static void SetTestExecutorReconnectInterval(int milliseconds);
     // Shows a start-up failure to the user; tests replace the message box.
     using FailureNotice = void (*)(QString const& text);
     static void SetFailureNotice(FailureNotice notice);
@@ -115,8 +126,12 @@ private:
     void setLanguageProperties(Localization::LANGUAGE language);
     void writeStartProperties();
     void startTimers();
-    void startServiceLink();
+    // False when the service's version differs from the agent's.
+    bool startServiceLink();
     void stopServiceLink();
+    void startTestExecutorLink(bool versionsMatch);
+    void stopTestExecutorLink();
+    void restartTestExecutorTimer();
     void startSessionMonitor();
     // The HTTP facade's place in start and stop.
     void startHttpFacade();
@@ -138,6 +153,7 @@ private:
     QScopedPointer<Scripting::ScriptingHost> scriptingHost_;
     QScopedPointer<System::AssertNotifier> assertNotifier_;
     QPointer<GUI::Notifier> notifier_;
+    QPointer<GUI::AcceleratorController> acceleratorController_;
     QPointer<PluginJsLoader> jsLoader_;
     QScopedPointer<UserInputWatcher> inputWatcher_;
     QScopedPointer<LoginSessionMonitor> sessionMonitor_;
@@ -154,12 +170,15 @@ private:
     // Seconds of the local midnight last written to "TrafficSampleDate".
     qint64 trafficSampleDate_;
     unsigned int serviceTimer_;
+    // 0 while the agent does not look for a test executor.
+    unsigned int testExecutorTimer_;
 
     static AgentApplication* instance_;
     static int dateCheckInterval_;
     static int idleCheckInterval_;
     static int idleAfter_;
     static int serviceReconnectInterval_;
+    static int testExecutorReconnectInterval_;
     static QString serviceProgram_;
     static FailureNotice failureNotice_;
     static RestartLauncher restartLauncher_;

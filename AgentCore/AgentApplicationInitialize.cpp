@@ -2,6 +2,7 @@
 // interface registry, the App units, content, plug-ins and script plug-ins.
 #include "AgentCore/AgentApplication.h"
 
+#include "AgentCore/AcceleratorController.h"
 #include "AgentCore/AgentAssertNotifier.h"
 #include "AgentCore/AgentSettings.h"
 #include "AgentCore/PluginJsLoader.h"
@@ -96,6 +97,9 @@ bool AgentApplication::initialize(bool highlightActiveForm, bool skipSecurity)
     GuiUnitsTree::Root()["App"].AddChildUnit(new GuiPropertiesUnit("Properties"));
     GuiUnitsTree::Root()["App.Update"].AddChildUnit(new GuiPropertiesUnit("Properties"));
     contentDirectory_ = content_.Prepare();
+
+    // Before the plug-ins, so that every form they set up binds the keys.
+    acceleratorController_ = new GUI::AcceleratorController(this);
 
     jsLoader_ = new PluginJsLoader(this);
     plugins_.Load();

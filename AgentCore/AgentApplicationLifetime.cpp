@@ -51,7 +51,7 @@ void AgentApplication::start(bool withHttpFacade)
     started_ = true;
     if (withHttpFacade)
         startHttpFacade();
-    startServiceLink();
+    startTestExecutorLink(startServiceLink());
     startTimers();
     startSessionMonitor();
     if (!arguments().contains("/minimized"))
@@ -122,6 +122,7 @@ void AgentApplication::stop()
 {
     stopHttpFacade();
     stopServiceLink();
+    stopTestExecutorLink();
 }
 
 void AgentApplication::cleanUp()

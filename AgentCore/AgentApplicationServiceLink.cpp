@@ -24,19 +24,20 @@ QString ServiceProgram(QString const& configured)
 
 } // namespace
 
-void AgentApplication::startServiceLink()
+bool AgentApplication::startServiceLink()
 {
     Version const service = Version::RetrieveApplicationVersion(ServiceProgram(serviceProgram_));
     if (service != Version::RetrieveCurrentApplicationVersion())
     {
         ServiceProxy::SetApplicationCorrupted();
-        return;
+        return false;
     }
     ServiceProxy::TryConnect(true);
     serviceTimer_ = guiInvoker_->CreateTimer();
     guiInvoker_->StartTimer(serviceTimer_,
                             System::Delegate<void()>(this, &AgentApplication::ConnectToServiceTimerRoutine),
                             serviceReconnectInterval_, false);
+    return true;
 }
 
 void AgentApplication::startSessionMonitor()

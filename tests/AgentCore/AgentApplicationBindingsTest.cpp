@@ -45,12 +45,13 @@ protected:
 TEST_F(AgentApplicationBindingsTest, UnitsAreMadeInTheirFixedOrder)
 {
     QStringList const actions = ChildIds("App.Actions");
-    EXPECT_EQ(actions.mid(0, 10), QStringList({"OpenUrl", "OpenPelmoUrl", "StartService", "RestartService",
+    // The accelerator controller's action comes first: it is made before the plug-ins load.
+    EXPECT_EQ(actions.mid(0, 11), QStringList({"ShowTroubleshooting", "OpenUrl", "OpenPelmoUrl", "StartService", "RestartService",
                                                "StopService", "DisableConflictingServices", "RestartAgent", "Connect",
                                                "StartDisconnecting", "Refresh"}));
     EXPECT_EQ(actions.mid(actions.size() - 3),
               QStringList({"SetAutoNetworkSelection", "TryOpenHttpFacadeUrl", "TryCloseHttpFacadeUrl"}));
-    EXPECT_EQ(actions.size(), 53);
+    EXPECT_EQ(actions.size(), 54);
     EXPECT_EQ(ChildIds("App.Clipboard.Actions"), QStringList({"SetText", "Clear"}));
     EXPECT_EQ(ChildIds("App.Security.Actions"), QStringList("Encrypt"));
     EXPECT_EQ(ChildIds("App.Update.Actions"), QStringList({"ProcessUpdateInstallUserConfirmation", "TryInstallUpdate", "InstallUpdate",

@@ -30,7 +30,8 @@ void AppendToJournal(std::string const& line)
     }
 }
 
-// The App units a plug-in can rely on at its initialisation, and what it must not see yet.
+// The App units a plug-in can rely on at its initialisation, and what it must not see yet
+// (the bound actions; the accelerator controller's one is there already).
 std::string DescribeAppTree()
 {
     using Zorv::GuiUnits::GuiUnitsTree;
@@ -38,8 +39,7 @@ std::string DescribeAppTree()
     auto* properties = dynamic_cast<Zorv::GuiUnits::GuiPropertiesUnit*>(GuiUnitsTree::Root()["App.Properties"].GetUnit());
     bool const anyProperty = properties != nullptr && properties->HasProperty("ContentDirectory");
     return std::string("sees Properties=") + has("App.Properties") + " UpdateProperties=" +
-           has("App.Update.Properties") + " Actions=" +
-           (GuiUnitsTree::Root()["App.Actions"].GetChildUnits().isEmpty() ? "0" : "1") +
+           has("App.Update.Properties") + " Actions=" + has("App.Actions.OpenUrl") +
            " ContentDirectory=" + (anyProperty ? "1" : "0");
 }
 

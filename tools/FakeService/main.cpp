@@ -2,23 +2,14 @@
 // every call the agent sends, and pushes the calls read from standard input.
 #include "tools/FakeService/FakeServiceHost.h"
 
+#include "tools/ToolSupport/StartOptions.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFile>
 #include <QTextStream>
-#include <grp.h>
-#include <unistd.h>
 
 using Zorv::Testing::FakeServiceHost;
-
-namespace {
-
-bool BecomeUser(uid_t uid)
-{
-    return ::setgroups(0, nullptr) == 0 && ::setgid(uid) == 0 && ::setuid(uid) == 0;
-}
-
-} // namespace
+using Zorv::Testing::StartOptions;
 
 int main(int argc, char** argv)
 {
@@ -36,36 +27,20 @@ int main(int argc, char** argv)
     QCommandLineOption pipe("pipe", "The pipe name.", "name", "Velanta_VelantaInternet_Service_Agent_Pipe");
     QCommandLineOption refuse("refuse", "Close the connection when the handshake comes.");
     QCommandLineOption silent("silent", "Answer nothing, push nothing on the handshake.");
-    QCommandLineOption uid("uid", "Listen as this user (the program must start as root).", "uid");
-    QCommandLineOption script("script", "Commands run after each answered handshake.", "file");
-    parser.addOptions({pipe, refuse, silent, uid, script});
+    parser.addOptions({pipe, refuse, silent});
+    StartOptions const start;
+    start.AddTo(parser);
     parser.process(application);
 
     QTextStream out(stdout);
-    if (parser.isSet(uid) && !BecomeUser(parser.value(uid).toUInt()))
-    {
-        out << "FAILED: cannot become uid " << parser.value(uid) << '\n';
-        return 2;
-    }
     QStringList startScript;
-    if (parser.isSet(script))
-    {
-        QFile file(parser.value(script));
-        if (!file.open(QIODevice::ReadOnly))
-        {
-            out << "FAILED: cannot read " << file.fileName() << '\n';
-            return 2;
-        }
-        startScript = QString::fromUtf8(file.readAll()).split('\n');
-    }
+    if (!start.Apply(parser, out, &startScript))
+        return 2;
     FakeServiceHost::HANDSHAKE const handshake = parser.isSet(refuse)   ? FakeServiceHost::Refuse
                                                  : parser.isSet(silent) ? FakeServiceHost::Silent
                                                                         : FakeServiceHost::Answer;
     FakeServiceHost host(handshake, startScript, out);
     host.Listen(parser.value(pipe));
-    QTextStream in(stdin);
-    QString line;
-    while (in.readLineInto(&line))
-        host.RunCommand(line);
+    host.RunStandardInput();
     return 0;
 }

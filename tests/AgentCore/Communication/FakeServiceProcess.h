@@ -1,6 +1,12 @@
 #pragma once
 
+#include "Basis/System/RuntimePaths.h"
 #include "tests/support/TestRoot.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QProcess>
 #include <QString>
@@ -10,11 +16,26 @@
 namespace Zorv {
 namespace Testing {
 
-// The fake service program on the agent pipe of the test's VELANTA_ROOT; its
-// output names every call it receives.
+// Lets a fake run as uid listen in the pipe folder: the test root (0700) and
+// the folders down to it become 0755, the pipe folder the uid's.
+inline void HandPipeFolderTo(uid_t uid)
+{
+    QString const root = System::RuntimePaths::GetRoot();
+    QString const pipes = System::RuntimePaths::GetPipeDirectory();
+    ASSERT_TRUE(QDir().mkpath(pipes));
+    ASSERT_EQ(::chmod(root.toLocal8Bit().constData(), 0755), 0);
+    for (QString folder = pipes; folder.startsWith(root + "/"); folder = QFileInfo(folder).path())
+        ASSERT_EQ(::chmod(folder.toLocal8Bit().constData(), 0755), 0);
+    ASSERT_EQ(::chown(pipes.toLocal8Bit().constData(), uid, uid), 0);
+}
+
+// The fake service program (or another fake of the tools folder) on its pipe
+// in the test's VELANTA_ROOT; its output names every call it receives.
 class FakeServiceProcess
 {
 public:
+    explicit FakeServiceProcess(QString const& program = "FakeService") : program_(program) {}
+
     ~FakeServiceProcess()
     {
         process_.closeWriteChannel();
@@ -24,7 +45,7 @@ public:
 
     void Start(QStringList const& arguments)
     {
-        process_.start(GetBuildBinaryDirectory() + "/FakeService", arguments);
+        process_.start(GetBuildBinaryDirectory() + "/" + program_, arguments);
         ASSERT_TRUE(process_.waitForStarted(60000));
         ASSERT_TRUE(WaitForOutput("listening on")) << qPrintable(output_);
     }
@@ -53,6 +74,7 @@ public:
     QString const& Output() const { return output_; }
 
 private:
+    QString program_;
     QProcess process_;
     QString output_;
 };

@@ -85,13 +85,7 @@ TEST_F(FakeServiceTest, APipeHeldByAnotherUserIsRefusedBeforeTheHandshake)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to run the fake service as another user";
-    QString const root = System::RuntimePaths::GetRoot();
-    QString const pipes = System::RuntimePaths::GetPipeDirectory();
-    ASSERT_TRUE(QDir().mkpath(pipes));
-    ASSERT_EQ(::chmod(root.toLocal8Bit().constData(), 0755), 0);
-    for (QString folder = pipes; folder.startsWith(root + "/"); folder = QFileInfo(folder).path())
-        ASSERT_EQ(::chmod(folder.toLocal8Bit().constData(), 0755), 0);
-    ASSERT_EQ(::chown(pipes.toLocal8Bit().constData(), 65534, 65534), 0);
+    HandPipeFolderTo(65534);
     StartFake({"--uid", "65534"});
 
     LogCapture log;

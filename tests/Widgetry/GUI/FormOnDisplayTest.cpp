@@ -2,6 +2,7 @@
 #include "Widgetry/GUI/Form.h"
 #include "Widgetry/GuiUnits/GuiAcceleratorUnit.h"
 #include "tests/Widgetry/GuiUnits/GuiUnitsTreeFixture.h"
+#include "tests/support/DisplayInput.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -16,59 +17,16 @@ using Zorv::GUI::Form;
 
 namespace {
 
-// Counts the key and button releases that reach the application.
-class OnDisplayReleaseCounter : public QObject
-{
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched->isWidgetType() && event->type() == QEvent::KeyRelease)
-        {
-            int const key = static_cast<QKeyEvent*>(event)->key();
-            if (key != Qt::Key_Control && key != Qt::Key_Shift && key != Qt::Key_Alt && key != Qt::Key_Meta)
-                ++keys;
-        }
-        if (watched->isWidgetType() && event->type() == QEvent::MouseButtonRelease)
-            ++buttons;
-        return false;
-    }
-
-    int keys = 0;
-    int buttons = 0;
-};
-
 class OnDisplayFormTest : public Zorv::Testing::GuiUnitsTreeFixture
 {
 protected:
-    OnDisplayFormTest() { qApp->installEventFilter(&releases_); }
-    ~OnDisplayFormTest() override { qApp->removeEventFilter(&releases_); }
-
-    // Runs xdotool with the arguments and waits until the display's events came back.
-    void XdoTool(QStringList const& arguments, std::function<bool()> const& arrived)
+    static void XdoTool(QStringList const& arguments, std::function<bool()> const& arrived)
     {
-        QProcess xdotool;
-        xdotool.start("xdotool", arguments);
-        ASSERT_TRUE(xdotool.waitForFinished(10000)) << arguments.join(' ').toStdString();
-        ASSERT_EQ(xdotool.exitCode(), 0) << xdotool.readAllStandardError().toStdString();
-        QDeadlineTimer const limit(30000);
-        while (!arrived() && !limit.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        ASSERT_TRUE(arrived()) << arguments.join(' ').toStdString();
+        Zorv::Testing::DisplayInput::XdoTool(arguments, arrived);
     }
+    static void ShowActive(Form& form) { Zorv::Testing::DisplayInput::ShowActive(form); }
 
-    void ShowActive(Form& form)
-    {
-        form.setGeometry(200, 150, 240, 160);
-        form.show();
-        form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form, 30000));
-        // For people to look at, in the test's working folder; nothing checks the pixels.
-        QDir().mkpath("screenshots");
-        form.grab().save(QString("screenshots/%1.png")
-                             .arg(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    }
-
-    OnDisplayReleaseCounter releases_;
+    Zorv::Testing::DisplayInput releases_;
 };
 
 TEST_F(OnDisplayFormTest, KeysFromTheXServerRunTheFormsAccelerators)
