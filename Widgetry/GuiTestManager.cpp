@@ -119,12 +119,17 @@ QString GuiTestManager::getControlId(QObject* control) const
 
 QObject* GuiTestManager::FindControl(QString const& id) const
 {
+    // An unnamed object shares its nearest named ancestor's id (a combo box's
+    // pop-up shares the combo box's); only the named one is the control.
+    auto const isControl = [this, &id](QObject* o) {
+        return (!o->objectName().isEmpty() || o->property(NodePathProperty).isValid()) && getControlId(o) == id;
+    };
     for (QWidget* window : QApplication::topLevelWidgets())
     {
-        if (getControlId(window) == id)
+        if (isControl(window))
             return window;
         for (QObject* child : window->findChildren<QObject*>())
-            if (getControlId(child) == id)
+            if (isControl(child))
                 return child;
     }
     return nullptr;

@@ -164,10 +164,19 @@ TEST_F(GuiTestManagerTest, SelectingAnItemReportsOnlyTheActivation)
     ASSERT_EQ(activated.size(), 1);
     EXPECT_EQ(activated.at(0).at(0).toInt(), 2);
 
+    // Its pop-up, once made, is an unnamed window under the same id.
+    choice->showPopup();
+    choice->hidePopup();
+    EXPECT_TRUE(manager.selectItem(TestManagerForm + "Choice", 1));
+    EXPECT_EQ(choice->currentIndex(), 1);
+    QSharedPointer<QString> const text = manager.getText(TestManagerForm + "Choice");
+    ASSERT_FALSE(text.isNull());
+    EXPECT_EQ(*text, "b");
+
     choice->setEnabled(false);
     EXPECT_FALSE(manager.selectItem(TestManagerForm + "Choice", 0));
     EXPECT_FALSE(manager.selectItem(TestManagerForm + "OkButton", 0));
-    EXPECT_EQ(choice->currentIndex(), 2);
+    EXPECT_EQ(choice->currentIndex(), 1);
 }
 
 TEST_F(GuiTestManagerTest, AUserClickIsReportedOnceInRecordingMode)
