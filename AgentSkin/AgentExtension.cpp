@@ -5,6 +5,9 @@
 #include "AgentSkin/GuiUnits/GuiScriptableUnitWebViews.h"
 #include "AgentSkin/GuiUnits/VltNewsFormUnit.h"
 #include "AgentSkin/GuiUnits/VltTellivoxFormUnit.h"
+#include "AgentSkin/Network/GuiUnits/VltPasswordChangeFormUnit.h"
+#include "AgentSkin/Network/GuiUnits/VltPasswordProtectionModeFormUnit.h"
+#include "AgentSkin/Network/GuiUnits/VltPasswordResetFormUnit.h"
 #include "AgentSkin/Support/GuiUnits/VltFeedbackFormUnit.h"
 #include "Basis/System/Delegate.h"
 #include "Widgetry/GuiUnits/GuiActionUnit.h"
@@ -27,6 +30,9 @@ void InitializeAgentExtension(QString const& storageFolder, bool developerExtras
     // Attaching runs each unit's Init, in this order.
     auto attach = [](Zorv::GuiUnits::GuiUnitBase* unit) { Zorv::GuiUnits::GuiUnitsTree::Root()["App"].AddChildUnit(unit); };
     attach(new Zorv::Support::GuiUnits::VltFeedbackFormUnit("FeedbackForm"));
+    attach(new Zorv::Network::GuiUnits::VltPasswordProtectionModeFormUnit("PasswordProtectionModeForm"));
+    attach(new Zorv::Network::GuiUnits::VltPasswordResetFormUnit("PasswordResetForm"));
+    attach(new Zorv::Network::GuiUnits::VltPasswordChangeFormUnit("PasswordChangeForm"));
     attach(new Zorv::GuiUnits::VltNewsFormUnit("NewsForm"));
     attach(new Zorv::GuiUnits::VltTellivoxFormUnit("TellivoxForm"));
     attach(new Zorv::GuiUnits::CompactMainWindow::VltCompactMainFormUnit("CompactForm"));

@@ -1,4 +1,7 @@
 // The skin's part of the agent start: the web engine's storage and extras.
+#include "AgentSkin/Network/GuiUnits/VltPasswordChangeFormUnit.h"
+#include "AgentSkin/Network/GuiUnits/VltPasswordProtectionModeFormUnit.h"
+#include "AgentSkin/Network/GuiUnits/VltPasswordResetFormUnit.h"
 #include "tests/support/SkinHarness.h"
 
 #include <QDir>
@@ -39,6 +42,18 @@ TEST_F(AgentExtensionTest, TheFlagSwitchesDeveloperExtrasOn)
     InitializeSkin(folder_, true);
     EXPECT_TRUE(DeveloperExtras());
     EXPECT_TRUE(QWebSettings::offlineStoragePath().startsWith(folder_));
+}
+
+TEST_F(AgentExtensionTest, ThePinFormsAreAttachedWithoutWidgets)
+{
+    InitializeSkin(folder_, false);
+    using namespace Zorv::Network::GuiUnits;
+    EXPECT_NE(Node("App.PasswordProtectionModeForm").GetUnit<VltPasswordProtectionModeFormUnit>(), nullptr);
+    EXPECT_NE(Node("App.PasswordResetForm").GetUnit<VltPasswordResetFormUnit>(), nullptr);
+    auto* change = Node("App.PasswordChangeForm").GetUnit<VltPasswordChangeFormUnit>();
+    ASSERT_NE(change, nullptr);
+    EXPECT_FALSE(change->IsWidgetCreated());
+    EXPECT_NE(Node("App.PasswordChangeForm.Actions.ShowModal").GetUnit(), nullptr);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTimer>
 
 namespace Zorv {
@@ -94,8 +95,8 @@ QString SceneRunner::RunScene(Scene const& scene)
         application_.changeLanguage(scene.language);
     for (SceneStep const& step : scene.steps)
     {
-        if (!RunStep(step))
-            return "no unit at " + step.path;
+        if (!RunStep(step, scene.unitPath))
+            return "no unit or control at " + step.path;
     }
     QCoreApplication::processEvents();
     auto* widgetable = GuiUnitsTree::Root()[scene.unitPath].GetUnit<GuiUnits::Widgetable>();
@@ -111,8 +112,12 @@ QString SceneRunner::RunScene(Scene const& scene)
     return QString();
 }
 
-bool SceneRunner::RunStep(SceneStep const& step)
+bool SceneRunner::RunStep(SceneStep const& step, QString const& unitPath)
 {
+    auto control = [&step, &unitPath]() -> QWidget* {
+        auto* widgetable = GuiUnitsTree::Root()[unitPath].GetUnit<GuiUnits::Widgetable>();
+        return widgetable == nullptr ? nullptr : widgetable->GetWidget()->findChild<QWidget*>(step.path);
+    };
     switch (step.kind)
     {
     case SceneStep::SetAppProperty:
@@ -127,6 +132,14 @@ bool SceneRunner::RunStep(SceneStep const& step)
     case SceneStep::Wait:
         Pause(step.arguments.value(0).toInt());
         return true;
+    case SceneStep::EnterText:
+        if (auto* edit = qobject_cast<QLineEdit*>(control()))
+            return edit->setText(step.arguments.value(0).toString()), true;
+        return false;
+    case SceneStep::Click:
+        if (QWidget* button = control())
+            return QMetaObject::invokeMethod(button, "clicked");
+        return false;
     }
     return false;
 }

@@ -23,7 +23,8 @@ public:
 
 private:
     QString RunScene(Scene const& scene);
-    static bool RunStep(SceneStep const& step);
+    // False when the step's unit or control is missing.
+    static bool RunStep(SceneStep const& step, QString const& unitPath);
 
     AgentApplication& application_;
     QString folder_;

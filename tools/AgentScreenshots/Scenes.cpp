@@ -1,6 +1,8 @@
 // The scenes: the view decision of each main window in both languages, with
-// sample values in the properties that the views show.
+// sample values in the properties that the views show; the PIN forms in their phases.
 #include "tools/AgentScreenshots/Scenes.h"
+
+#include <QStringList>
 
 namespace Zorv {
 namespace Tools {
@@ -61,6 +63,62 @@ QList<SceneStep> SampleValues()
             Property("Balance", QStringLiteral("153.40"))};
 }
 
+// A PIN form: the states it opens in, a request it makes and the answer.
+struct PinFormScene
+{
+    char const* form;
+    int mainState;
+    char const* triesProperty;
+    int tries;
+    QStringList codes;
+    char const* failureEvent;
+};
+
+QList<PinFormScene> PinFormScenes()
+{
+    return {{"PasswordProtectionModeForm", 8, "PinTriesRemained", 3, {"PasswordLineEdit=1234"},
+             "App.Events.DisableDevicePasswordFailed"},
+            {"PasswordChangeForm", 8, "PinTriesRemained", 2,
+             {"CurrentPasswordLineEdit=1234", "NewPasswordLineEdit=5678", "ConfirmNewPasswordLineEdit=5678"},
+             "App.Events.ChangeDevicePasswordFailed"},
+            {"PasswordResetForm", 16, "PukTriesRemained", 5,
+             {"PukPasswordLineEdit=12345678", "PinPasswordLineEdit=5678", "ConfirmPinPasswordLineEdit=5678"},
+             "App.Events.ResetDevicePasswordFailed"}};
+}
+
+// Each PIN form empty, with its tries line, and after a failed request.
+QList<Scene> PinScenes(Localization::LANGUAGE language)
+{
+    QList<Scene> scenes;
+    for (PinFormScene const& row : PinFormScenes())
+    {
+        QString const path = QString("App.") + row.form;
+        for (char const* phase : {"Empty", "Tries", "Error"})
+        {
+            Scene scene;
+            scene.name = QString("%1_%2_%3").arg(row.form, phase, language == Localization::LANGUAGE_English ? "en" : "ru");
+            scene.language = language;
+            bool const withTries = qstrcmp(phase, "Empty") != 0;
+            scene.steps << Property("AppState", 3) << Property("MainState", row.mainState)
+                        << Property("PasswordProtectionMode", 1)
+                        << Property(row.triesProperty, withTries ? row.tries : -1)
+                        << SceneStep{SceneStep::RunUnit, path + ".Actions.Show", {}};
+            if (qstrcmp(phase, "Error") == 0)
+            {
+                for (QString const& code : row.codes)
+                    scene.steps << SceneStep{SceneStep::EnterText, code.section('=', 0, 0), {code.section('=', 1)}};
+                scene.steps << SceneStep{SceneStep::Click, "OkButton", {}}
+                            << SceneStep{SceneStep::FireEvent, row.failureEvent, {}};
+            }
+            scene.unitPath = path;
+            scene.expectedProperty = "IsOpen";
+            scene.expectedValue = "true";
+            scenes << scene;
+        }
+    }
+    return scenes;
+}
+
 } // namespace
 
 QList<Scene> AllScenes()
@@ -93,6 +151,8 @@ QList<Scene> AllScenes()
             }
         }
     }
+    for (Localization::LANGUAGE language : {Localization::LANGUAGE_English, Localization::LANGUAGE_Russian})
+        scenes << PinScenes(language);
     return scenes;
 }
 

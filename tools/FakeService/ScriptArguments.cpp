@@ -60,6 +60,10 @@ Network::NetworkStatistics StatisticsFromMap(QVariantMap const& map)
     statistics.networkName = map.value("networkName").toString();
     statistics.ipAddress = map.value("ipAddress").toString();
     statistics.totalBytesReceivedToday = map.value("totalBytesReceivedToday").toLongLong();
+    statistics.passwordProtectionMode = static_cast<Network::PASSWORD_PROTECTION_MODE>(
+        map.value("passwordProtectionMode", statistics.passwordProtectionMode).toInt());
+    statistics.pinTriesRemained = map.value("pinTriesRemained", statistics.pinTriesRemained).toInt();
+    statistics.pukTriesRemained = map.value("pukTriesRemained", statistics.pukTriesRemained).toInt();
     return statistics;
 }
 

@@ -50,7 +50,12 @@ public:
         ASSERT_TRUE(WaitForOutput("listening on")) << qPrintable(output_);
     }
 
-    void Command(QString const& line) { process_.write((line + "\n").toUtf8()); }
+    // Written at once: the process may have been started before any event loop.
+    void Command(QString const& line)
+    {
+        process_.write((line + "\n").toUtf8());
+        process_.waitForBytesWritten(60000);
+    }
 
     // Reads the fake's output until it holds text (blocking the GUI thread meanwhile).
     bool WaitForOutput(QString const& text)
