@@ -152,6 +152,11 @@ TEST_F(DetailedTabHeaderTest, ATabWithoutAHeaderButtonChangesNothingOnceTheWindo
     EXPECT_EQ(LiveButtons(), QStringList({"OptionsTab", "AboutTab", "MessagesButton"}));
     EXPECT_TRUE(TabWidget("SettingsTab")->isVisible());
     EXPECT_TRUE(asserts_.GetReports().isEmpty()) << asserts_.GetReports().join("\n").toStdString();
+    // A click from something that is no header button is reported and ignored.
+    Detailed()->TabHeaderButton_Clicked(Window()->ui.MessagesButton);
+    EXPECT_EQ(WindowProperty("CurrentTab").toString(), "SettingsTab");
+    ASSERT_EQ(asserts_.GetReports().size(), 1);
+    EXPECT_TRUE(asserts_.GetReports()[0].contains("Expression: FALSE")) << asserts_.GetReports()[0].toStdString();
 }
 
 TEST_F(DetailedTabHeaderTest, BadgesKeptBeforeTheWindowShowWithItsHeaderAndFollowLaterCalls)

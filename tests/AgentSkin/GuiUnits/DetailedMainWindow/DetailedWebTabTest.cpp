@@ -46,7 +46,10 @@ TEST_F(DetailedWebTabTest, AWebTabShowsItsPageInTheContentAreaAndReloadsIt)
     auto* web = new Zorv::GuiUnits::GuiScriptableUnit(
         "WebTab", engine_.evaluate("({url: '" + server_.Url("/tab.html") + "'})"));
     Node("App.DetailedForm.Tabs").AddChildUnit(web);
+    Node("App.DetailedForm.Tabs.WebTab")
+        .AddChildUnit(new Zorv::GuiUnits::GuiScriptableUnit("TabName", engine_.evaluate("({text: 'Web'})")));
     ShowWindow();
+    EXPECT_EQ(TabButton("WebTab")->text(), "Web");
     EXPECT_EQ(web->GetWidget(), nullptr);
     QTest::mouseClick(TabButton("WebTab"), Qt::LeftButton);
     auto* view = qobject_cast<QWebView*>(web->GetWidget());
