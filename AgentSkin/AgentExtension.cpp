@@ -2,6 +2,7 @@
 // units may make web views as they are attached.
 #include "AgentSkin/AgentSkinExports.h"
 #include "AgentSkin/GuiUnits/CompactMainWindow/VltCompactMainFormUnit.h"
+#include "AgentSkin/GuiUnits/DetailedMainWindow/VltDetailedMainFormUnit.h"
 #include "AgentSkin/GuiUnits/GuiScriptableUnitWebViews.h"
 #include "AgentSkin/GuiUnits/VltNewsFormUnit.h"
 #include "AgentSkin/GuiUnits/VltTellivoxFormUnit.h"
@@ -35,5 +36,6 @@ void InitializeAgentExtension(QString const& storageFolder, bool developerExtras
     attach(new Zorv::Network::GuiUnits::VltPasswordChangeFormUnit("PasswordChangeForm"));
     attach(new Zorv::GuiUnits::VltNewsFormUnit("NewsForm"));
     attach(new Zorv::GuiUnits::VltTellivoxFormUnit("TellivoxForm"));
+    attach(new Zorv::GuiUnits::DetailedMainWindow::VltDetailedMainFormUnit("DetailedForm"));
     attach(new Zorv::GuiUnits::CompactMainWindow::VltCompactMainFormUnit("CompactForm"));
 }

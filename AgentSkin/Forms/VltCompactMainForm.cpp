@@ -1,5 +1,7 @@
 #include "AgentSkin/Forms/VltCompactMainForm.h"
 
+#include "AgentSkin/Forms/FormLayout.h"
+
 #include "Widgetry/GUI/Button.h"
 #include "Widgetry/GUI/Label.h"
 #include "Widgetry/GUI/SmartButton.h"
@@ -7,71 +9,17 @@
 #include <QCoreApplication>
 #include <QVariant>
 
+using namespace Zorv::GUI::FormLayout;
+
 namespace {
-
-char const* const SwitchButtonStyle = "Zorv--GUI--Button #TextLabel\n{\n\tfont: bold 9px \"Tahoma\" ;\n}";
-char const* const FooterButtonStyle =
-    "Zorv--GUI--Button #TextLabel\n{\n\tfont-family: MetaBoldLFC;\n\tfont-size: 16px;\n\tborder:none;\n}\n";
-
-template <typename W>
-W* Make(QWidget* parent, char const* name, QRect const& geometry)
-{
-    auto* widget = new W(parent);
-    widget->setObjectName(QLatin1String(name));
-    widget->setGeometry(geometry);
-    return widget;
-}
-
-void SetFixedPolicy(QWidget* widget)
-{
-    QSizePolicy policy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    policy.setHeightForWidth(widget->sizePolicy().hasHeightForWidth());
-    widget->setSizePolicy(policy);
-}
-
-void SetPlainFrame(QFrame* frame)
-{
-    frame->setFrameShape(QFrame::NoFrame);
-    frame->setFrameShadow(QFrame::Plain);
-}
-
-Zorv::GUI::Button* SwitchButton(QWidget* form, char const* name, QRect const& geometry)
-{
-    auto* button = Make<Zorv::GUI::Button>(form, name, geometry);
-    button->setStyleSheet(QLatin1String(SwitchButtonStyle));
-    SetPlainFrame(button);
-    return button;
-}
 
 Zorv::GUI::Button* FooterButton(QWidget* footer, char const* name, QRect const& geometry)
 {
     auto* button = Make<Zorv::GUI::Button>(footer, name, geometry);
-    button->setStyleSheet(QLatin1String(FooterButtonStyle));
+    button->setStyleSheet(QStringLiteral(
+        "Zorv--GUI--Button #TextLabel\n{\n\tfont-family: MetaBoldLFC;\n\tfont-size: 16px;\n\tborder:none;\n}\n"));
     SetPlainFrame(button);
     return button;
-}
-
-Zorv::GUI::Label* Title(QWidget* form, char const* name, int y, char const* color)
-{
-    auto* label = Make<Zorv::GUI::Label>(form, name, QRect(24, y, 290, 36));
-    label->setStyleSheet(QStringLiteral("#%1 {\n\tfont-family: \"MetaNormalLFC\";\n\tfont-size: 20px;\n\tcolor: %2;\n}")
-                             .arg(QLatin1String(name), QLatin1String(color)));
-    return label;
-}
-
-Zorv::GUI::SmartButton* TitleButton(QWidget* form, char const* name, int x)
-{
-    auto* button = Make<Zorv::GUI::SmartButton>(form, name, QRect(x, 10, 28, 28));
-    SetFixedPolicy(button);
-    return button;
-}
-
-void SetNormalFont(QWidget* widget)
-{
-    QFont font;
-    font.setWeight(50);
-    font.setItalic(false);
-    widget->setFont(font);
 }
 
 } // namespace
@@ -108,20 +56,12 @@ void Ui_CompactMainFormClass::setupUi(QWidget* form)
     SettingsButton = FooterButton(Footer, "SettingsButton", QRect(0, 2, 210, 40));
     TamvoButton = FooterButton(Footer, "TamvoButton", QRect(212, 2, 203, 40));
 
-    TitleLabel = Title(form, "TitleLabel", 10, "rgb(86,86, 86)");
-    TitleLabelBg = Title(form, "TitleLabelBg", 11, "rgb(255,255,255)");
+    TitleLabel = Title(form, "TitleLabel", QRect(24, 10, 290, 36), "rgb(86,86, 86)");
+    TitleLabelBg = Title(form, "TitleLabelBg", QRect(24, 11, 290, 36), "rgb(255,255,255)");
 
-    CloseButton = TitleButton(form, "CloseButton", 386);
-    CloseButton->setBaseSize(0, 0);
-    CloseButton->setFont(QFont());
-    CloseButton->setFocusPolicy(Qt::NoFocus);
-    CloseButton->setContextMenuPolicy(Qt::NoContextMenu);
+    CloseButton = CloseTitleButton(form, 386);
     DetailedModeButton = TitleButton(form, "DetailedModeButton", 355);
-    SetNormalFont(DetailedModeButton);
-    SetPlainFrame(DetailedModeButton);
     MinimizeButton = TitleButton(form, "MinimizeButton", 324);
-    SetNormalFont(MinimizeButton);
-    SetPlainFrame(MinimizeButton);
 
     ContentBackground = Make<QWidget>(form, "ContentBackground", QRect(4, 44, 415, 250));
     ContentBackground->setStyleSheet(QStringLiteral("#ContentBackground {\n\tbackground-color: rgb(255, 255, 255);\n}"));

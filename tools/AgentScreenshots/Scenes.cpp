@@ -128,7 +128,7 @@ QList<Scene> AllScenes()
     {
         char const* name;
         char const* path;
-    } const windows[] = {{"Compact", "App.CompactForm"}};
+    } const windows[] = {{"Compact", "App.CompactForm"}, {"Detailed", "App.DetailedForm"}};
     for (auto const& window : windows)
     {
         for (Localization::LANGUAGE language : {Localization::LANGUAGE_English, Localization::LANGUAGE_Russian})

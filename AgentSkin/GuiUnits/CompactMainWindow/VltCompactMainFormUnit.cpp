@@ -1,22 +1,16 @@
 #include "AgentSkin/GuiUnits/CompactMainWindow/VltCompactMainFormUnit.h"
 
-#include "AgentFrame/Localization/OperatorContacts.h"
 #include "AgentSkin/Forms/VltCompactMainForm.h"
 #include "AgentSkin/Localization/VltLocalizationManager.h"
 #include "AgentSkin/Localization/VltResourceManager.h"
 #include "Widgetry/GUI/Button.h"
-#include "Widgetry/GUI/DockManager.h"
-#include "Widgetry/GUI/Label.h"
-#include "Widgetry/GUI/PixmapHelper.h"
 #include "Widgetry/GUI/SmartButton.h"
-#include "Widgetry/GuiUnits/GuiAcceleratorUnit.h"
-#include "Widgetry/GuiUnits/GuiActionUnit.h"
+#include "Widgetry/GuiUnits/Executable.h"
 #include "Widgetry/GuiUnits/GuiPropertiesUnit.h"
 #include "Widgetry/GuiUnits/GuiUnitsTree.h"
 #include "Widgetry/GuiUnits/GuiUnitsTreeNode.h"
 #include "Widgetry/GuiUnits/SignalAdapterDelegates.h"
 
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -27,34 +21,14 @@ namespace CompactMainWindow {
 using GUI::CompactMainWindow::VltCompactMainForm;
 using System::Delegate;
 
-namespace {
-
-QString const MainGroup = QStringLiteral("MainViews");
-QString const WifiGroup = QStringLiteral("WifiViews");
-
-void SetSwitchButtonLive(GUI::Button* button, bool live)
+VltCompactMainFormUnit::VltCompactMainFormUnit(QString const& id) : MainFormUnit(id, QStringLiteral("App.DetailedForm"))
 {
-    button->setEnabled(live);
-    button->setAttribute(Qt::WA_TransparentForMouseEvents, !live);
 }
-
-} // namespace
-
-VltCompactMainFormUnit::VltCompactMainFormUnit(QString const& id) : MainFormUnit(id) {}
 
 void VltCompactMainFormUnit::Init()
 {
     MainFormUnit::Init();
-    GuiUnitsTreeNode& root = GuiUnitsTree::Root();
-    root["App.Events.LockRaised"].AddChildUnit(
-        new GuiActionUnit(this, Delegate<void(bool)>(this, &VltCompactMainFormUnit::App_LockRaised)));
-    root["App.Events.HideAllFormsRaised"].AddChildUnit(
-        new GuiActionUnit(this, Delegate<void()>(this, &VltCompactMainFormUnit::App_HideAllFormsRaised)));
-    root["App.Events.Initialized"].AddChildUnit(
-        new GuiActionUnit(this, Delegate<void()>(this, &VltCompactMainFormUnit::App_Initialized)));
-    SubscribeToStates();
-    (*GetNode())["Actions"].AddChildUnit(new GuiActionUnit(
-        "SwitchToViewGroup", Delegate<void(QString const&)>(this, &VltCompactMainFormUnit::SwitchToViewGroup)));
+    AddWindowVocabulary();
     AddFormNodes(false);
 }
 
@@ -68,36 +42,14 @@ VltCompactMainForm* VltCompactMainFormUnit::Form()
     return static_cast<VltCompactMainForm*>(GetWidget());
 }
 
-QWidget* VltCompactMainFormUnit::ViewPlaceholder(QString const& group)
+MainWindow::MainWindowWidgets VltCompactMainFormUnit::Widgets()
 {
-    return group == MainGroup ? Form()->ui.ViewPlaceholder : Form()->ui.WifiViewPlaceholder;
+    return MainWindow::WidgetsOf(Form());
 }
 
-void VltCompactMainFormUnit::InitWidget()
+void VltCompactMainFormUnit::DressWindow()
 {
     VltCompactMainForm* form = Form();
-    QPixmap const& background = Localization::ResourceManager::GetInstance()->DefaultWindowPixmap();
-    form->setBackground(GUI::PixmapHelper::ResizePixmap(false, background, form->size(), 5, 5, 44, 5));
-    DressButtons(form);
-    form->ui.UrlLabel->setAttribute(Qt::WA_NoMousePropagation);
-    form->ui.UrlLabel->setToolTip(QLatin1String(Localization::OperatorContacts::OperatorSiteUrl));
-    // A bad state ends the decision, not the dressing of the new form.
-    Executable::RunGuarded(this, [this] { States_Changed(); });
-    updateLocalization();
-    if (ALARM_IF(!HasNode()))
-        return;
-    AddAccelerators("App", form);
-    AddAccelerators(GetNode()->GetNodePath(), form);
-    ConnectButtons(form);
-    GuiPropertiesUnit* properties = WindowProperties();
-    SwitchToViewGroup(properties != nullptr ? properties->GetProperty<QString>("CurrentViewGroup") : QString());
-    SetWindowTitile(QStringLiteral("Velanta Internet"));
-    adjustFormDefaultPosition(form);
-    GUI::DockManager::GetInstance()->RegisterWindow(form);
-}
-
-void VltCompactMainFormUnit::DressButtons(VltCompactMainForm* form)
-{
     Localization::ResourceManager* generic = Localization::ResourceManager::GetInstance();
     Localization::VltResourceManager* skin = Localization::VltResourceManager::GetInstance();
     Ui_CompactMainFormClass& ui = form->ui;
@@ -123,56 +75,26 @@ void VltCompactMainFormUnit::DressButtons(VltCompactMainForm* form)
                                   skin->CompactForm_SwithButtonWifiPixmap_Disabled());
 }
 
-void VltCompactMainFormUnit::ConnectButtons(VltCompactMainForm* form)
+void VltCompactMainFormUnit::ConnectWindowButtons()
 {
     using Unit = VltCompactMainFormUnit;
-    Ui_CompactMainFormClass& ui = form->ui;
-    new ClickedSignalAdapterDelegate(ui.MinimizeButton, Delegate<void()>(this, &Unit::MinimizeButton_Clicked));
+    Ui_CompactMainFormClass& ui = Form()->ui;
     new ClickedSignalAdapterDelegate(ui.DetailedModeButton, Delegate<void()>(this, &Unit::DetailedModeButton_Clicked));
-    new ClickedSignalAdapterDelegate(ui.CloseButton, Delegate<void()>(this, &Unit::CloseButton_Clicked));
     new ClickedSignalAdapterDelegate(ui.SettingsButton, Delegate<void()>(this, &Unit::SettingsButton_Clicked));
     new ClickedSignalAdapterDelegate(ui.TamvoButton, Delegate<void()>(this, &Unit::TamvoButton_Clicked));
-    new ClickedSignalAdapterDelegate(ui.Switch2g3gButton, Delegate<void()>(this, &Unit::Switch2g3gButton_Clicked));
-    new ClickedSignalAdapterDelegate(ui.SwitchWifiButton, Delegate<void()>(this, &Unit::SwitchWifiButton_Clicked));
-    new LinkActivatedSignalAdapterDelegate(ui.UrlLabel,
-                                           Delegate<void(QString const&)>(this, &Unit::UrlLabel_LinkActivated));
 }
 
 void VltCompactMainFormUnit::SwitchToViewGroup(QString const& group)
 {
-    if (GuiPropertiesUnit* properties = WindowProperties())
-        properties->SetPropertyVariant("CurrentViewGroup", group.isEmpty() ? QVariant() : QVariant(group));
-    if (!IsWidgetCreated())
-        return;
-    Ui_CompactMainFormClass& ui = Form()->ui;
-    ui.ViewPlaceholder->setVisible(group == MainGroup);
-    SetSwitchButtonLive(ui.Switch2g3gButton, group != MainGroup);
-    ui.WifiViewPlaceholder->setVisible(group == WifiGroup);
-    SetSwitchButtonLive(ui.SwitchWifiButton, group != WifiGroup);
-    QWidget* const current = group == MainGroup ? ui.ViewPlaceholder : group == WifiGroup ? ui.WifiViewPlaceholder : nullptr;
-    if (current != nullptr)
-    {
-        current->setFocus(Qt::OtherFocusReason);
-        current->lower();
-    }
+    MainFormUnit::SwitchToViewGroup(group);
     // The white background under the current placeholder.
-    ui.ContentBackground->lower();
+    if (IsWidgetCreated())
+        Form()->ui.ContentBackground->lower();
 }
 
-void VltCompactMainFormUnit::Show3gWifiModesButtons(bool show)
+void VltCompactMainFormUnit::MoveToDefaultPosition()
 {
-    Ui_CompactMainFormClass& ui = Form()->ui;
-    for (QWidget* widget : {static_cast<QWidget*>(ui.Switch2g3gButton), static_cast<QWidget*>(ui.SwitchWifiButton),
-                            ui.filler_horiz})
-        widget->setVisible(show);
-}
-
-void VltCompactMainFormUnit::SetWindowTitile(QString const& title)
-{
-    VltCompactMainForm* form = Form();
-    form->setWindowTitle(title);
-    form->ui.TitleLabel->setText(title);
-    form->ui.TitleLabelBg->setText(title);
+    adjustFormDefaultPosition(Form());
 }
 
 void VltCompactMainFormUnit::adjustFormDefaultPosition(QWidget* form)
@@ -203,36 +125,7 @@ void VltCompactMainFormUnit::Show()
 
 void VltCompactMainFormUnit::SwitchToDetailedMainForm()
 {
-    if (auto* app = GuiUnitsTree::Root()["App.Properties"].GetUnit<GuiPropertiesUnit>())
-        app->SetProperty("IsMainFormDetailed", true);
-    Executable::Execute("App.DetailedForm.Actions.Show");
-    Hide();
-}
-
-void VltCompactMainFormUnit::Close()
-{
-    QCoreApplication::quit();
-}
-
-void VltCompactMainFormUnit::App_LockRaised(bool locked)
-{
-    if (IsWidgetCreated())
-        Form()->lock(locked);
-    if (locked)
-        Hide();
-}
-
-void VltCompactMainFormUnit::App_HideAllFormsRaised()
-{
-    Hide();
-}
-
-void VltCompactMainFormUnit::App_Initialized()
-{
-    if (ALARM_IF(!HasNode()))
-        return;
-    if (GuiPropertiesUnit* properties = WindowProperties())
-        properties->SetProperty<QString>("CurrentViewGroup", MainGroup);
+    HandOverToOtherWindow(true);
 }
 
 void VltCompactMainFormUnit::updateLocalization()
@@ -254,20 +147,9 @@ void VltCompactMainFormUnit::updateLocalization()
                             GUI::DEFAULT_COLOR);
 }
 
-void VltCompactMainFormUnit::MinimizeButton_Clicked()
-{
-    Minimize();
-}
-
 void VltCompactMainFormUnit::DetailedModeButton_Clicked()
 {
     SwitchToDetailedMainForm();
-}
-
-void VltCompactMainFormUnit::CloseButton_Clicked()
-{
-    // Only the window goes; the agent stays in the status bar.
-    Hide();
 }
 
 void VltCompactMainFormUnit::SettingsButton_Clicked()
@@ -280,24 +162,6 @@ void VltCompactMainFormUnit::TamvoButton_Clicked()
 {
     Executable::Execute("App.DetailedForm.Actions.SwitchToTab", QStringLiteral("AccountTab"));
     SwitchToDetailedMainForm();
-}
-
-void VltCompactMainFormUnit::Switch2g3gButton_Clicked()
-{
-    SwitchToViewGroup(MainGroup);
-    Executable::Execute("App.DetailedForm.Actions.SwitchToViewGroup", MainGroup);
-}
-
-void VltCompactMainFormUnit::SwitchWifiButton_Clicked()
-{
-    SwitchToViewGroup(WifiGroup);
-    Executable::Execute("App.DetailedForm.Actions.SwitchToViewGroup", WifiGroup);
-}
-
-void VltCompactMainFormUnit::UrlLabel_LinkActivated(QString const&)
-{
-    // The logo always leads to the operator's site, whatever its link says.
-    Executable::Execute("App.Actions.OpenUrl", QString::fromLatin1(Localization::OperatorContacts::OperatorSiteUrl));
 }
 
 } // namespace CompactMainWindow

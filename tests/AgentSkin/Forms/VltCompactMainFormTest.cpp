@@ -3,7 +3,7 @@
 #include "Widgetry/GUI/Button.h"
 #include "Widgetry/GUI/Label.h"
 #include "Widgetry/GUI/SmartButton.h"
-#include "tests/support/QtPrinters.h"
+#include "tests/AgentSkin/Forms/FormWidgetRows.h"
 
 #include <QFrame>
 #include <gtest/gtest.h>
@@ -12,15 +12,9 @@ using Zorv::GUI::CompactMainWindow::VltCompactMainForm;
 
 namespace {
 
-struct CompactWidgetRow
-{
-    char const* name;
-    char const* className;
-    char const* parent;
-    QRect geometry;
-};
+using Zorv::Testing::FormWidgetRow;
 
-CompactWidgetRow const CompactWidgetRows[] = {
+std::vector<FormWidgetRow> const CompactWidgetRows = {
     {"ViewPlaceholder", "QWidget", "CompactMainFormClass", QRect(59, 104, 303, 130)},
     {"UrlLabel", "Zorv::GUI::Label", "CompactMainFormClass", QRect(24, 63, 152, 33)},
     {"WifiViewPlaceholder", "QWidget", "CompactMainFormClass", QRect(59, 104, 303, 130)},
@@ -42,36 +36,13 @@ CompactWidgetRow const CompactWidgetRows[] = {
 TEST(VltCompactMainFormTest, TheWidgetsStandWhereTheLayoutPutsThem)
 {
     VltCompactMainForm form("App.CompactForm");
-    EXPECT_EQ(form.objectName(), "CompactMainFormClass");
-    EXPECT_EQ(form.size(), QSize(423, 298));
-    EXPECT_EQ(form.sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
-    EXPECT_EQ(form.sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
-    EXPECT_EQ(form.windowTitle(), "CompactMainForm");
-    QWidget* const fields[] = {form.ui.ViewPlaceholder,  form.ui.UrlLabel,         form.ui.WifiViewPlaceholder,
-                               form.ui.Switch2g3gButton, form.ui.SwitchWifiButton, form.ui.filler_horiz,
-                               form.ui.Footer,           form.ui.FooterDivider,    form.ui.SettingsButton,
-                               form.ui.TamvoButton,      form.ui.TitleLabel,       form.ui.TitleLabelBg,
-                               form.ui.CloseButton,      form.ui.DetailedModeButton, form.ui.MinimizeButton,
-                               form.ui.ContentBackground};
-    int index = 0;
-    for (CompactWidgetRow const& row : CompactWidgetRows)
-    {
-        QWidget* const widget = fields[index++];
-        SCOPED_TRACE(row.name);
-        ASSERT_NE(widget, nullptr);
-        EXPECT_EQ(widget->objectName(), row.name);
-        EXPECT_STREQ(widget->metaObject()->className(), row.className);
-        EXPECT_EQ(widget->parentWidget()->objectName(), row.parent);
-        // The close button's empty text sizes it to its content until its icon comes.
-        if (widget == form.ui.CloseButton)
-        {
-            EXPECT_EQ(widget->pos(), row.geometry.topLeft());
-        }
-        else
-        {
-            EXPECT_EQ(widget->geometry(), row.geometry);
-        }
-    }
+    Zorv::Testing::ExpectFixedForm(form, "CompactMainFormClass", QSize(423, 298), "CompactMainForm");
+    Zorv::Testing::ExpectFormWidgets(
+        {form.ui.ViewPlaceholder, form.ui.UrlLabel, form.ui.WifiViewPlaceholder, form.ui.Switch2g3gButton,
+         form.ui.SwitchWifiButton, form.ui.filler_horiz, form.ui.Footer, form.ui.FooterDivider, form.ui.SettingsButton,
+         form.ui.TamvoButton, form.ui.TitleLabel, form.ui.TitleLabelBg, form.ui.CloseButton, form.ui.DetailedModeButton,
+         form.ui.MinimizeButton, form.ui.ContentBackground},
+        CompactWidgetRows, form.ui.CloseButton);
     EXPECT_EQ(form.ui.UrlLabel->contextMenuPolicy(), Qt::NoContextMenu);
     EXPECT_EQ(form.ui.CloseButton->focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(form.ui.DetailedModeButton->font().weight(), 50);
@@ -85,13 +56,7 @@ TEST(VltCompactMainFormTest, TheWidgetsStandWhereTheLayoutPutsThem)
 TEST(VltCompactMainFormTest, TheBackgroundIsBottomMostAndTheTitleButtonsTopMost)
 {
     VltCompactMainForm form("App.CompactForm");
-    QStringList stacking;
-    for (QObject* child : form.children())
-    {
-        if (child->isWidgetType() && !child->objectName().isEmpty())
-            stacking << child->objectName();
-    }
-    EXPECT_EQ(stacking, QStringList({"ContentBackground", "WifiViewPlaceholder", "ViewPlaceholder", "UrlLabel",
+    EXPECT_EQ(Zorv::Testing::StackingOf(&form), QStringList({"ContentBackground", "WifiViewPlaceholder", "ViewPlaceholder", "UrlLabel",
                                      "Switch2g3gButton", "SwitchWifiButton", "filler_horiz", "Footer", "TitleLabelBg",
                                      "TitleLabel", "CloseButton", "DetailedModeButton", "MinimizeButton"}));
     EXPECT_FALSE(form.ui.ViewPlaceholder->isHidden());

@@ -136,7 +136,6 @@ TEST_F(CompactMainFormUnitTest, CloseHidesTheWindowAndTheLogoOpensTheOperatorSit
 
 TEST_F(CompactMainFormUnitTest, ShowingWithTheDetailedWindowOpenShowsThatOneFirst)
 {
-    Node("App.DetailedForm").AddChildUnit(new Zorv::GuiUnits::GuiPropertiesUnit("Properties"));
     Node("App.DetailedForm.Properties").GetUnit<Zorv::GuiUnits::GuiPropertiesUnit>()->SetProperty("IsOpen", true);
     ShowWindow();
     EXPECT_EQ(calls_, QStringList("App.DetailedForm.Actions.Show()"));
@@ -147,15 +146,7 @@ TEST_F(CompactMainFormUnitTest, ShowingWithTheDetailedWindowOpenShowsThatOneFirs
 TEST_F(CompactMainFormUnitTest, ALockHidesTheWindowAndAnUnlockDoesNotShowIt)
 {
     ShowWindow();
-    FireEvent("App.Events.LockRaised", true);
-    EXPECT_FALSE(Window()->isVisible());
-    EXPECT_FALSE(Window()->isEnabled());
-    FireEvent("App.Events.LockRaised", false);
-    EXPECT_FALSE(Window()->isVisible());
-    EXPECT_TRUE(Window()->isEnabled());
-    Compact()->Show();
-    FireEvent("App.Events.HideAllFormsRaised");
-    EXPECT_FALSE(Window()->isVisible());
+    ExpectLockAndHideAll("App.CompactForm");
 }
 
 TEST_F(CompactMainFormUnitTest, TheWindowOpensAtTheTopRightOfTheScreen)
@@ -173,23 +164,15 @@ TEST_F(CompactMainFormUnitTest, TooltipsAndButtonTextsFollowTheLanguage)
 {
     ShowWindow();
     Ui_CompactMainFormClass& ui = Window()->ui;
-    struct
-    {
-        Zorv::Localization::LANGUAGE language;
-        QStringList texts;
-    } const rows[] = {
-        {Zorv::Localization::LANGUAGE_English, {"Minimize", "Normal view", "Close", "Settings", "My account"}},
-        {Zorv::Localization::LANGUAGE_Russian,
-         {QString::fromUtf8("Свернуть"), QString::fromUtf8("Полный вид"), QString::fromUtf8("Закрыть"),
-          QString::fromUtf8("Настройки"), QString::fromUtf8("Мой Счет")}},
-    };
-    for (auto const& row : rows)
-    {
-        SwitchLanguage(row.language);
-        EXPECT_EQ(QStringList({ui.MinimizeButton->toolTip(), ui.DetailedModeButton->toolTip(), ui.CloseButton->toolTip(),
-                               ui.SettingsButton->text(), ui.TamvoButton->text()}),
-                  row.texts);
-    }
+    ExpectTextsFollowLanguage(
+        {{Zorv::Localization::LANGUAGE_English, {"Minimize", "Normal view", "Close", "Settings", "My account"}},
+         {Zorv::Localization::LANGUAGE_Russian,
+          {QString::fromUtf8("Свернуть"), QString::fromUtf8("Полный вид"), QString::fromUtf8("Закрыть"),
+           QString::fromUtf8("Настройки"), QString::fromUtf8("Мой Счет")}}},
+        [&ui] {
+            return QStringList({ui.MinimizeButton->toolTip(), ui.DetailedModeButton->toolTip(), ui.CloseButton->toolTip(),
+                                ui.SettingsButton->text(), ui.TamvoButton->text()});
+        });
 }
 
 } // namespace

@@ -7,75 +7,15 @@ class CompactViewDecisionTest : public Zorv::Testing::CompactWindowFixture
 {
 };
 
-struct DecisionRow
-{
-    int appState;
-    int mainState;
-    int wifiState;
-    QVariant tries;
-    char const* mainView;
-    char const* wifiView;
-    char const* group;
-    bool modeButtons;
-};
-
-// Each row starts from a running modem and Wi-Fi with the user on the Wi-Fi group.
-DecisionRow const DecisionRows[] = {
-    {0, 8, 3, QVariant(), "InitView", "WifiConnectedView", "MainViews", false},
-    {1, 8, 3, QVariant(), "ServiceStoppedView", "WifiConnectedView", "MainViews", false},
-    {2, 8, 3, QVariant(), "ApplicationCorruptedView", "WifiConnectedView", "MainViews", false},
-    {7, 1, 3, QVariant(), "ScanningView", "WifiConnectedView", "MainViews", false},
-    {3, 0, 0, QVariant(), "DeviceAbsentView", "WifiConnectedView", "MainViews", false},
-    {3, 6, 0, QVariant(), "ObtainingIpView", "WifiConnectedView", "MainViews", false},
-    {3, 7, 0, QVariant(), "ObtainingIpView", "WifiConnectedView", "MainViews", false},
-    {3, 17, 0, QVariant(1), "CardUnlockCodeRequiredView", "WifiConnectedView", "MainViews", false},
-    {3, 17, 0, QVariant(5), "CardUnlockCodeRequiredView", "WifiConnectedView", "MainViews", false},
-    // A device that gives no count.
-    {3, 17, 0, QVariant(-1), "CardUnlockCodeRequiredView", "WifiConnectedView", "MainViews", false},
-    {3, 17, 0, QVariant(0), "SimNotSupportedView", "WifiConnectedView", "MainViews", false},
-    {3, 17, 0, QVariant(-2), "SimNotSupportedView", "WifiConnectedView", "MainViews", false},
-    {3, 17, 0, QVariant(), "SimNotSupportedView", "WifiConnectedView", "MainViews", false},
-    {3, 19, 0, QVariant(), "PermissionDeniedView", "WifiConnectedView", "MainViews", false},
-    {3, 13, 0, QVariant(), "HardwareOffView", "WifiConnectedView", "MainViews", false},
-    {3, 8, 1, QVariant(), "ConnectedView", "WifiReadyToConnectView", "WifiViews", true},
-    {3, 2, 7, QVariant(), "ReadyToConnectView", "WifiHardwareOffView", "WifiViews", true},
-    {3, 18, 6, QVariant(3), "WaitAutoconnectView", "WifiSoftwareOffView", "WifiViews", true},
-};
-
 TEST_F(CompactViewDecisionTest, TheStatesChooseTheViewsTheGroupAndTheModeButtons)
 {
     ShowWindow();
-    for (DecisionRow const& row : DecisionRows)
-    {
-        SCOPED_TRACE(testing::Message() << row.appState << "/" << row.mainState << "/" << row.wifiState << "/"
-                                        << row.tries.toString().toStdString());
-        SetStates(3, 8, 3, QVariant());
-        QTest::mouseClick(Window()->ui.SwitchWifiButton, Qt::LeftButton);
-        ASSERT_EQ(WindowProperty("CurrentViewGroup").toString(), "WifiViews");
-        SetStates(row.appState, row.mainState, row.wifiState, row.tries);
-        EXPECT_EQ(WindowProperty("CurrentMainView").toString(), row.mainView);
-        EXPECT_EQ(WindowProperty("CurrentWifiView").toString(), row.wifiView);
-        EXPECT_EQ(WindowProperty("CurrentViewGroup").toString(), row.group);
-        EXPECT_EQ(ModeButtonsShown(), row.modeButtons);
-        EXPECT_TRUE(ViewWidget("MainViews", row.mainView)->isVisibleTo(Window()->ui.ViewPlaceholder));
-    }
-    EXPECT_TRUE(asserts_.GetReports().isEmpty()) << asserts_.GetReports().join("\n").toStdString();
+    ExpectDecisionRows("App.CompactForm", Window());
 }
 
 TEST_F(CompactViewDecisionTest, BeforeTheWindowExistsNothingChangesAndItsCreationAppliesTheStates)
 {
-    FireEvent("App.Events.Initialized");
-    SetStates(3, 8, 2, QVariant());
-    EXPECT_FALSE(Compact()->IsWidgetCreated());
-    EXPECT_FALSE(WindowProperty("CurrentMainView").isValid());
-    EXPECT_TRUE(hooks_.isEmpty());
-    Compact()->Show();
-    EXPECT_EQ(WindowProperty("CurrentMainView").toString(), "ConnectedView");
-    EXPECT_EQ(WindowProperty("CurrentWifiView").toString(), "WifiNoNetworkView");
-    EXPECT_EQ(ViewWidget("MainViews", "ConnectedView")->parentWidget(), Window()->ui.ViewPlaceholder);
-    EXPECT_EQ(ViewWidget("WifiViews", "WifiNoNetworkView")->parentWidget(), Window()->ui.WifiViewPlaceholder);
-    EXPECT_EQ(WindowProperty("CurrentViewGroup").toString(), "MainViews");
-    EXPECT_TRUE(ModeButtonsShown());
+    ExpectTheFormCatchesUpWithTheStates<Form>("App.CompactForm");
 }
 
 TEST_F(CompactViewDecisionTest, ASwitchRunsTheOldViewsHooksThenTheNewOnesAndAKeptViewStaysShown)
