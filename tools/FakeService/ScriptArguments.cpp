@@ -60,6 +60,10 @@ Network::NetworkStatistics StatisticsFromMap(QVariantMap const& map)
     statistics.networkName = map.value("networkName").toString();
     statistics.ipAddress = map.value("ipAddress").toString();
     statistics.totalBytesReceivedToday = map.value("totalBytesReceivedToday").toLongLong();
+    statistics.currentIncomingSpeed = map.value("currentIncomingSpeed").toDouble();
+    statistics.currentOutgoingSpeed = map.value("currentOutgoingSpeed").toDouble();
+    statistics.maxIncomingSpeed = map.value("maxIncomingSpeed").toDouble();
+    statistics.maxOutgoingSpeed = map.value("maxOutgoingSpeed").toDouble();
     return statistics;
 }
 

@@ -77,13 +77,16 @@ QwtPlotCurve* MakeCurve(QwtPlot* plot, QColor const& colour)
 
 } // namespace
 
-VltDetailedStatisticsTabUnit::VltDetailedStatisticsTabUnit(QString const& id, int samplingIntervalMs)
-    : DetailedTabUnit(id),
-      uploadCurve_(nullptr),
-      downloadCurve_(nullptr),
-      samplingIntervalMs_(samplingIntervalMs),
-      timerId_(0)
+int VltDetailedStatisticsTabUnit::samplingInterval_ = 1000;
+
+VltDetailedStatisticsTabUnit::VltDetailedStatisticsTabUnit(QString const& id)
+    : DetailedTabUnit(id), uploadCurve_(nullptr), downloadCurve_(nullptr), timerId_(0)
 {
+}
+
+void VltDetailedStatisticsTabUnit::SetSamplingInterval(int milliseconds)
+{
+    samplingInterval_ = milliseconds;
 }
 
 VltDetailedStatisticsTabUnit::~VltDetailedStatisticsTabUnit()
@@ -194,7 +197,7 @@ void VltDetailedStatisticsTabUnit::InitPlotWidget()
         return;
     timerId_ = invoker->CreateTimer();
     invoker->StartTimer(timerId_, Delegate<void()>(this, &VltDetailedStatisticsTabUnit::UpdatePlotTimerRoutine),
-                        samplingIntervalMs_, true);
+                        samplingInterval_, true);
 }
 
 void VltDetailedStatisticsTabUnit::updateLocalization()

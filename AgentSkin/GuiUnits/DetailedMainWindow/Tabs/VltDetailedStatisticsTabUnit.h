@@ -26,7 +26,7 @@ namespace Tabs {
 class VltDetailedStatisticsTabUnit : public DetailedTabUnit
 {
 public:
-    explicit VltDetailedStatisticsTabUnit(QString const& id, int samplingIntervalMs = 1000);
+    explicit VltDetailedStatisticsTabUnit(QString const& id);
     ~VltDetailedStatisticsTabUnit() override;
 
     void Init() override;
@@ -42,6 +42,8 @@ public:
     void UpdatePlotTimerRoutine();
     void RefreshPlot();
     void UpdateTitle();
+    // For widgets made from now on; 1000 ms unless changed (tests take the samples themselves).
+    static void SetSamplingInterval(int milliseconds);
     // Whether the sampling timer runs.
     bool IsSampling() const { return timerId_ != 0; }
 
@@ -65,8 +67,9 @@ private:
     QVector<double> wifiDownload_;
     QwtPlotCurve* uploadCurve_;
     QwtPlotCurve* downloadCurve_;
-    int samplingIntervalMs_;
     unsigned int timerId_;
+
+    static int samplingInterval_;
 };
 
 } // namespace Tabs

@@ -26,10 +26,14 @@ protected:
     explicit DetailedTabsFixture(Localization::LANGUAGE language = Localization::LANGUAGE_English)
         : SkinHarness(language)
     {
+        // The tests take the plot's samples themselves, or shorten the interval.
+        StatisticsUnit::SetSamplingInterval(24 * 3600 * 1000);
         InitializeSkin(qEnvironmentVariable("VELANTA_ROOT") + "/user/data");
         if (Node("App.DetailedForm.Properties").GetUnit() == nullptr)
             Node("App.DetailedForm").AddChildUnit(new GuiUnits::GuiPropertiesUnit("Properties"));
     }
+
+    ~DetailedTabsFixture() override { StatisticsUnit::SetSamplingInterval(1000); }
 
     static GuiUnits::GuiPropertiesUnit* WindowProperties()
     {

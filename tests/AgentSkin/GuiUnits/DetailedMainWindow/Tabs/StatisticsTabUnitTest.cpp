@@ -3,6 +3,7 @@
 #include "AgentSkin/GUI/DetailedMainWindow/Tabs/VltDetailedStatisticsTab.h"
 #include "Basis/System/DateTime.h"
 #include "tests/AgentSkin/GuiUnits/DetailedMainWindow/Tabs/DetailedTabsFixture.h"
+#include "tests/support/RunUntil.h"
 
 #include <ctime>
 #include <qwt_plot.h>
@@ -170,6 +171,19 @@ TEST_F(StatisticsTabUnitTest, SamplesShiftInAndTheGroupPicksTheHistory)
     for (int tick = 0; tick < 121; ++tick)
         Statistics()->UpdatePlotTimerRoutine();
     EXPECT_EQ(Curve(1), QVector<double>(121, 9.0));
+}
+
+TEST_F(StatisticsTabUnitTest, TheTimerSamplesOnItsOwn)
+{
+    StatisticsUnit::SetSamplingInterval(1);
+    SetAppProperty("AppState", 3);
+    SetAppProperty("WifiState", 3);
+    SetAppProperty("WifiCurrentOutgoingSpeed", 4.0);
+    SetGroup("WifiViews");
+    Tab();
+    ASSERT_EQ(Curve(0).last(), 4.0);
+    SetAppProperty("WifiCurrentOutgoingSpeed", 6.0);
+    EXPECT_TRUE(Zorv::Testing::RunUntil([this] { return Curve(0).last() == 6.0; }));
 }
 
 TEST_F(StatisticsTabUnitTest, ZeroSpeedsKeepTheSpeedAxisAtZero)
