@@ -127,6 +127,13 @@ bool SceneRunner::RunStep(SceneStep const& step)
     case SceneStep::Wait:
         Pause(step.arguments.value(0).toInt());
         return true;
+    case SceneStep::ShowWidget:
+        if (auto* widgetable = GuiUnitsTree::Root()[step.path].GetUnit<GuiUnits::Widgetable>())
+        {
+            widgetable->GetWidget()->show();
+            return true;
+        }
+        return false;
     }
     return false;
 }

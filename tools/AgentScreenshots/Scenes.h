@@ -17,7 +17,8 @@ struct SceneStep
         SetAppProperty, // path: the property's name; arguments: its value
         FireEvent,      // path: the event's node; arguments: the event's arguments
         RunUnit,        // path: the unit; arguments: its arguments
-        Wait            // arguments: milliseconds
+        Wait,           // arguments: milliseconds
+        ShowWidget      // path: a unit with a widget, made and shown if need be
     };
     KIND kind;
     QString path;
