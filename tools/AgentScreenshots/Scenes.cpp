@@ -1,5 +1,5 @@
 // The scenes: the view decision of each main window in both languages, with
-// sample values in the properties that the views show.
+// sample values in the properties that the views show, and the detailed tabs.
 #include "tools/AgentScreenshots/Scenes.h"
 
 #include "Basis/Network/NetworkTechnology.h"
