@@ -23,7 +23,9 @@ struct AboutRowMembers
     char const* stem;
     int x;
     int y;
-    char const* layout;
+    // The designer's layout names: stem, "_" and the number.
+    char const* layoutStem;
+    int layoutNumber;
     char const* caption;
     char const* value;
     QWidget* AboutUi::*placeholder;
@@ -34,22 +36,22 @@ struct AboutRowMembers
 };
 
 AboutRowMembers const AboutRows[] = {
-    {"VersionPlaceholder", 27, 129, "IpAddressLayout_2", "PexaAccessVersionLabel", "PexaAccessVersionValueLabel",
+    {"VersionPlaceholder", 27, 129, "IpAddressLayout", 2, "PexaAccessVersionLabel", "PexaAccessVersionValueLabel",
      &AboutUi::VersionPlaceholder, &AboutUi::IpAddressLayout_2, &AboutUi::PexaAccessVersionLabel,
      &AboutUi::SpacerFrame_1, &AboutUi::PexaAccessVersionValueLabel},
-    {"DriverVersionPlaceholder", 27, 176, "IpAddressLayout_3", "DriverVersionLabel", "DriverVersionValueLabel",
+    {"DriverVersionPlaceholder", 27, 176, "IpAddressLayout", 3, "DriverVersionLabel", "DriverVersionValueLabel",
      &AboutUi::DriverVersionPlaceholder, &AboutUi::IpAddressLayout_3, &AboutUi::DriverVersionLabel,
      &AboutUi::SpacerFrame_2, &AboutUi::DriverVersionValueLabel},
-    {"ModelNamePlaceholder", 27, 223, "IpAddressLayout_4", "ModelNameLabel", "ModelNameValueLabel",
+    {"ModelNamePlaceholder", 27, 223, "IpAddressLayout", 4, "ModelNameLabel", "ModelNameValueLabel",
      &AboutUi::ModelNamePlaceholder, &AboutUi::IpAddressLayout_4, &AboutUi::ModelNameLabel, &AboutUi::SpacerFrame_3,
      &AboutUi::ModelNameValueLabel},
-    {"FirmwareVersionPlaceholder", 520, 129, "IpAddressLayout_5", "FirmwareVersionLabel", "FirmwareVersionValueLabel",
+    {"FirmwareVersionPlaceholder", 520, 129, "IpAddressLayout", 5, "FirmwareVersionLabel", "FirmwareVersionValueLabel",
      &AboutUi::FirmwareVersionPlaceholder, &AboutUi::IpAddressLayout_5, &AboutUi::FirmwareVersionLabel,
      &AboutUi::SpacerFrame_4, &AboutUi::FirmwareVersionValueLabel},
-    {"PhoneNumberPlaceholder", 520, 176, "TrafficLayout_3", "PhoneNumberLabel", "PhoneNumberValueLabel",
+    {"PhoneNumberPlaceholder", 520, 176, "TrafficLayout", 3, "PhoneNumberLabel", "PhoneNumberValueLabel",
      &AboutUi::PhoneNumberPlaceholder, &AboutUi::TrafficLayout_3, &AboutUi::PhoneNumberLabel, &AboutUi::SpacerFrame_5,
      &AboutUi::PhoneNumberValueLabel},
-    {"AddressPlaceholder", 520, 223, "TrafficLayout_2", "DeviceIdLabel", "DeviceIdValueLabel",
+    {"AddressPlaceholder", 520, 223, "TrafficLayout", 2, "DeviceIdLabel", "DeviceIdValueLabel",
      &AboutUi::AddressPlaceholder, &AboutUi::TrafficLayout_2, &AboutUi::DeviceIdLabel, &AboutUi::SpacerFrame_6,
      &AboutUi::DeviceIdValueLabel},
 };
@@ -65,8 +67,9 @@ void Ui_VltDetailedAboutTabClass::setupUi(QFrame* tab)
     int number = 0;
     for (AboutRowMembers const& members : AboutRows)
     {
+        QString const layout = QStringLiteral("%1_%2").arg(QLatin1String(members.layoutStem)).arg(members.layoutNumber);
         LeaderRow const row = MakeLeaderRow(tab, QLatin1String(members.stem), QRect(members.x, members.y, 452, 31),
-                                            QLatin1String(members.layout), QLatin1String(members.caption),
+                                            layout, QLatin1String(members.caption),
                                             QStringLiteral("SpacerFrame_%1").arg(++number), QLatin1String(members.value));
         row.caption->setStyleSheet(QLatin1String(CaptionStyle));
         row.value->setStyleSheet(QLatin1String(ValueStyle));
