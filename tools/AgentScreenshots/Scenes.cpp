@@ -118,8 +118,8 @@ QList<TabScene> TabScenes()
                    << SceneStep{SceneStep::Wait, QString(), {1000}};
     QList<SceneStep> const lte =
         QList<SceneStep>{Property("SignalQuality", 12), Property("ReferenceSignalStrength", -95)} + DeviceValues(3, 2);
-    QList<SceneStep> network = {showOptions,
-                                SceneStep{SceneStep::RunUnit, options + ".Actions.SwitchToTab", {QStringLiteral("NetworkTab")}}};
+    SceneStep const networkTab{SceneStep::RunUnit, options + ".Actions.SwitchToTab", {QStringLiteral("NetworkTab")}};
+    QList<SceneStep> const network = {showOptions, networkTab};
     return {{"AboutRunning", "App.DetailedForm.Tabs.AboutTab", DeviceValues(3, 8)},
             {"AboutStopped", "App.DetailedForm.Tabs.AboutTab", DeviceValues(1, 8)},
             {"Network3g", "App.DetailedForm.Tabs.OptionsTab", DeviceValues(3, 8) + network},

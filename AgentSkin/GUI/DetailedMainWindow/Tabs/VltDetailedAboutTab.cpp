@@ -12,7 +12,8 @@ using namespace Zorv::GUI::DetailedMainWindow::Tabs::TabFormParts;
 namespace {
 
 char const* const CaptionStyle = "background:none;\ncolor:rgb(88, 88, 88);\nfont: 18px \"MetaNormalLFC\";\n";
-char const* const ValueStyle = "QLabel\n{\n\tbackground:none;\n\tcolor:rgb(32, 32, 32);\n\tfont: 21px \"MetaNormalLFC\";\n}\n";
+char const* const ValueStyle =
+    "QLabel\n{\n\tbackground:none;\n\tcolor:rgb(32, 32, 32);\n\tfont: 21px \"MetaNormalLFC\";\n}\n";
 char const* const TitleStyle =
     "#TitleLabel\n{\n\tbackground:none;\n\tcolor:rgb(0,0,0);\n\tfont: 24px \"MetaNormalLFC\";\n\tborder:none;\n}\n";
 
@@ -68,9 +69,10 @@ void Ui_VltDetailedAboutTabClass::setupUi(QFrame* tab)
     for (AboutRowMembers const& members : AboutRows)
     {
         QString const layout = QStringLiteral("%1_%2").arg(QLatin1String(members.layoutStem)).arg(members.layoutNumber);
-        LeaderRow const row = MakeLeaderRow(tab, QLatin1String(members.stem), QRect(members.x, members.y, 452, 31),
-                                            layout, QLatin1String(members.caption),
-                                            QStringLiteral("SpacerFrame_%1").arg(++number), QLatin1String(members.value));
+        LeaderRow const row =
+            MakeLeaderRow(tab, QLatin1String(members.stem), QRect(members.x, members.y, 452, 31), layout,
+                          QLatin1String(members.caption), QStringLiteral("SpacerFrame_%1").arg(++number),
+                          QLatin1String(members.value));
         row.caption->setStyleSheet(QLatin1String(CaptionStyle));
         row.value->setStyleSheet(QLatin1String(ValueStyle));
         row.value->setTextInteractionFlags(Qt::NoTextInteraction);

@@ -16,7 +16,8 @@ using Ui = Ui_DetailedNetworkTabClass;
 char const* const NetworkTitleStyle = "background:none;\ncolor:rgb(0,0,0);\nfont: 24px \"MetaNormalLFC\";\n";
 char const* const NetworkCaptionStyle =
     "background:none;\ncolor:rgb(88,88,88);\nfont: 18px \"MetaNormalLFC\";\nborder:none;\n";
-char const* const NetworkValueStyle = "background:none;\ncolor:rgb(0,0,0);\nfont: 21px \"MetaNormalLFC\";\nborder:none;\n";
+char const* const NetworkValueStyle =
+    "background:none;\ncolor:rgb(0,0,0);\nfont: 21px \"MetaNormalLFC\";\nborder:none;\n";
 
 struct NetworkRowMembers
 {
@@ -30,18 +31,30 @@ struct NetworkRowMembers
 
 // Main column first, then Wi-Fi; each column's rows top to bottom.
 NetworkRowMembers const NetworkRows[] = {
-    {"MaxSessionSpeed", &Ui::MaxSessionSpeedPlaceholder, &Ui::horizontalLayout, &Ui::MaxSessionSpeedLabel, &Ui::SpacerFrame_1, &Ui::MaxSessionSpeedValueLabel},
-    {"CurrentSpeed", &Ui::CurrentSpeedPlaceholder, &Ui::horizontalLayout_2, &Ui::CurrentSpeedLabel, &Ui::SpacerFrame_2, &Ui::CurrentSpeedValueLabel},
-    {"DataReceivedSent", &Ui::DataReceivedSentPlaceholder, &Ui::horizontalLayout_3, &Ui::DataReceivedSentLabel, &Ui::SpacerFrame_3, &Ui::DataReceivedSentValueLabel},
-    {"Signal", &Ui::SignalPlaceholder, &Ui::horizontalLayout_4, &Ui::SignalLabel, &Ui::SpacerFrame_4, &Ui::SignalValueLabel},
-    {"IpAddress", &Ui::IpAddressPlaceholder, &Ui::horizontalLayout_5, &Ui::IpAddressLabel, &Ui::SpacerFrame_5, &Ui::IpAddressValueLabel},
-    {"NetworkName", &Ui::NetworkNamePlaceholder, &Ui::horizontalLayout_6, &Ui::NetworkNameLabel, &Ui::SpacerFrame_6, &Ui::NetworkNameValueLabel},
-    {"WifiMaxSessionSpeed", &Ui::WifiMaxSessionSpeedPlaceholder, &Ui::horizontalLayout_7, &Ui::WifiMaxSessionSpeedLabel, &Ui::SpacerFrame_7, &Ui::WifiMaxSessionSpeedValueLabel},
-    {"WifiCurrentSpeed", &Ui::WifiCurrentSpeedPlaceholder, &Ui::horizontalLayout_8, &Ui::WifiCurrentSpeedLabel, &Ui::SpacerFrame_8, &Ui::WifiCurrentSpeedValueLabel},
-    {"WifiDataReceivedSent", &Ui::WifiDataReceivedSentPlaceholder, &Ui::horizontalLayout_9, &Ui::WifiDataReceivedSentLabel, &Ui::SpacerFrame_9, &Ui::WifiDataReceivedSentValueLabel},
-    {"WifiSignal", &Ui::WifiSignalPlaceholder, &Ui::horizontalLayout_10, &Ui::WifiSignalLabel, &Ui::SpacerFrame_10, &Ui::WifiSignalValueLabel},
-    {"WifiIpAddress", &Ui::WifiIpAddressPlaceholder, &Ui::horizontalLayout_11, &Ui::WifiIpAddressLabel, &Ui::SpacerFrame_11, &Ui::WifiIpAddressValueLabel},
-    {"WifiNetworkName", &Ui::WifiNetworkNamePlaceholder, &Ui::horizontalLayout_12, &Ui::WifiNetworkNameLabel, &Ui::SpacerFrame_12, &Ui::WifiNetworkNameValueLabel},
+    {"MaxSessionSpeed", &Ui::MaxSessionSpeedPlaceholder, &Ui::horizontalLayout, &Ui::MaxSessionSpeedLabel,
+     &Ui::SpacerFrame_1, &Ui::MaxSessionSpeedValueLabel},
+    {"CurrentSpeed", &Ui::CurrentSpeedPlaceholder, &Ui::horizontalLayout_2, &Ui::CurrentSpeedLabel, &Ui::SpacerFrame_2,
+     &Ui::CurrentSpeedValueLabel},
+    {"DataReceivedSent", &Ui::DataReceivedSentPlaceholder, &Ui::horizontalLayout_3, &Ui::DataReceivedSentLabel,
+     &Ui::SpacerFrame_3, &Ui::DataReceivedSentValueLabel},
+    {"Signal", &Ui::SignalPlaceholder, &Ui::horizontalLayout_4, &Ui::SignalLabel, &Ui::SpacerFrame_4,
+     &Ui::SignalValueLabel},
+    {"IpAddress", &Ui::IpAddressPlaceholder, &Ui::horizontalLayout_5, &Ui::IpAddressLabel, &Ui::SpacerFrame_5,
+     &Ui::IpAddressValueLabel},
+    {"NetworkName", &Ui::NetworkNamePlaceholder, &Ui::horizontalLayout_6, &Ui::NetworkNameLabel, &Ui::SpacerFrame_6,
+     &Ui::NetworkNameValueLabel},
+    {"WifiMaxSessionSpeed", &Ui::WifiMaxSessionSpeedPlaceholder, &Ui::horizontalLayout_7, &Ui::WifiMaxSessionSpeedLabel,
+     &Ui::SpacerFrame_7, &Ui::WifiMaxSessionSpeedValueLabel},
+    {"WifiCurrentSpeed", &Ui::WifiCurrentSpeedPlaceholder, &Ui::horizontalLayout_8, &Ui::WifiCurrentSpeedLabel,
+     &Ui::SpacerFrame_8, &Ui::WifiCurrentSpeedValueLabel},
+    {"WifiDataReceivedSent", &Ui::WifiDataReceivedSentPlaceholder, &Ui::horizontalLayout_9,
+     &Ui::WifiDataReceivedSentLabel, &Ui::SpacerFrame_9, &Ui::WifiDataReceivedSentValueLabel},
+    {"WifiSignal", &Ui::WifiSignalPlaceholder, &Ui::horizontalLayout_10, &Ui::WifiSignalLabel, &Ui::SpacerFrame_10,
+     &Ui::WifiSignalValueLabel},
+    {"WifiIpAddress", &Ui::WifiIpAddressPlaceholder, &Ui::horizontalLayout_11, &Ui::WifiIpAddressLabel,
+     &Ui::SpacerFrame_11, &Ui::WifiIpAddressValueLabel},
+    {"WifiNetworkName", &Ui::WifiNetworkNamePlaceholder, &Ui::horizontalLayout_12, &Ui::WifiNetworkNameLabel,
+     &Ui::SpacerFrame_12, &Ui::WifiNetworkNameValueLabel},
 };
 
 Zorv::GUI::Label* NetworkTitle(QFrame* tab, char const* name, QRect const& geometry)

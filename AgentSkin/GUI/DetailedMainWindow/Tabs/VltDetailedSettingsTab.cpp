@@ -30,12 +30,14 @@ QString ComboBoxStyle(char const* background)
                "QComboBox\n{\n\tcolor:rgb(32,32,32);\n\tfont: 18px \"MetaNormalLFC\";\n"
                "\tbackground-image: url(:/Resources/%1);\n\tpadding:0px;\n\tpadding-left:10px;\n\tpadding-right:4px;\n"
                "\tmargin:0px;\n\tborder:none;\n}\n"
-               "QComboBox::drop-down\n{\n\tsubcontrol-origin: padding;\n\tsubcontrol-position: top right;\n\twidth: 33px;\n"
+               "QComboBox::drop-down\n{\n\tsubcontrol-origin: padding;\n\tsubcontrol-position: top right;\n\twidth: "
+               "33px;\n"
                "\tright: 2px;\n\tborder:none;\n\tpadding:0px;\n\tmargin:0px;\n}\n"
                "QComboBox::down-arrow\n{\n\timage: url(:/Resources/ComboBox_DropDown_Normal.png);\n}\n"
                "QComboBox::down-arrow:hover\n{\n\timage: url(:/Resources/ComboBox_DropDown_Hover.png);\n}\n"
                "QComboBox::down-arrow:pressed\n{\n\timage: url(:/Resources/ComboBox_DropDown_Pressed.png);\n}\n"
-               "QComboBox QAbstractItemView\n{\n\tbackground:white;\n\tcolor:rgb(32,32,32);\n\tfont: 18px \"MetaNormalLFC\";\n"
+               "QComboBox QAbstractItemView\n{\n\tbackground:white;\n\tcolor:rgb(32,32,32);\n\tfont: 18px "
+               "\"MetaNormalLFC\";\n"
                "\tborder: 1px solid gray;\n\tpadding:0px;\n\tmargin-top:0px;\n\tmargin-bottom:0px;\n}\n"
                "QComboBox QAbstractItemView::item\n{\n\theight: 33px;\n\tpadding:0px;\n}\n")
         .arg(QLatin1String(background));
@@ -127,7 +129,8 @@ void Ui_VltDetailedSettingsTabClass::setupUi(QFrame* tab)
     NetworkSelectionModePlaceholder =
         MakeSettingsRow(verticalLayout, LeftPlaceholder, "NetworkSelectionModePlaceholder", true);
     NetworkSelectionModeLabel = MakeCaption(NetworkSelectionModePlaceholder, "NetworkSelectionModeLabel", 155, true);
-    NetworkSelectionModeEditButton = MakeIconButton(NetworkSelectionModePlaceholder, "NetworkSelectionModeEditButton", 368);
+    NetworkSelectionModeEditButton =
+        MakeIconButton(NetworkSelectionModePlaceholder, "NetworkSelectionModeEditButton", 368);
     NetworkSelectionModeComboBox =
         MakeComboBox(NetworkSelectionModePlaceholder, "NetworkSelectionModeComboBox", 200, false);
     AutoConnectPlaceholder = MakeSettingsRow(verticalLayout, LeftPlaceholder, "AutoConnectPlaceholder", false);

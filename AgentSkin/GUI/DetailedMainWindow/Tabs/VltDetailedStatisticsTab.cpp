@@ -16,8 +16,10 @@ namespace {
 using Ui = Ui_VltDetailedStatisticsTabClass;
 
 char const* const StatisticsTabStyle =
-    "#TransferredDataLabel\n{\n\tbackground:none;\n\tcolor:rgb(0,0,0);\n\tfont: 19px \"MetaNormalLFC\";\n\tborder:none;\n}\n"
-    "#PlotYAxisTitleLabel\n{\n\tbackground:none;\n\tcolor:rgb(0,0,0);\n\tfont: 13px \"MetaNormalLFC\";\n\tborder:none;\n}\n"
+    "#TransferredDataLabel\n{\n\tbackground:none;\n\tcolor:rgb(0,0,0);\n\tfont: 19px "
+    "\"MetaNormalLFC\";\n\tborder:none;\n}\n"
+    "#PlotYAxisTitleLabel\n{\n\tbackground:none;\n\tcolor:rgb(0,0,0);\n\tfont: 13px "
+    "\"MetaNormalLFC\";\n\tborder:none;\n}\n"
     "#PlotReceivedCurveBarLabel\n{\n\tbackground:rgb(59, 0, 131);\n\tborder:none;\n}\n"
     "#PlotReceivedCurveTitleLabel\n{\n\tbackground:none;\n\tcolor:rgb(0,0,0);\n\tfont: 13px \"MetaNormalLFC\";\n}\n"
     "#PlotSentCurveBarLabel\n{\n\tbackground:rgb(63, 156, 53);\n\tborder:none;\n}\n"
@@ -115,10 +117,10 @@ void Ui_VltDetailedStatisticsTabClass::setupUi(QFrame* tab)
     {
         QString const stem = QLatin1String(caption.stem);
         int const number = static_cast<int>(&caption - StatisticsCaptionRows) + 1;
-        LeaderRow const row = MakeLeaderRow(
-            tab, stem + "LabelPlaceholder", QRect(542, caption.y, 220, caption.height),
-            number == 1 ? QStringLiteral("horizontalLayout") : QStringLiteral("horizontalLayout_%1").arg(number),
-            stem + "Label", QStringLiteral("SpacerFrame_%1").arg(number), QString());
+        LeaderRow const row = MakeLeaderRow(tab, stem + "LabelPlaceholder", QRect(542, caption.y, 220, caption.height),
+                                            number == 1 ? QStringLiteral("horizontalLayout")
+                                                        : QStringLiteral("horizontalLayout_%1").arg(number),
+                                            stem + "Label", QStringLiteral("SpacerFrame_%1").arg(number), QString());
         this->*caption.placeholder = row.placeholder;
         this->*caption.layout = row.layout;
         this->*caption.caption = row.caption;

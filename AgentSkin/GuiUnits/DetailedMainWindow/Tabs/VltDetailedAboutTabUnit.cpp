@@ -51,8 +51,8 @@ void DressGrayBigButton(GUI::Button* button)
 void SetGrayButtonText(GUI::Button* button, QString const& text)
 {
     Localization::VltResourceManager* resources = Localization::VltResourceManager::GetInstance();
-    button->setText(text, QColor(resources->GrayButtonTextColor2_Normal()), QColor(resources->GrayButtonTextColor2_Hover()),
-                    QColor(resources->GrayButtonTextColor2_Pressed()));
+    button->setText(text, QColor(resources->GrayButtonTextColor2_Normal()),
+                    QColor(resources->GrayButtonTextColor2_Hover()), QColor(resources->GrayButtonTextColor2_Pressed()));
 }
 
 void SetValueWhileRunning(GUI::Label* label, QString const& value)
@@ -64,26 +64,28 @@ void SetValueWhileRunning(GUI::Label* label, QString const& value)
 
 VltDetailedAboutTabUnit::VltDetailedAboutTabUnit(QString const& id)
     : DetailedTabUnit(id), showUpdateButton_(false), showSummaryButton_(false)
-{
-}
+{}
 
 void VltDetailedAboutTabUnit::Init()
 {
     using Unit = VltDetailedAboutTabUnit;
     GuiUnitsTreeNode& root = GuiUnitsTree::Root();
-    root["App.Events.Initialized"].AddChildUnit(new GuiActionUnit(this, Delegate<void()>(this, &Unit::App_Initialized)));
+    root["App.Events.Initialized"].AddChildUnit(
+        new GuiActionUnit(this, Delegate<void()>(this, &Unit::App_Initialized)));
     GuiUnitsTreeNode& changes = root["App.Properties.Events.PropertyChanged"];
     changes.AddChildUnit(new GuiPropertyChangeUnit(this, "AppState", Delegate<void()>(this, &Unit::AppState_Changed)));
     for (AboutValueRow const& row : AboutValueRows)
         changes.AddChildUnit(new GuiPropertyChangeUnit(
             this, row.property, Delegate<void(QString const&, QString const&)>(this, row.handler)));
     for (char const* property : {"SupportedNetworkTechnologies", "MacAddress", "Iccid"})
-        changes.AddChildUnit(new GuiPropertyChangeUnit(this, property, Delegate<void()>(this, &Unit::DeviceId_Changed)));
+        changes.AddChildUnit(
+            new GuiPropertyChangeUnit(this, property, Delegate<void()>(this, &Unit::DeviceId_Changed)));
     if (ALARM_IF(!HasNode()))
         return;
     GuiUnitsTreeNode& node = *GetNode();
     node.AddChildUnit(new GuiLocalizationUnit("TabName", "Form_AboutTabText"));
-    node["Actions"].AddChildUnit(new GuiActionUnit("ShowUpdateButton", Delegate<void(bool)>(this, &Unit::ShowUpdateButton)));
+    node["Actions"].AddChildUnit(
+        new GuiActionUnit("ShowUpdateButton", Delegate<void(bool)>(this, &Unit::ShowUpdateButton)));
     node["Actions"].AddChildUnit(
         new GuiActionUnit("ShowSummaryButton", Delegate<void(bool)>(this, &Unit::ShowSummaryButton)));
     node.AddChildUnit(new GuiPropertiesUnit("Properties"));
@@ -182,8 +184,8 @@ void VltDetailedAboutTabUnit::DeviceId_Changed()
             caption = texts->InformationalWindow_AboutTab_DeviceIdWimaxText.GetData()->value;
             value = AppProperty<QString>("MacAddress");
         }
-        else if (technologies & (Network::NETWORK_TECHNOLOGY_Lte | Network::NETWORK_TECHNOLOGY_2g |
-                                 Network::NETWORK_TECHNOLOGY_3g))
+        else if (technologies &
+                 (Network::NETWORK_TECHNOLOGY_Lte | Network::NETWORK_TECHNOLOGY_2g | Network::NETWORK_TECHNOLOGY_3g))
         {
             caption = texts->InformationalWindow_AboutTab_DeviceId3gppText.GetData()->value;
             value = AppProperty<QString>("Iccid");
@@ -218,8 +220,8 @@ void VltDetailedAboutTabUnit::updateLocalization()
     SetGrayButtonText(ui.UpdateButton, skinTexts->DetailedForm_UpdateButtonText.GetData()->value);
     SetGrayButtonText(ui.SummaryButton, skinTexts->DetailedForm_SummaryButtonText.GetData()->value);
     ui.TitleLabel->setText(skinTexts->AboutTab_TitleText.GetData()->value);
-    ui.PexaAccessVersionLabel->setText(
-        texts->InformationalWindow_AboutTab_PexaAccessVersionText.GetData()->value.arg(QStringLiteral("Velanta Internet")));
+    ui.PexaAccessVersionLabel->setText(texts->InformationalWindow_AboutTab_PexaAccessVersionText.GetData()->value.arg(
+        QStringLiteral("Velanta Internet")));
     ui.DriverVersionLabel->setText(texts->InformationalWindow_AboutTab_DriverVersionText.GetData()->value);
     ui.ModelNameLabel->setText(texts->InformationalWindow_AboutTab_ModelNameText.GetData()->value);
     ui.FirmwareVersionLabel->setText(texts->InformationalWindow_AboutTab_FirmwareVersionText.GetData()->value);

@@ -27,12 +27,30 @@ namespace {
 // The Wi-Fi column's mark for "no value", next to absence.
 int const NoWifiSignal = 127;
 
-char const* const StatisticsProperties[] = {
-    "NetworkTechnology", "TotalBytesReceived", "TotalBytesSent", "MaxIncomingSpeed", "MaxOutgoingSpeed",
-    "CurrentIncomingSpeed", "CurrentOutgoingSpeed", "SignalQuality", "SignalStrength", "SignalLevel", "NetworkName",
-    "IpAddress", "BaseStationId", "WifiTotalBytesReceived", "WifiTotalBytesSent", "WifiMaxIncomingSpeed",
-    "WifiMaxOutgoingSpeed", "WifiCurrentIncomingSpeed", "WifiCurrentOutgoingSpeed", "WifiSignalStrength",
-    "WifiSignalQualityPercent", "WifiNetworkName", "WifiIpAddress", "WifiBaseStationId"};
+char const* const StatisticsProperties[] = {"NetworkTechnology",
+                                            "TotalBytesReceived",
+                                            "TotalBytesSent",
+                                            "MaxIncomingSpeed",
+                                            "MaxOutgoingSpeed",
+                                            "CurrentIncomingSpeed",
+                                            "CurrentOutgoingSpeed",
+                                            "SignalQuality",
+                                            "SignalStrength",
+                                            "SignalLevel",
+                                            "NetworkName",
+                                            "IpAddress",
+                                            "BaseStationId",
+                                            "WifiTotalBytesReceived",
+                                            "WifiTotalBytesSent",
+                                            "WifiMaxIncomingSpeed",
+                                            "WifiMaxOutgoingSpeed",
+                                            "WifiCurrentIncomingSpeed",
+                                            "WifiCurrentOutgoingSpeed",
+                                            "WifiSignalStrength",
+                                            "WifiSignalQualityPercent",
+                                            "WifiNetworkName",
+                                            "WifiIpAddress",
+                                            "WifiBaseStationId"};
 
 QString GenericText(Localization::LocalizationProperty LocalizationManager::*key)
 {
@@ -88,10 +106,14 @@ struct TechnologyTitle
 };
 
 TechnologyTitle const TechnologyTitles[] = {
-    {1, &VltLocalizationManager::NetworkTab_WimaxTitleText, &LocalizationManager::InformationalWindow_NetworkTab_SignalWimaxText},
-    {2, &VltLocalizationManager::NetworkTab_LteTitleText, &LocalizationManager::InformationalWindow_NetworkTab_SignalLteText},
-    {4, &VltLocalizationManager::NetworkTab_2gTitleText, &LocalizationManager::InformationalWindow_NetworkTab_Signal2gText},
-    {8, &VltLocalizationManager::NetworkTab_3gTitleText, &LocalizationManager::InformationalWindow_NetworkTab_Signal3gText},
+    {1, &VltLocalizationManager::NetworkTab_WimaxTitleText,
+     &LocalizationManager::InformationalWindow_NetworkTab_SignalWimaxText},
+    {2, &VltLocalizationManager::NetworkTab_LteTitleText,
+     &LocalizationManager::InformationalWindow_NetworkTab_SignalLteText},
+    {4, &VltLocalizationManager::NetworkTab_2gTitleText,
+     &LocalizationManager::InformationalWindow_NetworkTab_Signal2gText},
+    {8, &VltLocalizationManager::NetworkTab_3gTitleText,
+     &LocalizationManager::InformationalWindow_NetworkTab_Signal3gText},
 };
 
 QPixmap const& WifiLevelPixmap(int percent)
@@ -123,7 +145,8 @@ void VltDetailedNetworkTabUnit::Init()
     for (char const* property : {"AppState", "MainState", "WifiState"})
         changes.AddChildUnit(new GuiPropertyChangeUnit(this, property, states));
     for (char const* property : StatisticsProperties)
-        changes.AddChildUnit(new GuiPropertyChangeUnit(this, property, Delegate<void()>(this, &Unit::Statistics_Changed)));
+        changes.AddChildUnit(
+            new GuiPropertyChangeUnit(this, property, Delegate<void()>(this, &Unit::Statistics_Changed)));
     if (ALARM_IF(!HasNode()))
         return;
     GetNode()->AddChildUnit(new GuiLocalizationUnit("TabName", "Form_NetworkTabText"));
@@ -150,10 +173,10 @@ void VltDetailedNetworkTabUnit::updateLocalization()
     if (tab == nullptr)
         return;
     Ui_DetailedNetworkTabClass& ui = tab->ui;
-    GUI::Label* const columns[2][5] = {
-        {ui.MaxSessionSpeedLabel, ui.CurrentSpeedLabel, ui.DataReceivedSentLabel, ui.IpAddressLabel, ui.NetworkNameLabel},
-        {ui.WifiMaxSessionSpeedLabel, ui.WifiCurrentSpeedLabel, ui.WifiDataReceivedSentLabel, ui.WifiIpAddressLabel,
-         ui.WifiNetworkNameLabel}};
+    GUI::Label* const columns[2][5] = {{ui.MaxSessionSpeedLabel, ui.CurrentSpeedLabel, ui.DataReceivedSentLabel,
+                                        ui.IpAddressLabel, ui.NetworkNameLabel},
+                                       {ui.WifiMaxSessionSpeedLabel, ui.WifiCurrentSpeedLabel,
+                                        ui.WifiDataReceivedSentLabel, ui.WifiIpAddressLabel, ui.WifiNetworkNameLabel}};
     for (auto const& column : columns)
     {
         column[0]->setText(GenericText(&LocalizationManager::InformationalWindow_NetworkTab_MaxSessionSpeedText));
@@ -197,8 +220,8 @@ void VltDetailedNetworkTabUnit::UpdateMainStatistics()
     int const state = AppProperty<int>("MainState");
     int const technology = AppProperty<int>("NetworkTechnology");
     int const level = AppProperty<int>("SignalLevel");
-    bool const signalState = state == 2 || state == 4 || state == 5 || state == 6 || state == 7 || state == 8 ||
-                             state == 18;
+    bool const signalState =
+        state == 2 || state == 4 || state == 5 || state == 6 || state == 7 || state == 8 || state == 18;
     Localization::VltResourceManager* resources = Localization::VltResourceManager::GetInstance();
     ui.MainConnectionIcon->show();
     bool const connected = state == 8;
@@ -269,8 +292,8 @@ void VltDetailedNetworkTabUnit::UpdateWifiStatistics()
     ui.WifiTitleLabel->setText(OperatorText(&VltLocalizationManager::NetworkTab_WifiTitleText));
     ui.WifiConnectionIcon->show();
     ui.WifiConnectionIcon->setPixmap(WifiLevelPixmap(signal ? AppProperty<int>("WifiSignalQualityPercent") : 0));
-    ui.WifiMaxSessionSpeedValueLabel->setText(
-        connected ? MaxSpeedText("WifiMaxOutgoingSpeed", "WifiMaxIncomingSpeed") : QString());
+    ui.WifiMaxSessionSpeedValueLabel->setText(connected ? MaxSpeedText("WifiMaxOutgoingSpeed", "WifiMaxIncomingSpeed")
+                                                        : QString());
     ui.WifiCurrentSpeedValueLabel->setText(
         connected ? CurrentSpeedText("WifiCurrentIncomingSpeed", "WifiCurrentOutgoingSpeed") : QString());
     ui.WifiDataReceivedSentValueLabel->setText(

@@ -75,12 +75,14 @@ void VltDetailedOptionsTabUnit::InitWidget()
         resources->OptionsTab_NetworkButtonPixmap_Normal(), resources->OptionsTab_NetworkButtonPixmap_Hover(),
         resources->OptionsTab_NetworkButtonPixmap_Pressed(), resources->OptionsTab_NetworkButtonPixmap_Disabled());
     ui.StatisticsTabButton->setBorders(4, 4, 4, 4);
-    ui.StatisticsTabButton->setImage(
-        resources->OptionsTab_StatisticsButtonPixmap_Normal(), resources->OptionsTab_StatisticsButtonPixmap_Hover(),
-        resources->OptionsTab_StatisticsButtonPixmap_Pressed(), resources->OptionsTab_StatisticsButtonPixmap_Disabled());
+    ui.StatisticsTabButton->setImage(resources->OptionsTab_StatisticsButtonPixmap_Normal(),
+                                     resources->OptionsTab_StatisticsButtonPixmap_Hover(),
+                                     resources->OptionsTab_StatisticsButtonPixmap_Pressed(),
+                                     resources->OptionsTab_StatisticsButtonPixmap_Disabled());
     updateLocalization();
     new ClickedSignalAdapterDelegate(ui.NetworkTabButton, Delegate<void()>(this, &Unit::NetworkTabButton_Clicked));
-    new ClickedSignalAdapterDelegate(ui.StatisticsTabButton, Delegate<void()>(this, &Unit::StatisticsTabButton_Clicked));
+    new ClickedSignalAdapterDelegate(ui.StatisticsTabButton,
+                                     Delegate<void()>(this, &Unit::StatisticsTabButton_Clicked));
     NetworkTabButton_Clicked();
 }
 

@@ -81,8 +81,7 @@ int VltDetailedStatisticsTabUnit::samplingInterval_ = 1000;
 
 VltDetailedStatisticsTabUnit::VltDetailedStatisticsTabUnit(QString const& id)
     : DetailedTabUnit(id), uploadCurve_(nullptr), downloadCurve_(nullptr), timerId_(0)
-{
-}
+{}
 
 void VltDetailedStatisticsTabUnit::SetSamplingInterval(int milliseconds)
 {
@@ -237,8 +236,9 @@ void VltDetailedStatisticsTabUnit::TrafficSampleDate_Changed(QString const&, Sys
     Ui_VltDetailedStatisticsTabClass& ui = tab->ui;
     ui.PerDayLabel->setText(
         StatisticsText(&VltLocalizationManager::StatisticsTab_PerDayFormat).arg(date.Format(true, "%d.%m.%Y")));
-    ui.PerMonthLabel->setText(StatisticsText(&VltLocalizationManager::StatisticsTab_PerMonthFormat)
-                                  .arg(Localization::LocalizationManager::GetInstance()->GetMonthName(date.GetMonth(true))));
+    ui.PerMonthLabel->setText(
+        StatisticsText(&VltLocalizationManager::StatisticsTab_PerMonthFormat)
+            .arg(Localization::LocalizationManager::GetInstance()->GetMonthName(date.GetMonth(true))));
     ui.PerYearLabel->setText(
         StatisticsText(&VltLocalizationManager::StatisticsTab_PerYearFormat).arg(date.Format(true, "%Y")));
 }
@@ -290,8 +290,7 @@ void VltDetailedStatisticsTabUnit::ShowPeriodTotals(int period)
         return;
     TotalsPeriod const& row = TotalsPeriods[period];
     QString const prefix = CurrentViewGroup() == WifiGroup ? QStringLiteral("Wifi") : QString();
-    (tab->ui.*row.received)
-        ->setText(FormatTraffic(AppProperty<long long>(prefix + "TotalBytesReceived" + row.suffix)));
+    (tab->ui.*row.received)->setText(FormatTraffic(AppProperty<long long>(prefix + "TotalBytesReceived" + row.suffix)));
     (tab->ui.*row.sent)->setText(FormatTraffic(AppProperty<long long>(prefix + "TotalBytesSent" + row.suffix)));
 }
 
@@ -372,12 +371,11 @@ void VltDetailedStatisticsTabUnit::RefreshPlot()
 QString VltDetailedStatisticsTabUnit::FormatTraffic(long long bytes)
 {
     using V = VltLocalizationManager;
-    return Tabs::FormatTraffic(bytes, {StatisticsText(&V::StatisticsTab_KilobytesFormatText),
-                                       StatisticsText(&V::StatisticsTab_MegabytesFormatText),
-                                       StatisticsText(&V::StatisticsTab_GigabytesFormatText),
-                                       StatisticsText(&V::StatisticsTab_TerabyteFormatText),
-                                       StatisticsText(&V::StatisticsTab_PetabyteFormatText),
-                                       StatisticsText(&V::StatisticsTab_ExabyteFormatText)});
+    return Tabs::FormatTraffic(
+        bytes,
+        {StatisticsText(&V::StatisticsTab_KilobytesFormatText), StatisticsText(&V::StatisticsTab_MegabytesFormatText),
+         StatisticsText(&V::StatisticsTab_GigabytesFormatText), StatisticsText(&V::StatisticsTab_TerabyteFormatText),
+         StatisticsText(&V::StatisticsTab_PetabyteFormatText), StatisticsText(&V::StatisticsTab_ExabyteFormatText)});
 }
 
 } // namespace Tabs

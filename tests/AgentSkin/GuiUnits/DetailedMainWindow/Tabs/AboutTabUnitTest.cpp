@@ -109,7 +109,8 @@ TEST_F(AboutTabUnitTest, ANewTabReadsTheStateAndLeavesNoDesignerText)
     QList<Zorv::GUI::Label*> const labels = Tab()->findChildren<Zorv::GUI::Label*>();
     for (Zorv::GUI::Label* label : labels)
     {
-        for (QString const placeholder : {"1.1.1.1", "1.0.0.1", "XXXXXX", "+7 000", "ID:", "Информация", "Версия Velanta"})
+        for (QString const placeholder :
+             {"1.1.1.1", "1.0.0.1", "XXXXXX", "+7 000", "ID:", "Информация", "Версия Velanta"})
             EXPECT_FALSE(label->text().contains(placeholder)) << label->objectName().toStdString();
     }
     EXPECT_EQ(ui.TitleLabel->text(), "Information");

@@ -57,7 +57,8 @@ TEST_F(NetworkTabUnitTest, StoppedShowsAnEmptyTab)
     QMap<QString, QString> const main = MainColumn();
     EXPECT_EQ(main["Title"], "Session");
     EXPECT_EQ(main["SignalCaption"], "Signal:");
-    for (QString const stem : {"MaxSessionSpeed", "CurrentSpeed", "DataReceivedSent", "IpAddress", "NetworkName", "Signal"})
+    for (QString const stem :
+         {"MaxSessionSpeed", "CurrentSpeed", "DataReceivedSent", "IpAddress", "NetworkName", "Signal"})
     {
         EXPECT_EQ(main[stem], "") << stem.toStdString();
         EXPECT_EQ(TextOf(Tab(), "Wifi" + stem + "ValueLabel"), "") << stem.toStdString();
@@ -98,7 +99,8 @@ TEST_F(NetworkTabUnitTest, TheMainColumnFollowsStateAndTechnology)
     EXPECT_EQ(connected["NetworkName"], "<i>Velanta</i>");
     EXPECT_EQ(Tab()->ui.NetworkNameValueLabel->textFormat(), Qt::PlainText);
     auto* resources = Zorv::Localization::VltResourceManager::GetInstance();
-    EXPECT_TRUE(SamePicture(Tab()->ui.MainConnectionIcon, resources->ConnectionLargePixmap(Zorv::Network::SIGNAL_LEVEL_4)));
+    EXPECT_TRUE(
+        SamePicture(Tab()->ui.MainConnectionIcon, resources->ConnectionLargePixmap(Zorv::Network::SIGNAL_LEVEL_4)));
 
     MainRow const rows[] = {
         {"connection failed", 5, 8, QVariant(), QVariant(), "3G", "Signal (RSSI):", "-71 dBm", false},
@@ -129,7 +131,8 @@ TEST_F(NetworkTabUnitTest, TheMainColumnFollowsStateAndTechnology)
     SetAppProperty("MainState", 5);
     EXPECT_TRUE(SamePicture(Tab()->ui.MainConnectionIcon, resources->ConnectionFailLargePixmap()));
     SetAppProperty("MainState", 1);
-    EXPECT_TRUE(SamePicture(Tab()->ui.MainConnectionIcon, resources->ConnectionLargePixmap(Zorv::Network::SIGNAL_LEVEL(0))));
+    EXPECT_TRUE(
+        SamePicture(Tab()->ui.MainConnectionIcon, resources->ConnectionLargePixmap(Zorv::Network::SIGNAL_LEVEL(0))));
 }
 
 TEST_F(NetworkTabUnitTest, TheLargerMaximumIsShownAndAReferenceChangeAloneDoesNotRefresh)
@@ -159,9 +162,10 @@ TEST_F(NetworkTabUnitTest, WifiIconLevelsSignalAndSession)
     SetAppProperty<QString>("WifiIpAddress", "192.168.1.5");
     SetAppProperty("WifiMaxIncomingSpeed", 54.0);
     auto* resources = Zorv::Localization::VltResourceManager::GetInstance();
-    QPixmap const levels[] = {resources->WifiConnectionLargePixmapLevel0(), resources->WifiConnectionLargePixmapLevel1(),
-                              resources->WifiConnectionLargePixmapLevel2(), resources->WifiConnectionLargePixmapLevel3(),
-                              resources->WifiConnectionLargePixmapLevel4()};
+    QPixmap const levels[] = {
+        resources->WifiConnectionLargePixmapLevel0(), resources->WifiConnectionLargePixmapLevel1(),
+        resources->WifiConnectionLargePixmapLevel2(), resources->WifiConnectionLargePixmapLevel3(),
+        resources->WifiConnectionLargePixmapLevel4()};
     WifiRow const rows[] = {{3, 0, 0},  {3, 1, 1},  {3, 25, 1}, {3, 26, 2}, {1, 50, 2},
                             {1, 51, 3}, {3, 75, 3}, {3, 76, 4}, {2, 90, 0}, {3, -5, 0}};
     for (WifiRow const& row : rows)
@@ -196,8 +200,8 @@ TEST_F(NetworkTabUnitTest, ChangesBeforeTheWidgetAreReadWhenItIsMade)
     SetConnected3g();
     EXPECT_FALSE(Network()->IsWidgetCreated());
     EXPECT_EQ(MainColumn()["Signal"], "-71 dBm");
-    auto* name = Node("App.DetailedForm.Tabs.OptionsTab.Tabs.NetworkTab.TabName")
-                     .GetUnit<Zorv::GuiUnits::GuiLocalizationUnit>();
+    auto* name =
+        Node("App.DetailedForm.Tabs.OptionsTab.Tabs.NetworkTab.TabName").GetUnit<Zorv::GuiUnits::GuiLocalizationUnit>();
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->GetText(), "Network");
     SwitchLanguage(Zorv::Localization::LANGUAGE_Russian);

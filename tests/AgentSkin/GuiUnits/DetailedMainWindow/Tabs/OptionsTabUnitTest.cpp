@@ -96,7 +96,8 @@ TEST_F(OptionsTabUnitTest, AnUnknownIdIsReportedAndChangesNothing)
         SwitchTo(id);
         EXPECT_EQ(State(), "Network / StatisticsButton");
         ASSERT_FALSE(asserts_.GetReports().isEmpty());
-        EXPECT_TRUE(asserts_.GetReports().last().endsWith("Unknown tabId: " + id)) << asserts_.GetReports().last().toStdString();
+        EXPECT_TRUE(asserts_.GetReports().last().endsWith("Unknown tabId: " + id))
+            << asserts_.GetReports().last().toStdString();
     }
 }
 
@@ -108,8 +109,9 @@ TEST_F(OptionsTabUnitTest, ALanguageSwitchRelabelsAndKeepsTheSubTab)
     EXPECT_EQ(tab->ui.NetworkTabButton->text(), "Сеть");
     EXPECT_EQ(tab->ui.StatisticsTabButton->text(), "Статистика за период");
     EXPECT_EQ(State(), "Statistics / NetworkButton");
-    EXPECT_EQ(Node("App.DetailedForm.Tabs.OptionsTab.TabName").GetUnit<Zorv::GuiUnits::GuiLocalizationUnit>()->GetText(),
-              "Статистика");
+    EXPECT_EQ(
+        Node("App.DetailedForm.Tabs.OptionsTab.TabName").GetUnit<Zorv::GuiUnits::GuiLocalizationUnit>()->GetText(),
+        "Статистика");
 }
 
 } // namespace

@@ -57,7 +57,8 @@ TEST_F(StatisticsPlotServiceTest, TicksShiftTheServicesSpeedsInAndTheGroupShowsI
     service_.Command("push SetState i:8");
     service_.Command("push SetWifiState i:3");
     ASSERT_TRUE(Zorv::Testing::RunUntil([] {
-        return AppProperties()->GetProperty<int>("MainState") == 8 && AppProperties()->GetProperty<int>("WifiState") == 3;
+        return AppProperties()->GetProperty<int>("MainState") == 8 &&
+               AppProperties()->GetProperty<int>("WifiState") == 3;
     }));
     PushSpeeds("SetNetworkStatisticsMain", "CurrentIncomingSpeed", 2.5, 0.5);
     PushSpeeds("SetNetworkStatisticsWifi", "WifiCurrentIncomingSpeed", 9.25, 1);

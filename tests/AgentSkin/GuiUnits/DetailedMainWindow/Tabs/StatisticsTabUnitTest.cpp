@@ -76,14 +76,18 @@ TEST_F(StatisticsTabUnitTest, SessionTotalsNeedTheShownGroupsLinkConnected)
 {
     SetTotals();
     SessionRow const rows[] = {
-        {"MainViews", 3, 8, 0, "1 KB/5 KB", "2 KB/6 KB"},       {"MainViews", 3, 4, 3, "0 KB/0 KB", "2 KB/6 KB"},
-        {"WifiViews", 3, 8, 3, "9 KB/13 KB", "10 KB/14 KB"},    {"WifiViews", 3, 8, 1, "0 KB/0 KB", "10 KB/14 KB"},
-        {"MainViews", 1, 8, 3, "0 KB/0 KB", "2 KB/6 KB"},       {"WifiViews", 1, 8, 3, "0 KB/0 KB", "10 KB/14 KB"},
+        {"MainViews", 3, 8, 0, "1 KB/5 KB", "2 KB/6 KB"},
+        {"MainViews", 3, 4, 3, "0 KB/0 KB", "2 KB/6 KB"},
+        {"WifiViews", 3, 8, 3, "9 KB/13 KB", "10 KB/14 KB"},
+        {"WifiViews", 3, 8, 1, "0 KB/0 KB", "10 KB/14 KB"},
+        {"MainViews", 1, 8, 3, "0 KB/0 KB", "2 KB/6 KB"},
+        {"WifiViews", 1, 8, 3, "0 KB/0 KB", "10 KB/14 KB"},
         {"", 3, 8, 3, "0 KB/0 KB", "2 KB/6 KB"},
     };
     for (SessionRow const& row : rows)
     {
-        SCOPED_TRACE(testing::Message() << row.group << " " << row.appState << "/" << row.mainState << "/" << row.wifiState);
+        SCOPED_TRACE(testing::Message() << row.group << " " << row.appState << "/" << row.mainState << "/"
+                                        << row.wifiState);
         SetAppProperty("AppState", row.appState);
         SetAppProperty("MainState", row.mainState);
         SetAppProperty("WifiState", row.wifiState);
@@ -109,9 +113,9 @@ struct TitleRow
 TEST_F(StatisticsTabUnitTest, TheTitleFollowsTechnologyAndGroup)
 {
     TitleRow const rows[] = {
-        {"MainViews", 3, 1, "WiMAX speed"}, {"MainViews", 3, 2, "4G+ speed"},  {"MainViews", 3, 4, "2G speed"},
-        {"MainViews", 3, 8, "3G speed"},    {"MainViews", 3, 16, "Speed"},     {"MainViews", 3, 0, "Speed"},
-        {"WifiViews", 3, 8, "Wi-Fi speed"}, {"MainViews", 1, 8, "Speed"},      {"WifiViews", 1, 8, "Speed"},
+        {"MainViews", 3, 1, "WiMAX speed"}, {"MainViews", 3, 2, "4G+ speed"}, {"MainViews", 3, 4, "2G speed"},
+        {"MainViews", 3, 8, "3G speed"},    {"MainViews", 3, 16, "Speed"},    {"MainViews", 3, 0, "Speed"},
+        {"WifiViews", 3, 8, "Wi-Fi speed"}, {"MainViews", 1, 8, "Speed"},     {"WifiViews", 1, 8, "Speed"},
     };
     for (TitleRow const& row : rows)
     {

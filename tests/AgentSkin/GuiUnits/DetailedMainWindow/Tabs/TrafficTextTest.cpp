@@ -6,8 +6,7 @@
 namespace {
 
 class TrafficTextTest : public Zorv::Testing::DetailedTabsFixture
-{
-};
+{};
 
 struct TrafficRow
 {
