@@ -189,7 +189,8 @@ void VltDetailedStatisticsTabUnit::InitPlotWidget()
     for (QVector<double>* samples : {&mainUpload_, &mainDownload_, &wifiUpload_, &wifiDownload_})
         samples->fill(0.0, SampleCount);
 
-    if (AppProperty<bool>("IsScreenshotting"))
+    // A widget made again keeps the one timer.
+    if (timerId_ != 0 || AppProperty<bool>("IsScreenshotting"))
         return;
     auto* invoker = Plugin::InterfaceProvider::GetInterface<System::SynchronizeInvoke>();
     if (ALARM_IF(invoker == NULL))
