@@ -5,6 +5,7 @@
 #include "tests/AgentCore/Communication/FakeServiceProcess.h"
 #include "tests/AgentSkin/GuiUnits/DetailedMainWindow/Tabs/DetailedTabsFixture.h"
 #include "tests/support/RunUntil.h"
+#include "tests/support/TestFiles.h"
 
 #include <qwt_plot.h>
 #include <qwt_plot_curve.h>
@@ -52,13 +53,13 @@ protected:
 
 TEST_F(StatisticsPlotServiceTest, TicksShiftTheServicesSpeedsInAndTheGroupShowsItsHistory)
 {
-    service_.Start({});
+    // The states come with the handshake; later pushes go to a live connection.
+    QString const script = Zorv::System::RuntimePaths::GetRoot() + "/push-states";
+    ASSERT_TRUE(Zorv::Testing::WriteTestFile(script, "push SetState i:8\npush SetWifiState i:3\n"));
+    service_.Start({"--script", script});
     ServiceProxy::TryConnect(true);
-    service_.Command("push SetState i:8");
-    service_.Command("push SetWifiState i:3");
     ASSERT_TRUE(Zorv::Testing::RunUntil([] {
-        return AppProperties()->GetProperty<int>("MainState") == 8 &&
-               AppProperties()->GetProperty<int>("WifiState") == 3;
+        return AppProperties()->GetProperty<int>("MainState") == 8 && AppProperties()->GetProperty<int>("WifiState") == 3;
     }));
     PushSpeeds("SetNetworkStatisticsMain", "CurrentIncomingSpeed", 2.5, 0.5);
     PushSpeeds("SetNetworkStatisticsWifi", "WifiCurrentIncomingSpeed", 9.25, 1);
