@@ -3,6 +3,8 @@
 #include "AgentSkin/AgentSkinExports.h"
 #include "AgentSkin/GuiUnits/CompactMainWindow/VltCompactMainFormUnit.h"
 #include "AgentSkin/GuiUnits/DetailedMainWindow/VltDetailedMainFormUnit.h"
+#include "AgentSkin/GuiUnits/DetailedMainWindow/Tabs/VltDetailedAboutTabUnit.h"
+#include "AgentSkin/GuiUnits/DetailedMainWindow/Tabs/VltDetailedOptionsTabUnit.h"
 #include "AgentSkin/GuiUnits/GuiScriptableUnitWebViews.h"
 #include "AgentSkin/GuiUnits/VltNewsFormUnit.h"
 #include "AgentSkin/GuiUnits/VltTellivoxFormUnit.h"
@@ -38,4 +40,7 @@ void InitializeAgentExtension(QString const& storageFolder, bool developerExtras
     attach(new Zorv::GuiUnits::VltTellivoxFormUnit("TellivoxForm"));
     attach(new Zorv::GuiUnits::DetailedMainWindow::VltDetailedMainFormUnit("DetailedForm"));
     attach(new Zorv::GuiUnits::CompactMainWindow::VltCompactMainFormUnit("CompactForm"));
+    Zorv::GuiUnits::GuiUnitsTreeNode& tabs = Zorv::GuiUnits::GuiUnitsTree::Root()["App.DetailedForm.Tabs"];
+    tabs.AddChildUnit(new Zorv::GuiUnits::DetailedMainWindow::Tabs::VltDetailedOptionsTabUnit("OptionsTab"));
+    tabs.AddChildUnit(new Zorv::GuiUnits::DetailedMainWindow::Tabs::VltDetailedAboutTabUnit("AboutTab"));
 }

@@ -140,6 +140,13 @@ bool SceneRunner::RunStep(SceneStep const& step, QString const& unitPath)
         if (QWidget* button = control())
             return QMetaObject::invokeMethod(button, "clicked");
         return false;
+    case SceneStep::ShowWidget:
+        if (auto* widgetable = GuiUnitsTree::Root()[step.path].GetUnit<GuiUnits::Widgetable>())
+        {
+            widgetable->GetWidget()->show();
+            return true;
+        }
+        return false;
     }
     return false;
 }

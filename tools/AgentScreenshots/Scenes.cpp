@@ -1,7 +1,11 @@
 // The scenes: the view decision of each main window in both languages, with
-// sample values in the properties that the views show; the PIN forms in their phases.
+// sample values in the properties that the views show, the PIN forms in their phases,
+// and the detailed tabs.
 #include "tools/AgentScreenshots/Scenes.h"
 
+#include "Basis/Network/NetworkTechnology.h"
+
+#include <QDateTime>
 #include <QStringList>
 
 namespace Zorv {
@@ -117,6 +121,67 @@ QList<Scene> PinScenes(Localization::LANGUAGE language)
         }
     }
     return scenes;
+
+// The detailed window's tabs, grabbed on their own.
+struct TabScene
+{
+    char const* name;
+    char const* unitPath;
+    QList<SceneStep> steps;
+};
+
+QList<SceneStep> DeviceValues(int appState, int technology)
+{
+    return {Property("DriverVersion", QStringLiteral("4.1.12")),
+            Property("ModelName", QStringLiteral("E3372")),
+            Property("FirmwareVersion", QStringLiteral("22.315.01")),
+            Property("PhoneNumber", QStringLiteral("+79001234567")),
+            Property("Iccid", QStringLiteral("89701991234567890127")),
+            Property("SupportedNetworkTechnologies",
+                     QVariant::fromValue(Network::NETWORK_TECHNOLOGIES(Network::NETWORK_TECHNOLOGY_Lte |
+                                                                       Network::NETWORK_TECHNOLOGY_3g))),
+            Property("NetworkTechnology", technology),
+            Property("SignalStrength", -71),
+            Property("SignalLevel", 4),
+            Property("MaxIncomingSpeed", 7.2),
+            Property("MaxOutgoingSpeed", 1.8),
+            Property("CurrentIncomingSpeed", 0.8),
+            Property("CurrentOutgoingSpeed", 0.2),
+            Property("TotalBytesReceived", 15728640LL),
+            Property("TotalBytesSent", 1572864LL),
+            Property("IpAddress", QStringLiteral("10.64.12.7")),
+            Property("WifiState", 0),
+            Property("MainState", 8),
+            Property("AppState", appState)};
+}
+
+QList<TabScene> TabScenes()
+{
+    QString const options = QStringLiteral("App.DetailedForm.Tabs.OptionsTab");
+    SceneStep const showOptions{SceneStep::ShowWidget, options, {}};
+    QList<SceneStep> statistics = DeviceValues(3, 8);
+    statistics << Property("TrafficSampleDate", QDateTime(QDate(2014, 3, 5), QTime(12, 0)))
+               << Property("TotalBytesReceivedToday", 52428800LL) << Property("TotalBytesSentToday", 5242880LL)
+               << Property("TotalBytesReceivedThisMonth", 1073741824LL)
+               << Property("TotalBytesSentThisMonth", 104857600LL)
+               << Property("TotalBytesReceivedThisYear", 5368709120LL)
+               << Property("TotalBytesSentThisYear", 536870912LL);
+    // The plot samples only in a sub-tab opened while not screenshotting; opening takes the first sample.
+    statistics << Property("IsScreenshotting", false) << showOptions
+               << SceneStep{SceneStep::RunUnit, options + ".Actions.SwitchToTab", {QStringLiteral("StatisticsTab")}}
+               << Property("IsScreenshotting", true);
+    for (double speed : {1.5, 3.2, 2.4, 4.8})
+        statistics << Property("CurrentIncomingSpeed", speed) << Property("CurrentOutgoingSpeed", speed / 4)
+                   << SceneStep{SceneStep::Wait, QString(), {1000}};
+    QList<SceneStep> const lte =
+        QList<SceneStep>{Property("SignalQuality", 12), Property("ReferenceSignalStrength", -95)} + DeviceValues(3, 2);
+    SceneStep const networkTab{SceneStep::RunUnit, options + ".Actions.SwitchToTab", {QStringLiteral("NetworkTab")}};
+    QList<SceneStep> const network = {showOptions, networkTab};
+    return {{"AboutRunning", "App.DetailedForm.Tabs.AboutTab", DeviceValues(3, 8)},
+            {"AboutStopped", "App.DetailedForm.Tabs.AboutTab", DeviceValues(1, 8)},
+            {"Network3g", "App.DetailedForm.Tabs.OptionsTab", DeviceValues(3, 8) + network},
+            {"NetworkLte", "App.DetailedForm.Tabs.OptionsTab", lte + network},
+            {"Statistics", "App.DetailedForm.Tabs.OptionsTab", statistics}};
 }
 
 } // namespace
@@ -152,7 +217,18 @@ QList<Scene> AllScenes()
         }
     }
     for (Localization::LANGUAGE language : {Localization::LANGUAGE_English, Localization::LANGUAGE_Russian})
+    {
         scenes << PinScenes(language);
+        for (TabScene const& tab : TabScenes())
+        {
+            Scene scene;
+            scene.name = QString("Tab_%1_%2").arg(tab.name, language == Localization::LANGUAGE_English ? "en" : "ru");
+            scene.language = language;
+            scene.steps = tab.steps;
+            scene.unitPath = tab.unitPath;
+            scenes << scene;
+        }
+    }
     return scenes;
 }
 

@@ -19,7 +19,8 @@ struct SceneStep
         RunUnit,        // path: the unit; arguments: its arguments
         Wait,           // arguments: milliseconds
         EnterText,      // path: a line edit of the scene's widget by name; arguments: the text
-        Click           // path: a button of the scene's widget by name
+        Click,          // path: a button of the scene's widget by name
+        ShowWidget      // path: a unit with a widget, made and shown if need be
     };
     KIND kind;
     QString path;

@@ -64,6 +64,10 @@ Network::NetworkStatistics StatisticsFromMap(QVariantMap const& map)
         map.value("passwordProtectionMode", statistics.passwordProtectionMode).toInt());
     statistics.pinTriesRemained = map.value("pinTriesRemained", statistics.pinTriesRemained).toInt();
     statistics.pukTriesRemained = map.value("pukTriesRemained", statistics.pukTriesRemained).toInt();
+    statistics.currentIncomingSpeed = map.value("currentIncomingSpeed").toDouble();
+    statistics.currentOutgoingSpeed = map.value("currentOutgoingSpeed").toDouble();
+    statistics.maxIncomingSpeed = map.value("maxIncomingSpeed").toDouble();
+    statistics.maxOutgoingSpeed = map.value("maxOutgoingSpeed").toDouble();
     return statistics;
 }
 

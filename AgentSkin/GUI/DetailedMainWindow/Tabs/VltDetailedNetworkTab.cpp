@@ -1,0 +1,152 @@
+#include "AgentSkin/GUI/DetailedMainWindow/Tabs/VltDetailedNetworkTab.h"
+
+#include "AgentSkin/GUI/DetailedMainWindow/Tabs/TabFormParts.h"
+#include "Widgetry/GUI/Label.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+
+using namespace Zorv::GUI::DetailedMainWindow::Tabs::TabFormParts;
+
+namespace {
+
+using Ui = Ui_DetailedNetworkTabClass;
+
+char const* const NetworkTitleStyle = "background:none;\ncolor:rgb(0,0,0);\nfont: 24px \"MetaNormalLFC\";\n";
+char const* const NetworkCaptionStyle =
+    "background:none;\ncolor:rgb(88,88,88);\nfont: 18px \"MetaNormalLFC\";\nborder:none;\n";
+char const* const NetworkValueStyle =
+    "background:none;\ncolor:rgb(0,0,0);\nfont: 21px \"MetaNormalLFC\";\nborder:none;\n";
+
+struct NetworkRowMembers
+{
+    char const* stem;
+    QWidget* Ui::*placeholder;
+    QHBoxLayout* Ui::*layout;
+    Zorv::GUI::Label* Ui::*caption;
+    QFrame* Ui::*spacer;
+    Zorv::GUI::Label* Ui::*value;
+};
+
+// Main column first, then Wi-Fi; each column's rows top to bottom.
+NetworkRowMembers const NetworkRows[] = {
+    {"MaxSessionSpeed", &Ui::MaxSessionSpeedPlaceholder, &Ui::horizontalLayout, &Ui::MaxSessionSpeedLabel,
+     &Ui::SpacerFrame_1, &Ui::MaxSessionSpeedValueLabel},
+    {"CurrentSpeed", &Ui::CurrentSpeedPlaceholder, &Ui::horizontalLayout_2, &Ui::CurrentSpeedLabel, &Ui::SpacerFrame_2,
+     &Ui::CurrentSpeedValueLabel},
+    {"DataReceivedSent", &Ui::DataReceivedSentPlaceholder, &Ui::horizontalLayout_3, &Ui::DataReceivedSentLabel,
+     &Ui::SpacerFrame_3, &Ui::DataReceivedSentValueLabel},
+    {"Signal", &Ui::SignalPlaceholder, &Ui::horizontalLayout_4, &Ui::SignalLabel, &Ui::SpacerFrame_4,
+     &Ui::SignalValueLabel},
+    {"IpAddress", &Ui::IpAddressPlaceholder, &Ui::horizontalLayout_5, &Ui::IpAddressLabel, &Ui::SpacerFrame_5,
+     &Ui::IpAddressValueLabel},
+    {"NetworkName", &Ui::NetworkNamePlaceholder, &Ui::horizontalLayout_6, &Ui::NetworkNameLabel, &Ui::SpacerFrame_6,
+     &Ui::NetworkNameValueLabel},
+    {"WifiMaxSessionSpeed", &Ui::WifiMaxSessionSpeedPlaceholder, &Ui::horizontalLayout_7, &Ui::WifiMaxSessionSpeedLabel,
+     &Ui::SpacerFrame_7, &Ui::WifiMaxSessionSpeedValueLabel},
+    {"WifiCurrentSpeed", &Ui::WifiCurrentSpeedPlaceholder, &Ui::horizontalLayout_8, &Ui::WifiCurrentSpeedLabel,
+     &Ui::SpacerFrame_8, &Ui::WifiCurrentSpeedValueLabel},
+    {"WifiDataReceivedSent", &Ui::WifiDataReceivedSentPlaceholder, &Ui::horizontalLayout_9,
+     &Ui::WifiDataReceivedSentLabel, &Ui::SpacerFrame_9, &Ui::WifiDataReceivedSentValueLabel},
+    {"WifiSignal", &Ui::WifiSignalPlaceholder, &Ui::horizontalLayout_10, &Ui::WifiSignalLabel, &Ui::SpacerFrame_10,
+     &Ui::WifiSignalValueLabel},
+    {"WifiIpAddress", &Ui::WifiIpAddressPlaceholder, &Ui::horizontalLayout_11, &Ui::WifiIpAddressLabel,
+     &Ui::SpacerFrame_11, &Ui::WifiIpAddressValueLabel},
+    {"WifiNetworkName", &Ui::WifiNetworkNamePlaceholder, &Ui::horizontalLayout_12, &Ui::WifiNetworkNameLabel,
+     &Ui::SpacerFrame_12, &Ui::WifiNetworkNameValueLabel},
+};
+
+Zorv::GUI::Label* NetworkTitle(QFrame* tab, char const* name, QRect const& geometry)
+{
+    auto* title = Make<Zorv::GUI::Label>(tab, QLatin1String(name), geometry);
+    title->setStyleSheet(QLatin1String(NetworkTitleStyle));
+    title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return title;
+}
+
+QLabel* NetworkIcon(QFrame* tab, char const* name, int x, char const* pixmap)
+{
+    auto* icon = Make<QLabel>(tab, QLatin1String(name), QRect(x, 94, 71, 71));
+    icon->setPixmap(QPixmap(QLatin1String(pixmap)));
+    return icon;
+}
+
+} // namespace
+
+void Ui_DetailedNetworkTabClass::setupUi(QFrame* tab)
+{
+    if (tab->objectName().isEmpty())
+        tab->setObjectName(QStringLiteral("DetailedNetworkTabClass"));
+    tab->resize(1000, 481);
+    tab->setStyleSheet(QString());
+    TitleLabel = NetworkTitle(tab, "TitleLabel", QRect(110, 117, 365, 29));
+    MainConnectionIcon = NetworkIcon(tab, "MainConnectionIcon", 28, ":/Resources/ConnectionLarge3.png");
+    WifiConnectionIcon = NetworkIcon(tab, "WifiConnectionIcon", 521, ":/Resources/Wifi_ConnectionLarge3.png");
+    WifiTitleLabel = NetworkTitle(tab, "WifiTitleLabel", QRect(602, 117, 349, 29));
+    int number = 0;
+    for (NetworkRowMembers const& members : NetworkRows)
+    {
+        int const x = number < 6 ? 110 : 602;
+        int const y = 158 + 47 * (number % 6);
+        ++number;
+        QString const stem = QLatin1String(members.stem);
+        LeaderRow const row = MakeLeaderRow(
+            tab, stem + "Placeholder", QRect(x, y, 372, 31),
+            number == 1 ? QStringLiteral("horizontalLayout") : QStringLiteral("horizontalLayout_%1").arg(number),
+            stem + "Label", QStringLiteral("SpacerFrame_%1").arg(number), stem + "ValueLabel");
+        row.caption->setStyleSheet(QLatin1String(NetworkCaptionStyle));
+        row.value->setStyleSheet(QLatin1String(NetworkValueStyle));
+        this->*members.placeholder = row.placeholder;
+        this->*members.layout = row.layout;
+        this->*members.caption = row.caption;
+        this->*members.spacer = row.spacer;
+        this->*members.value = row.value;
+    }
+    retranslateUi(tab);
+    QMetaObject::connectSlotsByName(tab);
+}
+
+void Ui_DetailedNetworkTabClass::retranslateUi(QFrame* tab)
+{
+    auto tr = [](char const* text) { return QCoreApplication::translate("DetailedNetworkTabClass", text); };
+    tab->setWindowTitle(tr("DetailedNetworkTabClass"));
+    TitleLabel->setText(tr("2G/3G"));
+    WifiTitleLabel->setText(tr("Wi-Fi"));
+    MaxSessionSpeedLabel->setText(tr("Max session speed:"));
+    MaxSessionSpeedValueLabel->setText(tr("0.00 Mbps"));
+    CurrentSpeedLabel->setText(tr("Current speed:"));
+    CurrentSpeedValueLabel->setText(tr("0.00/0.00 Mbps"));
+    DataReceivedSentLabel->setText(tr("Data Received/Sent:"));
+    DataReceivedSentValueLabel->setText(tr("0 KB/0 KB"));
+    SignalLabel->setText(tr("Signal (CINR/RSSI):"));
+    SignalValueLabel->setText(tr("-70 dBm"));
+    IpAddressLabel->setText(tr("IP address:"));
+    IpAddressValueLabel->setText(tr("0.0.0.0"));
+    NetworkNameLabel->setText(tr("Network name:"));
+    NetworkNameValueLabel->setText(tr("Network"));
+    WifiMaxSessionSpeedLabel->setText(tr("Max session speed:"));
+    WifiMaxSessionSpeedValueLabel->setText(tr("0.00 Mbps"));
+    WifiCurrentSpeedLabel->setText(tr("Current speed:"));
+    WifiCurrentSpeedValueLabel->setText(tr("0.00/0.00 Mbps"));
+    WifiDataReceivedSentLabel->setText(tr("Data Received/Sent:"));
+    WifiDataReceivedSentValueLabel->setText(tr("0 KB/0 KB"));
+    WifiSignalLabel->setText(tr("Signal (CINR/RSSI):"));
+    WifiSignalValueLabel->setText(tr("-70 dBm"));
+    WifiIpAddressLabel->setText(tr("IP address:"));
+    WifiIpAddressValueLabel->setText(tr("0.0.0.0"));
+    WifiNetworkNameLabel->setText(tr("Network name:"));
+    WifiNetworkNameValueLabel->setText(tr("Network"));
+}
+
+namespace Zorv {
+namespace GUI {
+namespace DetailedMainWindow {
+namespace Tabs {
+
+VltDetailedNetworkTab::VltDetailedNetworkTab(QWidget*) {}
+
+} // namespace Tabs
+} // namespace DetailedMainWindow
+} // namespace GUI
+} // namespace Zorv

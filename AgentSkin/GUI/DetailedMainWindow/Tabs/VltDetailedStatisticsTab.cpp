@@ -1,0 +1,162 @@
+#include "AgentSkin/GUI/DetailedMainWindow/Tabs/VltDetailedStatisticsTab.h"
+
+#include "AgentSkin/GUI/DetailedMainWindow/Tabs/TabFormParts.h"
+#include "Widgetry/GUI/Label.h"
+
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <qwt_plot.h>
+
+using namespace Zorv::GUI::DetailedMainWindow::Tabs::TabFormParts;
+
+namespace {
+
+using Ui = Ui_VltDetailedStatisticsTabClass;
+
+char const* const StatisticsTabStyle =
+    "#TransferredDataLabel\n{\n\tbackground:none;\n\tcolor:rgb(0,0,0);\n\tfont: 19px "
+    "\"MetaNormalLFC\";\n\tborder:none;\n}\n"
+    "#PlotYAxisTitleLabel\n{\n\tbackground:none;\n\tcolor:rgb(0,0,0);\n\tfont: 13px "
+    "\"MetaNormalLFC\";\n\tborder:none;\n}\n"
+    "#PlotReceivedCurveBarLabel\n{\n\tbackground:rgb(59, 0, 131);\n\tborder:none;\n}\n"
+    "#PlotReceivedCurveTitleLabel\n{\n\tbackground:none;\n\tcolor:rgb(0,0,0);\n\tfont: 13px \"MetaNormalLFC\";\n}\n"
+    "#PlotSentCurveBarLabel\n{\n\tbackground:rgb(63, 156, 53);\n\tborder:none;\n}\n"
+    "#PlotSentCurveTitleLabel\n{\n\tbackground:none;\n\tcolor:rgb(0,0,0);\n\tfont: 13px \"MetaNormalLFC\";\n}\n"
+    "#PerDayLabel, #PerMonthLabel, #PerSessionLabel, #PerYearLabel\n{\n\tbackground:none;\n\tcolor:rgb(88,88,88);\n"
+    "\tfont: 18px \"MetaNormalLFC\";\n\tborder:none;\n}\n"
+    "#PerSessionReceivedValueLabel, #PerSessionSentValueLabel, #PerDayReceivedValueLabel, #PerDaySentValueLabel,\n"
+    "#PerMonthReceivedValueLabel, #PerMonthSentValueLabel, #PerYearReceivedValueLabel, #PerYearSentValueLabel\n"
+    "{\n\tbackground:none;\n\tcolor:rgb(32, 32, 32);\n\tfont: 21px \"MetaNormalLFC\";\n\tborder:none;\n}\n";
+char const* const HeadingStyle = "background:none;\ncolor:rgb(0,0,0);\nfont: 24px \"MetaNormalLFC\";\n";
+
+struct StatisticsValueCell
+{
+    char const* name;
+    Zorv::GUI::Label* Ui::*member;
+    int row;
+    int column;
+};
+
+// Grid rows 2 and 3 stay empty.
+StatisticsValueCell const StatisticsValueCells[] = {
+    {"PerSessionReceivedValueLabel", &Ui::PerSessionReceivedValueLabel, 0, 0},
+    {"PerSessionSentValueLabel", &Ui::PerSessionSentValueLabel, 0, 1},
+    {"PerDayReceivedValueLabel", &Ui::PerDayReceivedValueLabel, 1, 0},
+    {"PerDaySentValueLabel", &Ui::PerDaySentValueLabel, 1, 1},
+    {"PerMonthReceivedValueLabel", &Ui::PerMonthReceivedValueLabel, 4, 0},
+    {"PerMonthSentValueLabel", &Ui::PerMonthSentValueLabel, 4, 1},
+    {"PerYearReceivedValueLabel", &Ui::PerYearReceivedValueLabel, 5, 0},
+    {"PerYearSentValueLabel", &Ui::PerYearSentValueLabel, 5, 1},
+};
+
+struct StatisticsCaptionRow
+{
+    char const* stem;
+    int y;
+    int height;
+    QWidget* Ui::*placeholder;
+    QHBoxLayout* Ui::*layout;
+    Zorv::GUI::Label* Ui::*caption;
+    QFrame* Ui::*spacer;
+};
+
+StatisticsCaptionRow const StatisticsCaptionRows[] = {
+    {"PerSession", 129, 31, &Ui::PerSessionLabelPlaceholder, &Ui::horizontalLayout, &Ui::PerSessionLabel,
+     &Ui::SpacerFrame_1},
+    {"PerDay", 179, 29, &Ui::PerDayLabelPlaceholder, &Ui::horizontalLayout_2, &Ui::PerDayLabel, &Ui::SpacerFrame_2},
+    {"PerMonth", 224, 31, &Ui::PerMonthLabelPlaceholder, &Ui::horizontalLayout_3, &Ui::PerMonthLabel,
+     &Ui::SpacerFrame_3},
+    {"PerYear", 267, 35, &Ui::PerYearLabelPlaceholder, &Ui::horizontalLayout_4, &Ui::PerYearLabel, &Ui::SpacerFrame_4},
+};
+
+Zorv::GUI::Label* Heading(QFrame* tab, char const* name, QRect const& geometry)
+{
+    auto* label = Make<Zorv::GUI::Label>(tab, QLatin1String(name), geometry);
+    label->setStyleSheet(QLatin1String(HeadingStyle));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    return label;
+}
+
+} // namespace
+
+void Ui_VltDetailedStatisticsTabClass::setupUi(QFrame* tab)
+{
+    if (tab->objectName().isEmpty())
+        tab->setObjectName(QStringLiteral("VltDetailedStatisticsTabClass"));
+    tab->resize(1000, 481);
+    tab->setStyleSheet(QLatin1String(StatisticsTabStyle));
+    Plot = Make<QwtPlot>(tab, QStringLiteral("Plot"), QRect(28, 145, 493, 270));
+    Plot->setFrameShape(QFrame::StyledPanel);
+    Plot->setFrameShadow(QFrame::Raised);
+    TransferredDataLabel = Heading(tab, "TransferredDataLabel", QRect(541, 91, 430, 24));
+    ValuesPlaceholder = Make<QWidget>(tab, QStringLiteral("ValuesPlaceholder"), QRect(761, 114, 223, 188));
+    gridLayout = new QGridLayout(ValuesPlaceholder);
+    gridLayout->setObjectName(QStringLiteral("gridLayout"));
+    gridLayout->setSpacing(0);
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    for (StatisticsValueCell const& cell : StatisticsValueCells)
+    {
+        auto* label = new Zorv::GUI::Label(ValuesPlaceholder);
+        label->setObjectName(QLatin1String(cell.name));
+        label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        gridLayout->addWidget(label, cell.row, cell.column);
+        this->*cell.member = label;
+    }
+    TitleLabel = Heading(tab, "TitleLabel", QRect(28, 91, 452, 24));
+    PlotYAxisTitleLabel = Make<Zorv::GUI::Label>(tab, QStringLiteral("PlotYAxisTitleLabel"), QRect(28, 120, 92, 24));
+    PlotYAxisTitleLabel->setFont(SkinNormalFont());
+    PlotYAxisTitleLabel->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    PlotReceivedCurveBarLabel = Make<QLabel>(tab, QStringLiteral("PlotReceivedCurveBarLabel"), QRect(70, 418, 16, 16));
+    PlotReceivedCurveTitleLabel =
+        Make<QLabel>(tab, QStringLiteral("PlotReceivedCurveTitleLabel"), QRect(90, 418, 91, 16));
+    PlotSentCurveBarLabel = Make<QLabel>(tab, QStringLiteral("PlotSentCurveBarLabel"), QRect(186, 418, 16, 16));
+    PlotSentCurveTitleLabel = Make<QLabel>(tab, QStringLiteral("PlotSentCurveTitleLabel"), QRect(206, 418, 111, 16));
+    for (StatisticsCaptionRow const& caption : StatisticsCaptionRows)
+    {
+        QString const stem = QLatin1String(caption.stem);
+        int const number = static_cast<int>(&caption - StatisticsCaptionRows) + 1;
+        LeaderRow const row = MakeLeaderRow(tab, stem + "LabelPlaceholder", QRect(542, caption.y, 220, caption.height),
+                                            number == 1 ? QStringLiteral("horizontalLayout")
+                                                        : QStringLiteral("horizontalLayout_%1").arg(number),
+                                            stem + "Label", QStringLiteral("SpacerFrame_%1").arg(number), QString());
+        this->*caption.placeholder = row.placeholder;
+        this->*caption.layout = row.layout;
+        this->*caption.caption = row.caption;
+        this->*caption.spacer = row.spacer;
+    }
+    retranslateUi(tab);
+    QMetaObject::connectSlotsByName(tab);
+}
+
+void Ui_VltDetailedStatisticsTabClass::retranslateUi(QFrame* tab)
+{
+    auto tr = [](char const* text) { return QCoreApplication::translate("VltDetailedStatisticsTabClass", text); };
+    tab->setWindowTitle(tr("VltDetailedStatisticsTabClass"));
+    TransferredDataLabel->setText(tr("Получено/Передано"));
+    for (StatisticsValueCell const& cell : StatisticsValueCells)
+        (this->*cell.member)->setText(tr("value"));
+    TitleLabel->setText(tr("Скорость"));
+    PlotYAxisTitleLabel->setText(tr("Mbps"));
+    PlotReceivedCurveBarLabel->setText(QString());
+    PlotReceivedCurveTitleLabel->setText(tr("Received"));
+    PlotSentCurveBarLabel->setText(QString());
+    PlotSentCurveTitleLabel->setText(tr("Sent"));
+    PerSessionLabel->setText(tr("Per session:"));
+    PerDayLabel->setText(tr("Per day:"));
+    PerMonthLabel->setText(tr("Per month:"));
+    PerYearLabel->setText(tr("Per year:"));
+}
+
+namespace Zorv {
+namespace GUI {
+namespace DetailedMainWindow {
+namespace Tabs {
+
+VltDetailedStatisticsTab::VltDetailedStatisticsTab(QWidget*) {}
+
+} // namespace Tabs
+} // namespace DetailedMainWindow
+} // namespace GUI
+} // namespace Zorv
