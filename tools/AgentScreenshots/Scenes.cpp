@@ -121,6 +121,7 @@ QList<Scene> PinScenes(Localization::LANGUAGE language)
         }
     }
     return scenes;
+}
 
 // The detailed window's tabs, grabbed on their own.
 struct TabScene
