@@ -3,6 +3,7 @@
 #include "AgentSkin/AgentSkinExports.h"
 #include "AgentSkin/GuiUnits/CompactMainWindow/VltCompactMainFormUnit.h"
 #include "AgentSkin/GuiUnits/GuiScriptableUnitWebViews.h"
+#include "AgentSkin/GuiUnits/MainWindow/Views/ViewTable.h"
 #include "AgentSkin/GuiUnits/VltNewsFormUnit.h"
 #include "AgentSkin/GuiUnits/VltTellivoxFormUnit.h"
 #include "AgentSkin/Support/GuiUnits/VltFeedbackFormUnit.h"
@@ -29,5 +30,7 @@ void InitializeAgentExtension(QString const& storageFolder, bool developerExtras
     attach(new Zorv::Support::GuiUnits::VltFeedbackFormUnit("FeedbackForm"));
     attach(new Zorv::GuiUnits::VltNewsFormUnit("NewsForm"));
     attach(new Zorv::GuiUnits::VltTellivoxFormUnit("TellivoxForm"));
+    Zorv::GuiUnits::MainWindow::Views::AttachConnectionViews("App.DetailedForm", true);
     attach(new Zorv::GuiUnits::CompactMainWindow::VltCompactMainFormUnit("CompactForm"));
+    Zorv::GuiUnits::MainWindow::Views::AttachConnectionViews("App.CompactForm", false);
 }

@@ -9,6 +9,7 @@
 #include "tests/support/MainWindowViewIds.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/SkinHarness.h"
+#include "tests/support/SkinViewRemoval.h"
 
 #include <QStringList>
 #include <QTest>
@@ -36,10 +37,11 @@ protected:
         : SkinHarness(language)
     {
         InitializeSkin(qEnvironmentVariable("VELANTA_ROOT") + "/user/data");
+        // The skin's own views give way to the noting ones.
         for (QString const& id : MainViewIds())
-            Node("App.CompactForm.MainViews").AddChildUnit(new NotingView(id, hooks_));
+            PutNotingView("App.CompactForm.MainViews", id);
         for (QString const& id : WifiViewIds())
-            Node("App.CompactForm.WifiViews").AddChildUnit(new NotingView(id, hooks_));
+            PutNotingView("App.CompactForm.WifiViews", id);
         RecordActions({"OpenUrl"});
         for (QString const path : {"App.DetailedForm.Actions.Show", "App.DetailedForm.Actions.SwitchToTab",
                                    "App.DetailedForm.Actions.SwitchToViewGroup"})
@@ -77,6 +79,12 @@ protected:
         QString id_;
         QStringList& hooks_;
     };
+
+    void PutNotingView(QString const& group, QString const& id)
+    {
+        RemoveSkinView(group, id);
+        Node(group).AddChildUnit(new NotingView(id, hooks_));
+    }
 
     // Notes "<path>(<text>)", and whether the compact window was visible then.
     void Record(QString const& path)
