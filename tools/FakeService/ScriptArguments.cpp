@@ -60,6 +60,11 @@ Network::NetworkStatistics StatisticsFromMap(QVariantMap const& map)
     statistics.networkName = map.value("networkName").toString();
     statistics.ipAddress = map.value("ipAddress").toString();
     statistics.totalBytesReceivedToday = map.value("totalBytesReceivedToday").toLongLong();
+    statistics.currentIncomingSpeed = map.value("currentIncomingSpeed").toDouble();
+    statistics.currentOutgoingSpeed = map.value("currentOutgoingSpeed").toDouble();
+    statistics.registrationStatus =
+        static_cast<Network::DEVICE_REGISTRATION_STATUS>(map.value("registrationStatus").toInt());
+    statistics.pinTriesRemained = map.value("pinTriesRemained", statistics.pinTriesRemained).toInt();
     return statistics;
 }
 
