@@ -22,32 +22,30 @@ struct InformationRow
     char const* buttonRussian;
     bool buttonEnabled;
     char const* actions;
-    int startServiceCounts;
-    int deviceOnCounts;
     char const* picture;
 };
 
 InformationRow const InformationRows[] = {
     {0, 0, 0, "MainViews", "InitView", "AdditionalTextLabel", "Application Launching...", "Запуск приложения...",
-     nullptr, nullptr, nullptr, false, "", 0, 0, nullptr},
+     nullptr, nullptr, nullptr, false, "", nullptr},
     {1, 0, 0, "MainViews", "ServiceStoppedView", "AdditionalTextLabel", "Service Stopped", "Служба не запущена",
-     "StartButton", "Start", "Запустить", true, "StartService()", 1, 0, nullptr},
+     "StartButton", "Start", "Запустить", true, "StartService()", nullptr},
     {2, 0, 0, "MainViews", "ApplicationCorruptedView", "AdditionalTextLabel", "Please reinstall Velanta Internet",
-     "Переустановите Velanta Internet", nullptr, nullptr, nullptr, false, "", 0, 0, nullptr},
+     "Переустановите Velanta Internet", nullptr, nullptr, nullptr, false, "", nullptr},
     {3, 0, 0, "MainViews", "DeviceAbsentView", "AdditionalTextLabel", "No device", "Нет устройства", nullptr, nullptr,
-     nullptr, false, "", 0, 0, "DeviceIcon"},
+     nullptr, false, "", "DeviceIcon"},
     {3, 13, 0, "MainViews", "HardwareOffView", "TitleLabel", "Enable wireless switch", "Включите беспроводные сети",
-     nullptr, nullptr, nullptr, false, "", 0, 0, nullptr},
+     nullptr, nullptr, nullptr, false, "", nullptr},
     {3, 12, 0, "MainViews", "SoftwareOffView", "AdditionalTextLabel", "Device<br>is off", "Устройство<br>выключено",
-     "OnButton", "Turn on", "Включить", true, "TurnOnMainDevice()", 0, 1, "ConnectionIcon"},
+     "OnButton", "Turn on", "Включить", true, "TurnOnMainDevice()", "ConnectionIcon"},
     {3, 14, 0, "MainViews", "SimAbsentView", "TitleLabel", "Insert<br>SIM-card", "Вставьте<br>SIM-карту", nullptr,
-     nullptr, nullptr, false, "", 0, 0, "SimCardLabel"},
+     nullptr, nullptr, false, "", "SimCardLabel"},
     {3, 19, 0, "MainViews", "PermissionDeniedView", "AdditionalTextLabel", "Device is busy", "Устройство недоступно",
-     "RefreshButton", "Refresh", "Обновить", true, "DisableConflictingServices(),RestartService()", 0, 0, nullptr},
+     "RefreshButton", "Refresh", "Обновить", true, "DisableConflictingServices(),RestartService()", nullptr},
     {3, 2, 6, "WifiViews", "WifiSoftwareOffView", "AdditionalTextLabel", "Device<br>is off", "Устройство<br>выключено",
-     "WifiOnButton", "Turn on", "Включить", true, "TurnOnWifiDevice()", 0, 0, "ConnectionIcon"},
+     "WifiOnButton", "Turn on", "Включить", true, "TurnOnWifiDevice()", "ConnectionIcon"},
     {3, 2, 7, "WifiViews", "WifiHardwareOffView", "TitleLabel", "Enable wireless switch", "Включите беспроводные сети",
-     nullptr, nullptr, nullptr, false, "", 0, 0, nullptr},
+     nullptr, nullptr, nullptr, false, "", nullptr},
 };
 
 class InformationViewsTest : public Testing::ConnectionViewsFixture
@@ -86,6 +84,7 @@ TEST_F(InformationViewsTest, EachViewShowsItsTextAndButtonAndAClickRunsAndCounts
     Statistics::AgentRawStatistics const counted = Counted();
     EXPECT_EQ(counted.ButtonClicks_MainWindow_StartService, 1);
     EXPECT_EQ(counted.ButtonClicks_MainWindow_DeviceOn, 1);
+    EXPECT_EQ(counted.ButtonClicks_MainWindow_WifiOn, 0);
 }
 
 TEST_F(InformationViewsTest, SwitchingTheLanguageRetextsTheShownViewAndKeepsTheButtonsColours)
