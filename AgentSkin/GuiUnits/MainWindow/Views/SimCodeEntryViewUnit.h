@@ -22,7 +22,7 @@ public:
         CODE_CardUnlock
     };
 
-    static int const AnswerWaitLimit = 60000;
+    static constexpr int AnswerWaitLimit = 60000;
 
     SimCodeEntryViewUnit(QString const& id, bool forDetailedForm, CODE code);
     ~SimCodeEntryViewUnit() override;
