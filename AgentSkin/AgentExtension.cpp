@@ -6,6 +6,7 @@
 #include "AgentSkin/GuiUnits/DetailedMainWindow/Tabs/VltDetailedAboutTabUnit.h"
 #include "AgentSkin/GuiUnits/DetailedMainWindow/Tabs/VltDetailedOptionsTabUnit.h"
 #include "AgentSkin/GuiUnits/GuiScriptableUnitWebViews.h"
+#include "AgentSkin/GuiUnits/MainWindow/Views/ViewTable.h"
 #include "AgentSkin/GuiUnits/VltNewsFormUnit.h"
 #include "AgentSkin/GuiUnits/VltTellivoxFormUnit.h"
 #include "AgentSkin/Network/GuiUnits/VltPasswordChangeFormUnit.h"
@@ -39,7 +40,9 @@ void InitializeAgentExtension(QString const& storageFolder, bool developerExtras
     attach(new Zorv::GuiUnits::VltNewsFormUnit("NewsForm"));
     attach(new Zorv::GuiUnits::VltTellivoxFormUnit("TellivoxForm"));
     attach(new Zorv::GuiUnits::DetailedMainWindow::VltDetailedMainFormUnit("DetailedForm"));
+    Zorv::GuiUnits::MainWindow::Views::AttachConnectionViews("App.DetailedForm", true);
     attach(new Zorv::GuiUnits::CompactMainWindow::VltCompactMainFormUnit("CompactForm"));
+    Zorv::GuiUnits::MainWindow::Views::AttachConnectionViews("App.CompactForm", false);
     Zorv::GuiUnits::GuiUnitsTreeNode& tabs = Zorv::GuiUnits::GuiUnitsTree::Root()["App.DetailedForm.Tabs"];
     tabs.AddChildUnit(new Zorv::GuiUnits::DetailedMainWindow::Tabs::VltDetailedOptionsTabUnit("OptionsTab"));
     tabs.AddChildUnit(new Zorv::GuiUnits::DetailedMainWindow::Tabs::VltDetailedAboutTabUnit("AboutTab"));

@@ -1,10 +1,8 @@
 // The road of a service state to the compact window: the real agent with the
 // real skin, the fake service program on the agent pipe.
-#include "AgentFrame/GuiUnits/ViewUnit.h"
 #include "Widgetry/GuiUnits/GuiPropertyChangeUnit.h"
 #include "tests/AgentCore/AgentApplicationFixture.h"
 #include "tests/AgentCore/Communication/FakeServiceProcess.h"
-#include "tests/support/MainWindowViewIds.h"
 #include "tests/support/QtPrinters.h"
 
 using namespace Zorv;
@@ -12,29 +10,11 @@ using namespace Zorv::Testing;
 
 namespace {
 
-// Stands in for a view until the skin has its own.
-class PlainRoadView : public GuiUnits::MainWindow::Views::ViewUnit
-{
-public:
-    using ViewUnit::ViewUnit;
-    void updateLocalization() override {}
-
-protected:
-    QWidget* CreateWidget() override { return new QWidget(); }
-};
-
 class AgentCompactWindowRoadTest : public AgentApplicationFixture
 {
 protected:
     AgentCompactWindowRoadTest() { GuiExtensionsManager::SetLibraryFileName("libAgentSkin.so"); }
     ~AgentCompactWindowRoadTest() override { AgentApplication::SetServiceLink(2500, QString()); }
-
-    static void AddViews()
-    {
-        for (QString const& id : MainViewIds())
-            GuiUnits::GuiUnitsTree::Root()["App.CompactForm.MainViews"].AddChildUnit(new PlainRoadView(id));
-    }
-
 };
 
 TEST_F(AgentCompactWindowRoadTest, TheServiceStatesTurnTheCompactWindowsView)
@@ -46,7 +26,6 @@ TEST_F(AgentCompactWindowRoadTest, TheServiceStatesTurnTheCompactWindowsView)
     AgentApplication::SetServiceLink(10, QString());
     MakeApplication();
     ASSERT_TRUE(application_->initialize(false, true));
-    AddViews();
     QStringList views;
     System::Delegate<void(QString const&, QVariant const&)> const note(
         [&views](QString const&, QVariant const& value) { views << value.toString(); });

@@ -62,9 +62,14 @@ QList<SceneStep> SampleValues()
     return {Property("NetworkName", QStringLiteral("Velanta")),
             Property("SignalQuality", 60),
             Property("SignalLevel", 4),
-            Property("CurrentIncomingSpeed", 2400000),
-            Property("CurrentOutgoingSpeed", 512000),
-            Property("Balance", QStringLiteral("153.40"))};
+            Property("CurrentIncomingSpeed", 2.4),
+            Property("CurrentOutgoingSpeed", 0.512),
+            Property("Balance", QStringLiteral("153.40")),
+            Property("ConnectionMode", 11),
+            Property("PinTriesRemained", 3),
+            Property("PukTriesRemained", 10),
+            // Animated views hold their first frame.
+            Property("IsScreenshotting", true)};
 }
 
 // A PIN form: the states it opens in, a request it makes and the answer.
@@ -215,6 +220,19 @@ QList<Scene> AllScenes()
                 scene.expectedValue = row.mainView;
                 scenes << scene;
             }
+            // The PIN view after the service refused a PIN.
+            Scene refused;
+            refused.name = QString("%1_PasswordRefused_%2")
+                               .arg(window.name, language == Localization::LANGUAGE_English ? "en" : "ru");
+            refused.language = language;
+            refused.steps = SampleValues();
+            refused.steps << Property("MainState", 15) << Property("AppState", 3)
+                          << SceneStep{SceneStep::RunUnit, QString(window.path) + ".Actions.Show", {}}
+                          << SceneStep{SceneStep::FireEvent, "App.Events.EnterDevicePasswordFailed", {}};
+            refused.unitPath = window.path;
+            refused.expectedProperty = "CurrentMainView";
+            refused.expectedValue = "PasswordRequiredView";
+            scenes << refused;
         }
     }
     for (Localization::LANGUAGE language : {Localization::LANGUAGE_English, Localization::LANGUAGE_Russian})

@@ -68,6 +68,8 @@ Network::NetworkStatistics StatisticsFromMap(QVariantMap const& map)
     statistics.currentOutgoingSpeed = map.value("currentOutgoingSpeed").toDouble();
     statistics.maxIncomingSpeed = map.value("maxIncomingSpeed").toDouble();
     statistics.maxOutgoingSpeed = map.value("maxOutgoingSpeed").toDouble();
+    statistics.registrationStatus =
+        static_cast<Network::DEVICE_REGISTRATION_STATUS>(map.value("registrationStatus").toInt());
     return statistics;
 }
 

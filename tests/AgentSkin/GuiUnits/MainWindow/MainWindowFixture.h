@@ -5,6 +5,7 @@
 #include "tests/support/MainWindowViewIds.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/SkinHarness.h"
+#include "tests/support/SkinViewRemoval.h"
 
 #include <QStringList>
 #include <QTest>
@@ -33,9 +34,9 @@ protected:
         for (QString const window : {"App.CompactForm", "App.DetailedForm"})
         {
             for (QString const& id : MainViewIds())
-                Replace(window + ".MainViews", new NotingView(window + "." + id, id, hooks_));
+                PutNotingView(window, "MainViews", id);
             for (QString const& id : WifiViewIds())
-                Replace(window + ".WifiViews", new NotingView(window + "." + id, id, hooks_));
+                PutNotingView(window, "WifiViews", id);
         }
     }
 
@@ -44,6 +45,13 @@ protected:
     {
         Node(parentPath).RemoveChildUnit(unit->GetId());
         Node(parentPath).AddChildUnit(unit);
+    }
+
+    // The skin's own view, with the handlers it added elsewhere, gives way to a noting one.
+    void PutNotingView(QString const& window, QString const& group, QString const& id)
+    {
+        RemoveSkinView(window + "." + group, id);
+        Node(window + "." + group).AddChildUnit(new NotingView(window + "." + id, id, hooks_));
     }
 
     // A view whose widget notes being shown and hidden; the window's views

@@ -1,0 +1,29 @@
+#include "AgentSkin/GUI/DetailedMainWindow/Views/ProgressViews.h"
+
+#include "AgentSkin/GUI/DetailedMainWindow/Views/ViewFormParts.h"
+#include "Widgetry/GUI/Label.h"
+#include "Widgetry/GUI/ProgressAnimationLabel.h"
+
+#include <QLabel>
+
+namespace Parts = Zorv::GUI::DetailedMainWindow::Views::ViewFormParts;
+
+void Ui_ProgressForm::setupUi(QWidget* view, Layout const& layout)
+{
+    Parts::Top(view, layout.formName, QSize(layout.width, 130));
+    Qt::Alignment const alignment = Qt::AlignLeft | (layout.textOnTop ? Qt::AlignTop : Qt::AlignVCenter);
+    AdditionalTextLabel = Parts::Text(view, "AdditionalTextLabel", layout.text,
+                                      Parts::GreyTextStyle("AdditionalTextLabel"), alignment);
+    ConnectionIcon = Parts::Picture(view, "ConnectionIcon", QRect(128, 20, 114, 91), ":/Resources/Connection0.png");
+    if (!layout.textUnderIcon)
+        AdditionalTextLabel->raise();
+    ProgressIcon = layout.scanning
+                       ? Parts::Animation(view, QRect(227, 95, 27, 27), ":/Resources/Form_ScanningAnimation0.png")
+                       : Parts::Animation(view, QRect(182, 98, 69, 21), ":/Resources/Form_ProgressAnimation1.png");
+    retranslateUi(view);
+}
+
+void Ui_ProgressForm::retranslateUi(QWidget*)
+{
+    AdditionalTextLabel->setText(QStringLiteral("TextLabel"));
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <Qt>
+
+class QLabel;
+class QWidget;
+
+namespace Zorv {
+namespace GUI {
+class Button;
+class Label;
+class LineEdit;
+class ProgressAnimationLabel;
+
+namespace DetailedMainWindow {
+namespace Views {
+
+// The pieces every connection view form is made of, placed by absolute
+// geometry as the designer places them.
+namespace ViewFormParts {
+
+// Style sheets of the forms' labels and buttons.
+QString GreyTextStyle(QString const& objectName, int pixels = 15);
+QString ColouredTextStyle(QString const& objectName, char const* colour, int pixels);
+extern char const* const ButtonTextStyle;
+
+// Names the top widget (unless it has a name) and titles it; fixed size.
+void Top(QWidget* view, QString const& formName, QSize size = QSize(303, 130));
+Label* Text(QWidget* view, char const* name, QRect const& geometry, QString const& style,
+            Qt::Alignment alignment, bool wordWrap = false);
+Button* PushButton(QWidget* view, char const* name, QRect const& geometry, QString const& style = ButtonTextStyle);
+QLabel* Picture(QWidget* view, char const* name, QRect const& geometry, QString const& resource,
+                Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
+ProgressAnimationLabel* Animation(QWidget* view, QRect const& geometry, QString const& resource);
+LineEdit* CodeEntry(QWidget* view, QRect const& geometry);
+
+} // namespace ViewFormParts
+
+} // namespace Views
+} // namespace DetailedMainWindow
+} // namespace GUI
+} // namespace Zorv

@@ -1,0 +1,162 @@
+#include "AgentSkin/GuiUnits/MainWindow/Views/ProgressViewUnits.h"
+
+#include "AgentFrame/Localization/LocalizationManager.h"
+#include "AgentFrame/Localization/ResourceManager.h"
+#include "AgentSkin/Localization/VltResourceManager.h"
+#include "Basis/System/SynchronizeInvoke.h"
+#include "Widgetry/GUI/Label.h"
+#include "Widgetry/GUI/ProgressAnimationLabel.h"
+
+#include <QLabel>
+
+namespace Zorv {
+namespace GuiUnits {
+namespace MainWindow {
+namespace Views {
+
+using namespace ViewDressing;
+using Localization::LocalizationManager;
+using System::Delegate;
+
+namespace {
+
+int const ProgressFrameInterval = 300;
+int const ScanningFrameInterval = 200;
+
+} // namespace
+
+int ProgressViewUnit::testFrameInterval_ = 0;
+
+ProgressViewUnit::ProgressViewUnit(QString const& id, ProgressViewRow const& row) : ViewUnit(id), row_(row) {}
+
+ProgressViewUnit::~ProgressViewUnit()
+{
+    if (timerId_ != 0 && GuiInvoker() != nullptr)
+        GuiInvoker()->DisposeTimer(timerId_);
+}
+
+void ProgressViewUnit::SetFrameIntervalForTests(int milliseconds)
+{
+    testFrameInterval_ = milliseconds;
+}
+
+void ProgressViewUnit::Init()
+{
+    ViewUnit::Init();
+    if (row_.followsSignal)
+        Subscribe(this, "SignalLevel",
+                  Delegate<void(QString const&, Network::SIGNAL_LEVEL)>(this, &ProgressViewUnit::SignalLevel_Changed));
+    AddAction(this, "ResetProgress", Delegate<void()>(this, &ProgressViewUnit::ResetProgress));
+    AddAction(this, "OnProgress", Delegate<void()>(this, &ProgressViewUnit::OnProgress));
+}
+
+void ProgressViewUnit::InitWidget()
+{
+    Ui_ProgressForm* ui = Form();
+    if (ui == nullptr)
+        return;
+    // A widget made again keeps the unit's timer.
+    if (timerId_ == 0 && GuiInvoker() != nullptr)
+        timerId_ = GuiInvoker()->CreateTimer();
+    if (row_.scanning)
+    {
+        Localization::VltResourceManager* resources = Localization::VltResourceManager::GetInstance();
+        ui->ProgressIcon->init(
+            Delegate<QPixmap const&(int)>(resources, &Localization::VltResourceManager::FormScanningAnimationBitmap),
+            resources->FormScanningAnimationPhasesCount());
+    }
+    else
+    {
+        Localization::ResourceManager* resources = Localization::ResourceManager::GetInstance();
+        ui->ProgressIcon->init(
+            Delegate<QPixmap const&(int)>(resources, &Localization::ResourceManager::FormProgressAnimationBitmap),
+            resources->FormProgressAnimationPhasesCount());
+    }
+    int const level = row_.followsSignal ? AppProperty("SignalLevel").toInt() : 0;
+    SignalLevel_Changed(QString(), static_cast<Network::SIGNAL_LEVEL>(level));
+    updateLocalization();
+}
+
+void ProgressViewUnit::OnActivated()
+{
+    ViewUnit::OnActivated();
+    if (!IsWidgetCreated())
+        return;
+    ResetProgress();
+    if (AppProperty("IsScreenshotting").toBool() || GuiInvoker() == nullptr)
+        return;
+    int const interval = testFrameInterval_ > 0 ? testFrameInterval_ : row_.frameInterval;
+    GuiInvoker()->StartTimer(timerId_, Delegate<void()>(this, &ProgressViewUnit::OnProgress), interval, false);
+}
+
+void ProgressViewUnit::OnDeactivated()
+{
+    ViewUnit::OnDeactivated();
+    if (timerId_ != 0 && GuiInvoker() != nullptr)
+        GuiInvoker()->StopTimer(timerId_);
+}
+
+void ProgressViewUnit::updateLocalization()
+{
+    if (!IsWidgetCreated())
+        return;
+    if (Ui_ProgressForm* ui = Form())
+        ui->AdditionalTextLabel->setText((LocalizationManager::GetInstance()->*row_.text).GetData()->value);
+}
+
+void ProgressViewUnit::ResetProgress()
+{
+    if (IsWidgetCreated())
+        Form()->ProgressIcon->reset();
+}
+
+void ProgressViewUnit::OnProgress()
+{
+    if (IsWidgetCreated())
+        Form()->ProgressIcon->incrementProgress();
+}
+
+void ProgressViewUnit::SignalLevel_Changed(QString const&, Network::SIGNAL_LEVEL level)
+{
+    if (IsWidgetCreated())
+        Form()->ConnectionIcon->setPixmap(Localization::ResourceManager::GetInstance()->ConnectionPixmap(level));
+}
+
+VltConnectingViewUnit::VltConnectingViewUnit(QString const& id)
+    : ProgressViewUnitOf(id, {&LocalizationManager::MainWindow_ConnectingView_TitleText, false, ProgressFrameInterval, true})
+{
+}
+
+VltObtainingIpViewUnit::VltObtainingIpViewUnit(QString const& id)
+    : ProgressViewUnitOf(id, {&LocalizationManager::MainWindow_ObtainingIpView_AdditionalText, false,
+                              ProgressFrameInterval, true})
+{
+}
+
+VltDisconnectingViewUnit::VltDisconnectingViewUnit(QString const& id)
+    : ProgressViewUnitOf(id, {&LocalizationManager::MainWindow_DisconnectingView_TitleText, false,
+                              ProgressFrameInterval, true})
+{
+}
+
+VltScanningViewUnit::VltScanningViewUnit(QString const& id)
+    : ProgressViewUnitOf(id, {&LocalizationManager::MainWindow_ScanningView_TitleText, true, ScanningFrameInterval, false})
+{
+}
+
+VltTurningOffViewUnit::VltTurningOffViewUnit(QString const& id)
+    : ProgressViewUnitOf(id, {&LocalizationManager::MainWindow_TurningOffView_TitleText, false, ProgressFrameInterval,
+                              false})
+{
+}
+
+VltTurningOnViewUnit::VltTurningOnViewUnit(QString const& id)
+    : ProgressViewUnitOf(id, {&LocalizationManager::MainWindow_TurningOnView_TitleText, false, ProgressFrameInterval,
+                              false})
+{
+}
+
+} // namespace Views
+} // namespace MainWindow
+} // namespace GuiUnits
+} // namespace Zorv
