@@ -10,6 +10,7 @@
 #include "Widgetry/GUI/SmartButton.h"
 #include "Widgetry/GuiUnits/GuiLocalizationUnit.h"
 #include "tests/AgentSkin/GuiUnits/MainWindow/MainWindowFixture.h"
+#include "tests/support/SkinUnitRemoval.h"
 
 #include <QMap>
 
@@ -29,7 +30,7 @@ protected:
     {
         RecordActions({"OpenUrl"});
         for (GuiUnits::GuiUnitBase* tab : Node("App.DetailedForm.Tabs").GetChildUnits())
-            Node("App.DetailedForm.Tabs").RemoveChildUnit(tab->GetId());
+            RemoveSkinUnit("App.DetailedForm.Tabs", tab->GetId());
     }
 
     // A tab whose widget is a plain widget named after it.

@@ -5,7 +5,7 @@
 #include "tests/support/MainWindowViewIds.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/SkinHarness.h"
-#include "tests/support/SkinViewRemoval.h"
+#include "tests/support/SkinUnitRemoval.h"
 
 #include <QStringList>
 #include <QTest>
@@ -50,7 +50,7 @@ protected:
     // The skin's own view, with the handlers it added elsewhere, gives way to a noting one.
     void PutNotingView(QString const& window, QString const& group, QString const& id)
     {
-        RemoveSkinView(window + "." + group, id);
+        RemoveSkinUnit(window + "." + group, id);
         Node(window + "." + group).AddChildUnit(new NotingView(window + "." + id, id, hooks_));
     }
 

@@ -221,6 +221,8 @@ struct BlockedRow
 TEST_F(SimCodeViewsTest, ThePinBlockedViewOffersThePukWhileTriesRemainOrAreUnknown)
 {
     QStringList shown;
+    // The skin's own reset form would run its modal loop here.
+    Node("App.PasswordResetForm.Actions").RemoveChildUnit("ShowModal");
     Node("App.PasswordResetForm.Actions")
         .AddChildUnit(new GuiUnits::GuiActionUnit("ShowModal", System::Delegate<void()>([&shown] { shown << "modal"; })));
     ShowStates(3, 16);
