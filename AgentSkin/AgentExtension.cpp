@@ -3,6 +3,7 @@
 #include "AgentSkin/AgentSkinExports.h"
 #include "AgentSkin/GuiUnits/CompactMainWindow/VltCompactMainFormUnit.h"
 #include "AgentSkin/GuiUnits/GuiScriptableUnitWebViews.h"
+#include "AgentSkin/GuiUnits/VltGuiTrayIconUnit.h"
 #include "AgentSkin/GuiUnits/VltNewsFormUnit.h"
 #include "AgentSkin/GuiUnits/VltTellivoxFormUnit.h"
 #include "AgentSkin/Support/GuiUnits/VltFeedbackFormUnit.h"
@@ -26,6 +27,7 @@ void InitializeAgentExtension(QString const& storageFolder, bool developerExtras
 
     // Attaching runs each unit's Init, in this order.
     auto attach = [](Zorv::GuiUnits::GuiUnitBase* unit) { Zorv::GuiUnits::GuiUnitsTree::Root()["App"].AddChildUnit(unit); };
+    attach(new Zorv::GuiUnits::VltGuiTrayIconUnit("SystemTray"));
     attach(new Zorv::Support::GuiUnits::VltFeedbackFormUnit("FeedbackForm"));
     attach(new Zorv::GuiUnits::VltNewsFormUnit("NewsForm"));
     attach(new Zorv::GuiUnits::VltTellivoxFormUnit("TellivoxForm"));
