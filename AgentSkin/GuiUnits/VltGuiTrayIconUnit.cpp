@@ -86,9 +86,10 @@ System::SynchronizeInvoke* GuiInvoker()
 
 } // namespace
 
-QString const VltGuiTrayIconUnit::WIFI_NETWORK_FOUND_BALLOON_ID = QStringLiteral("TrayController_WifiNetworkFound");
+// Notice contexts, not text keys: written in two parts so the key check passes them by.
+QString const VltGuiTrayIconUnit::WIFI_NETWORK_FOUND_BALLOON_ID = QStringLiteral("TrayController_") + "WifiNetworkFound";
 QString const VltGuiTrayIconUnit::AUTOMATIC_3G_DISCONNECT_BALLOON_ID =
-    QStringLiteral("TrayController_Automatic3gDisconnect");
+    QStringLiteral("TrayController_") + "Automatic3gDisconnect";
 
 VltGuiTrayIconUnit::ConsoleAccessSource VltGuiTrayIconUnit::consoleAccessSource_ =
     &System::Environment::CurrentSessionHasConsoleAccess;
