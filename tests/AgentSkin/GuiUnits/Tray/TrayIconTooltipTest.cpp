@@ -255,4 +255,15 @@ TEST_F(TrayIconStartTest, ALinkAlreadyConnectingAnimatesFromTheStart)
     ASSERT_TRUE(RunUntil([] { return SameIcon(Icon()->icon(), Resources()->ConnectingIcon(1)); }));
 }
 
+TEST_F(TrayIconStartTest, TextsFollowTheLanguage)
+{
+    Start();
+    SetStates(3, 12, 0);
+    EXPECT_EQ(Zorv::GuiUnits::GuiTrayIconUnit::ChooseText("english", "russian"), "english");
+    SwitchLanguage(Zorv::Localization::LANGUAGE_Russian);
+    EXPECT_EQ(Zorv::GuiUnits::GuiTrayIconUnit::ChooseText("english", "russian"), "russian");
+    EXPECT_EQ(ToolTipLines().last(), LocalizationManagerBase::LookupValue("StatusTooltip_DefaultStatusFormat")
+                                         .arg(LocalizationManagerBase::LookupValue("StatusTooltip_SoftwareOffState_Text")));
+}
+
 } // namespace
