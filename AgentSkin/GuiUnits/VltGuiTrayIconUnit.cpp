@@ -140,6 +140,7 @@ void VltGuiTrayIconUnit::SetPendingExitTimeLimit(int milliseconds)
 
 void VltGuiTrayIconUnit::Quit()
 {
+    pendingExitLimit_.stop();
     quitRoutine_();
 }
 

@@ -1,4 +1,5 @@
 // The skin's part of the agent start: the web engine's storage and extras.
+#include "AgentSkin/GuiUnits/VltGuiTrayIconUnit.h"
 #include "tests/support/SkinHarness.h"
 
 #include <QDir>
@@ -39,6 +40,18 @@ TEST_F(AgentExtensionTest, TheFlagSwitchesDeveloperExtrasOn)
     InitializeSkin(folder_, true);
     EXPECT_TRUE(DeveloperExtras());
     EXPECT_TRUE(QWebSettings::offlineStoragePath().startsWith(folder_));
+}
+
+TEST_F(AgentExtensionTest, TheStatusIconIsTheSkinsFirstUnit)
+{
+    InitializeSkin(folder_);
+    QStringList ids;
+    for (Zorv::GuiUnits::GuiUnitBase* unit : Node("App").GetChildUnits())
+        ids << unit->GetId();
+    ASSERT_EQ(ids.value(0), "Properties");
+    EXPECT_EQ(ids.value(1), "SystemTray");
+    EXPECT_NE(Node("App.SystemTray").GetUnit<Zorv::GuiUnits::VltGuiTrayIconUnit>(), nullptr);
+    EXPECT_NE(Node("App.SystemTray.Menu.Items.Exit").GetUnit(), nullptr);
 }
 
 } // namespace
