@@ -40,6 +40,8 @@ GuiTrayIconUnit::GuiTrayIconUnit(QString const& id) : GuiUnitBase(id) {}
 
 GuiTrayIconUnit::~GuiTrayIconUnit()
 {
+    // The menu belongs to its own unit and may hide after this one is gone.
+    QObject::disconnect(menuHidden_);
     if (!trayIcon_.isNull())
     {
         trayIcon_->hide();
@@ -143,7 +145,8 @@ void GuiTrayIconUnit::BindMenu(QMenu* menu)
     boundMenu_ = menu;
     // A menu closed by a click elsewhere must read as closed, or the next
     // request to show it changes nothing.
-    QObject::connect(menu, &QMenu::aboutToHide, menu, [this] { trayMenuContainer_Deactivated(); });
+    QObject::disconnect(menuHidden_);
+    menuHidden_ = QObject::connect(menu, &QMenu::aboutToHide, menu, [this] { trayMenuContainer_Deactivated(); });
 }
 
 GUI::Notifier* GuiTrayIconUnit::GetNotifier()

@@ -67,6 +67,7 @@ private:
     QPointer<QSystemTrayIcon> trayIcon_;
     QPointer<GUI::Notifier> notifier_;
     QPointer<QMenu> boundMenu_;
+    QMetaObject::Connection menuHidden_;
 
     static NotifierFactory notifierFactory_;
 };

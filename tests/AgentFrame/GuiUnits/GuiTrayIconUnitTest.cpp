@@ -195,6 +195,8 @@ TEST_F(GuiTrayIconUnitTest, TheMenuUnitsMenuIsTheContextMenuAndAMenuClosedElsewh
         EXPECT_EQ(Property("App.SystemTray.Menu.Properties", "IsVisible"), QVariant(false)) << round;
     }
     EXPECT_EQ(calls_, (QStringList{"Created", "Activated:3,", "Activated:2,"}));
+    // The tree goes with the menu open.
+    unit_->ShowMenu();
 }
 
 TEST_F(GuiTrayIconUnitTest, MergingDrawsTheOverlayOverEachSizeOfTheBase)
