@@ -7,6 +7,7 @@
 #include "AgentSkin/GuiUnits/DetailedMainWindow/Tabs/VltDetailedOptionsTabUnit.h"
 #include "AgentSkin/GuiUnits/GuiScriptableUnitWebViews.h"
 #include "AgentSkin/GuiUnits/MainWindow/Views/ViewTable.h"
+#include "AgentSkin/GuiUnits/VltGuiTrayIconUnit.h"
 #include "AgentSkin/GuiUnits/VltNewsFormUnit.h"
 #include "AgentSkin/GuiUnits/VltTellivoxFormUnit.h"
 #include "AgentSkin/Network/GuiUnits/VltPasswordChangeFormUnit.h"
@@ -33,6 +34,7 @@ void InitializeAgentExtension(QString const& storageFolder, bool developerExtras
 
     // Attaching runs each unit's Init, in this order.
     auto attach = [](Zorv::GuiUnits::GuiUnitBase* unit) { Zorv::GuiUnits::GuiUnitsTree::Root()["App"].AddChildUnit(unit); };
+    attach(new Zorv::GuiUnits::VltGuiTrayIconUnit("SystemTray"));
     attach(new Zorv::Support::GuiUnits::VltFeedbackFormUnit("FeedbackForm"));
     attach(new Zorv::Network::GuiUnits::VltPasswordProtectionModeFormUnit("PasswordProtectionModeForm"));
     attach(new Zorv::Network::GuiUnits::VltPasswordResetFormUnit("PasswordResetForm"));

@@ -78,7 +78,7 @@ void GuiMenuItemUnit::OnVisibilityChanged(QString const&, QVariant const& value)
 {
     QMenu* menu = CreateMenu(System::Delegate<QAction*()>());
     if (value.toBool())
-        menu->popup(QCursor::pos());
+        menu->popup(popupPosition_ ? popupPosition_(menu->sizeHint()) : QCursor::pos());
     else
         menu->hide();
 }

@@ -4,8 +4,12 @@
 #include "Widgetry/GuiUnits/UnitInterfaces.h"
 
 #include <QMap>
+#include <QPoint>
 #include <QPointer>
+#include <QSize>
 #include <QVariant>
+
+#include <functional>
 
 namespace Zorv {
 namespace GuiUnits {
@@ -45,6 +49,10 @@ public:
     QAction* GetAction(System::Delegate<QAction*()> const& createAction);
     QString GetText() const;
 
+    // Where a sub-menu of this size pops up; at the cursor while none is given.
+    using PopupPosition = std::function<QPoint(QSize const&)>;
+    void SetPopupPosition(PopupPosition const& position) { popupPosition_ = position; }
+
 private:
     enum KIND
     {
@@ -68,6 +76,7 @@ private:
     System::Delegate<QAction*()> createAction_;
     QPointer<QAction> action_;
     QPointer<QMenu> menu_;
+    PopupPosition popupPosition_;
 };
 
 } // namespace GuiUnits

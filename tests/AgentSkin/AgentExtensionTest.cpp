@@ -1,4 +1,5 @@
 // The skin's part of the agent start: the web engine's storage and extras.
+#include "AgentSkin/GuiUnits/VltGuiTrayIconUnit.h"
 #include "AgentSkin/Network/GuiUnits/VltPasswordChangeFormUnit.h"
 #include "AgentSkin/Network/GuiUnits/VltPasswordProtectionModeFormUnit.h"
 #include "AgentSkin/Network/GuiUnits/VltPasswordResetFormUnit.h"
@@ -54,6 +55,18 @@ TEST_F(AgentExtensionTest, ThePinFormsAreAttachedWithoutWidgets)
     ASSERT_NE(change, nullptr);
     EXPECT_FALSE(change->IsWidgetCreated());
     EXPECT_NE(Node("App.PasswordChangeForm.Actions.ShowModal").GetUnit(), nullptr);
+}
+
+TEST_F(AgentExtensionTest, TheStatusIconIsTheSkinsFirstUnit)
+{
+    InitializeSkin(folder_);
+    QStringList ids;
+    for (Zorv::GuiUnits::GuiUnitBase* unit : Node("App").GetChildUnits())
+        ids << unit->GetId();
+    ASSERT_EQ(ids.value(0), "Properties");
+    EXPECT_EQ(ids.value(1), "SystemTray");
+    EXPECT_NE(Node("App.SystemTray").GetUnit<Zorv::GuiUnits::VltGuiTrayIconUnit>(), nullptr);
+    EXPECT_NE(Node("App.SystemTray.Menu.Items.Exit").GetUnit(), nullptr);
 }
 
 } // namespace

@@ -142,6 +142,16 @@ TEST_F(GuiMenuItemUnitTest, ShowingTheMenuFiresItemChangedAndIsVisiblePopsItUp)
 
     properties->SetProperty("IsVisible", false);
     EXPECT_FALSE(menu->isVisible());
+
+    // A given place takes the menu's size into account.
+    QSize asked;
+    Node("App.Tray.Menu").GetUnit<GuiMenuItemUnit>()->SetPopupPosition([&asked](QSize const& size) {
+        asked = size;
+        return QPoint(40, 60);
+    });
+    properties->SetProperty("IsVisible", true);
+    EXPECT_EQ(asked, menu->sizeHint());
+    EXPECT_EQ(menu->pos(), QPoint(40, 60));
 }
 
 // Makes plain objects as items and notes what it is asked.

@@ -1,6 +1,8 @@
 // Which views the compact window shows for the App states, and how it switches them.
 #include "tests/AgentSkin/GuiUnits/CompactMainWindow/CompactWindowFixture.h"
 
+#include <algorithm>
+
 namespace {
 
 class CompactViewDecisionTest : public Zorv::Testing::CompactWindowFixture
@@ -46,7 +48,11 @@ TEST_F(CompactViewDecisionTest, AnUnexpectedStateEndsThatPassAndTheWindowGoesOn)
     EXPECT_FALSE(WindowProperty("CurrentWifiView").isValid());
     SetAppProperty("WifiState", 3);
     EXPECT_EQ(WindowProperty("CurrentWifiView").toString(), "WifiConnectedView");
-    QStringList const reports = asserts_.GetReports();
+    // The status icon reads the same states and reports them on its own.
+    QStringList reports = asserts_.GetReports();
+    reports.erase(std::remove_if(reports.begin(), reports.end(),
+                                 [](QString const& report) { return report.contains("VltGuiTrayIconUnit"); }),
+                  reports.end());
     ASSERT_EQ(reports.size(), 2);
     EXPECT_TRUE(reports[0].contains("Unexpected switch value: 25")) << reports[0].toStdString();
     EXPECT_TRUE(reports[1].contains("Unexpected switch value: 9")) << reports[1].toStdString();
