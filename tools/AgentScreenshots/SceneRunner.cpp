@@ -1,16 +1,15 @@
 #include "tools/AgentScreenshots/SceneRunner.h"
 
 #include "AgentCore/AgentApplication.h"
-#include "AgentFrame/GuiUnits/ViewUnit.h"
 #include "AgentFrame/Localization/ResourceManager.h"
 #include "Widgetry/GuiUnits/Executable.h"
 #include "Widgetry/GuiUnits/GuiPropertiesUnit.h"
 #include "Widgetry/GuiUnits/GuiUnitsTree.h"
 #include "Widgetry/GuiUnits/GuiUnitsTreeNode.h"
+#include "Widgetry/GuiUnits/UnitInterfaces.h"
 
 #include <QDir>
 #include <QEventLoop>
-#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -20,33 +19,6 @@ namespace Tools {
 using GuiUnits::GuiUnitsTree;
 
 namespace {
-
-QStringList const MainViewIds = {
-    "InitView",           "HardwareOffView",     "DeviceAbsentView",         "ServiceStoppedView",
-    "ConnectionFailView", "SoftwareOffView",     "ConnectedView",            "ConnectingView",
-    "ObtainingIpView",    "DisconnectingView",   "ScanningView",             "TurningOnView",
-    "TurningOffView",     "ReadyToConnectView",  "WaitAutoconnectView",      "NoNetworkView",
-    "ApplicationCorruptedView", "SimAbsentView", "PasswordRequiredView",     "CardUnlockCodeRequiredView",
-    "PasswordResetRequiredView", "PermissionDeniedView", "SimNotSupportedView"};
-QStringList const WifiViewIds = {"WifiReadyToConnectView", "WifiNoNetworkView",  "WifiConnectedView",
-                                 "WifiTurningOffView",     "WifiTurningOnView",  "WifiSoftwareOffView",
-                                 "WifiHardwareOffView"};
-
-class PlaceholderView : public GuiUnits::MainWindow::Views::ViewUnit
-{
-public:
-    using ViewUnit::ViewUnit;
-    void updateLocalization() override {}
-
-protected:
-    QWidget* CreateWidget() override
-    {
-        auto* label = new QLabel(GetId());
-        label->resize(303, 130);
-        label->setAlignment(Qt::AlignCenter);
-        return label;
-    }
-};
 
 void Pause(int milliseconds)
 {
@@ -60,20 +32,6 @@ void Pause(int milliseconds)
 SceneRunner::SceneRunner(AgentApplication& application, QString const& folder)
     : application_(application), folder_(folder)
 {
-}
-
-void SceneRunner::AddPlaceholderViews(QString const& windowPath)
-{
-    for (auto const& group : {qMakePair(QStringLiteral("MainViews"), MainViewIds),
-                              qMakePair(QStringLiteral("WifiViews"), WifiViewIds)})
-    {
-        GuiUnits::GuiUnitsTreeNode& node = GuiUnitsTree::Root()[windowPath + "." + group.first];
-        for (QString const& id : group.second)
-        {
-            if (node[id].GetUnit() == nullptr)
-                node.AddChildUnit(new PlaceholderView(id));
-        }
-    }
 }
 
 QStringList SceneRunner::Run(QList<Scene> const& scenes)

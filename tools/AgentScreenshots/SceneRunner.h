@@ -16,8 +16,6 @@ class SceneRunner
 public:
     SceneRunner(AgentApplication& application, QString const& folder);
 
-    // Views the skin does not have yet are stood in for by their id on a plain label.
-    static void AddPlaceholderViews(QString const& windowPath);
     // The scenes that failed, each with its reason.
     QStringList Run(QList<Scene> const& scenes);
 

@@ -21,6 +21,8 @@ struct DecisionScene
     int wifiState;
     int cardUnlockTries;
     char const* mainView;
+    // Shown with the Wi-Fi group in front where set.
+    char const* wifiView = nullptr;
 };
 
 // One row per view the decision can choose.
@@ -50,6 +52,13 @@ DecisionScene const DecisionScenes[] = {
     {"WaitAutoconnect", 3, 18, 0, 0, "WaitAutoconnectView"},
     {"PermissionDenied", 3, 19, 0, 0, "PermissionDeniedView"},
     {"ConnectedWithWifi", 3, 8, 3, 0, "ConnectedView"},
+    {"WifiReadyToConnect", 3, 8, 1, 0, "ConnectedView", "WifiReadyToConnectView"},
+    {"WifiNoNetwork", 3, 8, 2, 0, "ConnectedView", "WifiNoNetworkView"},
+    {"WifiConnected", 3, 8, 3, 0, "ConnectedView", "WifiConnectedView"},
+    {"WifiTurningOff", 3, 8, 4, 0, "ConnectedView", "WifiTurningOffView"},
+    {"WifiTurningOn", 3, 8, 5, 0, "ConnectedView", "WifiTurningOnView"},
+    {"WifiSoftwareOff", 3, 8, 6, 0, "ConnectedView", "WifiSoftwareOffView"},
+    {"WifiHardwareOff", 3, 8, 7, 0, "ConnectedView", "WifiHardwareOffView"},
 };
 
 SceneStep Property(QString const& name, QVariant const& value)
@@ -68,6 +77,13 @@ QList<SceneStep> SampleValues()
             Property("ConnectionMode", 11),
             Property("PinTriesRemained", 3),
             Property("PukTriesRemained", 10),
+            Property("IsManualScanSupported", true),
+            // Taken when the scenes are made: the countdown shows about this many seconds.
+            Property("TimeToStartConnecting", QDateTime::currentDateTimeUtc().addSecs(42)),
+            Property("WifiNetworkName", QStringLiteral("Velanta_Home")),
+            Property("WifiSignalQualityPercent", 70),
+            Property("IsNetworkNameHyperlinked", true),
+            Property("IsWifiTurnOffSupported", true),
             // Animated views hold their first frame.
             Property("IsScreenshotting", true)};
 }
@@ -218,6 +234,13 @@ QList<Scene> AllScenes()
                 scene.unitPath = window.path;
                 scene.expectedProperty = "CurrentMainView";
                 scene.expectedValue = row.mainView;
+                if (row.wifiView != nullptr)
+                {
+                    scene.steps << SceneStep{SceneStep::RunUnit, QString(window.path) + ".Actions.SwitchToViewGroup",
+                                             {QStringLiteral("WifiViews")}};
+                    scene.expectedProperty = "CurrentWifiView";
+                    scene.expectedValue = row.wifiView;
+                }
                 scenes << scene;
             }
             // The PIN view after the service refused a PIN.

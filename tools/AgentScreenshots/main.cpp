@@ -41,8 +41,6 @@ int DrawScenes(char** argv, QString const& folder, QString const& displayFile)
     Zorv::GuiUnits::Executable::ExecuteChildren("App.Events.Initialized");
     Zorv::GuiUnits::GuiUnitsTree::Root()["App.Properties"].GetUnit<Zorv::GuiUnits::GuiPropertiesUnit>()->SetProperty(
         "IsScreenshotting", true);
-    Zorv::Tools::SceneRunner::AddPlaceholderViews("App.CompactForm");
-    Zorv::Tools::SceneRunner::AddPlaceholderViews("App.DetailedForm");
     Zorv::Tools::SceneRunner runner(application, folder);
     QStringList const failures = runner.Run(Zorv::Tools::AllScenes());
     for (QString const& failure : failures)

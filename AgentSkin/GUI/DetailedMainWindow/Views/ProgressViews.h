@@ -51,6 +51,26 @@ VELANTA_PROGRESS_FORM(TurningOff, 303, QRect(13, 32, 138, 80), false, false, fal
 VELANTA_PROGRESS_FORM(TurningOn, 303, QRect(13, 32, 138, 80), false, false, false)
 #undef VELANTA_PROGRESS_FORM
 
+// The Wi-Fi link's form: a text, the Wi-Fi picture and a small animation
+// over the text.
+class Ui_WifiProgressForm : public Ui_ProgressForm
+{
+public:
+    void setupUi(QWidget* view, char const* formName, bool textOverPicture);
+};
+
+class Ui_DetailedWifiTurningOffViewClass : public Ui_WifiProgressForm
+{
+public:
+    void setupUi(QWidget* view) { Ui_WifiProgressForm::setupUi(view, "DetailedWifiTurningOffViewClass", false); }
+};
+
+class Ui_DetailedWifiTurningOnViewClass : public Ui_WifiProgressForm
+{
+public:
+    void setupUi(QWidget* view) { Ui_WifiProgressForm::setupUi(view, "DetailedWifiTurningOnViewClass", true); }
+};
+
 namespace Zorv {
 namespace GUI {
 namespace DetailedMainWindow {
@@ -92,6 +112,20 @@ public:
 };
 
 class VltDetailedTurningOnView : public ViewWidget<Ui_DetailedTurningOnViewClass>
+{
+    Q_OBJECT
+public:
+    using ViewWidget::ViewWidget;
+};
+
+class VltDetailedWifiTurningOffView : public ViewWidget<Ui_DetailedWifiTurningOffViewClass>
+{
+    Q_OBJECT
+public:
+    using ViewWidget::ViewWidget;
+};
+
+class VltDetailedWifiTurningOnView : public ViewWidget<Ui_DetailedWifiTurningOnViewClass>
 {
     Q_OBJECT
 public:

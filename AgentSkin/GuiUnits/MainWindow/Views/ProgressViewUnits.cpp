@@ -17,6 +17,7 @@ namespace Views {
 using namespace ViewDressing;
 using Localization::LocalizationManager;
 using System::Delegate;
+using Row = ProgressViewRow;
 
 namespace {
 
@@ -43,7 +44,7 @@ void ProgressViewUnit::SetFrameIntervalForTests(int milliseconds)
 void ProgressViewUnit::Init()
 {
     ViewUnit::Init();
-    if (row_.followsSignal)
+    if (row_.picture == ProgressViewRow::FollowsSignal)
         Subscribe(this, "SignalLevel",
                   Delegate<void(QString const&, Network::SIGNAL_LEVEL)>(this, &ProgressViewUnit::SignalLevel_Changed));
     AddAction(this, "ResetProgress", Delegate<void()>(this, &ProgressViewUnit::ResetProgress));
@@ -58,22 +59,28 @@ void ProgressViewUnit::InitWidget()
     // A widget made again keeps the unit's timer.
     if (timerId_ == 0 && GuiInvoker() != nullptr)
         timerId_ = GuiInvoker()->CreateTimer();
-    if (row_.scanning)
+    Localization::VltResourceManager* resources = Localization::VltResourceManager::GetInstance();
+    using Frames = Delegate<QPixmap const&(int)>;
+    switch (row_.animation)
     {
-        Localization::VltResourceManager* resources = Localization::VltResourceManager::GetInstance();
-        ui->ProgressIcon->init(
-            Delegate<QPixmap const&(int)>(resources, &Localization::VltResourceManager::FormScanningAnimationBitmap),
-            resources->FormScanningAnimationPhasesCount());
+    case ProgressViewRow::Progress:
+        ui->ProgressIcon->init(Frames(resources, &Localization::ResourceManager::FormProgressAnimationBitmap),
+                               resources->FormProgressAnimationPhasesCount());
+        break;
+    case ProgressViewRow::Scanning:
+        ui->ProgressIcon->init(Frames(resources, &Localization::VltResourceManager::FormScanningAnimationBitmap),
+                               resources->FormScanningAnimationPhasesCount());
+        break;
+    case ProgressViewRow::SmallProgress:
+        ui->ProgressIcon->init(Frames(resources, &Localization::VltResourceManager::FormProgressAnimationSmallBitmap),
+                               resources->FormProgressAnimationSmallPhasesCount());
+        break;
     }
-    else
+    if (row_.picture != ProgressViewRow::FormsOwn)
     {
-        Localization::ResourceManager* resources = Localization::ResourceManager::GetInstance();
-        ui->ProgressIcon->init(
-            Delegate<QPixmap const&(int)>(resources, &Localization::ResourceManager::FormProgressAnimationBitmap),
-            resources->FormProgressAnimationPhasesCount());
+        int const level = row_.picture == ProgressViewRow::FollowsSignal ? AppProperty("SignalLevel").toInt() : 0;
+        SignalLevel_Changed(QString(), static_cast<Network::SIGNAL_LEVEL>(level));
     }
-    int const level = row_.followsSignal ? AppProperty("SignalLevel").toInt() : 0;
-    SignalLevel_Changed(QString(), static_cast<Network::SIGNAL_LEVEL>(level));
     updateLocalization();
 }
 
@@ -123,36 +130,42 @@ void ProgressViewUnit::SignalLevel_Changed(QString const&, Network::SIGNAL_LEVEL
 }
 
 VltConnectingViewUnit::VltConnectingViewUnit(QString const& id)
-    : ProgressViewUnitOf(id, {&LocalizationManager::MainWindow_ConnectingView_TitleText, false, ProgressFrameInterval, true})
+    : ProgressViewUnitOf(id, {&LocalizationManager::MainWindow_ConnectingView_TitleText, Row::Progress, ProgressFrameInterval, Row::FollowsSignal})
 {
 }
 
 VltObtainingIpViewUnit::VltObtainingIpViewUnit(QString const& id)
-    : ProgressViewUnitOf(id, {&LocalizationManager::MainWindow_ObtainingIpView_AdditionalText, false,
-                              ProgressFrameInterval, true})
+    : ProgressViewUnitOf(id, {&LocalizationManager::MainWindow_ObtainingIpView_AdditionalText, Row::Progress, ProgressFrameInterval, Row::FollowsSignal})
 {
 }
 
 VltDisconnectingViewUnit::VltDisconnectingViewUnit(QString const& id)
-    : ProgressViewUnitOf(id, {&LocalizationManager::MainWindow_DisconnectingView_TitleText, false,
-                              ProgressFrameInterval, true})
+    : ProgressViewUnitOf(id, {&LocalizationManager::MainWindow_DisconnectingView_TitleText, Row::Progress, ProgressFrameInterval, Row::FollowsSignal})
 {
 }
 
 VltScanningViewUnit::VltScanningViewUnit(QString const& id)
-    : ProgressViewUnitOf(id, {&LocalizationManager::MainWindow_ScanningView_TitleText, true, ScanningFrameInterval, false})
+    : ProgressViewUnitOf(id, {&LocalizationManager::MainWindow_ScanningView_TitleText, Row::Scanning, ScanningFrameInterval, Row::LevelZero})
 {
 }
 
 VltTurningOffViewUnit::VltTurningOffViewUnit(QString const& id)
-    : ProgressViewUnitOf(id, {&LocalizationManager::MainWindow_TurningOffView_TitleText, false, ProgressFrameInterval,
-                              false})
+    : ProgressViewUnitOf(id, {&LocalizationManager::MainWindow_TurningOffView_TitleText, Row::Progress, ProgressFrameInterval, Row::LevelZero})
 {
 }
 
 VltTurningOnViewUnit::VltTurningOnViewUnit(QString const& id)
-    : ProgressViewUnitOf(id, {&LocalizationManager::MainWindow_TurningOnView_TitleText, false, ProgressFrameInterval,
-                              false})
+    : ProgressViewUnitOf(id, {&LocalizationManager::MainWindow_TurningOnView_TitleText, Row::Progress, ProgressFrameInterval, Row::LevelZero})
+{
+}
+
+VltWifiTurningOffViewUnit::VltWifiTurningOffViewUnit(QString const& id)
+    : ProgressViewUnitOf(id, {&LocalizationManager::MainWindow_WifiTurningOffView_TitleText, Row::SmallProgress, ProgressFrameInterval, Row::FormsOwn})
+{
+}
+
+VltWifiTurningOnViewUnit::VltWifiTurningOnViewUnit(QString const& id)
+    : ProgressViewUnitOf(id, {&LocalizationManager::MainWindow_WifiTurningOnView_TitleText, Row::SmallProgress, ProgressFrameInterval, Row::FormsOwn})
 {
 }
 

@@ -18,13 +18,25 @@ namespace Views {
 struct ProgressViewRow
 {
     Localization::LocalizationProperty Localization::LocalizationManager::*text;
-    bool scanning;        // the scanning animation, else the progress one
+    enum Animation
+    {
+        Progress,
+        Scanning,
+        SmallProgress,
+    };
+    enum Picture
+    {
+        FollowsSignal,   // the main link's picture of "SignalLevel"
+        LevelZero,       // the main link's level-0 picture
+        FormsOwn,        // the form's picture, never changed
+    };
+    Animation animation;
     int frameInterval;    // milliseconds per frame
-    bool followsSignal;   // the link picture follows "SignalLevel", else stays at level 0
+    Picture picture;
 };
 
-// A view of the main link passing between states: a text, the link picture
-// and an animation that runs while the view is its window's current one.
+// A view of a link passing between states: a text, the link picture and an
+// animation that runs while the view is its window's current one.
 class ProgressViewUnit : public ViewUnit
 {
 public:
@@ -104,6 +116,19 @@ class VltTurningOnViewUnit : public ProgressViewUnitOf<GUI::DetailedMainWindow::
 {
 public:
     explicit VltTurningOnViewUnit(QString const& id);
+};
+
+class VltWifiTurningOffViewUnit
+    : public ProgressViewUnitOf<GUI::DetailedMainWindow::Views::VltDetailedWifiTurningOffView>
+{
+public:
+    explicit VltWifiTurningOffViewUnit(QString const& id);
+};
+
+class VltWifiTurningOnViewUnit : public ProgressViewUnitOf<GUI::DetailedMainWindow::Views::VltDetailedWifiTurningOnView>
+{
+public:
+    explicit VltWifiTurningOnViewUnit(QString const& id);
 };
 
 } // namespace Views

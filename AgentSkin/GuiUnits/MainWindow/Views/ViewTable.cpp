@@ -1,11 +1,14 @@
 #include "AgentSkin/GuiUnits/MainWindow/Views/ViewTable.h"
 
+#include "AgentSkin/GuiUnits/MainWindow/Views/ConnectionTroubleViewUnits.h"
 #include "AgentSkin/GuiUnits/MainWindow/Views/InformationViewUnits.h"
 #include "AgentSkin/GuiUnits/MainWindow/Views/ProgressViewUnits.h"
 #include "AgentSkin/GuiUnits/MainWindow/Views/SimCodeEntryViewUnit.h"
 #include "AgentSkin/GuiUnits/MainWindow/Views/VltConnectedViewUnit.h"
 #include "AgentSkin/GuiUnits/MainWindow/Views/VltPasswordResetRequiredViewUnit.h"
 #include "AgentSkin/GuiUnits/MainWindow/Views/VltReadyToConnectViewUnit.h"
+#include "AgentSkin/GuiUnits/MainWindow/Views/VltWaitAutoconnectViewUnit.h"
+#include "AgentSkin/GuiUnits/MainWindow/Views/WifiLinkViewUnits.h"
 #include "Widgetry/GuiUnits/GuiUnitsTree.h"
 #include "Widgetry/GuiUnits/GuiUnitsTreeNode.h"
 
@@ -37,12 +40,13 @@ struct ViewRow
     Factory factory;
 };
 
-// The windows' order of the views; a view not built yet has no row.
+// The windows' order of the views.
 ViewRow const ViewRows[] = {
     {"MainViews", "InitView", &Make<VltInitViewUnit>},
     {"MainViews", "HardwareOffView", &Make<VltHardwareOffViewUnit>},
     {"MainViews", "DeviceAbsentView", &Make<VltDeviceAbsentViewUnit>},
     {"MainViews", "ServiceStoppedView", &Make<VltServiceStoppedViewUnit>},
+    {"MainViews", "ConnectionFailView", &Make<VltConnectionFailViewUnit>},
     {"MainViews", "SoftwareOffView", &Make<VltSoftwareOffViewUnit>},
     {"MainViews", "ConnectedView", &Make<VltConnectedViewUnit>},
     {"MainViews", "ConnectingView", &Make<VltConnectingViewUnit>},
@@ -52,6 +56,8 @@ ViewRow const ViewRows[] = {
     {"MainViews", "TurningOnView", &Make<VltTurningOnViewUnit>},
     {"MainViews", "TurningOffView", &Make<VltTurningOffViewUnit>},
     {"MainViews", "ReadyToConnectView", &Make<VltReadyToConnectViewUnit>},
+    {"MainViews", "WaitAutoconnectView", &Make<VltWaitAutoconnectViewUnit>},
+    {"MainViews", "NoNetworkView", &Make<VltNoNetworkViewUnit>},
     {"MainViews", "ApplicationCorruptedView", &Make<VltApplicationCorruptedViewUnit>},
     {"MainViews", "SimAbsentView", &Make<VltSimAbsentViewUnit>},
     {"MainViews", "PasswordRequiredView", &MakeForWindow<VltPasswordRequiredViewUnit>},
@@ -59,6 +65,11 @@ ViewRow const ViewRows[] = {
     {"MainViews", "PasswordResetRequiredView", &Make<VltPasswordResetRequiredViewUnit>},
     {"MainViews", "PermissionDeniedView", &Make<VltPermissionDeniedViewUnit>},
     {"MainViews", "SimNotSupportedView", &Make<VltSimNotSupportedViewUnit>},
+    {"WifiViews", "WifiReadyToConnectView", &Make<VltWifiReadyToConnectViewUnit>},
+    {"WifiViews", "WifiNoNetworkView", &Make<VltWifiNoNetworkViewUnit>},
+    {"WifiViews", "WifiConnectedView", &Make<VltWifiConnectedViewUnit>},
+    {"WifiViews", "WifiTurningOffView", &Make<VltWifiTurningOffViewUnit>},
+    {"WifiViews", "WifiTurningOnView", &Make<VltWifiTurningOnViewUnit>},
     {"WifiViews", "WifiSoftwareOffView", &Make<VltWifiSoftwareOffViewUnit>},
     {"WifiViews", "WifiHardwareOffView", &Make<VltWifiHardwareOffViewUnit>},
 };
