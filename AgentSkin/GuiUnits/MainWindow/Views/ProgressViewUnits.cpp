@@ -3,7 +3,6 @@
 #include "AgentFrame/Localization/LocalizationManager.h"
 #include "AgentFrame/Localization/ResourceManager.h"
 #include "AgentSkin/Localization/VltResourceManager.h"
-#include "Basis/System/SynchronizeInvoke.h"
 #include "Widgetry/GUI/Label.h"
 #include "Widgetry/GUI/ProgressAnimationLabel.h"
 
@@ -30,12 +29,6 @@ int ProgressViewUnit::testFrameInterval_ = 0;
 
 ProgressViewUnit::ProgressViewUnit(QString const& id, ProgressViewRow const& row) : ViewUnit(id), row_(row) {}
 
-ProgressViewUnit::~ProgressViewUnit()
-{
-    if (timerId_ != 0 && GuiInvoker() != nullptr)
-        GuiInvoker()->DisposeTimer(timerId_);
-}
-
 void ProgressViewUnit::SetFrameIntervalForTests(int milliseconds)
 {
     testFrameInterval_ = milliseconds;
@@ -56,9 +49,7 @@ void ProgressViewUnit::InitWidget()
     Ui_ProgressForm* ui = Form();
     if (ui == nullptr)
         return;
-    // A widget made again keeps the unit's timer.
-    if (timerId_ == 0 && GuiInvoker() != nullptr)
-        timerId_ = GuiInvoker()->CreateTimer();
+    timer_.Create();
     Localization::VltResourceManager* resources = Localization::VltResourceManager::GetInstance();
     using Frames = Delegate<QPixmap const&(int)>;
     switch (row_.animation)
@@ -90,17 +81,14 @@ void ProgressViewUnit::OnActivated()
     if (!IsWidgetCreated())
         return;
     ResetProgress();
-    if (AppProperty("IsScreenshotting").toBool() || GuiInvoker() == nullptr)
-        return;
     int const interval = testFrameInterval_ > 0 ? testFrameInterval_ : row_.frameInterval;
-    GuiInvoker()->StartTimer(timerId_, Delegate<void()>(this, &ProgressViewUnit::OnProgress), interval, false);
+    timer_.Start(Delegate<void()>(this, &ProgressViewUnit::OnProgress), interval, false);
 }
 
 void ProgressViewUnit::OnDeactivated()
 {
     ViewUnit::OnDeactivated();
-    if (timerId_ != 0 && GuiInvoker() != nullptr)
-        GuiInvoker()->StopTimer(timerId_);
+    timer_.Stop();
 }
 
 void ProgressViewUnit::updateLocalization()

@@ -41,7 +41,6 @@ class ProgressViewUnit : public ViewUnit
 {
 public:
     ProgressViewUnit(QString const& id, ProgressViewRow const& row);
-    ~ProgressViewUnit() override;
 
     void Init() override;
     void OnActivated() override;
@@ -61,7 +60,7 @@ protected:
 
 private:
     ProgressViewRow row_;
-    unsigned int timerId_ = 0;
+    ViewTimer timer_;
 
     static int testFrameInterval_;
 };

@@ -20,14 +20,10 @@ namespace MainWindow {
 namespace Views {
 namespace ViewDressing {
 
-namespace {
-
 Localization::VltResourceManager* Resources()
 {
     return Localization::VltResourceManager::GetInstance();
 }
-
-} // namespace
 
 void TitleShadow(GUI::Label* label)
 {
@@ -101,6 +97,33 @@ void CountClick(void (Statistics::AgentStatisticsManager::*counter)())
 }
 
 } // namespace ViewDressing
+
+using ViewDressing::GuiInvoker;
+
+ViewTimer::~ViewTimer()
+{
+    if (id_ != 0 && GuiInvoker() != nullptr)
+        GuiInvoker()->DisposeTimer(id_);
+}
+
+void ViewTimer::Create()
+{
+    if (id_ == 0 && GuiInvoker() != nullptr)
+        id_ = GuiInvoker()->CreateTimer();
+}
+
+void ViewTimer::Start(System::Delegate<void()> const& tick, int interval, bool tickNow)
+{
+    if (id_ != 0 && !ViewDressing::AppProperty("IsScreenshotting").toBool())
+        GuiInvoker()->StartTimer(id_, tick, interval, tickNow);
+}
+
+void ViewTimer::Stop()
+{
+    if (id_ != 0)
+        GuiInvoker()->StopTimer(id_);
+}
+
 } // namespace Views
 } // namespace MainWindow
 } // namespace GuiUnits

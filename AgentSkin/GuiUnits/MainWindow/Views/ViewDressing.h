@@ -19,6 +19,7 @@ class SynchronizeInvoke;
 
 namespace Localization {
 class VltLocalizationManager;
+class VltResourceManager;
 } // namespace Localization
 
 namespace Statistics {
@@ -41,6 +42,8 @@ void GreenButton(GUI::Button* button, bool greyWhenDisabled);
 void GreenButtonText(GUI::Button* button, QString const& text, bool greyWhenDisabled);
 void OnClick(GUI::Button* button, System::Delegate<void()> const& handler);
 
+// The operator's pictures, colours and formats.
+Localization::VltResourceManager* Resources();
 // The operator's texts of the current language, generic keys included.
 Localization::VltLocalizationManager* Texts();
 // "App.Properties"; invalid when the property or the bag is missing.
@@ -55,6 +58,25 @@ System::SynchronizeInvoke* GuiInvoker();
 void CountClick(void (Statistics::AgentStatisticsManager::*counter)());
 
 } // namespace ViewDressing
+
+// A timer of the GUI invoker that lives as long as its view unit; a widget
+// made again keeps it.
+class ViewTimer
+{
+public:
+    ViewTimer() = default;
+    ViewTimer(ViewTimer const&) = delete;
+    ViewTimer& operator=(ViewTimer const&) = delete;
+    ~ViewTimer();
+
+    void Create();
+    // Nothing while "IsScreenshotting" holds: the view keeps its first picture.
+    void Start(System::Delegate<void()> const& tick, int interval, bool tickNow);
+    void Stop();
+
+private:
+    unsigned int id_ = 0;
+};
 
 // A view unit that makes a widget of its own class and reaches it typed.
 template <typename Widget>

@@ -2,7 +2,6 @@
 
 #include "AgentFrame/Statistics/AgentStatisticsManager.h"
 #include "AgentSkin/Localization/VltLocalizationManager.h"
-#include "Basis/System/SynchronizeInvoke.h"
 #include "Widgetry/GUI/Button.h"
 #include "Widgetry/GUI/Label.h"
 #include "Widgetry/GuiUnits/Executable.h"
@@ -18,12 +17,6 @@ using System::Delegate;
 using Unit = VltWaitAutoconnectViewUnit;
 
 int VltWaitAutoconnectViewUnit::testTickInterval_ = 0;
-
-VltWaitAutoconnectViewUnit::~VltWaitAutoconnectViewUnit()
-{
-    if (timerId_ != 0 && GuiInvoker() != nullptr)
-        GuiInvoker()->DisposeTimer(timerId_);
-}
 
 void VltWaitAutoconnectViewUnit::SetTickIntervalForTests(int milliseconds)
 {
@@ -42,9 +35,7 @@ void VltWaitAutoconnectViewUnit::InitWidget()
     auto* view = View();
     if (view == nullptr)
         return;
-    // A widget made again keeps the unit's timer.
-    if (timerId_ == 0 && GuiInvoker() != nullptr)
-        timerId_ = GuiInvoker()->CreateTimer();
+    timer_.Create();
     Ui_DetailedWaitAutoconnectViewClass& ui = view->ui;
     ShowNetwork();
     AdditionalShadow(ui.AdditionalTextLabel);
@@ -95,17 +86,13 @@ void VltWaitAutoconnectViewUnit::ConnectButton_Clicked()
 void VltWaitAutoconnectViewUnit::OnActivated()
 {
     NetworkViewUnit::OnActivated();
-    if (timerId_ == 0 || AppProperty("IsScreenshotting").toBool() || GuiInvoker() == nullptr)
-        return;
-    int const interval = testTickInterval_ > 0 ? testTickInterval_ : 1000;
-    GuiInvoker()->StartTimer(timerId_, Delegate<void()>(this, &Unit::UpdateTime), interval, true);
+    timer_.Start(Delegate<void()>(this, &Unit::UpdateTime), testTickInterval_ > 0 ? testTickInterval_ : 1000, true);
 }
 
 void VltWaitAutoconnectViewUnit::OnDeactivated()
 {
     NetworkViewUnit::OnDeactivated();
-    if (timerId_ != 0 && GuiInvoker() != nullptr)
-        GuiInvoker()->StopTimer(timerId_);
+    timer_.Stop();
 }
 
 void VltWaitAutoconnectViewUnit::updateLocalization()

@@ -16,7 +16,6 @@ class VltWaitAutoconnectViewUnit
 {
 public:
     using NetworkViewUnit::NetworkViewUnit;
-    ~VltWaitAutoconnectViewUnit() override;
 
     void Init() override;
     void OnActivated() override;
@@ -37,7 +36,7 @@ private:
 
     System::DateTime countdownStart_;
     System::DateTime timeToStartConnecting_;
-    unsigned int timerId_ = 0;
+    ViewTimer timer_;
 
     static int testTickInterval_;
 };

@@ -20,11 +20,6 @@ using System::Delegate;
 
 namespace {
 
-VltResourceManager* Resources()
-{
-    return VltResourceManager::GetInstance();
-}
-
 QPixmap const& WifiPicture(int percent)
 {
     if (percent <= 0)
