@@ -5,6 +5,7 @@
 #include "AgentSkin/GuiUnits/DetailedMainWindow/VltDetailedMainFormUnit.h"
 #include "AgentSkin/GuiUnits/DetailedMainWindow/Tabs/VltDetailedAboutTabUnit.h"
 #include "AgentSkin/GuiUnits/DetailedMainWindow/Tabs/VltDetailedOptionsTabUnit.h"
+#include "AgentSkin/GuiUnits/DetailedMainWindow/Tabs/VltDetailedSettingsTabUnit.h"
 #include "AgentSkin/GuiUnits/GuiScriptableUnitWebViews.h"
 #include "AgentSkin/GuiUnits/MainWindow/Views/ViewTable.h"
 #include "AgentSkin/GuiUnits/VltGuiTrayIconUnit.h"
@@ -47,5 +48,6 @@ void InitializeAgentExtension(QString const& storageFolder, bool developerExtras
     Zorv::GuiUnits::MainWindow::Views::AttachConnectionViews("App.CompactForm", false);
     Zorv::GuiUnits::GuiUnitsTreeNode& tabs = Zorv::GuiUnits::GuiUnitsTree::Root()["App.DetailedForm.Tabs"];
     tabs.AddChildUnit(new Zorv::GuiUnits::DetailedMainWindow::Tabs::VltDetailedOptionsTabUnit("OptionsTab"));
+    tabs.AddChildUnit(new Zorv::GuiUnits::DetailedMainWindow::Tabs::VltDetailedSettingsTabUnit("SettingsTab"));
     tabs.AddChildUnit(new Zorv::GuiUnits::DetailedMainWindow::Tabs::VltDetailedAboutTabUnit("AboutTab"));
 }
