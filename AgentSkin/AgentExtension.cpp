@@ -12,6 +12,7 @@
 #include "AgentSkin/GuiUnits/VltNewsFormUnit.h"
 #include "AgentSkin/GuiUnits/VltTellivoxFormUnit.h"
 #include "AgentSkin/Network/GuiUnits/VltNetworkProfileFormUnit.h"
+#include "AgentSkin/Network/GuiUnits/VltNetworkSelectionFormUnit.h"
 #include "AgentSkin/Network/GuiUnits/VltPasswordChangeFormUnit.h"
 #include "AgentSkin/Network/GuiUnits/VltPasswordProtectionModeFormUnit.h"
 #include "AgentSkin/Network/GuiUnits/VltPasswordResetFormUnit.h"
@@ -38,6 +39,7 @@ void InitializeAgentExtension(QString const& storageFolder, bool developerExtras
     auto attach = [](Zorv::GuiUnits::GuiUnitBase* unit) { Zorv::GuiUnits::GuiUnitsTree::Root()["App"].AddChildUnit(unit); };
     attach(new Zorv::GuiUnits::VltGuiTrayIconUnit("SystemTray"));
     attach(new Zorv::Network::GuiUnits::VltNetworkProfileFormUnit("NetworkProfileForm"));
+    attach(new Zorv::Network::GuiUnits::VltNetworkSelectionFormUnit("NetworkSelectionForm"));
     attach(new Zorv::Support::GuiUnits::VltFeedbackFormUnit("FeedbackForm"));
     attach(new Zorv::Network::GuiUnits::VltPasswordProtectionModeFormUnit("PasswordProtectionModeForm"));
     attach(new Zorv::Network::GuiUnits::VltPasswordResetFormUnit("PasswordResetForm"));

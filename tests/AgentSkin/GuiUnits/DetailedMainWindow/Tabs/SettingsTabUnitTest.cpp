@@ -30,7 +30,7 @@ protected:
         RecordActions({"ActivateNetworkProfile", "RemoveNetworkProfile", "SetConnectionModePreference", "SetAutoConnect",
                        "SetPreferWifi", "SetAutoNetworkSelection", "ChangeLanguage"});
         // The forms the tab opens give way to recorders.
-        for (char const* form : {"PasswordProtectionModeForm", "PasswordChangeForm", "NetworkProfileForm"})
+        for (char const* form : {"PasswordProtectionModeForm", "PasswordChangeForm", "NetworkProfileForm", "NetworkSelectionForm"})
             Zorv::Testing::RemoveSkinUnit("App", form);
         for (char const* path : {"App.PasswordProtectionModeForm.Actions.ShowModal",
                                    "App.PasswordChangeForm.Actions.ShowModal",
