@@ -5,11 +5,14 @@
 #include "AgentSkin/GuiUnits/DetailedMainWindow/VltDetailedMainFormUnit.h"
 #include "AgentSkin/GuiUnits/DetailedMainWindow/Tabs/VltDetailedAboutTabUnit.h"
 #include "AgentSkin/GuiUnits/DetailedMainWindow/Tabs/VltDetailedOptionsTabUnit.h"
+#include "AgentSkin/GuiUnits/DetailedMainWindow/Tabs/VltDetailedSettingsTabUnit.h"
 #include "AgentSkin/GuiUnits/GuiScriptableUnitWebViews.h"
 #include "AgentSkin/GuiUnits/MainWindow/Views/ViewTable.h"
 #include "AgentSkin/GuiUnits/VltGuiTrayIconUnit.h"
 #include "AgentSkin/GuiUnits/VltNewsFormUnit.h"
 #include "AgentSkin/GuiUnits/VltTellivoxFormUnit.h"
+#include "AgentSkin/Network/GuiUnits/VltNetworkProfileFormUnit.h"
+#include "AgentSkin/Network/GuiUnits/VltNetworkSelectionFormUnit.h"
 #include "AgentSkin/Network/GuiUnits/VltPasswordChangeFormUnit.h"
 #include "AgentSkin/Network/GuiUnits/VltPasswordProtectionModeFormUnit.h"
 #include "AgentSkin/Network/GuiUnits/VltPasswordResetFormUnit.h"
@@ -35,6 +38,8 @@ void InitializeAgentExtension(QString const& storageFolder, bool developerExtras
     // Attaching runs each unit's Init, in this order.
     auto attach = [](Zorv::GuiUnits::GuiUnitBase* unit) { Zorv::GuiUnits::GuiUnitsTree::Root()["App"].AddChildUnit(unit); };
     attach(new Zorv::GuiUnits::VltGuiTrayIconUnit("SystemTray"));
+    attach(new Zorv::Network::GuiUnits::VltNetworkProfileFormUnit("NetworkProfileForm"));
+    attach(new Zorv::Network::GuiUnits::VltNetworkSelectionFormUnit("NetworkSelectionForm"));
     attach(new Zorv::Support::GuiUnits::VltFeedbackFormUnit("FeedbackForm"));
     attach(new Zorv::Network::GuiUnits::VltPasswordProtectionModeFormUnit("PasswordProtectionModeForm"));
     attach(new Zorv::Network::GuiUnits::VltPasswordResetFormUnit("PasswordResetForm"));
@@ -47,5 +52,6 @@ void InitializeAgentExtension(QString const& storageFolder, bool developerExtras
     Zorv::GuiUnits::MainWindow::Views::AttachConnectionViews("App.CompactForm", false);
     Zorv::GuiUnits::GuiUnitsTreeNode& tabs = Zorv::GuiUnits::GuiUnitsTree::Root()["App.DetailedForm.Tabs"];
     tabs.AddChildUnit(new Zorv::GuiUnits::DetailedMainWindow::Tabs::VltDetailedOptionsTabUnit("OptionsTab"));
+    tabs.AddChildUnit(new Zorv::GuiUnits::DetailedMainWindow::Tabs::VltDetailedSettingsTabUnit("SettingsTab"));
     tabs.AddChildUnit(new Zorv::GuiUnits::DetailedMainWindow::Tabs::VltDetailedAboutTabUnit("AboutTab"));
 }

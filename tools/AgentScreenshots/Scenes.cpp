@@ -152,6 +152,12 @@ struct TabScene
     QList<SceneStep> steps;
 };
 
+QVariant SampleProfile(QString const& id, char const* name)
+{
+    return QVariantMap{{"id", id},         {"name", QString(name)},        {"apn", QStringLiteral("internet")},
+                       {"number", "*99#"}, {"userName", QStringLiteral("velanta")}, {"password", QStringLiteral("velanta")}};
+}
+
 QList<SceneStep> DeviceValues(int appState, int technology)
 {
     return {Property("DriverVersion", QStringLiteral("4.1.12")),
@@ -199,11 +205,69 @@ QList<TabScene> TabScenes()
         QList<SceneStep>{Property("SignalQuality", 12), Property("ReferenceSignalStrength", -95)} + DeviceValues(3, 2);
     SceneStep const networkTab{SceneStep::RunUnit, options + ".Actions.SwitchToTab", {QStringLiteral("NetworkTab")}};
     QList<SceneStep> const network = {showOptions, networkTab};
-    return {{"AboutRunning", "App.DetailedForm.Tabs.AboutTab", DeviceValues(3, 8)},
+    QList<SceneStep> const settings = {Property("WifiState", 1),
+                                       Property("IsReadyToConnectSupported", true),
+                                       Property("IsAutoConnectEnabled", true),
+                                       Property("ConnectionModePreference", 6),
+                                       Property("IsAutoNetworkSelection", true),
+                                       Property("PasswordProtectionMode", 1),
+                                       Property("NetworkProfiles", QVariantList{SampleProfile(QString(), "Velanta"),
+                                                                                SampleProfile("home", "Home")}),
+                                       Property("CurrentNetworkProfileId", QStringLiteral("home"))};
+    return {{"SettingsRunning", "App.DetailedForm.Tabs.SettingsTab", DeviceValues(3, 8) + settings},
+            {"SettingsStopped", "App.DetailedForm.Tabs.SettingsTab", DeviceValues(1, 8) + settings},
+            {"AboutRunning", "App.DetailedForm.Tabs.AboutTab", DeviceValues(3, 8)},
             {"AboutStopped", "App.DetailedForm.Tabs.AboutTab", DeviceValues(1, 8)},
             {"Network3g", "App.DetailedForm.Tabs.OptionsTab", DeviceValues(3, 8) + network},
             {"NetworkLte", "App.DetailedForm.Tabs.OptionsTab", lte + network},
             {"Statistics", "App.DetailedForm.Tabs.OptionsTab", statistics}};
+}
+
+// The profile form editable and read-only, and the network selection form in its phases.
+QList<Scene> NetworkFormScenes(Localization::LANGUAGE language)
+{
+    QList<SceneStep> const running = {
+        Property("SupportedNetworkTechnologies",
+                 QVariant::fromValue(Network::NETWORK_TECHNOLOGIES(Network::NETWORK_TECHNOLOGY_3g))),
+        Property("MainState", 8), Property("AppState", 3)};
+    QString const profileForm = QStringLiteral("App.NetworkProfileForm");
+    QString const selectionForm = QStringLiteral("App.NetworkSelectionForm");
+    SceneStep const showSelection{SceneStep::RunUnit, selectionForm + ".Actions.Show", {}};
+    SceneStep const listed{SceneStep::FireEvent,
+                           "App.Events.NetworkListRetrievalSucceeded",
+                           {QVariantMap{{"25001", "MTS"}, {"25002", "MegaFon"}, {"25099", "Beeline"}}}};
+    struct
+    {
+        char const* name;
+        QString path;
+        QList<SceneStep> steps;
+    } const rows[] = {
+        {"ProfileEditable", profileForm,
+         {{SceneStep::RunUnit, profileForm + ".Actions.SetProfile", {SampleProfile("home", "Home")}},
+          {SceneStep::RunUnit, profileForm + ".Actions.Show", {}}}},
+        {"ProfileReadOnly", profileForm,
+         {{SceneStep::RunUnit, profileForm + ".Actions.SetProfile", {SampleProfile(QString(), "")}},
+          {SceneStep::RunUnit, profileForm + ".Actions.Show", {}}}},
+        {"SelectionReady", selectionForm, {showSelection, listed}},
+        {"SelectionScanning", selectionForm, {showSelection, listed, {SceneStep::Click, "ScanningButton", {}}}},
+        {"SelectionListFailed", selectionForm,
+         {showSelection, {SceneStep::FireEvent, "App.Events.NetworkListRetrievalFailed", {}}}},
+        {"SelectionFailed", selectionForm,
+         {showSelection, listed, {SceneStep::FireEvent, "App.Events.NetworkSelectionFailed", {}}}},
+    };
+    QList<Scene> scenes;
+    for (auto const& row : rows)
+    {
+        Scene scene;
+        scene.name = QString("%1_%2").arg(row.name, language == Localization::LANGUAGE_English ? "en" : "ru");
+        scene.language = language;
+        scene.steps = running + row.steps;
+        scene.unitPath = row.path;
+        scene.expectedProperty = "IsOpen";
+        scene.expectedValue = "true";
+        scenes << scene;
+    }
+    return scenes;
 }
 
 } // namespace
@@ -260,7 +324,7 @@ QList<Scene> AllScenes()
     }
     for (Localization::LANGUAGE language : {Localization::LANGUAGE_English, Localization::LANGUAGE_Russian})
     {
-        scenes << PinScenes(language);
+        scenes << PinScenes(language) << NetworkFormScenes(language);
         for (TabScene const& tab : TabScenes())
         {
             Scene scene;

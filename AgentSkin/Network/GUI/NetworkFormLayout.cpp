@@ -47,12 +47,18 @@ void SetUpDialog(QDialog* dialog, char const* name, int width, int height)
     dialog->setModal(false);
 }
 
-Zorv::GUI::LineEdit* CodeLineEdit(QWidget* parent, char const* name, QRect const& geometry)
+Zorv::GUI::LineEdit* TextLineEdit(QWidget* parent, char const* name, QRect const& geometry)
 {
     auto* edit = Make<Zorv::GUI::LineEdit>(parent, name, geometry);
+    edit->setStyleSheet(QLatin1String(LineEditStyle));
+    return edit;
+}
+
+Zorv::GUI::LineEdit* CodeLineEdit(QWidget* parent, char const* name, QRect const& geometry)
+{
+    Zorv::GUI::LineEdit* edit = TextLineEdit(parent, name, geometry);
     edit->setContextMenuPolicy(Qt::NoContextMenu);
     edit->setEchoMode(QLineEdit::Password);
-    edit->setStyleSheet(QLatin1String(LineEditStyle));
     return edit;
 }
 

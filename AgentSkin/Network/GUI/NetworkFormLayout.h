@@ -21,6 +21,7 @@ namespace NetworkFormLayout {
 
 // The dialog's object name when it has none yet, its size, not modal.
 void SetUpDialog(QDialog* dialog, char const* name, int width, int height);
+Zorv::GUI::LineEdit* TextLineEdit(QWidget* parent, char const* name, QRect const& geometry);
 // Masked, without context menu.
 Zorv::GUI::LineEdit* CodeLineEdit(QWidget* parent, char const* name, QRect const& geometry);
 Zorv::GUI::Label* FieldLabel(QWidget* parent, char const* name, QRect const& geometry);

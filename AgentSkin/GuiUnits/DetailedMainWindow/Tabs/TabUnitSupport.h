@@ -8,6 +8,12 @@
 #include <QString>
 
 namespace Zorv {
+namespace GUI {
+class Button;
+} // namespace GUI
+} // namespace Zorv
+
+namespace Zorv {
 namespace GuiUnits {
 namespace DetailedMainWindow {
 namespace Tabs {
@@ -41,6 +47,10 @@ struct TabIconUrls
 };
 // The header icon's paths in the tab's "Properties", read by the detailed window.
 void SetTabIconUrls(GuiUnitBase* tab, TabIconUrls const& urls);
+
+// The big gray button's images, and its text in the gray button colours.
+void DressGrayBigButton(GUI::Button* button);
+void SetGrayButtonText(GUI::Button* button, QString const& text);
 
 } // namespace Tabs
 } // namespace DetailedMainWindow

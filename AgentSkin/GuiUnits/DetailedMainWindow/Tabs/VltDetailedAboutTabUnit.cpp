@@ -40,21 +40,6 @@ AboutValueRow const AboutValueRows[] = {
     {"PhoneNumber", &VltDetailedAboutTabUnit::PhoneNumber_Changed},
 };
 
-void DressGrayBigButton(GUI::Button* button)
-{
-    Localization::VltResourceManager* resources = Localization::VltResourceManager::GetInstance();
-    button->setBorders(4, 4, 4, 4);
-    button->setImage(resources->GrayButtonBigPixmap_Normal(), resources->GrayButtonBigPixmap_Hover(),
-                     resources->GrayButtonBigPixmap_Pressed(), QPixmap());
-}
-
-void SetGrayButtonText(GUI::Button* button, QString const& text)
-{
-    Localization::VltResourceManager* resources = Localization::VltResourceManager::GetInstance();
-    button->setText(text, QColor(resources->GrayButtonTextColor2_Normal()),
-                    QColor(resources->GrayButtonTextColor2_Hover()), QColor(resources->GrayButtonTextColor2_Pressed()));
-}
-
 void SetValueWhileRunning(GUI::Label* label, QString const& value)
 {
     label->setText(AppProperty<int>("AppState") == 3 ? value : QString());
