@@ -131,12 +131,13 @@ protected:
         Run(GetBuildBinaryDirectory() + "/DisplayScreenshot", {folder + "/AgentEndToEnd" + name + ".png"});
     }
 
-    // A tray host along the bottom edge, sized to its icons.
+    // A tray host along the bottom edge, sized to its icons: its centre is the agent's icon.
     void StartTrayHost()
     {
         trayer_.start("trayer", {"--edge", "bottom", "--align", "right", "--widthtype", "request"});
         ASSERT_TRUE(trayer_.waitForStarted(60000));
-        ASSERT_FALSE(Run("xdotool", {"search", "--sync", "--onlyvisible", "--class", "trayer"}).isEmpty());
+        trayWindow_ = Run("xdotool", {"search", "--sync", "--onlyvisible", "--class", "trayer"}).section('\n', 0, 0);
+        ASSERT_FALSE(trayWindow_.isEmpty());
     }
 
     // The window's place as the X server has it.
@@ -191,12 +192,22 @@ protected:
         return QRect(at(0), at(1), at(2), at(3));
     }
 
+    // The text of a "waited GetText" line: a presence byte, a byte count, UTF-16 code units.
+    static QString TextFromReply(QString const& reply)
+    {
+        QByteArray const bytes = QByteArray::fromHex(reply.section(' ', 2).toLatin1());
+        if (bytes.size() < 5)
+            return QString();
+        return QString::fromUtf16(reinterpret_cast<char16_t const*>(bytes.constData() + 5), (bytes.size() - 5) / 2);
+    }
+
     TestRoot root_;
     QProcess trayer_;
+    QString trayWindow_;
     QProcess launcher_;
 };
 
-TEST_F(OnDisplayAgentEndToEndTest, ThePinAndConnectReachTheConnectedView)
+TEST_F(OnDisplayAgentEndToEndTest, ThePinAndConnectReachTheConnectedViewAndTheIconsTooltip)
 {
     StartTrayHost();
     QString const script = root_.GetPath() + "/executor-script";
@@ -244,6 +255,13 @@ TEST_F(OnDisplayAgentEndToEndTest, ThePinAndConnectReachTheConnectedView)
     EXPECT_TRUE(executor.WaitForText("GetText s:" + connectedView + ".TitleLabel", "Velanta").startsWith("waited"))
         << qPrintable(executor.Output());
 
+    // Hovered as a person would; Qt's tooltip label belongs to the tray icon's widget.
+    QPoint const icon = WindowArea(trayWindow_).center();
+    Run("xdotool", {"mousemove", QString::number(icon.x()), QString::number(icon.y())});
+    QString const tooltip =
+        TextFromReply(executor.WaitForText("GetText s:QSystemTrayIconSys.qtooltip_label", "Velanta"));
+    EXPECT_TRUE(tooltip.contains("Connected to Velanta") || tooltip.contains(u8"Подключен к Velanta"))
+        << qPrintable(tooltip) << qPrintable(executor.Output());
     SaveScreenshot("Connected");
 
     QString const report = Stop();
