@@ -223,25 +223,14 @@ TEST_F(OnDisplayAgentEndToEndTest, ThePinAndConnectReachTheConnectedViewAndTheIc
     QString const pinView = CompactViews + "PasswordRequiredView";
     ASSERT_TRUE(executor.WaitUntilVisible(pinView).startsWith("waited")) << qPrintable(executor.Output());
     SaveScreenshot("Pin");
-    // The field's place in the window, on the window where the X server has it.
     QString const field = pinView + ".PasswordLineEdit";
-    QRect const form = RectFromReply(executor.Step("request GetControlRect s:App.CompactForm", "reply GetControlRect"));
     QRect const place = RectFromReply(executor.Step("request GetControlRect s:" + field, "reply GetControlRect"));
-    ASSERT_FALSE(place.isEmpty() || form.isEmpty()) << qPrintable(executor.Output());
-    QRect window;
-    for (QString const& id : Run("xdotool", {"search", "--sync", "--onlyvisible", "--class", "^Velanta Internet$"})
-                                 .split('\n', Qt::SkipEmptyParts))
-    {
-        if (WindowArea(id).size() == form.size())
-            window = WindowArea(id);
-    }
-    ASSERT_FALSE(window.isEmpty());
-    QPoint const target = window.topLeft() + place.center() - form.topLeft();
+    ASSERT_FALSE(place.isEmpty()) << qPrintable(executor.Output());
+    QPoint const target = place.center();
     Run("xdotool", {"mousemove", QString::number(target.x()), QString::number(target.y()), "click", "1"});
     Run("xdotool", {"type", "7359"});
     ASSERT_TRUE(executor.WaitForText("GetText s:" + field, "7359").startsWith("waited"))
-        << qPrintable(executor.Output()) << " clicked at " << target.x() << ","
-        << target.y();
+        << qPrintable(executor.Output()) << " clicked at " << target.x() << "," << target.y();
     Run("xdotool", {"key", "Return"});
 
     QString const readyView = CompactViews + "ReadyToConnectView";
