@@ -20,6 +20,12 @@ int main(int argc, char** argv)
         "script and then from standard input:\n"
         "  request NAME ARG...   a request; its answer prints as 'reply NAME HEX' (the result's bytes)\n"
         "  send NAME ARG...      a one-way call\n"
+        "  wait SECONDS MATCH NAME ARG...\n"
+        "                        repeats the request NAME until its reply matches, then prints\n"
+        "                        'waited NAME HEX'; with no match within SECONDS it prints a FAILED line,\n"
+        "                        reads no further and exits with 1. MATCH: x:HEX (the reply holds these\n"
+        "                        bytes; x: any reply) or t:TEXT (the reply holds this text). Until an agent\n"
+        "                        connects the request is retried; standard input only, not the script\n"
         "  close                 ends the agent's connection\n"
         "ARG: i:N (32-bit integer), s:TEXT (%20 for a blank). The agent's calls: SetTestExecutionMode i:MODE,\n"
         "Click s:ID, SelectItem s:ID i:INDEX, GetControlRect, IsControlVisible, IsControlDisabled,\n"
@@ -39,5 +45,5 @@ int main(int argc, char** argv)
     Zorv::Testing::ExecutorHost host(startScript, out);
     host.Listen(parser.value(pipe));
     host.RunStandardInput();
-    return 0;
+    return host.WaitRanOut() ? 1 : 0;
 }

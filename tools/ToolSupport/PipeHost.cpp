@@ -121,7 +121,7 @@ void PipeHost::RunStandardInput()
 {
     QTextStream in(stdin);
     QString line;
-    while (in.readLineInto(&line))
+    while (!stopReading_ && in.readLineInto(&line))
         RunCommand(line);
 }
 

@@ -24,7 +24,7 @@ public:
     void Listen(QString const& pipeName);
     // One command; false, printed, when it cannot be read.
     bool RunCommand(QString const& line);
-    // Runs the commands of standard input until it ends.
+    // Runs the commands of standard input until it ends or StopReading is called.
     void RunStandardInput();
 
 protected:
@@ -38,6 +38,8 @@ protected:
     void Close();
     QSharedPointer<Communication::Protocol> Current();
     void Print(QString const& line);
+    // Standard input is read no further after the command that calls it.
+    void StopReading() { stopReading_ = true; }
 
 private:
     void Accept(QSharedPointer<Communication::Protocol> protocol);
@@ -51,6 +53,7 @@ private:
     QMutex openLock_;
     QWaitCondition allEnded_;
     int open_ = 0;
+    bool stopReading_ = false;
 };
 
 } // namespace Testing

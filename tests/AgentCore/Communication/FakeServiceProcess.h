@@ -78,6 +78,14 @@ public:
 
     QString const& Output() const { return output_; }
 
+    // The exit code once the fake has ended by itself; -1 when it did not.
+    int ExitCode()
+    {
+        if (!process_.waitForFinished(60000) || process_.exitStatus() != QProcess::NormalExit)
+            return -1;
+        return process_.exitCode();
+    }
+
 private:
     QString program_;
     QProcess process_;

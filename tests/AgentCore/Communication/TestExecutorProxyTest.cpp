@@ -210,6 +210,39 @@ TEST_F(TestExecutorLinkTest, TheExecutorsCallsActOnARealWindow)
     EXPECT_TRUE(lines.contains("rec: x = 0, y = 0, width = 0, height = 0")) << qPrintable(lines);
 }
 
+// A wait repeats its request until the reply matches, and ends the executor
+// with a failure when none does within its limit.
+TEST_F(TestExecutorLinkTest, AWaitRepeatsItsRequestUntilTheReplyMatches)
+{
+    MakeAgent(true);
+    StartExecutor();
+    ASSERT_TRUE(Link());
+    executor_.Command("request SetTestExecutionMode i:1");
+    ASSERT_TRUE(Heard("reply SetTestExecutionMode"));
+    auto* choice = window_->findChild<QComboBox*>("Choice");
+    LogCapture log;
+    auto const asked = [&log](int times) {
+        return RunUntil([&] { return log.ReadAll().count("TestExecutorProxy::GetText(id = TestWindow.Choice)") >= times; });
+    };
+
+    Mark();
+    executor_.Command("wait 300 t:two GetText s:TestWindow.Choice");
+    ASSERT_TRUE(asked(2));
+    choice->setCurrentIndex(2);
+    EXPECT_EQ(HeardLine("waited"), "waited GetText " + WireBytes().U8(1).Str("two").Get().toHex());
+    EXPECT_FALSE(executor_.Output().mid(heardFrom_).contains("reply GetText")) << qPrintable(executor_.Output());
+
+    Mark();
+    executor_.Command("wait 300 x:0 GetText s:TestWindow.Choice");
+    executor_.Command("wait 1 x:01 IsControlVisible s:a");
+    executor_.Command("request IsControlVisible s:TestWindow.Go");
+    EXPECT_EQ(HeardLine("FAILED"), "FAILED: cannot read the command: wait 300 x:0 GetText s:TestWindow.Choice");
+    Mark();
+    EXPECT_EQ(HeardLine("FAILED"), "FAILED: no matching reply to IsControlVisible within 1 s; the last: 00");
+    EXPECT_EQ(executor_.ExitCode(), 1);
+    EXPECT_FALSE(executor_.Output().contains("reply IsControlVisible"));
+}
+
 TEST_F(TestExecutorLinkTest, EachEndOfALinkIsToldOnce)
 {
     MakeAgent(true);

@@ -1,0 +1,263 @@
+// The whole system on an X display as a person meets it: the launch script
+// starts the device emulator, the service and the agent beside a real tray
+// host; the test executor reads the agent's controls, and xdotool types and
+// points like a person. Run by velanta_add_display_test.
+#include "tests/support/TestRoot.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QtEndian>
+#include <csignal>
+#include <gtest/gtest.h>
+
+using Zorv::Testing::GetBuildBinaryDirectory;
+using Zorv::Testing::TestRoot;
+
+namespace {
+
+// Generous: the sanitized programs start slowly on a busy machine.
+QString const Patience = "300";
+QString const CompactViews = "App.CompactForm.MainViews.";
+
+// The test executor program, driven one step at a time.
+class ExecutorSteps
+{
+public:
+    ~ExecutorSteps()
+    {
+        process_.closeWriteChannel();
+        if (!process_.waitForFinished(60000))
+            process_.kill();
+    }
+
+    void Start(QString const& scriptPath)
+    {
+        process_.start(GetBuildBinaryDirectory() + "/GuiTestExecutor", {"--script", scriptPath});
+        ASSERT_TRUE(process_.waitForStarted(60000));
+        ASSERT_TRUE(LineStartingWith("listening on").startsWith("listening on"));
+    }
+
+    // Sends the command and returns its answer: the first line after it that
+    // starts with prefix, or a FAILED line, or an empty text when the program ended.
+    QString Step(QString const& command, QString const& prefix)
+    {
+        process_.write((command + "\n").toUtf8());
+        process_.waitForBytesWritten(60000);
+        return LineStartingWith(prefix);
+    }
+
+    // Repeats the request until its reply holds the text.
+    QString WaitForText(QString const& request, QString const& text)
+    {
+        return Step("wait " + Patience + " t:" + QString(text).replace(' ', "%20") + " " + request,
+                    "waited " + request.section(' ', 0, 0));
+    }
+
+    QString WaitUntilVisible(QString const& id)
+    {
+        return Step("wait " + Patience + " x:01 IsControlVisible s:" + id, "waited IsControlVisible");
+    }
+
+    QString const& Output() const { return output_; }
+
+private:
+    QString LineStartingWith(QString const& prefix)
+    {
+        for (;;)
+        {
+            int const end = pending_.indexOf('\n');
+            if (end < 0)
+            {
+                if (!process_.waitForReadyRead(-1))
+                    return QString();
+                QString const more = QString::fromUtf8(process_.readAllStandardOutput());
+                output_ += more;
+                pending_ += more;
+                continue;
+            }
+            QString const line = pending_.left(end);
+            pending_.remove(0, end + 1);
+            if (line.startsWith(prefix) || line.startsWith("FAILED"))
+                return line;
+        }
+    }
+
+    QProcess process_;
+    QString output_;
+    QString pending_;
+};
+
+class OnDisplayAgentEndToEndTest : public testing::Test
+{
+protected:
+    ~OnDisplayAgentEndToEndTest() override
+    {
+        for (QProcess* process : {&launcher_, &trayer_})
+        {
+            if (process->state() == QProcess::NotRunning)
+                continue;
+            ::kill(static_cast<pid_t>(process->processId()), SIGTERM);
+            process->waitForFinished(120000);
+        }
+    }
+
+    // The test's own process runs offscreen; its programs go to the display.
+    static QProcessEnvironment OnDisplay()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        return environment;
+    }
+
+    static QString Run(QString const& program, QStringList const& arguments)
+    {
+        QProcess process;
+        process.setProcessEnvironment(OnDisplay());
+        process.start(program, arguments);
+        EXPECT_TRUE(process.waitForFinished(120000)) << qPrintable(program + " " + arguments.join(' '));
+        EXPECT_EQ(process.exitCode(), 0) << qPrintable(program + " " + arguments.join(' ') + ": " +
+                                                        process.readAllStandardError());
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
+
+    // The whole display, for people to look at; nothing checks the pixels.
+    static void SaveScreenshot(QString const& name)
+    {
+        QString const folder = QDir::current().absoluteFilePath("screenshots");
+        ASSERT_TRUE(QDir().mkpath(folder)) << qPrintable(folder);
+        Run(GetBuildBinaryDirectory() + "/DisplayScreenshot", {folder + "/AgentEndToEnd" + name + ".png"});
+    }
+
+    // A tray host along the bottom edge, sized to its icons: its centre is the agent's icon.
+    void StartTrayHost()
+    {
+        trayer_.start("trayer", {"--edge", "bottom", "--align", "right", "--widthtype", "request"});
+        ASSERT_TRUE(trayer_.waitForStarted(60000));
+        trayWindow_ = Run("xdotool", {"search", "--sync", "--onlyvisible", "--class", "trayer"}).section('\n', 0, 0);
+        ASSERT_FALSE(trayWindow_.isEmpty());
+    }
+
+    // The window's place as the X server has it.
+    static QRect WindowArea(QString const& window)
+    {
+        QRect area;
+        for (QString const& line : Run("xdotool", {"getwindowgeometry", "--shell", window}).split('\n'))
+        {
+            int const value = line.section('=', 1).toInt();
+            QString const key = line.section('=', 0, 0);
+            if (key == "X")
+                area.moveLeft(value);
+            else if (key == "Y")
+                area.moveTop(value);
+            else if (key == "WIDTH")
+                area.setWidth(value);
+            else if (key == "HEIGHT")
+                area.setHeight(value);
+        }
+        return area;
+    }
+
+    void Launch()
+    {
+        launcher_.setProcessChannelMode(QProcess::MergedChannels);
+        launcher_.setProcessEnvironment(OnDisplay());
+        launcher_.start(VELANTA_SOURCE_DIR "/scripts/launch",
+                        {GetBuildBinaryDirectory(), root_.GetPath(), "emulator", "service", "agent"});
+        ASSERT_TRUE(launcher_.waitForStarted(60000));
+    }
+
+    // Ends the run as a session would, and returns what the launcher reported.
+    QString Stop()
+    {
+        ::kill(static_cast<pid_t>(launcher_.processId()), SIGTERM);
+        launcher_.waitForFinished(120000);
+        return QString::fromUtf8(launcher_.readAll());
+    }
+
+    QString AgentLog() const
+    {
+        QFile file(root_.GetPath() + "/user/state/velanta/VelantaInternet.log");
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    static QRect RectFromReply(QString const& reply)
+    {
+        QByteArray const bytes = QByteArray::fromHex(reply.section(' ', 2).toLatin1());
+        if (bytes.size() != 16)
+            return QRect();
+        auto const at = [&bytes](int i) { return qFromLittleEndian<qint32>(bytes.constData() + 4 * i); };
+        return QRect(at(0), at(1), at(2), at(3));
+    }
+
+    // The text of a "waited GetText" line: a presence byte, a byte count, UTF-16 code units.
+    static QString TextFromReply(QString const& reply)
+    {
+        QByteArray const bytes = QByteArray::fromHex(reply.section(' ', 2).toLatin1());
+        if (bytes.size() < 5)
+            return QString();
+        return QString::fromUtf16(reinterpret_cast<char16_t const*>(bytes.constData() + 5), (bytes.size() - 5) / 2);
+    }
+
+    TestRoot root_;
+    QProcess trayer_;
+    QString trayWindow_;
+    QProcess launcher_;
+};
+
+TEST_F(OnDisplayAgentEndToEndTest, ThePinAndConnectReachTheConnectedViewAndTheIconsTooltip)
+{
+    StartTrayHost();
+    QString const script = root_.GetPath() + "/executor-script";
+    {
+        QFile file(script);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("request SetTestExecutionMode i:1\n");
+    }
+    ExecutorSteps executor;
+    executor.Start(script);
+    Launch();
+
+    QString const pinView = CompactViews + "PasswordRequiredView";
+    ASSERT_TRUE(executor.WaitUntilVisible(pinView).startsWith("waited")) << qPrintable(executor.Output());
+    SaveScreenshot("Pin");
+    QString const field = pinView + ".PasswordLineEdit";
+    QRect const place = RectFromReply(executor.Step("request GetControlRect s:" + field, "reply GetControlRect"));
+    ASSERT_FALSE(place.isEmpty()) << qPrintable(executor.Output());
+    QPoint const target = place.center();
+    Run("xdotool", {"mousemove", QString::number(target.x()), QString::number(target.y()), "click", "1"});
+    Run("xdotool", {"type", "7359"});
+    ASSERT_TRUE(executor.WaitForText("GetText s:" + field, "7359").startsWith("waited"))
+        << qPrintable(executor.Output()) << " clicked at " << target.x() << "," << target.y();
+    Run("xdotool", {"key", "Return"});
+
+    QString const readyView = CompactViews + "ReadyToConnectView";
+    ASSERT_TRUE(executor.WaitUntilVisible(readyView).startsWith("waited")) << qPrintable(executor.Output());
+    SaveScreenshot("Ready");
+    ASSERT_EQ(executor.Step("request Click s:" + readyView + ".ConnectButton", "reply Click"), "reply Click 01");
+
+    QString const connectedView = CompactViews + "ConnectedView";
+    EXPECT_TRUE(executor.WaitUntilVisible(connectedView + ".DisconnectButton").startsWith("waited"))
+        << qPrintable(executor.Output());
+    EXPECT_TRUE(executor.WaitForText("GetText s:" + connectedView + ".TitleLabel", "Velanta").startsWith("waited"))
+        << qPrintable(executor.Output());
+
+    // Hovered as a person would; Qt's tooltip label belongs to the tray icon's widget.
+    QPoint const icon = WindowArea(trayWindow_).center();
+    Run("xdotool", {"mousemove", QString::number(icon.x()), QString::number(icon.y())});
+    QString const tooltip =
+        TextFromReply(executor.WaitForText("GetText s:QSystemTrayIconSys.qtooltip_label", "Velanta"));
+    EXPECT_TRUE(tooltip.contains("Connected to Velanta") || tooltip.contains(u8"Подключен к Velanta"))
+        << qPrintable(tooltip) << qPrintable(executor.Output());
+    SaveScreenshot("Connected");
+
+    QString const report = Stop();
+    EXPECT_TRUE(report.contains("launch: agent exited with code 0")) << qPrintable(report);
+    EXPECT_EQ(launcher_.exitCode(), 0) << qPrintable(report);
+    EXPECT_TRUE(AgentLog().contains("Application closed"));
+    EXPECT_FALSE(AgentLog().contains("7359"));
+}
+
+} // namespace
