@@ -3,6 +3,7 @@
 #include "Basis/System/GlobalCriticalSection.h"
 #include "tests/support/AssertRecorder.h"
 #include "tests/support/ForkedChild.h"
+#include "tests/support/RunUntil.h"
 
 #include <QFileInfo>
 
@@ -132,9 +133,10 @@ TEST_F(AtControllerTest, ReadFailureWithoutSubscriberOnlyWarns)
     ASSERT_TRUE(modem_.Do("journal-clear"));
     ASSERT_TRUE(modem_.Await("^AT\\+CPIN\\?$"));
     ASSERT_TRUE(modem_.Do("unplug"));
+    // The read thread notices the unplug on its own time; a close before that ends the read quietly.
+    EXPECT_TRUE(RunUntil([this] { return log_.ReadAll().contains("WARN  AtCommandController: PortReadFailed event is empty"); }));
     // The worker goes on: a close and an open still work.
     controller_->CloseDevice(true);
-    EXPECT_TRUE(log_.ReadAll().contains("WARN  AtCommandController: PortReadFailed event is empty"));
     ASSERT_TRUE(modem_.Do("plug"));
     ASSERT_TRUE(modem_.Do("clear-faults"));
     EXPECT_TRUE(Open(AT_DEVICE_MODEL_Unknown));
