@@ -47,6 +47,16 @@ private:
         while (!output.contains("ready\n") && process_.waitForReadyRead(10000))
             output += process_.readAll();
         port_ = folder + "/FakeModem-AT";
+        // Registered after the root's removal, so it runs before it: the modem ends with the run.
+        std::atexit([] { Get().Stop(); });
+    }
+
+    void Stop()
+    {
+        process_.terminate();
+        if (!process_.waitForFinished(10000))
+            process_.kill();
+        process_.waitForFinished();
     }
 
     QProcess process_;

@@ -1,14 +1,20 @@
 // Feeds arbitrary modem lines to the AT command controller's dispatcher
-// classification and its reply readers: odd replies may give empty values and
-// notes, never a crash or an exception.
+// classification and its reply readers, line by line and as the multi-line
+// replies the controller reads whole (operator lists, registration replies among
+// reports, USSD texts over lines): odd replies may give empty values and notes,
+// never a crash or an exception.
 #include "ModemLink/Network/Private/Facilities/AtControllerReplies.h"
+#include "ModemLink/Network/Private/Facilities/AtResponsePatterns.h"
+#include "ModemLink/Network/Private/Facilities/GsmUtils.h"
 
 #include <QString>
 #include <QStringList>
 #include <cstddef>
 #include <cstdint>
 
+using Zorv::Network::Private::Facilities::GsmUtils;
 using namespace Zorv::Network::Private::Facilities::AtControllerReplies;
+using namespace Zorv::Network::Private::Facilities::AtResponsePatterns;
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
@@ -56,9 +62,14 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
         ComposeModelName(line, remainder);
         ReadCpms(remainder);
         IsStoredSmsRead(remainder, &note);
-        ReadCusd(remainder);
-        ReadOperatorList(line);
+        IsRegistrationReport(remainder);
     }
+    // The replies read whole, and a USSD text as the device decodes it.
+    ReadOperatorList(lines);
+    ChooseRegistrationReply(lines, REGEXP_AT_CGREG);
+    UssdReading const ussd = ReadCusd(ClassifyComString(lines.join('\n')).remainder);
+    GsmUtils::DecodeUssd(ussd.data, ussd.dataCodingScheme);
+    GsmUtils::Decode7Bit(ussd.data, errorCode % 8, errorCode < 128 ? GsmUtils::UnknownSeptetCount : errorCode);
     ReadCpinrTries(lines);
     ReadSignalStrength(lines);
     ChooseFirmwareLine(lines);

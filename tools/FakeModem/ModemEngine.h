@@ -139,6 +139,8 @@ private:
     bool CheckCode(QString const& kind, QString const& code, Reply* failure);
     int SmsCapacity() const;
     int SmsFirstLocation() const;
+    // Whether the index names a location of the storage; any capacity up to INT_MAX.
+    bool IsSmsLocation(int index) const;
 
     ResponseTable const& table_;
     QList<PtyPort*> ports_;

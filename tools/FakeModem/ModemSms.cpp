@@ -35,11 +35,26 @@ int ModemEngine::SmsFirstLocation() const
     return values_.value("sms.first", "1").toInt();
 }
 
+bool ModemEngine::IsSmsLocation(int index) const
+{
+    // In 64 bits: the first location plus a capacity of INT_MAX is past int.
+    qint64 const offset = static_cast<qint64>(index) - SmsFirstLocation();
+    return offset >= 0 && offset < SmsCapacity();
+}
+
 int ModemEngine::StoreSms(QString const& status, QString const& pdu, int location)
 {
-    for (int index = SmsFirstLocation(); index < SmsFirstLocation() + SmsCapacity(); ++index)
+    if (location >= 0)
     {
-        if (!sms_.contains(index) && (location < 0 || index == location))
+        if (!IsSmsLocation(location) || sms_.contains(location))
+            return -1;
+        sms_[location] = {status, pdu};
+        return location;
+    }
+    // The first free location lies among the first stored-count + 1.
+    for (int index = SmsFirstLocation(); IsSmsLocation(index); ++index)
+    {
+        if (!sms_.contains(index))
         {
             sms_[index] = {status, pdu};
             return index;
@@ -68,7 +83,7 @@ ModemEngine::Reply ModemEngine::ReadSms(QString const& text)
 {
     bool ok = false;
     int const index = SplitArguments(text).value(0).toInt(&ok);
-    if (!ok || index < SmsFirstLocation() || index >= SmsFirstLocation() + SmsCapacity())
+    if (!ok || !IsSmsLocation(index))
         return {{InvalidIndex}, {}};
     auto const stored = sms_.find(index);
     if (stored == sms_.end())
@@ -109,7 +124,7 @@ ModemEngine::Reply ModemEngine::DeleteSms(QString const& text)
     }
     bool ok = false;
     int const index = arguments.value(0).toInt(&ok);
-    if (!ok || index < SmsFirstLocation() || index >= SmsFirstLocation() + SmsCapacity())
+    if (!ok || !IsSmsLocation(index))
         return {{InvalidIndex}, {}};
     sms_.remove(index);
     return {{"OK"}, {}};

@@ -20,8 +20,6 @@ struct Step
 {
     QString command;
     QStringList reply;
-    // A "+CMS ERROR:" line does not end a reply: it runs to its time-out.
-    int timeout = Answered;
 };
 
 struct ScenarioCase
@@ -40,7 +38,7 @@ void PrintTo(ScenarioCase const& value, std::ostream* out)
 // Every line of the answer, in order: "." matches any line.
 QStringList Ask(AtHelper& helper, Step const& step)
 {
-    return helper.RetrieveAllStrings(step.command, ".", step.timeout, AtHelper::AT_LOG_LEVEL_None, nullptr, false);
+    return helper.RetrieveAllStrings(step.command, ".", Answered, AtHelper::AT_LOG_LEVEL_None, nullptr, false);
 }
 
 class FakeModemScenarioTest : public testing::TestWithParam<ScenarioCase>
@@ -131,10 +129,24 @@ INSTANTIATE_TEST_SUITE_P(
                       {"AT+CMGR=0", {"+CMGR: 0,,30", Pdu, "OK"}},
                       {"AT+CMGR=0", {"+CMGR: 1,,30", Pdu, "OK"}},
                       {"AT+CMGR=2", {"OK"}},
-                      {"AT+CMGR=3", {"+CMS ERROR: 321"}, 1},
+                      {"AT+CMGR=3", {"+CMS ERROR: 321"}},
                       {"AT+CMGD=0", {"OK"}},
                       {"AT+CMGL=4", {"+CMGL: 1,3,,25", StatusReport, "OK"}},
                       {"AT+CPMS=\"SM\",\"SM\",\"SM\"", {"+CPMS: 1,3,1,3,1,3", "OK"}}}},
+        // The last location of the largest storage is INT_MAX itself.
+        ScenarioCase{"StorageOfIntMaxLocations",
+                     "generic",
+                     {"set sms.capacity 2147483647", "sms add 0 " + Pdu, "sms add 0 " + Pdu + " 2147483647"},
+                     {{"AT+CPMS?", {"+CPMS: \"SM\",2,2147483647,\"SM\",2,2147483647,\"SM\",2,2147483647", "OK"}},
+                      {"AT+CMGR=1", {"+CMGR: 0,,30", Pdu, "OK"}},
+                      {"AT+CMGR=2147483647", {"+CMGR: 0,,30", Pdu, "OK"}},
+                      {"AT+CMGR=2", {"OK"}},
+                      {"AT+CMGR=0", {"+CMS ERROR: 321"}},
+                      {"AT+CMGD=2147483647", {"OK"}}}},
+        ScenarioCase{"PdpContextTaken",
+                     "generic",
+                     {},
+                     {{"AT+CGDCONT=1,\"IP\",\"internet\"", {"OK"}}}},
         ScenarioCase{"StorageAtAGivenLocationAndPlainOk",
                      "generic",
                      {"sms add x " + Pdu + " 2", "fault AT+CSQ ok"},

@@ -193,6 +193,8 @@ private:
 
     // Registration, signal and operator, every poll
     void Invoker_RetrieveRegistrationInfo();
+    bool Invoker_RetrieveRegistration(QString const& query, QRegularExpression const& pattern, bool isLte,
+                                      AtControllerReplies::RegistrationReading* reading);
     void Invoker_RetrieveSignalStrength();
     void Invoker_RetrieveNetworkName();
     // A name from "AT+COPS?" in the format just set; false when the SIM check took over.

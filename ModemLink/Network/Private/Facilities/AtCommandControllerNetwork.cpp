@@ -38,32 +38,15 @@ void AtCommandController::Invoker_RetrieveRegistrationInfo()
     if (!HasTransport())
         return;
     bool const isLte = IsLte();
-    int errorCode = 0;
-    QString const packetLine = invoker_atHelper_->RetrieveSingleString(
-        "AT+CGREG?", REGEXP_AT_CGREG, QueryTimeout, AtHelper::AT_LOG_LEVEL_Errors, &errorCode);
-    if (errorCode != 0)
-    {
-        Invoker_CheckSimAndPin();
+    RegistrationReading registration;
+    if (!Invoker_RetrieveRegistration("AT+CGREG?", REGEXP_AT_CGREG, isLte, &registration))
         return;
-    }
-    QString const packetText = AtPattern::Strip(packetLine, REGEXP_AT_CGREG);
-    RegistrationReading registration = AtControllerReplies::ReadRegistration(packetText, isLte);
-    if (!registration.isFull)
-        LOG_WARN(ShortName() << ": AT+CGREG did not return a full response: " << JoinedFields(packetText));
     if (registration.status != DEVICE_REGISTRATION_STATUS_HomeNetwork &&
         registration.status != DEVICE_REGISTRATION_STATUS_Roaming)
     {
-        QString const circuitLine = invoker_atHelper_->RetrieveSingleString(
-            "AT+CREG?", REGEXP_AT_CREG, QueryTimeout, AtHelper::AT_LOG_LEVEL_Errors, &errorCode);
-        if (errorCode != 0)
-        {
-            Invoker_CheckSimAndPin();
+        RegistrationReading circuit;
+        if (!Invoker_RetrieveRegistration("AT+CREG?", REGEXP_AT_CREG, isLte, &circuit))
             return;
-        }
-        QString const circuitText = AtPattern::Strip(circuitLine, REGEXP_AT_CREG);
-        RegistrationReading const circuit = AtControllerReplies::ReadRegistration(circuitText, isLte);
-        if (!circuit.isFull)
-            LOG_WARN(ShortName() << ": AT+CREG did not return a full response: " << JoinedFields(circuitText));
         if (circuit.hasStatus)
             registration.status = circuit.status;
         if (circuit.hasLocation)
@@ -76,6 +59,27 @@ void AtCommandController::Invoker_RetrieveRegistrationInfo()
     registrationStatus_ = registration.status;
     lac_ = registration.lac;
     bsid_ = registration.bsid;
+}
+
+// False when the SIM check took over or the state was unreadable: the last values stay.
+bool AtCommandController::Invoker_RetrieveRegistration(QString const& query, QRegularExpression const& pattern,
+                                                      bool isLte, RegistrationReading* reading)
+{
+    int errorCode = 0;
+    QStringList const lines = invoker_atHelper_->RetrieveAllStrings(query, pattern, QueryTimeout,
+                                                                    AtHelper::AT_LOG_LEVEL_Errors, &errorCode, false);
+    if (errorCode != 0)
+    {
+        Invoker_CheckSimAndPin();
+        return false;
+    }
+    // A report that came while the query waited is no reply; the next poll reads the state.
+    QString const text = AtControllerReplies::ChooseRegistrationReply(lines, pattern);
+    *reading = AtControllerReplies::ReadRegistration(text, isLte);
+    Note(reading->note);
+    if (!reading->isFull)
+        LOG_WARN(ShortName() << ": " << query.chopped(1) << " did not return a full response: " << JoinedFields(text));
+    return !reading->isFull || reading->hasStatus;
 }
 
 void AtCommandController::Invoker_RetrieveSignalStrength()
@@ -91,6 +95,7 @@ void AtCommandController::Invoker_RetrieveSignalStrength()
         return;
     }
     AtControllerReplies::SignalReading const reading = AtControllerReplies::ReadSignalStrength(lines);
+    Note(reading.note);
     if (!reading.isUsed)
     {
         LOG_ERROR(ShortName() << ": can't get signal level: " << lines.join("; "));

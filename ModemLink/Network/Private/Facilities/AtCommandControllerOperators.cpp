@@ -1,6 +1,7 @@
 // The operators the modem sees, and manual or automatic selection.
 #include "ModemLink/Network/Private/Facilities/AtCommandController.h"
 
+#include "ModemLink/Network/Private/Facilities/AtPattern.h"
 #include "ModemLink/Network/Private/Facilities/AtResponsePatterns.h"
 
 namespace Zorv {
@@ -42,14 +43,20 @@ void AtCommandController::SetAutoNetworkSelection()
 
 void AtCommandController::Invoker_RetrieveNetworkList()
 {
-    QMap<unsigned int, QString> networks;
-    QString line;
+    QStringList lines;
     if (HasTransport())
-        line = invoker_atHelper_->RetrieveSingleString("AT+COPS=?", REGEXP_AT_COPS, ScanTimeout,
-                                                       AtHelper::AT_LOG_LEVEL_All, nullptr);
-    if (!line.isEmpty())
-        networks = AtControllerReplies::ReadOperatorList(line);
-    NetworkListRetrievalCompleted(!line.isEmpty(), networks);
+        lines = invoker_atHelper_->RetrieveAllStrings("AT+COPS=?", REGEXP_AT_COPS_LIST, ScanTimeout,
+                                                      AtHelper::AT_LOG_LEVEL_All, nullptr, false);
+    QStringList listLines;
+    for (QString const& line : lines)
+    {
+        if (AtPattern::Matches(REGEXP_AT_COPS_LIST, line))
+            listLines.append(line);
+    }
+    // A list that names no network is an empty result, not a failure.
+    bool const isAnswered = !listLines.filter(REGEXP_AT_COPS).isEmpty();
+    NetworkListRetrievalCompleted(isAnswered, isAnswered ? AtControllerReplies::ReadOperatorList(listLines)
+                                                         : QMap<unsigned int, QString>());
 }
 
 void AtCommandController::Invoker_SelectNetwork(unsigned int networkId)

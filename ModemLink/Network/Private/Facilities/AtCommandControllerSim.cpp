@@ -110,14 +110,13 @@ bool AtCommandController::Invoker_RetrieveTriesRemained()
            pukTries_ != NetworkStatistics::TRIES_REMAINED_UNDEFINED;
 }
 
+// A failed query leaves the tries unknown: an old count may be one too many.
 void AtCommandController::StoreTries(TriesReading const& reading)
 {
     Note(reading.note);
-    if (!reading.isRead)
-        return;
     System::CriticalSectionLock guard(stateLock_);
-    pinTries_ = reading.pinTries;
-    pukTries_ = reading.pukTries;
+    pinTries_ = reading.isRead ? reading.pinTries : NetworkStatistics::TRIES_REMAINED_UNDEFINED;
+    pukTries_ = reading.isRead ? reading.pukTries : NetworkStatistics::TRIES_REMAINED_UNDEFINED;
 }
 
 void AtCommandController::Invoker_RetrieveTriesRemained_Huawei()
@@ -141,6 +140,7 @@ void AtCommandController::Invoker_RetrieveTriesRemained_ZjtMarlo()
                                                                     InitializationLogLevel(), &errorCode, false);
     if (errorCode != 0)
     {
+        StoreTries(TriesReading());
         System::CriticalSectionLock guard(stateLock_);
         retryTriesRetrieval_ = true;
         return;

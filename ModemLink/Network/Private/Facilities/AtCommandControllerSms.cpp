@@ -26,6 +26,9 @@ int const StorageTimeout = 3;
 // Room for what arrives between two checks.
 int const SpareLocations = 3;
 int const MaxKeptMessages = 10;
+// SIMs hold tens of messages and modems' own storage a few hundred: a larger
+// total is no storage to walk location by location.
+int const MaxScannedLocations = 1000;
 
 using CachedLocation = QPair<AtSmsKey, int>;
 
@@ -62,6 +65,7 @@ bool AtCommandController::Invoker_RetrieveSmsCount(int& used, int& total)
     }
     AtControllerReplies::StorageReading const reading =
         AtControllerReplies::ReadCpms(AtPattern::Strip(line, REGEXP_AT_CPMS));
+    Note(reading.note);
     used = reading.used;
     total = reading.total;
     return reading.isRead;
@@ -90,8 +94,12 @@ int AtCommandController::Invoker_RetrieveAllSmses(AtSmsMap& readSmses, AtSmsMap&
     if (total < 1)
         return keptAside;
     // The capacity itself is a location too on modems that count from 1.
-    for (int index = 0; index <= total && readSmses.size() + unreadSmses.size() + keptAside < used; ++index)
+    int const last = qMin(total, MaxScannedLocations - 1);
+    for (int index = 0; index <= last && readSmses.size() + unreadSmses.size() + keptAside < used; ++index)
     {
+        // A close waits for the worker: it must not wait for the whole walk.
+        if (!IsPortOperationPermitted())
+            break;
         QString pdu;
         bool isRead = false;
         if (!Invoker_ReadSms(index, pdu, isRead))

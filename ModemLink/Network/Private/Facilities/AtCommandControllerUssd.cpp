@@ -66,15 +66,15 @@ void AtCommandController::Invoker_SendUssd(QString text, QString chatId)
     invoker_atHelper_->WriteData(QString("AT+CUSD=1,\"%1\",15").arg(text), true);
     // A reply later than this comes as an unsolicited line, without the chat.
     QStringList const lines = invoker_atHelper_->ReadPortData(REGEXP_AT_CUSD_AND_ERROR, REGEXP_AT_OK, ReplyTimeout, 0);
-    for (QString const& line : lines)
+    // A release notice and the answer may come in one read: each is its own message.
+    QStringList const answers = lines.filter(REGEXP_AT_CUSD);
+    for (QString const& line : answers)
+        Invoker_ProcessNewUssd(AtPattern::Strip(line, REGEXP_AT_CUSD), chatId);
+    if (answers.isEmpty())
     {
-        if (AtPattern::Matches(REGEXP_AT_CUSD, line))
-        {
-            Invoker_ProcessNewUssd(AtPattern::Strip(line, REGEXP_AT_CUSD), chatId);
-            return;
-        }
+        LOG_WARN(ShortName() << ": USSD request not answered: " << lines.join("; "));
+        UssdSendingFailed(chatId, 0);
     }
-    UssdSendingFailed(chatId, 0);
 }
 
 void AtCommandController::Invoker_ProcessNewUssd(QString line, QString const& chatId)

@@ -24,6 +24,45 @@ int NumberOrZero(QString const& text)
     return ReadNumber(text, &value) ? value : 0;
 }
 
+// The numeric operator of 3GPP TS 27.007: MCC and a two or three digit MNC.
+QRegularExpression const OperatorCode(R"(^\d{5,6}$)");
+
+// The parenthesised tuples of a text, each as its fields with their quotes; a
+// quoted field may hold commas and parentheses. Text between tuples is skipped,
+// as is a tuple that is not closed.
+QList<QStringList> ReadTuples(QString const& text)
+{
+    QList<QStringList> tuples;
+    QStringList fields;
+    QString field;
+    bool inTuple = false;
+    bool quoted = false;
+    for (QChar const character : text)
+    {
+        if (!inTuple)
+        {
+            inTuple = character == '(';
+            continue;
+        }
+        if (character == '"')
+            quoted = !quoted;
+        if (quoted || character == '"' || (character != ',' && character != ')'))
+        {
+            field.append(character);
+            continue;
+        }
+        fields.append(field);
+        field.clear();
+        if (character == ')')
+        {
+            tuples.append(fields);
+            fields.clear();
+            inTuple = false;
+        }
+    }
+    return tuples;
+}
+
 QString const* FirstMatch(QStringList const& lines, QRegularExpression const& pattern)
 {
     for (QString const& line : lines)
@@ -42,9 +81,22 @@ StorageReading ReadCpms(QString const& remainder)
     QStringList const fields = SplitFields(remainder);
     if (fields.size() < 3)
         return reading;
+    int used = 0;
+    int total = 0;
+    if (!ReadNumber(fields.at(1), &used) || !ReadNumber(fields.at(2), &total))
+    {
+        reading.note = MakeNote(Note::Warning, "Message storage counts are no numbers: " + remainder);
+        return reading;
+    }
+    // The SIM check counts down from the total: a count out of range would run it wild.
+    if (used < 0 || total < 0 || used > total)
+    {
+        reading.note = MakeNote(Note::Warning, QString("Message storage counts refused: %1 used of %2").arg(used).arg(total));
+        return reading;
+    }
     reading.isRead = true;
-    reading.used = NumberOrZero(fields.at(1));
-    reading.total = NumberOrZero(fields.at(2));
+    reading.used = used;
+    reading.total = total;
     return reading;
 }
 
@@ -120,15 +172,17 @@ UssdReading ReadCusd(QString const& remainder)
     return reading;
 }
 
-QMap<unsigned int, QString> ReadOperatorList(QString const& line)
+QMap<unsigned int, QString> ReadOperatorList(QStringList const& lines)
 {
+    QString text;
+    for (QString const& line : lines)
+        text += AtPattern::Strip(line, REGEXP_AT_COPS);
     QMap<unsigned int, QString> operators;
-    // The lists of supported modes and formats follow after two commas.
-    QString const tuples = line.left(line.indexOf(",,"));
-    for (QString const& tuple : tuples.split("),"))
+    for (QStringList const& fields : ReadTuples(text))
     {
-        QStringList const fields = tuple.split(',');
-        if (fields.size() < 4)
+        // stat, long name, short name, numeric code[, AcT]; the lists of supported
+        // modes and formats have no code.
+        if (fields.size() < 4 || !AtPattern::Matches(OperatorCode, GsmUtils::UnquoteAtString(fields.at(3))))
             continue;
         unsigned int const code = ReadOperatorId(GsmUtils::UnquoteAtString(fields.at(3)));
         QString name = GsmUtils::GetNetworkNameByNetworkId(code);
@@ -137,7 +191,7 @@ QMap<unsigned int, QString> ReadOperatorList(QString const& line)
             QString const longName = GsmUtils::UnquoteAtString(fields.at(1));
             name = ReadOperatorName(longName.isEmpty() ? GsmUtils::UnquoteAtString(fields.at(2)) : longName);
         }
-        if (name.isEmpty() && code != 0)
+        if (name.isEmpty())
             name = QString::number(code);
         operators[code] = name;
     }

@@ -15,23 +15,35 @@ using namespace AtResponsePatterns;
 
 namespace {
 
+// The stat values of 3GPP TS 27.007 beyond 5 name a service besides the network.
 DEVICE_REGISTRATION_STATUS TranslateRegistrationStat(int stat)
 {
     switch (stat)
     {
     case 0:
+    case 8:  // attached for emergency bearer services only
+    case 11: // attached for access to RLOS
         return DEVICE_REGISTRATION_STATUS_NotRegistered;
     case 1:
+    case 6: // SMS only
+    case 9: // CSFB not preferred
         return DEVICE_REGISTRATION_STATUS_HomeNetwork;
     case 2:
         return DEVICE_REGISTRATION_STATUS_Searching;
     case 3:
         return DEVICE_REGISTRATION_STATUS_Denied;
     case 5:
+    case 7:  // SMS only
+    case 10: // CSFB not preferred
         return DEVICE_REGISTRATION_STATUS_Roaming;
     default:
         return DEVICE_REGISTRATION_STATUS_Unknown;
     }
+}
+
+bool IsQuoted(QString const& field)
+{
+    return field.trimmed().startsWith('"');
 }
 
 // A hexadecimal code, at least four digits wide.
@@ -75,8 +87,14 @@ RegistrationReading ReadRegistration(QString const& remainder, bool isLte)
         return reading;
     int stat = 0;
     reading.hasStatus = ReadNumber(fields.at(1), &stat);
-    if (reading.hasStatus)
-        reading.status = TranslateRegistrationStat(stat);
+    if (!reading.hasStatus)
+    {
+        reading.note = MakeNote(Note::Warning, "Registration state is no number: " + remainder);
+        return reading;
+    }
+    reading.status = TranslateRegistrationStat(stat);
+    if (stat == 8 || stat == 11)
+        reading.note = MakeNote(Note::Info, QString("Registration state %1 read as not registered").arg(stat));
     reading.hasLocation = fields.size() >= 4;
     if (!reading.hasLocation)
         return reading;
@@ -91,6 +109,29 @@ RegistrationReading ReadRegistration(QString const& remainder, bool isLte)
     return reading;
 }
 
+// With AT+CREG=2 (or AT+CGREG=2) the query's reply is n,stat[,lac,ci[,AcT]]:
+// 2, 4 or 5 fields; the unsolicited report leaves n out, stat[,lac,ci[,AcT]]:
+// 1, 3 or 4 fields. They clash only at 4 fields, where the report has the
+// quoted lac second and the reply the number stat.
+bool IsRegistrationReport(QString const& remainder)
+{
+    QStringList const fields = SplitFields(remainder);
+    return fields.size() == 1 || fields.size() == 3 || (fields.size() == 4 && IsQuoted(fields.at(1)));
+}
+
+QString ChooseRegistrationReply(QStringList const& lines, QRegularExpression const& pattern)
+{
+    for (QString const& line : lines)
+    {
+        if (!AtPattern::Matches(pattern, line))
+            continue;
+        QString const remainder = AtPattern::Strip(line, pattern);
+        if (!IsRegistrationReport(remainder))
+            return remainder;
+    }
+    return QString();
+}
+
 SignalReading ReadSignalStrength(QStringList const& lines)
 {
     SignalReading reading;
@@ -101,8 +142,13 @@ SignalReading ReadSignalStrength(QStringList const& lines)
         QStringList const fields = AtPattern::Strip(line, REGEXP_AT_CSQ).split(',');
         if (fields.size() < 2)
             continue;
-        int const rssi = NumberOr(fields.at(0), 0);
         reading.isUsed = true;
+        int rssi = 0;
+        if (!ReadNumber(fields.at(0), &rssi))
+        {
+            reading.note = MakeNote(Note::Warning, "Signal strength is no number: " + line);
+            break;
+        }
         reading.hasValue = rssi != 99;
         if (reading.hasValue)
             reading.rssi = 2 * rssi - 113;
@@ -140,7 +186,7 @@ QString ReadOperatorName(QString const& text)
 LteReading ReadHcsq(QString const& remainder)
 {
     QStringList const fields = SplitFields(remainder);
-    if (fields.size() < 5 || fields.at(0).trimmed() != "\"LTE\"")
+    if (fields.size() < 5 || GsmUtils::UnquoteAtString(fields.at(0)) != "LTE")
         return LteReading();
     int const rsrp = NumberOr(fields.at(2), -1);
     int const sinr = NumberOr(fields.at(3), -1);

@@ -119,15 +119,17 @@ SimReading ReadCpin(int errorCode, QString const& remainder)
         return MakeSimReading(SimReading::Undetermined, -1,
                               MakeNote(Note::Info, "Unknown CPIN failure: " + QString::number(errorCode)));
     }
-    if (AtPattern::Matches(REGEXP_AT_CPIN_READY, remainder))
+    // Some modems quote the state as a string.
+    QString const state = GsmUtils::UnquoteAtString(remainder);
+    if (AtPattern::Matches(REGEXP_AT_CPIN_READY, state))
         return MakeSimReading(SimReading::Usable);
-    if (AtPattern::Matches(REGEXP_AT_CPIN_SIM_PIN, remainder))
+    if (AtPattern::Matches(REGEXP_AT_CPIN_SIM_PIN, state))
         return MakeSimReading(SimReading::PinRequired);
-    if (AtPattern::Matches(REGEXP_AT_CPIN_SIM_PUK, remainder))
+    if (AtPattern::Matches(REGEXP_AT_CPIN_SIM_PUK, state))
         return MakeSimReading(SimReading::PukRequired);
     for (QRegularExpression const* code : LockCodes)
     {
-        if (AtPattern::Matches(*code, remainder))
+        if (AtPattern::Matches(*code, state))
             return MakeSimReading(SimReading::CardLocked, 0);
     }
     return MakeSimReading(SimReading::Undetermined, -1,

@@ -5,6 +5,7 @@
 #include "ModemLink/Network/Private/Facilities/AtControllerTypes.h"
 
 #include <QMap>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -60,7 +61,7 @@ struct SimReading
     Note note;
 };
 
-// The reply's error code and its remainder.
+// The reply's error code and its remainder; the state may be quoted.
 SimReading ReadCpin(int errorCode, QString const& remainder);
 // The remainder of "^CARDLOCK:": status, tries, operator.
 SimReading ReadCardLock(QString const& remainder);
@@ -127,23 +128,33 @@ struct RegistrationReading
     // At least n and stat.
     bool isFull = false;
     // stat was a number; its mapping (outside the standard's values: unknown) in status.
+    // A full reply whose stat is no number is a reading error, with a warning note.
     bool hasStatus = false;
     DEVICE_REGISTRATION_STATUS status = DEVICE_REGISTRATION_STATUS_Unknown;
     // lac and ci were there: an LTE cell keeps only its cell id.
     bool hasLocation = false;
     QString lac;
     QString bsid;
+    Note note;
 };
 
 RegistrationReading ReadRegistration(QString const& remainder, bool isLte);
+// Whether a remainder is the unsolicited registration report rather than the
+// query's reply (see the rule where it is defined).
+bool IsRegistrationReport(QString const& remainder);
+// The remainder of the first line with the pattern that is the query's reply,
+// reports skipped; empty when there is none.
+QString ChooseRegistrationReply(QStringList const& lines, QRegularExpression const& pattern);
 
 // The first "+CSQ:" line with rssi and ber among the reply's lines.
 struct SignalReading
 {
     bool isUsed = false;
-    // False for the standard's 99, no measurement.
+    // False for the standard's 99, no measurement, and for an rssi that is no
+    // number (a reading error, with a warning note).
     bool hasValue = false;
     int rssi = 127;
+    Note note;
 };
 
 SignalReading ReadSignalStrength(QStringList const& lines);
@@ -172,7 +183,7 @@ struct LteReading
     double rsrq = 127.0;
 };
 
-// "^HCSQ:" "LTE",rssi,rsrp,sinr,rsrq in the maker's steps.
+// "^HCSQ:" "LTE" (quoted or not),rssi,rsrp,sinr,rsrq in the maker's steps.
 LteReading ReadHcsq(QString const& remainder);
 // "^LTERSRP:" rsrp,rsrq in dBm and dB.
 LteReading ReadLteRsrp(QString const& remainder);
@@ -216,12 +227,14 @@ QStringList PreferenceCommands(AT_DEVICE_MODEL model, int preference);
 // Message storage and sending, USSD and the operator list.
 
 // The first memory's figures from the remainder of "+CPMS:": mem1,used1,total1,...
+// Figures that are no numbers, negative, or more used than there are locations
+// are not read, with a warning note.
 struct StorageReading
 {
     bool isRead = false;
-    // A figure that is no number counts 0.
     int used = 0;
     int total = 0;
+    Note note;
 };
 
 StorageReading ReadCpms(QString const& remainder);
@@ -266,9 +279,11 @@ struct UssdReading
 
 UssdReading ReadCusd(QString const& remainder);
 
-// The operators of an "AT+COPS=?" line by numeric code: the network-name table's
+// The operators of an "AT+COPS=?" reply by numeric code: the network-name table's
 // name, else the modem's long or short name up to its first "@", else the code.
-QMap<unsigned int, QString> ReadOperatorList(QString const& line);
+// The list may be wrapped over several lines or come as one "+COPS:" line per
+// network; only tuples with a numeric operator code are networks.
+QMap<unsigned int, QString> ReadOperatorList(QStringList const& lines);
 
 } // namespace AtControllerReplies
 

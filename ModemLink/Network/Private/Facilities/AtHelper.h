@@ -73,6 +73,9 @@ private:
                    QStringList* reply, bool* finished);
     void SortLine(QString const& line, QRegularExpression const& endPattern, QRegularExpression const& dataPattern,
                   int linesAfterData, int* linesToTake, QStringList* reply, bool* finished);
+    // The lines a read line completes, in order: none while a quoted text is
+    // open, the text joined with line feeds once its quote closes.
+    QStringList CompleteLines(QString const& line);
     // Writes the command and reads its reply with echo removed; false when the write failed.
     bool Exchange(char const* operation, QString const& command, QString const& shown,
                   QRegularExpression const& dataPattern, int timeout, int linesAfterData, AtHelperLogger* summary,
@@ -90,6 +93,8 @@ private:
     System::Delegate<bool()> isOperationPermitted_;
     System::Delegate<void(QString)> logComString_;
     QByteArray readBuffer_;
+    // The lines so far of a text whose quote is still open; kept between reads.
+    QString openText_;
     AtSecretMask secretMask_;
 };
 

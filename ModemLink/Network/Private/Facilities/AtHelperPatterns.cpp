@@ -13,7 +13,8 @@ QRegularExpression const REGEXP_AT_ERROR = AtPattern::Make("^\\s*ERROR\\s*$");
 QRegularExpression const REGEXP_AT_CME_ERROR = AtPattern::Make("^\\+CME ERROR:\\s*");
 QRegularExpression const REGEXP_AT_CMS_ERROR = AtPattern::Make("^\\+CMS ERROR:\\s*");
 QRegularExpression const REGEXP_AT_STATUS =
-    AtPattern::Make("^\\s*OK\\s*$|^\\s*ERROR\\s*$|^\\+CME ERROR:\\s*|^\\s*COMMAND NOT SUPPORT");
+    AtPattern::Make("^\\s*OK\\s*$|^\\s*ERROR\\s*$|^\\+CM[ES] ERROR:\\s*|^\\s*COMMAND NOT SUPPORT");
+QRegularExpression const REGEXP_AT_MULTILINE_TEXT = AtPattern::Make("^\\+CUSD:");
 
 } // namespace AtHelperPatterns
 } // namespace Facilities

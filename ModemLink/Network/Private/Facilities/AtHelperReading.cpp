@@ -3,14 +3,18 @@
 #include "Basis/System/Environment.h"
 #include "Basis/System/Logger.h"
 #include "Basis/System/Type.h"
+#include "ModemLink/Network/Private/Facilities/AtHelperPatterns.h"
 #include "ModemLink/Network/Private/Facilities/AtPattern.h"
 #include "ModemLink/Network/Private/Facilities/AtTimeBase.h"
+
+#include <utility>
 
 namespace Zorv {
 namespace Network {
 namespace Private {
 namespace Facilities {
 
+using namespace AtHelperPatterns;
 using System::Environment;
 
 namespace {
@@ -19,6 +23,10 @@ QString ShortName()
 {
     return System::Type::GetShortName<AtHelper>();
 }
+
+// A USSD string carries at most 182 characters, 728 hex digits in UCS2: a
+// quote still open past this many characters never closes.
+int const MaxOpenTextCharacters = 2048;
 
 void WarnNotPermitted()
 {
@@ -94,11 +102,31 @@ bool AtHelper::ReadRound(QRegularExpression const& endPattern, QRegularExpressio
         if (!line.isEmpty())
         {
             LogComString("    READ: ", line);
-            SortLine(line, endPattern, dataPattern, linesAfterData, &linesToTake, reply, finished);
+            for (QString const& whole : CompleteLines(line))
+                SortLine(whole, endPattern, dataPattern, linesAfterData, &linesToTake, reply, finished);
         }
         if (count == 0 || port_.BytesAvailable() <= 0)
             return true;
     }
+}
+
+QStringList AtHelper::CompleteLines(QString const& line)
+{
+    bool const isOpening = openText_.isEmpty() && AtPattern::Matches(REGEXP_AT_MULTILINE_TEXT, line);
+    if (openText_.isEmpty() && !isOpening)
+        return {line};
+    // A final result ends a text that never closes, and is read as itself.
+    if (!isOpening && AtPattern::Matches(REGEXP_AT_STATUS, line))
+    {
+        LOG_WARN(ShortName() << ": quoted text not closed before: " << line);
+        return {std::exchange(openText_, QString()), line};
+    }
+    openText_ += isOpening ? line : '\n' + line;
+    if (openText_.count('"') % 2 != 0 && openText_.size() <= MaxOpenTextCharacters)
+        return {};
+    if (openText_.size() > MaxOpenTextCharacters)
+        LOG_WARN(ShortName() << ": quoted text not closed within " << MaxOpenTextCharacters << " characters");
+    return {std::exchange(openText_, QString())};
 }
 
 void AtHelper::SortLine(QString const& line, QRegularExpression const& endPattern,

@@ -22,6 +22,8 @@ extern QRegularExpression const REGEXP_AT_CPIN;
 extern QRegularExpression const REGEXP_AT_CPINR;
 extern QRegularExpression const REGEXP_AT_CRSM;
 extern QRegularExpression const REGEXP_AT_COPS;
+// The lines of an operator list: "+COPS:" lines and the lines it is wrapped onto.
+extern QRegularExpression const REGEXP_AT_COPS_LIST;
 extern QRegularExpression const REGEXP_AT_CREG;
 extern QRegularExpression const REGEXP_AT_CGREG;
 extern QRegularExpression const REGEXP_AT_CPMS;

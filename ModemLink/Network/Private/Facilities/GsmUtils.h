@@ -28,7 +28,11 @@ public:
     GsmUtils() = delete;
 
     // Alphabets and hex text.
-    static QString Decode7Bit(QString const& hex, int fillBits);
+    // A count of septets the text does not know (USSD, cell broadcast).
+    static constexpr int UnknownSeptetCount = -1;
+    // Packed septets after the fill bits: as many as septetCount says, else all
+    // the octets hold, less the padding of 7 spare bits at the end (CR or 0).
+    static QString Decode7Bit(QString const& hex, int fillBits, int septetCount = UnknownSeptetCount);
     static QString Encode7Bit(QString const& text, int fillBits);
     static bool IsGoodFor7Bit(QChar character);
     static bool IsGoodFor7Bit(QString const& text);

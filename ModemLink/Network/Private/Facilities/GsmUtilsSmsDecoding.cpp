@@ -99,7 +99,7 @@ QString DecodeUserData(QString const& data, int alphabet, int userDataLength, Us
     switch (alphabet)
     {
     case Alphabet7Bit:
-        text = GsmUtils::Decode7Bit(data, header.fillBits);
+        text = GsmUtils::Decode7Bit(data, header.fillBits, userDataLength - header.septets);
         textLen = userDataLength - header.septets - CountExtensionCharacters(text);
         ALARM_IF_UNEQUAL(textLen > 0, true);
         break;

@@ -48,7 +48,7 @@ QString GsmUtils::ParseAddress(QString const& pdu, int& position)
     QString const value = pdu.mid(position, digits + digits % 2);
     position += value.size();
     if ((type & 0x50) == 0x50)
-        return Decode7Bit(value, 0).left(4 * digits / 7);
+        return Decode7Bit(value, 0, 4 * digits / 7);
     QString number = ReverseOctets(value);
     if (number.endsWith(QLatin1Char('F'), Qt::CaseInsensitive))
         number.chop(1);

@@ -2,6 +2,7 @@
 #include "ModemLink/Network/Private/Facilities/GsmAlphabet.h"
 #include "ModemLink/Network/Private/Facilities/GsmUtils.h"
 
+#include <QVector>
 #include <utility>
 
 namespace Zorv {
@@ -12,6 +13,7 @@ namespace Facilities {
 namespace {
 
 char const HEX_DIGITS[] = "0123456789ABCDEF";
+unsigned char const PaddingCarriageReturn = 0x0D;
 
 // -1 for anything but a hex digit of either case.
 int HexDigitValue(ushort character)
@@ -27,30 +29,46 @@ int HexDigitValue(ushort character)
 
 } // namespace
 
-QString GsmUtils::Decode7Bit(QString const& hex, int fillBits)
+QString GsmUtils::Decode7Bit(QString const& hex, int fillBits, int septetCount)
 {
     QByteArray const octets = GetBytes(hex);
     int const skipped = qBound(0, fillBits, 7);
-    int const septets = qMax(0, (8 * octets.size() - skipped) / 7);
-    QString text;
-    text.reserve(septets);
-    bool escaped = false;
-    for (int index = 0; index < septets; ++index)
+    int const available = qMax(0, (8 * octets.size() - skipped) / 7);
+    QVector<unsigned char> septets;
+    septets.reserve(available);
+    for (int index = 0; index < available; ++index)
     {
         int const bit = skipped + 7 * index;
         int const shift = bit % 8;
         unsigned value = static_cast<unsigned char>(octets[bit / 8]) >> shift;
         if (shift > 1)
             value |= static_cast<unsigned>(static_cast<unsigned char>(octets[bit / 8 + 1])) << (8 - shift);
-        unsigned char const septet = value & 0x7F;
+        septets.append(value & 0x7F);
+    }
+    if (septetCount >= 0)
+        septets.resize(qMin(septetCount, available));
+    else if ((8 * octets.size() - skipped) % 7 == 0 && !septets.isEmpty() &&
+             (septets.last() == PaddingCarriageReturn || septets.last() == 0))
+        septets.removeLast(); // 23.038 6.1.2.3.1: the last octet's 7 spare bits
+    QString text;
+    text.reserve(septets.size());
+    bool escaped = false;
+    for (unsigned char const septet : septets)
+    {
         if (escaped)
         {
             escaped = false;
             QChar const character = GSM_ALPHABET.GetExtensionCharacter(septet);
-            if (character.isNull())
-                LOG_WARN("GsmUtils: unknown escaped 7-bit GSM character with code " << int(septet));
-            else
+            if (!character.isNull())
+            {
                 text.append(character);
+                continue;
+            }
+            // 23.038 6.2.1.1: a code the extension table leaves out reads as in the
+            // default table, a second escape as a space.
+            LOG_WARN("GsmUtils: unknown escaped 7-bit GSM character with code " << int(septet)
+                                                                                << ", read from the default table");
+            text.append(septet == GSM_ALPHABET.GetEscapeCode() ? QChar(' ') : GSM_ALPHABET.GetMainCharacter(septet));
         }
         else if (septet == GSM_ALPHABET.GetEscapeCode())
         {

@@ -96,12 +96,12 @@ TEST_F(DispatchTest, FailedTriesQueryIsRetriedByTheNextReadyTick)
     ASSERT_TRUE(modem_.Do("fault AT+CPINR cme 14"));
     controller_->EnablePin("0000");
     ASSERT_TRUE(events_.Await("EnablePinCompleted(false)"));
-    // The try was spent, but the count could not be read.
-    EXPECT_EQ(controller_->GetPinTries(), 3);
-    ASSERT_TRUE(modem_.Do("clear-faults"));
+    // The try was spent, but the count could not be read: unknown, not the old count.
+    EXPECT_EQ(controller_->GetPinTries(), -1);
     ASSERT_TRUE(modem_.Do("journal-clear"));
     ASSERT_TRUE(modem_.Await("^AT\\+CPINR$"));
-    ASSERT_TRUE(modem_.Await("^AT\\+CPIN\\?$"));
+    ASSERT_TRUE(modem_.Do("clear-faults"));
+    AwaitPoll();
     EXPECT_EQ(controller_->GetPinTries(), 2);
 }
 

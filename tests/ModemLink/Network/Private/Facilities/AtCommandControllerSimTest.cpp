@@ -1,4 +1,5 @@
 #include "tests/ModemLink/Network/Private/Facilities/AtCommandControllerFixture.h"
+#include "tests/support/CaseName.h"
 
 using namespace Zorv::Network;
 using namespace Zorv::Network::Private::Facilities;
@@ -159,5 +160,40 @@ INSTANTIATE_TEST_SUITE_P(
                     FamilyTriesCase{"pexa-zjtmarlo", AT_DEVICE_MODEL_ZjtMarlo, "set cpinr.codes SIM PIN", true, 2, -1},
                     FamilyTriesCase{"pexa-zjtmarlo", AT_DEVICE_MODEL_ZjtMarlo, "set cpinr.codes SIM PIN2", false, -1, -1},
                     FamilyTriesCase{"vad", AT_DEVICE_MODEL_Vad, "set puk.tries 10", true, -1, -1}));
+
+struct FailedTriesCase
+{
+    std::string name;
+    char const* family;
+    AT_DEVICE_MODEL model;
+    char const* query;
+};
+
+class FailedTriesTest : public AtControllerTest, public testing::WithParamInterface<FailedTriesCase>
+{
+protected:
+    FailedTriesTest() : AtControllerTest(GetParam().family) {}
+};
+
+// After a change of the PIN the tries are asked again: a query that fails
+// leaves them unknown, not at the count from before.
+TEST_P(FailedTriesTest, LeavesTheTriesUnknown)
+{
+    ASSERT_TRUE(Open(GetParam().model));
+    ASSERT_EQ(controller_->GetOperationState(), AT_DEVICE_OPERATION_STATE_Ready);
+    ASSERT_EQ(controller_->GetPinTries(), 3);
+    ASSERT_TRUE(modem_.Do(QString("fault %1 error").arg(GetParam().query)));
+    controller_->ChangePin("1234", "4321");
+    ASSERT_TRUE(events_.Await("ChangePinCompleted(true)"));
+    EXPECT_EQ(controller_->GetPinTries(), -1);
+    EXPECT_EQ(controller_->GetPukTries(), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Families, FailedTriesTest,
+    testing::Values(FailedTriesCase{"Huawei", "huawei", AT_DEVICE_MODEL_Huawei, "AT^CPIN?"},
+                    FailedTriesCase{"Alcatel", "alcatel-onetouch", AT_DEVICE_MODEL_AlcatelOneTouch, "AT+PNNM?"},
+                    FailedTriesCase{"ZjtMarlo", "pexa-zjtmarlo", AT_DEVICE_MODEL_ZjtMarlo, "AT+CPINR"}),
+    CaseName());
 
 } // namespace

@@ -233,6 +233,37 @@ TEST_F(SmsCheckTest, FailedReadLeavesTheCheckToTheNextPoll)
     ASSERT_TRUE(events_.Await(Initialized({Deliver(30)})));
 }
 
+// A storage as large as a count goes, whose reads all fail: the check walks
+// 1,000 locations, and the poll goes on.
+TEST_F(SmsCheckTest, HugeStorageWalkEndsAfterAThousandLocations)
+{
+    ASSERT_TRUE(modem_.Do("set sms.capacity 2147483647"));
+    Store("1", {Deliver(30)});
+    ASSERT_TRUE(modem_.Do("fault AT+CMGR=* error"));
+    ASSERT_TRUE(Open(AT_DEVICE_MODEL_Unknown));
+    ASSERT_TRUE(modem_.Await("^AT\\+CGREG\\?$", 100000));
+    QStringList const journal = modem_.GetJournal();
+    int const check = journal.indexOf("AT+CPMS?");
+    QStringList const reads = journal.mid(check, journal.indexOf("AT+CGREG?") - check).filter("AT+CMGR=");
+    EXPECT_EQ(reads.size(), 1000);
+    EXPECT_EQ(reads.value(999), "AT+CMGR=999");
+}
+
+// Silent reads cost their time-out each: a close ends the walk between two.
+TEST_F(SmsCheckTest, CloseInterruptsTheWalk)
+{
+    ASSERT_TRUE(modem_.Do("set sms.capacity 2147483647"));
+    Store("1", {Deliver(30)});
+    ASSERT_TRUE(modem_.Do("fault AT+CMGR=* silence"));
+    ASSERT_TRUE(Open(AT_DEVICE_MODEL_Unknown));
+    ASSERT_TRUE(modem_.Await("^AT\\+CMGR=1$"));
+    controller_->CloseDevice(true);
+    EXPECT_EQ(controller_->GetOperationState(), AT_DEVICE_OPERATION_STATE_Closed);
+    EXPECT_LE(Sent("^AT\\+CMGR=").size(), 3);
+    // At most the read under way when the close came.
+    EXPECT_LE(log_.ReadAll().count(QRegularExpression("AT\\+CMGR=\\d+: writing to COM port failed")), 1);
+}
+
 TEST_F(SmsCheckTest, KeepLimitDeletionThatFailsIsTriedAgain)
 {
     ASSERT_TRUE(modem_.Do("set sms.first 0"));

@@ -18,10 +18,18 @@ TEST(MessageRepliesTest, StorageFiguresOfTheFirstMemory)
     EXPECT_TRUE(reading.isRead);
     EXPECT_EQ(reading.used, 3);
     EXPECT_EQ(reading.total, 20);
-    StorageReading const odd = ReadCpms("\"SM\",x,20");
-    EXPECT_TRUE(odd.isRead);
-    EXPECT_EQ(odd.used, 0);
+    EXPECT_EQ(reading.note.level, Note::None);
     EXPECT_FALSE(ReadCpms("\"SM\",3").isRead);
+    // Counts a modem may send that no storage has: refused, with a warning.
+    for (char const* odd : {"\"SM\",x,20", "\"SM\",3,2O", "\"SM\",,20", "\"SM\",-1,20", "\"SM\",0,-2147483648",
+                            "\"SM\",21,20"})
+    {
+        StorageReading const refused = ReadCpms(odd);
+        EXPECT_FALSE(refused.isRead) << odd;
+        EXPECT_EQ(refused.note.level, Note::Warning) << odd;
+    }
+    EXPECT_TRUE(ReadCpms("\"SM\",20,20").isRead);
+    EXPECT_EQ(ReadCpms("\"ME\",0,2147483647").total, 2147483647);
 }
 
 TEST(MessageRepliesTest, StoredSmsStatus)
@@ -111,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct OperatorListCase
 {
     char const* name;
-    QString line;
+    QStringList lines;
     QMap<unsigned int, QString> networks;
 };
 
@@ -129,29 +137,42 @@ protected:
 
 TEST_P(OperatorListTest, Entries)
 {
-    EXPECT_EQ(ReadOperatorList(GetParam().line), GetParam().networks);
+    EXPECT_EQ(ReadOperatorList(GetParam().lines), GetParam().networks);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, OperatorListTest,
     testing::Values(
         OperatorListCase{"TwoTuplesThenTheModeLists",
-                         "+COPS: (2,\"Other\",\"OTH\",\"25001\",2),(1,\"Third\",\"3RD\",\"25002\",0),,(0,1,2,3,4),(0,1,2)",
+                         {"+COPS: (2,\"Other\",\"OTH\",\"25001\",2),(1,\"Third\",\"3RD\",\"25002\",0),,(0,1,2,3,4),(0,1,2)"},
                          {{25001, "Other"}, {25002, "Third"}}},
         // The table's own name is used as it stands.
-        OperatorListCase{"TableNameOverTheModems", "+COPS: (2,\"Velanta\",\"VLNT\",\"25099\",7)",
+        OperatorListCase{"TableNameOverTheModems", {"+COPS: (2,\"Velanta\",\"VLNT\",\"25099\",7)"},
                          {{25099, "Velanta Home@1"}}},
-        OperatorListCase{"ModemNameCutAtTheFirstAt", "+COPS: (1,\" Roam Net @x@y\",\"RN\",\"26201\",2),,(0,1)",
+        OperatorListCase{"ModemNameCutAtTheFirstAt", {"+COPS: (1,\" Roam Net @x@y\",\"RN\",\"26201\",2),,(0,1)"},
                          {{26201, "Roam Net"}}},
-        OperatorListCase{"ShortNameWhenTheLongIsEmpty", "+COPS: (1,\"\",\"RN\",\"26201\",2)", {{26201, "RN"}}},
-        OperatorListCase{"CodeWhenBothNamesAreEmpty", "+COPS: (1,\"\",\"\",\"01001\",2)", {{1001, "1001"}}},
-        OperatorListCase{"EmptyNamesAndNoNumber", "+COPS: (1,\"\",\"\",\"abc\",2)", {{0, ""}}},
+        OperatorListCase{"ShortNameWhenTheLongIsEmpty", {"+COPS: (1,\"\",\"RN\",\"26201\",2)"}, {{26201, "RN"}}},
+        OperatorListCase{"CodeWhenBothNamesAreEmpty", {"+COPS: (1,\"\",\"\",\"01001\",2)"}, {{1001, "1001"}}},
+        // No numeric operator code: no network, nothing invented.
+        OperatorListCase{"EmptyNamesAndNoNumber", {"+COPS: (1,\"\",\"\",\"abc\",2)"}, {}},
+        OperatorListCase{"ModeListOfFourIsNoNetwork", {"+COPS: (0,1,2,3),,(0-4),(0-2)"}, {}},
+        OperatorListCase{"CommasAndParenthesesInsideQuotes",
+                         {"+COPS: (2,\"T-Mobile USA, In\",\"TMO (US)\",\"310260\",7),,(0,1,3),(0,2)"},
+                         {{310260, "T-Mobile USA, In"}}},
+        OperatorListCase{"EmptyFieldInsideATuple", {"+COPS: (2,\"T - Mobile\",,\"31026\")"}, {{31026, "T - Mobile"}}},
+        OperatorListCase{"WrappedOverLines",
+                         {"+COPS: (2,\"First\",\"F\",\"25001\",2),", "(1,\"Second\",\"S\",\"25002\",7),,(0-4),(0-2)"},
+                         {{25001, "First"}, {25002, "Second"}}},
+        OperatorListCase{"OneLinePerNetwork",
+                         {"+COPS: (2,\"First\",\"F\",\"25001\",2)", "+COPS: (1,\"Second\",\"S\",\"25002\",7)"},
+                         {{25001, "First"}, {25002, "Second"}}},
+        OperatorListCase{"UnclosedTupleDropped", {"+COPS: (2,\"First\",\"F\",\"25001\",2),(1,\"Cut\",\"C\",\"250"}, {{25001, "First"}}},
         OperatorListCase{"RepeatedCodeKeepsTheLater",
-                         "+COPS: (2,\"First\",\"F\",\"25001\",2),(1,\"Second\",\"S\",\"25001\",7),,(0,1)",
+                         {"+COPS: (2,\"First\",\"F\",\"25001\",2),(1,\"Second\",\"S\",\"25001\",7),,(0,1)"},
                          {{25001, "Second"}}},
-        OperatorListCase{"ShortTupleSkipped", "+COPS: (2,\"First\",\"25001\"),(1,\"B\",\"B\",\"25002\",0)",
+        OperatorListCase{"ShortTupleSkipped", {"+COPS: (2,\"First\",\"25001\"),(1,\"B\",\"B\",\"25002\",0)"},
                          {{25002, "B"}}},
-        OperatorListCase{"NoTuples", "+COPS: ,,(0,1,2,3,4),(0,1,2)", {}}),
+        OperatorListCase{"NoTuples", {"+COPS: ,,(0,1,2,3,4),(0,1,2)"}, {}}),
     CaseName());
 
 } // namespace

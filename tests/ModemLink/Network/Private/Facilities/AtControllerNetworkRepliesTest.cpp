@@ -33,7 +33,14 @@ TEST(AtControllerNetworkRepliesTest, RegistrationFields)
         {"0,2", false, true, true, DEVICE_REGISTRATION_STATUS_Searching, false, "", ""},
         {"0,3", false, true, true, DEVICE_REGISTRATION_STATUS_Denied, false, "", ""},
         {"0,4", false, true, true, DEVICE_REGISTRATION_STATUS_Unknown, false, "", ""},
-        {"0,7", false, true, true, DEVICE_REGISTRATION_STATUS_Unknown, false, "", ""},
+        // The values of newer releases: a service besides the network.
+        {"0,6", false, true, true, DEVICE_REGISTRATION_STATUS_HomeNetwork, false, "", ""},
+        {"0,7", false, true, true, DEVICE_REGISTRATION_STATUS_Roaming, false, "", ""},
+        {"0,8", false, true, true, DEVICE_REGISTRATION_STATUS_NotRegistered, false, "", ""},
+        {"2,9,\"C3\",\"1A2B3C\"", false, true, true, DEVICE_REGISTRATION_STATUS_HomeNetwork, true, "00C3", "2B3C"},
+        {"0,10", false, true, true, DEVICE_REGISTRATION_STATUS_Roaming, false, "", ""},
+        {"0,11", false, true, true, DEVICE_REGISTRATION_STATUS_NotRegistered, false, "", ""},
+        {"0,12", false, true, true, DEVICE_REGISTRATION_STATUS_Unknown, false, "", ""},
         {"0,-1", false, true, true, DEVICE_REGISTRATION_STATUS_Unknown, false, "", ""},
         {"0,x", false, true, false, DEVICE_REGISTRATION_STATUS_Unknown, false, "", ""},
         {"", false, false, false, DEVICE_REGISTRATION_STATUS_Unknown, false, "", ""},
@@ -65,6 +72,9 @@ TEST(AtControllerNetworkRepliesTest, SignalStrengthFromTheFirstFullCsqLine)
         {{"+CSQ: 31,0", "OK"}, true, true, -51},
         {{"+CSQ: 99,99", "OK"}, true, false, 127},
         {{"+CSQ: 5", "+CSQ: 10,1", "OK"}, true, true, -93},
+        // No number is no reading, never -113 dBm.
+        {{"+CSQ: 5A,99", "OK"}, true, false, 127},
+        {{"+CSQ: ,99", "OK"}, true, false, 127},
         {{"OK"}, false, false, 127},
         {{}, false, false, 127},
     };
@@ -113,6 +123,7 @@ TEST(AtControllerNetworkRepliesTest, LteValues)
     LteReplyCase const cases[] = {
         {ReadHcsq, " \"LTE\",60,255,0,34", true, 127, -20, -3.0},
         {ReadHcsq, " \"LTE\",60,0,6,0", true, -141, -19, -20.0},
+        {ReadHcsq, " LTE,60,0,6,0", true, -141, -19, -20.0},
         {ReadHcsq, " \"LTE\",60,97,251,35", true, -44, 30, 127.0},
         {ReadHcsq, " \"LTE\",60,x,-1,y", true, 127, 127, 127.0},
         {ReadHcsq, " \"WCDMA\",30,30,58,1", false, 127, 127, 127.0},

@@ -73,12 +73,14 @@ TEST_F(AtHelperTest, AnswerInPiecesWithShortPausesIsReadAsWholeLines)
     EXPECT_TRUE(unsolicited_.isEmpty());
 }
 
-TEST_F(AtHelperTest, CmsErrorLineOfASimpleCommandIsHandedOnAsUnsolicited)
+// A final result like "+CME ERROR:": the command ends on it, its code logged.
+TEST_F(AtHelperTest, CmsErrorLineEndsASimpleCommand)
 {
     ASSERT_TRUE(modem_.Do("fault AT+CMGF=0 cms 500"));
-    EXPECT_FALSE(Open().DoSimpleCmd("AT+CMGF=0", Silent, AtHelper::AT_LOG_LEVEL_Errors));
-    EXPECT_EQ(unsolicited_, QStringList{"+CMS ERROR: 500"});
-    EXPECT_TRUE(log_.ReadAll().contains("AtHelperLogger: AT+CMGF=0: no OK reply, returned:  (invocation time: "));
+    EXPECT_FALSE(Open().DoSimpleCmd("AT+CMGF=0", Answered, AtHelper::AT_LOG_LEVEL_Errors));
+    EXPECT_TRUE(unsolicited_.isEmpty());
+    EXPECT_TRUE(
+        log_.ReadAll().contains("AtHelperLogger: AT+CMGF=0: no OK reply, returned: +CMS ERROR: 500 (invocation time: "));
 }
 
 TEST_F(AtHelperTest, TraceAndSummaryOfOneExchange)

@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         PatternCase{"TransportOkTakesBlanks", &T::REGEXP_AT_OK, " ok ", true, ""},
         PatternCase{"StatusNotSupported", &T::REGEXP_AT_STATUS, "COMMAND NOT SUPPORT", true, ""},
         PatternCase{"StatusCmeError", &T::REGEXP_AT_STATUS, "+CME ERROR: 10", true, "10"},
-        PatternCase{"CmsErrorDoesNotEndAReply", &T::REGEXP_AT_STATUS, "+CMS ERROR: 500", false, ""},
+        PatternCase{"StatusCmsError", &T::REGEXP_AT_STATUS, "+CMS ERROR: 500", true, "500"},
         PatternCase{"StatusNotInsideData", &T::REGEXP_AT_STATUS, "+CSQ: 21,99 OK", false, ""}),
     Zorv::Testing::CaseName());
 

@@ -47,19 +47,73 @@ TEST_P(Decode7BitTest, UnpacksSeptetsAfterTheFillBits)
 
 INSTANTIATE_TEST_SUITE_P(
     Octets, Decode7BitTest,
-    testing::Values(SeptetCase{"SevenOctetsGiveEightCharacters", "abcdefg@", 0, "61F1985C369F01"},
+    testing::Values(SeptetCase{"SevenSpareBitsArePadding", "abcdefg", 0, "61F1985C369F01"},
                     SeptetCase{"OneOctetWithFillBit", "A", 1, "82"}, SeptetCase{"Empty", "", 0, ""},
                     SeptetCase{"EscapedEuro", QString(QChar(0x20AC)), 0, "9B32"},
                     SeptetCase{"TrailingEscapeLost", "a", 0, "E10D"},
                     SeptetCase{"LowerCaseDigits", QString(QChar(0x00C5)), 0, "0e"}),
     CaseName());
 
-TEST(GsmAlphabetTest, UnknownEscapedCodeIsDroppedWithItsCode)
+struct CountedSeptetCase
+{
+    char const* name;
+    QString hex;
+    int septetCount;
+    QString text;
+};
+
+class CountedDecode7BitTest : public testing::TestWithParam<CountedSeptetCase>
+{
+};
+
+// A known count reads that many septets; without one the last octet's seven
+// spare bits are padding (CR or 0), never a trailing "@".
+TEST_P(CountedDecode7BitTest, ReadsTheCountOrDropsThePadding)
+{
+    EXPECT_EQ(GsmUtils::Decode7Bit(GetParam().hex, 0, GetParam().septetCount), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Octets, CountedDecode7BitTest,
+    testing::Values(CountedSeptetCase{"CountKeepsATrailingAt", "61F1985C369F01", 8, "abcdefg@"},
+                    CountedSeptetCase{"NoCountDropsZeroPadding", "61F1985C369F01", GsmUtils::UnknownSeptetCount,
+                                      "abcdefg"},
+                    CountedSeptetCase{"NoCountDropsCarriageReturnPadding", "61F1985C369F1B",
+                                      GsmUtils::UnknownSeptetCount, "abcdefg"},
+                    CountedSeptetCase{"CarriageReturnBeforeThePaddingStays", "61F1985C363700",
+                                      GsmUtils::UnknownSeptetCount, "abcdef\r"},
+                    CountedSeptetCase{"CountCutsTheText", "E8329BFD06", 3, "hel"},
+                    CountedSeptetCase{"CountBeyondTheOctets", "E8329BFD06", 9, "hello"},
+                    CountedSeptetCase{"FiveOctetsHaveNoPadding", "E8329BFD06", GsmUtils::UnknownSeptetCount, "hello"}),
+    CaseName());
+
+struct EscapeCase
+{
+    char const* name;
+    QString hex;
+    QString text;
+    bool isWarned;
+};
+
+class EscapedSeptetTest : public testing::TestWithParam<EscapeCase>
+{
+};
+
+// A code the extension table leaves out reads as in the default table, with a warning.
+TEST_P(EscapedSeptetTest, ExtensionTableThenDefaultTable)
 {
     LogCapture log;
-    EXPECT_EQ(GsmUtils::Decode7Bit("1B05", 0), "");
-    EXPECT_TRUE(log.ReadAll().contains("GsmUtils: unknown escaped 7-bit GSM character with code 10"));
+    EXPECT_EQ(GsmUtils::Decode7Bit(GetParam().hex, 0, 2), GetParam().text);
+    EXPECT_EQ(log.ReadAll().contains("GsmUtils: unknown escaped 7-bit GSM character with code"), GetParam().isWarned);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Septets, EscapedSeptetTest,
+    testing::Values(EscapeCase{"FormFeed", "1B05", "\f", false},
+                    EscapeCase{"Euro", "9B32", QString(QChar(0x20AC)), false},
+                    EscapeCase{"UndefinedLetterReadAsItself", "9B20", "A", true},
+                    EscapeCase{"SecondEscapeReadsASpace", "9B0D", " ", true}),
+    CaseName());
 
 TEST(GsmAlphabetTest, EveryCharacterSurvivesPackingAtEveryFill)
 {

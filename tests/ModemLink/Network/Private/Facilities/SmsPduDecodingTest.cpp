@@ -67,6 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
         DeliverCase{"Default7Bit",
                     "06919471000000040C919471103254760000422021014320610DC8329BFD6681EE6F399B1C02",
                     MESSAGE_KIND_IncomingSimpleSms, Sender, "Hello, world!", 0, 1, 0},
+        // Eight septets fill seven octets: the user-data length keeps the last "@".
+        DeliverCase{"TrailingAtByTheLength",
+                    "06919471000000040C919471103254760000422021014320610861F1985C369F01",
+                    MESSAGE_KIND_IncomingSimpleSms, Sender, "abcdefg@", 0, 1, 0},
         DeliverCase{"ExtensionCharacters",
                     "06919471000000040C91947110325476000042202101432061129BF286B7F16D509BD4A6B7A16C5E1B20",
                     MESSAGE_KIND_IncomingSimpleSms, Sender, QString::fromUtf8("€[]{}~^\\|"), 0, 1, 0},
