@@ -33,7 +33,8 @@ namespace {
 QSet<QString> const& ControllingCalls()
 {
     static QSet<QString> const calls{
-        "ProcessAgentSessionDeactivated", "SetAutoConnect", "SetLedTurnedOn", "SetSilentUpdate", "SetPreferWifi", "RestartService", "StopService",
+        "ProcessAgentSessionDeactivated",
+        "SetAutoConnect", "SetLedTurnedOn", "SetSilentUpdate", "SetPreferWifi", "RestartService", "StopService",
         "DisableConflictingServices", "CheckForUpdate", "DownloadUpdate", "InstallFirmwareUpdate",
         "CancelUpdateOperation", "ProcessUpdateInstallUserConfirmation", "ProcessUpdateInstallationFailed",
         "ProcessExternalFirmwareUpdateInstallationFailed", "TryInstallUpdate", "LaunchUpdaterFromService",
@@ -424,13 +425,15 @@ void AgentProxy::EnterDevicePassword(QString password)
 
 void AgentProxy::ResetDevicePassword(QString masterPassword, QString newPassword)
 {
-    if (AcceptsSimCodes("ResetDevicePassword", {SimCodeForms::IsPuk(masterPassword), SimCodeForms::IsPin(newPassword)}))
+    if (AcceptsSimCodes("ResetDevicePassword",
+                        {SimCodeForms::IsPuk(masterPassword), SimCodeForms::IsPin(newPassword)}))
         MainService::GetInstance()->ResetDevicePassword(masterPassword, newPassword);
 }
 
 void AgentProxy::ChangeDevicePassword(QString oldPassword, QString newPassword)
 {
-    if (AcceptsSimCodes("ChangeDevicePassword", {SimCodeForms::IsPin(oldPassword), SimCodeForms::IsPin(newPassword)}))
+    if (AcceptsSimCodes("ChangeDevicePassword",
+                        {SimCodeForms::IsPin(oldPassword), SimCodeForms::IsPin(newPassword)}))
         MainService::GetInstance()->ChangeDevicePassword(oldPassword, newPassword);
 }
 

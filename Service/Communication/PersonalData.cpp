@@ -10,7 +10,7 @@ namespace PersonalData {
 
 namespace {
 
-QString const PhoneNumberCall = QStringLiteral("SetPhoneNumber");
+constexpr char PhoneNumberCall[] = "SetPhoneNumber";
 
 // The context keys of the device's and the SIM's identities.
 QStringList const& IdentityKeys()
@@ -39,8 +39,8 @@ Network::DeviceInfo Withheld(QString const& /*call*/, Network::DeviceInfo const&
     return withheld;
 }
 
-MainServiceDetail::Serialized<Network::DeviceInfo> Withheld(QString const& call,
-                                                            MainServiceDetail::Serialized<Network::DeviceInfo> const& info)
+MainServiceDetail::Serialized<Network::DeviceInfo> Withheld(
+    QString const& call, MainServiceDetail::Serialized<Network::DeviceInfo> const& info)
 {
     return MainServiceDetail::Wire(Withheld(call, info.value));
 }
@@ -110,7 +110,7 @@ QMap<QString, QString> Withheld(QString const& /*call*/, QMap<QString, QString> 
 
 QString Withheld(QString const& call, QString const& text)
 {
-    return call == PhoneNumberCall ? QString() : text;
+    return call == QLatin1String(PhoneNumberCall) ? QString() : text;
 }
 
 } // namespace PersonalData

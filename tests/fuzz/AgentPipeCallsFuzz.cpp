@@ -163,10 +163,14 @@ public:
         profiles->Save(profilesPath_);
         messagesImage_ = System::IO::File::ReadAllBytes(messagesPath_);
         profilesImage_ = System::IO::File::ReadAllBytes(profilesPath_);
+        seeded_ = Stores();
     }
 
+    // Only after an input that changed them: writing and reading them is most of an input's time.
     void Restore() const
     {
+        if (Stores() == seeded_)
+            return;
         System::IO::File::WriteAllSecretBytes(messagesPath_, messagesImage_);
         System::IO::File::WriteAllSecretBytes(profilesPath_, profilesImage_);
         ServiceFacade::GetMessageManager()->Load(messagesPath_);
@@ -174,6 +178,17 @@ public:
     }
 
 private:
+    // What the peers can change in the stores, as it travels.
+    static QByteArray Stores()
+    {
+        ProtocolMessage stores;
+        Network::NetworkProfileManager* profiles = ServiceFacade::GetNetworkProfileManager();
+        stores << ServiceFacade::GetMessageManager()->GetMessages() << profiles->GetAllProfiles()
+               << profiles->GetActiveProfileId();
+        return QByteArray(stores.GetBuffer(), stores.GetBufferLen());
+    }
+
+    QByteArray seeded_;
     QString messagesPath_;
     QString profilesPath_;
     QByteArray messagesImage_;
@@ -189,7 +204,6 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     static char* argv[] = {name, nullptr};
     static QCoreApplication application(argc, argv);
     static FuzzService const service;
-    service.Restore();
 
     QSharedPointer<FuzzPeerProtocol> const seat(new FuzzPeerProtocol(Peer(1000, SeatPid)));
     QSharedPointer<FuzzPeerProtocol> const foreign(new FuzzPeerProtocol(Peer(ForeignUid, ForeignPid)));
@@ -207,5 +221,6 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     }
     seat->Dispose();
     foreign->Dispose();
+    service.Restore();
     return 0;
 }
