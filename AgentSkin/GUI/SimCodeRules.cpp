@@ -1,5 +1,7 @@
 #include "AgentSkin/GUI/SimCodeRules.h"
 
+#include "Basis/Network/SimCodeForms.h"
+
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 
@@ -7,18 +9,11 @@ namespace Zorv { namespace GUI {
 
 namespace {
 
-QString const PinPattern = QStringLiteral("\\d{4,8}");
-QString const PukPattern = QStringLiteral("\\d{8}");
-QString const UnlockCodePattern = QStringLiteral("[0-9a-fA-F]{4,32}");
+using namespace Network::SimCodeForms;
 
 QValidator* createValidator(QString const& pattern, QObject* parent)
 {
     return new QRegularExpressionValidator(QRegularExpression(pattern), parent);
-}
-
-bool matchesWhole(QString const& pattern, QString const& text)
-{
-    return QRegularExpression(QRegularExpression::anchoredPattern(pattern)).match(text).hasMatch();
 }
 
 }
@@ -40,17 +35,17 @@ QValidator* SimCodeRules::createUnlockCodeValidator(QObject* parent)
 
 bool SimCodeRules::isCompletePin(QString const& text)
 {
-    return matchesWhole(PinPattern, text);
+    return IsPin(text);
 }
 
 bool SimCodeRules::isCompletePuk(QString const& text)
 {
-    return matchesWhole(PukPattern, text);
+    return IsPuk(text);
 }
 
 bool SimCodeRules::isCompleteUnlockCode(QString const& text)
 {
-    return matchesWhole(UnlockCodePattern, text);
+    return IsUnlockCode(text);
 }
 
 }}

@@ -1,8 +1,8 @@
 #include "Service/Communication/AgentProxy.h"
 
+#include "Basis/Network/SimCodeForms.h"
 #include "Basis/System/Environment.h"
 #include "Basis/System/Logger.h"
-#include "Basis/System/RuntimePaths.h"
 #include "ModemLink/Network/Device.h"
 #include "ModemLink/Network/DeviceManager.h"
 #include "ModemLink/Network/MessageManager.h"
@@ -16,21 +16,24 @@
 
 #include <QProcess>
 #include <QSet>
-#include <unistd.h>
+#include <algorithm>
 
 namespace Zorv {
 namespace Communication {
 
+namespace SimCodeForms = Network::SimCodeForms;
 using System::CriticalSectionLock;
 using System::Environment;
 
 char const* const AgentProxy::PIPE_NAME = "Velanta_VelantaInternet_Service_Agent_Pipe";
 namespace {
 
-// The calls that act on the device, the SIM, messages or the service.
+// The calls that act on the device, the SIM, messages, the service or the
+// console's session.
 QSet<QString> const& ControllingCalls()
 {
     static QSet<QString> const calls{
+        "ProcessAgentSessionDeactivated",
         "SetAutoConnect", "SetLedTurnedOn", "SetSilentUpdate", "SetPreferWifi", "RestartService", "StopService",
         "DisableConflictingServices", "CheckForUpdate", "DownloadUpdate", "InstallFirmwareUpdate",
         "CancelUpdateOperation", "ProcessUpdateInstallUserConfirmation", "ProcessUpdateInstallationFailed",
@@ -138,10 +141,9 @@ void AgentProxy::InitCallbacks()
 
 QSharedPointer<AgentProxy> AgentProxy::FindActive()
 {
-    uint32_t const active = GetActiveSessionId();
     for (QSharedPointer<AgentProxy> const& agent : CopyInstances())
     {
-        if (agent->GetSessionId() == active)
+        if (agent->IsActive())
             return agent;
     }
     return {};
@@ -157,17 +159,6 @@ bool AgentProxy::AdmitCall(QString const& name)
     return false;
 }
 
-bool AgentProxy::IsPeerInControl() const
-{
-    if (!peer_.known)
-        return false;
-    if (peer_.uid == 0)
-        return true;
-    if (!System::RuntimePaths::GetRoot().isEmpty() && peer_.uid == ::getuid())
-        return true;
-    return IsSessionActiveOnSeat();
-}
-
 void AgentProxy::InitializeConnection(QString buildTag, unsigned int /*sessionId*/, QString /*userSid*/,
                                       bool /*hasConsole*/)
 {
@@ -175,7 +166,7 @@ void AgentProxy::InitializeConnection(QString buildTag, unsigned int /*sessionId
         return;
     if (IsSessionActiveOnSeat())
     {
-        SetActiveSessionId(sessionId_);
+        SetActiveSession(GetLoginSession());
         if (ServiceSettings::IsAutoConnect())
             MainService::GetInstance()->StartConnectingIfReadyToConnect();
     }
@@ -188,7 +179,7 @@ void AgentProxy::ProcessAgentSessionActivated()
     LOG_INFO("AgentProxy: Activated Agent with session id = " << sessionId_);
     if (!IsSessionActiveOnSeat())
         return;
-    SetActiveSessionId(sessionId_);
+    SetActiveSession(GetLoginSession());
     ServiceFacade::GetUpdatesManager()->ProcessAgentActivation(false, sessionId_);
 }
 
@@ -196,8 +187,8 @@ void AgentProxy::ProcessAgentSessionDeactivated()
 {
     LOG_INFO("AgentProxy: Deactivated Agent with session id = " << sessionId_);
     CriticalSectionLock guard(SyncRoot);
-    if (IsActiveSessionId(sessionId_))
-        SetActiveSessionId(Environment::INVALID_SESSION_ID);
+    if (IsActive())
+        SetActiveSession({});
 }
 
 // The settings are stored before this, so each recipient reads the new value.
@@ -415,34 +406,53 @@ void AgentProxy::NotifyPreferredWifiNetworkAccepted(QString networkName, QString
     MainService::GetInstance()->JoinOfferedWifiNetwork(networkName);
 }
 
+// A malformed code would cost the SIM a try or reach a device's command: it
+// is refused here, for every kind of device, and never logged.
+bool AgentProxy::AcceptsSimCodes(char const* call, std::initializer_list<bool> wellFormed)
+{
+    if (std::all_of(wellFormed.begin(), wellFormed.end(), [](bool formed) { return formed; }))
+        return true;
+    LOG_WARN("AgentProxy: " << call << " refused to uid " << peer_.uid << ": a code is not in its form (***)");
+    NotifyListed(this, QString("Process%1Failed").arg(call));
+    return false;
+}
+
 void AgentProxy::EnterDevicePassword(QString password)
 {
-    MainService::GetInstance()->EnterDevicePassword(password);
+    if (AcceptsSimCodes("EnterDevicePassword", {SimCodeForms::IsPin(password)}))
+        MainService::GetInstance()->EnterDevicePassword(password);
 }
 
 void AgentProxy::ResetDevicePassword(QString masterPassword, QString newPassword)
 {
-    MainService::GetInstance()->ResetDevicePassword(masterPassword, newPassword);
+    if (AcceptsSimCodes("ResetDevicePassword",
+                        {SimCodeForms::IsPuk(masterPassword), SimCodeForms::IsPin(newPassword)}))
+        MainService::GetInstance()->ResetDevicePassword(masterPassword, newPassword);
 }
 
 void AgentProxy::ChangeDevicePassword(QString oldPassword, QString newPassword)
 {
-    MainService::GetInstance()->ChangeDevicePassword(oldPassword, newPassword);
+    if (AcceptsSimCodes("ChangeDevicePassword",
+                        {SimCodeForms::IsPin(oldPassword), SimCodeForms::IsPin(newPassword)}))
+        MainService::GetInstance()->ChangeDevicePassword(oldPassword, newPassword);
 }
 
 void AgentProxy::EnableDevicePassword(QString password)
 {
-    MainService::GetInstance()->EnableDevicePassword(password);
+    if (AcceptsSimCodes("EnableDevicePassword", {SimCodeForms::IsPin(password)}))
+        MainService::GetInstance()->EnableDevicePassword(password);
 }
 
 void AgentProxy::DisableDevicePassword(QString password)
 {
-    MainService::GetInstance()->DisableDevicePassword(password);
+    if (AcceptsSimCodes("DisableDevicePassword", {SimCodeForms::IsPin(password)}))
+        MainService::GetInstance()->DisableDevicePassword(password);
 }
 
 void AgentProxy::EnterDeviceCardUnlockCode(QString code)
 {
-    MainService::GetInstance()->EnterDeviceCardUnlockCode(code);
+    if (AcceptsSimCodes("EnterDeviceCardUnlockCode", {SimCodeForms::IsUnlockCode(code)}))
+        MainService::GetInstance()->EnterDeviceCardUnlockCode(code);
 }
 
 void AgentProxy::SetConnectionModePreference(Network::DEVICE_CONNECTION_MODE_PREFERENCE value)

@@ -8,6 +8,7 @@
 #include "Service/Communication/ServicePipeRoster.h"
 
 #include <functional>
+#include <initializer_list>
 
 namespace Zorv {
 namespace Communication {
@@ -50,7 +51,7 @@ public:
     AgentProxy();
     ~AgentProxy() override;
 
-    bool IsActive() const { return IsActiveSessionId(GetSessionId()); }
+    bool IsActive() const { return IsActiveSession(GetLoginSession()); }
 
     void ProtocolDisposedRoutine();
     void InitCallbacks() override;
@@ -62,8 +63,8 @@ private:
     using MessagePtr = QSharedPointer<Network::Message>;
 
     static void SendSettings();
-    // Root, or a peer whose session is active on a seat now.
-    bool IsPeerInControl() const;
+    // False, with a WARN and the call's failure event to this agent, unless every code is well formed.
+    bool AcceptsSimCodes(char const* call, std::initializer_list<bool> wellFormed);
 
     void InitializeConnection(QString buildTag, unsigned int sessionId, QString userSid, bool hasConsole);
     void ProcessAgentSessionActivated();

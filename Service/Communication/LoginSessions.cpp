@@ -29,7 +29,7 @@ uint32_t LoginSessions::SessionNumber(QByteArray const& session)
 {
     bool ok = false;
     uint32_t const id = session.toUInt(&ok);
-    return ok ? id : 0u;
+    return ok ? id : System::Environment::INVALID_SESSION_ID;
 }
 
 LoginSessions const& LoginSessions::Get()

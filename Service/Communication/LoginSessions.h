@@ -20,7 +20,8 @@ public:
     // Attached to a seat and that seat's foreground session; read anew each time.
     virtual bool IsActiveOnSeat(QByteArray const& session) const;
 
-    // logind numbers ordinary sessions; others ("c1") and none read as 0.
+    // logind numbers ordinary sessions; others ("c1") and none read as
+    // INVALID_SESSION_ID, which no session has.
     static uint32_t SessionNumber(QByteArray const& session);
 
     static LoginSessions const& Get();

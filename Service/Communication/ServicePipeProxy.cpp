@@ -2,8 +2,12 @@
 
 #include "Basis/System/Environment.h"
 #include "Basis/System/Logger.h"
+#include "Basis/System/RuntimePaths.h"
 #include "Basis/System/Type.h"
 #include "Service/Communication/LoginSessions.h"
+#include "Service/Communication/PerUidLogLimit.h"
+
+#include <unistd.h>
 
 namespace Zorv {
 namespace Communication {
@@ -68,6 +72,29 @@ bool ServicePipeProxy::AdmitCall(QString const& name)
                                                         << peer_.uid);
     GetProtocol()->Disconnect();
     return false;
+}
+
+bool ServicePipeProxy::IsPeerInControl() const
+{
+    if (!peer_.known)
+        return false;
+    if (peer_.uid == 0)
+        return true;
+    if (!System::RuntimePaths::GetRoot().isEmpty() && peer_.uid == ::getuid())
+        return true;
+    return IsSessionActiveOnSeat();
+}
+
+void ServicePipeProxy::WarnWithheld(QString const& name) const
+{
+    static PerUidLogLimit limit;
+    int const heldBack = limit.Admit(peer_.uid);
+    if (heldBack < 0)
+        return;
+    LOG_WARN(System::Type::GetShortName(typeid(*this))
+             << ": personal data of " << name << " withheld from uid " << peer_.uid
+             << ", whose session is not active on a seat"
+             << (heldBack > 0 ? QString(" (%1 more since the last line)").arg(heldBack) : QString()));
 }
 
 bool ServicePipeProxy::IsSessionActiveOnSeat() const

@@ -2,6 +2,7 @@
 
 #include "Basis/Communication/PeerCredentials.h"
 #include "Basis/Communication/RemoteInvoker.h"
+#include "Service/Communication/PersonalData.h"
 
 #include <QByteArray>
 #include <QSharedPointer>
@@ -11,8 +12,8 @@ namespace Zorv {
 namespace Communication {
 
 // What the agent and the troubleshooter connections share: the peer as the
-// kernel and logind see it, the handshake's build tag check, and the refusal
-// of every call before it.
+// kernel and logind see it, the handshake's build tag check, the refusal of
+// every call before it, and the peer rule for personal data in what is sent.
 class ServicePipeProxy : public RemoteInvoker
 {
 public:
@@ -20,7 +21,29 @@ public:
 
     ~ServicePipeProxy() override;
 
+    // One-way call; it hides the base's so that every call the service sends
+    // passes here. A peer that fails the peer rule gets personal fields empty.
+    template <typename... A>
+    void InvokeAsync(QString const& name, A const&... args)
+    {
+        if (!PersonalData::IsCarriedBy(name) || IsPeerInControl())
+        {
+            RemoteInvoker::InvokeAsync(name, args...);
+            return;
+        }
+        WarnWithheld(name);
+        RemoteInvoker::InvokeAsync(name, PersonalData::Withheld(name, args)...);
+    }
+
+    // Root, or a peer whose session is active on a seat now; under a private
+    // run-time root also the service's own uid.
+    bool IsPeerInControl() const;
+
+    // The number logind gives the peer's session; INVALID_SESSION_ID for none
+    // and for sessions it does not number ("c1").
     uint32_t GetSessionId() const { return sessionId_; }
+    // The peer's logind session name, empty for none: sessions compare by it.
+    QByteArray GetLoginSession() const { return loginSession_; }
     QString GetUserSid() const { return userSid_; }
     void LogDisconnected() const;
 
@@ -45,6 +68,9 @@ protected:
     uint32_t sessionId_;
 
 private:
+    // Limited per uid: an idle foreign agent gets a push a second.
+    void WarnWithheld(QString const& name) const;
+
     char const* peerName_;
     QSharedPointer<Protocol> connection_;
     QByteArray loginSession_;

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "Basis/Communication/PipeProtocol.h"
-#include "Basis/System/Environment.h"
 #include "Basis/System/EventHandle.h"
+#include "Service/Communication/LoginSessions.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QSharedPointer>
 #include <cstdint>
@@ -13,6 +14,8 @@ namespace Communication {
 
 // The listener of one service pipe with its list of live proxies (of type T,
 // in order of acceptance) and the session whose peer has the console.
+// Sessions compare by their logind names: a peer without a session, or with
+// one logind does not number, never stands for another peer's session.
 template <typename T>
 class ServicePipeRoster
 {
@@ -44,10 +47,17 @@ public:
         return instances_;
     }
 
+    // INVALID_SESSION_ID when none is active or logind does not number it.
     static uint32_t GetActiveSessionId()
     {
         System::CriticalSectionLock guard(SyncRoot);
-        return activeSessionId_;
+        return LoginSessions::SessionNumber(activeSession_);
+    }
+
+    static bool IsActiveSession(QByteArray const& session)
+    {
+        System::CriticalSectionLock guard(SyncRoot);
+        return !session.isEmpty() && session == activeSession_;
     }
 
     static void ProtocolConnectedRoutine(QSharedPointer<Protocol> protocol)
@@ -60,13 +70,12 @@ public:
     }
 
 protected:
-    static void SetActiveSessionId(uint32_t sessionId)
+    // Empty for none.
+    static void SetActiveSession(QByteArray const& session)
     {
         System::CriticalSectionLock guard(SyncRoot);
-        activeSessionId_ = sessionId;
+        activeSession_ = session;
     }
-
-    static bool IsActiveSessionId(uint32_t sessionId) { return GetActiveSessionId() == sessionId; }
 
     // The end of a proxy's connection. The session stays active while another
     // listed proxy carries it (a restarted peer's new connection).
@@ -84,17 +93,18 @@ protected:
                 }
             }
             proxy->LogDisconnected();
+            QByteArray const session = proxy->GetLoginSession();
             bool sessionListed = false;
             for (QSharedPointer<T> const& other : instances_)
-                sessionListed = sessionListed || other->GetSessionId() == proxy->GetSessionId();
-            if (activeSessionId_ == proxy->GetSessionId() && !sessionListed)
-                activeSessionId_ = System::Environment::INVALID_SESSION_ID;
+                sessionListed = sessionListed || other->GetLoginSession() == session;
+            if (!session.isEmpty() && activeSession_ == session && !sessionListed)
+                activeSession_.clear();
         }
     }
 
 private:
     inline static Instances instances_;
-    inline static uint32_t activeSessionId_ = System::Environment::INVALID_SESSION_ID;
+    inline static QByteArray activeSession_;
 };
 
 } // namespace Communication

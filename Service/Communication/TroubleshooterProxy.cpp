@@ -30,12 +30,13 @@ void TroubleshooterProxy::InitCallbacks()
 }
 
 // The context holds the modem's and the SIM's identities: nothing before the
-// handshake (the base refuses it).
+// handshake (the base refuses it), and their values only to a peer that passes
+// the peer rule (the send does it).
 void TroubleshooterProxy::InitializeConnection(QString buildTag, unsigned int /*sessionId*/, QString /*userSid*/,
                                                bool /*hasConsole*/)
 {
     if (Admit(buildTag) && IsSessionActiveOnSeat())
-        SetActiveSessionId(sessionId_);
+        SetActiveSession(GetLoginSession());
 }
 
 void TroubleshooterProxy::RequestForContext(QString text)

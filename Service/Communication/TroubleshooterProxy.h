@@ -17,7 +17,7 @@ public:
     TroubleshooterProxy();
     ~TroubleshooterProxy() override;
 
-    bool IsActive() const { return IsActiveSessionId(GetSessionId()); }
+    bool IsActive() const { return IsActiveSession(GetLoginSession()); }
 
     void ProtocolDisposedRoutine();
     void InitCallbacks() override;

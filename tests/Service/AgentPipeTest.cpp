@@ -166,6 +166,99 @@ TEST_F(AgentPipeTest, TheConsoleComesFromLogindAndOutlivesAStaleConnectionOfItsS
     EXPECT_EQ(AgentProxy::GetActiveSessionId(), System::Environment::INVALID_SESSION_ID);
 }
 
+// Malformed SIM codes are refused where the calls arrive, whatever the device:
+// the asking agent hears the call's failure and the log never shows the code.
+TEST_F(AgentPipeTest, MalformedSimCodesAreRefusedWithTheCallsFailureAndWellFormedOnesPass)
+{
+    QString const longPin(5000, '7');
+    struct SimCodeCall
+    {
+        QString name;
+        QByteArray arguments;
+        bool refused;
+    } const cases[] = {
+        {"EnterDevicePassword", WireBytes().Str("1234"), false},
+        {"EnterDevicePassword", WireBytes().Str("12345678"), false},
+        {"EnterDevicePassword", WireBytes().Str(longPin), true},
+        {"EnterDevicePassword", WireBytes().Str("123"), true},
+        {"EnterDevicePassword", WireBytes().Str("1234\r\nAT+CFUN=0"), true},
+        {"EnterDevicePassword", WireBytes().Str(QString::fromUtf8("\u0661\u0662\u0663\u0664")), true},
+        {"ResetDevicePassword", WireBytes().Str("12345678").Str("1234"), false},
+        {"ResetDevicePassword", WireBytes().Str("1234567").Str("1234"), true},
+        {"ResetDevicePassword", WireBytes().Str("12345678").Str("12"), true},
+        {"ChangeDevicePassword", WireBytes().Str("1234").Str("87654321"), false},
+        {"ChangeDevicePassword", WireBytes().Str("1234").Str("8765\"4321"), true},
+        {"EnableDevicePassword", WireBytes().Str("0000"), false},
+        {"EnableDevicePassword", WireBytes().Str(""), true},
+        {"DisableDevicePassword", WireBytes().Str("0000"), false},
+        {"DisableDevicePassword", WireBytes().Str("00 00"), true},
+        {"EnterDeviceCardUnlockCode", WireBytes().Str("0123456789abcdef0123456789ABCDEF"), false},
+        {"EnterDeviceCardUnlockCode", WireBytes().Str("0123456789abcdef0123456789ABCDEF0"), true},
+        {"EnterDeviceCardUnlockCode", WireBytes().Str("12g4"), true},
+    };
+    std::unique_ptr<RawPipePeer> const agent = AgentPipeAdmitted();
+    int refusals = 0;
+    for (SimCodeCall const& call : cases)
+    {
+        refusals += call.refused ? 1 : 0;
+        agent->SendFrame(AgentPipeCall(RemoteInvoker::Request, call.name) + call.arguments);
+        QStringList const pushed = AgentPipeNamesUntilAnswer(*agent);
+        EXPECT_EQ(pushed, call.refused ? QStringList{"Process" + call.name + "Failed"} : QStringList())
+            << qPrintable(call.name + " " + call.arguments.toHex());
+    }
+    QString const log = log_.ReadAll();
+    EXPECT_EQ(log.count(QRegExp("WARN  AgentProxy: \\w+ refused to uid \\d+: a code is not in its form \\(\\*\\*\\*\\)")), refusals)
+        << qPrintable(log);
+    EXPECT_FALSE(log.contains("7777")) << qPrintable(log);
+    EXPECT_FALSE(log.contains("CFUN")) << qPrintable(log);
+}
+
+// Connections take their sessions from the list in order; "c1" is active on the seat.
+class AgentPipeNamedSessions : public Communication::LoginSessions
+{
+public:
+    QByteArray GetSessionName(pid_t) const override
+    {
+        System::CriticalSectionLock guard(lock_);
+        return names.isEmpty() ? QByteArray() : names.takeFirst();
+    }
+    bool IsActiveOnSeat(QByteArray const& session) const override { return session == "c1"; }
+
+    mutable System::CriticalSection lock_;
+    mutable QList<QByteArray> names;
+};
+
+// logind does not number "c1"; neither it nor no session stands for session 0 or another's.
+TEST_F(AgentPipeTest, SessionsCompareByTheirLogindNamesSoNoSessionNeverTakesAnothersPlace)
+{
+    auto sessions = std::make_shared<AgentPipeNamedSessions>();
+    sessions->names = {"c1", "", "4"};
+    Communication::LoginSessions::Replace(sessions);
+    std::unique_ptr<RawPipePeer> const seat = AgentPipeAdmitted();
+    std::unique_ptr<RawPipePeer> const none = AgentPipeAdmitted();
+    std::unique_ptr<RawPipePeer> const other = AgentPipeAdmitted();
+    ASSERT_EQ(AgentProxy::CopyInstances().size(), 3);
+    QSharedPointer<AgentProxy> const seatProxy = AgentProxy::CopyInstances()[0];
+    EXPECT_EQ(AgentProxy::FindActive(), seatProxy);
+    EXPECT_EQ(AgentProxy::GetActiveSessionId(), System::Environment::INVALID_SESSION_ID);
+    for (QSharedPointer<AgentProxy> const& agent : AgentProxy::CopyInstances())
+    {
+        EXPECT_EQ(agent->IsActive(), agent == seatProxy);
+        EXPECT_NE(agent->GetSessionId(), 0u);
+    }
+
+    // Deactivations from the sessionless peer and from another session leave the seat's.
+    for (RawPipePeer* agent : {none.get(), other.get()})
+    {
+        agent->SendFrame(AgentPipeCall(RemoteInvoker::Request, "ProcessAgentSessionDeactivated"));
+        AgentPipeNamesUntilAnswer(*agent);
+    }
+    EXPECT_EQ(AgentProxy::FindActive(), seatProxy);
+    seat->SendFrame(AgentPipeCall(RemoteInvoker::Request, "ProcessAgentSessionDeactivated"));
+    AgentPipeNamesUntilAnswer(*seat);
+    EXPECT_TRUE(AgentProxy::FindActive().isNull());
+}
+
 TEST_F(AgentPipeTest, TroubleshootersAreAnsweredAloneAndOnlyAfterTheirHandshake)
 {
     QString const pipe = Communication::TroubleshooterProxy::PIPE_NAME;
@@ -178,7 +271,7 @@ TEST_F(AgentPipeTest, TroubleshootersAreAnsweredAloneAndOnlyAfterTheirHandshake)
     wrong.SendFrame(AgentPipeHandshake("Master-1_1_other"));
     ASSERT_TRUE(wrong.WaitForEnd());
     EXPECT_TRUE(log_.ReadAll().contains(
-        "ERROR TroubleshooterProxy: Troubleshooter with session id = 0 has version Master-1_1_other"));
+        "ERROR TroubleshooterProxy: Troubleshooter with session id = 4294967295 has version Master-1_1_other"));
 
     RawPipePeer first(pipe, RawPipePeer::Connecting);
     RawPipePeer second(pipe, RawPipePeer::Connecting);
@@ -225,7 +318,8 @@ TEST_F(AgentPipeForeignTest, AnotherUsersAgentReadsStateButItsWritesAreRefused)
             return 11;
         agent.SendFrame(AgentPipeCall(RemoteInvoker::Request, "SetLedTurnedOn", !led));
         agent.SendFrame(AgentPipeCall(RemoteInvoker::Request, "StopService"));
-        for (QString const call : {"SetLedTurnedOn", "StopService"})
+        agent.SendFrame(AgentPipeCall(RemoteInvoker::Request, "ProcessAgentSessionDeactivated"));
+        for (QString const call : {"SetLedTurnedOn", "StopService", "ProcessAgentSessionDeactivated"})
         {
             AgentPipeFrame const answer = AgentPipeParse(agent.WaitForFrame());
             if (answer.kind != RemoteInvoker::Response || answer.name != call || !answer.arguments.isEmpty())
@@ -239,6 +333,7 @@ TEST_F(AgentPipeForeignTest, AnotherUsersAgentReadsStateButItsWritesAreRefused)
     EXPECT_EQ(ServiceSettings::IsLedTurnedOn(), led);
     EXPECT_TRUE(log_.ReadAll().contains("WARN  AgentProxy: SetLedTurnedOn refused to uid 65534"));
     EXPECT_TRUE(log_.ReadAll().contains("WARN  AgentProxy: StopService refused to uid 65534"));
+    EXPECT_TRUE(log_.ReadAll().contains("WARN  AgentProxy: ProcessAgentSessionDeactivated refused to uid 65534"));
     EXPECT_EQ(TakeProgramStarts(), QStringList());
 }
 

@@ -1,4 +1,9 @@
+#include "Basis/Network/Messages/IncomingSmsMessages.h"
+#include "Basis/System/RuntimePaths.h"
 #include "Basis/System/Settings.h"
+#include "ModemLink/Network/MessageManager.h"
+#include "ModemLink/Network/NetworkProfileManager.h"
+#include "Service/MainService.h"
 #include "Service/ServiceContent.h"
 #include "Service/ServiceSettings.h"
 #include "tests/support/QtPrinters.h"
@@ -9,6 +14,7 @@
 #include <QProcess>
 #include <QThread>
 #include <csignal>
+#include <sys/stat.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -226,6 +232,52 @@ TEST_F(ServiceProgramTest, RunByAnotherUserItHonoursTheWritesOfThatUsersAgent)
     QString const log = ReadLog();
     EXPECT_FALSE(log.contains("refused")) << qPrintable(log);
     EXPECT_TRUE(log.contains("SID = 65534")) << qPrintable(log);
+}
+
+// The stores hold a message and a profile with credentials: root's agent
+// receives them, an agent of another user without a session the same calls
+// with the texts, numbers and credentials empty.
+TEST_F(ServiceProgramTest, AnotherUsersAgentGetsNoMessageTextNumberOrProfileCredential)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "needs root to run an agent as another user";
+    ::chmod(QFile::encodeName(System::RuntimePaths::GetRoot()).constData(), 0755);
+    Network::MessageManager messages;
+    messages.Load(ServiceSettings::GetInstallLocation() + MainService::MESSAGE_MANAGER_DATA_FILENAME);
+    auto sms = QSharedPointer<Network::Messages::IncomingSimpleSmsMessage>::create();
+    sms->SetAddress("+79001234567");
+    sms->SetContent("Your code is 4711");
+    messages.AddMessage(sms);
+    messages.Save();
+    Network::NetworkProfileManager profiles;
+    Network::NetworkProfile profile("{7d4c}");
+    profile.name = "Work";
+    profile.apn = "internet.work";
+    profile.userName = "apn-user";
+    profile.password = "S3cret-APN-pass";
+    profiles.AddChangeNetworkProfile(profile);
+    ASSERT_TRUE(profiles.Save(ServiceSettings::GetInstallLocation() + MainService::NETWORK_PROFILE_MANAGER_DATA_FILENAME));
+    Start({});
+
+    int exitCode = 0;
+    QString const script = "expect NotifyNetworkProfileListUpdated\n";
+    QString const own = ServiceProgramFakeAgent({}, script.toUtf8(), &exitCode);
+    EXPECT_EQ(exitCode, 0) << qPrintable(own);
+    EXPECT_TRUE(own.contains("UpdateNetworkMessages([\"+79001234567\" \"Your code is 4711\"])")) << qPrintable(own);
+    EXPECT_TRUE(own.contains("\"Work\" user=\"apn-user\" password=\"S3cret-APN-pass\"")) << qPrintable(own);
+
+    QString const foreign = ServiceProgramFakeAgent({}, script.toUtf8(), &exitCode, ServiceProgramAsNobody);
+    EXPECT_EQ(exitCode, 0) << qPrintable(foreign);
+    EXPECT_TRUE(foreign.contains("UpdateNetworkMessages([])")) << qPrintable(foreign);
+    EXPECT_TRUE(foreign.contains("\"Work\" user=\"\" password=\"\"")) << qPrintable(foreign);
+    for (char const* value : {"+79001234567", "4711", "apn-user", "S3cret-APN-pass"})
+        EXPECT_FALSE(foreign.contains(value)) << value;
+    Terminate();
+    EXPECT_EQ(Finish(), 0);
+    QString const log = ReadLog();
+    EXPECT_TRUE(log.contains("WARN  AgentProxy: personal data of SetDeviceInfoMain withheld from uid 65534"))
+        << qPrintable(log);
+    EXPECT_FALSE(log.contains("S3cret-APN-pass"));
 }
 
 // Without a modem the null device is the main device: the states follow the requests alone.

@@ -36,6 +36,24 @@ TEST_F(SimAndNetworkListTest, SecretsReachTheDeviceButTheTraceShowsOnlyStars)
         EXPECT_FALSE(log.contains(secret)) << secret;
 }
 
+// A malformed code would cost the SIM a try: the device never sees one.
+TEST_F(SimAndNetworkListTest, MalformedCodesNeverReachTheDeviceAndTheAgentHearsTheFailure)
+{
+    Start();
+    AdoptModem(Network::DEVICE_STATE_PasswordRequired);
+    modem_->ClearRequests();
+    EXPECT_EQ(CallsOf([this] { ASSERT_TRUE(agent_->RunLine("request EnterDevicePassword s:" + QString(5000, '7'))); }),
+              QStringList{"ProcessEnterDevicePasswordFailed (0 bytes)"});
+    EXPECT_EQ(CallsOf([this] { ASSERT_TRUE(agent_->RunLine("request ResetDevicePassword s:8011447 s:2468")); }),
+              QStringList{"ProcessResetDevicePasswordFailed (0 bytes)"});
+    EXPECT_EQ(CallsOf([this] { ASSERT_TRUE(agent_->RunLine("request EnterDeviceCardUnlockCode s:99g7")); }),
+              QStringList{"ProcessEnterDeviceCardUnlockCodeFailed (0 bytes)"});
+    EXPECT_EQ(modem_->Requests(), QStringList());
+    Send("EnterDeviceCardUnlockCode s:99aF");
+    EXPECT_EQ(modem_->Requests(), QStringList{"EnterCardUnlockCode(99aF)"});
+    EXPECT_FALSE(log_.ReadAll().contains("8011447"));
+}
+
 TEST_F(SimAndNetworkListTest, ACompletionSendsTheRefreshedRecordThenTheOutcomeToEveryAgent)
 {
     Start();

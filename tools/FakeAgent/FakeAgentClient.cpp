@@ -3,6 +3,9 @@
 #include "Basis/Communication/PipeProtocol.h"
 #include "Basis/Communication/RemoteInvoker.h"
 #include "Basis/Communication/SerializationException.h"
+#include "Basis/Network/DeviceInfo.h"
+#include "Basis/Network/Message.h"
+#include "Basis/Network/NetworkProfile.h"
 #include "Basis/Network/NetworkStatistics.h"
 #include "Basis/System/DateTime.h"
 
@@ -22,8 +25,9 @@ namespace {
 
 // Argument letters of the calls whose arguments are printed: b bool, i 32-bit
 // integer, s text, L text list, M text map, K map of network codes to names,
-// D time (seconds since 1970), N a link's address, network and PIN tries.
-// Other calls show their byte count.
+// D time (seconds since 1970), N a link's address, network and PIN tries,
+// I a device's model and identities, V messages' numbers and texts, P
+// profiles' names and credentials. Other calls show their byte count.
 QHash<QString, QString> const& Signatures()
 {
     static QHash<QString, QString> const signatures{
@@ -41,7 +45,9 @@ QHash<QString, QString> const& Signatures()
         {"SetConnectedTime", "D"},       {"SetTimeToStartConnecting", "D"},
         {"SetNetworkStatisticsMain", "N"}, {"SetNetworkStatisticsWifi", "N"},
         {"SetNetworkStatisticsFixed", "N"}, {"SetWifiConnectedTime", "D"},
-        {"SetFixedConnectedTime", "D"},  {"ProcessNetworkListRetrievalCompleted", "bK"}};
+        {"SetFixedConnectedTime", "D"},  {"ProcessNetworkListRetrievalCompleted", "bK"},
+        {"SetDeviceInfoMain", "I"},      {"UpdateNetworkMessages", "V"},
+        {"NotifyNetworkProfileListUpdated", "P"}};
     return signatures;
 }
 
@@ -86,6 +92,31 @@ QString FakeAgentClient::ReadArgument(QChar letter, ProtocolMessage& message)
         Network::NetworkStatistics::Deserialize(message, value);
         return "ip=" + Quoted(value.ipAddress) + " network=" + Quoted(value.networkName) +
                " pinTries=" + QString::number(value.pinTriesRemained);
+    }
+    case 'I':
+    {
+        Network::DeviceInfo value;
+        Network::DeviceInfo::Deserialize(message, value);
+        return "model=" + Quoted(value.modelName) + " imei=" + Quoted(value.imei) + " iccid=" + Quoted(value.iccid) +
+               " imsi=" + Quoted(value.imsi);
+    }
+    case 'V':
+    {
+        QVector<QSharedPointer<Network::Message>> value;
+        message >> value;
+        QStringList texts;
+        for (QSharedPointer<Network::Message> const& item : value)
+            texts << (item ? Quoted(item->GetAddress()) + ' ' + Quoted(item->GetContent()) : QString("null"));
+        return '[' + texts.join(", ") + ']';
+    }
+    case 'P':
+    {
+        QList<Network::NetworkProfile> value;
+        message >> value;
+        QStringList profiles;
+        for (Network::NetworkProfile const& item : value)
+            profiles << Quoted(item.name) + " user=" + Quoted(item.userName) + " password=" + Quoted(item.password);
+        return '[' + profiles.join(", ") + ']';
     }
     case 'L':
     {
