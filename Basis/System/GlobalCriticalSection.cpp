@@ -74,6 +74,7 @@ void GlobalCriticalSection::Lock()
         LOG_ERROR(Type::GetShortName<GlobalCriticalSection>() << ": Error locking a file: " << SystemErrorText(error));
         return;
     }
+    locked_ = true;
     LOG_INFO(Type::GetShortName<GlobalCriticalSection>() << ": Locked: " << path_);
 }
 
@@ -87,6 +88,7 @@ bool GlobalCriticalSection::TryLock()
                                                                   << SystemErrorText(error));
         return false;
     }
+    locked_ = true;
     LOG_INFO(Type::GetShortName<GlobalCriticalSection>() << ": Locked: " << path_);
     return true;
 }
@@ -109,6 +111,9 @@ bool GlobalCriticalSection::TryLock(unsigned int seconds)
 
 void GlobalCriticalSection::Unlock()
 {
+    if (!locked_)
+        return;
+    locked_ = false;
     Flock(fd_, LOCK_UN);
     LOG_INFO(Type::GetShortName<GlobalCriticalSection>() << ": Unlocked: " << path_);
 }

@@ -103,7 +103,10 @@ TEST_F(GlobalCriticalSectionTest, LockTakenAtOnceIsOneLineAndAWaitForAnotherHold
         lock.Lock();
         EXPECT_EQ(LogText().count(": Locked: "), 1);
         EXPECT_FALSE(LogText().contains("Waiting for")) << LogText().toStdString();
+        lock.Unlock();
     }
+    // The destructor's unlock after the explicit one is no second line.
+    EXPECT_EQ(LogText().count(": Unlocked: "), 1);
     ForkedChild holder([](ChildChannel& channel) { return LockAgent(channel, false); });
     ASSERT_EQ(Ask(holder, 'T'), 'L');
     // The holder logs into the same file.
