@@ -1,10 +1,12 @@
-# Three build flavours, each in its own build folder:
+# Build flavours, each in its own build folder:
+#   release - optimised, no sanitizers: the programs and libraries that run
+#             (scripts/run, cmake --install), no tests or benchmarks
 #   test  - GCC, AddressSanitizer + UndefinedBehaviorSanitizer, unit and process tests
 #   bench - optimised, no sanitizers, Google Benchmark programs
 #   fuzz  - clang, libFuzzer targets with AddressSanitizer + UndefinedBehaviorSanitizer
 #   tsan  - GCC, ThreadSanitizer, the unit tests (scripts/tsan-threading)
-set(VELANTA_FLAVOUR "test" CACHE STRING "Build flavour: test, bench, fuzz or tsan")
-set_property(CACHE VELANTA_FLAVOUR PROPERTY STRINGS test bench fuzz tsan)
+set(VELANTA_FLAVOUR "test" CACHE STRING "Build flavour: release, test, bench, fuzz or tsan")
+set_property(CACHE VELANTA_FLAVOUR PROPERTY STRINGS release test bench fuzz tsan)
 
 if(VELANTA_FLAVOUR STREQUAL "test")
   if(NOT CMAKE_BUILD_TYPE)
@@ -19,7 +21,7 @@ elseif(VELANTA_FLAVOUR STREQUAL "tsan")
   endif()
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -O1 -g)
   add_link_options(-fsanitize=thread)
-elseif(VELANTA_FLAVOUR STREQUAL "bench")
+elseif(VELANTA_FLAVOUR STREQUAL "release" OR VELANTA_FLAVOUR STREQUAL "bench")
   if(NOT CMAKE_BUILD_TYPE)
     set(CMAKE_BUILD_TYPE Release CACHE STRING "" FORCE)
   endif()

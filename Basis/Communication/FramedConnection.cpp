@@ -30,6 +30,11 @@ qint64 FrameSize(ProtocolMessage const& message)
     return FrameCutter::HeaderLength + static_cast<qint64>(message.GetBufferLen());
 }
 
+bool HasPeerGone(int sendError)
+{
+    return sendError == EPIPE || sendError == ECONNRESET;
+}
+
 class CompletedSend : public System::AsyncResult<bool>
 {
 public:
@@ -268,7 +273,7 @@ FramedConnection::SendResult FramedConnection::Send(QSharedPointer<ProtocolMessa
     }
     CriticalSectionLock guard(sendLock_);
     if (IsDisconnected())
-        return FailSend();
+        return FailSend(true);
     qint64 offset = 0;
     if (queuedFrames_ == 0)
     {
@@ -277,7 +282,7 @@ FramedConnection::SendResult FramedConnection::Send(QSharedPointer<ProtocolMessa
         if (offset == size)
             return SendResult(new CompletedSend(true));
         if (offset < 0)
-            return FailSend();
+            return FailSend(HasPeerGone(errno));
     }
     if (queuedBytes_ + size - offset > MaxQueuedBytes)
     {
@@ -288,22 +293,27 @@ FramedConnection::SendResult FramedConnection::Send(QSharedPointer<ProtocolMessa
     }
     QSharedPointer<SingleThreadSynchronizeInvoke> const sender = GetSender();
     if (!sender)
-        return FailSend();
+        return FailSend(false);
     ++queuedFrames_;
     queuedBytes_ += size - offset;
     return sender->InvokeBegin(send_, message, offset);
 }
 
-FramedConnection::SendResult FramedConnection::FailSend()
+FramedConnection::SendResult FramedConnection::FailSend(bool connectionEnded)
 {
     FramedConnection::Disconnect();
-    ReportSendingFailed();
+    ReportSendingFailed(connectionEnded);
     return SendResult(new CompletedSend(false));
 }
 
-bool FramedConnection::ReportSendingFailed()
+bool FramedConnection::ReportSendingFailed(bool connectionEnded)
 {
-    repeatedLines_.Write("ERROR", className_ + ": Sending failed!!!");
+    // A peer that closed its end (an agent quitting) is no fault; why a connection
+    // ended otherwise was logged when it ended.
+    if (connectionEnded)
+        repeatedLines_.Write("     ", className_ + ": Sending failed: the connection has ended");
+    else
+        repeatedLines_.Write("ERROR", className_ + ": Sending failed!!!");
     return false;
 }
 
@@ -311,7 +321,9 @@ bool FramedConnection::SendRoutine(QSharedPointer<ProtocolMessage> message, qint
 {
     // The only writer while its frame is counted as queued.
     qint64 const size = FrameSize(*message);
-    bool const sent = !IsDisconnected() && WriteFrame(*message, offset, 0) == size;
+    bool const open = !IsDisconnected();
+    bool const sent = open && WriteFrame(*message, offset, 0) == size;
+    int const error = errno;
     {
         CriticalSectionLock guard(sendLock_);
         --queuedFrames_;
@@ -320,7 +332,7 @@ bool FramedConnection::SendRoutine(QSharedPointer<ProtocolMessage> message, qint
     if (sent)
         return true;
     FramedConnection::Disconnect();
-    return ReportSendingFailed();
+    return ReportSendingFailed(!open || HasPeerGone(error));
 }
 
 qint64 FramedConnection::WriteFrame(ProtocolMessage const& message, qint64 offset, int flags)

@@ -64,8 +64,8 @@ private:
     // queued bytes (then the connection is closed).
     SendResult Send(QSharedPointer<ProtocolMessage> const& message);
     // Closes the connection and reports a failed send.
-    SendResult FailSend();
-    bool ReportSendingFailed();
+    SendResult FailSend(bool connectionEnded);
+    bool ReportSendingFailed(bool connectionEnded);
     bool SendRoutine(QSharedPointer<ProtocolMessage> message, qint64 offset);
     // Writes the frame from offset on; with MSG_DONTWAIT in flags it stops
     // where the socket is full. The new offset, or -1 when the socket failed.

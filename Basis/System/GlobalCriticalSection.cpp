@@ -61,13 +61,20 @@ GlobalCriticalSection::~GlobalCriticalSection()
 
 void GlobalCriticalSection::Lock()
 {
-    LOG_INFO(Type::GetShortName<GlobalCriticalSection>() << ": Locking: " << path_);
-    if (Flock(fd_, LOCK_EX) != 0)
+    // One line for a lock taken at once; a wait for another holder gets its own.
+    int result = Flock(fd_, LOCK_EX | LOCK_NB);
+    if (result != 0 && errno == EWOULDBLOCK)
+    {
+        LOG_INFO(Type::GetShortName<GlobalCriticalSection>() << ": Waiting for: " << path_);
+        result = Flock(fd_, LOCK_EX);
+    }
+    if (result != 0)
     {
         int const error = errno;
         LOG_ERROR(Type::GetShortName<GlobalCriticalSection>() << ": Error locking a file: " << SystemErrorText(error));
         return;
     }
+    locked_ = true;
     LOG_INFO(Type::GetShortName<GlobalCriticalSection>() << ": Locked: " << path_);
 }
 
@@ -81,6 +88,7 @@ bool GlobalCriticalSection::TryLock()
                                                                   << SystemErrorText(error));
         return false;
     }
+    locked_ = true;
     LOG_INFO(Type::GetShortName<GlobalCriticalSection>() << ": Locked: " << path_);
     return true;
 }
@@ -103,6 +111,9 @@ bool GlobalCriticalSection::TryLock(unsigned int seconds)
 
 void GlobalCriticalSection::Unlock()
 {
+    if (!locked_)
+        return;
+    locked_ = false;
     Flock(fd_, LOCK_UN);
     LOG_INFO(Type::GetShortName<GlobalCriticalSection>() << ": Unlocked: " << path_);
 }

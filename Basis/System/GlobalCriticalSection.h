@@ -24,6 +24,9 @@ public:
 private:
     QString path_;
     int fd_;
+    // An unlock of what this object does not hold (the destructor's after an
+    // explicit one) is neither done nor logged.
+    bool locked_ = false;
 };
 
 } // namespace System

@@ -3,6 +3,7 @@
 #include "Basis/System/Folders.h"
 #include "Basis/System/LockFile.h"
 #include "Basis/System/Logger.h"
+#include "Basis/System/SettingsFileCache.h"
 #include "Basis/System/SettingsFileFormat.h"
 #include "Basis/System/SystemError.h"
 #include "Basis/System/Type.h"
@@ -115,15 +116,26 @@ SettingsFile::Content SettingsFile::Load(QMap<QString, QString>& values) const
         ::close(fd);
         return Content::Damaged;
     }
-    QByteArray const content = file.read(MaximumFileSize + 1);
+    if (status.st_size > MaximumFileSize)
+        return Content::Damaged;
+    QByteArray content = file.read(status.st_size + 1);
+    bool const grown = content.size() > status.st_size; // written in place meanwhile: not by our writers
+    if (grown)
+        content += file.read(MaximumFileSize + 1 - content.size());
     if (content.size() > MaximumFileSize || !SettingsFileFormat::Parse(content, values))
         return Content::Damaged;
+    if (!grown)
+        SettingsFileCache::GetInstance().Keep(path_, status, values);
     return Content::Valid;
 }
 
 QMap<QString, QString> SettingsFile::Read() const
 {
     QMap<QString, QString> values;
+    struct stat status{};
+    if (::lstat(QFile::encodeName(path_).constData(), &status) == 0 &&
+        SettingsFileCache::GetInstance().Find(path_, status, values))
+        return values;
     if (Load(values) != Content::Damaged)
         return values;
     // A writer may have replaced it meanwhile: decide under the lock.
@@ -176,7 +188,10 @@ bool SettingsFile::Update(std::function<bool(QMap<QString, QString>&)> const& ch
         SetAside();
     if (!change(values))
         return true;
-    return Store(values);
+    bool const stored = Store(values);
+    // The replaced file's inode is free again: what was kept from it must not match a later file.
+    SettingsFileCache::GetInstance().Drop(path_);
+    return stored;
 }
 
 bool SettingsFile::Store(QMap<QString, QString> const& values) const

@@ -7,10 +7,10 @@
 namespace Zorv {
 namespace System {
 
-// One settings file of a domain and scope. Every read goes to the disk, so other
-// processes' writes are seen; every change is a whole new file renamed over the
-// old one under an flock on "<file>.lock", so no reader sees half a file and no
-// writer loses another's change.
+// One settings file of a domain and scope. A read goes to the disk whenever the
+// file changed (SettingsFileCache), so other processes' writes are seen; every
+// change is a whole new file renamed over the old one under an flock on
+// "<file>.lock", so no reader sees half a file and no writer loses another's change.
 class SettingsFile
 {
 public:

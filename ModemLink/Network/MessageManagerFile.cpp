@@ -188,7 +188,11 @@ void MessageManager::Load(QString const& path)
     catch (...)
     {
     }
-    LOG_WARN("Incorrect message data file");
+    bool const present = QFileInfo::exists(path);
+    if (present)
+        LOG_WARN("Incorrect message data file");
+    else
+        LOG_INFO("No message data file yet: " << path);
     {
         CriticalSectionLock guard(syncRoot_);
         regularMessages_.clear();
@@ -199,7 +203,7 @@ void MessageManager::Load(QString const& path)
         if (image.deletedReached)
             deletedMessages_ = WithoutMissing(image.deleted);
     }
-    if (QFileInfo::exists(path))
+    if (present)
         KeepAsideUnreadable(path);
 }
 

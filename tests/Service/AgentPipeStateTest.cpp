@@ -197,9 +197,9 @@ TEST_F(AgentPipeStateTest, AgentsThatLeaveMidPushCostNothingAndTheNextIsServedWh
     RawPipePeer agent(AgentProxy::PIPE_NAME, RawPipePeer::Connecting);
     agent.SendFrame(AgentPipeHandshake());
     EXPECT_EQ(AgentPipeNamesUntilAnswer(agent).size(), 23);
-    // A frame for a peer that has gone is the sender's to report; nothing else fails.
+    // A frame for a peer that has gone is no error; nothing else fails.
     QStringList const errors = log_.ReadAll().split('\n').filter("ERROR");
-    EXPECT_EQ(errors.size(), errors.filter("PipeProtocol: Sending failed").size()) << qPrintable(errors.join('\n'));
+    EXPECT_TRUE(errors.isEmpty()) << qPrintable(errors.join('\n'));
 }
 
 TEST_F(AgentPipeStateTest, AnIncomingSmsWithNoAgentIsFiledAndWrittenBeforeTheDeviceEventReturns)

@@ -21,9 +21,19 @@ namespace {
 char const* const Usage =
     "Usage: AgentScreenshots [--grab-display FILE] FOLDER\n"
     "Runs the agent's application object with its skin (no service link) and writes one PNG per\n"
-    "scene into FOLDER: the compact window in every view of its view decision, in English and\n"
-    "Russian. Without a display it draws offscreen; without VELANTA_ROOT it runs in a fresh\n"
-    "/tmp/vr.* root. --grab-display also saves the whole screen into FILE at the end.\n"
+    "scene into FOLDER, each scene in English (NAME_en.png) and in Russian (NAME_ru.png):\n"
+    "  Compact_VIEW, Detailed_VIEW       the compact and the detailed window in every view of their\n"
+    "                                    view decision (Compact_Connected, Detailed_PasswordRequired ...)\n"
+    "  Compact_PasswordRefused, Detailed_PasswordRefused   the PIN view after a refused PIN\n"
+    "  PasswordProtectionModeForm_PHASE, PasswordChangeForm_PHASE, PasswordResetForm_PHASE\n"
+    "                                    the PIN forms; PHASE: Empty, Tries (with the tries line), Error\n"
+    "  ProfileEditable, ProfileReadOnly  the network profile form\n"
+    "  SelectionReady, SelectionScanning, SelectionListFailed, SelectionFailed\n"
+    "                                    the network selection form in its phases\n"
+    "  Tab_SettingsRunning, Tab_SettingsStopped, Tab_AboutRunning, Tab_AboutStopped,\n"
+    "  Tab_Network3g, Tab_NetworkLte, Tab_Statistics   the detailed window's tabs\n"
+    "Without a display it draws offscreen; without VELANTA_ROOT it runs in a fresh /tmp/vr.* root.\n"
+    "--grab-display also saves the whole screen into FILE at the end.\n"
     "Exit code 1 when a scene names no unit or its window shows another view than expected.\n";
 
 // The agent lives only in here, so that its root can go afterwards.

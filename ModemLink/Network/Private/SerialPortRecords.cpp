@@ -3,6 +3,10 @@
 #include "ModemLink/Network/Private/UdevPointers.h"
 
 #include <QFileInfo>
+#include <QStringList>
+#include <dirent.h>
+#include <mutex>
+#include <sys/stat.h>
 
 namespace Zorv {
 namespace Network {
@@ -56,11 +60,49 @@ QList<SerialPortRecord> ReadTtys()
     return ports;
 }
 
+// Each tty's name with the inode of its device folder, which a device made anew
+// gets anew: one folder read and a stat per tty, where the udev enumeration
+// reads several files of each and of its parents.
+QStringList TtyIdentities()
+{
+    QStringList identities;
+    DIR* const folder = ::opendir("/sys/class/tty");
+    if (folder == nullptr)
+        return identities;
+    while (dirent const* entry = ::readdir(folder))
+    {
+        struct stat status{};
+        QByteArray const path = QByteArray("/sys/class/tty/") + entry->d_name;
+        if (entry->d_name[0] != '.' && ::stat(path.constData(), &status) == 0)
+            identities << QString::fromUtf8(entry->d_name) + ':' + QString::number(status.st_ino);
+    }
+    ::closedir(folder);
+    identities.sort();
+    return identities;
+}
+
+// The modem search looks once a second while no modem is open: the ttys are
+// enumerated again only when the set of tty devices changed.
+QList<SerialPortRecord> ReadTtysWhenChanged()
+{
+    static std::mutex lock;
+    static QStringList lastIdentities;
+    static QList<SerialPortRecord> lastTtys;
+    QStringList identities = TtyIdentities();
+    std::lock_guard<std::mutex> guard(lock);
+    if (identities.isEmpty() || identities != lastIdentities)
+    {
+        lastTtys = ReadTtys();
+        lastIdentities.swap(identities);
+    }
+    return lastTtys;
+}
+
 } // namespace
 
 QList<SerialPortRecord> ReadSerialPorts(QString const& extraPorts)
 {
-    QList<SerialPortRecord> ports = ReadTtys();
+    QList<SerialPortRecord> ports = ReadTtysWhenChanged();
     for (QString const& path : extraPorts.split(';', Qt::SkipEmptyParts))
     {
         if (QFileInfo::exists(path.trimmed()))

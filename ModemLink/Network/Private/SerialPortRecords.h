@@ -20,8 +20,8 @@ struct SerialPortRecord
     QString usbDevice;
 };
 
-// The ttys of the system (libudev), then the extra ports of the text ("a;b")
-// that exist, without ids.
+// The ttys of the system (libudev, read again only when a tty device came or
+// went), then the extra ports of the text ("a;b") that exist, without ids.
 QList<SerialPortRecord> ReadSerialPorts(QString const& extraPorts);
 
 } // namespace Private

@@ -220,7 +220,7 @@ TEST_F(HostilePeerTest, UnreadAnswersCloseTheConnectionAtTheBound)
     EXPECT_EQ(content.count("bytes wait to be sent and the peer reads none of them; closing the connection"), 1)
         << content.toStdString();
     // The queued answers fail with one line and a count, not one line each.
-    EXPECT_LE(content.count("Sending failed!!!\n"), 1) << content.toStdString();
+    EXPECT_LE(content.count("Sending failed: the connection has ended\n"), 1) << content.toStdString();
 }
 
 TEST_F(HostilePeerTest, SilentAndHalfSentFirstFramesAreClosedAfterTheLimit)
@@ -464,6 +464,8 @@ TEST_F(HostilePeerTest, RepeatedLinesComeOncePerConnectionWithACountAtItsEnd)
     QString const content = log_.ReadAll();
     EXPECT_EQ(content.count("Message is corrupted!!!"), 2) << content.toStdString();
     EXPECT_TRUE(content.contains("PipeProtocol: Message is corrupted!!! (999 more times)")) << content.toStdString();
-    EXPECT_EQ(content.count("Sending failed!!!"), 2) << content.toStdString();
-    EXPECT_TRUE(content.contains("PipeProtocol: Sending failed!!! (99 more times)")) << content.toStdString();
+    EXPECT_EQ(content.count("Sending failed: the connection has ended"), 2) << content.toStdString();
+    EXPECT_TRUE(content.contains("PipeProtocol: Sending failed: the connection has ended (99 more times)"))
+        << content.toStdString();
+    EXPECT_FALSE(content.contains("Sending failed!!!")) << "a peer that has gone is no error";
 }

@@ -5,11 +5,13 @@
 #include "Basis/System/Logger.h"
 #include "Basis/System/RuntimePaths.h"
 #include "tests/support/ForkedChild.h"
+#include "tests/support/RunUntil.h"
 
 #include <QFile>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace Zorv::System;
@@ -90,6 +92,32 @@ TEST_F(GlobalCriticalSectionTest, AnotherProcessHoldingTheLockKeepsUsOut)
 
     ASSERT_EQ(Ask(holder, 'U'), 'u');
     EXPECT_TRUE(lock.TryLock());
+    EXPECT_EQ(Ask(holder, 'T'), 'B');
+    EXPECT_EQ(holder.Wait(), 0);
+}
+
+TEST_F(GlobalCriticalSectionTest, LockTakenAtOnceIsOneLineAndAWaitForAnotherHolderOneMore)
+{
+    {
+        GlobalCriticalSection lock(LockName);
+        lock.Lock();
+        EXPECT_EQ(LogText().count(": Locked: "), 1);
+        EXPECT_FALSE(LogText().contains("Waiting for")) << LogText().toStdString();
+        lock.Unlock();
+    }
+    // The destructor's unlock after the explicit one is no second line.
+    EXPECT_EQ(LogText().count(": Unlocked: "), 1);
+    ForkedChild holder([](ChildChannel& channel) { return LockAgent(channel, false); });
+    ASSERT_EQ(Ask(holder, 'T'), 'L');
+    // The holder logs into the same file.
+    int const lockedBefore = LogText().count(": Locked: ");
+    GlobalCriticalSection lock(LockName);
+    std::thread waiter([&lock] { lock.Lock(); });
+    EXPECT_TRUE(RunUntil([] { return LogText().contains(": Waiting for: "); }));
+    EXPECT_EQ(Ask(holder, 'U'), 'u');
+    waiter.join();
+    EXPECT_EQ(LogText().count(": Locked: "), lockedBefore + 1);
+    EXPECT_EQ(LogText().count(": Waiting for: "), 1);
     EXPECT_EQ(Ask(holder, 'T'), 'B');
     EXPECT_EQ(holder.Wait(), 0);
 }

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <cstdio>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
@@ -228,8 +229,90 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedSettingsTest,
                          testing::Values(DamagedCase{"LineWithoutSeparator", "K=dword:1\nnonsense\n"},
                                          DamagedCase{"BadEscape", "K=dword:1\nX=\\q\n"},
                                          DamagedCase{"NotUtf8", "K=string:\xff\xfe\n"},
-                                         DamagedCase{"Binary", QByteArray("K=1\0\0\0", 6)}),
+                                         DamagedCase{"Binary", QByteArray("K=1\0\0\0", 6)},
+                                         DamagedCase{"LargerThanTheMaximum",
+                                                     "K=dword:1\nL=string:" + QByteArray(4 * 1024 * 1024, 'x')}),
                          [](testing::TestParamInfo<DamagedCase> const& info) { return std::string(info.param.name); });
+
+timespec ModificationTime(QString const& path)
+{
+    struct stat status{};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
+    return status.st_mtim;
+}
+
+void SetModificationTime(QString const& path, timespec const& time)
+{
+    timespec const times[2] = {time, time};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+// Polled settings are read from the disk only when the file changed. The proof
+// that an unchanged file is not read again: an in-place edit that keeps the
+// size and the modification time goes unseen.
+TEST_F(SettingsTest, FileIsReadAgainOnlyWhenItsIdentityChanged)
+{
+    QFile::remove(UserFile());
+    Settings::SetUserDword("K", 1);
+    EXPECT_EQ(Settings::GetUserDword("K", 0), 1u);
+    timespec const written = ModificationTime(UserFile());
+
+    ASSERT_TRUE(WriteTestFile(UserFile(), "K=dword:2\n"));
+    SetModificationTime(UserFile(), written);
+    EXPECT_EQ(Settings::GetUserDword("K", 0), 1u);
+
+    SetModificationTime(UserFile(), timespec{written.tv_sec, (written.tv_nsec + 1) % 1000000000});
+    EXPECT_EQ(Settings::GetUserDword("K", 0), 2u);
+}
+
+struct ChangeCase
+{
+    char const* name;
+    std::function<void(QString const& path, timespec const& written)> change;
+    uint32_t expected;
+};
+
+void PrintTo(ChangeCase const& value, std::ostream* out)
+{
+    *out << value.name;
+}
+
+class SettingsChangeTest : public SettingsTest, public testing::WithParamInterface<ChangeCase>
+{
+};
+
+TEST_P(SettingsChangeTest, ChangeIsSeenByTheNextRead)
+{
+    QFile::remove(UserFile());
+    Settings::SetUserDword("K", 1);
+    EXPECT_EQ(Settings::GetUserDword("K", 0), 1u);
+    GetParam().change(UserFile(), ModificationTime(UserFile()));
+    EXPECT_EQ(Settings::GetUserDword("K", 0), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, SettingsChangeTest,
+    testing::Values(
+        // Another writer's new file, even one of the same size and time.
+        ChangeCase{"RenamedInPlace",
+                   [](QString const& path, timespec const& written) {
+                       ASSERT_TRUE(WriteTestFile(path + ".new", "K=dword:3\n"));
+                       SetModificationTime(path + ".new", written);
+                       ASSERT_EQ(std::rename(QFile::encodeName(path + ".new").constData(),
+                                             QFile::encodeName(path).constData()),
+                                 0);
+                   },
+                   3u},
+        ChangeCase{"EditedInPlaceToAnotherSize",
+                   [](QString const& path, timespec const& written) {
+                       ASSERT_TRUE(WriteTestFile(path, "K=dword:40\n"));
+                       SetModificationTime(path, written);
+                   },
+                   40u},
+        ChangeCase{"RemovedFile", [](QString const& path, timespec const&) { ASSERT_TRUE(QFile::remove(path)); }, 0u},
+        ChangeCase{"WrittenByThisProcess", [](QString const&, timespec const&) { Settings::SetUserDword("K", 5); },
+                   5u}),
+    [](testing::TestParamInfo<ChangeCase> const& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsTest, DomainThatIsNoFileNameIsNeverStored)
 {

@@ -104,7 +104,7 @@ TEST(MessageManagerFileTest, EmptyStoreIs36BytesAndPrivate)
     LogCapture log;
     QString const path = MessageManager::GetDefaultFilePath();
     MessageManager store;
-    store.Load(path); // missing: reported, nothing kept aside
+    store.Load(path); // missing, as at the first start: no warning, nothing kept aside
     // Every SMS will be in it: its user only, whatever the umask.
     mode_t const previous = ::umask(0);
     store.Save();
@@ -114,12 +114,13 @@ TEST(MessageManagerFileTest, EmptyStoreIs36BytesAndPrivate)
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0600u);
     EXPECT_FALSE(QFile::exists(path + ".bad"));
-    EXPECT_EQ(log.ReadAll().count("Incorrect message data file"), 1);
+    EXPECT_TRUE(log.ReadAll().contains("No message data file yet: " + path));
+    EXPECT_FALSE(log.ReadAll().contains("WARN"));
 
     MessageManager loaded;
     loaded.Load(path);
     EXPECT_TRUE(loaded.GetMessages().isEmpty());
-    EXPECT_EQ(log.ReadAll().count("Incorrect message data file"), 1);
+    EXPECT_FALSE(log.ReadAll().contains("WARN"));
 }
 
 TEST(MessageManagerFileTest, HandMadeStreamRoundTripsAndStaysLinked)

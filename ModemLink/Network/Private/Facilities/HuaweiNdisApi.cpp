@@ -1,6 +1,9 @@
 #include "ModemLink/Network/Private/Facilities/HuaweiNdisApi.h"
 
 #include "Basis/System/IO/Path.h"
+#include "Basis/System/Logger.h"
+
+#include <QFileInfo>
 
 namespace Zorv {
 namespace Network {
@@ -29,7 +32,14 @@ HuaweiNdisApi::HuaweiNdisApi(QString const& directory)
       NdisUnRegisterCallbackEx(nullptr),
       isInitialized_(false)
 {
-    if (!Load(System::IO::Path::Combine(System::IO::Path::Combine(directory, "Huawei"), "libNDIS.so")))
+    QString const path = System::IO::Path::Combine(System::IO::Path::Combine(directory, "Huawei"), "libNDIS.so");
+    // The maker ships the library for other systems only: here its absence is the normal case.
+    if (!QFileInfo::exists(path))
+    {
+        LOG_INFO("HuaweiNdisApi: no NDIS library at " << path << "; modems in NDIS mode cannot connect");
+        return;
+    }
+    if (!Load(path))
         return;
     isInitialized_ = Bind(*this, "NdisConnect", &NdisConnect) && Bind(*this, "NdisDisconnect", &NdisDisconnect) &&
                      Bind(*this, "NdisGetConnState", &NdisGetConnState) && Bind(*this, "NdisOpen", &NdisOpen) &&

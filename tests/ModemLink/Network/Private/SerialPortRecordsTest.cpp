@@ -3,6 +3,8 @@
 #include "tests/support/TestFiles.h"
 #include "tests/support/UmockdevRun.h"
 
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 #include <algorithm>
 
@@ -58,6 +60,15 @@ E: SUBSYSTEM=tty
 E: DEVNAME=/dev/ttyS0
 )";
 
+// Runs the named test again under umockdev-run, where it takes its inside branch.
+void ExpectPassedOverTheDeviceTree(char const* testName)
+{
+    int exitCode = -1;
+    QByteArray const output = UmockdevRun::Run(SerialPortsDeviceTree, testName, exitCode);
+    EXPECT_EQ(exitCode, 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+}
+
 TEST(SerialPortRecordsTest, PreparedDeviceTreeGivesIdsAndInterfaces)
 {
     if (UmockdevRun::IsInside())
@@ -89,11 +100,40 @@ TEST(SerialPortRecordsTest, PreparedDeviceTreeGivesIdsAndInterfaces)
     }
     if (!UmockdevRun::IsAvailable())
         GTEST_SKIP() << "umockdev-run is missing (scripts/install-deps installs it)";
-    int exitCode = -1;
-    QByteArray const output =
-        UmockdevRun::Run(SerialPortsDeviceTree, "SerialPortRecordsTest.PreparedDeviceTreeGivesIdsAndInterfaces", exitCode);
-    EXPECT_EQ(exitCode, 0) << output.toStdString();
-    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    ExpectPassedOverTheDeviceTree("SerialPortRecordsTest.PreparedDeviceTreeGivesIdsAndInterfaces");
+}
+
+QStringList Nodes(QList<SerialPortRecord> const& ports)
+{
+    QStringList nodes;
+    for (SerialPortRecord const& port : ports)
+        nodes << port.node + "=" + QString::number(port.vendorId, 16);
+    nodes.sort();
+    return nodes;
+}
+
+// The search asks once a second: an unchanged set of ttys is not enumerated
+// again (an attribute edited behind udev's back stays unseen), a tty that goes is.
+TEST(SerialPortRecordsTest, TtysAreEnumeratedAgainOnlyWhenATtyComesOrGoes)
+{
+    if (UmockdevRun::IsInside())
+    {
+        QString const sys = qEnvironmentVariable("UMOCKDEV_DIR") + "/sys";
+        QString const modem = sys + "/devices/pci0000:00/0000:00:14.0/usb1/1-2";
+        QStringList const all{"/dev/ttyS0=0", "/dev/ttyUSB0=12d1", "/dev/ttyUSB1=12d1", "/dev/ttyUSB2=12d1"};
+        EXPECT_EQ(Nodes(ReadSerialPorts("")), all);
+
+        ASSERT_TRUE(Zorv::Testing::WriteTestFile(modem + "/idVendor", "19d2\n"));
+        EXPECT_EQ(Nodes(ReadSerialPorts("")), all);
+
+        ASSERT_TRUE(QFile::remove(sys + "/class/tty/ttyUSB2"));
+        ASSERT_TRUE(QDir(modem + "/1-2:1.2").removeRecursively());
+        EXPECT_EQ(Nodes(ReadSerialPorts("")), QStringList({"/dev/ttyS0=0", "/dev/ttyUSB0=19d2", "/dev/ttyUSB1=19d2"}));
+        return;
+    }
+    if (!UmockdevRun::IsAvailable())
+        GTEST_SKIP() << "umockdev-run is missing (scripts/install-deps installs it)";
+    ExpectPassedOverTheDeviceTree("SerialPortRecordsTest.TtysAreEnumeratedAgainOnlyWhenATtyComesOrGoes");
 }
 
 // Whatever the machine has is read without trouble; extra ports follow while they exist.

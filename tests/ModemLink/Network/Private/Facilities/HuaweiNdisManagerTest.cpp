@@ -239,7 +239,10 @@ TEST_F(NdisUnusableTest, AMissingLibraryOrEntryPointLeavesEveryOperationUnavaila
     }
     EXPECT_EQ(Calls("NdisOpen"), 0);
     QString const log = log_.ReadAll();
-    EXPECT_TRUE(log.contains("Failed to load: "));
+    EXPECT_TRUE(log.contains("     HuaweiNdisApi: no NDIS library at " + System::RuntimePaths::GetRoot() +
+                             "/empty/Huawei/libNDIS.so; modems in NDIS mode cannot connect"))
+        << log.toStdString();
+    EXPECT_FALSE(log.contains("Failed to load: "));
     EXPECT_EQ(log.count("Called Connect when Huawei NDIS API is not initialized"), 2);
     EXPECT_EQ(log.count("Called Disconnect when Huawei NDIS API is not initialized"), 2);
     EXPECT_EQ(log.count("Called CheckExternalConnection when Huawei NDIS API is not initialized"), 2);
