@@ -9,6 +9,7 @@
 #include "ModemLink/Network/DeviceManager.h"
 #include "ModemLink/Network/Private/ComPortDevice.h"
 #include "ModemLink/Network/Private/Facilities/AtTimeBase.h"
+#include "ModemLink/Network/Private/SerialPortRecords.h"
 #include "tests/support/FakeModemProcess.h"
 #include "tests/support/ForkedChild.h"
 #include "tests/support/LogCapture.h"
@@ -131,6 +132,15 @@ protected:
         ASSERT_TRUE(modem.IsReady());
         Settings::SetGlobalString("ExtraSerialPorts", modem.GetPortPath("at") + ";" + modem.GetPortPath("modem"));
         manager_.Start();
+    }
+
+    // Lists the modem's ports once: a held port's search makes 200 checks, which
+    // would otherwise read the settings each.
+    static void ListPortsOnce(FakeModemProcess& modem)
+    {
+        QList<Zorv::Network::Private::SerialPortRecord> const ports =
+            Zorv::Network::Private::ReadSerialPorts(modem.GetPortPath("at") + ";" + modem.GetPortPath("modem"));
+        ComPortDevice::SetSerialPortSource([ports] { return ports; });
     }
 
     // A second process takes the lock of the modem's AT port and keeps it until told to quit.
