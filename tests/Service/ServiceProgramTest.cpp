@@ -52,7 +52,7 @@ protected:
     void Start(QStringList const& arguments, QProcessEnvironment const& environment = QProcessEnvironment::systemEnvironment(),
                ProgramsForNobody const* asNobody = nullptr)
     {
-        program_.setProcessEnvironment(environment);
+        program_.setProcessEnvironment(asNobody != nullptr ? asNobody->GetEnvironment(environment) : environment);
         program_.setProcessChannelMode(QProcess::ForwardedChannels);
         QStringList const command = ServiceProgramCommand("VelantaInternetService", asNobody) + arguments;
         program_.start(command.first(), command.mid(1));
@@ -188,6 +188,8 @@ QString ServiceProgramFakeAgent(QStringList const& arguments, QByteArray const& 
                                 ProgramsForNobody const* asNobody = nullptr)
 {
     QProcess agent;
+    if (asNobody != nullptr)
+        agent.setProcessEnvironment(asNobody->GetEnvironment(QProcessEnvironment::systemEnvironment()));
     QStringList const command = ServiceProgramCommand("FakeAgent", asNobody) + arguments;
     agent.start(command.first(), command.mid(1));
     agent.write(script);

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -70,6 +71,14 @@ bool NobodyReaches(QStringList const& programs, QStringList const& libraries)
     return child.Wait(HelperMilliseconds) == 0;
 }
 
+// The suppressions file the leak checker reads, when one is named.
+QString LeakSuppressions(QProcessEnvironment const& environment)
+{
+    QRegularExpressionMatch const named =
+        QRegularExpression("(?:^|:)suppressions=([^:]+)").match(environment.value("LSAN_OPTIONS"));
+    return named.hasMatch() && QFileInfo(named.captured(1)).isFile() ? named.captured(1) : QString();
+}
+
 // The paths the files have in the folder.
 QStringList InFolder(QString const& folder, QStringList const& files)
 {
@@ -110,7 +119,9 @@ ProgramsForNobody::ProgramsForNobody(QStringList const& programs) : folder_(GetB
         problem_ = "cannot open " + copyFolder_ + " to uid 65534";
         return;
     }
-    for (QString const& file : paths + libraries)
+    suppressions_ = LeakSuppressions(QProcessEnvironment::systemEnvironment());
+    QStringList const extras = suppressions_.isEmpty() ? QStringList() : QStringList{suppressions_};
+    for (QString const& file : paths + libraries + extras)
     {
         QString const copy = InFolder(copyFolder_, {file}).first();
         if (!QFile::copy(file, copy) || !QFile::setPermissions(copy, QFile::permissions(file)))
@@ -125,6 +136,17 @@ ProgramsForNobody::ProgramsForNobody(QStringList const& programs) : folder_(GetB
         return;
     }
     folder_ = copyFolder_;
+}
+
+QProcessEnvironment ProgramsForNobody::GetEnvironment(QProcessEnvironment environment) const
+{
+    if (folder_ == copyFolder_ && !suppressions_.isEmpty())
+    {
+        QString const options = environment.value("LSAN_OPTIONS");
+        environment.insert("LSAN_OPTIONS",
+                           QString(options).replace(suppressions_, InFolder(copyFolder_, {suppressions_}).first()));
+    }
+    return environment;
 }
 
 ProgramsForNobody::~ProgramsForNobody()

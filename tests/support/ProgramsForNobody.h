@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -24,10 +25,14 @@ public:
     QString const& GetProblem() const { return problem_; }
     // Where the user starts the program from.
     QString GetPath(QString const& program) const { return folder_ + "/" + program; }
+    // The environment to start them with: the leak checker's suppressions, which
+    // lie in the checkout too, are read from the copy.
+    QProcessEnvironment GetEnvironment(QProcessEnvironment environment) const;
 
 private:
     QString folder_;
     QString copyFolder_;
+    QString suppressions_;
     QString problem_;
 };
 
