@@ -3,9 +3,11 @@
 #include "Basis/System/Settings.h"
 #include "ModemLink/Network/MessageManager.h"
 #include "ModemLink/Network/NetworkProfileManager.h"
+#include "Service/Communication/TroubleshooterProxy.h"
 #include "Service/MainService.h"
 #include "Service/ServiceContent.h"
 #include "Service/ServiceSettings.h"
+#include "tests/support/ProgramsForNobody.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestRoot.h"
 
@@ -22,12 +24,21 @@
 
 using namespace Zorv;
 using Zorv::Testing::GetBuildBinaryDirectory;
+using Zorv::Testing::ProgramsForNobody;
 using Zorv::Testing::TestRoot;
 
 namespace {
 
 QString const ServiceProgramUnit = "com.zorv.VelantaInternet.Service.service";
 QString const ServiceProgramStopped = "---------------------- Service stopped ----------------------";
+
+// The command that starts a built program, as uid 65534 when programs for nobody are given.
+QStringList ServiceProgramCommand(QString const& program, ProgramsForNobody const* asNobody)
+{
+    if (asNobody == nullptr)
+        return {GetBuildBinaryDirectory() + "/" + program};
+    return {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", asNobody->GetPath(program)};
+}
 
 // The built service program under a root of its own, with logging on and a
 // recording systemctl where the program looks for systemctl.
@@ -42,15 +53,22 @@ protected:
         ASSERT_TRUE(QFile::copy(GetBuildBinaryDirectory() + "/FakeSystemctl", root_.GetPath() + "/bin/systemctl"));
     }
 
-    // The runner, when given, starts the program with its own arguments first.
+    // With programs for nobody the program runs from there as uid 65534.
     void Start(QStringList const& arguments, QProcessEnvironment const& environment = QProcessEnvironment::systemEnvironment(),
-               QStringList const& runner = {})
+               ProgramsForNobody const* asNobody = nullptr)
     {
-        program_.setProcessEnvironment(environment);
+        program_.setProcessEnvironment(asNobody != nullptr ? asNobody->GetEnvironment(environment) : environment);
         program_.setProcessChannelMode(QProcess::ForwardedChannels);
-        QStringList const command = runner + QStringList{GetBuildBinaryDirectory() + "/VelantaInternetService"} + arguments;
+        QStringList const command = ServiceProgramCommand("VelantaInternetService", asNobody) + arguments;
         program_.start(command.first(), command.mid(1));
         ASSERT_TRUE(program_.waitForStarted(60000));
+    }
+
+    // Its pipes listen once its start has run, which takes long on a loaded machine.
+    bool AwaitPipes()
+    {
+        QString const last = System::RuntimePaths::GetPipePath(Communication::TroubleshooterProxy::PIPE_NAME);
+        return WaitUntil([&last] { return QFile::exists(last); });
     }
 
     // The exit code, or -1000 when the program did not end by itself.
@@ -170,15 +188,14 @@ TEST_F(ServiceProgramTest, WithoutASwitchItRunsUntilSigtermAndStopsInOrder)
     EXPECT_EQ(TakeCalls(), QStringList());
 }
 
-// Runs a program as the unprivileged user 65534.
-QStringList const ServiceProgramAsNobody{"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-
 // The fake agent exits once its script has run; its output is what it received.
 QString ServiceProgramFakeAgent(QStringList const& arguments, QByteArray const& script, int* exitCode,
-                                QStringList const& runner = {})
+                                ProgramsForNobody const* asNobody = nullptr)
 {
     QProcess agent;
-    QStringList const command = runner + QStringList{GetBuildBinaryDirectory() + "/FakeAgent"} + arguments;
+    if (asNobody != nullptr)
+        agent.setProcessEnvironment(asNobody->GetEnvironment(QProcessEnvironment::systemEnvironment()));
+    QStringList const command = ServiceProgramCommand("FakeAgent", asNobody) + arguments;
     agent.start(command.first(), command.mid(1));
     agent.write(script);
     agent.closeWriteChannel();
@@ -189,6 +206,7 @@ QString ServiceProgramFakeAgent(QStringList const& arguments, QByteArray const& 
 TEST_F(ServiceProgramTest, AnAgentAndATroubleshooterAreServedOverThePipes)
 {
     Start({});
+    ASSERT_TRUE(AwaitPipes());
     int exitCode = 0;
     QString const agent = ServiceProgramFakeAgent(
         {"--session", "999", "--console"}, "request SetLedTurnedOn b:false\nexpect SetSettings\nexpect SetSettings\n", &exitCode);
@@ -216,11 +234,15 @@ TEST_F(ServiceProgramTest, RunByAnotherUserItHonoursTheWritesOfThatUsersAgent)
 {
     if (::getuid() != 0)
         GTEST_SKIP() << "needs root to run the service as another user";
+    ProgramsForNobody const programs({"VelantaInternetService", "FakeAgent"});
+    if (!programs.IsReady())
+        GTEST_SKIP() << programs.GetProblem().toStdString();
     ASSERT_EQ(QProcess::execute("chown", {"-R", "65534:65534", root_.GetPath()}), 0);
-    Start({}, QProcessEnvironment::systemEnvironment(), ServiceProgramAsNobody);
+    Start({}, QProcessEnvironment::systemEnvironment(), &programs);
+    ASSERT_TRUE(AwaitPipes());
     int exitCode = 0;
     QString const agent = ServiceProgramFakeAgent(
-        {}, "request SetLedTurnedOn b:false\nexpect SetSettings\nrequest StopService\n", &exitCode, ServiceProgramAsNobody);
+        {}, "request SetLedTurnedOn b:false\nexpect SetSettings\nrequest StopService\n", &exitCode, &programs);
     EXPECT_EQ(exitCode, 0) << qPrintable(agent);
     EXPECT_TRUE(agent.contains("SetSettings(false, false, true, false)\nanswer SetLedTurnedOn\n")) << qPrintable(agent);
     // The stop is its own program's run with "/stop", which asks systemctl.
@@ -284,6 +306,7 @@ TEST_F(ServiceProgramTest, AnotherUsersAgentGetsNoMessageTextNumberOrProfileCred
 TEST_F(ServiceProgramTest, AnAgentsScanConnectAndDisconnectMoveTheSharedState)
 {
     Start({});
+    ASSERT_TRUE(AwaitPipes());
     int exitCode = 0;
     QString const agent = ServiceProgramFakeAgent(
         {}, "expect SetState\nsend StartScanning\nexpect SetState\nsend StartConnecting\nexpect SetState\n"

@@ -1,11 +1,12 @@
 #include "tests/support/DeviceEmulatorProcess.h"
 
 #include "Basis/System/RuntimePaths.h"
+#include "tests/support/ForkedChild.h"
+#include "tests/support/ProgramsForNobody.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestRoot.h"
 
 #include <QElapsedTimer>
-#include <grp.h>
 #include <unistd.h>
 
 namespace Zorv {
@@ -32,19 +33,16 @@ QString DeviceEmulatorProcess::GetProgramPath()
 
 void DeviceEmulatorProcess::Process::setupChildProcess()
 {
-    if (runAsUid < 0)
-        return;
-    gid_t const group = static_cast<gid_t>(runAsUid);
-    uid_t const user = static_cast<uid_t>(runAsUid);
-    if (::setgroups(0, nullptr) != 0 || ::setgid(group) != 0 || ::setuid(user) != 0)
+    if (asNobody && !DropToNobody())
         ::_exit(70);
 }
 
-DeviceEmulatorProcess::DeviceEmulatorProcess(QStringList const& scenarioLines, bool useDefaultScenario, int runAsUid)
+DeviceEmulatorProcess::DeviceEmulatorProcess(QStringList const& scenarioLines, bool useDefaultScenario,
+                                             ProgramsForNobody const* asNobody)
     : consumed_(0), listening_(false)
 {
     QStringList arguments;
-    process_.runAsUid = runAsUid;
+    process_.asNobody = asNobody != nullptr;
     if (!useDefaultScenario)
     {
         QString const scenario = System::RuntimePaths::GetRoot() + "/scenario.jsonl";
@@ -52,7 +50,7 @@ DeviceEmulatorProcess::DeviceEmulatorProcess(QStringList const& scenarioLines, b
         arguments << "--scenario" << scenario;
     }
     process_.setProcessChannelMode(QProcess::SeparateChannels);
-    process_.start(GetProgramPath(), arguments);
+    process_.start(asNobody != nullptr ? asNobody->GetPath("DeviceEmulator") : GetProgramPath(), arguments);
     listening_ = WaitUntil(
         [this] {
             return !lines_.isEmpty() && lines_.first().startsWith("# listening ");

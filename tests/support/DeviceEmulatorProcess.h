@@ -9,6 +9,8 @@
 namespace Zorv {
 namespace Testing {
 
+class ProgramsForNobody;
+
 // The real DeviceEmulator program under the test's VELANTA_ROOT, driven through
 // its standard input and read from its output lines.
 class DeviceEmulatorProcess
@@ -16,9 +18,9 @@ class DeviceEmulatorProcess
 public:
     // Starts the emulator with a scenario of these lines (the built-in one when
     // useDefaultScenario), then waits until it listens or has ended.
-    // With a user id the program runs as that user (the test must be root).
+    // With programs for nobody it runs as uid 65534 from there (the test must be root).
     explicit DeviceEmulatorProcess(QStringList const& scenarioLines = {}, bool useDefaultScenario = false,
-                                   int runAsUid = -1);
+                                   ProgramsForNobody const* asNobody = nullptr);
     ~DeviceEmulatorProcess();
     DeviceEmulatorProcess(DeviceEmulatorProcess const&) = delete;
     DeviceEmulatorProcess& operator=(DeviceEmulatorProcess const&) = delete;
@@ -46,11 +48,11 @@ private:
     // Reads what is there, waiting at most until the deadline for more; false when nothing more can come.
     bool ReadMore(qint64 deadline);
 
-    // Drops to another user in the child before the program starts.
+    // Drops to uid 65534 in the child before the program starts.
     class Process : public QProcess
     {
     public:
-        int runAsUid = -1;
+        bool asNobody = false;
 
     protected:
         void setupChildProcess() override;

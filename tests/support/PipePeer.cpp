@@ -26,7 +26,8 @@ public:
     }
 };
 
-int const WaitMilliseconds = 20000;
+// Only guards against a hang: the test answers at once, later on a loaded machine.
+int const WaitMilliseconds = 90000;
 
 } // namespace
 

@@ -4,12 +4,14 @@
 #include "tests/support/TestFiles.h"
 #include "tests/support/ForkedChild.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ProgramsForNobody.h"
 #include "tests/support/TestRoot.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <grp.h>
+#include <optional>
 #include <sys/stat.h>
 
 using namespace Zorv::Communication;
@@ -22,10 +24,14 @@ using Zorv::Testing::ChildChannel;
 using Zorv::Testing::Endpoint;
 using Zorv::Testing::ForkedChild;
 using Zorv::Testing::LogCapture;
+using Zorv::Testing::ProgramsForNobody;
 using Zorv::Testing::RawLink;
 
 namespace {
 
+// Only guards against a hang: a connection, or a second program that starts and
+// makes its calls, takes well under a second, many times that on a loaded machine.
+int const HangGuardMilliseconds = 90000;
 
 // The listening side of a test: keeps the one connection it accepts.
 class Server
@@ -40,7 +46,7 @@ public:
     }
     ~Server() { PipeProtocol::StopListening(pipeName_); }
 
-    Endpoint* WaitForConnection() { return accepted_.WaitOne(10000) ? &endpoint_ : nullptr; }
+    Endpoint* WaitForConnection() { return accepted_.WaitOne(HangGuardMilliseconds) ? &endpoint_ : nullptr; }
 
 private:
     QString pipeName_;
@@ -144,8 +150,16 @@ TEST_P(PipeProtocolTwoProcesses, CallsArriveInOrderAndRequestsAreAnswered)
     QString const name = "Velanta_TwoProcess_Pipe";
     // An ordinary user must be able to reach the pipe folder inside the test root.
     ::chmod(QFile::encodeName(RuntimePaths::GetRoot()).constData(), 0755);
+    std::optional<ProgramsForNobody> nobodysPrograms;
+    if (asNobody)
+    {
+        nobodysPrograms.emplace(QStringList{"PipePeer"});
+        if (!nobodysPrograms->IsReady())
+            GTEST_SKIP() << nobodysPrograms->GetProblem().toStdString();
+    }
     Server server(name);
-    QByteArray const peer = QFile::encodeName(Zorv::Testing::GetBuildBinaryDirectory() + "/PipePeer");
+    QByteArray const peer = QFile::encodeName(
+        asNobody ? nobodysPrograms->GetPath("PipePeer") : Zorv::Testing::GetBuildBinaryDirectory() + "/PipePeer");
     QByteArray const pipeArgument = name.toLocal8Bit();
     QByteArray const countArgument = QByteArray::number(count);
     ForkedChild child([&](ChildChannel&) {
@@ -158,25 +172,25 @@ TEST_P(PipeProtocolTwoProcesses, CallsArriveInOrderAndRequestsAreAnswered)
     });
 
     Endpoint* const connection = server.WaitForConnection();
-    ASSERT_NE(connection, nullptr);
+    ASSERT_NE(connection, nullptr) << "the peer ended with " << child.Wait(0);
     PeerCredentials const credentials = connection->protocol->GetPeerCredentials();
     EXPECT_TRUE(credentials.known);
     EXPECT_EQ(credentials.uid, asNobody ? uid_t(65534) : ::getuid());
     EXPECT_EQ(credentials.pid, child.GetPid());
 
-    ASSERT_TRUE(connection->invoker.finished.WaitOne(20000));
+    ASSERT_TRUE(connection->invoker.finished.WaitOne(HangGuardMilliseconds));
     QList<int> expected;
     for (int i = 0; i < count; ++i)
         expected.append(i);
     EXPECT_EQ(connection->invoker.GetRecords(), expected);
 
     auto const reversed = connection->invoker.BeginInvoke<QString>("Reverse", QString("abc"));
-    ASSERT_TRUE(reversed->Wait(20000));
+    ASSERT_TRUE(reversed->Wait(HangGuardMilliseconds));
     EXPECT_TRUE(reversed->IsCompleted());
     EXPECT_EQ(reversed->EndInvoke(), QString("cba"));
 
     connection->protocol->Disconnect();
-    EXPECT_EQ(child.Wait(20000), 0);
+    EXPECT_EQ(child.Wait(HangGuardMilliseconds), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(AsRootAndAsNobody, PipeProtocolTwoProcesses, testing::Bool());

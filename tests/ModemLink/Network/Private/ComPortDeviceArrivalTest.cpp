@@ -198,6 +198,7 @@ TEST_F(ComPortPlugTest, ArrivalLeavesPermissionDenied)
     ComPortDevice::SetSecondMilliseconds(1);
     FakeModemProcess modem("huawei");
     std::unique_ptr<ForkedChild> holder = HoldPort(modem);
+    ListPortsOnce(modem);
     Plug(modem);
     ASSERT_TRUE(Await("PermissionDenied"));
     int const absent = Count("Absent");

@@ -9,6 +9,7 @@
 #include "ModemLink/Network/DeviceManager.h"
 #include "ModemLink/Network/Private/ComPortDevice.h"
 #include "ModemLink/Network/Private/Facilities/AtTimeBase.h"
+#include "ModemLink/Network/Private/SerialPortRecords.h"
 #include "tests/support/FakeModemProcess.h"
 #include "tests/support/ForkedChild.h"
 #include "tests/support/LogCapture.h"
@@ -41,6 +42,10 @@ using Zorv::Testing::ForkedChild;
 using Zorv::Testing::LogCapture;
 
 std::atomic<uint32_t> comPortDeviceNow{100000};
+
+// Only guards against a hang, far above the normal time: a held port's search
+// of 200 checks takes a few seconds alone and over 30 on a loaded machine.
+std::chrono::seconds const ComPortDeviceHangGuard(100);
 
 // Creeps by a millisecond a reading, so that a scan start and a report are never the same tick.
 [[maybe_unused]] uint32_t ComPortDeviceTicks()
@@ -129,6 +134,15 @@ protected:
         manager_.Start();
     }
 
+    // Lists the modem's ports once: a held port's search makes 200 checks, which
+    // would otherwise read the settings each.
+    static void ListPortsOnce(FakeModemProcess& modem)
+    {
+        QList<Zorv::Network::Private::SerialPortRecord> const ports =
+            Zorv::Network::Private::ReadSerialPorts(modem.GetPortPath("at") + ";" + modem.GetPortPath("modem"));
+        ComPortDevice::SetSerialPortSource([ports] { return ports; });
+    }
+
     // A second process takes the lock of the modem's AT port and keeps it until told to quit.
     static std::unique_ptr<ForkedChild> HoldPort(FakeModemProcess& modem)
     {
@@ -152,11 +166,10 @@ protected:
         changed_.notify_all();
     }
 
-    // A generous limit only guards against a hang.
     bool Await(QString const& entry, int count = 1)
     {
         std::unique_lock<std::mutex> lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::seconds(30), [&] { return states_.count(entry) >= count; });
+        return changed_.wait_for(lock, ComPortDeviceHangGuard, [&] { return states_.count(entry) >= count; });
     }
 
     int Count(QString const& entry)
@@ -169,7 +182,8 @@ protected:
     static bool AwaitControllerPolls(FakeModemProcess& modem)
     {
         int const polls = modem.GetJournal().count("AT+COPS=3,2");
-        for (int i = 0; i < 3000; ++i)
+        auto const deadline = std::chrono::steady_clock::now() + ComPortDeviceHangGuard;
+        while (std::chrono::steady_clock::now() < deadline)
         {
             if (modem.GetJournal().count("AT+COPS=3,2") >= polls + 2)
                 return true;
@@ -181,7 +195,8 @@ protected:
     // The log is the only trace of a step that changes no state.
     bool AwaitLog(QString const& text, int count = 1)
     {
-        for (int i = 0; i < 3000; ++i)
+        auto const deadline = std::chrono::steady_clock::now() + ComPortDeviceHangGuard;
+        while (std::chrono::steady_clock::now() < deadline)
         {
             if (log_.ReadAll().count(text) >= count)
                 return true;

@@ -182,6 +182,7 @@ TEST_F(ComPortDeviceTest, HeldPortEndsInPermissionDeniedUntilItIsLetGo)
     ComPortDevice::SetSecondMilliseconds(1);
     FakeModemProcess modem("huawei");
     std::unique_ptr<ForkedChild> const holder = HoldPort(modem);
+    ListPortsOnce(modem);
     Plug(modem);
     ASSERT_TRUE(Await("PermissionDenied"));
     EXPECT_TRUE(modem.GetJournal().isEmpty());

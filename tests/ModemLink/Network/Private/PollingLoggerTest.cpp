@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <future>
+#include <memory>
 #include <gtest/gtest.h>
 
 using Zorv::Network::Private::PollingLogger;
@@ -25,15 +26,25 @@ QByteArray PollingLoggerRead(QString const& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The name comes from the second of construction: a probe made just before
+// names the old file, and both are made again until they share that second.
 TEST(PollingLoggerTest, NothingIsWrittenWhileOffAndAnOldFileGoes)
 {
-    PollingLogger const probe("ComPortTrace");
-    ASSERT_TRUE(WriteTestFile(probe.GetFilePath(), "old"));
-    PollingLogger logger("ComPortTrace");
-    ASSERT_EQ(logger.GetFilePath(), probe.GetFilePath());
-    EXPECT_FALSE(QFile::exists(logger.GetFilePath()));
-    logger.LogContent("AT");
-    EXPECT_FALSE(QFile::exists(logger.GetFilePath()));
+    std::unique_ptr<PollingLogger> logger;
+    while (!logger)
+    {
+        PollingLogger const probe("ComPortTrace");
+        ASSERT_TRUE(WriteTestFile(probe.GetFilePath(), "old"));
+        logger = std::make_unique<PollingLogger>("ComPortTrace");
+        if (logger->GetFilePath() != probe.GetFilePath())
+        {
+            QFile::remove(probe.GetFilePath());
+            logger.reset();
+        }
+    }
+    EXPECT_FALSE(QFile::exists(logger->GetFilePath()));
+    logger->LogContent("AT");
+    EXPECT_FALSE(QFile::exists(logger->GetFilePath()));
 }
 
 TEST(PollingLoggerTest, LinesAreStampedOwnerOnlyAndNamedByTime)

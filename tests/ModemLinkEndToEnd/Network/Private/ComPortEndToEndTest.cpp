@@ -68,8 +68,12 @@ TEST_F(ComPortEndToEndTest, UserRoadFromThePinToUnplugging)
     ASSERT_TRUE(Await("Scanning"));
     ASSERT_TRUE(Await("succeeded Velanta"));
 
+    // The dial's limit of 120 device seconds must outlast the stand-in pppd's
+    // start on a loaded machine: real seconds while it dials.
+    ComPortDevice::SetSecondMilliseconds(1000);
     device_->StartConnecting(QString());
     ASSERT_TRUE(Await("Connected"));
+    ComPortDevice::SetSecondMilliseconds(20);
     EXPECT_EQ(device_->RetrieveIpAddress(), "10.64.64.64");
     device_->UpdateNetworkStatisticsTraffic(statistics);
     long long const sentBefore = statistics.GetTotalBytesSent();
@@ -95,9 +99,11 @@ TEST_F(ComPortEndToEndTest, UserRoadFromThePinToUnplugging)
     ASSERT_TRUE(modem.Do("unplug"));
     manager_.ProcessGlobalDeviceRemoved(HuaweiPath);
     ASSERT_TRUE(Await("Absent", absent + 1));
-    ASSERT_TRUE(modem.Do("plug"));
+    // The notice before the port: the search that goes on while the device is
+    // absent would otherwise find it first, and the notice would find it present.
     int const found = Count("Scanning");
     manager_.ProcessGlobalDeviceInserted(HuaweiPath);
+    ASSERT_TRUE(modem.Do("plug"));
     ASSERT_TRUE(Await("Scanning", found + 1));
     EXPECT_TRUE(log_.ReadAll().contains("ComPortDevice: device detected"));
 }

@@ -6,6 +6,7 @@
 #include "tests/support/CaseName.h"
 #include "tests/support/DeviceEmulatorProcess.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ProgramsForNobody.h"
 #include "tests/support/RawPipePeer.h"
 #include "tests/support/WireBytes.h"
 
@@ -25,6 +26,7 @@ using Zorv::Testing::CaseName;
 using Zorv::Testing::DeviceEmulatorProcess;
 using Zorv::Testing::EmulatedWifiFixture;
 using Zorv::Testing::LogCapture;
+using Zorv::Testing::ProgramsForNobody;
 using Zorv::Testing::RawPipePeer;
 using Zorv::Testing::WireBytes;
 
@@ -165,13 +167,15 @@ TEST_F(DeviceEmulatorLinkTest, ListenerOfAnotherUserIsRefusedAndTheRetryGoesOn)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to run the emulator as another user";
-    uid_t const nobody = 65534;
+    ProgramsForNobody const programs({"DeviceEmulator"});
+    if (!programs.IsReady())
+        GTEST_SKIP() << programs.GetProblem().toStdString();
     // The other user must reach the root and create its socket in the pipe folder.
     ::chmod(QFile::encodeName(Zorv::System::RuntimePaths::GetRoot()).constData(), 0755);
     QString const pipes = Zorv::System::RuntimePaths::GetPipeDirectory();
     QDir().mkpath(pipes);
     ::chmod(QFile::encodeName(pipes).constData(), 0777);
-    DeviceEmulatorProcess emulator({}, false, static_cast<int>(nobody));
+    DeviceEmulatorProcess emulator({}, false, &programs);
     ASSERT_TRUE(emulator.IsListening()) << emulator.GetStandardError().toStdString();
 
     EXPECT_FALSE(Connect());
