@@ -263,6 +263,9 @@ TEST_F(ServiceProgramTest, AnotherUsersAgentGetsNoMessageTextNumberOrProfileCred
 {
     if (::getuid() != 0)
         GTEST_SKIP() << "needs root to run an agent as another user";
+    ProgramsForNobody const programs({"FakeAgent"});
+    if (!programs.IsReady())
+        GTEST_SKIP() << programs.GetProblem().toStdString();
     ::chmod(QFile::encodeName(System::RuntimePaths::GetRoot()).constData(), 0755);
     Network::MessageManager messages;
     messages.Load(ServiceSettings::GetInstallLocation() + MainService::MESSAGE_MANAGER_DATA_FILENAME);
@@ -280,6 +283,7 @@ TEST_F(ServiceProgramTest, AnotherUsersAgentGetsNoMessageTextNumberOrProfileCred
     profiles.AddChangeNetworkProfile(profile);
     ASSERT_TRUE(profiles.Save(ServiceSettings::GetInstallLocation() + MainService::NETWORK_PROFILE_MANAGER_DATA_FILENAME));
     Start({});
+    ASSERT_TRUE(AwaitPipes());
 
     int exitCode = 0;
     QString const script = "expect NotifyNetworkProfileListUpdated\n";
@@ -288,7 +292,7 @@ TEST_F(ServiceProgramTest, AnotherUsersAgentGetsNoMessageTextNumberOrProfileCred
     EXPECT_TRUE(own.contains("UpdateNetworkMessages([\"+79001234567\" \"Your code is 4711\"])")) << qPrintable(own);
     EXPECT_TRUE(own.contains("\"Work\" user=\"apn-user\" password=\"S3cret-APN-pass\"")) << qPrintable(own);
 
-    QString const foreign = ServiceProgramFakeAgent({}, script.toUtf8(), &exitCode, ServiceProgramAsNobody);
+    QString const foreign = ServiceProgramFakeAgent({}, script.toUtf8(), &exitCode, &programs);
     EXPECT_EQ(exitCode, 0) << qPrintable(foreign);
     EXPECT_TRUE(foreign.contains("UpdateNetworkMessages([])")) << qPrintable(foreign);
     EXPECT_TRUE(foreign.contains("\"Work\" user=\"\" password=\"\"")) << qPrintable(foreign);
