@@ -10,7 +10,6 @@
 #include <QFile>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace Zorv {
@@ -20,20 +19,19 @@ using System::GlobalCriticalSection;
 
 QString AgentContent::Prepare()
 {
-    GlobalCriticalSection contentLock(ContentDirectory::LOCK_NAME);
-    contentLock.Lock();
+    GlobalCriticalSection contentLock(ContentDirectory::LOCK_NAME, GlobalCriticalSection::FileUse::Existing);
+    bool const locked = ContentDirectory::Lock(contentLock, "the content-usage mark");
     QString const installLocation = AgentSettings::GetInstallLocation();
     QString const name = ContentDirectory::ChooseName(installLocation);
+    if (!locked)
+        return installLocation + name;
     QString const usageDirectory = ContentDirectory::GetUsageDirectory(name);
     if (!QDir(usageDirectory).exists())
         ContentDirectory::CreateUsageDirectory(usageDirectory);
     usageMark_ = usageDirectory + "/Agent_" + QString::number(QCoreApplication::applicationPid());
     // The usage folder is open to everyone: never follow what another user put
     // under the mark's name, and never change an existing file.
-    int const fd = ::open(QFile::encodeName(usageMark_).constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd >= 0)
-        ::close(fd);
-    else
+    if (!ContentDirectory::CreateUsageMark(usageMark_))
         LOG_ERROR("Failed to create content-usage file: " << usageMark_ << ": " << std::strerror(errno));
     contentLock.Unlock();
     return installLocation + name;
@@ -43,8 +41,9 @@ void AgentContent::Clean()
 {
     if (usageMark_.isEmpty())
         return;
-    GlobalCriticalSection contentLock(ContentDirectory::LOCK_NAME);
-    contentLock.Lock();
+    GlobalCriticalSection contentLock(ContentDirectory::LOCK_NAME, GlobalCriticalSection::FileUse::Existing);
+    if (!ContentDirectory::Lock(contentLock, "deleting the content-usage mark"))
+        return;
     if (::unlink(QFile::encodeName(usageMark_).constData()) != 0 && errno != ENOENT)
         LOG_ERROR("Failed to delete content-usage file: " << usageMark_ << ": " << std::strerror(errno));
     contentLock.Unlock();

@@ -31,7 +31,6 @@ char const* const InstallationIdKey = "InstallationId";
 char const* const UserInstallationIdKey = "UserInstallationId";
 char const* const StatPathIdKey = "StatPathID";
 char const* const UpdatePathIdKey = "UpdatePathID";
-char const* const TargetingCacheSection = "TargetingCache";
 uint32_t const NoPathId = 4294967295u;
 
 } // namespace
@@ -117,11 +116,6 @@ uint32_t AgentSettings::GetStatPathID()
 uint32_t AgentSettings::GetUpdatePathID()
 {
     return Settings::GetGlobalDword(UpdatePathIdKey, NoPathId);
-}
-
-QString AgentSettings::GetCachedTargetingParameter(QString const& name)
-{
-    return Settings::GetGlobalString(TargetingCacheSection, name, QString());
 }
 
 QString AgentSettings::GetInstallLocation()

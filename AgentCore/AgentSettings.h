@@ -33,7 +33,6 @@ public:
     static QString GetUserInstallationId();
     static uint32_t GetStatPathID();
     static uint32_t GetUpdatePathID();
-    static QString GetCachedTargetingParameter(QString const& name);
 
     // The folder of the installation's data, ending in "/".
     static QString GetInstallLocation();

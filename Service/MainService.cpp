@@ -7,6 +7,7 @@
 #include "Service/ServiceContent.h"
 #include "Service/ServiceFacade.h"
 #include "Service/Statistics/ServiceStatisticsManager.h"
+#include "Service/WifiNetworkJoiner.h"
 
 namespace Zorv {
 

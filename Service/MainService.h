@@ -29,6 +29,7 @@ class Message;
 }
 
 class ServiceContent;
+class WifiNetworkJoiner;
 
 // The background service: one per process. Its start routine builds the running
 // service (settings, facade and managers, content, installation files, timers)
@@ -97,8 +98,9 @@ public:
     void SetAutoNetworkSelection();
     // The user dismissed the service meter; runs on the caller's thread.
     void ProcessServiceMeterDiscarding();
-    // Joins an offered network with the password of the preferred-networks
-    // file; false (nothing run) for a name that is not on offer.
+    // Starts joining an offered network with the password of the
+    // preferred-networks file and returns; false (nothing run) for a name that
+    // is not on offer.
     bool JoinOfferedWifiNetwork(QString const& networkName);
 
     using NetworkMap = QMap<unsigned int, QString>;
@@ -283,6 +285,8 @@ private:
     void SwitchSideDevice(bool wifi, Network::DEVICE_KIND kind, bool on);
     void ProcessCurrentSideDeviceChanged(bool wifi, Network::DEVICE_KIND kind);
     void ClearOfferedWifiNetworks();
+    // Ends a Wi-Fi join still running; none starts after the stop began.
+    void EndWifiJoins();
     // Sends "ProcessAutomatic2g3gDisconnection" after dropping a 2G/3G/LTE link for Wi-Fi.
     void ApplyPreferWifi(Network::STATE mainState);
     // The traffic counted since the last write-back, into the settings.
@@ -328,6 +332,8 @@ private:
     // The listed Wi-Fi networks that were in range at the last completed check.
     QSet<QString> offeredWifiNetworks_;
     System::DateTime lastWifiNoticeTime_;
+    // Made at the first accepted offer, ended by the stop routine.
+    std::unique_ptr<WifiNetworkJoiner> wifiJoiner_;
     Network::STATE state_;
     bool connectionFailShown_;
     Network::WIFI_STATE wifiState_;

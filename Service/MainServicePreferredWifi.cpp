@@ -7,6 +7,7 @@
 #include "Service/Communication/AgentProxy.h"
 #include "Service/PreferredWifiNetworks.h"
 #include "Service/ServiceContent.h"
+#include "Service/ServiceFacade.h"
 #include "Service/WifiNetworkJoiner.h"
 
 namespace Zorv {
@@ -78,11 +79,27 @@ bool MainService::JoinOfferedWifiNetwork(QString const& networkName)
     for (PreferredWifiNetworks::Network const& network :
          PreferredWifiNetworks::Read(content_->GetServiceContentDir()))
     {
-        if (network.name == networkName)
-            return WifiNetworkJoiner::Join(network.name, network.password,
-                                           GetCurrentWifiDevice()->GetExternalConnectionAdapterId());
+        if (network.name != networkName)
+            continue;
+        QString const adapterId = GetCurrentWifiDevice()->GetExternalConnectionAdapterId();
+        CriticalSectionLock guard(lock_);
+        if (ServiceFacade::IsStopping())
+            return false;
+        if (!wifiJoiner_)
+            wifiJoiner_ = std::make_unique<WifiNetworkJoiner>();
+        wifiJoiner_->Start(network.name, network.password, adapterId);
+        return true;
     }
     return false;
+}
+
+void MainService::EndWifiJoins()
+{
+    std::unique_ptr<WifiNetworkJoiner> joiner;
+    {
+        CriticalSectionLock guard(lock_);
+        joiner.swap(wifiJoiner_);
+    }
 }
 
 } // namespace Zorv

@@ -172,6 +172,7 @@ void MainService::Invoker_OnStop()
     ServiceFacade::GetStatisticsManager()->Stop();
     Communication::TroubleshooterProxy::StopListening();
     Communication::AgentProxy::StopListening();
+    EndWifiJoins();
     UnsubscribeManagerEvents();
     ServiceFacade::GetUpdatesManager()->Stop();
     ServiceFacade::GetBalanceManager()->Stop();

@@ -5,6 +5,8 @@
 #include "Service/MainServiceQueue.h"
 
 #include "Basis/Network/DeviceConnectionMode.h"
+#include "Basis/System/CappedFile.h"
+#include "Basis/System/Folders.h"
 #include "Basis/System/RuntimePaths.h"
 #include "Service/Communication/AgentProxy.h"
 #include "Service/Facilities/BalanceManager.h"
@@ -14,7 +16,6 @@
 #include "Service/Statistics/ServiceStatisticsManager.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace Zorv {
 
@@ -27,6 +28,8 @@ using System::CriticalSectionLock;
 namespace {
 
 char const* const DeviceStatusFileName = "DeviceStatus.csv";
+// About three days of a line a second; the oldest part goes beyond it.
+qint64 const DeviceStatusFileCap = 1024 * 1024;
 
 bool RefreshesModes(STATE state)
 {
@@ -232,18 +235,13 @@ void MainService::WriteBackTrafficTotals()
 
 #undef ZORV_WRITE_LINK_TOTALS
 
-// In the service's log folder, one line per update; a file that cannot be
-// opened loses the line and nothing else.
+// In the service's log folder, one line per update, its owner's only (the
+// device id is built from the IMSI); a file that cannot be opened loses the
+// line and nothing else.
 void MainService::AppendDeviceStatusLine()
 {
     QString const folder = System::RuntimePaths::GetGlobalLogsDirectory();
-    QDir().mkpath(folder);
-    QFile file(QDir(folder).filePath(DeviceStatusFileName));
-    bool const created = !file.exists();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return;
-    if (created)
-        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    System::CreateFolderPath(folder);
     NetworkStatistics const& main = mainStatistics;
     QStringList const fields{System::DateTime::Now().FormatIso(true),
                              GetCurrentMainDevice()->GetDeviceInfo().GetDeviceId(),
@@ -259,7 +257,8 @@ void MainService::AppendDeviceStatusLine()
                              QString::number(main.serviceLevel),
                              main.hasNoServiceMeterData ? "True" : "False",
                              QString::number(wifiStatistics.signalQualityPercent)};
-    file.write((fields.join(';') + '\n').toUtf8());
+    System::AppendCapped(QDir(folder).filePath(DeviceStatusFileName), (fields.join(';') + '\n').toUtf8(),
+                         DeviceStatusFileCap, 0600);
 }
 
 } // namespace Zorv

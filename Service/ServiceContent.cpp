@@ -6,11 +6,13 @@
 #include "Basis/System/IO/File.h"
 #include "Basis/System/IO/IOException.h"
 #include "Basis/System/Logger.h"
+#include "Basis/System/SystemError.h"
 #include "ModemLink/Network/DeviceManager.h"
 #include "Service/ServiceSettings.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace Zorv {
@@ -44,7 +46,11 @@ void WriteUsageMark(QString const& usageDirectory, QString const& mark)
 {
     System::ContentDirectory::CreateUsageDirectory(usageDirectory);
     RemoveEntry(mark);
-    File::WriteAllBytes(mark, QByteArray(), false);
+    if (!System::ContentDirectory::CreateUsageMark(mark))
+    {
+        int const error = errno;
+        throw IOException("Cannot create \"" + mark + "\": " + System::SystemErrorText(error));
+    }
 }
 
 } // namespace
@@ -69,22 +75,25 @@ void ServiceContent::Invoker_PrepareContent()
     QString contentDir;
     QString mark;
     {
-        GlobalCriticalSection contentLock(CONTENT_LOCK_NAME);
-        contentLock.Lock();
+        GlobalCriticalSection contentLock(CONTENT_LOCK_NAME, GlobalCriticalSection::FileUse::Own);
+        bool const locked = System::ContentDirectory::Lock(contentLock, "the content-usage mark");
         QString const installLocation = ServiceSettings::GetInstallLocation();
         QString const name = ChooseContentDirectoryName(installLocation);
         QString const usageDirectory = GetContentUsageDirectory(name);
         contentDir = installLocation + name;
-        mark = usageDirectory + "/Service_" + QString::number(QCoreApplication::applicationPid());
-        try
+        if (locked)
         {
-            WriteUsageMark(usageDirectory, mark);
+            mark = usageDirectory + "/Service_" + QString::number(QCoreApplication::applicationPid());
+            try
+            {
+                WriteUsageMark(usageDirectory, mark);
+            }
+            catch (IOException const& error)
+            {
+                LOG_ERROR("Failed to create content-usage file: " << error.GetMessage());
+            }
+            contentLock.Unlock();
         }
-        catch (IOException const& error)
-        {
-            LOG_ERROR("Failed to create content-usage file: " << error.GetMessage());
-        }
-        contentLock.Unlock();
     }
     CriticalSectionLock guard(serviceLock_);
     contentDir_ = contentDir;
@@ -93,8 +102,11 @@ void ServiceContent::Invoker_PrepareContent()
 
 void ServiceContent::Invoker_CleanContent()
 {
-    GlobalCriticalSection contentLock(CONTENT_LOCK_NAME);
-    contentLock.Lock();
+    if (GetServiceContentUsageMark().isEmpty())
+        return;
+    GlobalCriticalSection contentLock(CONTENT_LOCK_NAME, GlobalCriticalSection::FileUse::Own);
+    if (!System::ContentDirectory::Lock(contentLock, "deleting the content-usage mark"))
+        return;
     try
     {
         File::SafeDelete(GetServiceContentUsageMark(), QString());

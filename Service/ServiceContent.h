@@ -13,7 +13,9 @@ namespace Zorv {
 // install location, else "Content", marked as used by this process with an
 // empty file "Service_<pid>" in its usage folder. Every choice and mark change
 // happens under the inter-process content lock that the agents, the
-// troubleshooter and the update installer take as well.
+// troubleshooter and the update installer take as well; the service makes
+// that lock's file, and a lock held beyond its time limit leaves the mark out
+// rather than stall the start or stop.
 class ServiceContent
 {
 public:

@@ -18,8 +18,6 @@ char const* const ServiceSettings::DEFAULT_SIGNAL_QUALITY_SPEED_TABLE =
 
 namespace {
 
-char const* const PhoneNumbersSection = "PhoneNumbers";
-char const* const TargetingCacheSection = "TargetingCache";
 
 // One overload per stored type: booleans, dwords (and enumerations held in
 // one), date-times and byte counters as qwords, strings.
@@ -90,11 +88,6 @@ QString PerModelKey(char const* key, QString const& text)
     return QString::fromLatin1(key).replace("%0", text);
 }
 
-QString PhoneNumberTimeKey(QString const& imsi)
-{
-    return imsi + "_LastUpdateTime";
-}
-
 } // namespace
 
 #define ZORV_DEFINE_GETTER(prefix, type, name, key, defaultValue)                                        \
@@ -119,37 +112,6 @@ uint32_t ServiceSettings::GetUpdateTriggersInterval()
 {
     uint32_t const seconds = Read(QStringLiteral("UpdateTriggersInterval"), 60u);
     return seconds == 0 ? 1 : seconds;
-}
-
-QString ServiceSettings::GetPhoneNumber(QString const& imsi)
-{
-    return Settings::GetGlobalString(PhoneNumbersSection, imsi, QString());
-}
-
-void ServiceSettings::SetPhoneNumber(QString const& imsi, QString const& number)
-{
-    Settings::SetGlobalString(PhoneNumbersSection, imsi, number);
-}
-
-DateTime ServiceSettings::GetPhoneNumberLastUpdateTime(QString const& imsi)
-{
-    uint64_t const never = static_cast<uint64_t>(DateTime::MinValue.GetSeconds());
-    return DateTime(static_cast<qint64>(Settings::GetGlobalQword(PhoneNumbersSection, PhoneNumberTimeKey(imsi), never)));
-}
-
-void ServiceSettings::SetPhoneNumberLastUpdateTime(QString const& imsi, DateTime const& time)
-{
-    Settings::SetGlobalQword(PhoneNumbersSection, PhoneNumberTimeKey(imsi), static_cast<uint64_t>(time.GetSeconds()));
-}
-
-QString ServiceSettings::GetCachedTargetingParameter(QString const& name)
-{
-    return Settings::GetGlobalString(TargetingCacheSection, name, QString());
-}
-
-void ServiceSettings::SetCachedTargetingParameter(QString const& name, QString const& value)
-{
-    Settings::SetGlobalString(TargetingCacheSection, name, value);
 }
 
 } // namespace Zorv

@@ -87,11 +87,13 @@ class ServiceSettings
 public:
     static char const* const DOMAIN;
     static char const* const MACHINE_ID_DOMAIN;
+    static char const* const IDENTITIES_DOMAIN;
     static char const* const DEFAULT_SIGNAL_QUALITY_SPEED_TABLE;
 
     ServiceSettings() = delete;
 
-    // Selects the domain and records the first start.
+    // Selects the domain, moves identities an earlier version kept in it to
+    // their own domain, and records the first start.
     static void InitializeSettings();
     // Whole local days since the first start, never negative.
     static int GetDaysFromFirstStart();
@@ -124,7 +126,9 @@ public:
     static int32_t GetSignalStrengthThreshold(QString const& text);
     static void SetSignalStrengthThreshold(int32_t threshold, QString const& text);
 
-    // Section "PhoneNumbers": the number under the IMSI, its time under "<IMSI>_LastUpdateTime".
+    // The subscriber's identities, in the domain IDENTITIES_DOMAIN that only
+    // the service reads (0600). Section "PhoneNumbers": the number under the
+    // IMSI, its time under "<IMSI>_LastUpdateTime".
     static QString GetPhoneNumber(QString const& imsi);
     static void SetPhoneNumber(QString const& imsi, QString const& number);
     static System::DateTime GetPhoneNumberLastUpdateTime(QString const& imsi);
@@ -139,6 +143,9 @@ public:
     static bool IsSamsungSupported() { return false; }
     static bool IsWifiAllowWlan() { return false; }
     static bool IsWifiAllowMuroc() { return false; }
+
+private:
+    static void MoveIdentitiesOutOfSharedDomain();
 };
 
 } // namespace Zorv

@@ -3,8 +3,14 @@
 #include "Basis/System/Environment.h"
 #include "Basis/System/IO/Directory.h"
 #include "Basis/System/IO/File.h"
+#include "Basis/System/Logger.h"
 
+#include <QFile>
 #include <QStringList>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Zorv {
 namespace System {
@@ -31,6 +37,30 @@ void ContentDirectory::CreateUsageDirectory(QString const& usageDirectory)
 {
     IO::Directory::Create(usageDirectory, false);
     IO::File::SetEmptyAcl(usageDirectory);
+}
+
+bool ContentDirectory::Lock(GlobalCriticalSection& contentLock, QString const& step)
+{
+    if (!contentLock.IsOpen() || contentLock.LockWithin(LOCK_TIME_LIMIT_MILLISECONDS))
+        return true;
+    LOG_ERROR("The content lock stayed held by another process for " << LOCK_TIME_LIMIT_MILLISECONDS / 1000 << " s; "
+                                                                     << step << " is left out");
+    return false;
+}
+
+bool ContentDirectory::CreateUsageMark(QString const& mark)
+{
+    int const fd = ::open(QFile::encodeName(mark).constData(),
+                          O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    struct stat status{};
+    bool const own = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid();
+    bool const made = own && ::fchmod(fd, 0644) == 0;
+    int const error = own ? errno : EPERM;
+    ::close(fd);
+    errno = error;
+    return made;
 }
 
 } // namespace System

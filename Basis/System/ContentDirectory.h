@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Basis/System/GlobalCriticalSection.h"
+
 #include <QString>
 
 namespace Zorv {
@@ -13,12 +15,26 @@ class ContentDirectory
 {
 public:
     static char const* const LOCK_NAME;
+    // Any user may hold the lock (a read-only open is enough): a program waits
+    // this long, far beyond an installer's switch of directories, then goes on
+    // without its mark rather than stall its start or stop.
+    static unsigned int const LOCK_TIME_LIMIT_MILLISECONDS = 30000;
+
+    // Takes the content lock within the time limit; when others keep it
+    // longer, an ERROR names the step left out and the answer is false. A lock
+    // file that could not be opened (already logged) leaves the step to go on
+    // unlocked, as nobody else can be in it.
+    static bool Lock(GlobalCriticalSection& contentLock, QString const& step);
 
     // "Content" or the "Content.*" directory whose name sorts last, letter case ignored.
     static QString ChooseName(QString const& installLocation);
     static QString GetUsageDirectory(QString const& contentName);
-    // Programs of every user write marks there: open to everyone, sticky.
+    // Programs of every user write marks there: open to everyone, sticky, on
+    // purpose; the folders above it 0755.
     static void CreateUsageDirectory(QString const& usageDirectory);
+    // An empty mark, 0644 whatever the umask. Never follows a link nor changes
+    // another user's file: false with errno set when it is not this process's.
+    static bool CreateUsageMark(QString const& mark);
 };
 
 } // namespace System

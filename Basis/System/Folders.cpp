@@ -10,13 +10,17 @@
 namespace Zorv {
 namespace System {
 
-namespace {
-
-// mkdir, then the wanted bits set on the new folder itself (never through a link).
 bool MakeFolder(QByteArray const& name, mode_t mode)
 {
     if (::mkdir(name.constData(), 0700) != 0)
-        return errno == EEXIST;
+    {
+        int const error = errno;
+        struct stat existing{};
+        if (error == EEXIST && ::stat(name.constData(), &existing) == 0 && S_ISDIR(existing.st_mode))
+            return true;
+        errno = error;
+        return false;
+    }
     int const fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -24,8 +28,6 @@ bool MakeFolder(QByteArray const& name, mode_t mode)
     ::close(fd);
     return true;
 }
-
-} // namespace
 
 bool CreateFolderPath(QString const& path, mode_t mode)
 {

@@ -6,6 +6,11 @@
 namespace Zorv {
 namespace System {
 
+// Creates one folder, then sets the bits on the new folder itself (never
+// through a link) whatever the umask. True when it was made or a folder
+// already stands there; otherwise errno tells why not.
+bool MakeFolder(QByteArray const& name, mode_t mode);
+
 // Creates the folder and its missing parents whatever the umask: parents 0755,
 // the folder itself with the given bits. Existing folders are left as they are.
 // False when the folder does not exist afterwards.

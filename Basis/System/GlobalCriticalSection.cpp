@@ -26,6 +26,9 @@ int Flock(int fd, int operation)
     return result;
 }
 
+// Short against a holder that lets go at once, long enough not to spin.
+unsigned int const LockRetryMilliseconds = 20;
+
 // A modem port's lock ("ZorvLCK_" and the port's file name): no other user
 // may keep the service from its modem by holding it.
 bool IsPortLock(QString const& name)
@@ -33,18 +36,35 @@ bool IsPortLock(QString const& name)
     return name.startsWith(QLatin1String("ZorvLCK_"));
 }
 
+int OpenFor(QString const& path, GlobalCriticalSection::FileUse use)
+{
+    switch (use)
+    {
+    case GlobalCriticalSection::FileUse::Own:
+        return OpenOwnLockFile(path);
+    case GlobalCriticalSection::FileUse::Existing:
+        return OpenExistingLockFile(path);
+    case GlobalCriticalSection::FileUse::Shared:
+        break;
+    }
+    return OpenLockFile(path);
+}
+
 } // namespace
 
-GlobalCriticalSection::GlobalCriticalSection(QString const& name) : path_(RuntimePaths::GetLockPath(name)), fd_(-1)
+GlobalCriticalSection::GlobalCriticalSection(QString const& name, FileUse use)
+    : path_(RuntimePaths::GetLockPath(name)), fd_(-1)
 {
     if (RuntimePaths::IsPlainFileName(name))
     {
         EnsureSharedLockFolder(RuntimePaths::GetLockDirectory());
-        fd_ = IsPortLock(name) ? OpenOwnLockFile(path_) : OpenLockFile(path_);
+        fd_ = OpenFor(path_, IsPortLock(name) ? FileUse::Own : use);
     }
     else
         errno = EINVAL;
-    if (ALARM_IF(fd_ < 0))
+    if (fd_ < 0 && errno == ENOENT && use == FileUse::Existing)
+        LOG_INFO(Type::GetShortName<GlobalCriticalSection>() << ": " << path_ << " is not made yet");
+    else if (ALARM_IF(fd_ < 0))
     {
         int const error = errno;
         LOG_ERROR(Type::GetShortName<GlobalCriticalSection>() << ": cannot open " << path_
@@ -107,6 +127,18 @@ bool GlobalCriticalSection::TryLock(unsigned int seconds)
         Environment::Sleep(pause);
     } while (static_cast<uint32_t>(Environment::GetTickCount() - start) < timeout);
     return false;
+}
+
+bool GlobalCriticalSection::LockWithin(unsigned int milliseconds)
+{
+    uint32_t const start = Environment::GetTickCount();
+    while (!TryLock())
+    {
+        if (fd_ < 0 || static_cast<uint32_t>(Environment::GetTickCount() - start) >= milliseconds)
+            return false;
+        Environment::Sleep(static_cast<int>(LockRetryMilliseconds));
+    }
+    return true;
 }
 
 void GlobalCriticalSection::Unlock()

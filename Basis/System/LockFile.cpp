@@ -14,9 +14,12 @@ namespace System {
 
 namespace {
 
+// Never through a link, and never waiting on a FIFO planted in the file's place.
+int const OpenFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+
 int CreateLockFile(QByteArray const& name, mode_t mode)
 {
-    int const fd = ::open(name.constData(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    int const fd = ::open(name.constData(), OpenFlags | O_CREAT | O_EXCL, mode);
     // Ours and just created: the mode whatever the umask.
     if (fd >= 0)
         ::fchmod(fd, mode);
@@ -32,7 +35,7 @@ int OpenLockFile(QString const& path, mode_t mode)
     // kernel (protected_regular) refuses O_CREAT on another user's file.
     for (int attempt = 0; attempt < 3; ++attempt)
     {
-        int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        int fd = ::open(name.constData(), OpenFlags);
         if (fd >= 0 || errno != ENOENT)
             return fd;
         fd = CreateLockFile(name, mode);
@@ -54,18 +57,33 @@ int OpenPrivateLockFile(QString const& path)
     return fd;
 }
 
+int OpenExistingLockFile(QString const& path)
+{
+    return ::open(QFile::encodeName(path).constData(), OpenFlags);
+}
+
 int OpenOwnLockFile(QString const& path)
 {
-    int const fd = OpenLockFile(path);
-    struct stat status{};
-    // Root's file (the service's) is shared as it is, and so is one that
-    // cannot be removed here.
     QByteArray const name = QFile::encodeName(path);
-    if (fd < 0 || ::fstat(fd, &status) != 0 || status.st_uid == ::geteuid() || status.st_uid == 0 ||
-        ::unlink(name.constData()) != 0)
+    int const fd = OpenLockFile(path);
+    // A link fails to open (ELOOP): it is looked at without following it.
+    struct stat status{};
+    bool const known =
+        fd >= 0 ? ::fstat(fd, &status) == 0 : errno == ELOOP && ::lstat(name.constData(), &status) == 0;
+    if (!known)
         return fd;
-    ::close(fd);
-    LOG_WARN("Lock file " << path << " belonged to uid " << status.st_uid << "; it is replaced by one of our own");
+    // A regular file of root's (the service's) is shared as it is, and so is
+    // anything that cannot be removed here.
+    bool const regular = S_ISREG(status.st_mode);
+    if ((regular && (status.st_uid == ::geteuid() || status.st_uid == 0)) || ::unlink(name.constData()) != 0)
+        return fd;
+    if (fd >= 0)
+        ::close(fd);
+    if (regular)
+        LOG_WARN("Lock file " << path << " belonged to uid " << status.st_uid << "; it is replaced by one of our own");
+    else
+        LOG_WARN("Lock file " << path << " was no regular file (mode " << QString::number(status.st_mode, 8)
+                              << ", uid " << status.st_uid << "); it is replaced by one of our own");
     return CreateLockFile(name, 0644);
 }
 

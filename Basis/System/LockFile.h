@@ -7,17 +7,22 @@ namespace Zorv {
 namespace System {
 
 // Opens a lock file read-only (flock needs no more), creating it with the mode
-// (whatever the umask) when missing. A symbolic link is never followed.
-// Returns the descriptor, or -1 with errno set.
+// (whatever the umask) when missing. A symbolic link is never followed and a
+// FIFO never waited on. Returns the descriptor, or -1 with errno set.
 int OpenLockFile(QString const& path, mode_t mode = 0644);
+
+// Opens a lock file that its owner makes, never creating it; -1 with errno
+// set (ENOENT while the owner has not made it yet).
+int OpenExistingLockFile(QString const& path);
 
 // A lock file only this process's user may open: created 0600, an existing
 // one of ours narrowed to 0600, so no other user can hold it.
 int OpenPrivateLockFile(QString const& path);
 
 // A lock file of this process's user: one that another user (not root)
-// created is removed and created again with a WARN line where this process
-// may remove it, so no user can keep the service from it by holding it.
+// created, a link or anything but a regular file is removed and created again
+// with a WARN line where this process may remove it, so no user can keep the
+// service from it by holding it.
 int OpenOwnLockFile(QString const& path);
 
 // Creates a missing lock folder as the system's own: writable by every user and

@@ -1,5 +1,6 @@
 #include "Basis/System/Logger.h"
 
+#include "Basis/System/CappedFile.h"
 #include "Basis/System/Environment.h"
 #include "Basis/System/Folders.h"
 #include "Basis/System/RuntimePaths.h"
@@ -25,8 +26,6 @@ CriticalSection& SingletonLock()
     static CriticalSection* lock = new CriticalSection();
     return *lock;
 }
-
-int const ChunkSize = 8192;
 
 void QtMessageHandler(QtMsgType type, QMessageLogContext const&, QString const& message)
 {
@@ -273,7 +272,7 @@ void Logger::StartTruncation()
     catch (std::exception const&)
     {
         // No thread: truncate on this one rather than hold text for good.
-        Truncate(fileName_, cap_);
+        CutOldestPart(fileName_, cap_);
         truncating_ = false;
     }
 }
@@ -287,84 +286,9 @@ void Logger::TruncationRoutine(Logger* logger)
         fileName = logger->fileName_;
         cap = logger->cap_;
     }
-    logger->Truncate(fileName, cap);
+    CutOldestPart(fileName, cap);
     CriticalSectionLock guard(logger->lock_);
     logger->truncating_ = false;
-}
-
-void Logger::Truncate(QString const& fileName, int cap)
-{
-    static char const lineEnd = Environment::NewLine.isEmpty() ? '\n' : Environment::NewLine.back().toLatin1();
-    QFile log;
-    int const logFd = OpenNoFollow(QFile::encodeName(fileName), O_RDWR);
-    if (logFd < 0 || !log.open(logFd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle))
-    {
-        if (logFd >= 0)
-            ::close(logFd);
-        return;
-    }
-    // Always a new file of our own: a stale one from a process that died
-    // mid-way, or a link planted in its place, is removed first.
-    QString const temporaryName = fileName + ".tmp";
-    QByteArray const temporaryPath = QFile::encodeName(temporaryName);
-    int temporaryFd = OpenNoFollow(temporaryPath, O_RDWR | O_CREAT | O_EXCL, 0600);
-    if (temporaryFd < 0 && errno == EEXIST && ::unlink(temporaryPath.constData()) == 0)
-        temporaryFd = OpenNoFollow(temporaryPath, O_RDWR | O_CREAT | O_EXCL, 0600);
-    QFile temporary(temporaryName);
-    if (temporaryFd < 0 || !temporary.open(temporaryFd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle))
-    {
-        if (temporaryFd >= 0)
-        {
-            ::close(temporaryFd);
-            ::unlink(temporaryPath.constData());
-        }
-        return;
-    }
-
-    QByteArray chunk(ChunkSize, Qt::Uninitialized);
-    bool copying = false;
-    bool failed = !log.seek(static_cast<qint64>(cap * 0.3));
-    while (!failed)
-    {
-        qint64 const read = log.read(chunk.data(), ChunkSize);
-        if (read < 0)
-            failed = true;
-        if (read <= 0)
-            break;
-        if (copying)
-        {
-            failed = temporary.write(chunk.constData(), read) != read;
-            continue;
-        }
-        char const* end = static_cast<char const*>(memchr(chunk.constData(), lineEnd, static_cast<size_t>(read)));
-        if (end != nullptr)
-        {
-            qint64 const offset = end - chunk.constData() + 1;
-            failed = temporary.write(chunk.constData() + offset, read - offset) != read - offset;
-            copying = true;
-        }
-    }
-    // A failed read leaves the log as it was rather than cut it short.
-    if (failed)
-    {
-        temporary.close();
-        temporary.remove();
-        return;
-    }
-    temporary.flush();
-    log.resize(0);
-    log.seek(0);
-    temporary.seek(0);
-    while (true)
-    {
-        qint64 const read = temporary.read(chunk.data(), ChunkSize);
-        if (read <= 0)
-            break;
-        log.write(chunk.constData(), read);
-    }
-    log.close();
-    temporary.close();
-    temporary.remove();
 }
 
 } // namespace System

@@ -39,7 +39,6 @@ private:
     void StartTruncation();
     void BoundPendingText();
     static void TruncationRoutine(Logger* logger);
-    void Truncate(QString const& fileName, int cap);
 
     QString fileName_;
     bool enabled_;

@@ -204,7 +204,8 @@ bool SettingsFile::Store(QMap<QString, QString> const& values) const
         LOG_WARN(ClassName() << ": cannot write " << path_ << ": " << SystemErrorText(error));
         return false;
     }
-    bool const written = ::fchmod(fd, 0644) == 0 && WriteAll(fd, SettingsFileFormat::Format(values)) && ::fsync(fd) == 0;
+    mode_t const mode = access_ == Access::OwnerOnly ? 0600 : 0644;
+    bool const written = ::fchmod(fd, mode) == 0 && WriteAll(fd, SettingsFileFormat::Format(values)) && ::fsync(fd) == 0;
     int const error = errno;
     bool const closed = ::close(fd) == 0;
     if (written && closed && std::rename(temporary.constData(), QFile::encodeName(path_).constData()) == 0)

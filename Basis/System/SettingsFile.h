@@ -14,7 +14,15 @@ namespace System {
 class SettingsFile
 {
 public:
-    explicit SettingsFile(QString const& path) : path_(path) {}
+    // Who may read the stored file: everyone (0644), or its owner alone (0600)
+    // for a domain that holds personal data.
+    enum class Access
+    {
+        Shared,
+        OwnerOnly,
+    };
+
+    explicit SettingsFile(QString const& path, Access access = Access::Shared) : path_(path), access_(access) {}
 
     // The stored texts by key; empty when the file is missing or unreadable. An
     // unreadable file is kept aside as "<file>.bad" and reported.
@@ -41,6 +49,7 @@ private:
     bool Store(QMap<QString, QString> const& values) const;
 
     QString path_;
+    Access access_;
 };
 
 } // namespace System

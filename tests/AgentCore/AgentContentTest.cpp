@@ -2,6 +2,9 @@
 
 #include "AgentCore/AgentSettings.h"
 #include "Basis/System/ContentDirectory.h"
+#include "Basis/System/Environment.h"
+#include "Basis/System/GlobalCriticalSection.h"
+#include "Basis/System/RuntimePaths.h"
 #include "tests/support/GuiApplicationFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestFiles.h"
@@ -9,6 +12,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +25,7 @@ using AgentContentTest = Zorv::Testing::GuiApplicationFixture;
 using Zorv::AgentContent;
 using Zorv::AgentSettings;
 using Zorv::System::ContentDirectory;
+using Zorv::System::GlobalCriticalSection;
 
 QString AgentContentMarkPath(QString const& contentName)
 {
@@ -63,6 +69,40 @@ TEST_F(AgentContentTest, WhatStandsUnderTheMarkNameIsNeitherFollowedNorTruncated
     ASSERT_TRUE(Zorv::Testing::WriteTestFile(mark, "earlier"));
     content.Prepare();
     EXPECT_EQ(AgentContentRead(mark), "earlier");
+}
+
+std::atomic<uint32_t> agentContentTicks{0};
+uint32_t SecondsApartTicks()
+{
+    return agentContentTicks += 10000;
+}
+
+// The service makes the content lock; an agent only opens it. Before the
+// service has made it, the agent goes on without it; a holder keeps the agent
+// waiting no longer than the limit, and the agent then goes on without a mark.
+TEST_F(AgentContentTest, TheAgentNeverMakesTheContentLockAndAHolderDelaysItNoLongerThanTheLimit)
+{
+    ASSERT_TRUE(QDir().mkpath(AgentSettings::GetInstallLocation() + "Content"));
+    QString const lockPath = Zorv::System::RuntimePaths::GetLockPath(ContentDirectory::LOCK_NAME);
+    AgentContent content;
+    EXPECT_EQ(content.Prepare(), AgentSettings::GetInstallLocation() + "Content");
+    EXPECT_TRUE(QFile::exists(content.GetUsageMark()));
+    EXPECT_FALSE(QFileInfo::exists(lockPath));
+    content.Clean();
+
+    // The service made it, another holder keeps it (a second open file is as
+    // good as another process).
+    GlobalCriticalSection holder(ContentDirectory::LOCK_NAME, GlobalCriticalSection::FileUse::Own);
+    ASSERT_TRUE(holder.TryLock());
+    Zorv::Testing::LogCapture log;
+    Zorv::System::Environment::SetTickCountSource(&SecondsApartTicks);
+    AgentContent held;
+    EXPECT_EQ(held.Prepare(), AgentSettings::GetInstallLocation() + "Content");
+    Zorv::System::Environment::SetTickCountSource(nullptr);
+    EXPECT_EQ(held.GetUsageMark(), QString());
+    EXPECT_TRUE(log.ReadAll().contains("ERROR The content lock stayed held by another process for 30 s; "
+                                       "the content-usage mark is left out"))
+        << log.ReadAll().toStdString();
 }
 
 } // namespace

@@ -55,7 +55,6 @@ TEST_F(AgentSettingsTest, DefaultsOfAFirstRun)
     EXPECT_FALSE(AgentSettings::IsEmulationEnabled());
     EXPECT_EQ(AgentSettings::GetMachineId(), "");
     EXPECT_EQ(AgentSettings::GetInstallationId(), "");
-    EXPECT_EQ(AgentSettings::GetCachedTargetingParameter("cached_imsi"), "");
 }
 
 TEST_F(AgentSettingsTest, ReadsTheValuesOthersWrite)
@@ -63,13 +62,11 @@ TEST_F(AgentSettingsTest, ReadsTheValuesOthersWrite)
     AgentSettings::InitializeSettings();
     RegistryUtils::WriteGlobalStringVariable("com.zorv", "MachineId", "machine-1");
     Settings::SetGlobalString("InstallationId", "install-1");
-    Settings::SetGlobalString("TargetingCache", "cached_imei", "356938035643809");
     Settings::SetGlobalBoolean("STCEnabled", false);
     Settings::SetGlobalDword("StatPathID", 7);
     AgentSettings::SetShowTrayIcon(false);
     EXPECT_EQ(AgentSettings::GetMachineId(), "machine-1");
     EXPECT_EQ(AgentSettings::GetInstallationId(), "install-1");
-    EXPECT_EQ(AgentSettings::GetCachedTargetingParameter("cached_imei"), "356938035643809");
     EXPECT_FALSE(AgentSettings::IsStatisticsEnabled());
     EXPECT_EQ(AgentSettings::GetStatPathID(), 7u);
     EXPECT_FALSE(AgentSettings::IsShowTrayIcon());

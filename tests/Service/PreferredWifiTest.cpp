@@ -3,10 +3,14 @@
 #include "Basis/System/RuntimePaths.h"
 #include "Service/Communication/LoginSessions.h"
 #include "Service/PreferredWifiNetworks.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestRoot.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QThread>
+#include <functional>
 
 namespace ConnectionControlTesting {
 
@@ -43,6 +47,7 @@ protected:
 
     void TearDown() override
     {
+        qunsetenv("FAKE_NMCLI_HOLD");
         ConnectionControlFixture::TearDown();
         Communication::LoginSessions::Replace(nullptr);
     }
@@ -76,6 +81,28 @@ protected:
     {
         QFile file(System::RuntimePaths::GetRoot() + "/nmcli.calls");
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    // Waits until the joins accepted so far have ended, joined or not.
+    bool JoinsEnded(int count)
+    {
+        return WaitFor([&] {
+            QString const log = log_.ReadAll();
+            return log.count("WifiNetworkJoiner: the Wi-Fi network") + log.count("WARN WifiNetworkJoiner:") >= count;
+        });
+    }
+
+    // Waits until nmcli has been called the given number of times.
+    bool NmcliCallsSoon(int count)
+    {
+        return WaitFor([count] { return NmcliCalls().split('\n', Qt::SkipEmptyParts).size() >= count; });
+    }
+
+    static bool WaitFor(std::function<bool()> const& done)
+    {
+        for (int i = 0; i < 120000 && !done(); ++i)
+            QThread::msleep(1);
+        return done();
     }
 
     static void InstallNmcli()
@@ -152,13 +179,51 @@ TEST_F(PreferredWifiTest, AnAcceptedOfferIsJoinedWithTheListsPasswordOnlyFromThe
     EXPECT_TRUE(log_.ReadAll().contains("NotifyPreferredWifiNetworkAccepted refused to session id = 5"));
 
     ASSERT_TRUE(agent_->RunLine("request NotifyPreferredWifiNetworkAccepted s:Lobby s:wrong s:profile s:eth9"));
-    SyncAgent();
+    ASSERT_TRUE(JoinsEnded(1));
     QStringList const calls = NmcliCalls().split('\n');
-    ASSERT_EQ(calls.size(), 4) << qPrintable(NmcliCalls());
-    EXPECT_EQ(calls[0], "connection add type wifi con-name Lobby ssid Lobby wifi-sec.key-mgmt wpa-psk ifname wlan0");
-    EXPECT_TRUE(calls[1].startsWith("--wait 30 connection up id Lobby passwd-file ")) << qPrintable(calls[1]);
-    EXPECT_EQ(calls[2], "802-11-wireless-security.psk:secret1");
-    EXPECT_FALSE(QFile::exists(calls[1].section(' ', -1)));
+    ASSERT_EQ(calls.size(), 5) << qPrintable(NmcliCalls());
+    EXPECT_EQ(calls[0], "--terse --fields NAME,TYPE connection show");
+    EXPECT_EQ(calls[1], "connection add type wifi con-name Lobby ssid Lobby wifi-sec.key-mgmt wpa-psk ifname wlan0");
+    EXPECT_TRUE(calls[2].startsWith("--wait 30 connection up id Lobby passwd-file ")) << qPrintable(calls[2]);
+    EXPECT_EQ(calls[3], "802-11-wireless-security.psk:secret1");
+    EXPECT_FALSE(QFile::exists(calls[2].section(' ', -1)));
+}
+
+// nmcli may take minutes: the pipe that carried the answer serves its agent
+// meanwhile, a second answer reuses the connection the first one added, and
+// the service's stop ends a join still running.
+TEST_F(PreferredWifiTest, AJoinRunsBesideThePipeReusesItsConnectionAndEndsWithTheService)
+{
+    InstallNmcli();
+    StartOnline("Lobby,secret1\nOpenCafe,\n");
+    // Both are on offer while in range, one shown at a time.
+    ASSERT_EQ(OffersAfter(0, QStringList{"Lobby", "OpenCafe"}).size(), 1);
+    QString const release = System::RuntimePaths::GetRoot() + "/nmcli.release";
+    qputenv("FAKE_NMCLI_HOLD", QFile::encodeName(release));
+
+    ASSERT_TRUE(agent_->RunLine("request NotifyPreferredWifiNetworkAccepted s:Lobby s:x s:y s:z"));
+    ASSERT_TRUE(NmcliCallsSoon(1));
+    // Answered while nmcli still runs.
+    ASSERT_TRUE(agent_->RunLine("request SetLedTurnedOn b:false"));
+    ASSERT_TRUE(agent_->RunLine("request NotifyPreferredWifiNetworkAccepted s:OpenCafe s:x s:y s:z"));
+    EXPECT_TRUE(Testing::WriteTestFile(release, ""));
+    ASSERT_TRUE(JoinsEnded(2));
+    ASSERT_TRUE(agent_->RunLine("request NotifyPreferredWifiNetworkAccepted s:Lobby s:x s:y s:z"));
+    ASSERT_TRUE(JoinsEnded(3));
+    QStringList const calls = NmcliCalls().split('\n').filter(QRegularExpression("^[-a-z]"));
+    EXPECT_EQ(calls.filter("connection add").size(), 1) << qPrintable(NmcliCalls());
+    EXPECT_EQ(calls.filter("--wait 30 connection up id Lobby passwd-file ").size(), 2) << qPrintable(NmcliCalls());
+    EXPECT_TRUE(calls.contains("--wait 30 device wifi connect OpenCafe")) << qPrintable(NmcliCalls());
+
+    ASSERT_TRUE(QFile::remove(release));
+    int const before = NmcliCalls().count('\n');
+    ASSERT_TRUE(agent_->RunLine("request NotifyPreferredWifiNetworkAccepted s:Lobby s:x s:y s:z"));
+    ASSERT_TRUE(NmcliCallsSoon(before + 1));
+    agent_.reset();
+    service_->StopOnOwnQueue();
+    started_ = false;
+    EXPECT_TRUE(log_.ReadAll().contains("WifiNetworkJoiner: nmcli --terse stopped with the service"))
+        << qPrintable(log_.ReadAll());
 }
 
 } // namespace ConnectionControlTesting

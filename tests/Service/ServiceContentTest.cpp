@@ -1,6 +1,9 @@
 #include "Service/ServiceContent.h"
 
+#include "Basis/System/ContentDirectory.h"
+#include "Basis/System/Environment.h"
 #include "Basis/System/GlobalCriticalSection.h"
+#include "Basis/System/IO/Directory.h"
 #include "Basis/System/RuntimePaths.h"
 #include "Basis/System/SingleThreadSynchronizeInvoke.h"
 #include "ModemLink/Network/Device.h"
@@ -13,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <thread>
@@ -150,30 +154,30 @@ TEST_F(ServiceContentTest, ContentUpdateTellsTheAgentsFirstThenMovesTheMarkAndTh
     EXPECT_EQ(Network::Device::GetContentDir(), InstallLocation() + "Content.00000001");
 }
 
-// Whether the kernel lists a thread of this process as waiting for an flock on the file.
-bool WaitsForLock(QString const& lockFile)
+// The clock the lock's time limit reads: each reading counts, so a second
+// reading means a try failed and the preparation waits. Readings move the
+// given milliseconds on.
+std::atomic<int> clockReadings{0};
+std::atomic<uint32_t> clockStep{1};
+uint32_t CountedTicks()
 {
-    struct stat file;
-    if (stat(QFile::encodeName(lockFile).constData(), &file) != 0)
-        return false;
-    QFile locks("/proc/locks");
-    if (!locks.open(QIODevice::ReadOnly))
-        return false;
-    QString const pid = QString::number(getpid());
-    QString const inode = ":" + QString::number(file.st_ino);
-    for (QString const& line : QString::fromLatin1(locks.readAll()).split('\n'))
-    {
-        // "2: -> FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF"
-        QStringList const fields = line.simplified().split(' ');
-        if (fields.size() >= 7 && fields[1] == "->" && fields[2] == "FLOCK" && fields[5] == pid &&
-            fields[6].endsWith(inode))
-            return true;
-    }
-    return false;
+    return static_cast<uint32_t>(++clockReadings) * clockStep;
 }
 
-TEST_F(ServiceContentTest, AnotherProcessHoldingTheContentLockDelaysPreparation)
+class ContentLockTest : public ServiceContentTest
 {
+protected:
+    void SetUp() override
+    {
+        clockReadings = 0;
+        System::Environment::SetTickCountSource(&CountedTicks);
+    }
+    void TearDown() override { System::Environment::SetTickCountSource(nullptr); }
+};
+
+TEST_F(ContentLockTest, AnotherProcessHoldingTheContentLockDelaysPreparation)
+{
+    clockStep = 1;
     MakeDirectories({"Content"});
     // The child holds the lock while it installs a newer directory.
     ForkedChild installer([](ChildChannel& channel) {
@@ -191,19 +195,81 @@ TEST_F(ServiceContentTest, AnotherProcessHoldingTheContentLockDelaysPreparation)
     ServiceContent* content = &content_;
     queue_.InvokeNowOrAsync(System::Delegate<void()>(content, &ServiceContent::Invoker_PrepareContent));
     // Only once the preparation waits for the lock may the installer go on.
-    QString const lockFile = System::RuntimePaths::GetLockPath(ServiceContent::CONTENT_LOCK_NAME);
-    bool waiting = false;
-    for (int poll = 0; poll < 6000 && !waiting; ++poll)
-    {
-        waiting = WaitsForLock(lockFile);
-        if (!waiting)
-            usleep(10000);
-    }
-    EXPECT_TRUE(waiting) << "the preparation never waited for the content lock";
+    for (int poll = 0; poll < 60000 && clockReadings < 2; ++poll)
+        usleep(1000);
+    EXPECT_GE(clockReadings.load(), 2) << "the preparation never waited for the content lock";
     installer.GetChannel().Send('P');
     EXPECT_EQ(installer.Wait(120000), 0);
     queue_.InvokeNowOrSync(System::Delegate<void()>([] {}));
     EXPECT_EQ(content_.GetServiceContentDir(), InstallLocation() + "Content.00000004");
+    EXPECT_TRUE(QFileInfo(MarkIn("Content.00000004")).isFile());
+}
+
+// Any user can open the service's lock file read-only and hold it: the
+// preparation and the clean-up wait no longer than the limit, then go on
+// without the mark, so start and stop are never stalled.
+TEST_F(ContentLockTest, AnotherUsersHoldDelaysTheStepsNoLongerThanTheLimit)
+{
+    clockStep = 10000;
+    LogCapture log;
+    MakeDirectories({"Content"});
+    OnQueue(&ServiceContent::Invoker_PrepareContent);
+    ASSERT_TRUE(QFileInfo(MarkIn("Content")).isFile());
+    ASSERT_EQ(chmod(QFile::encodeName(System::RuntimePaths::GetRoot()).constData(), 0755), 0);
+    ForkedChild holder([](ChildChannel& channel) {
+        if (!Zorv::Testing::DropToNobody())
+            return 2;
+        System::GlobalCriticalSection lock(ServiceContent::CONTENT_LOCK_NAME,
+                                           System::GlobalCriticalSection::FileUse::Existing);
+        channel.Send(lock.TryLock() ? 'L' : 'B');
+        channel.Receive(120000);
+        return 0;
+    });
+    ASSERT_EQ(holder.GetChannel().Receive(), 'L');
+
+    OnQueue(&ServiceContent::Invoker_CleanContent);
+    EXPECT_TRUE(QFileInfo(MarkIn("Content")).isFile()) << "deleted without the lock";
+    OnQueue(&ServiceContent::Invoker_ReloadContent);
+    EXPECT_EQ(content_.GetServiceContentDir(), InstallLocation() + "Content");
+    EXPECT_EQ(log.ReadAll().count("ERROR The content lock stayed held by another process for 30 s; "), 3)
+        << log.ReadAll().toStdString();
+    EXPECT_TRUE(log.ReadAll().contains("the content-usage mark is left out"));
+    EXPECT_TRUE(log.ReadAll().contains("deleting the content-usage mark is left out"));
+    EXPECT_EQ(content_.GetServiceContentUsageMark(), QString());
+    holder.GetChannel().Send('Q');
+    EXPECT_EQ(holder.Wait(), 0);
+}
+
+// Whatever the umask: the folders above the usage folder are 0755, the usage
+// folder is open to every user's agent on purpose (sticky) and the marks are
+// 0644, so another user's agent still reaches it and marks its use.
+TEST_F(ServiceContentTest, FolderAndMarkModesDoNotDependOnTheUmask)
+{
+    ASSERT_EQ(chmod(QFile::encodeName(System::RuntimePaths::GetRoot()).constData(), 0755), 0);
+    MakeDirectories({"Content"});
+    QString const usage = ServiceContent::GetContentUsageDirectory("Content");
+    QString const top = QDir::cleanPath(usage + "/../../..");
+    for (mode_t mask : {mode_t(0), mode_t(077)})
+    {
+        SCOPED_TRACE(mask);
+        System::IO::Directory::Delete(top, false);
+        mode_t const saved = umask(mask);
+        OnQueue(&ServiceContent::Invoker_PrepareContent);
+        umask(saved);
+        EXPECT_EQ(ModeOf(top), 0755u);
+        EXPECT_EQ(ModeOf(QDir::cleanPath(usage + "/../..")), 0755u);
+        EXPECT_EQ(ModeOf(QDir::cleanPath(usage + "/..")), 0755u);
+        EXPECT_EQ(ModeOf(usage), 01777u);
+        EXPECT_EQ(ModeOf(MarkIn("Content")), 0644u);
+        ForkedChild agent([&usage](ChildChannel&) {
+            if (!Zorv::Testing::DropToNobody())
+                return 2;
+            QString const mark = usage + "/Agent_65534";
+            return System::ContentDirectory::CreateUsageMark(mark) && ModeOf(mark) == 0644 ? 0 : 1;
+        });
+        EXPECT_EQ(agent.Wait(60000), 0) << "another user's agent cannot mark its use";
+        OnQueue(&ServiceContent::Invoker_CleanContent);
+    }
 }
 
 TEST_F(ServiceContentTest, EntriesPlantedUnderTheMarkNameByAnotherUserAreReplacedNotFollowed)

@@ -1,4 +1,5 @@
 #include "Basis/Network/Messages/IncomingSmsMessages.h"
+#include "Basis/System/LockFile.h"
 #include "Basis/System/RuntimePaths.h"
 #include "Basis/System/Settings.h"
 #include "ModemLink/Network/MessageManager.h"
@@ -7,6 +8,7 @@
 #include "Service/MainService.h"
 #include "Service/ServiceContent.h"
 #include "Service/ServiceSettings.h"
+#include "tests/support/ForkedChild.h"
 #include "tests/support/ProgramsForNobody.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestRoot.h"
@@ -20,9 +22,15 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Zorv;
+using Zorv::Testing::ChildChannel;
+using Zorv::Testing::DropToNobody;
+using Zorv::Testing::ForkedChild;
 using Zorv::Testing::GetBuildBinaryDirectory;
 using Zorv::Testing::ProgramsForNobody;
 using Zorv::Testing::TestRoot;
@@ -186,6 +194,45 @@ TEST_F(ServiceProgramTest, WithoutASwitchItRunsUntilSigtermAndStopsInOrder)
     EXPECT_TRUE(QFile::exists(ServiceSettings::GetInstallLocation() + "NetworkProfiles.bin"));
     EXPECT_FALSE(QFile::exists(mark));
     EXPECT_EQ(TakeCalls(), QStringList());
+}
+
+// Any user may plant the content lock before the service starts: a file it
+// holds, or a FIFO whose open would block. The service replaces either with
+// its own, and neither its start nor its stop waits for that user.
+TEST_F(ServiceProgramTest, AContentLockAnotherUserHoldsOrAFifoInItsPlaceStallsNeitherStartNorStop)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(root_.GetPath()).constData(), 0755), 0);
+    System::EnsureSharedLockFolder(System::RuntimePaths::GetLockDirectory());
+    QByteArray const lock = QFile::encodeName(System::RuntimePaths::GetLockPath(ServiceContent::CONTENT_LOCK_NAME));
+    for (bool const fifo : {false, true})
+    {
+        SCOPED_TRACE(fifo ? "a FIFO" : "a held file");
+        ::unlink(lock.constData());
+        ForkedChild nobody([&lock, fifo](ChildChannel& channel) {
+            if (!DropToNobody())
+                return 2;
+            if (fifo ? ::mkfifo(lock.constData(), 0644) != 0
+                     : ::flock(::open(lock.constData(), O_RDONLY | O_CREAT | O_EXCL, 0644), LOCK_EX) != 0)
+                return 3;
+            channel.Send('L');
+            channel.Receive(120000);
+            return 0;
+        });
+        ASSERT_EQ(nobody.GetChannel().Receive(), 'L');
+        Start({});
+        QString const mark = ServiceContent::GetContentUsageDirectory("Content") + "/Service_" +
+                             QString::number(program_.processId());
+        EXPECT_TRUE(WaitUntil([&mark] { return QFile::exists(mark); }));
+        Terminate();
+        EXPECT_EQ(Finish(), 0);
+        EXPECT_FALSE(QFile::exists(mark));
+        QString const log = ReadLog();
+        EXPECT_TRUE(log.contains("; it is replaced by one of our own")) << qPrintable(log);
+        EXPECT_FALSE(log.contains("stayed held")) << qPrintable(log);
+        nobody.GetChannel().Send('Q');
+        EXPECT_EQ(nobody.Wait(), 0);
+        QFile::remove(LogPath());
+    }
 }
 
 // The fake agent exits once its script has run; its output is what it received.

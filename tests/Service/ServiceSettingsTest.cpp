@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace ServiceSettingsTesting {
 
@@ -20,15 +21,15 @@ using namespace Zorv::Testing;
 using System::DateTime;
 using System::Settings;
 
-QString ServiceFileText()
+QString ServiceFileText(char const* domain = ServiceSettings::DOMAIN)
 {
-    QFile file(System::RegistryUtils::GetGlobalFilePath(ServiceSettings::DOMAIN));
+    QFile file(System::RegistryUtils::GetGlobalFilePath(domain));
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 // One key: its stored name and type tag, its typed getter (as a variant),
-// a writer of a sample value (through the setter where there is one) and
-// the two values expected.
+// a writer of a sample value (through the setter where there is one), the
+// two values expected and the domain that stores it.
 struct KeyCase
 {
     char const* key;
@@ -37,6 +38,7 @@ struct KeyCase
     std::function<void()> writeSample;
     QVariant defaultValue;
     QVariant sample;
+    char const* domain = ServiceSettings::DOMAIN;
 };
 
 QVariant Seconds(DateTime const& time)
@@ -142,15 +144,15 @@ std::vector<KeyCase> AllKeys()
                 [] { ServiceSettings::SetDeviceLastPlugTime(SampleTime, Model); }, QVariant(Never), Seconds(SampleTime)},
         KeyCase{"PhoneNumbers_250011234567890", "string", [] { return QVariant(ServiceSettings::GetPhoneNumber(Imsi)); },
                 [] { ServiceSettings::SetPhoneNumber(Imsi, "+79001234567"); }, QVariant(QString()),
-                QVariant(QString("+79001234567"))},
+                QVariant(QString("+79001234567")), ServiceSettings::IDENTITIES_DOMAIN},
         KeyCase{"PhoneNumbers_250011234567890_LastUpdateTime", "qword",
                 [] { return Seconds(ServiceSettings::GetPhoneNumberLastUpdateTime(Imsi)); },
                 [] { ServiceSettings::SetPhoneNumberLastUpdateTime(Imsi, SampleTime); }, QVariant(Never),
-                Seconds(SampleTime)},
+                Seconds(SampleTime), ServiceSettings::IDENTITIES_DOMAIN},
         KeyCase{"TargetingCache_cached_imsi", "string",
                 [] { return QVariant(ServiceSettings::GetCachedTargetingParameter("cached_imsi")); },
                 [] { ServiceSettings::SetCachedTargetingParameter("cached_imsi", Imsi); }, QVariant(QString()),
-                QVariant(Imsi)},
+                QVariant(Imsi), ServiceSettings::IDENTITIES_DOMAIN},
     };
 }
 
@@ -171,8 +173,49 @@ TEST_F(ServiceSettingsTest, EveryKeyReadsItsDefaultThenItsStoredValueUnderItsOwn
         key.writeSample();
         EXPECT_EQ(key.get(), key.sample) << key.key;
         QRegularExpression const line(QString("(^|\\n)") + QRegularExpression::escape(key.key) + "=" + key.type + ":");
-        EXPECT_TRUE(ServiceFileText().contains(line)) << key.key << " as " << key.type;
+        EXPECT_TRUE(ServiceFileText(key.domain).contains(line)) << key.key << " as " << key.type;
     }
+}
+
+// The agents of every user read the shared domain: the subscriber's
+// identities are in a file of the service's alone, whatever the umask, and
+// what an earlier version left in the shared file moves there at the start.
+TEST_F(ServiceSettingsTest, IdentitiesLiveInAFileOnlyTheServiceReads)
+{
+    QString const earlierNumber = "+79009990000";
+    Settings::SetGlobalString("TargetingCache", "cached_imsi", Imsi);
+    Settings::SetGlobalString("TargetingCache", "cached_iccid", "89490200001234567890");
+    Settings::SetGlobalString("PhoneNumbers", Imsi, earlierNumber);
+    Settings::SetGlobalBoolean("AutoConnect", true);
+    // A number the service stored since wins over the earlier version's copy.
+    ServiceSettings::SetPhoneNumber(Imsi, "+79001234567");
+    mode_t const savedMask = ::umask(0);
+    ServiceSettings::InitializeSettings();
+    ServiceSettings::SetCachedTargetingParameter("cached_imei", "356938035643809");
+    ::umask(savedMask);
+
+    QString const shared = ServiceFileText();
+    EXPECT_FALSE(shared.contains("TargetingCache") || shared.contains("PhoneNumbers") || shared.contains(Imsi))
+        << shared.toStdString();
+    EXPECT_TRUE(shared.contains("AutoConnect=bool:true"));
+    EXPECT_EQ(ServiceSettings::GetCachedTargetingParameter("cached_imsi"), Imsi);
+    EXPECT_EQ(ServiceSettings::GetCachedTargetingParameter("cached_iccid"), "89490200001234567890");
+    EXPECT_EQ(ServiceSettings::GetCachedTargetingParameter("cached_imei"), "356938035643809");
+    EXPECT_EQ(ServiceSettings::GetPhoneNumber(Imsi), "+79001234567");
+
+    QString const identities = System::RegistryUtils::GetGlobalFilePath(ServiceSettings::IDENTITIES_DOMAIN);
+    EXPECT_EQ(ModeOf(identities), 0600u);
+    EXPECT_EQ(ModeOf(System::RegistryUtils::GetGlobalFilePath(ServiceSettings::DOMAIN)), 0644u);
+    ASSERT_EQ(::chmod(QFile::encodeName(System::RuntimePaths::GetRoot()).constData(), 0755), 0);
+    ForkedChild nobody([&](ChildChannel&) {
+        if (!DropToNobody())
+            return 2;
+        QFile sharedFile(System::RegistryUtils::GetGlobalFilePath(ServiceSettings::DOMAIN));
+        if (!sharedFile.open(QIODevice::ReadOnly))
+            return 3;
+        return QFile(identities).open(QIODevice::ReadOnly) ? 1 : 0;
+    });
+    EXPECT_EQ(nobody.Wait(60000), 0) << "another user reads the identities";
 }
 
 TEST_F(ServiceSettingsTest, DamagedPreferencesFileReadsAsDefaults)

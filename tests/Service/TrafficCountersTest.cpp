@@ -2,9 +2,12 @@
 
 #include "Basis/System/RuntimePaths.h"
 #include "Basis/System/Settings.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TimeZone.h"
 
 #include <QFile>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ConnectionControlTesting {
 
@@ -163,6 +166,47 @@ TEST_F(TrafficCountersTest, TheDeviceStatusLogHasOneLineOfFourteenFieldsPerUpdat
     UpdateAt(start + 2);
     file.seek(0);
     EXPECT_EQ(QString::fromUtf8(file.readAll()).count('\n'), 2);
+}
+
+// The device id in each line is built from the IMSI: the file is its owner's
+// only whatever the umask, never written through a link, and kept under
+// 1 MiB by cutting its oldest lines.
+TEST_F(TrafficCountersTest, TheDeviceStatusLogIsItsOwnersOnlyAndKeptUnderItsCap)
+{
+    Start();
+    System::Settings::SetGlobalBoolean("DeviceStatusLogEnabled", true);
+    AdoptModem(Network::DEVICE_STATE_Connected);
+    QString const path = System::RuntimePaths::GetGlobalLogsDirectory() + "/DeviceStatus.csv";
+    // 65535 lines of 16 bytes: 16 bytes short of the cap, open to all as an
+    // earlier version made it.
+    QByteArray old;
+    for (int line = 0; line < 65535; ++line)
+        old += "old line " + QByteArray::number(line).rightJustified(6, '0') + "\n";
+    ASSERT_TRUE(Testing::WriteTestFile(path, old));
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+    qint64 const start = Local(2026, 5, 5, 10, 0, 0);
+    mode_t const savedMask = ::umask(0);
+    UpdateAt(start);
+    ::umask(savedMask);
+
+    EXPECT_EQ(Testing::ModeOf(path), 0600u);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray const content = file.readAll();
+    EXPECT_LE(content.size(), 1024 * 1024);
+    // The newest 70 % of the cap stays, from its first whole line on.
+    EXPECT_TRUE(content.startsWith("old line 019661\n")) << content.left(20).toStdString();
+    QList<QByteArray> const lines = content.split('\n');
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[lines.size() - 3], "old line 065534");
+    EXPECT_EQ(lines[lines.size() - 2].split(';').size(), 14);
+
+    QString const victim = System::RuntimePaths::GetRoot() + "/victim";
+    ASSERT_TRUE(Testing::WriteTestFile(victim, "precious\n"));
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(), QFile::encodeName(path).constData()), 0);
+    UpdateAt(start + 1);
+    EXPECT_EQ(Testing::ReadTestFile(victim), "precious\n");
 }
 
 } // namespace ConnectionControlTesting

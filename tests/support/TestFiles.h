@@ -19,6 +19,13 @@ inline bool WriteTestFile(QString const& path, QByteArray const& content)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
 }
 
+// A fixture file's bytes with plain Qt; empty when it cannot be read.
+inline QByteArray ReadTestFile(QString const& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // Permission bits of a path itself (a link is not followed); -1 when absent.
 inline mode_t ModeOf(QString const& path)
 {

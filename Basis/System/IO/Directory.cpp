@@ -1,5 +1,6 @@
 #include "Basis/System/IO/Directory.h"
 
+#include "Basis/System/Folders.h"
 #include "Basis/System/IO/DirectoryListing.h"
 #include "Basis/System/IO/File.h"
 #include "Basis/System/IO/IOException.h"
@@ -56,7 +57,7 @@ void Directory::Create(QString const& path, bool /*flag*/)
         while (end < path.length() && !Path::IsSeparator(path.at(end)))
             ++end;
         QString const prefix = path.left(end);
-        if (!Exists(prefix) && mkdir(QFile::encodeName(prefix).constData(), 0777) != 0)
+        if (!Exists(prefix) && !MakeFolder(QFile::encodeName(prefix), 0755))
         {
             int const error = errno;
             throw IOException("Cannot create directory \"" + prefix + "\". Error code: " + QString::number(error));

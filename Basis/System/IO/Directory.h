@@ -13,7 +13,8 @@ class Directory
 public:
     static bool Exists(QString const& path);
 
-    // Creates every missing component; the flag has no effect.
+    // Creates every missing component 0755 whatever the umask; the flag has no
+    // effect.
     static void Create(QString const& path, bool flag);
     static void Copy(QString const& source, QString const& destination, bool overwrite);
     // Deletes the tree; symbolic links inside are removed, never followed.

@@ -6,9 +6,11 @@
 #include "Basis/System/RuntimePaths.h"
 #include "tests/support/ForkedChild.h"
 #include "tests/support/RunUntil.h"
+#include "tests/support/TestFiles.h"
 
 #include <QFile>
 #include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <thread>
@@ -48,6 +50,19 @@ char Ask(ForkedChild& child, char command)
 {
     child.GetChannel().Send(command);
     return child.GetChannel().Receive();
+}
+
+// In a child: as nobody, on the test's 'T', plants an entry and answers 'L'
+// (or 'F' when it could not), then waits for the end.
+int PlantAsNobody(ChildChannel& channel, std::function<bool()> const& plant)
+{
+    if (!Zorv::Testing::DropToNobody())
+        return 2;
+    if (channel.Receive(60000) != 'T')
+        return 3;
+    channel.Send(plant() ? 'L' : 'F');
+    channel.Receive(60000);
+    return 0;
 }
 
 QString LogText()
@@ -208,6 +223,95 @@ TEST_F(CrossUserTest, PortLockOfAnotherUserIsReplaced)
     EXPECT_EQ(nobody.Wait(), 0);
 }
 
+// The owner's lock (the service's content lock): whatever another user put in
+// its place, a held file, a FIFO or a link, is replaced at once, never waited
+// on; others only open the owner's file and never make it.
+TEST_F(CrossUserTest, WhatAnotherUserPutsInPlaceOfAnOwnLockIsReplacedAndNeverWaitedOn)
+{
+    QString const path = RuntimePaths::GetLockPath(SharedLockName);
+    QByteArray const name = QFile::encodeName(path);
+    QString const victim = RuntimePaths::GetRoot() + "/victim";
+    ASSERT_TRUE(QFile(victim).open(QIODevice::WriteOnly));
+    struct Case
+    {
+        char const* what;
+        std::function<int(ChildChannel&)> plant;
+        char const* logged;
+    } const cases[] = {
+        {"a held file", [](ChildChannel& channel) { return LockAgent(channel, true, SharedLockName); },
+         "belonged to uid 65534"},
+        {"a FIFO",
+         [&name](ChildChannel& channel) {
+             return PlantAsNobody(channel, [&name] { return ::mkfifo(name.constData(), 0666) == 0; });
+         },
+         "was no regular file"},
+        {"a link",
+         [&name, &victim](ChildChannel& channel) {
+             return PlantAsNobody(channel, [&] { return ::symlink(QFile::encodeName(victim).constData(), name.constData()) == 0; });
+         },
+         "was no regular file"},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ::unlink(name.constData());
+        ForkedChild nobody(c.plant);
+        ASSERT_EQ(Ask(nobody, 'T'), 'L');
+        {
+            GlobalCriticalSection own(SharedLockName, GlobalCriticalSection::FileUse::Own);
+            EXPECT_TRUE(own.LockWithin(0));
+            struct stat status{};
+            ASSERT_EQ(::lstat(name.constData(), &status), 0);
+            EXPECT_TRUE(S_ISREG(status.st_mode));
+            EXPECT_EQ(status.st_uid, ::geteuid());
+            EXPECT_TRUE(LogText().contains(QString("Lock file ") + path + " " + c.logged)) << LogText().toStdString();
+        }
+        nobody.GetChannel().Send('Q');
+        EXPECT_EQ(nobody.Wait(), 0);
+    }
+    EXPECT_EQ(Zorv::Testing::ReadTestFile(victim), QByteArray());
+    EXPECT_TRUE(QFile::exists(victim));
+}
+
+TEST_F(CrossUserTest, AnExistingLockIsOnlyOpenedNeverMade)
+{
+    auto const openAsNobody = [](ChildChannel&) {
+        if (!Zorv::Testing::DropToNobody())
+            return 2;
+        GlobalCriticalSection lock(SharedLockName, GlobalCriticalSection::FileUse::Existing);
+        return lock.IsOpen() && lock.TryLock() ? 0 : 1;
+    };
+    QByteArray const name = QFile::encodeName(RuntimePaths::GetLockPath(SharedLockName));
+    ::unlink(name.constData());
+    EXPECT_EQ(ForkedChild(openAsNobody).Wait(), 1);
+    EXPECT_FALSE(QFile::exists(QFile::decodeName(name)));
+
+    GlobalCriticalSection own(SharedLockName, GlobalCriticalSection::FileUse::Own);
+    EXPECT_EQ(ForkedChild(openAsNobody).Wait(), 0);
+}
+
+std::atomic<uint32_t> limitTicks{0};
+uint32_t SecondsApartTicks()
+{
+    return limitTicks += 1000;
+}
+
+TEST_F(GlobalCriticalSectionTest, LockWithinGivesUpAtTheTimeLimitOfAHolder)
+{
+    ForkedChild holder([](ChildChannel& channel) { return LockAgent(channel, false); });
+    ASSERT_EQ(Ask(holder, 'T'), 'L');
+    GlobalCriticalSection lock(LockName);
+    // Every clock reading moves a second on: the limit passes after 30 tries.
+    limitTicks = 0;
+    Environment::SetTickCountSource(&SecondsApartTicks);
+    EXPECT_FALSE(lock.LockWithin(30000));
+    EXPECT_EQ(limitTicks.load() / 1000, 31u);
+    Environment::SetTickCountSource(nullptr);
+
+    ASSERT_EQ(Ask(holder, 'U'), 'u');
+    EXPECT_TRUE(lock.LockWithin(30000));
+}
+
 INSTANTIATE_TEST_SUITE_P(WhoCreatesTheFile, CrossUserLockTest, testing::Values(true, false),
                          [](testing::TestParamInfo<bool> const& info) {
                              return info.param ? "RootFirst" : "NobodyFirst";
@@ -226,14 +330,20 @@ TEST_F(GlobalCriticalSectionTest, LockThatCannotOpenReportsOnceAndFailsEveryOper
     EXPECT_FALSE(QFile::exists(RuntimePaths::GetRoot() + "/run/escape"));
 }
 
+// A shared lock behind a link stays unusable; the process's own lock (a port's
+// here) replaces the link with its file. Neither follows it.
 TEST_F(GlobalCriticalSectionTest, LockFileIsNeverFollowedThroughALink)
 {
     QString const target = RuntimePaths::GetRoot() + "/target";
     Zorv::System::EnsureSharedLockFolder(RuntimePaths::GetLockDirectory());
-    ASSERT_TRUE(QFile::link(target, RuntimePaths::GetLockPath(LockName)));
-    GlobalCriticalSection lock(LockName);
-    EXPECT_FALSE(lock.TryLock());
-    EXPECT_FALSE(QFile::exists(target));
+    for (char const* name : {SharedLockName, LockName})
+    {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(QFile::link(target, RuntimePaths::GetLockPath(name)));
+        GlobalCriticalSection lock(name);
+        EXPECT_EQ(lock.TryLock(), name == LockName);
+        EXPECT_FALSE(QFile::exists(target));
+    }
 }
 
 } // namespace

@@ -119,6 +119,7 @@ TEST(LoggerTest, PlantedLinksAreNeverWrittenThrough)
     EXPECT_EQ(ReadBytes(victim), QByteArray("precious\n"));
     EXPECT_TRUE(log.ReadAll().contains("after trimming")) << log.ReadAll().toStdString();
     EXPECT_FALSE(QFileInfo(log.GetPath() + ".tmp").isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(log.GetPath() + ".tmp"));
 
     // The log file itself, planted as a link.
     QFile::remove(log.GetPath());
@@ -186,6 +187,9 @@ TEST(LoggerTest, TruncationKeepsWholeLinesAfterThirtyPercentOfTheCap)
     int const one = content.indexOf("pending one");
     EXPECT_GT(one, content.indexOf("000000998"));
     EXPECT_GT(content.indexOf("pending two"), one);
+    // Its temporary file goes with every cut.
+    EXPECT_EQ(QDir(QFileInfo(log.GetPath()).absolutePath()).entryList({"*.tmp"}, QDir::AllEntries | QDir::System),
+              QStringList());
 }
 
 TEST(LoggerTest, SmallFileOverTheCapIsEmptiedFirst)

@@ -2,10 +2,12 @@
 #include "Basis/System/IO/File.h"
 #include "Basis/System/IO/IOException.h"
 #include "tests/Basis/System/IO/IOTestSupport.h"
+#include "tests/support/TestFiles.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Zorv::System::IO;
@@ -36,6 +38,19 @@ TEST(DirectoryTest, CreateMakesEveryMissingComponent)
     Directory::Create(scratch.Path("a//d/e"), false);
     EXPECT_TRUE(Directory::Exists(scratch.Path("a/d/e")));
     EXPECT_NO_THROW(Directory::Create(scratch.Path("a/b"), false));
+}
+
+TEST(DirectoryTest, CreatedFoldersAre0755WhateverTheUmask)
+{
+    for (mode_t mask : {mode_t(0), mode_t(077)})
+    {
+        Scratch scratch;
+        mode_t const saved = ::umask(mask);
+        Directory::Create(scratch.Path("a/b"), false);
+        ::umask(saved);
+        EXPECT_EQ(Zorv::Testing::ModeOf(scratch.Path("a")), 0755u) << "umask " << mask;
+        EXPECT_EQ(Zorv::Testing::ModeOf(scratch.Path("a/b")), 0755u) << "umask " << mask;
+    }
 }
 
 TEST(DirectoryTest, ListingSplitsFilesFromFoldersAndMatchesWildcards)

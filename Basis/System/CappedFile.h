@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <sys/types.h>
+
+namespace Zorv {
+namespace System {
+
+// Makes room in a line-oriented file that reached its cap: the whole lines of
+// its newest 70 % of the cap are kept, in place (the file keeps its owner and
+// mode). Never follows a link; a failed read leaves the file as it was.
+void CutOldestPart(QString const& fileName, qint64 cap);
+
+// Appends to a regular file of this process's user, created with the mode or
+// set to it whatever the umask; a file the bytes would take past the cap is
+// cut first. Never follows a link nor waits on a FIFO. False when nothing
+// was written.
+bool AppendCapped(QString const& fileName, QByteArray const& bytes, qint64 cap, mode_t mode);
+
+} // namespace System
+} // namespace Zorv

@@ -1,0 +1,129 @@
+// The subscriber's identities (the targeting cache and the phone numbers by
+// IMSI) live in a settings domain of their own that only the service reads:
+// the shared domain is open to every user's agent.
+#include "Service/ServiceSettings.h"
+
+#include "Basis/System/Logger.h"
+#include "Basis/System/RegistryUtils.h"
+#include "Basis/System/SettingValue.h"
+#include "Basis/System/Settings.h"
+#include "Basis/System/SettingsFile.h"
+
+namespace Zorv {
+
+using System::CriticalSectionLock;
+using System::DateTime;
+using System::SettingValue;
+using System::Settings;
+using System::SettingsFile;
+
+char const* const ServiceSettings::IDENTITIES_DOMAIN = "com.zorv.VelantaInternet.Identities";
+
+namespace {
+
+QString const PhoneNumbersPrefix = "PhoneNumbers_";
+QString const TargetingCachePrefix = "TargetingCache_";
+
+SettingsFile IdentitiesFile()
+{
+    return SettingsFile(System::RegistryUtils::GetGlobalFilePath(ServiceSettings::IDENTITIES_DOMAIN),
+                        SettingsFile::Access::OwnerOnly);
+}
+
+template <typename T>
+T Read(QString const& key, T const& defaultValue)
+{
+    CriticalSectionLock guard(Settings::SyncRoot);
+    QMap<QString, QString> const values = IdentitiesFile().Read();
+    auto const found = values.constFind(key);
+    T value{};
+    return found != values.constEnd() && SettingValue::To(found.value(), value) ? value : defaultValue;
+}
+
+template <typename T>
+void Write(QString const& key, T const& value)
+{
+    CriticalSectionLock guard(Settings::SyncRoot);
+    QString const stored = SettingValue::From(value);
+    IdentitiesFile().Update([&](QMap<QString, QString>& values) {
+        bool const changed = !values.contains(key) || values.value(key) != stored;
+        values.insert(key, stored);
+        return changed;
+    });
+}
+
+QString PhoneNumberTimeKey(QString const& imsi)
+{
+    return PhoneNumbersPrefix + imsi + "_LastUpdateTime";
+}
+
+} // namespace
+
+void ServiceSettings::MoveIdentitiesOutOfSharedDomain()
+{
+    CriticalSectionLock guard(Settings::SyncRoot);
+    SettingsFile const shared(System::RegistryUtils::GetGlobalFilePath(DOMAIN));
+    QMap<QString, QString> moved;
+    QMap<QString, QString> const values = shared.Read();
+    for (auto entry = values.constBegin(); entry != values.constEnd(); ++entry)
+    {
+        if (entry.key().startsWith(PhoneNumbersPrefix) || entry.key().startsWith(TargetingCachePrefix))
+            moved.insert(entry.key(), entry.value());
+    }
+    if (moved.isEmpty())
+        return;
+    // Kept first, removed after: a stop between the two leaves a copy behind,
+    // never a loss. A value the service wrote since wins over the old one.
+    bool const kept = IdentitiesFile().Update([&](QMap<QString, QString>& identities) {
+        bool changed = false;
+        for (auto entry = moved.constBegin(); entry != moved.constEnd(); ++entry)
+        {
+            if (identities.contains(entry.key()))
+                continue;
+            identities.insert(entry.key(), entry.value());
+            changed = true;
+        }
+        return changed;
+    });
+    if (!kept)
+        return;
+    shared.Update([&](QMap<QString, QString>& sharedValues) {
+        int removed = 0;
+        for (QString const& key : moved.keys())
+            removed += sharedValues.remove(key);
+        return removed > 0;
+    });
+    LOG_INFO("ServiceSettings: " << moved.size() << " identity values moved out of the shared settings");
+}
+
+QString ServiceSettings::GetPhoneNumber(QString const& imsi)
+{
+    return Read(PhoneNumbersPrefix + imsi, QString());
+}
+
+void ServiceSettings::SetPhoneNumber(QString const& imsi, QString const& number)
+{
+    Write(PhoneNumbersPrefix + imsi, number);
+}
+
+DateTime ServiceSettings::GetPhoneNumberLastUpdateTime(QString const& imsi)
+{
+    return DateTime(Read(PhoneNumberTimeKey(imsi), static_cast<int64_t>(DateTime::MinValue.GetSeconds())));
+}
+
+void ServiceSettings::SetPhoneNumberLastUpdateTime(QString const& imsi, DateTime const& time)
+{
+    Write(PhoneNumberTimeKey(imsi), static_cast<int64_t>(time.GetSeconds()));
+}
+
+QString ServiceSettings::GetCachedTargetingParameter(QString const& name)
+{
+    return Read(TargetingCachePrefix + name, QString());
+}
+
+void ServiceSettings::SetCachedTargetingParameter(QString const& name, QString const& value)
+{
+    Write(TargetingCachePrefix + name, value);
+}
+
+} // namespace Zorv
