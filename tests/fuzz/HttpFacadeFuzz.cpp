@@ -20,6 +20,7 @@
 #include <arpa/inet.h>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -114,7 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
     if (size > MaximumInputBytes)
         return 0;
-    static Facade* const facade = new Facade;
+    // Gone at exit: a script engine still alive then holds what the leak checker cannot follow.
+    static std::unique_ptr<Facade> const facade(new Facade);
     if (facade->facade->port() == 0)
         __builtin_trap();
     QByteArray input(reinterpret_cast<char const*>(data), static_cast<int>(size));
