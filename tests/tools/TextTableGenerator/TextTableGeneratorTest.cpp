@@ -55,6 +55,14 @@ protected:
         return Run({"--check-sources", Path("src"), Path("en.txt"), Path("ru.txt")});
     }
 
+    // The check finds nothing in the files under src as they are.
+    void ExpectCleanSources(QByteArray const& english, QByteArray const& russian)
+    {
+        TextTableRun const run = CheckSources(english, russian);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.faults, QStringList());
+    }
+
     TextTableRun Run(QStringList const& arguments)
     {
         QProcess generator;
@@ -213,12 +221,10 @@ TEST_F(TextTableGeneratorTest, SourceCheckFailsOnAKeyLikeLiteralNoTableHas)
                                                     "char const* c = \"DEVICE_STATE_Ready\";\n"
                                                     "char const* p = \"Velanta_Agent_Service_Pipe_Name\";\n"
                                                     "char q = '\"'; char const* d = \"App.Actions.Show\";\n"));
-    TextTableRun run = CheckSources(english, russian);
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.faults, QStringList());
+    ExpectCleanSources(english, russian);
 
     ASSERT_TRUE(WriteTestFile(Path("src/Views/Bad.h"), "#pragma once\n\nQString t = \"Screen_Unknwon\";\n"));
-    run = CheckSources(english, russian);
+    TextTableRun const run = CheckSources(english, russian);
     EXPECT_EQ(run.exitCode, 1);
     ASSERT_EQ(run.faults.size(), 1) << run.faults.join('\n').toStdString();
     EXPECT_TRUE(run.faults.first().startsWith(Path("src/Views/Bad.h") + ":3: \"Screen_Unknwon\" looks like a text key"))
@@ -234,13 +240,11 @@ TEST_F(TextTableGeneratorTest, SourceCheckFailsOnATableKeyLookedUpAsALiteral)
                               "// LookupValue(\"PlainKey\") in a comment is no call\n"
                               "QString b = LookupValue(\"NoKeyOfTheTables\");\n"
                               "char const* c = \"PlainKey\";\n"));
-    TextTableRun run = CheckSources(english, russian);
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.faults, QStringList());
+    ExpectCleanSources(english, russian);
 
     ASSERT_TRUE(WriteTestFile(Path("src/Bad.cpp"), "QString a = Base::LookupValue(\"PlainKey\");\n"
                                                    "QString b = LookupValue (\n    QStringLiteral( \"Screen_Known\"));\n"));
-    run = CheckSources(english, russian);
+    TextTableRun const run = CheckSources(english, russian);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.faults,
               QStringList({Path("src/Bad.cpp") + ":1: the text key \"PlainKey\" is looked up as a literal; name it "
