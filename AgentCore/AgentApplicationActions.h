@@ -89,6 +89,9 @@ public:
     // runner, which stops the service around it; the argument text is split as
     // the installer's command line. Shares the one-at-a-time rule of InstallUpdate.
     static void StartExternalFirmwareUpdate(QString updaterPath, QString argumentText);
+    // At exit: the running installation, if any, reports nothing more; its
+    // installer runs on and its result is dropped with a log line.
+    static void LetGoOfInstallation();
     // Tells the update views; on the GUI thread.
     static void NotifyUpdateResultChanged(Update::UPDATE_RESULT result);
     static void TryHideUpdateForm();

@@ -34,7 +34,6 @@ namespace {
 char const HEADER_CONTENT_TYPE[] = "Content-Type";
 char const HEADER_CONTENT_LENGTH[] = "Content-Length";
 char const HEADER_LAST_MODIFIED[] = "Last-Modified";
-char const HEADER_ACCESS_CONTROL_ALLOW_ORIGIN[] = "Access-Control-Allow-Origin";
 char const HEADER_CACHE_CONTROL[] = "Cache-Control";
 char const HEADER_CONNECTION[] = "Connection";
 
@@ -241,6 +240,28 @@ bool AgentApplicationHttpFacade::IsOwnHost(QByteArray const& host) const
     return lower == "127.0.0.1" + suffix || lower == "localhost" + suffix;
 }
 
+bool AgentApplicationHttpFacade::IsOwnOrigin(QByteArray const& origin) const
+{
+    QByteArray const scheme = "http://";
+    return origin.toLower().startsWith(scheme) && IsOwnHost(origin.mid(scheme.size()));
+}
+
+// A page of another site that reaches the facade is named by the browser in
+// Origin (scripts' requests) or Referer (a plain link, image or form).
+bool AgentApplicationHttpFacade::IsFromOwnPageOrNoPage(WebRequest const& request) const
+{
+    if (request.headers().contains("origin") && !IsOwnOrigin(request.header("origin")))
+        return false;
+    if (!request.headers().contains("referer"))
+        return true;
+    QByteArray const referer = request.header("referer");
+    QUrl const page(QString::fromLatin1(referer), QUrl::StrictMode);
+    return page.isValid() && page.userInfo().isEmpty() &&
+           IsOwnOrigin(page.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
+                           .toString(QUrl::FullyEncoded)
+                           .toLatin1());
+}
+
 void AgentApplicationHttpFacade::newRequest(WebRequest* request, WebResponse* response)
 {
     // A page of any site may reach the loopback address through a name of its own.
@@ -250,6 +271,18 @@ void AgentApplicationHttpFacade::newRequest(WebRequest* request, WebResponse* re
         return;
     }
     QString const& method = request->method();
+    // No page, of this facade or another, is offered any other method.
+    if (method != QLatin1String("GET") && method != QLatin1String("POST"))
+    {
+        AnswerEmpty(response, 405);
+        return;
+    }
+    if (!IsFromOwnPageOrNoPage(*request))
+    {
+        LOG_WARN(ShortName() << ": a request from another site's page is refused");
+        AnswerEmpty(response, 403);
+        return;
+    }
     QString const path = request->url().path();
     if (method == QLatin1String("GET"))
     {
@@ -266,8 +299,6 @@ void AgentApplicationHttpFacade::newRequest(WebRequest* request, WebResponse* re
         auto* context = new HttpPostContext(request, response);
         ConnectChecked(context, &HttpPostContext::end, this, &AgentApplicationHttpFacade::postRequest_end);
     }
-    else
-        AnswerEmpty(response, 405);
 }
 
 void AgentApplicationHttpFacade::processDefaultRequest(WebRequest* request, WebResponse* response)
@@ -401,7 +432,6 @@ void AgentApplicationHttpFacade::processEventsRequest(WebResponse* response, Web
     ConnectChecked(connection, &QObject::destroyed, this, &AgentApplicationHttpFacade::compressEventConnections);
     eventConnections_.append(connection);
     response->setHeader(HEADER_CONTENT_TYPE, "text/event-stream");
-    response->setHeader(HEADER_ACCESS_CONTROL_ALLOW_ORIGIN, "*");
     response->setHeader(HEADER_CACHE_CONTROL, "no-cache");
     response->setHeader(HEADER_CONNECTION, "keep-alive");
     response->writeHead(200);

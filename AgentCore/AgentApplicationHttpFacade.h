@@ -91,6 +91,8 @@ private:
     void processProxyRequest(Http::WebResponse* response, QByteArray const& body);
 
     bool IsOwnHost(QByteArray const& host) const;
+    bool IsOwnOrigin(QByteArray const& origin) const;
+    bool IsFromOwnPageOrNoPage(Http::WebRequest const& request) const;
     QByteArray SessionStorageJson() const;
     void WriteToStreams(QByteArray const& data);
 

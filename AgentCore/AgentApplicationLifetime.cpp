@@ -3,6 +3,7 @@
 // tree, the test manager, the script plug-ins, and the plug-in libraries last.
 #include "AgentCore/AgentApplication.h"
 
+#include "AgentCore/AgentApplicationActions.h"
 #include "AgentCore/AgentApplicationHttpFacade.h"
 #include "AgentCore/AgentSettings.h"
 #include "AgentCore/PluginJsLoader.h"
@@ -135,6 +136,7 @@ void AgentApplication::cleanUp()
         statistics->Stop();
     if (guiInvoker_ != nullptr)
         guiInvoker_->DisposeAllTimers();
+    AgentApplicationActions::LetGoOfInstallation();
     stop();
     dispose();
     if (GuiExtensionsManager* skin = GuiExtensionsManager::GetBoundInstance("AgentApplication::cleanUp"))

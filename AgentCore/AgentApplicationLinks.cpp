@@ -3,6 +3,7 @@
 #include "AgentCore/AgentApplication.h"
 #include "AgentCore/AgentApplicationActions.h"
 #include "AgentCore/AgentSettings.h"
+#include "AgentFrame/Localization/LocalizationManager.h"
 #include "Basis/Network/NetworkTechnology.h"
 #include "Basis/Plugin/InterfaceProvider.h"
 #include "Basis/Scripting/ScriptingHost.h"
@@ -10,7 +11,6 @@
 #include "Widgetry/GuiUnits/GuiPropertiesUnit.h"
 #include "Widgetry/GuiUnits/GuiUnitsTree.h"
 #include "Widgetry/GuiUnits/GuiUnitsTreeNode.h"
-#include "Widgetry/Localization/LocalizationManagerBase.h"
 
 #include <QDesktopServices>
 #include <QMessageBox>
@@ -143,7 +143,8 @@ void AgentApplicationActions::ShowMessageBoxWithTitle(QString const& title, QStr
 {
     QMessageBox box(IconOf(type), title.isEmpty() ? QString("Velanta Internet") : title, text, QMessageBox::NoButton,
                     nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-    box.addButton(Localization::LocalizationManagerBase::LookupValue("MessageBox_OkButtonText"),
+    using Localization::LocalizationManager;
+    box.addButton(LocalizationManager::LookupValue(LocalizationManager::GetMessageBox_OkButtonTextKey()),
                   QMessageBox::AcceptRole);
     box.exec();
 }

@@ -2,7 +2,7 @@
 // its last step starts the executable again, with the arguments as separate words.
 #include "AgentCore/AgentApplication.h"
 #include "AgentCore/AgentApplicationActions.h"
-#include "Widgetry/Localization/LocalizationManagerBase.h"
+#include "AgentFrame/Localization/LocalizationManager.h"
 
 #include <QMessageBox>
 #include <QProcess>
@@ -10,7 +10,7 @@
 
 namespace Zorv {
 
-using Localization::LocalizationManagerBase;
+using Localization::LocalizationManager;
 
 namespace {
 
@@ -44,10 +44,12 @@ void AgentApplicationActions::RestartAgent(QStringList const& arguments)
 void AgentApplicationActions::RestartAgentConfirmation()
 {
     QMessageBox box(QMessageBox::Question, "Velanta Internet",
-                    LocalizationManagerBase::LookupValue("FlashPlayerInstalledMessageText"), QMessageBox::NoButton);
-    QPushButton* yes = box.addButton(LocalizationManagerBase::LookupValue("MessageBox_YesButtonText"),
-                                     QMessageBox::YesRole);
-    box.addButton(LocalizationManagerBase::LookupValue("MessageBox_NoButtonText"), QMessageBox::NoRole);
+                    LocalizationManager::LookupValue(LocalizationManager::GetFlashPlayerInstalledMessageTextKey()),
+                    QMessageBox::NoButton);
+    QPushButton* yes = box.addButton(
+        LocalizationManager::LookupValue(LocalizationManager::GetMessageBox_YesButtonTextKey()), QMessageBox::YesRole);
+    box.addButton(LocalizationManager::LookupValue(LocalizationManager::GetMessageBox_NoButtonTextKey()),
+                  QMessageBox::NoRole);
     box.exec();
     if (box.clickedButton() == yes)
         RestartAgent(QStringList());

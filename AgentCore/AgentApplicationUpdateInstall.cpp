@@ -13,7 +13,8 @@
 #include "Widgetry/GuiUnits/Executable.h"
 
 #include <QProcess>
-#include <atomic>
+#include <memory>
+#include <mutex>
 
 namespace Zorv {
 
@@ -22,21 +23,69 @@ using Update::UPDATE_RESULT;
 
 namespace {
 
-std::atomic<bool> installing(false);
-
 // The runner's own updater limit, the service's stop and start, and the user at pkexec's dialog.
 int const FirmwareTimeLimitMilliseconds = 45 * 60 * 1000;
 
-// Waits for the GUI thread to run it; skipped once the agent is gone.
-void OnGuiThread(System::Delegate<void()> const& operation)
+// The tie between a running installation and the agent: its reports reach
+// the GUI thread, queued, only while the agent holds it. An agent that quits
+// lets go; the worker and the installer it waits for run on, and their
+// result is dropped. The worker never waits for the GUI thread, so a quit
+// never waits for the worker.
+class Installation
 {
-    if (auto* invoker = Plugin::InterfaceProvider::GetInterface<System::SynchronizeInvoke>())
-        invoker->InvokeNowOrSync(operation);
-}
+public:
+    explicit Installation(System::SynchronizeInvoke* invoker) : invoker_(invoker) {}
 
-void ShowResult(UPDATE_RESULT result)
+    void LetGo()
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        held_ = false;
+    }
+
+    bool IsHeld()
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        return held_;
+    }
+
+    // Queues the operation for the GUI thread while the agent holds this.
+    void Post(System::Delegate<void()> const& operation)
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        if (held_ && invoker_ != nullptr)
+            invoker_->InvokeNowOrAsync(operation);
+    }
+
+    void ShowResult(UPDATE_RESULT result)
+    {
+        Post([result] { AgentApplicationActions::NotifyUpdateResultChanged(result); });
+    }
+
+private:
+    std::mutex lock_;
+    bool held_ = true;
+    System::SynchronizeInvoke* invoker_;
+};
+
+using InstallationPtr = std::shared_ptr<Installation>;
+
+// The installation the agent holds; one at a time.
+std::mutex currentLock;
+InstallationPtr current;
+
+// Ends the worker's part in the one-at-a-time rule; false when the agent has
+// let go of the installation, whose result is then dropped.
+bool Finish(InstallationPtr const& installation, char const* what)
 {
-    OnGuiThread([result] { AgentApplicationActions::NotifyUpdateResultChanged(result); });
+    {
+        std::lock_guard<std::mutex> guard(currentLock);
+        if (current == installation)
+            current.reset();
+    }
+    if (installation->IsHeld())
+        return true;
+    LOG_INFO("AgentApplicationActions: the agent has quit; the result of the " << what << " is dropped");
+    return false;
 }
 
 bool RunInstaller(QString const& workingDirectory, QString const& commandLine)
@@ -48,22 +97,24 @@ bool RunInstaller(QString const& workingDirectory, QString const& commandLine)
     return installer.WaitForExit() == 0;
 }
 
-void RunUpdateRoutine(QString workingDirectory, QString commandLine, bool serviceMayStart)
+void RunUpdateRoutine(InstallationPtr installation, QString workingDirectory, QString commandLine,
+                      bool serviceMayStart)
 {
-    OnGuiThread(&AgentApplicationActions::TryHideUpdateForm);
+    installation->Post(&AgentApplicationActions::TryHideUpdateForm);
     bool const mayRunHere = serviceMayStart
                                 ? System::Environment::IsUserElevatable()
                                 : System::Environment::IsElevationEnabled() || System::Environment::IsUserElevatable();
     bool const succeeded = mayRunHere && RunInstaller(workingDirectory, commandLine);
     // Before the reports, so that a request made on seeing one is taken.
-    installing = false;
+    if (!Finish(installation, "installer"))
+        return;
     if (succeeded)
     {
         ServiceProxy::Send("CancelUpdateOperation");
     }
     else if (mayRunHere)
     {
-        ShowResult(Update::UPDATE_RESULT_SetupFileError);
+        installation->ShowResult(Update::UPDATE_RESULT_SetupFileError);
         ServiceProxy::Send("ProcessUpdateInstallationFailed", true);
     }
     else if (serviceMayStart)
@@ -73,46 +124,56 @@ void RunUpdateRoutine(QString workingDirectory, QString commandLine, bool servic
     }
     else
     {
-        ShowResult(Update::UPDATE_RESULT_AccessDenied);
+        installation->ShowResult(Update::UPDATE_RESULT_AccessDenied);
         ServiceProxy::Send("ProcessUpdateInstallationFailed", false);
     }
 }
 
-void RunFirmwareUpdateRoutine(QString updaterPath, QString argumentText)
+void RunFirmwareUpdateRoutine(InstallationPtr installation, QString updaterPath, QString argumentText)
 {
-    OnGuiThread(&AgentApplicationActions::TryHideUpdateForm);
+    installation->Post(&AgentApplicationActions::TryHideUpdateForm);
     bool const mayRun = System::Environment::IsElevationEnabled() || System::Environment::IsUserElevatable();
     int code = -1;
     if (mayRun)
     {
-        ShowResult(Update::UPDATE_RESULT_FirmwareExternalInstalling);
+        installation->ShowResult(Update::UPDATE_RESULT_FirmwareExternalInstalling);
         QString const runner = System::RuntimePaths::GetInstallDirectory() + "/VelantaFirmwareUpdateRunner";
         // pkexec's refusal, a refused updater and a failed one all give a code other than 0.
         code = PrivilegedCommand::Run(QStringList{runner, updaterPath} + QProcess::splitCommand(argumentText),
                                       FirmwareTimeLimitMilliseconds);
     }
-    installing = false;
+    if (!Finish(installation, "firmware update"))
+        return;
     if (code == 0)
-        ShowResult(Update::UPDATE_RESULT_FirmwareUpdateSucceeded);
+        installation->ShowResult(Update::UPDATE_RESULT_FirmwareUpdateSucceeded);
     else
-        ShowResult(mayRun ? Update::UPDATE_RESULT_FirmwareExternalInstallFail
-                          : Update::UPDATE_RESULT_FirmwareUpdateAccessDenied);
+        installation->ShowResult(mayRun ? Update::UPDATE_RESULT_FirmwareExternalInstallFail
+                                        : Update::UPDATE_RESULT_FirmwareUpdateAccessDenied);
     if (code != 0)
         ServiceProxy::Send("ProcessExternalFirmwareUpdateInstallationFailed");
 }
 
 // Starts the routine on its own thread unless an installation runs already.
 template <typename... A>
-void StartAlone(void (*routine)(A...), QString const& what, A... args)
+void StartAlone(void (*routine)(InstallationPtr, A...), QString const& what, A... args)
 {
-    if (installing.exchange(true))
+    auto const installation =
+        std::make_shared<Installation>(Plugin::InterfaceProvider::GetInterface<System::SynchronizeInvoke>());
     {
-        LOG_WARN("AgentApplicationActions: an installation runs already; the request for '" << what
-                                                                                          << "' is ignored");
-        return;
+        std::lock_guard<std::mutex> guard(currentLock);
+        if (current != nullptr)
+        {
+            LOG_WARN("AgentApplicationActions: an installation runs already; the request for '" << what
+                                                                                              << "' is ignored");
+            return;
+        }
+        current = installation;
     }
-    if (!System::Delegate<void(A...)>(routine).BeginInvoke(args...)->HasThread())
-        installing = false;
+    if (!System::Delegate<void(InstallationPtr, A...)>(routine).BeginInvoke(installation, args...)->HasThread())
+    {
+        std::lock_guard<std::mutex> guard(currentLock);
+        current.reset();
+    }
 }
 
 } // namespace
@@ -126,6 +187,19 @@ void AgentApplicationActions::InstallUpdate(QString const& workingDirectory, QSt
 void AgentApplicationActions::StartExternalFirmwareUpdate(QString updaterPath, QString argumentText)
 {
     StartAlone(&RunFirmwareUpdateRoutine, updaterPath, updaterPath, argumentText);
+}
+
+void AgentApplicationActions::LetGoOfInstallation()
+{
+    InstallationPtr installation;
+    {
+        std::lock_guard<std::mutex> guard(currentLock);
+        installation.swap(current);
+    }
+    if (installation == nullptr)
+        return;
+    installation->LetGo();
+    LOG_INFO("AgentApplicationActions: the agent quits while an installation runs; the installer runs on");
 }
 
 void AgentApplicationActions::NotifyUpdateResultChanged(UPDATE_RESULT result)

@@ -62,3 +62,13 @@ function(velanta_add_display_test target test)
     RESOURCE_LOCK XvfbDisplay
     TIMEOUT 120)
 endfunction()
+
+# Fails when code under the source folder names a text key that the agent's
+# tables lack, or looks a table key up as a literal (TextTableGenerator
+# --check-sources, which takes one folder).
+function(velanta_add_text_key_check name folder)
+  set(tables ${CMAKE_SOURCE_DIR}/AgentSkin/Localization/Texts)
+  add_test(NAME ${name}
+    COMMAND TextTableGenerator --check-sources ${CMAKE_SOURCE_DIR}/${folder}
+            ${tables}/GenericEnglish.txt ${tables}/OperatorEnglish.txt ${tables}/OperatorRussian.txt)
+endfunction()

@@ -3,9 +3,9 @@
 #include "AgentCore/Communication/ServiceProxy.h"
 
 #include "AgentCore/Communication/ServiceProxyHandling.h"
+#include "AgentCore/PropertyValue.h"
 #include "Basis/Network/DeviceConnectionMode.h"
 #include "Basis/System/Logger.h"
-#include "Basis/System/StringUtils.h"
 #include "Widgetry/GuiUnits/GuiPropertiesUnit.h"
 
 namespace Zorv {
@@ -22,14 +22,6 @@ namespace {
 void WriteOrRemove(GuiPropertiesUnit& properties, QString const& name, int value)
 {
     if (value == NetworkStatistics::NO_SIGNAL_VALUE)
-        properties.RemoveProperty(name);
-    else
-        properties.SetProperty(name, value);
-}
-
-void WriteOrRemove(GuiPropertiesUnit& properties, QString const& name, double value, double mark)
-{
-    if (System::MathUtils::IsEqualFuzzy(value, mark))
         properties.RemoveProperty(name);
     else
         properties.SetProperty(name, value);
@@ -200,12 +192,12 @@ void ServiceProxy::SetNetworkStatisticsMain(NetworkStatistics statistics)
     properties.SetProperty("CenterFrequency", statistics.centerFrequency);
     WriteOrRemove(properties, "SignalQuality", statistics.signalQuality);
     WriteOrRemove(properties, "SignalStrength", statistics.signalStrength);
-    WriteOrRemove(properties, "ReferenceSignalQuality", statistics.referenceSignalQuality,
-                  NetworkStatistics::NO_SIGNAL_VALUE);
+    SetPropertyValue(properties, "ReferenceSignalQuality", statistics.referenceSignalQuality,
+                     NetworkStatistics::NO_SIGNAL_VALUE);
     WriteOrRemove(properties, "ReferenceSignalStrength", statistics.referenceSignalStrength);
     properties.SetProperty("SignalLevel", static_cast<Network::SIGNAL_LEVEL>(known.GetSignalLevel()));
     properties.SetProperty("SignalQualityPercent", statistics.signalQualityPercent);
-    WriteOrRemove(properties, "TransmitPower", statistics.transmitPower, NetworkStatistics::NO_TRANSMIT_POWER);
+    SetPropertyValue(properties, "TransmitPower", statistics.transmitPower, NetworkStatistics::NO_TRANSMIT_POWER);
     properties.SetProperty("IpAddress", statistics.ipAddress);
     properties.SetProperty("ConnectionMode", statistics.connectionMode);
     properties.SetProperty("ConnectionModePreference", statistics.connectionModePreference);

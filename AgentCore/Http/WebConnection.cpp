@@ -6,6 +6,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <climits>
+
 namespace Zorv {
 namespace Http {
 
@@ -21,6 +23,7 @@ WebConnection* Owner(http_parser* parser)
 WebConnection::WebConnection(QTcpSocket* socket, QObject* parent) : QObject(parent), socket_(socket)
 {
     socket_->setParent(this);
+    socket_->setReadBufferSize(ReadBufferBytes);
     http_parser_init(&parser_, HTTP_REQUEST);
     parser_.data = this;
     connect(socket_, &QTcpSocket::readyRead, this, &WebConnection::socket_readyRead);
@@ -51,38 +54,65 @@ void WebConnection::flush()
 
 void WebConnection::socket_readyRead()
 {
-    unparsed_ += socket_->readAll();
     Parse();
+}
+
+bool WebConnection::IsPaused() const
+{
+    return HTTP_PARSER_ERRNO(&parser_) == HPE_PAUSED;
 }
 
 void WebConnection::Parse()
 {
-    if (closing_ || unparsed_.isEmpty() || HTTP_PARSER_ERRNO(&parser_) == HPE_PAUSED)
-        return;
-    size_t const parsed = http_parser_execute(&parser_, &ParserSettings(), unparsed_.constData(),
-                                              static_cast<size_t>(unparsed_.size()));
-    unparsed_.remove(0, static_cast<int>(parsed));
-    http_errno const error = HTTP_PARSER_ERRNO(&parser_);
-    QList<std::function<void()>> const pending = std::move(pending_);
-    pending_.clear();
     QPointer<WebConnection> alive(this);
-    for (auto const& emitSignal : pending)
+    while (!closing_ && !IsPaused())
     {
-        emitSignal();
-        if (alive.isNull())
+        // What the socket holds is bounded by its read buffer.
+        if (unparsed_.isEmpty())
+            unparsed_ = socket_->readAll();
+        if (unparsed_.isEmpty())
             return;
+        size_t const parsed = http_parser_execute(&parser_, &ParserSettings(), unparsed_.constData(),
+                                                  static_cast<size_t>(unparsed_.size()));
+        unparsed_.remove(0, static_cast<int>(parsed));
+        http_errno const error = HTTP_PARSER_ERRNO(&parser_);
+        QList<std::function<void()>> const pending = std::move(pending_);
+        pending_.clear();
+        for (auto const& emitSignal : pending)
+        {
+            emitSignal();
+            if (alive.isNull())
+                return;
+        }
+        if ((error != HPE_OK && error != HPE_PAUSED) || parser_.upgrade)
+        {
+            Refuse(Refusal());
+            return;
+        }
+        if (error == HPE_PAUSED)
+        {
+            ResumeWhenAnswered();
+            return;
+        }
     }
-    if ((error != HPE_OK && error != HPE_PAUSED) || parser_.upgrade)
-        RefuseBadRequest();
-    else
-        ResumeWhenAnswered();
 }
 
-void WebConnection::RefuseBadRequest()
+int WebConnection::Refusal() const
 {
-    // Within a request that is being answered there is no place for a reply.
-    if (!answering_)
-        write("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    if (refusal_ != 0)
+        return refusal_;
+    // The parser's own cap on a head lies above ours, and counts blanks no callback sees.
+    return HTTP_PARSER_ERRNO(&parser_) == HPE_HEADER_OVERFLOW ? 431 : 400;
+}
+
+void WebConnection::Refuse(int status)
+{
+    static QHash<int, QByteArray> const reasons{
+        {400, "Bad Request"}, {413, "Payload Too Large"}, {431, "Request Header Fields Too Large"}};
+    // Within a request whose answer has begun there is no place for another.
+    if (!answering_ || (response_ != nullptr && !response_->isHeadWritten()))
+        write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reasons.value(status) +
+              "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
     closing_ = true;
     socket_->disconnectFromHost();
 }
@@ -118,12 +148,26 @@ int WebConnection::OnMessageBegin(http_parser* parser)
     self->field_.clear();
     self->value_.clear();
     self->headers_.clear();
+    self->headBytes_ = 0;
+    self->bodyBytes_ = 0;
     return 0;
+}
+
+int WebConnection::CountHeadBytes(size_t length)
+{
+    headBytes_ += static_cast<qint64>(length);
+    if (headBytes_ <= MaximumHeadBytes)
+        return 0;
+    refusal_ = 431;
+    return 1;
 }
 
 int WebConnection::OnUrl(http_parser* parser, char const* at, size_t length)
 {
-    Owner(parser)->url_.append(at, static_cast<int>(length));
+    WebConnection* self = Owner(parser);
+    if (self->CountHeadBytes(length) != 0)
+        return 1;
+    self->url_.append(at, static_cast<int>(length));
     return 0;
 }
 
@@ -141,6 +185,8 @@ void WebConnection::StoreHeader()
 int WebConnection::OnHeaderField(http_parser* parser, char const* at, size_t length)
 {
     WebConnection* self = Owner(parser);
+    if (self->CountHeadBytes(length) != 0)
+        return 1;
     if (!self->value_.isEmpty())
         self->StoreHeader();
     self->field_.append(at, static_cast<int>(length));
@@ -149,7 +195,10 @@ int WebConnection::OnHeaderField(http_parser* parser, char const* at, size_t len
 
 int WebConnection::OnHeaderValue(http_parser* parser, char const* at, size_t length)
 {
-    Owner(parser)->value_.append(at, static_cast<int>(length));
+    WebConnection* self = Owner(parser);
+    if (self->CountHeadBytes(length) != 0)
+        return 1;
+    self->value_.append(at, static_cast<int>(length));
     return 0;
 }
 
@@ -157,10 +206,19 @@ int WebConnection::OnHeadersComplete(http_parser* parser)
 {
     WebConnection* self = Owner(parser);
     self->StoreHeader();
+    // A declared length is refused before any of the body is read; a chunked
+    // body is counted as it comes.
+    if ((parser->flags & F_CHUNKED) == 0 && parser->content_length != ULLONG_MAX &&
+        parser->content_length > static_cast<uint64_t>(MaximumBodyBytes))
+    {
+        self->refusal_ = 413;
+        return -1;
+    }
     auto* response = new WebResponse(self, http_should_keep_alive(parser) != 0);
     auto* request = new WebRequest(QString::fromLatin1(http_method_str(static_cast<http_method>(parser->method))),
                                    QUrl::fromEncoded(self->url_), self->headers_, response);
     self->request_ = request;
+    self->response_ = response;
     self->answering_ = true;
     self->messageComplete_ = false;
     self->responseEnded_ = false;
@@ -176,6 +234,12 @@ int WebConnection::OnHeadersComplete(http_parser* parser)
 int WebConnection::OnBody(http_parser* parser, char const* at, size_t length)
 {
     WebConnection* self = Owner(parser);
+    self->bodyBytes_ += static_cast<qint64>(length);
+    if (self->bodyBytes_ > MaximumBodyBytes)
+    {
+        self->refusal_ = 413;
+        return 1;
+    }
     QPointer<WebRequest> request = self->request_;
     QByteArray const chunk(at, static_cast<int>(length));
     self->pending_.append([request, chunk] {

@@ -40,8 +40,10 @@ GuiTrayIconUnit::GuiTrayIconUnit(QString const& id) : GuiUnitBase(id) {}
 
 GuiTrayIconUnit::~GuiTrayIconUnit()
 {
-    // The menu belongs to its own unit and may hide after this one is gone.
+    // The menu belongs to its own unit and may hide or pop up after this one is gone.
     QObject::disconnect(menuHidden_);
+    if (auto* menuItem = dynamic_cast<GuiMenuItemUnit*>(placedMenuUnit_.toStrongRef().data()))
+        menuItem->SetPopupPosition(nullptr);
     if (!trayIcon_.isNull())
     {
         trayIcon_->hide();
@@ -134,7 +136,10 @@ QMenu* GuiTrayIconUnit::MenuOfMenuUnit()
         menu = menuUnit->CreateMenu(System::Delegate<QAction*()>());
     BindMenu(menu);
     if (auto* item = dynamic_cast<GuiMenuItemUnit*>(menuUnit))
+    {
         item->SetPopupPosition([this](QSize const& size) { return TrayPlacement::TopLeftFor(size, trayIcon_.data()); });
+        placedMenuUnit_ = (*GetNode())["Menu"].GetUnitShare();
+    }
     return menu;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QIcon>
 #include <QPointer>
+#include <QSharedPointer>
 #include <QSystemTrayIcon>
 
 class QMenu;
@@ -68,6 +69,9 @@ private:
     QPointer<GUI::Notifier> notifier_;
     QPointer<QMenu> boundMenu_;
     QMetaObject::Connection menuHidden_;
+    // The menu unit told to pop up beside the icon; it lives on a node of its
+    // own and may outlive this unit.
+    QWeakPointer<GuiUnitBase> placedMenuUnit_;
 
     static NotifierFactory notifierFactory_;
 };

@@ -35,6 +35,16 @@ QString const& Text(LocalizationProperty& property)
     return property.GetData()->value;
 }
 
+// Qt guesses whether a tooltip is rich text, and a network name from the air
+// may hold markup: the tooltip is rich text on purpose, each line escaped.
+QString RichToolTip(QStringList const& lines)
+{
+    QStringList escaped;
+    for (QString const& line : lines)
+        escaped << line.toHtmlEscaped();
+    return "<qt>" + escaped.join("<br>");
+}
+
 // One row per main state: whether the line carries the signal text, the state
 // text, and the picture (none where the animation draws it; Connected and
 // Disconnecting show the signal level).
@@ -205,9 +215,10 @@ void VltGuiTrayIconUnit::TrayIcon_Created()
     updateLocalization();
     ShowIcon();
     LocalizationManager* texts = LocalizationManager::GetInstance();
-    SetToolTip(ProductName + System::Environment::NewLine +
-               Text(texts->StatusTooltip_DefaultStatusFormat).arg(Text(texts->StatusTooltip_InitState_Text)) +
-               System::Environment::NewLine);
+    // The first tooltip ends in an empty line.
+    SetToolTip(RichToolTip({ProductName,
+                            Text(texts->StatusTooltip_DefaultStatusFormat).arg(Text(texts->StatusTooltip_InitState_Text)),
+                            QString()}));
     // The link may already be scanning or connecting: animate from the start.
     int const appState = TrayAppProperty<int>("AppState");
     int const mainState = TrayAppProperty<int>("MainState");
@@ -360,7 +371,7 @@ void VltGuiTrayIconUnit::updateTrayIconWithTooltip()
     }
     if (!icon.isNull())
         setTrayIcon(icon);
-    SetToolTip(lines.join(System::Environment::NewLine));
+    SetToolTip(RichToolTip(lines));
 }
 
 QString VltGuiTrayIconUnit::MainLine(int mainState, QIcon* icon)

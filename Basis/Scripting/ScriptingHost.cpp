@@ -7,6 +7,7 @@
 #include "Basis/Scripting/Private/JsEvent.h"
 #include "Basis/Scripting/Private/JsStorage.h"
 #include "Basis/Scripting/Private/JsXMLHttpRequest.h"
+#include "Basis/Scripting/ScriptEngineSetUp.h"
 #include "Basis/Security/SecureFile.h"
 #include "Basis/System/Assert.h"
 #include "Basis/System/Logger.h"
@@ -60,7 +61,7 @@ QScriptValue NewEvent(QObject* parent, QScriptEngine* engine, QString const& typ
 
 ScriptingHost::ScriptingHost(QObject* parent, QNetworkAccessManager* networkAccessManager)
     : JsEventTarget(parent),
-      engine_(new QScriptEngine()),
+      engine_(NewScriptEngine()),
       networkAccessManager_(networkAccessManager)
 {
     BuildWindow();

@@ -2,10 +2,36 @@
 
 #include "Basis/System/Assert.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace Zorv {
 namespace System {
+
+namespace {
+
+template <typename T>
+bool FuzzyEqual(T a, T b, T epsilon)
+{
+    T const absA = std::fabs(a);
+    T const absB = std::fabs(b);
+    if (absA <= epsilon && absB <= epsilon)
+        return true;
+    return std::fabs(a - b) <= epsilon * std::min(absA, absB);
+}
+
+} // namespace
+
+bool MathUtils::IsEqualFuzzy(double a, double b)
+{
+    return FuzzyEqual(a, b, 1e-12);
+}
+
+bool MathUtils::IsEqualFuzzy(float a, float b)
+{
+    return FuzzyEqual(a, b, 1e-5f);
+}
 
 template <typename T>
 int MathUtils::IndexOfMedian(QVector<T> const& values)

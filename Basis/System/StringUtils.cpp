@@ -1,8 +1,5 @@
 #include "Basis/System/StringUtils.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace Zorv {
 namespace System {
 
@@ -62,30 +59,6 @@ QStringList StringUtils::SplitLines(QString const& text, Qt::SplitBehavior behav
     if (lf == cr + 1)
         return text.split("\r\n", behaviour);
     return SplitByAny(text, "\r\n", behaviour);
-}
-
-namespace {
-
-template <typename T>
-bool FuzzyEqual(T a, T b, T epsilon)
-{
-    T const absA = std::fabs(a);
-    T const absB = std::fabs(b);
-    if (absA <= epsilon && absB <= epsilon)
-        return true;
-    return std::fabs(a - b) <= epsilon * std::min(absA, absB);
-}
-
-} // namespace
-
-bool MathUtils::IsEqualFuzzy(double a, double b)
-{
-    return FuzzyEqual(a, b, 1e-12);
-}
-
-bool MathUtils::IsEqualFuzzy(float a, float b)
-{
-    return FuzzyEqual(a, b, 1e-5f);
 }
 
 } // namespace System

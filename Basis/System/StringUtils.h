@@ -19,12 +19,5 @@ public:
                                   Qt::SplitBehavior behaviour = Qt::KeepEmptyParts);
 };
 
-class MathUtils
-{
-public:
-    static bool IsEqualFuzzy(double a, double b);
-    static bool IsEqualFuzzy(float a, float b);
-};
-
 } // namespace System
 } // namespace Zorv

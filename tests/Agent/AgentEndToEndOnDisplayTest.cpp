@@ -251,6 +251,8 @@ TEST_F(OnDisplayAgentEndToEndTest, ThePinAndConnectReachTheConnectedViewAndTheIc
         TextFromReply(executor.WaitForText("GetText s:QSystemTrayIconSys.qtooltip_label", "Velanta"));
     EXPECT_TRUE(tooltip.contains("Connected to Velanta") || tooltip.contains(u8"Подключен к Velanta"))
         << qPrintable(tooltip) << qPrintable(executor.Output());
+    // Rich text on purpose, so that no name from the air is taken for markup.
+    EXPECT_TRUE(tooltip.startsWith("<qt>")) << qPrintable(tooltip);
     SaveScreenshot("Connected");
 
     QString const report = Stop();

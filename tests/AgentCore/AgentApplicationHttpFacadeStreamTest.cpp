@@ -39,8 +39,9 @@ TEST_F(HttpFacadeStreamTest, TheEmptyStorage)
 
     RawHttpClient stream(facade_->port());
     stream.Send("GET /EVENTS HTTP/1.1\r\n" + HostHeader() + "\r\n");
-    QByteArray const head = "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nAccess-Control-Allow-Origin: "
-                            "*\r\nCache-Control: no-cache\r\nConnection: keep-alive\r\n\r\n";
+    // No other site's page may read the stream: no Access-Control-Allow-Origin.
+    QByteArray const head = "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nCache-Control: "
+                            "no-cache\r\nConnection: keep-alive\r\n\r\n";
     QByteArray const event = StorageEvent("{}");
     EXPECT_EQ(event.size(), 34);
     ASSERT_TRUE(stream.WaitForBytes(head.size() + FillerSize + event.size()));

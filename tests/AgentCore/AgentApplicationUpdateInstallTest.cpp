@@ -6,6 +6,10 @@
 #include "tests/AgentCore/Communication/FakeServiceProcess.h"
 #include "tests/support/LogCapture.h"
 
+#include <chrono>
+#include <csignal>
+#include <thread>
+
 using namespace Zorv;
 using namespace Zorv::Testing;
 using GuiUnits::Executable;
@@ -107,6 +111,33 @@ TEST_F(AgentApplicationUpdateInstallTest, ASecondRequestWhileOneRunsIsIgnored)
     Mark();
     AgentApplicationActions::InstallUpdate(QString(), Installer("exit 1"), true);
     ASSERT_TRUE(Received("received ProcessUpdateInstallationFailed(true)")) << "a later request runs";
+}
+
+TEST_F(AgentApplicationUpdateInstallTest, QuittingWhileTheInstallerRunsLeavesItRunningAndDropsItsResult)
+{
+    QString const pidFile = System::RuntimePaths::GetRoot() + "/installer.pid";
+    QString const installer = Installer("echo $$ > '" + pidFile + "'.new; mv '" + pidFile + "'.new '" + pidFile +
+                                        "'; exec sleep 600");
+    LogCapture log;
+    AgentApplicationActions::InstallUpdate(QString(), installer, true);
+    ASSERT_TRUE(RunUntil([&pidFile] { return QFile::exists(pidFile); }));
+    QFile file(pidFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    pid_t const pid = file.readAll().trimmed().toInt();
+    ASSERT_GT(pid, 0);
+
+    // The quit: the clean-up and the application's end, neither of which waits for the installer.
+    application_.reset();
+    EXPECT_EQ(::kill(pid, 0), 0) << "the installer runs on";
+    EXPECT_TRUE(log.ReadAll().contains("the agent quits while an installation runs; the installer runs on"))
+        << qPrintable(log.ReadAll());
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    // No event loop is left: the log is polled for the worker's last line.
+    QString const dropped = "the result of the installer is dropped";
+    for (int i = 0; i < 6000 && !log.ReadAll().contains(dropped); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(log.ReadAll().contains(dropped)) << qPrintable(log.ReadAll());
+    EXPECT_FALSE(fake_.Output().contains("ProcessUpdateInstallationFailed")) << qPrintable(fake_.Output());
 }
 
 // The real firmware-update runner behind a recording pkexec that runs its

@@ -1,6 +1,7 @@
 // Replays a fuzz target's kept inputs in the test build: every file of every
 // folder given (a missing folder holds nothing yet), one call per file. A
 // fault shows as a sanitizer report naming the input, printed just before it.
+#include "tests/support/ScriptEngineSetUp.h"
 #include "tests/support/TestRoot.h"
 
 #include <QDir>
@@ -34,6 +35,7 @@ bool Replay(QString const& path)
 int main(int argc, char** argv)
 {
     Zorv::Testing::TestRoot root;
+    Zorv::Testing::SetUpScriptEngines(argv[0]);
     int replayed = 0;
     bool readable = true;
     for (int i = 1; i < argc; ++i)

@@ -1,6 +1,7 @@
 // The script host's XML document built from a response body, then walked the
 // way a script walks it.
 #include "Basis/Scripting/Private/JsDocument.h"
+#include "Basis/Scripting/ScriptEngineSetUp.h"
 
 #include <QCoreApplication>
 #include <QScriptEngine>
@@ -16,7 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     static char* argv[] = {name, nullptr};
     static std::unique_ptr<QCoreApplication> const application(
         QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv));
-    static QScriptEngine engine;
+    // Gone at exit: an engine still alive then holds what the leak checker cannot follow.
+    static std::unique_ptr<QScriptEngine> const owned(Zorv::Scripting::NewScriptEngine());
+    QScriptEngine& engine = *owned;
     QByteArray const content(reinterpret_cast<char const*>(data), static_cast<int>(size));
     QScriptValue const document = Zorv::Scripting::Private::JsDocument::load(&engine, content);
     engine.globalObject().setProperty("doc", document);

@@ -1,5 +1,6 @@
 // Test entry point shared by every test binary: a Qt application object for
 // the code that needs an event loop, and a private VELANTA_ROOT for the process.
+#include "tests/support/ScriptEngineSetUp.h"
 #include "tests/support/TestRoot.h"
 
 #include <QCoreApplication>
@@ -11,5 +12,6 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
     testing::InitGoogleMock(&argc, argv);
     Zorv::Testing::TestRoot root;
+    Zorv::Testing::SetUpScriptEngines(argv[0]);
     return RUN_ALL_TESTS();
 }

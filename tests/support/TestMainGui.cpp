@@ -1,5 +1,6 @@
 // Test entry point of the widget tests: a real QApplication, on the offscreen
 // platform unless the environment chose one (the Xvfb cases run on xcb).
+#include "tests/support/ScriptEngineSetUp.h"
 #include "tests/support/TestRoot.h"
 
 #include <QApplication>
@@ -15,5 +16,6 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     Zorv::Testing::TestRoot root;
+    Zorv::Testing::SetUpScriptEngines(argv[0]);
     return RUN_ALL_TESTS();
 }

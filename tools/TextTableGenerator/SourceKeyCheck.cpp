@@ -16,11 +16,30 @@ bool IsKey(QList<TextTable> const& tables, QString const& text)
     return false;
 }
 
-// A capitalised word with a small letter (not an enumeration's text form), "_" and more.
+// A capitalised word with a small letter (not an enumeration's text form),
+// then one to three parts after "_" as the tables' keys have; longer names
+// (the pipes' names) are no text keys.
 bool LooksLikeKey(QString const& text)
 {
-    static QRegularExpression const key("^[A-Z][A-Za-z0-9]*[a-z][A-Za-z0-9]*(_[A-Za-z0-9]+)+$");
+    static QRegularExpression const key("^[A-Z][A-Za-z0-9]*[a-z][A-Za-z0-9]*(_[A-Za-z0-9]+){1,3}$");
     return key.match(text).hasMatch();
+}
+
+// Whether the literal starting at `start` is the argument of a LookupValue
+// call, bare or wrapped in a string constructor.
+bool IsLookupArgument(QString const& source, int start)
+{
+    // Room for the call, a wrapper and the blanks between them.
+    int const LookbackCharacters = 96;
+    static QRegularExpression const call(
+        "LookupValue\\s*\\(\\s*(?:(?:QStringLiteral|QLatin1String|QString)\\s*\\(\\s*)?$");
+    int const from = qMax(0, start - LookbackCharacters);
+    return call.match(source.mid(from, start - from)).hasMatch();
+}
+
+int LineOf(QString const& source, int position)
+{
+    return source.leftRef(position).count('\n') + 1;
 }
 
 } // namespace
@@ -47,15 +66,21 @@ void SourceKeyCheck::Check(QString const& folder, QList<TextTable> const& tables
         {
             QRegularExpressionMatch const match = it.next();
             QString const literal = match.captured(1);
-            if (LooksLikeKey(literal) && !IsKey(tables, literal))
-            {
-                int const line = source.leftRef(match.capturedStart()).count('\n') + 1;
+            if (match.capturedStart(1) < 0)
+                continue;
+            bool const known = IsKey(tables, literal);
+            if (LooksLikeKey(literal) && !known)
                 faults << QString("%1:%2: \"%3\" looks like a text key but no table has it; name keys through "
                                   "Get<Key>Key() or the manager's members")
                               .arg(path)
-                              .arg(line)
+                              .arg(LineOf(source, match.capturedStart()))
                               .arg(literal);
-            }
+            else if (known && IsLookupArgument(source, match.capturedStart()))
+                faults << QString("%1:%2: the text key \"%3\" is looked up as a literal; name it through "
+                                  "Get%3Key()")
+                              .arg(path)
+                              .arg(LineOf(source, match.capturedStart()))
+                              .arg(literal);
         }
     }
 }

@@ -28,7 +28,8 @@ char const Usage[] =
     "text that is not UTF-8, placeholders (%1, %2, ...) that differ between the languages\n"
     "and words that mix Latin and Cyrillic letters.\n"
     "The third fails on a string literal in the .cpp and .h files under FOLDER that looks\n"
-    "like a text key (Screen_Name...) but is no key of the tables.\n";
+    "like a text key (Screen_Name...) but is no key of the tables, and on a key of the tables\n"
+    "written as a literal in a LookupValue call.\n";
 
 bool Write(QString const& path, QString const& content)
 {

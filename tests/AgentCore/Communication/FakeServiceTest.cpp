@@ -68,8 +68,10 @@ TEST_F(FakeServiceTest, ARefusedHandshakeShowsTheServiceStopped)
     StartFake({"--refuse"});
     ServiceProxy::TryConnect(false);
     ASSERT_TRUE(RunUntil([] { return App().GetPropertyVariant("AppState") == 1; }));
+    // The stopped state is posted before the link writes its last line.
+    EXPECT_TRUE(RunUntil([&log] { return log.ReadAll().contains("ServiceProxy: Disconnected from the service"); }))
+        << qPrintable(log.ReadAll());
     EXPECT_TRUE(log.ReadAll().contains("ServiceProxy: Connected to the service"));
-    EXPECT_TRUE(log.ReadAll().contains("ServiceProxy: Disconnected from the service"));
 }
 
 TEST_F(FakeServiceTest, ARequestCountsAsSentWhenTheServiceNeverAnswers)

@@ -199,6 +199,21 @@ TEST_F(GuiTrayIconUnitTest, TheMenuUnitsMenuIsTheContextMenuAndAMenuClosedElsewh
     unit_->ShowMenu();
 }
 
+TEST_F(GuiTrayIconUnitTest, TheMenuOutlivingTheUnitPopsUpAtTheCursor)
+{
+    Node("App.SystemTray").AddChildUnit(GuiMenuItemUnit::CreateSubMenu("Menu", {}, {}, {}));
+    Node("App.SystemTray.Menu.Items").AddChildUnit(GuiMenuItemUnit::CreateSimpleItem("Item", {}, {}, {}, {}, {}));
+    Node("App.SystemTray.Menu.Items.Item").AddChildUnit(new GuiLocalizationUnit("Text", ""));
+    unit_->GetTrayIcon();
+    QMenu* menu = Node("App.SystemTray.Menu").GetUnit<GuiMenuItemUnit>()->GetMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(Node("App").RemoveChildUnit("SystemTray"));
+    // The menu unit stays on its node; its placement must not reach the unit that went.
+    Node("App.SystemTray.Menu.Properties").GetUnit<GuiPropertiesUnit>()->SetProperty("IsVisible", true);
+    EXPECT_TRUE(menu->isVisible());
+    menu->hide();
+}
+
 TEST_F(GuiTrayIconUnitTest, MergingDrawsTheOverlayOverEachSizeOfTheBase)
 {
     QPixmap base(16, 16);

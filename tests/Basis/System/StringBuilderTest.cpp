@@ -135,13 +135,3 @@ TEST(StringUtilsTest, IndexOfAnyAndFromCFString)
     EXPECT_TRUE(empty.isEmpty());
     EXPECT_FALSE(empty.isNull());
 }
-
-TEST(MathUtilsTest, IsEqualFuzzy)
-{
-    EXPECT_TRUE(MathUtils::IsEqualFuzzy(0.0, 1e-13));
-    EXPECT_FALSE(MathUtils::IsEqualFuzzy(0.0, 1e-11));
-    EXPECT_TRUE(MathUtils::IsEqualFuzzy(1e9, 1e9 + 0.0001));
-    EXPECT_FALSE(MathUtils::IsEqualFuzzy(1.0, 1.001));
-    EXPECT_TRUE(MathUtils::IsEqualFuzzy(1.0f, 1.000001f));
-    EXPECT_FALSE(MathUtils::IsEqualFuzzy(1.0f, 1.001f));
-}

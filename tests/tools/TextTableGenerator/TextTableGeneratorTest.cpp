@@ -47,6 +47,22 @@ protected:
                     Path("russian.inc")});
     }
 
+    // The source check of the files under src, with the tables.
+    TextTableRun CheckSources(QByteArray const& english, QByteArray const& russian)
+    {
+        EXPECT_TRUE(WriteTestFile(Path("en.txt"), english));
+        EXPECT_TRUE(WriteTestFile(Path("ru.txt"), russian));
+        return Run({"--check-sources", Path("src"), Path("en.txt"), Path("ru.txt")});
+    }
+
+    // The check finds nothing in the files under src as they are.
+    void ExpectCleanSources(QByteArray const& english, QByteArray const& russian)
+    {
+        TextTableRun const run = CheckSources(english, russian);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.faults, QStringList());
+    }
+
     TextTableRun Run(QStringList const& arguments)
     {
         QProcess generator;
@@ -197,24 +213,44 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TextTableGeneratorTest, SourceCheckFailsOnAKeyLikeLiteralNoTableHas)
 {
-    ASSERT_TRUE(WriteTestFile(Path("en.txt"), "Screen_Known \"Known\"\n"));
-    ASSERT_TRUE(WriteTestFile(Path("ru.txt"), "Screen_Known (keeps English)\nScreen_Russian \"R\"\n"));
+    QByteArray const english = "Screen_Known \"Known\"\n";
+    QByteArray const russian = "Screen_Known (keeps English)\nScreen_Russian \"R\"\n";
     ASSERT_TRUE(WriteTestFile(Path("src/Good.cpp"), "// \"Screen_Unknown\" in a comment is no use of it\n"
                                                     "char const* a = \"Screen_Known\";\n"
                                                     "char const* b = \"Screen_Russian\";\n"
                                                     "char const* c = \"DEVICE_STATE_Ready\";\n"
+                                                    "char const* p = \"Velanta_Agent_Service_Pipe_Name\";\n"
                                                     "char q = '\"'; char const* d = \"App.Actions.Show\";\n"));
-    QStringList const check = {"--check-sources", Path("src"), Path("en.txt"), Path("ru.txt")};
-    TextTableRun run = Run(check);
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.faults, QStringList());
+    ExpectCleanSources(english, russian);
 
     ASSERT_TRUE(WriteTestFile(Path("src/Views/Bad.h"), "#pragma once\n\nQString t = \"Screen_Unknwon\";\n"));
-    run = Run(check);
+    TextTableRun const run = CheckSources(english, russian);
     EXPECT_EQ(run.exitCode, 1);
     ASSERT_EQ(run.faults.size(), 1) << run.faults.join('\n').toStdString();
     EXPECT_TRUE(run.faults.first().startsWith(Path("src/Views/Bad.h") + ":3: \"Screen_Unknwon\" looks like a text key"))
         << run.faults.first().toStdString();
+}
+
+TEST_F(TextTableGeneratorTest, SourceCheckFailsOnATableKeyLookedUpAsALiteral)
+{
+    QByteArray const english = "Screen_Known \"Known\"\nPlainKey \"Plain\"\n";
+    QByteArray const russian = "Screen_Known (keeps English)\nPlainKey (keeps English)\n";
+    ASSERT_TRUE(WriteTestFile(Path("src/Good.cpp"),
+                              "QString a = Base::LookupValue(Manager::GetScreen_KnownKey());\n"
+                              "// LookupValue(\"PlainKey\") in a comment is no call\n"
+                              "QString b = LookupValue(\"NoKeyOfTheTables\");\n"
+                              "char const* c = \"PlainKey\";\n"));
+    ExpectCleanSources(english, russian);
+
+    ASSERT_TRUE(WriteTestFile(Path("src/Bad.cpp"), "QString a = Base::LookupValue(\"PlainKey\");\n"
+                                                   "QString b = LookupValue (\n    QStringLiteral( \"Screen_Known\"));\n"));
+    TextTableRun const run = CheckSources(english, russian);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.faults,
+              QStringList({Path("src/Bad.cpp") + ":1: the text key \"PlainKey\" is looked up as a literal; name it "
+                                                 "through GetPlainKeyKey()",
+                           Path("src/Bad.cpp") + ":3: the text key \"Screen_Known\" is looked up as a literal; name "
+                                                 "it through GetScreen_KnownKey()"}));
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 #include "ModemLink/Network/Private/Facilities/AtCommandController.h"
 
 #include "Basis/System/Logger.h"
-#include "Basis/System/StringUtils.h"
+#include "Basis/System/MathUtils.h"
 #include "ModemLink/Network/Private/Facilities/AtPattern.h"
 #include "ModemLink/Network/Private/Facilities/AtResponsePatterns.h"
 

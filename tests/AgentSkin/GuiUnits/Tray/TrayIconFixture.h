@@ -55,7 +55,14 @@ protected:
 
     static bool SameIcon(QIcon const& a, QIcon const& b) { return a.cacheKey() == b.cacheKey(); }
 
-    static QStringList ToolTipLines() { return Icon()->toolTip().split('\n'); }
+    // The tooltip is rich text: "<qt>" and its escaped lines joined by "<br>".
+    static QStringList ToolTipLines()
+    {
+        QString const toolTip = Icon()->toolTip();
+        if (!toolTip.startsWith("<qt>"))
+            return {"not rich text: " + toolTip};
+        return toolTip.mid(4).split("<br>");
+    }
 
     static inline int quits_ = 0;
     static inline bool hasConsole_ = true;

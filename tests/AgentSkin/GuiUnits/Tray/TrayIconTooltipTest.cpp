@@ -4,6 +4,7 @@
 #include "tests/AgentSkin/GuiUnits/Tray/TrayIconFixture.h"
 #include "tests/support/RunUntil.h"
 
+#include <QTextDocument>
 #include <functional>
 
 using Zorv::Localization::LocalizationManagerBase;
@@ -183,6 +184,23 @@ TEST_F(TrayIconTooltipTest, TechnologyNamesComeFromTheCurrentOneElseFromTheSuppo
     EXPECT_EQ(ToolTipLines().first(), "Velanta Internet");
 }
 
+TEST_F(TrayIconTooltipTest, NamesFromTheAirShowAsTextNotAsMarkup)
+{
+    SetAppProperty("TrayDeviceName", QString("E<3372>"));
+    SetAppProperty("NetworkName", QString("<b>Free</b> & <img src=\"x.png\">"));
+    SetAppProperty("WifiNetworkName", QString("<i>Cafe</i>"));
+    SetStates(3, Zorv::Network::STATE_Connected, Zorv::Network::WIFI_STATE_Connected);
+    EXPECT_EQ(Icon()->toolTip(), "<qt>Velanta Internet (E&lt;3372&gt;)<br>"
+                                 "3G: Connected to &lt;b&gt;Free&lt;/b&gt; &amp; &lt;img src=&quot;x.png&quot;&gt; "
+                                 "(good signal)<br>"
+                                 "Wi-Fi: Connected to &lt;i&gt;Cafe&lt;/i&gt;");
+    QTextDocument shown;
+    shown.setHtml(Icon()->toolTip());
+    EXPECT_EQ(shown.toPlainText(), "Velanta Internet (E<3372>)\n"
+                                   "3G: Connected to <b>Free</b> & <img src=\"x.png\"> (good signal)\n"
+                                   "Wi-Fi: Connected to <i>Cafe</i>");
+}
+
 TEST_F(TrayIconTooltipTest, TheUnreadBadgeLiesOverEveryPicture)
 {
     SetStates(3, 2, 0);
@@ -242,7 +260,7 @@ class TrayIconStartTest : public Zorv::Testing::TrayIconFixture
 TEST_F(TrayIconStartTest, TheFirstPictureAndTooltipThenAnAnimationAlreadyDue)
 {
     Start();
-    EXPECT_EQ(Icon()->toolTip(), "Velanta Internet\nStatus: Application Launching...\n");
+    EXPECT_EQ(Icon()->toolTip(), "<qt>Velanta Internet<br>Status: Application Launching...<br>");
     EXPECT_TRUE(SameIcon(Icon()->icon(), Resources()->ApplicationLaunchingIcon()));
     EXPECT_TRUE(Icon()->isVisible());
     EXPECT_EQ(Node("App.SystemTray.Properties").GetUnit<Zorv::GuiUnits::GuiPropertiesUnit>()->GetProperty<bool>("IsVisible"), true);
