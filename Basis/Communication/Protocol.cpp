@@ -28,6 +28,17 @@ void Protocol::OnMessageReceived(ProtocolMessage& message)
         MessageReceived(channel, message, handled);
 }
 
+void Protocol::WritePeerLine(char const* level, QString const& text)
+{
+    if (!peerLines_)
+    {
+        ZORV_LOG(level, text);
+        return;
+    }
+    PeerCredentials const peer = GetPeerCredentials();
+    peerLines_->Write(peer.Describe(), level, text);
+}
+
 QString Protocol::GetClassName() const
 {
     return System::Type::GetShortName(typeid(*this));

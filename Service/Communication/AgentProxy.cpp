@@ -153,7 +153,8 @@ bool AgentProxy::AdmitCall(QString const& name)
         return false;
     if (!ControllingCalls().contains(name) || IsPeerInControl())
         return true;
-    LOG_WARN("AgentProxy: " << name << " refused to uid " << peer_.uid << ", whose session is not active on a seat");
+    GetProtocol()->WritePeerLine("WARN ", "AgentProxy: " + name + " refused to uid " + QString::number(peer_.uid) +
+                                              ", whose session is not active on a seat");
     return false;
 }
 
@@ -173,6 +174,7 @@ void AgentProxy::InitializeConnection(QString buildTag, unsigned int /*sessionId
 {
     if (!Admit(buildTag))
         return;
+    GetProtocol()->SettlePeerRule(IsPeerInControl());
     if (IsSessionActiveOnSeat())
     {
         SetActiveSessionId(sessionId_);

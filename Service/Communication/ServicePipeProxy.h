@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QSharedPointer>
+#include <atomic>
 #include <cstdint>
 
 namespace Zorv {
@@ -26,6 +27,8 @@ public:
 
     // Takes the connection and its peer; the caller starts it.
     void Attach(QSharedPointer<Protocol> const& protocol, System::Delegate<void()> const& disposed);
+    // Whether the handshake has succeeded.
+    bool IsAdmitted() const { return admitted_; }
 
 protected:
     // peerName names the peer in log lines ("Agent").
@@ -36,7 +39,6 @@ protected:
     void EndConnection();
     // The peer's uid and session replace what it claims; false (logged, closed) for another build.
     bool Admit(QString const& buildTag);
-    bool IsAdmitted() const { return admitted_; }
     // Refuses, closing the connection, what comes before the handshake.
     bool AdmitCall(QString const& name) override;
     bool IsSessionActiveOnSeat() const;
@@ -49,7 +51,7 @@ private:
     QSharedPointer<Protocol> connection_;
     QByteArray loginSession_;
     QString userSid_;
-    bool admitted_;
+    std::atomic<bool> admitted_;
 };
 
 } // namespace Communication
