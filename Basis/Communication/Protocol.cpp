@@ -1,5 +1,6 @@
 #include "Basis/Communication/Protocol.h"
 
+#include "Basis/Communication/SystemPeer.h"
 #include "Basis/System/Logger.h"
 #include "Basis/System/Type.h"
 
@@ -30,12 +31,13 @@ void Protocol::OnMessageReceived(ProtocolMessage& message)
 
 void Protocol::WritePeerLine(char const* level, QString const& text)
 {
-    if (!peerLines_)
+    // The system's own peers could write the log themselves.
+    PeerCredentials const peer = GetPeerCredentials();
+    if (!peerLines_ || IsSystemPeer(peer))
     {
         ZORV_LOG(level, text);
         return;
     }
-    PeerCredentials const peer = GetPeerCredentials();
     peerLines_->Write(peer.Describe(), level, text);
 }
 
