@@ -18,6 +18,7 @@
 #include "Service/MainService.h"
 #include "Service/ServiceFacade.h"
 #include "Service/ServiceSettings.h"
+#include "bench/AgentHandshake.h"
 #include "bench/BenchProcess.h"
 
 #include <QThread>
@@ -67,51 +68,6 @@ void EnsureService()
         ServiceFacade::Deinitialize();
     });
 }
-
-// An agent that counts the pushed calls and waits for the handshake's answer.
-class HandshakeClient
-{
-public:
-    HandshakeClient() : protocol_(Communication::PipeProtocol::Connect(AgentProxy::PIPE_NAME))
-    {
-        if (!protocol_)
-            return;
-        protocol_->MessageReceived.Add(Communication::Protocol::MessageHandler(this, &HandshakeClient::Receive));
-        protocol_->Start();
-    }
-
-    ~HandshakeClient()
-    {
-        if (protocol_)
-            protocol_->Disconnect();
-    }
-
-    // The number of calls before the answer, or -1 when none came.
-    int Handshake()
-    {
-        if (!protocol_)
-            return -1;
-        protocol_->SendMessage(RemoteInvoker::CreateMessage(RemoteInvoker::Request, 1, "InitializeConnection",
-                                                            QString(AgentProxy::BUILD_TAG), 0u, QString(), false));
-        return answered_.WaitOne(60000) ? calls_ : -1;
-    }
-
-private:
-    void Receive(QString const&, ProtocolMessage& message, bool& handled)
-    {
-        handled = true;
-        int kind = 0;
-        message >> kind;
-        if (kind == RemoteInvoker::Response)
-            answered_.Set();
-        else
-            ++calls_;
-    }
-
-    QSharedPointer<Communication::Protocol> protocol_;
-    int calls_ = 0;
-    System::EventHandle answered_ = System::EventHandle::CreateAutoResetEvent();
-};
 
 void WaitUntilNoAgent()
 {
@@ -195,7 +151,7 @@ static void AgentStartBench_Handshake(benchmark::State& state)
     for (auto _ : state)
     {
         state.PauseTiming();
-        auto client = std::make_unique<HandshakeClient>();
+        auto client = std::make_unique<Bench::AgentHandshake>();
         state.ResumeTiming();
         int const calls = client->Handshake();
         state.PauseTiming();

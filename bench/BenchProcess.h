@@ -35,11 +35,11 @@ inline void EnsureRoot()
     done = true;
 }
 
-// A field of /proc/self/status ("VmRSS:", "Threads:" ...) as a number; sizes
-// are in bytes.
-inline double ProcessStatus(char const* field)
+// A field of /proc/self/status ("VmRSS:", "Threads:" ...), or of another
+// process's status file, as a number; sizes are in bytes.
+inline double ProcessStatus(char const* field, QString const& path = "/proc/self/status")
 {
-    QFile status("/proc/self/status");
+    QFile status(path);
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())

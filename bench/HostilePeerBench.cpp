@@ -1,24 +1,34 @@
 // What hostile local peers cost a listening process in the release build,
 // with the connection limits in place: memory and threads, read from the
 // process itself. Each case runs once; its figures are the counters. The
-// last case runs the listener under a real address-space limit, which the
-// sanitizer build cannot try.
+// Hostile_MemoryLimit case runs the listener under a real address-space limit,
+// which the sanitizer build cannot try. The Service cases run the service
+// program built with this benchmark (or the one HOSTILE_PEER_BENCH_SERVICE
+// names, to compare builds) under a private root, with its peers as uid 65534
+// when the benchmark runs as root, and read its figures from /proc.
 #include "Basis/Communication/PipeProtocol.h"
 #include "Basis/Communication/RemoteInvoker.h"
 #include "Basis/System/Logger.h"
 #include "Basis/System/RuntimePaths.h"
+#include "bench/AgentHandshake.h"
 #include "bench/BenchProcess.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <algorithm>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstring>
+#include <csignal>
 #include <fcntl.h>
+#include <grp.h>
 #include <linux/sockios.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -190,7 +200,7 @@ static void Hostile_AnnouncedFrames(benchmark::State& state)
                 for (int i = 0; i < 4; ++i)
                 {
                     sockets.push_back(PipeProtocol::ConnectSocket("HostileAnnounce"));
-                    SendAll(sockets.back(), LengthField(FrameCutter::MaxFrameLength) + QByteArray(1000, 'x'));
+                    SendAll(sockets.back(), LengthField(FrameLimits::Largest) + QByteArray(1000, 'x'));
                 }
                 for (int fd : sockets)
                     WaitUntilTakenIn(fd);
@@ -332,7 +342,7 @@ static void Hostile_MemoryLimit(benchmark::State& state)
                     senders.emplace_back([] {
                         int const fd = PipeProtocol::ConnectSocket("HostileLimit");
                         QByteArray const chunk(1024 * 1024, 'm');
-                        bool open = SendAll(fd, LengthField(FrameCutter::MaxFrameLength));
+                        bool open = SendAll(fd, LengthField(FrameLimits::Largest));
                         for (int sent = 0; open && sent < 64; ++sent)
                             open = SendAll(fd, chunk);
                         ::close(fd);
@@ -359,3 +369,221 @@ static void Hostile_MemoryLimit(benchmark::State& state)
     }
 }
 BENCHMARK(Hostile_MemoryLimit)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+char const AgentPipe[] = "Velanta_VelantaInternet_Service_Agent_Pipe";
+
+// In a peer process: the stranger the service must expect, when there is one to become.
+void BecomeStranger()
+{
+    if (::geteuid() != 0)
+        return;
+    if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+        std::abort();
+}
+
+// The service program under the benchmark's root, with its figures from /proc.
+class ServiceProgram
+{
+public:
+    ServiceProgram()
+    {
+        // Peers of another user reach the pipes through the root.
+        ::chmod(QFile::encodeName(Zorv::System::RuntimePaths::GetRoot()).constData(), 0755);
+        QString const chosen = qEnvironmentVariable("HOSTILE_PEER_BENCH_SERVICE");
+        program_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program_.start(chosen.isEmpty() ? QCoreApplication::applicationDirPath() + "/VelantaInternetService" : chosen,
+                       QStringList());
+        program_.waitForStarted(60000);
+    }
+    ~ServiceProgram()
+    {
+        ::kill(Pid(), SIGTERM);
+        program_.waitForFinished(120000);
+    }
+
+    pid_t Pid() const { return static_cast<pid_t>(program_.processId()); }
+
+    double Status(char const* field) const
+    {
+        return Zorv::Bench::ProcessStatus(field, QString("/proc/%1/status").arg(Pid()));
+    }
+    int Descriptors() const { return QDir(QString("/proc/%1/fd").arg(Pid())).entryList(QDir::System).size(); }
+    // User and system time so far.
+    double CpuSeconds() const
+    {
+        QFile stat(QString("/proc/%1/stat").arg(Pid()));
+        if (!stat.open(QIODevice::ReadOnly))
+            return 0;
+        QByteArray const line = stat.readAll();
+        QList<QByteArray> const fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        return (fields.value(11).toDouble() + fields.value(12).toDouble()) / ::sysconf(_SC_CLK_TCK);
+    }
+
+    // Memory, threads and descriptors under the name of the moment ("before", "after").
+    void Record(benchmark::State& state, char const* moment) const
+    {
+        state.counters[std::string("rss_MiB_") + moment] = Status("VmRSS:") / MiB;
+        state.counters[std::string("threads_") + moment] = Status("Threads:");
+        state.counters[std::string("fds_") + moment] = Descriptors();
+    }
+
+    // Waits until the service's figures stop moving after a flood (at most 30 s).
+    void Settle() const
+    {
+        int same = 0;
+        for (int turn = 0; turn < 300 && same < 5; ++turn)
+        {
+            double const threads = Status("Threads:");
+            int const fds = Descriptors();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            same = threads == Status("Threads:") && fds == Descriptors() ? same + 1 : 0;
+        }
+    }
+
+private:
+    QProcess program_;
+};
+
+// Milliseconds from a fresh connection's handshake request to its answer, or -1.
+double TimeHandshake(Zorv::Bench::AgentHandshake& client)
+{
+    auto const start = std::chrono::steady_clock::now();
+    if (client.Handshake() < 0)
+        return -1;
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+// 32 connections repeat the handshake for 3 s: how many the service answers
+// per second of its own processor time.
+static void Hostile_ServiceRepeatedHandshakes(benchmark::State& state)
+{
+    EnsureEnvironment();
+    for (auto _ : state)
+    {
+        ServiceProgram service;
+        Zorv::Bench::AgentHandshake(60).Handshake();
+        std::atomic<bool> stop{false};
+        std::atomic<int> handshakes{0};
+        double const cpuBefore = service.CpuSeconds();
+        auto const start = std::chrono::steady_clock::now();
+        std::vector<std::thread> clients;
+        for (int i = 0; i < 32; ++i)
+        {
+            clients.emplace_back([&stop, &handshakes] {
+                Zorv::Bench::AgentHandshake client;
+                while (!stop && client.Handshake() >= 0)
+                    ++handshakes;
+            });
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        stop = true;
+        for (std::thread& client : clients)
+            client.join();
+        double const seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        double const cpu = service.CpuSeconds() - cpuBefore;
+        state.counters["handshakes_per_s"] = handshakes / seconds;
+        state.counters["service_cores_busy"] = cpu / seconds;
+        state.counters["handshakes_per_core_s"] = cpu > 0 ? handshakes / cpu : 0;
+    }
+}
+BENCHMARK(Hostile_ServiceRepeatedHandshakes)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A stranger opens and closes 10,000 connections as fast as it can while
+// root's agent makes one handshake after another.
+static void Hostile_ServiceConnectFlood(benchmark::State& state)
+{
+    EnsureEnvironment();
+    for (auto _ : state)
+    {
+        ServiceProgram service;
+        Zorv::Bench::AgentHandshake(60).Handshake();
+        service.Record(state, "before");
+        std::vector<double> during;
+        int failed = 0;
+        auto const start = std::chrono::steady_clock::now();
+        {
+            Peer flood([] {
+                BecomeStranger();
+                for (int i = 0; i < 10000; ++i)
+                    ::close(PipeProtocol::ConnectSocket(AgentPipe));
+            });
+            std::atomic<bool> flooding{true};
+            std::thread waiter([&flood, &flooding] {
+                flood.WaitReady();
+                flooding = false;
+            });
+            while (flooding)
+            {
+                Zorv::Bench::AgentHandshake client;
+                double const milliseconds = TimeHandshake(client);
+                if (milliseconds >= 0)
+                    during.push_back(milliseconds);
+                else
+                    ++failed;
+            }
+            waiter.join();
+        }
+        state.counters["handshakes_failed"] = failed;
+        state.counters["flood_s"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.counters["handshakes_during"] = static_cast<double>(during.size());
+        state.counters["handshake_ms_median"] = Median(during);
+        state.counters["handshake_ms_max"] = during.empty() ? -1 : *std::max_element(during.begin(), during.end());
+        service.Settle();
+        service.Record(state, "after");
+    }
+}
+BENCHMARK(Hostile_ServiceConnectFlood)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// 8 connections of a stranger announce a 64 MiB frame, send all but its last
+// byte and hold it (8, not the 33 that pinned 2.7 GB, to spare a shared
+// machine); then as many hold a frame of the largest length the service takes
+// from a peer.
+static void Hostile_ServiceHeldFrames(benchmark::State& state)
+{
+    EnsureEnvironment();
+    for (auto _ : state)
+    {
+        ServiceProgram service;
+        Zorv::Bench::AgentHandshake(60).Handshake();
+        service.Record(state, "before");
+        for (int const announced : {FrameLimits::Largest, FrameLimits::ToService})
+        {
+            Peer holder([announced] {
+                BecomeStranger();
+                std::vector<std::thread> senders;
+                for (int i = 0; i < 8; ++i)
+                {
+                    senders.emplace_back([announced] {
+                        int const fd = PipeProtocol::ConnectSocket(AgentPipe);
+                        QByteArray const chunk(1024 * 1024, 'h');
+                        bool open = SendAll(fd, LengthField(announced));
+                        for (int left = announced - 1; open && left > 0; left -= chunk.size())
+                            open = SendAll(fd, chunk.left(std::min(left, chunk.size())));
+                        if (open)
+                            WaitUntilTakenIn(fd);
+                    });
+                }
+                for (std::thread& sender : senders)
+                    sender.join();
+            });
+            holder.WaitReady();
+            double const rss = service.Status("VmRSS:") / MiB;
+            state.counters[announced == FrameLimits::Largest ? "rss_MiB_holding_64MiB" : "rss_MiB_holding_1MiB"] = rss;
+        }
+        service.Settle();
+        service.Record(state, "after");
+    }
+}
+BENCHMARK(Hostile_ServiceHeldFrames)->Iterations(1)->Unit(benchmark::kMillisecond);

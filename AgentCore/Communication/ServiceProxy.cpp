@@ -127,7 +127,7 @@ void ServiceProxy::TryConnect(bool reportFailure)
         CriticalSectionLock guard(SyncRoot);
         if (instance_)
             return;
-        QSharedPointer<Protocol> connection = PipeProtocol::Connect(PIPE_NAME);
+        QSharedPointer<Protocol> connection = PipeProtocol::Connect(PIPE_NAME, FrameLimits::PeerEnd());
         if (connection && !IsServicePeer(*connection))
         {
             connection->Disconnect();

@@ -1,40 +1,117 @@
 #include "Basis/Communication/ConnectionAdmissions.h"
 
+#include "Basis/System/Environment.h"
+
 namespace Zorv {
 namespace Communication {
 
 using System::CriticalSectionLock;
 
-std::shared_ptr<void> ConnectionAdmissions::Admit(PeerCredentials const& peer, ConnectionLimits const& limits,
-                                                  QString& refusal)
+namespace {
+
+uint32_t const RateWindowMilliseconds = 1000;
+
+uid_t UserKey(PeerCredentials const& peer)
 {
-    {
-        CriticalSectionLock guard(lock_);
-        if (total_ >= limits.perListener)
-        {
-            refusal = QString("%1 connections are open (the limit)").arg(total_);
-            return {};
-        }
-        int& ofUser = perUser_[peer.known ? peer.uid : static_cast<uid_t>(-1)];
-        if (peer.known && ofUser >= limits.perUser)
-        {
-            refusal = QString("uid %1 holds %2 connections (the limit)").arg(peer.uid).arg(ofUser);
-            return {};
-        }
-        ++ofUser;
-        ++total_;
-    }
-    std::shared_ptr<ConnectionAdmissions> const self = shared_from_this();
-    return std::shared_ptr<void>(static_cast<void*>(this), [self, peer](void*) { self->Release(peer); });
+    return peer.known ? peer.uid : static_cast<uid_t>(-1);
 }
 
-void ConnectionAdmissions::Release(PeerCredentials const& peer)
+} // namespace
+
+std::shared_ptr<ConnectionAdmissions::Ticket> ConnectionAdmissions::Admit(PeerCredentials const& peer,
+                                                                          ConnectionLimits const& limits,
+                                                                          bool overListener, QString& refusal)
 {
     CriticalSectionLock guard(lock_);
-    --total_;
-    auto const ofUser = perUser_.find(peer.known ? peer.uid : static_cast<uid_t>(-1));
+    if (!CountOpening(peer, limits))
+    {
+        refusal =
+            QString("uid %1 opened more than %2 connections within a second").arg(peer.uid).arg(limits.perUserPerSecond);
+        return {};
+    }
+    limit_ = limits.perListener;
+    if (tickets_.size() >= limits.perListener && !overListener)
+    {
+        refusal = QString("%1 connections are open (the limit)").arg(tickets_.size());
+        return {};
+    }
+    int& ofUser = perUser_[UserKey(peer)];
+    if (peer.known && ofUser >= limits.perUser)
+    {
+        refusal = QString("uid %1 holds %2 connections (the limit)").arg(peer.uid).arg(ofUser);
+        return {};
+    }
+    ++ofUser;
+    auto const ticket = std::make_shared<Ticket>(shared_from_this(), peer);
+    tickets_.append(ticket.get());
+    return ticket;
+}
+
+bool ConnectionAdmissions::CountOpening(PeerCredentials const& peer, ConnectionLimits const& limits)
+{
+    if (!peer.known || peer.uid == 0)
+        return true;
+    uint32_t const now = System::Environment::GetTickCount();
+    Openings& openings = openings_[peer.uid];
+    if (openings.count == 0 || now - openings.since >= RateWindowMilliseconds)
+        openings = Openings{now, 0};
+    return ++openings.count <= limits.perUserPerSecond;
+}
+
+void ConnectionAdmissions::Settle(Ticket* ticket, bool passes)
+{
+    std::function<void()> close;
+    {
+        CriticalSectionLock guard(lock_);
+        if (ticket->rule_ == PeerRule::Closing)
+            return;
+        ticket->rule_ = passes ? PeerRule::Passes : PeerRule::Fails;
+        if (tickets_.size() <= limit_)
+            return;
+        Ticket* room = passes ? nullptr : ticket;
+        for (int i = 0; room == nullptr && i < tickets_.size(); ++i)
+        {
+            if (tickets_[i]->rule_ == PeerRule::Fails)
+                room = tickets_[i];
+        }
+        if (room == nullptr)
+            return;
+        room->rule_ = PeerRule::Closing;
+        close = room->close_;
+    }
+    if (close)
+        close();
+}
+
+void ConnectionAdmissions::Release(Ticket* ticket)
+{
+    CriticalSectionLock guard(lock_);
+    tickets_.removeOne(ticket);
+    auto const ofUser = perUser_.find(UserKey(ticket->peer_));
     if (ofUser != perUser_.end() && --*ofUser == 0)
         perUser_.erase(ofUser);
+}
+
+ConnectionAdmissions::Ticket::Ticket(std::shared_ptr<ConnectionAdmissions> const& admissions,
+                                     PeerCredentials const& peer)
+    : admissions_(admissions), peer_(peer)
+{
+}
+
+ConnectionAdmissions::Ticket::~Ticket()
+{
+    admissions_->Release(this);
+}
+
+void ConnectionAdmissions::Ticket::SetClose(std::function<void()> const& close)
+{
+    CriticalSectionLock guard(admissions_->lock_);
+    close_ = close;
+}
+
+void ConnectionAdmissions::Ticket::SettlePeerRule(bool passes)
+{
+    admissions_->Settle(this, passes);
 }
 
 } // namespace Communication

@@ -16,11 +16,6 @@ int ReadLength(char const* header)
     return length;
 }
 
-bool IsLengthAllowed(int length)
-{
-    return length >= 0 && length <= FrameCutter::MaxFrameLength;
-}
-
 std::atomic<FrameCutter::AllocateFunction> allocateFunction{nullptr};
 
 char* Allocate(size_t size)
@@ -31,7 +26,10 @@ char* Allocate(size_t size)
 
 } // namespace
 
-FrameCutter::FrameCutter() : buffer_(new char[InitialCapacity]), capacity_(InitialCapacity), held_(0) {}
+FrameCutter::FrameCutter()
+    : buffer_(new char[InitialCapacity]), capacity_(InitialCapacity), held_(0), maxFrameLength_(FrameLimits::Largest)
+{
+}
 
 int FrameCutter::GetAnnouncedLength() const
 {
@@ -47,7 +45,7 @@ FrameCutter::Outcome FrameCutter::Cut(int count, FrameHandler const& handler)
     while (held_ - offset >= HeaderLength)
     {
         int const length = ReadLength(buffer_.get() + offset);
-        if (!IsLengthAllowed(length))
+        if (length < 0 || length > maxFrameLength_)
         {
             outcome = Outcome::BadLength;
             break;

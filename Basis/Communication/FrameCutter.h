@@ -8,15 +8,37 @@
 namespace Zorv {
 namespace Communication {
 
+// The largest frame each end of a link takes, per direction: a length above
+// it (or below 0) closes the connection, and a sender refuses a bigger frame.
+struct FrameLimits
+{
+    // What the agent and the troubleshooter read from the service: the
+    // message-store push at the handshake is the largest frame there is.
+    static constexpr int FromService = 64 * 1024 * 1024;
+    // What the service reads from agents and troubleshooters: calls with
+    // short arguments, an SMS text or a profile the largest, with room.
+    static constexpr int ToService = 1024 * 1024;
+    // Both ways on the device-emulator link: property values, SMS and PDUs.
+    static constexpr int DeviceEmulatorLink = 8 * 1024 * 1024;
+    // Links without a rule of their own (tools, the test executor).
+    static constexpr int Largest = FromService;
+
+    int receive = Largest;
+    int send = Largest;
+
+    // The service's end of an agent or troubleshooter pipe, and the peer's end.
+    static FrameLimits ServiceEnd() { return FrameLimits{ToService, FromService}; }
+    static FrameLimits PeerEnd() { return FrameLimits{FromService, ToService}; }
+    // Either end of the device-emulator link.
+    static FrameLimits DeviceEmulatorEnd() { return FrameLimits{DeviceEmulatorLink, DeviceEmulatorLink}; }
+};
+
 // Cuts a received byte stream into frames: a 32-bit little-endian payload
 // length, then the payload. Knows nothing of sockets: the owner receives into
 // GetFreeSpace() and reports the count to Cut().
 class FrameCutter
 {
 public:
-    // Well above the largest legitimate frame; anything longer (or negative)
-    // means the stream cannot be trusted any more.
-    static constexpr int MaxFrameLength = 64 * 1024 * 1024;
     static constexpr int HeaderLength = 4;
     static constexpr int InitialCapacity = 128;
     // While receives keep filling the buffer it grows up to this (or to the
@@ -37,6 +59,10 @@ public:
     using FrameHandler = std::function<bool(ProtocolMessage&)>;
 
     FrameCutter();
+
+    // Anything longer (or negative) means the stream cannot be trusted any more.
+    void SetMaxFrameLength(int length) { maxFrameLength_ = length; }
+    int GetMaxFrameLength() const { return maxFrameLength_; }
 
     // Room after the bytes held; never empty. The buffer grows only when a
     // receive filled it (at most doubling), so an announced length alone
@@ -64,6 +90,7 @@ private:
     std::unique_ptr<char[]> buffer_;
     int capacity_;
     int held_;
+    int maxFrameLength_;
 };
 
 } // namespace Communication

@@ -53,8 +53,12 @@ FramedConnection::FramedConnection(int socket, QString const& className)
       peer_(PeerCredentials::Read(socket)),
       queuedFrames_(0),
       queuedBytes_(0),
-      firstFrameMilliseconds_(0),
-      firstFrameSeen_(false)
+      sendLimit_(FrameLimits::Largest),
+      admissionMilliseconds_(0),
+      frameMilliseconds_(ConnectionLimits().frameMilliseconds),
+      admittedByHandshake_(false),
+      admitted_(false),
+      framesDelivered_(0)
 {
 }
 
@@ -76,10 +80,35 @@ FramedConnection::~FramedConnection()
     ::close(socket_);
 }
 
-void FramedConnection::SetAdmission(int firstFrameMilliseconds, std::shared_ptr<void> const& admission)
+void FramedConnection::SetFrameLimits(FrameLimits const& limits)
 {
-    firstFrameMilliseconds_ = firstFrameMilliseconds;
-    admission_ = admission;
+    cutter_.SetMaxFrameLength(limits.receive);
+    sendLimit_ = limits.send;
+}
+
+void FramedConnection::SetAdmission(ConnectionLimits const& limits, bool byHandshake,
+                                    std::shared_ptr<ConnectionAdmissions::Ticket> const& ticket)
+{
+    admissionMilliseconds_ = limits.admissionMilliseconds;
+    frameMilliseconds_ = limits.frameMilliseconds;
+    admittedByHandshake_ = byHandshake;
+    admission_ = ticket;
+}
+
+void FramedConnection::Admit()
+{
+    admitted_ = true;
+}
+
+void FramedConnection::SettlePeerRule(bool passes)
+{
+    std::shared_ptr<ConnectionAdmissions::Ticket> ticket;
+    {
+        CriticalSectionLock guard(lock_);
+        ticket = admission_;
+    }
+    if (ticket)
+        ticket->SettlePeerRule(passes);
 }
 
 void FramedConnection::Start()
@@ -160,15 +189,13 @@ void FramedConnection::ReceiveThreadRoutine()
 
 void FramedConnection::Receive()
 {
-    auto const firstFrameDeadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(firstFrameMilliseconds_);
+    auto const connected = std::chrono::steady_clock::now();
+    auto frameStarted = connected;
     FrameCutter::FrameHandler const deliver = [this](ProtocolMessage& message) { return DeliverFrame(message); };
     for (;;)
     {
-        if (firstFrameMilliseconds_ > 0 && !firstFrameSeen_ && !WaitForFirstFrame(firstFrameDeadline))
+        if (!WaitForDeadlines(connected, frameStarted))
         {
-            LOG_WARN(className_ << ": No complete frame within " << firstFrameMilliseconds_
-                                << " ms of connecting; closing the connection");
             FramedConnection::Disconnect();
             return;
         }
@@ -177,20 +204,64 @@ void FramedConnection::Receive()
             continue;
         if (received <= 0)
             return;
+        bool const wasInFrame = cutter_.GetHeldLength() > 0;
+        quint64 const delivered = framesDelivered_;
         FrameCutter::Outcome const outcome = cutter_.Cut(static_cast<int>(received), deliver);
         if (outcome == FrameCutter::Outcome::BadLength)
         {
-            LOG_ERROR(className_ << ": Frame length " << cutter_.GetAnnouncedLength()
-                                 << " is outside 0 to " << FrameCutter::MaxFrameLength << "; closing the connection");
+            WritePeerLine("ERROR", QString("%1: Frame length %2 is outside 0 to %3; closing the connection")
+                                       .arg(className_)
+                                       .arg(cutter_.GetAnnouncedLength())
+                                       .arg(cutter_.GetMaxFrameLength()));
             FramedConnection::Disconnect();
             return;
         }
         if (outcome == FrameCutter::Outcome::Stopped)
             return;
+        if (cutter_.GetHeldLength() > 0 && (!wasInFrame || framesDelivered_ != delivered))
+            frameStarted = std::chrono::steady_clock::now();
     }
 }
 
-bool FramedConnection::WaitForFirstFrame(std::chrono::steady_clock::time_point deadline) const
+bool FramedConnection::WaitForDeadlines(std::chrono::steady_clock::time_point connected,
+                                        std::chrono::steady_clock::time_point frameStarted)
+{
+    using std::chrono::milliseconds;
+    for (;;)
+    {
+        bool const awaitingAdmission = admissionMilliseconds_ > 0 && !admitted_;
+        bool const inFrame = frameMilliseconds_ > 0 && cutter_.GetHeldLength() > 0;
+        if (!awaitingAdmission && !inFrame)
+            return true;
+        auto const admissionDeadline = connected + milliseconds(admissionMilliseconds_);
+        auto const frameDeadline = frameStarted + milliseconds(frameMilliseconds_);
+        auto const deadline = !inFrame              ? admissionDeadline
+                              : !awaitingAdmission ? frameDeadline
+                                                   : std::min(admissionDeadline, frameDeadline);
+        if (WaitForBytes(deadline))
+            return true;
+        // The handshake may have been made on another thread meanwhile.
+        if (admissionMilliseconds_ > 0 && !admitted_ && std::chrono::steady_clock::now() >= admissionDeadline)
+        {
+            WritePeerLine("WARN ", QString("%1: No %2 within %3 ms of connecting; closing the connection")
+                                       .arg(className_)
+                                       .arg(admittedByHandshake_ ? "handshake" : "complete frame")
+                                       .arg(admissionMilliseconds_));
+            return false;
+        }
+        if (inFrame && std::chrono::steady_clock::now() >= frameDeadline)
+        {
+            WritePeerLine("WARN ", QString("%1: A frame of %2 bytes was not complete within %3 ms; closing the "
+                                           "connection")
+                                       .arg(className_)
+                                       .arg(cutter_.GetAnnouncedLength())
+                                       .arg(frameMilliseconds_));
+            return false;
+        }
+    }
+}
+
+bool FramedConnection::WaitForBytes(std::chrono::steady_clock::time_point deadline) const
 {
     for (;;)
     {
@@ -208,7 +279,9 @@ bool FramedConnection::WaitForFirstFrame(std::chrono::steady_clock::time_point d
 
 bool FramedConnection::DeliverFrame(ProtocolMessage& message)
 {
-    firstFrameSeen_ = true;
+    ++framesDelivered_;
+    if (!admittedByHandshake_)
+        admitted_ = true;
     if (IsDisconnected())
         return false;
     try
@@ -229,7 +302,7 @@ bool FramedConnection::DeliverFrame(ProtocolMessage& message)
 void FramedConnection::NotifyDisposed()
 {
     Delegate<void()> disposed;
-    std::shared_ptr<void> admission;
+    std::shared_ptr<ConnectionAdmissions::Ticket> admission;
     {
         CriticalSectionLock guard(lock_);
         if (disposed_)
@@ -265,10 +338,10 @@ QSharedPointer<SingleThreadSynchronizeInvoke> FramedConnection::GetSender()
 FramedConnection::SendResult FramedConnection::Send(QSharedPointer<ProtocolMessage> const& message)
 {
     qint64 const size = FrameSize(*message);
-    if (size - FrameCutter::HeaderLength > FrameCutter::MaxFrameLength)
+    if (size - FrameCutter::HeaderLength > sendLimit_)
     {
         LOG_ERROR(className_ << ": Refused to send a frame of " << message->GetBufferLen() << " bytes; the limit is "
-                             << FrameCutter::MaxFrameLength);
+                             << sendLimit_);
         return SendResult(new CompletedSend(false));
     }
     CriticalSectionLock guard(sendLock_);
@@ -284,9 +357,10 @@ FramedConnection::SendResult FramedConnection::Send(QSharedPointer<ProtocolMessa
         if (offset < 0)
             return FailSend(HasPeerGone(errno));
     }
-    if (queuedBytes_ + size - offset > MaxQueuedBytes)
+    qint64 const maxQueuedBytes = sendLimit_ + QueuedBytesAboveFrame;
+    if (queuedBytes_ + size - offset > maxQueuedBytes)
     {
-        LOG_ERROR(className_ << ": More than " << MaxQueuedBytes
+        LOG_ERROR(className_ << ": More than " << maxQueuedBytes
                              << " bytes wait to be sent and the peer reads none of them; closing the connection");
         FramedConnection::Disconnect();
         return SendResult(new CompletedSend(false));

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "Basis/Communication/ConnectionAdmissions.h"
 #include "Basis/Communication/FrameCutter.h"
 #include "Basis/Communication/Protocol.h"
 #include "Basis/System/EventHandle.h"
 #include "Basis/System/SingleThreadSynchronizeInvoke.h"
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 
@@ -19,9 +21,9 @@ namespace Communication {
 class FramedConnection : public Protocol
 {
 public:
-    // What may wait to be sent: the largest frame and a few MiB more. A peer
-    // that leaves more unread loses its connection.
-    static constexpr qint64 MaxQueuedBytes = FrameCutter::MaxFrameLength + 4LL * 1024 * 1024;
+    // What may wait to be sent beyond the largest frame the peer takes. A
+    // peer that leaves more unread loses its connection.
+    static constexpr qint64 QueuedBytesAboveFrame = 4LL * 1024 * 1024;
 
     ~FramedConnection() override;
     FramedConnection(FramedConnection const&) = delete;
@@ -34,11 +36,17 @@ public:
     void SendMessageAsync(QSharedPointer<ProtocolMessage> message) override;
     QSharedPointer<System::AsyncResult<bool>> BeginSendMessage(QSharedPointer<ProtocolMessage> message) override;
     PeerCredentials GetPeerCredentials() const override { return peer_; }
+    void Admit() override;
+    void SettlePeerRule(bool passes) override;
 
-    // Set by the listener before Start: the connection is closed when its first
-    // frame is not complete within the limit (0: no limit), and admission is
+    // Set before Start; both directions default to FrameLimits::Largest.
+    void SetFrameLimits(FrameLimits const& limits);
+    // Set by the listener before Start: the connection is closed unless it is
+    // admitted and each frame completes within the limits; by its first
+    // complete frame, or with byHandshake only by Admit. The ticket is
     // released when the connection ends.
-    void SetAdmission(int firstFrameMilliseconds, std::shared_ptr<void> const& admission);
+    void SetAdmission(ConnectionLimits const& limits, bool byHandshake,
+                      std::shared_ptr<ConnectionAdmissions::Ticket> const& ticket);
 
 protected:
     // Takes over a connected socket; className names the threads and log lines.
@@ -50,7 +58,10 @@ private:
 
     void ReceiveThreadRoutine();
     void Receive();
-    bool WaitForFirstFrame(std::chrono::steady_clock::time_point deadline) const;
+    // Waits for bytes until the first deadline that applies; false (logged) when it passed.
+    bool WaitForDeadlines(std::chrono::steady_clock::time_point connected,
+                          std::chrono::steady_clock::time_point frameStarted);
+    bool WaitForBytes(std::chrono::steady_clock::time_point deadline) const;
     bool DeliverFrame(ProtocolMessage& message);
     bool IsDisconnected() const;
     void NotifyDisposed();
@@ -87,9 +98,14 @@ private:
     System::CriticalSection sendLock_;
     int queuedFrames_;
     qint64 queuedBytes_;
-    int firstFrameMilliseconds_;
-    bool firstFrameSeen_;
-    std::shared_ptr<void> admission_;
+    int sendLimit_;
+    int admissionMilliseconds_;
+    int frameMilliseconds_;
+    bool admittedByHandshake_;
+    std::atomic<bool> admitted_;
+    // Frames handed on so far: tells the receive loop when a new frame has begun.
+    quint64 framesDelivered_;
+    std::shared_ptr<ConnectionAdmissions::Ticket> admission_;
 };
 
 } // namespace Communication

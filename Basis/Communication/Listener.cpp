@@ -16,6 +16,10 @@ namespace {
 int const Backlog = 5000;
 // Out of descriptors or memory: accepting again at once would only spin.
 int const AcceptBackOffMilliseconds = 50;
+// Refusals and protocol errors of one peer uid: enough lines in full to tell
+// what it did, then one count a minute, so that no peer rolls the log over.
+int const PeerLinesInFull = 5;
+uint32_t const PeerLinesIntervalMilliseconds = 60 * 1000;
 
 System::CriticalSection& LimitsLock()
 {
@@ -48,14 +52,17 @@ int CreateStreamSocket(int family, QString const& className)
 
 } // namespace
 
-Listener::Listener(int socket, Connected const& connected, Wrap wrap, QString const& className)
+Listener::Listener(int socket, Connected const& connected, Wrap wrap, QString const& className,
+                   ListenerRules const& rules)
     : socket_(socket),
       connected_(connected),
       wrap_(wrap),
       className_(className),
+      rules_(rules),
       stopping_(false),
       stopped_(System::EventHandle::CreateAutoResetEvent()),
-      admissions_(std::make_shared<ConnectionAdmissions>())
+      admissions_(std::make_shared<ConnectionAdmissions>()),
+      peerLines_(std::make_shared<RepeatedLogLines>(PeerLinesInFull, PeerLinesIntervalMilliseconds))
 {
     thread_ = System::Delegate<void()>(this, &Listener::AcceptRoutine).BeginInvoke();
 }
@@ -74,6 +81,7 @@ void Listener::Stop()
     ::shutdown(socket_, SHUT_RDWR);
     thread_->EndInvoke();
     ::close(socket_);
+    peerLines_->Flush();
 }
 
 void Listener::SetAcceptFunction(AcceptFunction accept)
@@ -131,19 +139,35 @@ void Listener::Hand(int accepted, ConnectionLimits const& limits)
         return;
     }
     QString refusal;
-    std::shared_ptr<void> const admission =
-        admissions_->Admit(PeerCredentials::Read(accepted), limits, refusal);
+    PeerCredentials const peer = PeerCredentials::Read(accepted);
+    // Where owners settle the peer rule, the user at the seat is never shut out
+    // by strangers filling the listener.
+    std::shared_ptr<ConnectionAdmissions::Ticket> const admission =
+        admissions_->Admit(peer, limits, rules_.admittedByHandshake, refusal);
     if (!admission)
     {
-        repeatedLines_.Write("WARN ", className_ + ": Refused a connection: " + refusal);
+        peerLines_->Write(peer.Describe(), "WARN ",
+                          className_ + ": Refused a connection: " + refusal);
         ::close(accepted);
         return;
     }
-    // A flood or a shortage has passed: how long it lasted is said now.
+    // A shortage has passed: how long it lasted is said now.
     repeatedLines_.Flush();
     FramedConnection* const connection = wrap_(accepted);
-    connection->SetAdmission(limits.firstFrameMilliseconds, admission);
+    connection->SetFrameLimits(rules_.frames);
+    connection->SetAdmission(limits, rules_.admittedByHandshake, admission);
+    connection->SetPeerLines(peerLines_);
     QSharedPointer<Protocol> const protocol(connection);
+    QWeakPointer<Protocol> const weak = protocol;
+    admission->SetClose([weak, className = className_] {
+        if (QSharedPointer<Protocol> const closed = weak.toStrongRef())
+        {
+            closed->WritePeerLine("WARN ", className + ": Closing a connection of " +
+                                               closed->GetPeerCredentials().Describe() +
+                                               ", which fails the peer rule, to make room over the limit");
+            closed->Disconnect();
+        }
+    });
     // A failing connection delegate costs that connection, not the listener.
     System::EscapedException::RunGuarded([this, &protocol] { connected_(protocol); });
 }

@@ -12,8 +12,19 @@
 namespace Zorv {
 namespace Communication {
 
+// What a listener holds its connections to beyond the shared limits.
+struct ListenerRules
+{
+    FrameLimits frames;
+    // Admitted only by the owner's handshake (Protocol::Admit), not by any
+    // first frame.
+    bool admittedByHandshake = false;
+};
+
 // One listening socket and the thread that accepts its connections, handing
-// each to the connection delegate as a new, not yet started protocol.
+// each to the connection delegate as a new, not yet started protocol. The
+// thread only accepts and hands over: whatever takes longer is the owner's,
+// on the connection's own thread.
 class Listener
 {
 public:
@@ -21,7 +32,8 @@ public:
     using Wrap = FramedConnection* (*)(int socket);
 
     // Takes over a listening socket and starts the accept thread.
-    Listener(int socket, Connected const& connected, Wrap wrap, QString const& className);
+    Listener(int socket, Connected const& connected, Wrap wrap, QString const& className,
+             ListenerRules const& rules = {});
     ~Listener();
     Listener(Listener const&) = delete;
     Listener& operator=(Listener const&) = delete;
@@ -57,10 +69,13 @@ private:
     Connected const connected_;
     Wrap const wrap_;
     QString const className_;
+    ListenerRules const rules_;
     std::atomic<bool> stopping_;
     System::EventHandle stopped_;
     std::shared_ptr<ConnectionAdmissions> const admissions_;
     RepeatedLogLines repeatedLines_;
+    // Refusals and protocol errors, per peer uid, shared with the connections.
+    std::shared_ptr<RepeatedLogLines> const peerLines_;
     QSharedPointer<System::AsyncResult<void>> thread_;
 };
 

@@ -25,5 +25,10 @@ PeerCredentials PeerCredentials::Read(int socket)
     return peer;
 }
 
+QString PeerCredentials::Describe() const
+{
+    return known ? "uid " + QString::number(uid) : QString("a peer without credentials");
+}
+
 } // namespace Communication
 } // namespace Zorv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <sys/types.h>
 
 namespace Zorv {
@@ -14,6 +15,9 @@ struct PeerCredentials
     uid_t uid = static_cast<uid_t>(-1);
     gid_t gid = static_cast<gid_t>(-1);
     pid_t pid = -1;
+
+    // "uid N", for log lines and the sources of counted lines.
+    QString Describe() const;
 
     // Reads SO_PEERCRED of a connected local socket.
     static PeerCredentials Read(int socket);

@@ -101,7 +101,8 @@ QMap<QString, QSharedPointer<PipeProtocol::ListeningInfo>>& PipeProtocol::Listen
 }
 
 void PipeProtocol::StartListening(QString const& pipeName,
-                                  System::Delegate<void(QSharedPointer<Protocol>)> const& connected)
+                                  System::Delegate<void(QSharedPointer<Protocol>)> const& connected,
+                                  ListenerRules const& rules)
 {
     CriticalSectionLock guard(RegistryLock());
     auto& listeningPipes_ = ListeningPipes();
@@ -123,7 +124,7 @@ void PipeProtocol::StartListening(QString const& pipeName,
                              << System::SystemErrorText(errno));
     if (!Listener::StartListeningOn(listening, ClassName()))
         return;
-    listeningPipes_.insert(pipeName, QSharedPointer<ListeningInfo>::create(listening, connected, &Wrap, ClassName()));
+    listeningPipes_.insert(pipeName, QSharedPointer<ListeningInfo>::create(listening, connected, &Wrap, ClassName(), rules));
 }
 
 void PipeProtocol::StopListening(QString const& pipeName)
@@ -139,12 +140,14 @@ void PipeProtocol::StopListening(QString const& pipeName)
     listener->Stop();
 }
 
-QSharedPointer<Protocol> PipeProtocol::Connect(QString const& pipeName)
+QSharedPointer<Protocol> PipeProtocol::Connect(QString const& pipeName, FrameLimits const& limits)
 {
     int const connected = ConnectSocket(pipeName);
     if (connected < 0)
         return {};
-    return QSharedPointer<Protocol>(new PipeProtocol(connected));
+    auto* const connection = new PipeProtocol(connected);
+    connection->SetFrameLimits(limits);
+    return QSharedPointer<Protocol>(connection);
 }
 
 int PipeProtocol::ConnectSocket(QString const& pipeName)

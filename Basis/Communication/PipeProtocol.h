@@ -17,10 +17,11 @@ public:
 
     explicit PipeProtocol(int socket);
 
-    static void StartListening(QString const& pipeName, System::Delegate<void(QSharedPointer<Protocol>)> const& connected);
+    static void StartListening(QString const& pipeName, System::Delegate<void(QSharedPointer<Protocol>)> const& connected,
+                               ListenerRules const& rules = {});
     static void StopListening(QString const& pipeName);
     // A new, not yet started connection, or null.
-    static QSharedPointer<Protocol> Connect(QString const& pipeName);
+    static QSharedPointer<Protocol> Connect(QString const& pipeName, FrameLimits const& limits = {});
     // The bare socket of a new connection to the pipe, or -1.
     static int ConnectSocket(QString const& pipeName);
 

@@ -1,5 +1,6 @@
 #include "Basis/Communication/Protocol.h"
 
+#include "Basis/Communication/SystemPeer.h"
 #include "Basis/System/Logger.h"
 #include "Basis/System/Type.h"
 
@@ -26,6 +27,18 @@ void Protocol::OnMessageReceived(ProtocolMessage& message)
     bool handled = false;
     if (!MessageReceived.IsEmpty())
         MessageReceived(channel, message, handled);
+}
+
+void Protocol::WritePeerLine(char const* level, QString const& text)
+{
+    // The system's own peers could write the log themselves.
+    PeerCredentials const peer = GetPeerCredentials();
+    if (!peerLines_ || IsSystemPeer(peer))
+    {
+        ZORV_LOG(level, text);
+        return;
+    }
+    peerLines_->Write(peer.Describe(), level, text);
 }
 
 QString Protocol::GetClassName() const

@@ -9,6 +9,7 @@
 
 #include <QSharedPointer>
 #include <QString>
+#include <memory>
 
 namespace Zorv {
 namespace Communication {
@@ -42,12 +43,28 @@ public:
     // The peer of a local connection, for the callers' trust checks.
     virtual PeerCredentials GetPeerCredentials() const = 0;
 
+    // The owner's handshake has succeeded: a connection its listener holds to
+    // a handshake deadline stays open.
+    virtual void Admit() {}
+    // Whether the admitted peer passes the peer rule (root or the user at the
+    // seat): over its listener's limit such a peer takes a stranger's place.
+    virtual void SettlePeerRule(bool /*passes*/) {}
+
+    // A refusal or protocol error caused by the peer. Where the listener keeps
+    // such lines per peer uid, the first few come in full and the rest as a
+    // count, so that no peer can roll the log over.
+    void WritePeerLine(char const* level, QString const& text);
+    void SetPeerLines(std::shared_ptr<RepeatedLogLines> const& lines) { peerLines_ = lines; }
+
 protected:
     // The short name of the concrete class, for log lines.
     QString GetClassName() const;
 
     // Lines that would come once per frame are written once per connection.
     RepeatedLogLines repeatedLines_;
+
+private:
+    std::shared_ptr<RepeatedLogLines> peerLines_;
 };
 
 } // namespace Communication

@@ -176,16 +176,25 @@ void RemoteInvoker::ProcessResponse(int id, ProtocolMessage& message)
 void RemoteInvoker::RejectCall(QString const& text)
 {
     if (KeepsConnectionAfterBadCall())
-        LOG_ERROR(System::Type::GetShortName(typeid(*this)) << ": " << text);
+        WriteError(text);
     else
         Fail(text);
 }
 
 void RemoteInvoker::Fail(QString const& text)
 {
-    LOG_ERROR(System::Type::GetShortName(typeid(*this)) << ": " << text);
+    WriteError(text);
     if (protocol_)
         protocol_->Disconnect();
+}
+
+void RemoteInvoker::WriteError(QString const& text) const
+{
+    QString const line = System::Type::GetShortName(typeid(*this)) + ": " + text;
+    if (protocol_)
+        protocol_->WritePeerLine("ERROR", line);
+    else
+        LOG_ERROR(line);
 }
 
 } // namespace Communication

@@ -123,6 +123,8 @@ private:
     void Fail(QString const& text);
     // Logs a call that cannot run; ends the connection unless the subclass keeps it.
     void RejectCall(QString const& text);
+    // A protocol error of the peer, counted with its others where the listener does.
+    void WriteError(QString const& text) const;
 
     System::CriticalSection lock_;
     QSharedPointer<Protocol> protocol_;

@@ -16,5 +16,10 @@ bool IsSystemPeer(PeerCredentials const& peer)
     return !System::RuntimePaths::GetRoot().isEmpty() && peer.uid == ::geteuid();
 }
 
+bool IsRootOrOwnUser(PeerCredentials const& peer)
+{
+    return peer.known && (peer.uid == 0 || peer.uid == ::geteuid());
+}
+
 } // namespace Communication
 } // namespace Zorv

@@ -10,5 +10,9 @@ namespace Communication {
 // process's own user. Unknown credentials are never trusted.
 bool IsSystemPeer(PeerCredentials const& peer);
 
+// Root or this process's own user, whatever the run-time root: the peers a
+// tool that plays a part of the system serves.
+bool IsRootOrOwnUser(PeerCredentials const& peer);
+
 } // namespace Communication
 } // namespace Zorv

@@ -155,7 +155,8 @@ bool AgentProxy::AdmitCall(QString const& name)
         return false;
     if (!ControllingCalls().contains(name) || IsPeerInControl())
         return true;
-    LOG_WARN("AgentProxy: " << name << " refused to uid " << peer_.uid << ", whose session is not active on a seat");
+    GetProtocol()->WritePeerLine("WARN ", "AgentProxy: " + name + " refused to uid " + QString::number(peer_.uid) +
+                                              ", whose session is not active on a seat");
     return false;
 }
 
@@ -164,6 +165,7 @@ void AgentProxy::InitializeConnection(QString buildTag, unsigned int /*sessionId
 {
     if (!Admit(buildTag))
         return;
+    GetProtocol()->SettlePeerRule(IsPeerInControl());
     if (IsSessionActiveOnSeat())
     {
         SetActiveSession(GetLoginSession());

@@ -36,7 +36,6 @@ void ServicePipeProxy::Attach(QSharedPointer<Protocol> const& protocol, System::
 {
     connection_ = protocol;
     peer_ = protocol->GetPeerCredentials();
-    loginSession_ = LoginSessions::Get().GetSessionName(peer_.pid);
     protocol->SetDisposedDelegate(disposed);
     SetProtocol(protocol);
 }
@@ -50,26 +49,32 @@ void ServicePipeProxy::LogDisconnected() const
 bool ServicePipeProxy::Admit(QString const& buildTag)
 {
     QString const className = System::Type::GetShortName(typeid(*this));
+    loginSession_ = LoginSessions::Get().GetSessionName(peer_.pid);
     sessionId_ = LoginSessions::SessionNumber(loginSession_);
     userSid_ = peer_.known ? QString::number(peer_.uid) : QString();
     LOG_INFO(className << ": Connected " << peerName_ << " with session id = " << sessionId_
                        << " and SID = " << userSid_);
-    admitted_ = buildTag == BUILD_TAG;
-    if (!admitted_)
+    if (buildTag != BUILD_TAG)
     {
-        LOG_ERROR(className << ": " << peerName_ << " with session id = " << sessionId_ << " has version " << buildTag
-                            << " but Service's version is " << BUILD_TAG);
+        GetProtocol()->WritePeerLine("ERROR", QString("%1: %2 with session id = %3 has version %4 but Service's "
+                                                      "version is %5")
+                                                  .arg(className, peerName_)
+                                                  .arg(sessionId_)
+                                                  .arg(buildTag, BUILD_TAG));
         GetProtocol()->Disconnect();
+        return false;
     }
-    return admitted_;
+    admitted_ = true;
+    GetProtocol()->Admit();
+    return true;
 }
 
 bool ServicePipeProxy::AdmitCall(QString const& name)
 {
     if (admitted_ || name == "InitializeConnection")
         return true;
-    LOG_WARN(System::Type::GetShortName(typeid(*this)) << ": " << name << " before the handshake from uid "
-                                                        << peer_.uid);
+    GetProtocol()->WritePeerLine("WARN ", System::Type::GetShortName(typeid(*this)) + ": " + name +
+                                              " before the handshake from uid " + QString::number(peer_.uid));
     GetProtocol()->Disconnect();
     return false;
 }

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QSharedPointer>
+#include <atomic>
 #include <cstdint>
 
 namespace Zorv {
@@ -49,6 +50,8 @@ public:
 
     // Takes the connection and its peer; the caller starts it.
     void Attach(QSharedPointer<Protocol> const& protocol, System::Delegate<void()> const& disposed);
+    // Whether the handshake has succeeded.
+    bool IsAdmitted() const { return admitted_; }
 
 protected:
     // peerName names the peer in log lines ("Agent").
@@ -59,7 +62,6 @@ protected:
     void EndConnection();
     // The peer's uid and session replace what it claims; false (logged, closed) for another build.
     bool Admit(QString const& buildTag);
-    bool IsAdmitted() const { return admitted_; }
     // Refuses, closing the connection, what comes before the handshake.
     bool AdmitCall(QString const& name) override;
     bool IsSessionActiveOnSeat() const;
@@ -75,7 +77,7 @@ private:
     QSharedPointer<Protocol> connection_;
     QByteArray loginSession_;
     QString userSid_;
-    bool admitted_;
+    std::atomic<bool> admitted_;
 };
 
 } // namespace Communication

@@ -25,26 +25,39 @@ public:
     // Guards the list and the active session; never held while a call is sent.
     inline static System::CriticalSection SyncRoot;
 
-    static void StartListening() { PipeProtocol::StartListening(T::PIPE_NAME, &ProtocolConnectedRoutine); }
+    // Peers send calls with short arguments and must make the handshake.
+    static void StartListening()
+    {
+        ListenerRules rules;
+        rules.frames = FrameLimits::ServiceEnd();
+        rules.admittedByHandshake = true;
+        PipeProtocol::StartListening(T::PIPE_NAME, &ProtocolConnectedRoutine, rules);
+    }
 
     static void StopListening()
     {
+        // Not under the lock: the accept thread may be handing over a
+        // connection, which takes it. No proxy is listed after this.
+        PipeProtocol::StopListening(T::PIPE_NAME);
         // Released outside the lock: their disposal takes it.
         Instances released;
         {
             System::CriticalSectionLock guard(SyncRoot);
-            PipeProtocol::StopListening(T::PIPE_NAME);
             released.swap(instances_);
         }
     }
 
-    // Callers hold SyncRoot.
-    static Instances GetInstances() { return instances_; }
-
+    // The proxies whose handshake has succeeded: only they receive anything.
     static Instances CopyInstances()
     {
+        Instances admitted;
         System::CriticalSectionLock guard(SyncRoot);
-        return instances_;
+        for (QSharedPointer<T> const& proxy : instances_)
+        {
+            if (proxy->IsAdmitted())
+                admitted.append(proxy);
+        }
+        return admitted;
     }
 
     // INVALID_SESSION_ID when none is active or logind does not number it.
@@ -60,13 +73,17 @@ public:
         return !session.isEmpty() && session == activeSession_;
     }
 
+    // Runs on the accept thread: nothing here waits for anyone. The peer's
+    // session is looked up at its handshake, on the connection's thread.
     static void ProtocolConnectedRoutine(QSharedPointer<Protocol> protocol)
     {
-        System::CriticalSectionLock guard(SyncRoot);
         QSharedPointer<T> const proxy(new T);
         proxy->Attach(protocol, System::Delegate<void()>(proxy.data(), &T::ProtocolDisposedRoutine));
+        {
+            System::CriticalSectionLock guard(SyncRoot);
+            instances_.append(proxy);
+        }
         protocol->Start();
-        instances_.append(proxy);
     }
 
 protected:

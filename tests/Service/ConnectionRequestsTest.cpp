@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QTimer>
+#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -173,10 +174,13 @@ TEST_F(ConnectionRequestsTest, AnotherUsersAgentCannotDriveTheDevice)
     Settle();
     EXPECT_EQ(modem_->Requests(), QStringList());
     EXPECT_EQ(service_->GetState(), Network::STATE_Scanning);
-    for (char const* call : DeviceCalls)
-        EXPECT_TRUE(log_.ReadAll().contains("WARN  AgentProxy: " + QString(call).section(' ', 0, 0) +
-                                            " refused to uid 65534"))
-            << call;
+    // A stranger's refusals are written in full the first few times, the rest only counted.
+    int const inFull = 5;
+    for (int i = 0; i < static_cast<int>(std::size(DeviceCalls)); ++i)
+        EXPECT_EQ(log_.ReadAll().contains("WARN  AgentProxy: " + QString(DeviceCalls[i]).section(' ', 0, 0) +
+                                          " refused to uid 65534"),
+                  i < inFull)
+            << DeviceCalls[i];
 }
 
 } // namespace ConnectionControlTesting

@@ -1,9 +1,11 @@
+#include "Basis/Communication/PipeProtocol.h"
 #include "Basis/Network/Messages/IncomingSmsMessages.h"
 #include "Basis/System/LockFile.h"
 #include "Basis/System/RuntimePaths.h"
 #include "Basis/System/Settings.h"
 #include "ModemLink/Network/MessageManager.h"
 #include "ModemLink/Network/NetworkProfileManager.h"
+#include "Service/Communication/AgentProxy.h"
 #include "Service/Communication/TroubleshooterProxy.h"
 #include "Service/MainService.h"
 #include "Service/ServiceContent.h"
@@ -11,6 +13,7 @@
 #include "tests/support/ForkedChild.h"
 #include "tests/support/ProgramsForNobody.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/RawPipePeer.h"
 #include "tests/support/TestRoot.h"
 
 #include <QDir>
@@ -442,6 +445,129 @@ TEST_F(ServiceProgramTest, AnAgentGoesFromThePinToConnectedOnTheEmulatedModem)
     QString const log = ReadLog();
     EXPECT_TRUE(log.contains("MainService::Invoker_EnterDevicePassword(password = ***)"));
     EXPECT_FALSE(log.contains("7359"));
+}
+
+// Hostile peers of another user on the real agent pipe. The child forks
+// before the program starts and reaches the pipe through the test's root.
+class ServiceProgramForeignPeerTest : public ServiceProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        if (::getuid() != 0)
+            GTEST_SKIP() << "needs root to run a client as another user";
+        ServiceProgramTest::SetUp();
+        ::chmod(QFile::encodeName(root_.GetPath()).constData(), 0755);
+    }
+
+    // Starts the program and waits until an agent of root has made its handshake.
+    void StartServing()
+    {
+        Start({});
+        ASSERT_TRUE(AwaitPipes());
+        int exitCode = 0;
+        QString const agent = ServiceProgramFakeAgent({}, "", &exitCode);
+        ASSERT_EQ(exitCode, 0) << qPrintable(agent);
+    }
+};
+
+// A call's frame is small: a bigger one closes at once. A connection without a
+// handshake gets no broadcast and ends at the handshake's deadline, whatever
+// frames it sent.
+TEST_F(ServiceProgramForeignPeerTest, ABigFrameAndAConnectionWithoutHandshakeGetNothingAndAreClosed)
+{
+    Testing::ForkedChild nobody([](Testing::ChildChannel& channel) {
+        if (channel.Receive(60000) != 'G' || !Testing::DropToNobody())
+            return 10;
+        Testing::RawPipePeer idle(Communication::AgentProxy::PIPE_NAME, Testing::RawPipePeer::Connecting);
+        idle.SendFrame(QByteArray());
+        Testing::RawPipePeer big(Communication::AgentProxy::PIPE_NAME, Testing::RawPipePeer::Connecting);
+        big.SendFrame(QByteArray(2 * 1024 * 1024, 'b'));
+        if (!big.WaitForEnd() || !big.WaitForFrame(0).isEmpty())
+            return 11;
+        channel.Send('E');
+        if (channel.Receive(60000) != 'C')
+            return 12;
+        if (!idle.WaitForEnd())
+            return 13;
+        return idle.WaitForFrame(0).isEmpty() ? 0 : 14;
+    });
+    StartServing();
+    nobody.GetChannel().Send('G');
+    ASSERT_EQ(nobody.GetChannel().Receive(60000), 'E');
+    // Settings go to every admitted agent.
+    int exitCode = 0;
+    QString const agent = ServiceProgramFakeAgent({}, "request SetLedTurnedOn b:false\nexpect SetSettings\n", &exitCode);
+    EXPECT_EQ(exitCode, 0) << qPrintable(agent);
+    nobody.GetChannel().Send('C');
+    EXPECT_EQ(nobody.Wait(60000), 0);
+    Terminate();
+    EXPECT_EQ(Finish(), 0);
+    QString const log = ReadLog();
+    EXPECT_TRUE(log.contains("ERROR PipeProtocol: Frame length 2097152 is outside 0 to 1048576; closing the connection"))
+        << qPrintable(log);
+    EXPECT_TRUE(log.contains("WARN  PipeProtocol: No handshake within 10000 ms of connecting; closing the connection"))
+        << qPrintable(log);
+}
+
+// One user's connect/close flood is cut at its rate while root's agent makes
+// its handshake; the timings are the hostile-peer benchmark's.
+TEST_F(ServiceProgramForeignPeerTest, AConnectFloodOfAnotherUserLeavesRootsHandshakeServed)
+{
+    Testing::ForkedChild flooder([](Testing::ChildChannel& channel) {
+        if (channel.Receive(60000) != 'G' || !Testing::DropToNobody())
+            return 10;
+        for (int opened = 1; channel.Receive(0) != 'S'; ++opened)
+        {
+            int const fd = Communication::PipeProtocol::ConnectSocket(Communication::AgentProxy::PIPE_NAME);
+            if (fd < 0)
+                return 11;
+            ::close(fd);
+            if (opened == 2000)
+                channel.Send('F');
+        }
+        return 0;
+    });
+    StartServing();
+    flooder.GetChannel().Send('G');
+    ASSERT_EQ(flooder.GetChannel().Receive(60000), 'F');
+    int exitCode = 0;
+    QString const agent = ServiceProgramFakeAgent({"--session", "7"}, "", &exitCode);
+    EXPECT_EQ(exitCode, 0) << qPrintable(agent);
+    // The flood went on until now.
+    flooder.GetChannel().Send('S');
+    EXPECT_EQ(flooder.Wait(60000), 0);
+    Terminate();
+    EXPECT_EQ(Finish(), 0);
+    QString const log = ReadLog();
+    QString const refusal = "WARN  PipeProtocol: Refused a connection: uid 65534 opened more than 20 connections "
+                            "within a second\n";
+    EXPECT_GE(log.count(refusal), 1) << qPrintable(log);
+    EXPECT_LE(log.count(refusal), 5) << qPrintable(log);
+}
+
+// Refused calls of a peer are written in full only a few times; the rest is
+// one count, so no peer can roll the log over.
+TEST_F(ServiceProgramForeignPeerTest, RefusedCallsOfAnotherUserAreCountedAfterTheFirstFew)
+{
+    ProgramsForNobody const programs({"FakeAgent"});
+    if (!programs.IsReady())
+        GTEST_SKIP() << programs.GetProblem().toStdString();
+    StartServing();
+    QByteArray script;
+    for (int i = 0; i < 200; ++i)
+        script += "send SetLedTurnedOn b:false\n";
+    script += "request SetLedTurnedOn b:false\n";
+    int exitCode = 0;
+    QString const agent = ServiceProgramFakeAgent({}, script, &exitCode, &programs);
+    EXPECT_EQ(exitCode, 0) << qPrintable(agent);
+    Terminate();
+    EXPECT_EQ(Finish(), 0);
+    QString const log = ReadLog();
+    QString const refusal =
+        "WARN  AgentProxy: SetLedTurnedOn refused to uid 65534, whose session is not active on a seat";
+    EXPECT_EQ(log.count(refusal + "\n"), 5) << qPrintable(log);
+    EXPECT_TRUE(log.contains(refusal + " (196 more lines of uid 65534 within 60 s)\n")) << qPrintable(log);
 }
 
 } // namespace

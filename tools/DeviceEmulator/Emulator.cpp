@@ -2,6 +2,7 @@
 
 #include "Basis/Communication/PipeProtocol.h"
 #include "Basis/Communication/RemoteInvoker.h"
+#include "Basis/Communication/SystemPeer.h"
 #include "Basis/System/RuntimePaths.h"
 #include "ModemLink/Network/Private/Facilities/DeviceEmulatorCalls.h"
 
@@ -120,9 +121,15 @@ Emulator::~Emulator()
 bool Emulator::Listen(QString const& pipeName)
 {
     QString const path = System::RuntimePaths::GetPipePath(pipeName);
-    Communication::PipeProtocol::StartListening(pipeName, [this](QSharedPointer<Protocol> protocol) {
-        queue_.InvokeNowOrAsync(System::Delegate<void(QSharedPointer<Protocol>)>(this, &Emulator::Accept), protocol);
-    });
+    Communication::ListenerRules rules;
+    rules.frames = Communication::FrameLimits::DeviceEmulatorEnd();
+    Communication::PipeProtocol::StartListening(
+        pipeName,
+        [this](QSharedPointer<Protocol> protocol) {
+            queue_.InvokeNowOrAsync(System::Delegate<void(QSharedPointer<Protocol>)>(this, &Emulator::Accept),
+                                    protocol);
+        },
+        rules);
     if (!QFileInfo(path).exists())
         return false;
     pipeName_ = pipeName;
@@ -133,6 +140,13 @@ bool Emulator::Listen(QString const& pipeName)
 void Emulator::Accept(QSharedPointer<Protocol> protocol)
 {
     Communication::PeerCredentials const peer = protocol->GetPeerCredentials();
+    // Whoever holds the link plays the service's modem and reads what it sends.
+    if (!Communication::IsRootOrOwnUser(peer))
+    {
+        Print("# refused " + peer.Describe() + " pid " + QString::number(peer.pid));
+        protocol->Disconnect();
+        return;
+    }
     QSharedPointer<EmulatorLink> const link(new EmulatorLink(this, &queue_));
     EmulatorLink* const raw = link.data();
     // Queued behind the link's last call, so every handler has run before it goes.

@@ -24,7 +24,9 @@ receives as one line: the call's name and its value as JSON text, for example
     SetWifiState "Ready"
     RefreshConfiguration true
 The PIN of "SetPin" is printed as "***". Its own notices start with "#":
-"# listening PATH", "# connected uid U pid P", "# disconnected", "# quit".
+"# listening PATH", "# connected uid U pid P", "# disconnected", "# quit", and
+"# refused uid U pid P" for a connection of neither root nor its own user,
+which is closed at once (the current one stays).
 
 Scenario file (--scenario; without it the built-in one, see
 --print-default-scenario) and standard input take the same lines, one JSON

@@ -209,7 +209,7 @@ bool FakeAgentClient::Connect()
 {
     QElapsedTimer clock;
     clock.start();
-    while (!(protocol_ = Communication::PipeProtocol::Connect(options_.pipeName)))
+    while (!(protocol_ = Communication::PipeProtocol::Connect(options_.pipeName, Communication::FrameLimits::PeerEnd())))
     {
         if (clock.elapsed() > options_.timeLimitMilliseconds)
             return Fail("no connection to " + options_.pipeName);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 using Zorv::Communication::FrameCutter;
+using Zorv::Communication::FrameLimits;
 using Zorv::Communication::ProtocolMessage;
 
 namespace {
@@ -95,7 +96,7 @@ TEST(FrameCutterTest, BufferGrowsOnlyWhenReceivesFillIt)
 TEST(FrameCutterTest, AnnouncedLengthAloneAllocatesNothingAndABigBufferShrinksAfterItsFrame)
 {
     Feeder feeder;
-    int const announced = FrameCutter::MaxFrameLength;
+    int const announced = FrameLimits::Largest;
     feeder.Feed(QByteArray(reinterpret_cast<char const*>(&announced), 4), 4096);
     EXPECT_EQ(feeder.cutter.GetCapacity(), FrameCutter::InitialCapacity);
 
@@ -113,19 +114,26 @@ TEST(FrameCutterTest, LengthsOutsideTheLimitAreRefusedBeforeAnyAllocation)
 {
     struct Case
     {
+        int limit;
         int length;
         FrameCutter::Outcome expected;
     } const cases[] = {
-        {-1, FrameCutter::Outcome::BadLength},
-        {INT32_MIN, FrameCutter::Outcome::BadLength},
-        {FrameCutter::MaxFrameLength + 1, FrameCutter::Outcome::BadLength},
-        {FrameCutter::MaxFrameLength, FrameCutter::Outcome::WaitingForMore},
+        {FrameLimits::Largest, -1, FrameCutter::Outcome::BadLength},
+        {FrameLimits::Largest, INT32_MIN, FrameCutter::Outcome::BadLength},
+        {FrameLimits::Largest, FrameLimits::Largest + 1, FrameCutter::Outcome::BadLength},
+        {FrameLimits::Largest, FrameLimits::Largest, FrameCutter::Outcome::WaitingForMore},
+        // Each direction of a link has its own cap.
+        {FrameLimits::ToService, FrameLimits::ToService + 1, FrameCutter::Outcome::BadLength},
+        {FrameLimits::ToService, FrameLimits::ToService, FrameCutter::Outcome::WaitingForMore},
+        {FrameLimits::DeviceEmulatorLink, FrameLimits::DeviceEmulatorLink + 1, FrameCutter::Outcome::BadLength},
+        {FrameLimits::DeviceEmulatorLink, FrameLimits::DeviceEmulatorLink, FrameCutter::Outcome::WaitingForMore},
     };
     for (Case const& c : cases)
     {
         Feeder feeder;
+        feeder.cutter.SetMaxFrameLength(c.limit);
         QByteArray const header(reinterpret_cast<char const*>(&c.length), 4);
-        EXPECT_EQ(feeder.Feed(Frame("ok") + header, 64), c.expected) << c.length;
+        EXPECT_EQ(feeder.Feed(Frame("ok") + header, 64), c.expected) << c.limit << " " << c.length;
         EXPECT_EQ(feeder.payloads, (QList<QByteArray>{"ok"}));
         EXPECT_EQ(feeder.cutter.GetAnnouncedLength(), c.length);
     }

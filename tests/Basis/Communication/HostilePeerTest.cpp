@@ -2,6 +2,7 @@
 // log: each is a real second process on a real socket unless the fault can
 // only be forced inside the process.
 #include "Basis/Communication/PipeProtocol.h"
+#include "Basis/System/Environment.h"
 #include "Basis/System/Logger.h"
 #include "Basis/System/RuntimePaths.h"
 #include "Basis/System/SingleThreadSynchronizeInvoke.h"
@@ -66,6 +67,16 @@ void SendAll(int fd, QByteArray const& bytes)
     }
 }
 
+// Reads one whole frame; false when the connection ended first.
+bool ReadFrame(int fd)
+{
+    int length = 0;
+    if (::recv(fd, &length, sizeof length, MSG_WAITALL) != sizeof length || length < 0)
+        return false;
+    QByteArray payload(length, '\0');
+    return ::recv(fd, payload.data(), static_cast<size_t>(length), MSG_WAITALL) == length;
+}
+
 // True when the other end closed the socket (before anything else arrived).
 bool SeesTheEnd(int fd)
 {
@@ -90,16 +101,19 @@ char TryCall(int fd)
 class Keeper
 {
 public:
-    explicit Keeper(QString const& pipeName) : pipeName_(pipeName)
+    explicit Keeper(QString const& pipeName, ListenerRules const& rules = {}) : pipeName_(pipeName)
     {
-        PipeProtocol::StartListening(pipeName, [this](QSharedPointer<Protocol> connection) {
-            QSharedPointer<Endpoint> const endpoint(new Endpoint);
-            {
-                Zorv::System::CriticalSectionLock guard(lock_);
-                endpoints_.append(endpoint);
-            }
-            endpoint->Attach(connection);
-        });
+        PipeProtocol::StartListening(
+            pipeName,
+            [this](QSharedPointer<Protocol> connection) {
+                QSharedPointer<Endpoint> const endpoint(new Endpoint);
+                {
+                    Zorv::System::CriticalSectionLock guard(lock_);
+                    endpoints_.append(endpoint);
+                }
+                endpoint->Attach(connection);
+            },
+            rules);
     }
     ~Keeper()
     {
@@ -165,7 +179,7 @@ TEST_F(HostilePeerTest, AnnouncedButUnsentFramesAllocateNothing)
     ForkedChild peer([&name](ChildChannel& channel) {
         channel.Receive();
         std::vector<int> sockets;
-        int const announced = FrameCutter::MaxFrameLength;
+        int const announced = FrameLimits::Largest;
         for (int i = 0; i < 4; ++i)
         {
             int const fd = PipeProtocol::ConnectSocket(name);
@@ -223,26 +237,37 @@ TEST_F(HostilePeerTest, UnreadAnswersCloseTheConnectionAtTheBound)
     EXPECT_LE(content.count("Sending failed: the connection has ended\n"), 1) << content.toStdString();
 }
 
-TEST_F(HostilePeerTest, SilentAndHalfSentFirstFramesAreClosedAfterTheLimit)
+// Not only the first frame: any frame that has started must complete in time.
+TEST_F(HostilePeerTest, SilentAndHalfSentFramesAreClosedAfterTheLimit)
 {
     ConnectionLimits limits;
-    limits.firstFrameMilliseconds = 200;
+    limits.admissionMilliseconds = 200;
+    limits.frameMilliseconds = 300;
     LimitsOverride override(limits);
     QString const name = "Velanta_Silent_Pipe";
     ForkedChild peer([&name](ChildChannel& channel) {
         channel.Receive();
         int const silent = PipeProtocol::ConnectSocket(name);
         int const halfSent = PipeProtocol::ConnectSocket(name);
+        int const laterHalfSent = PipeProtocol::ConnectSocket(name);
         int const length = 100;
-        SendAll(halfSent, QByteArray(reinterpret_cast<char const*>(&length), 4) + "0123456789");
-        return SeesTheEnd(silent) && SeesTheEnd(halfSent) ? 0 : 2;
+        QByteArray const halfFrame = QByteArray(reinterpret_cast<char const*>(&length), 4) + "0123456789";
+        SendAll(halfSent, halfFrame);
+        SendAll(laterHalfSent, CallFrame(RemoteInvoker::Request, 1, "Add", 2, 3));
+        if (!ReadFrame(laterHalfSent))
+            return 3;
+        SendAll(laterHalfSent, halfFrame);
+        return SeesTheEnd(silent) && SeesTheEnd(halfSent) && SeesTheEnd(laterHalfSent) ? 0 : 2;
     });
     Keeper keeper(name);
     peer.GetChannel().Send('G');
     EXPECT_EQ(peer.Wait(30000), 0);
-    ASSERT_TRUE(keeper.WaitForEnded(2));
-    EXPECT_EQ(log_.ReadAll().count("No complete frame within 200 ms of connecting; closing the connection"), 2)
-        << log_.ReadAll().toStdString();
+    ASSERT_TRUE(keeper.WaitForEnded(3));
+    QString const content = log_.ReadAll();
+    EXPECT_EQ(content.count("No complete frame within 200 ms of connecting; closing the connection"), 2)
+        << content.toStdString();
+    EXPECT_EQ(content.count("A frame of 100 bytes was not complete within 300 ms; closing the connection"), 1)
+        << content.toStdString();
 }
 
 // 'N' opens one more connection and answers 'A' (served) or 'R' (refused);
@@ -311,6 +336,110 @@ TEST_F(HostilePeerTest, ConnectionsAreBoundedPerUserAndPerListener)
     // The agent holds the flooder's input too: it ends first.
     EXPECT_EQ(agent.Wait(), 0);
     EXPECT_EQ(flooder.Wait(), 0);
+}
+
+namespace {
+
+// Makes the handshake of a fresh connection and reads the whole answer: 'A'
+// answered, 'R' closed unanswered.
+char Handshake(int fd, bool passesPeerRule)
+{
+    SendAll(fd, CallFrame(RemoteInvoker::Request, 1, "Handshake", passesPeerRule));
+    return ReadFrame(fd) ? 'A' : 'R';
+}
+
+// Nothing unread and no end: the service holds the connection.
+bool IsOpen(int fd)
+{
+    pollfd descriptor{fd, POLLIN, 0};
+    return ::poll(&descriptor, 1, 0) == 0;
+}
+
+} // namespace
+
+// Strangers that fill a listener do not shut out a peer that passes the peer
+// rule: it is admitted over the limit and the oldest stranger makes room;
+// a stranger over the limit is closed at its handshake.
+TEST_F(HostilePeerTest, APeerInControlOverTheLimitTakesTheOldestStrangersPlace)
+{
+    ConnectionLimits limits;
+    limits.perListener = 3;
+    LimitsOverride override(limits);
+    QString const name = "Velanta_Places_Pipe";
+    ListenerRules rules;
+    rules.admittedByHandshake = true;
+    Keeper keeper(name, rules);
+    std::vector<int> strangers;
+    for (int i = 0; i < 3; ++i)
+    {
+        strangers.push_back(PipeProtocol::ConnectSocket(name));
+        EXPECT_EQ(Handshake(strangers.back(), false), 'A');
+    }
+    int const inControl = PipeProtocol::ConnectSocket(name);
+    EXPECT_EQ(Handshake(inControl, true), 'A');
+    // The room was made before the answer.
+    EXPECT_TRUE(SeesTheEnd(strangers[0]));
+    EXPECT_TRUE(IsOpen(strangers[1]) && IsOpen(strangers[2]) && IsOpen(inControl));
+    ASSERT_TRUE(keeper.WaitForEnded(1));
+    int const late = PipeProtocol::ConnectSocket(name);
+    EXPECT_EQ(Handshake(late, false), 'R');
+    EXPECT_TRUE(IsOpen(strangers[1]) && IsOpen(strangers[2]) && IsOpen(inControl));
+    EXPECT_EQ(log_.ReadAll().count("WARN  PipeProtocol: Closing a connection of uid " + QString::number(::geteuid()) +
+                                   ", which fails the peer rule, to make room over the limit"),
+              2)
+        << log_.ReadAll().toStdString();
+    for (int fd : strangers)
+        ::close(fd);
+    ::close(inControl);
+    ::close(late);
+}
+
+namespace {
+
+std::atomic<uint32_t> frozenTicks{0};
+
+uint32_t FrozenTicks()
+{
+    return frozenTicks.load();
+}
+
+} // namespace
+
+// A connect flood is cut at the uid's rate (root is exempt), and the
+// refusals come in full a few times, then as one count a minute.
+TEST_F(HostilePeerTest, NewConnectionsOfAUserAreLimitedPerSecondAndTheirRefusalsCounted)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to run a second user";
+    ConnectionLimits limits;
+    limits.perUserPerSecond = 3;
+    LimitsOverride override(limits);
+    QString const name = "Velanta_Rate_Pipe";
+    ForkedChild flooder([&name](ChildChannel& channel) { return ConnectionAgent(channel, name, true); });
+    ForkedChild root([&name](ChildChannel& channel) { return ConnectionAgent(channel, name, false); });
+    frozenTicks = 5000;
+    Zorv::System::Environment::SetTickCountSource(&FrozenTicks);
+    {
+        Keeper keeper(name);
+        EXPECT_EQ(Ask(flooder, 'N', 10), QString("AAARRRRRRR"));
+        EXPECT_EQ(Ask(root, 'N', 10), QString("AAAAAAAAAA"));
+        frozenTicks += 1000;
+        EXPECT_EQ(Ask(flooder, 'N', 1), QString("A"));
+        QString const refusal = "WARN  PipeProtocol: Refused a connection: uid 65534 opened more than 3 connections "
+                                "within a second";
+        EXPECT_EQ(log_.ReadAll().count(refusal + "\n"), 5) << log_.ReadAll().toStdString();
+        // The next line of any peer after the minute brings the count.
+        frozenTicks += 60000;
+        EXPECT_EQ(Ask(flooder, 'N', 4), QString("AAAR"));
+        QString const content = log_.ReadAll();
+        int const summary = content.indexOf(refusal + " (2 more lines of uid 65534 within 60 s)\n");
+        EXPECT_GT(summary, 0) << content.toStdString();
+        EXPECT_GT(content.lastIndexOf(refusal + "\n"), summary) << content.toStdString();
+        EXPECT_EQ(content.count(refusal + "\n"), 6) << content.toStdString();
+        EXPECT_EQ(root.Wait(), 0);
+        EXPECT_EQ(flooder.Wait(), 0);
+    }
+    Zorv::System::Environment::SetTickCountSource(nullptr);
 }
 
 namespace {

@@ -122,6 +122,33 @@ TEST(PipeProtocolTest, OversizedFrameIsRefusedAndTheLinkStays)
     EXPECT_EQ(link.ReadFrame().toHex(), QByteArray("03000000616263"));
 }
 
+// An agent's end sends no more than the service reads, though it takes the
+// service's far bigger pushes.
+TEST(PipeProtocolTest, EachEndRefusesFramesAboveWhatTheOtherEndTakes)
+{
+    LogCapture log;
+    int ends[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+    PipeProtocol agentEnd(ends[0]);
+    agentEnd.SetFrameLimits(FrameLimits::PeerEnd());
+    QSharedPointer<ProtocolMessage> tooBig(new ProtocolMessage);
+    tooBig->AppendBuffer(QByteArray(FrameLimits::ToService + 1, 'b'));
+    EXPECT_FALSE(agentEnd.SendMessage(tooBig));
+    EXPECT_TRUE(log.ReadAll().contains("Refused to send a frame of 1048577 bytes; the limit is 1048576"))
+        << log.ReadAll().toStdString();
+
+    QSharedPointer<ProtocolMessage> atLimit(new ProtocolMessage);
+    atLimit->AppendBuffer(QByteArray(FrameLimits::ToService, 'l'));
+    auto const sent = agentEnd.BeginSendMessage(atLimit);
+    qint64 received = 0;
+    char chunk[65536];
+    for (ssize_t got = 1; got > 0 && received < 4 + FrameLimits::ToService; received += got)
+        got = ::recv(ends[1], chunk, sizeof chunk, 0);
+    EXPECT_EQ(received, 4 + FrameLimits::ToService);
+    EXPECT_TRUE(sent->EndInvoke());
+    ::close(ends[1]);
+}
+
 TEST(PipeProtocolTest, DisposedDelegateSetAfterTheEndRunsAtOnce)
 {
     RawLink link;

@@ -38,6 +38,15 @@ public:
         RegisterCallback<&TestInvoker::Reverse>("Reverse", this);
         RegisterCallback<&TestInvoker::Explode>("Explode", this);
         RegisterCallback<&TestInvoker::Finished>("Finished", this);
+        RegisterCallback<&TestInvoker::Handshake>("Handshake", this);
+    }
+
+    // What an owner does after a successful handshake on a listener that leaves admission to it.
+    bool Handshake(bool passesPeerRule)
+    {
+        GetProtocol()->Admit();
+        GetProtocol()->SettlePeerRule(passesPeerRule);
+        return true;
     }
 
     void StartScanning() { ++scans; }

@@ -59,7 +59,7 @@ bool DeviceEmulatorProxy::TryConnect(QString const& pipeName, QString const& pro
         CriticalSectionLock guard(SyncRoot());
         if (!Instance().isNull())
             return true;
-        QSharedPointer<Protocol> const protocol = Communication::PipeProtocol::Connect(pipeName);
+        QSharedPointer<Protocol> const protocol = Communication::PipeProtocol::Connect(pipeName, Communication::FrameLimits::DeviceEmulatorEnd());
         if (protocol.isNull())
             return false;
         PeerCredentials const listener = protocol->GetPeerCredentials();

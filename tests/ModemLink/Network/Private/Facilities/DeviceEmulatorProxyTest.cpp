@@ -1,3 +1,4 @@
+#include "Basis/Communication/PipeProtocol.h"
 #include "Basis/Communication/RemoteInvoker.h"
 #include "Basis/System/RuntimePaths.h"
 #include "ModemLink/Network/Private/Facilities/DeviceEmulatorCalls.h"
@@ -5,6 +6,7 @@
 #include "tests/ModemLink/Network/Private/EmulatedWifiFixture.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/DeviceEmulatorProcess.h"
+#include "tests/support/ForkedChild.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ProgramsForNobody.h"
 #include "tests/support/RawPipePeer.h"
@@ -186,6 +188,36 @@ TEST_F(DeviceEmulatorLinkTest, ListenerOfAnotherUserIsRefusedAndTheRetryGoesOn)
     EXPECT_TRUE(log.ReadAll().contains("DeviceEmulatorProxy: Refused the Device Emulator listening as uid 65534"));
     EXPECT_EQ(emulator.GetLines("InitializeConnection").size(), 0);
     EXPECT_EQ(disconnects, 0);
+}
+
+// The emulator plays the service's modem: another user connecting would take
+// the service's place and read what the service sends.
+TEST_F(DeviceEmulatorLinkTest, AnotherUsersConnectionIsRefusedAndTheServicesLinkStays)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to run a client as another user";
+    ::chmod(QFile::encodeName(Zorv::System::RuntimePaths::GetRoot()).constData(), 0755);
+    Zorv::Testing::ForkedChild intruder([](Zorv::Testing::ChildChannel& channel) {
+        if (channel.Receive(60000) != 'G' || !Zorv::Testing::DropToNobody())
+            return 10;
+        int const fd = Zorv::Communication::PipeProtocol::ConnectSocket(DeviceEmulatorCalls::PipeName);
+        char byte = 0;
+        // Closed before anything was sent to it.
+        return fd >= 0 && ::recv(fd, &byte, 1, 0) == 0 ? 0 : 11;
+    });
+    DeviceEmulatorProcess emulator;
+    ASSERT_TRUE(Connect());
+    ASSERT_TRUE(emulator.WaitForLine("InitializeConnection \"" + ProductVersion + "\""));
+    intruder.GetChannel().Send('G');
+    EXPECT_EQ(intruder.Wait(60000), 0);
+    QStringList const refused = emulator.WaitForLines("# refused uid 65534 pid ", 1);
+    EXPECT_EQ(refused.size(), 1);
+    EXPECT_TRUE(emulator.GetLines("# connected uid 65534").isEmpty());
+    // The service's link was kept: it ends only now, once.
+    EXPECT_EQ(disconnects, 0);
+    DeviceEmulatorProxy::TryDisconnect();
+    ASSERT_TRUE(emulator.WaitForLine("# disconnected"));
+    EXPECT_EQ(emulator.GetLines("# disconnected").size(), 1);
 }
 
 class DeviceEmulatorCatalogueTest : public EmulatedWifiFixture

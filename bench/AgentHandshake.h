@@ -1,0 +1,75 @@
+#pragma once
+
+// An agent's end of the service's agent pipe, for the benchmarks that time
+// handshakes: it counts the calls the service pushes before each answer.
+#include "Basis/Communication/PipeProtocol.h"
+#include "Basis/Communication/RemoteInvoker.h"
+#include "Basis/System/EventHandle.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace Zorv {
+namespace Bench {
+
+class AgentHandshake
+{
+public:
+    // Tries to connect for up to connectSeconds (the service may still be starting).
+    explicit AgentHandshake(int connectSeconds = 0)
+    {
+        auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(connectSeconds);
+        while (!(protocol_ = Communication::PipeProtocol::Connect(PipeName, Communication::FrameLimits::PeerEnd())) &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!protocol_)
+            return;
+        protocol_->MessageReceived.Add(Communication::Protocol::MessageHandler(this, &AgentHandshake::Receive));
+        protocol_->SetDisposedDelegate([this] {
+            ended_ = true;
+            answered_.Set();
+        });
+        protocol_->Start();
+    }
+
+    ~AgentHandshake()
+    {
+        if (protocol_)
+            protocol_->Disconnect();
+    }
+
+    // The number of calls pushed before the answer, or -1 when none came.
+    int Handshake()
+    {
+        if (!protocol_)
+            return -1;
+        calls_ = 0;
+        protocol_->SendMessage(Communication::RemoteInvoker::CreateMessage(
+            Communication::RemoteInvoker::Request, 1, "InitializeConnection", QString(BuildTag), 0u, QString(), false));
+        return answered_.WaitOne(60000) && !ended_ ? calls_.load() : -1;
+    }
+
+private:
+    static constexpr char const* PipeName = "Velanta_VelantaInternet_Service_Agent_Pipe";
+    static constexpr char const* BuildTag = "Master-173_6606_auto_VLT";
+
+    void Receive(QString const&, Communication::ProtocolMessage& message, bool& handled)
+    {
+        handled = true;
+        int kind = 0;
+        message >> kind;
+        if (kind == Communication::RemoteInvoker::Response)
+            answered_.Set();
+        else
+            ++calls_;
+    }
+
+    QSharedPointer<Communication::Protocol> protocol_;
+    std::atomic<int> calls_{0};
+    std::atomic<bool> ended_{false};
+    System::EventHandle answered_ = System::EventHandle::CreateAutoResetEvent();
+};
+
+} // namespace Bench
+} // namespace Zorv
