@@ -99,7 +99,8 @@ void WebContentFormUnit::Resize(int width, int height)
     if (auto* form = dynamic_cast<WebContentForm*>(GetWidget()))
     {
         QPixmap const& source = Localization::ResourceManager::GetInstance()->DefaultWindowPixmap();
-        form->setBackground(GUI::PixmapHelper::ResizePixmap(false, source, QSize(width, height), 5, 5, 44, 5));
+        // Stretched, not tiled: a tiled shaded frame shows seams.
+        form->setBackground(GUI::PixmapHelper::ResizePixmap(true, source, QSize(width, height), 5, 5, 44, 5));
     }
 }
 

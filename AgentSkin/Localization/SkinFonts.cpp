@@ -7,7 +7,7 @@ namespace Localization {
 
 void SkinFonts::SubstituteFamilies()
 {
-    for (char const* family : {NormalFamily, MediumFamily, BoldFamily})
+    for (char const* family : {NormalFamily, MediumFamily})
         QFont::insertSubstitution(family, RegisteredFamily);
 }
 

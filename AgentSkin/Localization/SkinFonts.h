@@ -4,9 +4,11 @@ namespace Zorv {
 namespace Localization {
 namespace SkinFonts {
 
-// The families the skins' style sheets name. The skin's three font files are
-// DejaVu copies, which register as "DejaVu Sans"; these families reach them
-// through Qt's font substitution. Adding them again changes nothing.
+// The families the skins' style sheets name. The normal and medium font files
+// are DejaVu copies, which register as "DejaVu Sans" and are reached through
+// Qt's font substitution; the bold file is built under the bold family's own
+// name, since a substitution maps names, not weights. Adding the substitutions
+// again changes nothing.
 char const* const NormalFamily = "MetaNormalLFC";
 char const* const MediumFamily = "MetaMediumLFC";
 char const* const BoldFamily = "MetaBoldLFC";

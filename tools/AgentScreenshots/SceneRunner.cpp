@@ -7,6 +7,7 @@
 #include "Widgetry/GuiUnits/GuiUnitsTree.h"
 #include "Widgetry/GuiUnits/GuiUnitsTreeNode.h"
 #include "Widgetry/GuiUnits/UnitInterfaces.h"
+#include "tools/ToolSupport/WindowTextCheck.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -29,8 +30,8 @@ void Pause(int milliseconds)
 
 } // namespace
 
-SceneRunner::SceneRunner(AgentApplication& application, QString const& folder)
-    : application_(application), folder_(folder)
+SceneRunner::SceneRunner(AgentApplication& application, QString const& folder, bool checkTexts)
+    : application_(application), folder_(folder), checkTexts_(checkTexts)
 {
 }
 
@@ -39,35 +40,36 @@ QStringList SceneRunner::Run(QList<Scene> const& scenes)
     QStringList failures;
     for (Scene const& scene : scenes)
     {
-        QString const failure = RunScene(scene);
-        if (!failure.isEmpty())
+        for (QString const& failure : RunScene(scene))
             failures << scene.name + ": " + failure;
         application_.hideAllForms();
     }
     return failures;
 }
 
-QString SceneRunner::RunScene(Scene const& scene)
+QStringList SceneRunner::RunScene(Scene const& scene)
 {
     if (Localization::ResourceManager::GetInstance()->GetLanguage() != scene.language)
         application_.changeLanguage(scene.language);
     for (SceneStep const& step : scene.steps)
     {
         if (!RunStep(step, scene.unitPath))
-            return "no unit or control at " + step.path;
+            return {"no unit or control at " + step.path};
     }
     QCoreApplication::processEvents();
     auto* widgetable = GuiUnitsTree::Root()[scene.unitPath].GetUnit<GuiUnits::Widgetable>();
     if (widgetable == nullptr)
-        return "no unit at " + scene.unitPath;
+        return {"no unit at " + scene.unitPath};
     QWidget* widget = widgetable->GetWidget();
-    if (!widget->grab().save(QDir(folder_).filePath(scene.name + ".png"), "PNG"))
-        return "cannot write the picture";
+    QImage const grab = widget->grab().toImage();
+    if (!grab.save(QDir(folder_).filePath(scene.name + ".png"), "PNG"))
+        return {"cannot write the picture"};
+    QStringList failures = checkTexts_ ? CheckWindowTexts(widget, grab) : QStringList();
     auto* properties = GuiUnitsTree::Root()[scene.unitPath + ".Properties"].GetUnit<GuiUnits::GuiPropertiesUnit>();
     QString const shown = properties != nullptr ? properties->GetProperty<QString>(scene.expectedProperty) : QString();
     if (shown != scene.expectedValue)
-        return QString("%1 is \"%2\", not \"%3\"").arg(scene.expectedProperty, shown, scene.expectedValue);
-    return QString();
+        failures << QString("%1 is \"%2\", not \"%3\"").arg(scene.expectedProperty, shown, scene.expectedValue);
+    return failures;
 }
 
 bool SceneRunner::RunStep(SceneStep const& step, QString const& unitPath)

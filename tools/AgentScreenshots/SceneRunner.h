@@ -14,18 +14,21 @@ namespace Tools {
 class SceneRunner
 {
 public:
-    SceneRunner(AgentApplication& application, QString const& folder);
+    // With checkTexts, each grab is also checked for texts that do not fit or
+    // stand out too little (tools/ToolSupport/WindowTextCheck).
+    SceneRunner(AgentApplication& application, QString const& folder, bool checkTexts);
 
     // The scenes that failed, each with its reason.
     QStringList Run(QList<Scene> const& scenes);
 
 private:
-    QString RunScene(Scene const& scene);
+    QStringList RunScene(Scene const& scene);
     // False when the step's unit or control is missing.
     static bool RunStep(SceneStep const& step, QString const& unitPath);
 
     AgentApplication& application_;
     QString folder_;
+    bool checkTexts_;
 };
 
 } // namespace Tools

@@ -5,6 +5,7 @@
 #include "Widgetry/GuiUnits/GuiPropertiesUnit.h"
 #include "Widgetry/GuiUnits/GuiUnitsTree.h"
 #include "Widgetry/GuiUnits/GuiUnitsTreeNode.h"
+#include "tools/AgentScreenshots/ContactSheet.h"
 #include "tools/AgentScreenshots/SceneRunner.h"
 
 #include <QDir>
@@ -19,7 +20,7 @@
 namespace {
 
 char const* const Usage =
-    "Usage: AgentScreenshots [--grab-display FILE] FOLDER\n"
+    "Usage: AgentScreenshots [--check] [--sheet PREFIX] [--grab-display FILE] FOLDER\n"
     "Runs the agent's application object with its skin (no service link) and writes one PNG per\n"
     "scene into FOLDER, each scene in English (NAME_en.png) and in Russian (NAME_ru.png):\n"
     "  Compact_VIEW, Detailed_VIEW       the compact and the detailed window in every view of their\n"
@@ -34,10 +35,45 @@ char const* const Usage =
     "  Tab_Network3g, Tab_NetworkLte, Tab_Statistics   the detailed window's tabs\n"
     "Without a display it draws offscreen; without VELANTA_ROOT it runs in a fresh /tmp/vr.* root.\n"
     "--grab-display also saves the whole screen into FILE at the end.\n"
-    "Exit code 1 when a scene names no unit or its window shows another view than expected.\n";
+    "--check also checks each grab: every text fits its widget at its font, no widget sticks out\n"
+    "of its parent, and every text meets the WCAG 2.1 AA contrast on the pixels behind it; each\n"
+    "fault is printed with the scene, the widget's name and the overflow or the ratio.\n"
+    "--sheet also writes PREFIX_en.png and PREFIX_ru.png: every scene of the language, scaled\n"
+    "and labelled with its name, for review.\n"
+    "Exit code 1 when a scene names no unit, its window shows another view than expected or,\n"
+    "with --check, a text fault is found.\n";
+
+struct Options
+{
+    QString folder;
+    QString displayFile;
+    QString sheetPrefix;
+    bool checkTexts = false;
+};
+
+// The scenes' pictures of each language on one sheet.
+bool WriteSheets(QString const& folder, QString const& prefix)
+{
+    for (char const* language : {"en", "ru"})
+    {
+        QList<Zorv::Tools::SheetPicture> pictures;
+        for (Zorv::Tools::Scene const& scene : Zorv::Tools::AllScenes())
+        {
+            if (scene.name.endsWith(QString("_") + language))
+                pictures << Zorv::Tools::SheetPicture{scene.name, QImage(QDir(folder).filePath(scene.name + ".png"))};
+        }
+        QString const file = QString("%1_%2.png").arg(prefix, language);
+        if (!Zorv::Tools::ContactSheet(pictures).save(file, "PNG"))
+        {
+            std::fprintf(stderr, "AgentScreenshots: cannot write %s\n", qPrintable(file));
+            return false;
+        }
+    }
+    return true;
+}
 
 // The agent lives only in here, so that its root can go afterwards.
-int DrawScenes(char** argv, QString const& folder, QString const& displayFile)
+int DrawScenes(char** argv, Options const& options)
 {
     // Only the program's own name: the agent reads its switches from the rest.
     int agentArgc = 1;
@@ -51,16 +87,19 @@ int DrawScenes(char** argv, QString const& folder, QString const& displayFile)
     Zorv::GuiUnits::Executable::ExecuteChildren("App.Events.Initialized");
     Zorv::GuiUnits::GuiUnitsTree::Root()["App.Properties"].GetUnit<Zorv::GuiUnits::GuiPropertiesUnit>()->SetProperty(
         "IsScreenshotting", true);
-    Zorv::Tools::SceneRunner runner(application, folder);
+    Zorv::Tools::SceneRunner runner(application, options.folder, options.checkTexts);
     QStringList const failures = runner.Run(Zorv::Tools::AllScenes());
     for (QString const& failure : failures)
         std::fprintf(stderr, "AgentScreenshots: %s\n", qPrintable(failure));
-    if (!displayFile.isEmpty() && !QGuiApplication::primaryScreen()->grabWindow(0).save(displayFile, "PNG"))
+    if (!options.displayFile.isEmpty() &&
+        !QGuiApplication::primaryScreen()->grabWindow(0).save(options.displayFile, "PNG"))
     {
-        std::fprintf(stderr, "AgentScreenshots: cannot write %s\n", qPrintable(displayFile));
+        std::fprintf(stderr, "AgentScreenshots: cannot write %s\n", qPrintable(options.displayFile));
         return 1;
     }
-    std::printf("AgentScreenshots: %d scenes in %s\n", Zorv::Tools::AllScenes().size(), qPrintable(folder));
+    if (!options.sheetPrefix.isEmpty() && !WriteSheets(options.folder, options.sheetPrefix))
+        return 1;
+    std::printf("AgentScreenshots: %d scenes in %s\n", Zorv::Tools::AllScenes().size(), qPrintable(options.folder));
     return failures.isEmpty() ? 0 : 1;
 }
 
@@ -68,8 +107,7 @@ int DrawScenes(char** argv, QString const& folder, QString const& displayFile)
 
 int main(int argc, char** argv)
 {
-    QString folder;
-    QString displayFile;
+    Options options;
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--help") == 0)
@@ -77,12 +115,16 @@ int main(int argc, char** argv)
             std::fputs(Usage, stdout);
             return 0;
         }
-        if (std::strcmp(argv[i], "--grab-display") == 0 && i + 1 < argc)
-            displayFile = QString::fromLocal8Bit(argv[++i]);
-        else if (folder.isEmpty())
-            folder = QString::fromLocal8Bit(argv[i]);
+        if (std::strcmp(argv[i], "--check") == 0)
+            options.checkTexts = true;
+        else if (std::strcmp(argv[i], "--grab-display") == 0 && i + 1 < argc)
+            options.displayFile = QString::fromLocal8Bit(argv[++i]);
+        else if (std::strcmp(argv[i], "--sheet") == 0 && i + 1 < argc)
+            options.sheetPrefix = QString::fromLocal8Bit(argv[++i]);
+        else if (options.folder.isEmpty())
+            options.folder = QString::fromLocal8Bit(argv[i]);
     }
-    if (folder.isEmpty())
+    if (options.folder.isEmpty())
     {
         std::fputs(Usage, stderr);
         return 2;
@@ -101,13 +143,13 @@ int main(int argc, char** argv)
         qputenv("VELANTA_ROOT", root);
         ownRoot = QString::fromLocal8Bit(root);
     }
-    if (!QDir().mkpath(folder))
+    if (!QDir().mkpath(options.folder))
     {
-        std::fprintf(stderr, "AgentScreenshots: cannot create %s\n", qPrintable(folder));
+        std::fprintf(stderr, "AgentScreenshots: cannot create %s\n", qPrintable(options.folder));
         return 1;
     }
 
-    int const code = DrawScenes(argv, folder, displayFile);
+    int const code = DrawScenes(argv, options);
     if (!ownRoot.isEmpty())
         QDir(ownRoot).removeRecursively();
     return code;

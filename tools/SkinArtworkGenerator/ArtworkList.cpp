@@ -44,5 +44,15 @@ QList<Artwork> SkinArtworkList(QString* error)
     return list;
 }
 
+QStringList GenericArtworkFiles()
+{
+    QStringList files;
+#define RESOURCE_PICTURE(name, file, width, height) files << file;
+#define RESOURCE_ICON(name, file) files << file;
+#include "AgentFrame/Localization/GenericResourceCatalogue.inc"
+    files.removeDuplicates();
+    return files;
+}
+
 } // namespace Tools
 } // namespace Zorv

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace Zorv {
 namespace Tools {
@@ -18,6 +19,10 @@ struct Artwork
 // the operator's resource catalogues. Empty, with the reason in error, when
 // two rows give one file different sizes.
 QList<Artwork> SkinArtworkList(QString* error);
+
+// The files the generic catalogue names. The operator's catalogues override
+// the ones the skin ships, so they are not drawn, but each still needs a role.
+QStringList GenericArtworkFiles();
 
 } // namespace Tools
 } // namespace Zorv

@@ -6,11 +6,10 @@
 namespace Zorv {
 namespace Tools {
 
-// Draws a recognisable placeholder for a file of the skin's tree at the given
-// size, with no text: the file name decides the look. Button states lighten,
-// darken or grey the family's colour; a trailing digit is a signal level, an
-// animation phase or, for the status-bar overlays, a badge; state icons carry
-// a glyph of their state.
+// Draws a file of the skin's tree at the given size for its role (see
+// ArtworkRoles.h), in the one palette, with no text. Button looks lighten,
+// darken or grey Normal; a trailing digit is a signal level, an animation
+// phase or, for the status-bar overlays, a badge's number.
 QImage PaintArtwork(QString const& file, int width, int height);
 
 } // namespace Tools

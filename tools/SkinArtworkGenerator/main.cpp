@@ -1,7 +1,8 @@
-// Draws the skin's placeholder artwork into a folder, with the resource file
+// Draws the skin's artwork into a folder, with the resource file
 // that lists it under ":/Resources/". Run at build time.
 #include "tools/SkinArtworkGenerator/ArtworkList.h"
 #include "tools/SkinArtworkGenerator/ArtworkPainter.h"
+#include "tools/SkinArtworkGenerator/ArtworkRoles.h"
 #include "tools/SkinArtworkGenerator/IcoWriter.h"
 
 #include <QDir>
@@ -19,7 +20,8 @@ char const* const Usage =
     "Usage: SkinArtworkGenerator <output folder>\n"
     "Draws every picture (PNG) and icon (multi-size ICO) that the skin's resource\n"
     "catalogues name, at the catalogue's sizes, and writes SkinArtwork.qrc listing\n"
-    "them under the prefix /Resources. Exit code 1 on a faulty catalogue or a write error.\n";
+    "them under the prefix /Resources. Exit code 1 on a faulty catalogue, a file of the\n"
+    "catalogues that no row of the role table matches (each is named), or a write error.\n";
 
 // Status-bar and state icons, and the application icon.
 QList<int> IconSizes(QString const& file)
@@ -27,6 +29,21 @@ QList<int> IconSizes(QString const& file)
     if (file == "ApplicationIcon.VLT.ico")
         return {16, 24, 32, 40, 44, 48, 64, 128, 256};
     return {16, 18, 20, 22, 24, 32, 64};
+}
+
+// The catalogues' files that no role matches: each must be painted for what it is.
+QStringList FilesWithoutRole(QList<Artwork> const& list)
+{
+    QStringList files = GenericArtworkFiles();
+    for (Artwork const& artwork : list)
+        files << artwork.file;
+    QStringList missing;
+    for (QString const& file : files)
+    {
+        if (RoleOf(file) == Role::None && !missing.contains(file))
+            missing << file;
+    }
+    return missing;
 }
 
 bool WriteFile(QString const& path, QByteArray const& content)
@@ -71,6 +88,12 @@ int main(int argc, char** argv)
     if (list.isEmpty())
     {
         std::fprintf(stderr, "SkinArtworkGenerator: %s\n", qPrintable(error));
+        return 1;
+    }
+    QStringList const missing = FilesWithoutRole(list);
+    if (!missing.isEmpty())
+    {
+        std::fprintf(stderr, "SkinArtworkGenerator: no role for %s\n", qPrintable(missing.join(", ")));
         return 1;
     }
     QDir const folder(argv[1]);

@@ -139,7 +139,8 @@ void MainFormUnit::InitWidget()
 {
     MainWindowWidgets const widgets = Widgets();
     QPixmap const& background = Localization::ResourceManager::GetInstance()->DefaultWindowPixmap();
-    widgets.form->setBackground(GUI::PixmapHelper::ResizePixmap(false, background, widgets.form->size(), 5, 5, 44, 5));
+    // Stretched, not tiled: a tiled shaded frame shows seams.
+    widgets.form->setBackground(GUI::PixmapHelper::ResizePixmap(true, background, widgets.form->size(), 5, 5, 44, 5));
     widgets.urlLabel->setAttribute(Qt::WA_NoMousePropagation);
     widgets.urlLabel->setToolTip(QLatin1String(Localization::OperatorContacts::OperatorSiteUrl));
     DressWindow();

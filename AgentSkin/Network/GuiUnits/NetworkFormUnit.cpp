@@ -61,8 +61,9 @@ void NetworkFormUnit::SetUpFrame(Zorv::GUI::DialogForm* form, Zorv::GUI::Button*
                                  ButtonImages const& cancelImages)
 {
     Localization::VltResourceManager* resources = Localization::VltResourceManager::GetInstance();
+    // Stretched, not tiled: a tiled shaded frame shows seams.
     form->setBackground(
-        Zorv::GUI::PixmapHelper::ResizePixmap(false, resources->DefaultWindowPixmap(), form->size(), 5, 5, 44, 5), QColor(),
+        Zorv::GUI::PixmapHelper::ResizePixmap(true, resources->DefaultWindowPixmap(), form->size(), 5, 5, 44, 5), QColor(),
         QColor());
     closeButton->setImage(resources->CloseButtonPixmap_Normal(), resources->CloseButtonPixmap_Hover(),
                           resources->CloseButtonPixmap_Pressed(), QPixmap());

@@ -107,11 +107,11 @@ TEST_F(WifiViewsTest, TheTitleIsALinkOrColouredTextAndANetworkNameReadsAsTyped)
     QLabel* title = Link("WifiConnectedView").TitleButton;
     EXPECT_EQ(Shown(title), "<b>Caf\u00e9 & %3</b>");
     EXPECT_TRUE(title->text().startsWith("<a href=\"#\">"));
-    EXPECT_TRUE(title->text().contains("color:#5e9a36;"));
+    EXPECT_TRUE(title->text().contains("color:#467428;"));
     EXPECT_EQ(Link("WifiConnectedView").TitleLabel->text(), "Network:");
     SetAppProperty("IsNetworkNameHyperlinked", false);
     EXPECT_EQ(Shown(title), name);
-    EXPECT_EQ(title->text(), "<font color=#5e9a36>&lt;b&gt;Caf\u00e9_&amp;_%3&lt;/b&gt;</font>");
+    EXPECT_EQ(title->text(), "<font color=#467428>&lt;b&gt;Caf\u00e9_&amp;_%3&lt;/b&gt;</font>");
     SetAppProperty("WifiNetworkName", QString());
     EXPECT_EQ(Shown(title), "");
     ShowWifi(1);

@@ -1,0 +1,118 @@
+// The text check on small windows of plain widgets, one fault each.
+#include "tools/ToolSupport/WindowTextCheck.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using Zorv::Tools::CheckWindowTexts;
+
+namespace {
+
+struct TextCheckCase
+{
+    char const* name;
+    // Puts widgets into the white 300x200 window.
+    std::function<void(QWidget&)> fill;
+    // A part of the one fault expected; none expected when empty.
+    QString fault;
+};
+
+void PrintTo(TextCheckCase const& value, std::ostream* out)
+{
+    *out << value.name;
+}
+
+QLabel* AddLabel(QWidget& window, QString const& text, QRect const& geometry, QString const& style = QString())
+{
+    auto* label = new QLabel(text, &window);
+    label->setObjectName("Probe");
+    label->setGeometry(geometry);
+    label->setStyleSheet("font-family: 'DejaVu Sans'; font-size: 13px; color: #222222;" + style);
+    return label;
+}
+
+TextCheckCase const TextCheckCases[] = {
+    {"AFittingDarkLabelPasses", [](QWidget& w) { AddLabel(w, "Settings", {10, 10, 200, 30}); }, ""},
+    {"AClippedLabelNamesItsOverflow", [](QWidget& w) { AddLabel(w, "Network selection", {10, 10, 60, 30}); },
+     "Probe: text \"Network selection\" needs"},
+    {"ALabelTooLowForItsLine", [](QWidget& w) { AddLabel(w, "Settings", {10, 10, 200, 8}); }, "over by"},
+    {"AWrappingLabelFitsInTwoLines",
+     [](QWidget& w) { AddLabel(w, "Statistics for the period", {10, 10, 100, 40})->setWordWrap(true); }, ""},
+    {"AWrappingLabelWithTooFewLines",
+     [](QWidget& w) { AddLabel(w, "Statistics for the period of a year", {10, 10, 100, 20})->setWordWrap(true); },
+     "over by"},
+    {"RichTextIsMeasuredAsLaidOut",
+     [](QWidget& w) { AddLabel(w, "<b>Connected</b> to <i>Velanta network</i>", {10, 10, 80, 30}); }, "over by"},
+    {"LightGreyOnWhiteIsTooFaint", [](QWidget& w) { AddLabel(w, "Settings", {10, 10, 200, 30}, "color: #aaaaaa;"); },
+     "contrast"},
+    {"ARichTextColourIsChecked",
+     [](QWidget& w) { AddLabel(w, "<span style='color:#cccccc'>Balance</span>", {10, 10, 200, 30}); }, "#cccccc"},
+    {"LargeBoldTextNeedsOnlyThree",
+     [](QWidget& w) {
+         AddLabel(w, "Connected", {10, 10, 280, 40}, "color: #8a8a8a; font-size: 19px; font-weight: bold;");
+     },
+     ""},
+    {"SmallTextOfThatGreyFails", [](QWidget& w) { AddLabel(w, "Connected", {10, 10, 280, 40}, "color: #8a8a8a;"); },
+     "needs 4.5:1"},
+    {"ADisabledTextMayBeLighterButSeen",
+     [](QWidget& w) { AddLabel(w, "Enter", {10, 10, 200, 30}, "color: #8a8a8a;")->setEnabled(false); }, ""},
+    {"ADisabledTextTooFaintToSee",
+     [](QWidget& w) { AddLabel(w, "Enter", {10, 10, 200, 30}, "color: #dddddd;")->setEnabled(false); }, "needs 3.0:1"},
+    {"AButtonTextOverItsPadding",
+     [](QWidget& w) {
+         auto* button = new QPushButton("Disconnect", &w);
+         button->setObjectName("Probe");
+         button->setStyleSheet("font-size: 13px; color: #222222; padding: 0 30px; border: 1px solid #222222;");
+         button->setGeometry(10, 10, 100, 30);
+     },
+     "Probe: text \"Disconnect\""},
+    {"ACheckBoxTextBesideItsBox",
+     [](QWidget& w) {
+         auto* box = new QCheckBox("Connect automatically", &w);
+         box->setObjectName("Probe");
+         box->setStyleSheet("font-size: 13px; color: #222222;");
+         box->setGeometry(10, 10, 120, 30);
+     },
+     "over by"},
+    {"AChildOutOfItsParent",
+     [](QWidget& w) {
+         auto* panel = new QWidget(&w);
+         panel->setObjectName("Panel");
+         panel->setGeometry(0, 0, 100, 100);
+         (new QWidget(panel))->setGeometry(50, 20, 70, 10);
+     },
+     "sticks out of Panel by 20 px"},
+    {"AHiddenChildIsNotChecked",
+     [](QWidget& w) { AddLabel(w, "Network selection", {10, 10, 60, 30})->hide(); }, ""},
+};
+
+class WindowTextCheckTest : public testing::TestWithParam<TextCheckCase>
+{
+};
+
+TEST_P(WindowTextCheckTest, FindsTheFaultOfTheWindow)
+{
+    QWidget window;
+    window.resize(300, 200);
+    window.setStyleSheet("background: white;");
+    GetParam().fill(window);
+    window.ensurePolished();
+    QStringList const faults = CheckWindowTexts(&window, window.grab().toImage());
+    if (GetParam().fault.isEmpty())
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    else
+    {
+        ASSERT_EQ(faults.size(), 1) << faults.join('\n').toStdString();
+        EXPECT_TRUE(faults[0].contains(GetParam().fault)) << faults[0].toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WindowTextCheckTest, testing::ValuesIn(TextCheckCases),
+                         [](testing::TestParamInfo<TextCheckCase> const& info) { return info.param.name; });
+
+} // namespace
