@@ -166,6 +166,14 @@ public:
         seeded_ = Stores();
     }
 
+    // At exit, before the leak check: the managers' script engine holds what the checker cannot follow.
+    ~FuzzService()
+    {
+        MainService::GetInstance()->UnsubscribeManagerEvents();
+        ServiceFacade::GetDeviceManager()->Stop();
+        ServiceFacade::Deinitialize();
+    }
+
     // Only after an input that changed them: writing and reading them is most of an input's time.
     void Restore() const
     {

@@ -6,19 +6,29 @@
 #include <QScriptEngine>
 #include <memory>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace Zorv {
 namespace Testing {
 
 // QtScript's one-time set-up, out of sight of the leak checker, before any
-// test or input makes an engine. An engine needs an application object: a
-// passing one is made when there is none.
+// test or input makes an engine: the first engine's tables and what the first
+// run of a script function makes for the whole process. An engine needs an
+// application object: a passing one is made when there is none.
 inline void SetUpScriptEngines(char* programName)
 {
     int argc = 1;
     char* argv[] = {programName, nullptr};
     std::unique_ptr<QCoreApplication> const application(
         QCoreApplication::instance() != nullptr ? nullptr : new QCoreApplication(argc, argv));
-    delete Scripting::NewScriptEngine();
+    std::unique_ptr<QScriptEngine> const engine(Scripting::NewScriptEngine());
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan::ScopedDisabler firstRun;
+#endif
+    engine->evaluate("(function(o){ var n = 0; for (var k in o) ++n; return n; })({a: 1})");
+    engine->collectGarbage();
 }
 
 } // namespace Testing
