@@ -5,7 +5,7 @@
 #include "Basis/System/RuntimePaths.h"
 #include "Basis/System/Type.h"
 #include "Service/Communication/LoginSessions.h"
-#include "Service/Communication/PerUidLogLimit.h"
+#include "Basis/Communication/RepeatedLogLines.h"
 
 #include <unistd.h>
 
@@ -92,14 +92,12 @@ bool ServicePipeProxy::IsPeerInControl() const
 
 void ServicePipeProxy::WarnWithheld(QString const& name) const
 {
-    static PerUidLogLimit limit;
-    int const heldBack = limit.Admit(peer_.uid);
-    if (heldBack < 0)
-        return;
-    LOG_WARN(System::Type::GetShortName(typeid(*this))
-             << ": personal data of " << name << " withheld from uid " << peer_.uid
-             << ", whose session is not active on a seat"
-             << (heldBack > 0 ? QString(" (%1 more since the last line)").arg(heldBack) : QString()));
+    // Per uid the first line, then one a minute with the count: an idle agent
+    // of another user is pushed to every second.
+    static RepeatedLogLines lines(1, WithheldLineIntervalMilliseconds);
+    lines.Write("uid " + QString::number(peer_.uid), "WARN ",
+                System::Type::GetShortName(typeid(*this)) + ": personal data of " + name + " withheld from uid " +
+                    QString::number(peer_.uid) + ", whose session is not active on a seat");
 }
 
 bool ServicePipeProxy::IsSessionActiveOnSeat() const

@@ -70,6 +70,9 @@ protected:
     uint32_t sessionId_;
 
 private:
+    // Long enough that an idle foreign agent adds a line a minute, not one per push.
+    static constexpr uint32_t WithheldLineIntervalMilliseconds = 60 * 1000;
+
     // Limited per uid: an idle foreign agent gets a push a second.
     void WarnWithheld(QString const& name) const;
 
