@@ -150,9 +150,11 @@ private:
         // Sent from the shared bytes by offset: the client itself allocates nothing as it goes.
         QByteArray pending = head;
         int offset = 0;
+        // The server's answer may come with a reset that ends the sending first: it is read all the same.
+        bool refused = false;
         for (;;)
         {
-            bool const sending = sent_ < total || offset < pending.size();
+            bool const sending = !refused && (sent_ < total || offset < pending.size());
             pollfd watched{socket_, static_cast<short>(POLLIN | (sending ? POLLOUT : 0)), 0};
             if (::poll(&watched, 1, -1) < 0)
                 break;
@@ -175,7 +177,7 @@ private:
                 ssize_t const put = ::send(socket_, pending.constData() + offset,
                                            static_cast<size_t>(pending.size() - offset), MSG_DONTWAIT | MSG_NOSIGNAL);
                 if (put < 0 && errno != EAGAIN)
-                    break;
+                    refused = true;
                 if (put > 0)
                     offset += static_cast<int>(put);
             }
