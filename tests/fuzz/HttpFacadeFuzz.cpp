@@ -25,6 +25,17 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define HTTP_FACADE_FUZZ_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HTTP_FACADE_FUZZ_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(HTTP_FACADE_FUZZ_LEAK_CHECKED)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 using namespace Zorv;
 
 namespace {
@@ -80,6 +91,17 @@ struct Facade
 
 // Sends the bytes and ends the sending, then drains what comes back until the
 // facade closes the connection.
+// Made once, out of sight of the leak checker: the script host's engine keeps
+// what it makes in a heap of its own that the checker cannot follow, so the
+// per-input checks would take it for leaks of the input.
+Facade* MakeFacade()
+{
+#if defined(HTTP_FACADE_FUZZ_LEAK_CHECKED)
+    __lsan::ScopedDisabler setUp;
+#endif
+    return new Facade;
+}
+
 void Converse(quint16 port, QByteArray const& bytes)
 {
     int const client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -116,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     if (size > MaximumInputBytes)
         return 0;
     // Gone at exit: a script engine still alive then holds what the leak checker cannot follow.
-    static std::unique_ptr<Facade> const facade(new Facade);
+    static std::unique_ptr<Facade> const facade(MakeFacade());
     if (facade->facade->port() == 0)
         __builtin_trap();
     QByteArray input(reinterpret_cast<char const*>(data), static_cast<int>(size));
