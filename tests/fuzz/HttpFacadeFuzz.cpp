@@ -109,9 +109,15 @@ void Converse(quint16 port, QByteArray const& bytes)
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (client < 0 || ::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::send(client, bytes.constData(), static_cast<size_t>(bytes.size()), MSG_NOSIGNAL) != bytes.size())
-        __builtin_trap();
+    // After a million connections loopback runs short of ports for a moment: that input says nothing.
+    if (client < 0 || ::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+    {
+        if (client >= 0)
+            ::close(client);
+        return;
+    }
+    // A refusal may close the connection before all is sent; its answer is still read.
+    ::send(client, bytes.constData(), static_cast<size_t>(bytes.size()), MSG_NOSIGNAL);
     ::shutdown(client, SHUT_WR);
     QEventLoop loop;
     QSocketNotifier readable(client, QSocketNotifier::Read);
