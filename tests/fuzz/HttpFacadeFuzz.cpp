@@ -9,6 +9,7 @@
 #include "Basis/Security/SecureNetworkAccessManager.h"
 #include "Basis/Security/SecurityConfiguration.h"
 #include "Basis/System/SynchronizeInvoke.h"
+#include "../support/ScriptEngineSetUp.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -89,8 +90,6 @@ struct Facade
     QScopedPointer<AgentApplicationHttpFacade> facade;
 };
 
-// Sends the bytes and ends the sending, then drains what comes back until the
-// facade closes the connection.
 // Made once, out of sight of the leak checker: the script host's engine keeps
 // what it makes in a heap of its own that the checker cannot follow, so the
 // per-input checks would take it for leaks of the input.
@@ -99,8 +98,14 @@ Facade* MakeFacade()
 #if defined(HTTP_FACADE_FUZZ_LEAK_CHECKED)
     __lsan::ScopedDisabler setUp;
 #endif
-    return new Facade;
+    auto* facade = new Facade;
+    // The engine's first collection makes what stays for the whole process.
+    Testing::SetUpScriptEngines(facade->name);
+    return facade;
 }
+
+// Sends the bytes and ends the sending, then drains what comes back until the
+// facade closes the connection.
 
 void Converse(quint16 port, QByteArray const& bytes)
 {
