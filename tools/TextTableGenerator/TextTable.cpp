@@ -5,6 +5,8 @@
 #include <QSet>
 #include <QTextCodec>
 
+#include <algorithm>
+
 namespace {
 
 QString const KeepMark = "(keeps English)";
@@ -70,7 +72,7 @@ QString FindMixedScriptWord(QString const& text)
 
 QSet<QString> Placeholders(QString const& text)
 {
-    static QRegularExpression const placeholder("%\\d+");
+    static QRegularExpression const placeholder("%(\\d+|n)");
     QSet<QString> found;
     for (auto it = placeholder.globalMatch(text); it.hasNext();)
         found.insert(it.next().captured());
@@ -229,6 +231,22 @@ void TextTable::CheckPlaceholders(TextRow const& row, TextTable const& table, Te
     {
         faults << Fault(row.line, "placeholders " + Listed(found) + " differ from " + Listed(expected) + " of " +
                                       table.path_ + ":" + QString::number(original.line));
+    }
+}
+
+void TextTable::CheckPluralForms(int formCount, QStringList& faults) const
+{
+    for (TextRow const& row : rows_)
+    {
+        if (row.keepsEnglish || !row.text.contains("%n"))
+            continue;
+        QStringList const forms = row.text.split('|');
+        if (forms.size() != formCount)
+            faults << Fault(row.line, QString("a text with %n needs %1 plural forms split by |, not %2")
+                                          .arg(formCount)
+                                          .arg(forms.size()));
+        else if (std::any_of(forms.begin(), forms.end(), [](QString const& form) { return !form.contains("%n"); }))
+            faults << Fault(row.line, "every plural form needs its %n");
     }
 }
 

@@ -35,6 +35,11 @@ public:
     // texts: placeholders that differ from the base text.
     static void CheckRedefinitions(TextTable const& base, TextTable const& table, QStringList& faults);
 
+    // The faults of the table's plural texts (those with "%n"): each must
+    // hold formCount forms split by "|" (English two, Russian three), each
+    // with its "%n".
+    void CheckPluralForms(int formCount, QStringList& faults) const;
+
 private:
     bool ReadRow(QByteArray const& bytes, int line, bool allowKeepMark, QStringList& faults);
     QString Fault(int line, QString const& reason) const;

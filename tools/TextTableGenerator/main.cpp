@@ -12,6 +12,10 @@
 
 namespace {
 
+// Plural forms of a text with "%n": one|other, and one|few|many.
+int const EnglishPluralForms = 2;
+int const RussianPluralForms = 3;
+
 char const Usage[] =
     "Usage: TextTableGenerator ENGLISH_TABLE RUSSIAN_TABLE GENERIC_MEMBERS RUSSIAN_MEMBERS\n"
     "       TextTableGenerator --operator GENERIC_ENGLISH_TABLE ENGLISH_TABLE RUSSIAN_TABLE\n"
@@ -25,8 +29,10 @@ char const Usage[] =
     "A row is a key, a blank and its text in double quotes (\\n is a line feed); a Russian\n"
     "row may say \"(keeps English)\" instead. Lines that begin with # are comments.\n"
     "Refused: duplicate keys, keys that are not identifiers, keys in one table only,\n"
-    "text that is not UTF-8, placeholders (%1, %2, ...) that differ between the languages\n"
-    "and words that mix Latin and Cyrillic letters.\n"
+    "text that is not UTF-8, placeholders (%1, %2, ..., %n) that differ between the languages,\n"
+    "words that mix Latin and Cyrillic letters, and a text with the number %n that does not\n"
+    "give its plural forms split by | (English: one|other; Russian: one|few|many), each\n"
+    "with its %n.\n"
     "The third fails on a string literal in the .cpp and .h files under FOLDER that looks\n"
     "like a text key (Screen_Name...) but is no key of the tables, and on a key of the tables\n"
     "written as a literal in a LookupValue call.\n";
@@ -59,7 +65,11 @@ int GenerateGeneric(char** paths)
     TextTable russian;
     bool const read = english.Read(Argument(paths[0]), false, faults);
     if (russian.Read(Argument(paths[1]), true, faults) && read)
+    {
         TextTable::CheckTranslation(english, russian, faults);
+        english.CheckPluralForms(EnglishPluralForms, faults);
+        russian.CheckPluralForms(RussianPluralForms, faults);
+    }
     if (!Report(faults))
         return 1;
     bool const written = Write(Argument(paths[2]), MemberListWriter::WriteGenericMembers(english));
@@ -78,6 +88,8 @@ int GenerateOperator(char** paths)
     {
         TextTable::CheckRedefinitions(generic, english, faults);
         TextTable::CheckTranslation(english, {&generic}, russian, faults);
+        english.CheckPluralForms(EnglishPluralForms, faults);
+        russian.CheckPluralForms(RussianPluralForms, faults);
     }
     if (!Report(faults))
         return 1;

@@ -11,6 +11,7 @@
 #include "Widgetry/GuiUnits/GuiPropertyChangeUnit.h"
 #include "Widgetry/GuiUnits/GuiUnitsTree.h"
 #include "Widgetry/GuiUnits/GuiUnitsTreeNode.h"
+#include "Widgetry/Localization/PluralText.h"
 
 namespace Zorv {
 namespace Network {
@@ -108,8 +109,7 @@ QString VltPasswordChangeFormUnit::FailureText() const
 
 QString VltPasswordChangeFormUnit::TriesText(int tries) const
 {
-    return tries == 1 ? PIN_FORM_TEXT(PasswordChangeForm_TriesCountLabelText_1)
-                      : PIN_FORM_TEXT(PasswordChangeForm_TriesCountLabelFormat).arg(tries);
+    return Localization::PluralText(PIN_FORM_TEXT(PasswordChangeForm_TriesCountLabelFormat), tries);
 }
 
 QString VltPasswordChangeFormUnit::TriesProperty() const

@@ -11,6 +11,7 @@
 #include "Widgetry/GuiUnits/GuiPropertyChangeUnit.h"
 #include "Widgetry/GuiUnits/GuiUnitsTree.h"
 #include "Widgetry/GuiUnits/GuiUnitsTreeNode.h"
+#include "Widgetry/Localization/PluralText.h"
 
 namespace Zorv {
 namespace Network {
@@ -124,8 +125,7 @@ QString VltPasswordProtectionModeFormUnit::FailureText() const
 
 QString VltPasswordProtectionModeFormUnit::TriesText(int tries) const
 {
-    return tries == 1 ? PIN_FORM_TEXT(PasswordProtectionModeForm_TriesCountLabelText_1)
-                      : PIN_FORM_TEXT(PasswordProtectionModeForm_TriesCountLabelFormat).arg(tries);
+    return Localization::PluralText(PIN_FORM_TEXT(PasswordProtectionModeForm_TriesCountLabelFormat), tries);
 }
 
 QString VltPasswordProtectionModeFormUnit::TriesProperty() const

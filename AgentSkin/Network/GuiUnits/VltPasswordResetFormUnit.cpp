@@ -12,6 +12,7 @@
 #include "Widgetry/GuiUnits/GuiPropertyChangeUnit.h"
 #include "Widgetry/GuiUnits/GuiUnitsTree.h"
 #include "Widgetry/GuiUnits/GuiUnitsTreeNode.h"
+#include "Widgetry/Localization/PluralText.h"
 
 namespace Zorv {
 namespace Network {
@@ -103,11 +104,7 @@ QString VltPasswordResetFormUnit::FailureText() const
 
 QString VltPasswordResetFormUnit::TriesText(int tries) const
 {
-    if (tries == 1)
-        return PIN_FORM_TEXT(PasswordResetForm_TriesCountLabelText_1);
-    return (tries <= 4 ? PIN_FORM_TEXT(PasswordResetForm_TriesCountLabelFormat_4)
-                       : PIN_FORM_TEXT(PasswordResetForm_TriesCountLabelFormat))
-        .arg(tries);
+    return Localization::PluralText(PIN_FORM_TEXT(PasswordResetForm_TriesCountLabelFormat), tries);
 }
 
 QString VltPasswordResetFormUnit::TriesProperty() const

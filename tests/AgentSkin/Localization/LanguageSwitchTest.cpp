@@ -97,11 +97,10 @@ INSTANTIATE_TEST_SUITE_P(
                                      "2G"},
         LanguageSwitchPrecedenceCase{"ExabytesInLatinLetters", LANGUAGE_English, "StatisticsTab_ExabyteFormatText", {},
                                      "%1 EB"},
-        LanguageSwitchPrecedenceCase{"OneTryLeftWhollyCyrillic", LANGUAGE_Russian,
-                                     "PasswordRequiredView_AdditionalTextLabelText_1", {},
-                                     QString::fromUtf8("\u0423 \u0432\u0430\u0441 \u043e\u0441\u0442\u0430\u043b"
-                                                       "\u0430\u0441\u044c 1 \u043f\u043e\u043f\u044b\u0442"
-                                                       "\u043a\u0430")},
+        LanguageSwitchPrecedenceCase{"TriesLeftWhollyCyrillic", LANGUAGE_Russian,
+                                     "PasswordRequiredView_AdditionalTextLabelFormat", {},
+                                     QString::fromUtf8("У вас осталась %n попытка|У вас осталось %n попытки|"
+                                                       "У вас осталось %n попыток")},
         LanguageSwitchPrecedenceCase{"EnglishDisconnectQuestion", LANGUAGE_English, "DisconnectConfirmation_Text", {},
                                      "Do you want to disconnect from the network?"},
         LanguageSwitchPrecedenceCase{"RussianDisconnectQuestion", LANGUAGE_Russian, "DisconnectConfirmation_Text", {},
@@ -135,7 +134,7 @@ TEST_F(LanguageSwitchTest, EveryKeyReadsItsTablesUnderThePrecedence)
     for (LANGUAGE language : {LANGUAGE_English, LANGUAGE_Russian})
     {
         QMap<QString, QString> const expected = LanguageSwitchExpectedTexts(language);
-        ASSERT_EQ(expected.size(), 399);
+        ASSERT_EQ(expected.size(), 392);
         VltLocalizationManager::ResetInstance(language);
         EXPECT_EQ(VltLocalizationManager::GetInstance()->GetLanguage(), language);
         for (auto it = expected.begin(); it != expected.end(); ++it)
@@ -154,8 +153,8 @@ TEST_F(LanguageSwitchTest, EachSwitchBuildsOneNewSetAndTheMapNamesTheGenericMana
         VltLocalizationManager* manager = VltLocalizationManager::GetInstance();
         ASSERT_NE(manager, nullptr);
         EXPECT_EQ(manager->GetLanguage(), language);
-        EXPECT_EQ(LocalizationProperty::Properties.size(), 638);
-        EXPECT_EQ(LocalizationProperty::PropertiesMap.size(), 399);
+        EXPECT_EQ(LocalizationProperty::Properties.size(), 631);
+        EXPECT_EQ(LocalizationProperty::PropertiesMap.size(), 392);
 
         // The generic manager registered first; the operator manager's base shares its data.
         LocalizationProperty* generic = LocalizationProperty::PropertiesMap.value("MainWindow_ScanningView_TitleText");
@@ -207,7 +206,7 @@ TEST_F(LanguageSwitchTest, ALanguageOtherThanOneOrTwoKeepsTheManagerAndItsTexts)
             << reports.GetReports().first().toStdString();
         EXPECT_EQ(VltLocalizationManager::GetInstance(), manager);
         EXPECT_EQ(LocalizationManagerBase::LookupValue("DisconnectConfirmation_Text"), question);
-        EXPECT_EQ(LocalizationProperty::Properties.size(), 638);
+        EXPECT_EQ(LocalizationProperty::Properties.size(), 631);
         EXPECT_TRUE(log.ReadAll().contains("ERROR VltLocalizationManager::ResetInstance: language = " +
                                            QString::number(value)))
             << log.ReadAll().toStdString();

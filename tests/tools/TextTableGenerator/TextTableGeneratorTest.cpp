@@ -157,7 +157,18 @@ INSTANTIATE_TEST_SUITE_P(
         TextTableBadCase{"TextWithoutQuotes", "A_One One %1\nA_Two \"Two\"\n", TextTableGoodRussian, false, 1,
                          "double quotes"},
         TextTableBadCase{"EnglishCannotKeepEnglish", "A_One \"One %1\"\nA_Two (keeps English)\n", TextTableGoodRussian,
-                         false, 2, "only a translation"}),
+                         false, 2, "only a translation"},
+        TextTableBadCase{"RussianPluralNeedsThreeForms", TextTableGoodEnglish + "A_Tries \"%n try|%n tries\"\n",
+                         TextTableGoodRussian + "A_Tries \"%n \xD0\xB0|%n \xD0\xB1\"\n", true, 3,
+                         "needs 3 plural forms split by |, not 2"},
+        TextTableBadCase{"EnglishPluralNeedsTwoForms", TextTableGoodEnglish + "A_Tries \"%n tries\"\n",
+                         TextTableGoodRussian + "A_Tries \"%n \xD0\xB0|%n \xD0\xB1|%n \xD0\xB2\"\n", false, 5,
+                         "needs 2 plural forms split by |, not 1"},
+        TextTableBadCase{"EveryPluralFormHoldsTheNumber", TextTableGoodEnglish + "A_Tries \"one try|%n tries\"\n",
+                         TextTableGoodRussian + "A_Tries \"%n \xD0\xB0|%n \xD0\xB1|%n \xD0\xB2\"\n", false, 5,
+                         "every plural form needs its %n"},
+        TextTableBadCase{"ANumberInOneLanguageOnly", TextTableGoodEnglish + "A_Tries \"%n try|%n tries\"\n",
+                         TextTableGoodRussian + "A_Tries \"\xD0\xB0\"\n", true, 3, "placeholders none differ from %n"}),
     CaseName());
 
 // A_One is a generic key: the operator's row redefines it.

@@ -12,6 +12,7 @@
 #include "Widgetry/GuiUnits/GuiUnitsTree.h"
 #include "Widgetry/GuiUnits/GuiUnitsTreeNode.h"
 #include "Widgetry/GuiUnits/SignalAdapterDelegates.h"
+#include "Widgetry/Localization/PluralText.h"
 
 namespace Zorv {
 namespace GuiUnits {
@@ -235,15 +236,11 @@ void SimCodeEntryViewUnit::TriesRemained_Changed(QString const&, int tries)
     Localization::VltLocalizationManager* texts = Texts();
     QString line;
     // Below 0 the device gave no count: no line rather than a wrong one.
-    if (tries == 1)
-        line = code_ == CODE_Pin ? texts->PasswordRequiredView_AdditionalTextLabelText_1.GetData()->value
-                                 : texts->CardUnlockCodeRequiredView_AdditionalTextLabelText_1.GetData()->value;
-    else if (tries >= 0 && code_ == CODE_Pin)
-        line = texts->PasswordRequiredView_AdditionalTextLabelFormat.GetData()->value.arg(tries);
-    else if (tries > 4)
-        line = texts->CardUnlockCodeRequiredView_AdditionalTextLabelFormat.GetData()->value.arg(tries);
-    else if (tries >= 0)
-        line = texts->CardUnlockCodeRequiredView_AdditionalTextLabelFormat_4.GetData()->value.arg(tries);
+    if (tries >= 0)
+        line = Localization::PluralText(code_ == CODE_Pin
+                                            ? texts->PasswordRequiredView_AdditionalTextLabelFormat.GetData()->value
+                                            : texts->CardUnlockCodeRequiredView_AdditionalTextLabelFormat.GetData()->value,
+                                        tries);
     Form()->AdditionalTextLabel->setText(line);
 }
 

@@ -175,7 +175,8 @@ TEST_F(SimCodeViewsTest, TheTriesLineNamesTheCountAndIsEmptyWhenTheDeviceGaveNon
     TriesRow const rows[] = {
         {1, "1 attempt left", "У вас осталась 1 попытка", "1 attempt left", "У вас осталась 1 попытка"},
         {3, "3 attempts left", "У вас осталось 3 попытки", "3 attempts left", "У вас осталось 3 попытки"},
-        {5, "5 attempts left", "У вас осталось 5 попытки", "5 attempts left", "У вас осталось 5 попыток"},
+        {5, "5 attempts left", "У вас осталось 5 попыток", "5 attempts left", "У вас осталось 5 попыток"},
+        {21, "21 attempts left", "У вас осталась 21 попытка", "21 attempts left", "У вас осталась 21 попытка"},
         {-1, "", "", "", ""},
     };
     SetAppProperty("CardUnlockTriesRemained", 9);
