@@ -49,7 +49,7 @@ void Ui_CompactMainFormClass::setupUi(QWidget* form)
                                          "\tbackground-position: left top;\n\tbackground-repeat: repeat-x;\n}"));
     SetPlainFrame(Footer);
     Footer->setLineWidth(0);
-    FooterDivider = Make<QFrame>(Footer, "FooterDivider", QRect(210, 4, 2, 43));
+    FooterDivider = Make<QFrame>(Footer, "FooterDivider", QRect(210, 4, 2, 34));
     FooterDivider->setStyleSheet(
         QStringLiteral("#FooterDivider {\n\tbackground-image: url(:/Resources/CompactFooterDevider.png);\n}"));
     SetPlainFrame(FooterDivider);

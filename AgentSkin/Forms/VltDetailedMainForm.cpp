@@ -75,9 +75,9 @@ void Ui_DetailedMainFormClass::setupUi(QWidget* form)
     Footer = Frame(form, "Footer", QRect(4, 658, 1000, 55),
                    QStringLiteral("#Footer {\n\tborder: none;\n\tborder-top: 2px solid rgb(147, 147, 147);\n}"));
     Divider1 = Background(Footer, "Divider1", QRect(169, 11, 2, 43), "Footer_Divider1_Bg.png");
-    Divider2 = Background(Footer, "Divider2", QRect(320, 19, 2, 22), "Footer_Divider2_Bg.png");
-    MessagesButton = FooterButton(Footer, "MessagesButton", QRect(171, 0, 148, 55));
-    MessagesBarPlaceholder = Styled(Footer, "MessagesBarPlaceholder", QRect(322, 2, 678, 53), QString());
+    Divider2 = Background(Footer, "Divider2", QRect(332, 19, 2, 22), "Footer_Divider2_Bg.png");
+    MessagesButton = FooterButton(Footer, "MessagesButton", QRect(171, 0, 160, 55));
+    MessagesBarPlaceholder = Styled(Footer, "MessagesBarPlaceholder", QRect(334, 2, 666, 53), QString());
     FeedbackButton = FooterButton(Footer, "FeedbackButton", QRect(0, 0, 169, 55));
 
     Header = Frame(form, "Header", QRect(4, 43, 1000, 134),

@@ -14,7 +14,9 @@ SmartButton::SmartButton(QWidget* parent)
     layout->addWidget(left_.label);
     layout->addWidget(textLabel_, 1);
     layout->addWidget(right_.label);
-    for (QLabel* label : {left_.label, right_.label})
+    // A button without a text is as large as its icons: an empty label would
+    // still take the layout's spacing beside them.
+    for (QLabel* label : {left_.label, right_.label, textLabel_})
         label->hide();
     textLabel_->setAlignment(Qt::AlignCenter);
 }
@@ -27,6 +29,7 @@ QString SmartButton::text() const
 void SmartButton::setText(QString const& text)
 {
     textLabel_->setText(text);
+    textLabel_->setVisible(!text.isEmpty());
     adjustSize();
 }
 

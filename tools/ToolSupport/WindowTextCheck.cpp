@@ -250,6 +250,33 @@ QList<QPair<QColor, QFont>> InksOf(ShownText const& shown)
     return inks;
 }
 
+// How far a text's shadow's box edges lie from its text's: a pixel down, a
+// little taller.
+int const ShadowOffsetPixels = 3;
+
+// A label drawn under a sibling label of the same text, a few pixels apart,
+// is that text's shadow: it is never read on its own, so its ink is no text's.
+bool IsShadowLabel(QWidget* widget)
+{
+    auto* label = qobject_cast<QLabel*>(widget);
+    QWidget* parent = widget->parentWidget();
+    if (label == nullptr || parent == nullptr)
+        return false;
+    QObjectList const& stacking = parent->children();
+    for (int above = stacking.indexOf(label) + 1; above < stacking.size(); ++above)
+    {
+        auto* text = qobject_cast<QLabel*>(stacking[above]);
+        if (text == nullptr || !text->isVisibleTo(parent) || text->text() != label->text())
+            continue;
+        QRect const a = label->geometry(), b = text->geometry();
+        if (std::abs(a.left() - b.left()) <= ShadowOffsetPixels && std::abs(a.top() - b.top()) <= ShadowOffsetPixels &&
+            std::abs(a.right() - b.right()) <= ShadowOffsetPixels &&
+            std::abs(a.bottom() - b.bottom()) <= ShadowOffsetPixels)
+            return true;
+    }
+    return false;
+}
+
 QString HexOf(QColor const& color)
 {
     return color.name(QColor::HexRgb);
@@ -273,9 +300,18 @@ QStringList CheckWindowTexts(QWidget* window, QImage const& grab)
     {
         int const overflow = OverflowOutOf(widget->geometry(), widget->parentWidget()->rect());
         if (overflow > 0 && !IsScrolled(widget))
-            faults << QString("%1: sticks out of %2 by %3 px")
+        {
+            QRect const at = widget->geometry();
+            faults << QString("%1: sticks out of %2 by %3 px (%4,%5 %6x%7 in %8x%9)")
                           .arg(NameOf(widget, window), NameOf(widget->parentWidget(), window))
-                          .arg(overflow);
+                          .arg(overflow)
+                          .arg(at.x())
+                          .arg(at.y())
+                          .arg(at.width())
+                          .arg(at.height())
+                          .arg(widget->parentWidget()->width())
+                          .arg(widget->parentWidget()->height());
+        }
     }
     for (ShownText const& shown : TextsOf(widgets))
     {
@@ -294,7 +330,7 @@ QStringList CheckWindowTexts(QWidget* window, QImage const& grab)
                                               needed.boundedTo(shown.contents.size()), shown.contents)
                               .translated(shown.widget->mapTo(window, QPoint(0, 0)));
         QColor const background = MedianBackground(grab, box);
-        if (!background.isValid())
+        if (!background.isValid() || IsShadowLabel(shown.widget))
             continue;
         for (auto const& ink : InksOf(shown))
         {

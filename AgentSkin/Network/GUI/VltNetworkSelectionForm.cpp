@@ -45,7 +45,7 @@ void Ui_NetworkSelectionFormClass::setupUi(QDialog* dialog)
     SetUpDialog(dialog, "NetworkSelectionFormClass", 462, 421);
     CancelButton = DialogButton(dialog, "CancelButton", QRect(327, 359, 110, 37));
     SelectButton = DialogButton(dialog, "SelectButton", QRect(196, 359, 110, 37));
-    NetworksLabel = FieldLabel(dialog, "NetworksLabel", QRect(26, 71, 408, 24));
+    NetworksLabel = FieldLabel(dialog, "NetworksLabel", QRect(26, 71, 420, 24));
     NetworksLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ScanningButton = DialogButton(dialog, "ScanningButton", QRect(25, 359, 130, 37));
     NetworksList = new QListWidget(dialog);

@@ -27,7 +27,7 @@ void Ui_PasswordChangeFormClass::setupUi(QDialog* dialog)
     CloseButton = NetworkFormLayout::CloseButton(dialog);
     CurrentPasswordErrorTooltip = ErrorTooltip(dialog, "CurrentPasswordErrorTooltip", QRect(365, 71, 71, 23));
     ConfirmNewPasswordErrorTooltip = ErrorTooltip(dialog, "ConfirmNewPasswordErrorTooltip", QRect(365, 229, 71, 23));
-    TriesCountLabel = FieldLabel(dialog, "TriesCountLabel", QRect(25, 308, 340, 18));
+    TriesCountLabel = FieldLabel(dialog, "TriesCountLabel", QRect(25, 305, 340, 24));
 
     QWidget::setTabOrder(CurrentPasswordLineEdit, NewPasswordLineEdit);
     QWidget::setTabOrder(NewPasswordLineEdit, ConfirmNewPasswordLineEdit);

@@ -21,7 +21,7 @@ void Ui_PasswordProtectionModeFormClass::setupUi(QDialog* dialog)
     TitleLabel = Title(dialog, "TitleLabel", false);
     TitleBg = Title(dialog, "TitleBg", true);
     ErrorTooltip = NetworkFormLayout::ErrorTooltip(dialog, "ErrorTooltip", QRect(365, 71, 71, 23));
-    TriesCountLabel = FieldLabel(dialog, "TriesCountLabel", QRect(25, 150, 340, 18));
+    TriesCountLabel = FieldLabel(dialog, "TriesCountLabel", QRect(25, 147, 340, 24));
 
     for (QWidget* widget : std::initializer_list<QWidget*>{PasswordLineEdit, PasswordLabel, CloseButton, OkButton,
                                                             CancelButton, TitleBg, TitleLabel, ErrorTooltip,

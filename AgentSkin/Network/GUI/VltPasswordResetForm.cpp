@@ -26,7 +26,7 @@ void Ui_PasswordResetFormClass::setupUi(QDialog* dialog)
     ConfirmPinPasswordLabel = FieldLabel(dialog, "ConfirmPinPasswordLabel", QRect(25, 229, 340, 24));
     PukPasswordErrorTooltip = ErrorTooltip(dialog, "PukPasswordErrorTooltip", QRect(365, 71, 71, 23));
     ConfirmPinPasswordErrorTooltip = ErrorTooltip(dialog, "ConfirmPinPasswordErrorTooltip", QRect(365, 229, 71, 23));
-    TriesCountLabel = FieldLabel(dialog, "TriesCountLabel", QRect(25, 308, 340, 18));
+    TriesCountLabel = FieldLabel(dialog, "TriesCountLabel", QRect(25, 305, 340, 24));
 
     for (QWidget* widget : std::initializer_list<QWidget*>{
              PukPasswordLineEdit, PinPasswordLineEdit, PukPasswordLabel, PinPasswordLabel, CloseButton, TitleBg,

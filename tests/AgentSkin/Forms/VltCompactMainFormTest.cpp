@@ -22,7 +22,7 @@ std::vector<FormWidgetRow> const CompactWidgetRows = {
     {"SwitchWifiButton", "Zorv::GUI::Button", "CompactMainFormClass", QRect(383, 149, 35, 103)},
     {"filler_horiz", "QWidget", "CompactMainFormClass", QRect(383, 148, 35, 1)},
     {"Footer", "QFrame", "CompactMainFormClass", QRect(4, 252, 415, 42)},
-    {"FooterDivider", "QFrame", "Footer", QRect(210, 4, 2, 43)},
+    {"FooterDivider", "QFrame", "Footer", QRect(210, 4, 2, 34)},
     {"SettingsButton", "Zorv::GUI::Button", "Footer", QRect(0, 2, 210, 40)},
     {"TamvoButton", "Zorv::GUI::Button", "Footer", QRect(212, 2, 203, 40)},
     {"TitleLabel", "Zorv::GUI::Label", "CompactMainFormClass", QRect(24, 10, 290, 36)},

@@ -1,4 +1,5 @@
 #include "Widgetry/GUI/Button.h"
+#include "Widgetry/GUI/SmartButton.h"
 #include "tests/support/AssertRecorder.h"
 
 #include <QLabel>
@@ -9,6 +10,7 @@
 
 using Zorv::GUI::Button;
 using Zorv::GUI::ButtonBase;
+using Zorv::GUI::SmartButton;
 
 namespace {
 
@@ -97,6 +99,28 @@ TEST(ButtonTest, TheTextShowsInTheColourOfTheState)
     EXPECT_GT(button.minimumSizeHint().width(), shortWidth);
     button.setTextShadow(QPointF(1, 1), 0x80000000u);
     EXPECT_EQ(label->graphicsEffect(), nullptr);
+}
+
+// Title-bar buttons carry an icon and no text: they must not grow past it and
+// cover their neighbours.
+TEST(SmartButtonTest, AButtonWithoutATextIsAsLargeAsItsIcon)
+{
+    QPixmap icon(28, 28);
+    icon.fill(Qt::gray);
+    for (bool const left : {true, false})
+    {
+        QWidget titleBar;
+        SmartButton& button = *new SmartButton(&titleBar);
+        if (left)
+            button.setLeftIcon(icon, icon, icon, icon);
+        else
+            button.setRightIcon(icon, icon, icon, icon);
+        EXPECT_EQ(button.size(), QSize(28, 28)) << (left ? "left icon" : "right icon");
+        button.setText("Settings");
+        EXPECT_GT(button.width(), 28 + QFontMetrics(button.font()).horizontalAdvance("Settings") / 2);
+        button.setText(QString());
+        EXPECT_EQ(button.size(), QSize(28, 28));
+    }
 }
 
 } // namespace

@@ -87,6 +87,18 @@ TextCheckCase const TextCheckCases[] = {
          (new QWidget(panel))->setGeometry(50, 20, 70, 10);
      },
      "sticks out of Panel by 20 px"},
+    {"AShadowUnderItsTextIsNoText",
+     [](QWidget& w) {
+         AddLabel(w, "Velanta Internet", {10, 11, 200, 32}, "color: #ffffff;");
+         AddLabel(w, "Velanta Internet", {10, 10, 200, 30});
+     },
+     ""},
+    {"AShadowAboveItsTextIsRead",
+     [](QWidget& w) {
+         AddLabel(w, "Velanta Internet", {10, 10, 200, 30});
+         AddLabel(w, "Velanta Internet", {10, 11, 200, 32}, "color: #ffffff;");
+     },
+     "#ffffff"},
     {"AHiddenChildIsNotChecked",
      [](QWidget& w) { AddLabel(w, "Network selection", {10, 10, 60, 30})->hide(); }, ""},
 };

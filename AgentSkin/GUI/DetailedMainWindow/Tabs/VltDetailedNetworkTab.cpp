@@ -92,7 +92,7 @@ void Ui_DetailedNetworkTabClass::setupUi(QFrame* tab)
         ++number;
         QString const stem = QLatin1String(members.stem);
         LeaderRow const row = MakeLeaderRow(
-            tab, stem + "Placeholder", QRect(x, y, 372, 31),
+            tab, stem + "Placeholder", QRect(x, y, 390, 31),
             number == 1 ? QStringLiteral("horizontalLayout") : QStringLiteral("horizontalLayout_%1").arg(number),
             stem + "Label", QStringLiteral("SpacerFrame_%1").arg(number), stem + "ValueLabel");
         row.caption->setStyleSheet(QLatin1String(NetworkCaptionStyle));

@@ -28,12 +28,12 @@ void Ui_VltDetailedOptionsTabClass::setupUi(QFrame* tab)
         tab->setObjectName(QStringLiteral("VltDetailedOptionsTabClass"));
     tab->resize(1000, 481);
     tab->setStyleSheet(QString());
-    TabHeaderPlaceholder = Make<QFrame>(tab, QStringLiteral("TabHeaderPlaceholder"), QRect(29, 25, 254, 37));
+    TabHeaderPlaceholder = Make<QFrame>(tab, QStringLiteral("TabHeaderPlaceholder"), QRect(29, 25, 304, 37));
     SetPlainFrame(TabHeaderPlaceholder);
     TabHeaderPlaceholder->setLineWidth(0);
     TabHeaderPlaceholder->setStyleSheet(QLatin1String(HeaderStyle));
-    NetworkTabButton = HeaderButton(TabHeaderPlaceholder, "NetworkTabButton", QRect(0, 0, 59, 37));
-    StatisticsTabButton = HeaderButton(TabHeaderPlaceholder, "StatisticsTabButton", QRect(59, 0, 195, 37));
+    NetworkTabButton = HeaderButton(TabHeaderPlaceholder, "NetworkTabButton", QRect(0, 0, 84, 37));
+    StatisticsTabButton = HeaderButton(TabHeaderPlaceholder, "StatisticsTabButton", QRect(84, 0, 220, 37));
     OptionsTabsPlaceholder = Make<QWidget>(tab, QStringLiteral("OptionsTabsPlaceholder"), QRect(0, 0, 1000, 481));
     OptionsTabsPlaceholder->raise();
     TabHeaderPlaceholder->raise();

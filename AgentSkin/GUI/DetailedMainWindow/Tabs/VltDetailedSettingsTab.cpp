@@ -43,9 +43,12 @@ QString ComboBoxStyle(char const* background)
         .arg(QLatin1String(background));
 }
 
+// Where the rows' fields start: after the longest caption of both languages.
+int const FieldColumn = 185;
+
 QComboBox* MakeComboBox(QWidget* row, char const* name, int width, bool large)
 {
-    auto* combo = Make<QComboBox>(row, QLatin1String(name), QRect(159, 0, width, 37));
+    auto* combo = Make<QComboBox>(row, QLatin1String(name), QRect(FieldColumn, 0, width, 37));
     combo->setFocusPolicy(Qt::ClickFocus);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToContentsOnFirstShow);
     combo->setFixedSize(width, 37);
@@ -93,7 +96,7 @@ QWidget* MakeSettingsRow(QVBoxLayout* layout, QWidget* parent, char const* name,
 
 QCheckBox* MakeCheckBox(QWidget* row, char const* name, int width)
 {
-    auto* box = Make<QCheckBox>(row, QLatin1String(name), QRect(159, 0, width, 37));
+    auto* box = Make<QCheckBox>(row, QLatin1String(name), QRect(FieldColumn, 0, width, 37));
     box->setFocusPolicy(Qt::NoFocus);
     return box;
 }
@@ -108,7 +111,7 @@ void Ui_VltDetailedSettingsTabClass::setupUi(QFrame* tab)
     TitleLabel = Make<Zorv::GUI::Label>(tab, QStringLiteral("TitleLabel"), QRect(27, 89, 473, 29));
     TitleLabel->setStyleSheet(QLatin1String(SettingsTitleStyle));
     TitleLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    LeftPlaceholder = Make<QWidget>(tab, QStringLiteral("LeftPlaceholder"), QRect(28, 132, 556, 331));
+    LeftPlaceholder = Make<QWidget>(tab, QStringLiteral("LeftPlaceholder"), QRect(28, 132, 700, 331));
     LeftPlaceholder->setStyleSheet(QLatin1String(CheckBoxesStyle));
     verticalLayout = new QVBoxLayout(LeftPlaceholder);
     verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
@@ -116,33 +119,33 @@ void Ui_VltDetailedSettingsTabClass::setupUi(QFrame* tab)
     verticalLayout->setContentsMargins(0, 0, 0, 0);
 
     LanguagePlaceholder = MakeSettingsRow(verticalLayout, LeftPlaceholder, "LanguagePlaceholder", true);
-    LanguageLabel = MakeCaption(LanguagePlaceholder, "LanguageLabel", 157, false);
-    LanguageComboBox = MakeComboBox(LanguagePlaceholder, "LanguageComboBox", 292, true);
+    LanguageLabel = MakeCaption(LanguagePlaceholder, "LanguageLabel", 180, false);
+    LanguageComboBox = MakeComboBox(LanguagePlaceholder, "LanguageComboBox", 332, true);
     ProfilePlaceholder = MakeSettingsRow(verticalLayout, LeftPlaceholder, "ProfilePlaceholder", true);
-    ProfileLabel = MakeCaption(ProfilePlaceholder, "ProfileLabel", 155, true);
-    DeleteButton = MakeIconButton(ProfilePlaceholder, "DeleteButton", 414);
-    EditButton = MakeIconButton(ProfilePlaceholder, "EditButton", 368);
-    ProfileComboBox = MakeComboBox(ProfilePlaceholder, "ProfileComboBox", 200, false);
+    ProfileLabel = MakeCaption(ProfilePlaceholder, "ProfileLabel", 180, true);
+    DeleteButton = MakeIconButton(ProfilePlaceholder, "DeleteButton", 480);
+    EditButton = MakeIconButton(ProfilePlaceholder, "EditButton", 434);
+    ProfileComboBox = MakeComboBox(ProfilePlaceholder, "ProfileComboBox", 240, false);
     ConnectionModePlaceholder = MakeSettingsRow(verticalLayout, LeftPlaceholder, "ConnectionModePlaceholder", true);
-    ConnectionModeLabel = MakeCaption(ConnectionModePlaceholder, "ConnectionModeLabel", 155, false);
-    ConnectionModeComboBox = MakeComboBox(ConnectionModePlaceholder, "ConnectionModeComboBox", 292, true);
+    ConnectionModeLabel = MakeCaption(ConnectionModePlaceholder, "ConnectionModeLabel", 180, false);
+    ConnectionModeComboBox = MakeComboBox(ConnectionModePlaceholder, "ConnectionModeComboBox", 332, true);
     NetworkSelectionModePlaceholder =
         MakeSettingsRow(verticalLayout, LeftPlaceholder, "NetworkSelectionModePlaceholder", true);
-    NetworkSelectionModeLabel = MakeCaption(NetworkSelectionModePlaceholder, "NetworkSelectionModeLabel", 155, true);
+    NetworkSelectionModeLabel = MakeCaption(NetworkSelectionModePlaceholder, "NetworkSelectionModeLabel", 180, true);
     NetworkSelectionModeEditButton =
-        MakeIconButton(NetworkSelectionModePlaceholder, "NetworkSelectionModeEditButton", 368);
+        MakeIconButton(NetworkSelectionModePlaceholder, "NetworkSelectionModeEditButton", 434);
     NetworkSelectionModeComboBox =
-        MakeComboBox(NetworkSelectionModePlaceholder, "NetworkSelectionModeComboBox", 200, false);
+        MakeComboBox(NetworkSelectionModePlaceholder, "NetworkSelectionModeComboBox", 240, false);
     AutoConnectPlaceholder = MakeSettingsRow(verticalLayout, LeftPlaceholder, "AutoConnectPlaceholder", false);
     AutoConnectCheckBox = MakeCheckBox(AutoConnectPlaceholder, "AutoConnectCheckBox", 343);
     PreferWifiPlaceholder = MakeSettingsRow(verticalLayout, LeftPlaceholder, "PreferWifiPlaceholder", false);
-    PreferWifiCheckBox = MakeCheckBox(PreferWifiPlaceholder, "PreferWifiCheckBox", 397);
+    PreferWifiCheckBox = MakeCheckBox(PreferWifiPlaceholder, "PreferWifiCheckBox", 440);
     verticalSpacer = new QSpacerItem(20, 121, QSizePolicy::Minimum, QSizePolicy::Expanding);
     verticalLayout->addItem(verticalSpacer);
 
     EnableDisablePasswordButton =
-        MakeTextButton(tab, QStringLiteral("EnableDisablePasswordButton"), QRect(28, 25, 173, 37));
-    ChangePasswordButton = MakeTextButton(tab, QStringLiteral("ChangePasswordButton"), QRect(213, 25, 153, 37));
+        MakeTextButton(tab, QStringLiteral("EnableDisablePasswordButton"), QRect(28, 25, 195, 37));
+    ChangePasswordButton = MakeTextButton(tab, QStringLiteral("ChangePasswordButton"), QRect(235, 25, 175, 37));
     DescriptionLabel = Make<Zorv::GUI::Label>(tab, QStringLiteral("DescriptionLabel"), QRect(27, 140, 946, 62));
     SetPreferredPolicy(DescriptionLabel);
     DescriptionLabel->setFont(SkinNormalFont());

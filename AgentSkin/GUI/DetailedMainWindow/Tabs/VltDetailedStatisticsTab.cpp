@@ -90,7 +90,7 @@ void Ui_VltDetailedStatisticsTabClass::setupUi(QFrame* tab)
     Plot = Make<QwtPlot>(tab, QStringLiteral("Plot"), QRect(28, 145, 493, 270));
     Plot->setFrameShape(QFrame::StyledPanel);
     Plot->setFrameShadow(QFrame::Raised);
-    TransferredDataLabel = Heading(tab, "TransferredDataLabel", QRect(541, 91, 430, 24));
+    TransferredDataLabel = Heading(tab, "TransferredDataLabel", QRect(541, 88, 430, 30));
     ValuesPlaceholder = Make<QWidget>(tab, QStringLiteral("ValuesPlaceholder"), QRect(761, 114, 223, 188));
     gridLayout = new QGridLayout(ValuesPlaceholder);
     gridLayout->setObjectName(QStringLiteral("gridLayout"));
@@ -104,15 +104,15 @@ void Ui_VltDetailedStatisticsTabClass::setupUi(QFrame* tab)
         gridLayout->addWidget(label, cell.row, cell.column);
         this->*cell.member = label;
     }
-    TitleLabel = Heading(tab, "TitleLabel", QRect(28, 91, 452, 24));
+    TitleLabel = Heading(tab, "TitleLabel", QRect(28, 88, 493, 30));
     PlotYAxisTitleLabel = Make<Zorv::GUI::Label>(tab, QStringLiteral("PlotYAxisTitleLabel"), QRect(28, 120, 92, 24));
     PlotYAxisTitleLabel->setFont(SkinNormalFont());
     PlotYAxisTitleLabel->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     PlotReceivedCurveBarLabel = Make<QLabel>(tab, QStringLiteral("PlotReceivedCurveBarLabel"), QRect(70, 418, 16, 16));
     PlotReceivedCurveTitleLabel =
-        Make<QLabel>(tab, QStringLiteral("PlotReceivedCurveTitleLabel"), QRect(90, 418, 91, 16));
-    PlotSentCurveBarLabel = Make<QLabel>(tab, QStringLiteral("PlotSentCurveBarLabel"), QRect(186, 418, 16, 16));
-    PlotSentCurveTitleLabel = Make<QLabel>(tab, QStringLiteral("PlotSentCurveTitleLabel"), QRect(206, 418, 111, 16));
+        Make<QLabel>(tab, QStringLiteral("PlotReceivedCurveTitleLabel"), QRect(90, 417, 130, 18));
+    PlotSentCurveBarLabel = Make<QLabel>(tab, QStringLiteral("PlotSentCurveBarLabel"), QRect(226, 418, 16, 16));
+    PlotSentCurveTitleLabel = Make<QLabel>(tab, QStringLiteral("PlotSentCurveTitleLabel"), QRect(246, 417, 130, 18));
     for (StatisticsCaptionRow const& caption : StatisticsCaptionRows)
     {
         QString const stem = QLatin1String(caption.stem);

@@ -44,7 +44,7 @@ public:
     };
 
 VELANTA_PROGRESS_FORM(Connecting, 303, QRect(13, 32, 138, 80), false, true, false)
-VELANTA_PROGRESS_FORM(ObtainingIp, 330, QRect(13, 53, 138, 53), true, true, false)
+VELANTA_PROGRESS_FORM(ObtainingIp, 303, QRect(13, 53, 138, 53), true, true, false)
 VELANTA_PROGRESS_FORM(Disconnecting, 303, QRect(13, 32, 138, 80), false, true, false)
 VELANTA_PROGRESS_FORM(Scanning, 303, QRect(13, 62, 138, 35), true, true, true)
 VELANTA_PROGRESS_FORM(TurningOff, 303, QRect(13, 32, 138, 80), false, false, false)

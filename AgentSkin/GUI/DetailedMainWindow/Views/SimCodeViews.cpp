@@ -27,16 +27,16 @@ void Ui_CodeEntryForm::setupUi(QWidget* view, bool unlockCode)
     unlockCode_ = unlockCode;
     CodeViewTop(view, unlockCode ? "DetailedCardUnlockCodeRequiredViewClass" : "DetailedPasswordRequiredViewClass");
     auto addEntry = [this, view] { PasswordLineEdit = Parts::CodeEntry(view, QRect(13, 48, 101, 27)); };
-    auto addLabel = [this, view](int width) {
-        InformationalLabel = Parts::Text(view, "InformationalLabel", QRect(13, 27, width, 20),
+    auto addLabel = [this, view] {
+        InformationalLabel = Parts::Text(view, "InformationalLabel", QRect(13, 27, 140, 20),
                                          Parts::GreyTextStyle("InformationalLabel"), Qt::AlignLeft | Qt::AlignTop);
     };
     if (unlockCode)
-        addLabel(123);
+        addLabel();
     else
     {
         addEntry();
-        addLabel(115);
+        addLabel();
     }
     EnterButton = Parts::PushButton(view, "EnterButton", QRect(12, 83, 62, 29));
     EnterButton->setLineWidth(1);
@@ -75,7 +75,7 @@ void Ui_DetailedPasswordResetRequiredViewClass::setupUi(QWidget* view)
 {
     CodeViewTop(view, "DetailedPasswordResetRequiredViewClass");
     TitleLabel = Parts::Text(view, "TitleLabel", QRect(13, 32, 281, 46), Parts::GreyTextStyle("TitleLabel"), LeftMiddle);
-    EnterButton = Parts::PushButton(view, "EnterButton", QRect(13, 83, 102, 29));
+    EnterButton = Parts::PushButton(view, "EnterButton", QRect(13, 83, 112, 29));
     AdditionalTextLabel = Parts::Text(view, "AdditionalTextLabel", QRect(13, 65, 281, 46),
                                       Parts::GreyTextStyle("AdditionalTextLabel"), LeftMiddle);
     AdditionalTextLabel->raise();

@@ -13,6 +13,7 @@ namespace DetailedMainWindow {
 namespace Views {
 namespace ViewFormParts {
 
+char const* const OperatorTextColour = "rgb(74, 122, 43)";
 char const* const ButtonTextStyle = "Zorv--GUI--Button #TextLabel\n{\n\tfont: 13px \"MetaNormalLFC\";\n}";
 
 QString ColouredTextStyle(QString const& objectName, char const* colour, int pixels)

@@ -25,6 +25,9 @@ namespace ViewFormParts {
 QString GreyTextStyle(QString const& objectName, int pixels = 15);
 QString ColouredTextStyle(QString const& objectName, char const* colour, int pixels);
 extern char const* const ButtonTextStyle;
+// Network names and link titles: the operator's olive, darkened so that it
+// reads as text on the views' white (5:1).
+extern char const* const OperatorTextColour;
 
 // Names the top widget (unless it has a name) and titles it; fixed size.
 void Top(QWidget* view, QString const& formName, QSize size = QSize(303, 130));

@@ -14,13 +14,13 @@ void Ui_DetailedConnectedViewClass::setupUi(QWidget* view)
     Qt::Alignment const leftTop = Qt::AlignLeft | Qt::AlignTop;
     Qt::Alignment const leftBottom = Qt::AlignLeft | Qt::AlignBottom;
     char const* const darkGrey = "rgb(88, 88, 88)";
-    TitleLabel = Parts::Text(view, "TitleLabel", QRect(13, 42, 157, 21),
-                             Parts::ColouredTextStyle("TitleLabel", "rgb(94, 154, 54)", 18), leftTop);
+    TitleLabel = Parts::Text(view, "TitleLabel", QRect(13, 41, 157, 22),
+                             Parts::ColouredTextStyle("TitleLabel", Parts::OperatorTextColour, 18), leftTop);
     ConnectionIcon = Parts::Picture(view, "ConnectionIcon", QRect(128, 20, 114, 91), QString());
     ConnectionIcon->setStyleSheet(QStringLiteral("background-image: url(:/Resources/Connection0.png);"));
     InformationalLabel = Parts::Text(view, "InformationalLabel", QRect(13, 63, 131, 20),
                                      Parts::ColouredTextStyle("InformationalLabel", darkGrey, 14), leftTop);
-    DisconnectButton = Parts::PushButton(view, "DisconnectButton", QRect(12, 83, 91, 29));
+    DisconnectButton = Parts::PushButton(view, "DisconnectButton", QRect(12, 83, 100, 29));
     ConnectionModeLabel = Parts::Picture(view, "ConnectionModeLabel", QRect(224, 93, 34, 31), QString(), leftBottom);
     ConnectionModeRoamingLabel =
         Parts::Picture(view, "ConnectionModeRoamingLabel", QRect(224, 93, 34, 31), QString(), leftBottom);

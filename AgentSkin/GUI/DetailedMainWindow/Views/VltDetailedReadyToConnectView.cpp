@@ -12,10 +12,10 @@ void Ui_DetailedReadyToConnectViewClass::setupUi(QWidget* view)
 {
     Parts::Top(view, "DetailedReadyToConnectViewClass");
     Qt::Alignment const leftTop = Qt::AlignLeft | Qt::AlignTop;
-    AdditionalTextLabel = Parts::Text(view, "AdditionalTextLabel", QRect(13, 39, 138, 20),
+    AdditionalTextLabel = Parts::Text(view, "AdditionalTextLabel", QRect(13, 21, 138, 36),
                                       Parts::GreyTextStyle("AdditionalTextLabel"), leftTop, true);
     TitleLabel = Parts::Text(view, "TitleLabel", QRect(13, 57, 138, 20),
-                             Parts::ColouredTextStyle("TitleLabel", "rgb(94, 154, 54)", 15), leftTop);
+                             Parts::ColouredTextStyle("TitleLabel", Parts::OperatorTextColour, 15), leftTop);
     ConnectButton = Parts::PushButton(view, "ConnectButton", QRect(13, 83, 102, 29));
     ConnectButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     ConnectionIcon = Parts::Picture(view, "ConnectionIcon", QRect(128, 20, 114, 91), ":/Resources/Connection0.png");

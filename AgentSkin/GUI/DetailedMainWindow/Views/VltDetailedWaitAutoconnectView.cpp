@@ -16,13 +16,13 @@ void Ui_DetailedWaitAutoconnectViewClass::setupUi(QWidget* view)
     ConnectButton = Parts::PushButton(view, "ConnectButton", QRect(13, 83, 102, 29));
     ConnectButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     AutoconnectTextLabel =
-        Parts::Text(view, "AutoconnectTextLabel", QRect(13, 62, 127, 16),
+        Parts::Text(view, "AutoconnectTextLabel", QRect(13, 62, 140, 16),
                     "color: rgb(113, 113, 113);\nfont: 11px \"MetaNormalLFC\";\nborder:none;", leftTop);
     ReadyIcon = Parts::Picture(view, "ReadyIcon", QRect(227, 95, 27, 27), ":/Resources/ReadyIcon.png",
                                Qt::AlignLeft | Qt::AlignBottom);
     TitleLabel = Parts::Text(view, "TitleLabel", QRect(13, 42, 138, 20),
-                             Parts::ColouredTextStyle("TitleLabel", "rgb(94, 154, 54)", 15), leftTop);
-    AdditionalTextLabel = Parts::Text(view, "AdditionalTextLabel", QRect(13, 24, 138, 20),
+                             Parts::ColouredTextStyle("TitleLabel", Parts::OperatorTextColour, 15), leftTop);
+    AdditionalTextLabel = Parts::Text(view, "AdditionalTextLabel", QRect(13, 6, 138, 36),
                                       Parts::GreyTextStyle("AdditionalTextLabel"), leftTop, true);
     retranslateUi(view);
 }

@@ -20,7 +20,7 @@ void Ui_WifiLinkForm::setupUi(QWidget* view, char const* formName, Stacking stac
     auto const addTitle = [&] {
         ButtonPlaceholder = new QWidget(view);
         ButtonPlaceholder->setObjectName(QStringLiteral("ButtonPlaceholder"));
-        ButtonPlaceholder->setGeometry(QRect(13, 50, 117, 21));
+        ButtonPlaceholder->setGeometry(QRect(13, 50, 170, 21));
         horizontalLayout = new QHBoxLayout(ButtonPlaceholder);
         horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
         horizontalLayout->setSpacing(0);
@@ -28,8 +28,9 @@ void Ui_WifiLinkForm::setupUi(QWidget* view, char const* formName, Stacking stac
         TitleButton = new Zorv::GUI::Label(ButtonPlaceholder);
         TitleButton->setObjectName(QStringLiteral("TitleButton"));
         TitleButton->setContextMenuPolicy(Qt::NoContextMenu);
-        TitleButton->setStyleSheet(QStringLiteral(
-            "Zorv--GUI--Label\n{\n\tcolor: rgb(94, 154, 54);\n\tfont: 17px \"MetaNormalLFC\";\n\tborder:none;\n}"));
+        TitleButton->setStyleSheet(
+            QStringLiteral("Zorv--GUI--Label\n{\n\tcolor: %1;\n\tfont: 17px \"MetaNormalLFC\";\n\tborder:none;\n}")
+                .arg(QLatin1String(Parts::OperatorTextColour)));
         TitleButton->setFrameShape(QFrame::NoFrame);
         TitleButton->setFrameShadow(QFrame::Plain);
         horizontalLayout->addWidget(TitleButton);

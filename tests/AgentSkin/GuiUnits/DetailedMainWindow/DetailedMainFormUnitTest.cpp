@@ -78,7 +78,7 @@ TEST_F(DetailedMainFormUnitTest, AMessageBarUnitFillsTheFootersPlaceholder)
     QWidget* const view = bar->GetWidget();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->parentWidget(), Window()->ui.MessagesBarPlaceholder);
-    EXPECT_EQ(view->geometry(), QRect(0, 0, 678, 53));
+    EXPECT_EQ(view->geometry(), QRect(0, 0, 666, 53));
     EXPECT_TRUE(view->isVisible());
 }
 

@@ -75,7 +75,7 @@ TEST(TabFormsTest, TheOptionsHeaderStaysAboveTheSubTabArea)
     EXPECT_TRUE(hit == tab.ui.NetworkTabButton || tab.ui.NetworkTabButton->isAncestorOf(hit))
         << hit->objectName().toStdString();
     EXPECT_EQ(tab.ui.StatisticsTabButton->parentWidget(), tab.ui.TabHeaderPlaceholder);
-    EXPECT_EQ(tab.ui.StatisticsTabButton->geometry(), QRect(59, 0, 195, 37));
+    EXPECT_EQ(tab.ui.StatisticsTabButton->geometry(), QRect(84, 0, 220, 37));
 }
 
 TEST(TabFormsTest, TheSettingsRowsStackAtTheTopWithTheirGaps)
@@ -94,7 +94,7 @@ TEST(TabFormsTest, TheSettingsRowsStackAtTheTopWithTheirGaps)
     EXPECT_EQ(rows.last()->height(), 37);
     EXPECT_LT(rows.last()->geometry().bottom(), tab.ui.LeftPlaceholder->height() - 50);
     EXPECT_TRUE(tab.ui.DescriptionLabel->text() == "Description");
-    EXPECT_EQ(tab.ui.ProfileComboBox->size(), QSize(200, 37));
+    EXPECT_EQ(tab.ui.ProfileComboBox->size(), QSize(240, 37));
 }
 
 TEST(TabFormsTest, TheStatisticsGridShowsFourRowsAndTheLegendHasNoText)
