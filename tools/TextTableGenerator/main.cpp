@@ -13,8 +13,8 @@
 namespace {
 
 char const Usage[] =
-    "Usage: TextTableGenerator ENGLISH_TABLE RUSSIAN_TABLE GENERIC_MEMBERS RUSSIAN_MEMBERS\n"
-    "       TextTableGenerator --operator GENERIC_ENGLISH_TABLE ENGLISH_TABLE RUSSIAN_TABLE\n"
+    "Usage: TextTableGenerator [--family NAME] ENGLISH_TABLE RUSSIAN_TABLE GENERIC_MEMBERS RUSSIAN_MEMBERS\n"
+    "       TextTableGenerator [--family NAME] --operator GENERIC_ENGLISH_TABLE ENGLISH_TABLE RUSSIAN_TABLE\n"
     "                          OPERATOR_MEMBERS RUSSIAN_MEMBERS\n"
     "       TextTableGenerator --check-sources FOLDER TABLE...\n"
     "The first form checks the generic text tables and writes the member lists of the generic\n"
@@ -27,6 +27,10 @@ char const Usage[] =
     "Refused: duplicate keys, keys that are not identifiers, keys in one table only,\n"
     "text that is not UTF-8, placeholders (%1, %2, ...) that differ between the languages\n"
     "and words that mix Latin and Cyrillic letters.\n"
+    "--family NAME names the managers of a plug-in's texts: NAME goes before\n"
+    "LocalizationManager in the four class names (Messages: MessagesLocalizationManager,\n"
+    "RussianMessagesLocalizationManager, VltMessagesLocalizationManager and\n"
+    "VltRussianMessagesLocalizationManager); without it they are the agent's.\n"
     "The third fails on a string literal in the .cpp and .h files under FOLDER that looks\n"
     "like a text key (Screen_Name...) but is no key of the tables, and on a key of the tables\n"
     "written as a literal in a LookupValue call.\n";
@@ -52,7 +56,7 @@ bool Report(QStringList const& faults)
     return faults.isEmpty();
 }
 
-int GenerateGeneric(char** paths)
+int GenerateGeneric(char** paths, ManagerNames const& names)
 {
     QStringList faults;
     TextTable english;
@@ -62,11 +66,11 @@ int GenerateGeneric(char** paths)
         TextTable::CheckTranslation(english, russian, faults);
     if (!Report(faults))
         return 1;
-    bool const written = Write(Argument(paths[2]), MemberListWriter::WriteGenericMembers(english));
-    return written && Write(Argument(paths[3]), MemberListWriter::WriteRussianMembers(russian)) ? 0 : 1;
+    bool const written = Write(Argument(paths[2]), MemberListWriter::WriteGenericMembers(english, names));
+    return written && Write(Argument(paths[3]), MemberListWriter::WriteRussianMembers(russian, names)) ? 0 : 1;
 }
 
-int GenerateOperator(char** paths)
+int GenerateOperator(char** paths, ManagerNames const& names)
 {
     QStringList faults;
     TextTable generic;
@@ -81,9 +85,11 @@ int GenerateOperator(char** paths)
     }
     if (!Report(faults))
         return 1;
-    bool const written = Write(Argument(paths[3]), MemberListWriter::WriteOperatorMembers(generic, english));
-    return written && Write(Argument(paths[4]), MemberListWriter::WriteOperatorRussianMembers(generic, russian)) ? 0
-                                                                                                               : 1;
+    bool const written = Write(Argument(paths[3]), MemberListWriter::WriteOperatorMembers(generic, english, names));
+    return written &&
+                   Write(Argument(paths[4]), MemberListWriter::WriteOperatorRussianMembers(generic, russian, names))
+               ? 0
+               : 1;
 }
 
 int CheckSources(int count, char** arguments)
@@ -111,10 +117,18 @@ int main(int argc, char** argv)
     }
     if (argc >= 4 && std::strcmp(argv[1], "--check-sources") == 0)
         return CheckSources(argc - 2, argv + 2);
+    QString family;
+    if (argc >= 3 && std::strcmp(argv[1], "--family") == 0)
+    {
+        family = Argument(argv[2]);
+        argc -= 2;
+        argv += 2;
+    }
+    ManagerNames const names = ManagerNames::OfFamily(family);
     if (argc == 7 && std::strcmp(argv[1], "--operator") == 0)
-        return GenerateOperator(argv + 2);
+        return GenerateOperator(argv + 2, names);
     if (argc == 5 && std::strncmp(argv[1], "--", 2) != 0)
-        return GenerateGeneric(argv + 1);
+        return GenerateGeneric(argv + 1, names);
     std::fputs(Usage, stderr);
     return 2;
 }
