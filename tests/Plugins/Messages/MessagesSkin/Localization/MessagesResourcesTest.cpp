@@ -82,7 +82,7 @@ TEST_F(MessagesResourcesTest, SendButtonColoursAreTheSameForBothForms)
                               resources.UssdForm_SendButtonTextColor_Hover(),
                               resources.UssdForm_SendButtonTextColor_Pressed(),
                               resources.UssdForm_SendButtonTextColor_Disabled()};
-    QList<QRgb> const expected = {0xFF585858, 0xFF000000, 0xFF585858, 0xFFB5B5B5};
+    QList<QRgb> const expected = {0xFF585858, 0xFF000000, 0xFF585858, 0xFF808080};
     EXPECT_EQ(sms, expected);
     EXPECT_EQ(ussd, expected);
 }
