@@ -3,8 +3,8 @@
 #include "AgentFrame/AgentForm.h"
 #include "AgentFrame/Localization/LocalizationManager.h"
 #include "AgentFrame/Localization/ResourceManager.h"
+#include "AgentSkin/GUI/SimStates.h"
 #include "AgentSkin/Localization/VltResourceManager.h"
-#include "Basis/Network/State.h"
 #include "Widgetry/GUI/Button.h"
 #include "Widgetry/GUI/Label.h"
 #include "Widgetry/GUI/PixmapHelper.h"
@@ -78,19 +78,7 @@ int AppInteger(QString const& name)
 
 bool StatesAllowSending()
 {
-    switch (AppInteger("MainState"))
-    {
-    case STATE_DeviceAbsent:
-    case STATE_HardwareOff:
-    case STATE_SimAbsent:
-    case STATE_PasswordRequired:
-    case STATE_PasswordResetRequired:
-    case STATE_CardUnlockCodeRequired:
-    case STATE_PermissionDenied:
-        return false;
-    default:
-        return AppInteger("AppState") == APP_STATE_Running;
-    }
+    return Zorv::GUI::StatesAllowSimUse(AppInteger("AppState"), AppInteger("MainState"));
 }
 
 } // namespace MessagesFormDressing
