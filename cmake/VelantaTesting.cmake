@@ -63,12 +63,15 @@ function(velanta_add_display_test target test)
     TIMEOUT 120)
 endfunction()
 
-# Fails when code under the source folder names a text key that the agent's
-# tables lack, or looks a table key up as a literal (TextTableGenerator
-# --check-sources, which takes one folder).
+# Fails when code under the source folder names a text key that the tables
+# lack (the agent's, unless TABLES names others), or looks a table key up as a
+# literal (TextTableGenerator --check-sources, which takes one folder).
 function(velanta_add_text_key_check name folder)
-  set(tables ${CMAKE_SOURCE_DIR}/AgentSkin/Localization/Texts)
+  cmake_parse_arguments(ARG "" "" "TABLES" ${ARGN})
+  if(NOT ARG_TABLES)
+    set(tables ${CMAKE_SOURCE_DIR}/AgentSkin/Localization/Texts)
+    set(ARG_TABLES ${tables}/GenericEnglish.txt ${tables}/OperatorEnglish.txt ${tables}/OperatorRussian.txt)
+  endif()
   add_test(NAME ${name}
-    COMMAND TextTableGenerator --check-sources ${CMAKE_SOURCE_DIR}/${folder}
-            ${tables}/GenericEnglish.txt ${tables}/OperatorEnglish.txt ${tables}/OperatorRussian.txt)
+    COMMAND TextTableGenerator --check-sources ${CMAKE_SOURCE_DIR}/${folder} ${ARG_TABLES})
 endfunction()

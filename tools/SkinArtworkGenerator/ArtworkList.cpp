@@ -19,6 +19,19 @@ void Add(Sizes& sizes, QStringList& conflicts, char const* file, int width, int 
     sizes.insert(file, size);
 }
 
+QList<Artwork> ListOf(Sizes const& sizes, QStringList const& conflicts, QString* error)
+{
+    QList<Artwork> list;
+    if (!conflicts.isEmpty())
+    {
+        *error = "files with two sizes: " + conflicts.join(", ");
+        return list;
+    }
+    for (auto it = sizes.constBegin(); it != sizes.constEnd(); ++it)
+        list << Artwork{it.key(), it.value().first, it.value().second};
+    return list;
+}
+
 } // namespace
 
 QList<Artwork> SkinArtworkList(QString* error)
@@ -33,15 +46,17 @@ QList<Artwork> SkinArtworkList(QString* error)
 #define RESOURCE_ICON(name, file) Add(sizes, conflicts, file, 0, 0);
 #define RESOURCE_ARTWORK(file, width, height) Add(sizes, conflicts, file, width, height);
 #include "AgentSkin/Localization/OperatorResourceCatalogue.inc"
-    QList<Artwork> list;
-    if (!conflicts.isEmpty())
-    {
-        *error = "files with two sizes: " + conflicts.join(", ");
-        return list;
-    }
-    for (auto it = sizes.constBegin(); it != sizes.constEnd(); ++it)
-        list << Artwork{it.key(), it.value().first, it.value().second};
-    return list;
+    return ListOf(sizes, conflicts, error);
+}
+
+QList<Artwork> MessagesSkinArtworkList(QString* error)
+{
+    Sizes sizes;
+    QStringList conflicts;
+#define RESOURCE_PICTURE(name, file, width, height) Add(sizes, conflicts, file, width, height);
+#define RESOURCE_ARTWORK(file, width, height) Add(sizes, conflicts, file, width, height);
+#include "Plugins/Messages/MessagesSkin/Localization/MessagesResourceCatalogue.inc"
+    return ListOf(sizes, conflicts, error);
 }
 
 QStringList GenericArtworkFiles()

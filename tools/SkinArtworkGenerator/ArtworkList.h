@@ -19,6 +19,8 @@ struct Artwork
 // the operator's resource catalogues. Empty, with the reason in error, when
 // two rows give one file different sizes.
 QList<Artwork> SkinArtworkList(QString* error);
+// The same for the messages skin's own pictures, from its catalogue.
+QList<Artwork> MessagesSkinArtworkList(QString* error);
 
 // The files the generic catalogue names. The operator's catalogues override
 // the ones the skin ships, so they are not drawn, but each still needs a role.

@@ -324,6 +324,51 @@ void PaintDevice(QPainter& painter, QString const& file, QRectF const& box)
                     Palette.accent);
 }
 
+// An envelope at the strip's left and the status's mark beside it: an arrow
+// into it (received), dots (sending), a tick (sent), two ticks (delivered),
+// a cross (failed).
+void PaintMessageStatus(QPainter& painter, QString const& file, QRectF const& box)
+{
+    qreal const h = box.height();
+    QRectF const envelope(box.left(), box.top() + h * 0.15, h * 1.4, h * 0.7);
+    painter.setPen(QPen(Palette.mark, 1));
+    painter.setBrush(Palette.surface);
+    painter.drawRect(envelope);
+    QPainterPath flap(envelope.topLeft());
+    flap.lineTo(envelope.center());
+    flap.lineTo(envelope.topRight());
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(flap);
+    QRectF const mark(envelope.right() + h * 0.4, box.top() + h * 0.1, h * 0.8, h * 0.8);
+    if (file.contains("Failed"))
+    {
+        painter.setPen(MarkPen(Palette.alert, 2));
+        PaintCross(painter, mark);
+    }
+    else if (file.contains("Delivered") || file.contains("Succeeded"))
+    {
+        painter.setPen(MarkPen(Palette.accent, 2));
+        PaintTick(painter, mark);
+        if (file.contains("Delivered"))
+            PaintTick(painter, mark.translated(h * 0.5, 0));
+    }
+    else if (file.contains("Sending"))
+    {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Palette.warning);
+        for (int dot = 0; dot < 3; ++dot)
+            painter.drawEllipse(QPointF(mark.left() + dot * h * 0.45, mark.center().y()), 1.5, 1.5);
+    }
+    else
+    {
+        painter.setPen(MarkPen(Palette.accent, 2));
+        QPointF const tip(mark.left(), mark.center().y());
+        painter.drawLine(QPointF(mark.right(), tip.y()), tip);
+        painter.drawLine(tip, tip + QPointF(h * 0.3, -h * 0.3));
+        painter.drawLine(tip, tip + QPointF(h * 0.3, h * 0.3));
+    }
+}
+
 } // namespace
 
 QImage PaintArtwork(QString const& file, int width, int height)
@@ -442,6 +487,9 @@ QImage PaintArtwork(QString const& file, int width, int height)
         break;
     case Role::Device:
         PaintDevice(painter, file, box);
+        break;
+    case Role::MessageStatus:
+        PaintMessageStatus(painter, file, box);
         break;
     case Role::None:
         break;

@@ -29,7 +29,7 @@ RoleRow const RoleTable[] = {
     {"Form_GreenButton_(Normal|Hover|Pressed)\\.png", Role::PrimaryButton},
     {"(Form_GrayButton(Big)?|Form_MessagesButton)_(Normal|Hover|Pressed|Disabled)\\.png", Role::Button},
     {"(EditButton|DeleteButton|ComboBox_DropDown)_(Normal|Hover|Pressed|Disabled)\\.png", Role::GlyphButton},
-    {"(LineEdit_Bk|ComboBox_Bk(_Small)?_Normal|PINEdit_Background)\\.png", Role::Field},
+    {"(LineEdit_Bk|ComboBox_Bk(_Small)?_Normal|PINEdit_Background|Message_Bk|Ussd_Command_Bk)\\.png", Role::Field},
     {"CheckBox_(Checked|Unchecked)\\.png", Role::CheckBox},
     {"(Compact_)?SwitchButton(2g3g|Wifi)_(Normal|Pressed)\\.png", Role::Switch},
     {"(\\w+_Icon|CompactFooter\\w+Icon)_(Normal|Hover|Pressed)\\.png", Role::Pictogram},
@@ -44,6 +44,7 @@ RoleRow const RoleTable[] = {
     {"ErrorTooltip\\.png", Role::Tooltip},
     {"Logo_(EN|RU)(_small)?\\.png", Role::Logo},
     {"(Modem|SIMcard)\\.png", Role::Device},
+    {"MessageTab_\\w+\\.png", Role::MessageStatus},
 };
 
 } // namespace

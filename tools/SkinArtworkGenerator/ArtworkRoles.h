@@ -38,6 +38,7 @@ enum class Role
     Tooltip,
     Logo,
     Device,        // the modem and SIM card pictures
+    MessageStatus, // the messages table's status strips: an envelope and the status's mark
 };
 
 // The role of a file of the skin's tree by its name, or Role::None.

@@ -17,11 +17,13 @@ using namespace Zorv::Tools;
 namespace {
 
 char const* const Usage =
-    "Usage: SkinArtworkGenerator <output folder>\n"
+    "Usage: SkinArtworkGenerator [--messages] <output folder>\n"
     "Draws every picture (PNG) and icon (multi-size ICO) that the skin's resource\n"
     "catalogues name, at the catalogue's sizes, and writes SkinArtwork.qrc listing\n"
-    "them under the prefix /Resources. Exit code 1 on a faulty catalogue, a file of the\n"
-    "catalogues that no row of the role table matches (each is named), or a write error.\n";
+    "them under the prefix /Resources. With --messages, the messages skin's own\n"
+    "pictures from its catalogue instead of the agent skin's. Exit code 1 on a faulty\n"
+    "catalogue, a file of the catalogues that no row of the role table matches (each\n"
+    "is named), or a write error.\n";
 
 // Status-bar and state icons, and the application icon.
 QList<int> IconSizes(QString const& file)
@@ -32,9 +34,8 @@ QList<int> IconSizes(QString const& file)
 }
 
 // The catalogues' files that no role matches: each must be painted for what it is.
-QStringList FilesWithoutRole(QList<Artwork> const& list)
+QStringList FilesWithoutRole(QList<Artwork> const& list, QStringList files)
 {
-    QStringList files = GenericArtworkFiles();
     for (Artwork const& artwork : list)
         files << artwork.file;
     QStringList missing;
@@ -78,28 +79,35 @@ bool WriteArtwork(QDir const& folder, Artwork const& artwork)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2 || QString(argv[1]) == "--help")
+    if (argc == 2 && QString(argv[1]) == "--help")
     {
-        std::fputs(Usage, argc == 2 ? stdout : stderr);
-        return argc == 2 ? 0 : 2;
+        std::fputs(Usage, stdout);
+        return 0;
     }
+    bool const messages = argc == 3 && QString(argv[1]) == "--messages";
+    if (argc != 2 && !messages)
+    {
+        std::fputs(Usage, stderr);
+        return 2;
+    }
+    char const* const output = argv[argc - 1];
     QString error;
-    QList<Artwork> const list = SkinArtworkList(&error);
+    QList<Artwork> const list = messages ? MessagesSkinArtworkList(&error) : SkinArtworkList(&error);
     if (list.isEmpty())
     {
         std::fprintf(stderr, "SkinArtworkGenerator: %s\n", qPrintable(error));
         return 1;
     }
-    QStringList const missing = FilesWithoutRole(list);
+    QStringList const missing = FilesWithoutRole(list, messages ? QStringList() : GenericArtworkFiles());
     if (!missing.isEmpty())
     {
         std::fprintf(stderr, "SkinArtworkGenerator: no role for %s\n", qPrintable(missing.join(", ")));
         return 1;
     }
-    QDir const folder(argv[1]);
+    QDir const folder(output);
     if (!folder.mkpath("."))
     {
-        std::fprintf(stderr, "SkinArtworkGenerator: cannot create %s\n", argv[1]);
+        std::fprintf(stderr, "SkinArtworkGenerator: cannot create %s\n", output);
         return 1;
     }
     QString qrc;

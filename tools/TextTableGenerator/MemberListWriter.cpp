@@ -36,47 +36,55 @@ QString Redefinition(TextRow const& row, QString const& keyOwner, QString const&
 
 } // namespace
 
-QString MemberListWriter::WriteGenericMembers(TextTable const& english)
+ManagerNames ManagerNames::OfFamily(QString const& family)
+{
+    QString const name = family + "LocalizationManager";
+    return {name, "Russian" + name, "Vlt" + name, "VltRussian" + name};
+}
+
+QString MemberListWriter::WriteGenericMembers(TextTable const& english, ManagerNames const& names)
 {
     QString out = Header(english);
     for (TextRow const& row : english.GetRows())
-        out += Definition(row, "LocalizationManager");
+        out += Definition(row, names.generic);
     return out;
 }
 
-QString MemberListWriter::WriteRussianMembers(TextTable const& russian)
+QString MemberListWriter::WriteRussianMembers(TextTable const& russian, ManagerNames const& names)
 {
     QString out = Header(russian);
     for (TextRow const& row : russian.GetRows())
     {
         if (!row.keepsEnglish)
-            out += Redefinition(row, "LocalizationManager", "RussianLocalizationManager");
+            out += Redefinition(row, names.generic, names.russian);
     }
     return out;
 }
 
-QString MemberListWriter::WriteOperatorMembers(TextTable const& generic, TextTable const& english)
+QString MemberListWriter::WriteOperatorMembers(TextTable const& generic, TextTable const& english,
+                                               ManagerNames const& names)
 {
     QString out = Header(english);
     for (TextRow const& row : english.GetRows())
     {
         if (generic.Find(row.key) != nullptr)
-            out += Redefinition(row, "LocalizationManager", "VltLocalizationManager");
+            out += Redefinition(row, names.generic, names.operatorEnglish);
         else
-            out += Definition(row, "VltLocalizationManager");
+            out += Definition(row, names.operatorEnglish);
     }
     return out;
 }
 
-QString MemberListWriter::WriteOperatorRussianMembers(TextTable const& generic, TextTable const& russian)
+QString MemberListWriter::WriteOperatorRussianMembers(TextTable const& generic, TextTable const& russian,
+                                                      ManagerNames const& names)
 {
     QString out = Header(russian);
     for (TextRow const& row : russian.GetRows())
     {
         if (row.keepsEnglish)
             continue;
-        QString const keyOwner = generic.Find(row.key) != nullptr ? "LocalizationManager" : "VltLocalizationManager";
-        out += Redefinition(row, keyOwner, "VltRussianLocalizationManager");
+        QString const keyOwner = generic.Find(row.key) != nullptr ? names.generic : names.operatorEnglish;
+        out += Redefinition(row, keyOwner, names.operatorRussian);
     }
     return out;
 }

@@ -17,8 +17,8 @@ int const EnglishPluralForms = 2;
 int const RussianPluralForms = 3;
 
 char const Usage[] =
-    "Usage: TextTableGenerator ENGLISH_TABLE RUSSIAN_TABLE GENERIC_MEMBERS RUSSIAN_MEMBERS\n"
-    "       TextTableGenerator --operator GENERIC_ENGLISH_TABLE ENGLISH_TABLE RUSSIAN_TABLE\n"
+    "Usage: TextTableGenerator [--family NAME] ENGLISH_TABLE RUSSIAN_TABLE GENERIC_MEMBERS RUSSIAN_MEMBERS\n"
+    "       TextTableGenerator [--family NAME] --operator GENERIC_ENGLISH_TABLE ENGLISH_TABLE RUSSIAN_TABLE\n"
     "                          OPERATOR_MEMBERS RUSSIAN_MEMBERS\n"
     "       TextTableGenerator --check-sources FOLDER TABLE...\n"
     "The first form checks the generic text tables and writes the member lists of the generic\n"
@@ -33,6 +33,10 @@ char const Usage[] =
     "words that mix Latin and Cyrillic letters, and a text with the number %n that does not\n"
     "give its plural forms split by | (English: one|other; Russian: one|few|many), each\n"
     "with its %n.\n"
+    "--family NAME names the managers of a plug-in's texts: NAME goes before\n"
+    "LocalizationManager in the four class names (Messages: MessagesLocalizationManager,\n"
+    "RussianMessagesLocalizationManager, VltMessagesLocalizationManager and\n"
+    "VltRussianMessagesLocalizationManager); without it they are the agent's.\n"
     "The third fails on a string literal in the .cpp and .h files under FOLDER that looks\n"
     "like a text key (Screen_Name...) but is no key of the tables, and on a key of the tables\n"
     "written as a literal in a LookupValue call.\n";
@@ -58,7 +62,7 @@ bool Report(QStringList const& faults)
     return faults.isEmpty();
 }
 
-int GenerateGeneric(char** paths)
+int GenerateGeneric(char** paths, ManagerNames const& names)
 {
     QStringList faults;
     TextTable english;
@@ -72,11 +76,11 @@ int GenerateGeneric(char** paths)
     }
     if (!Report(faults))
         return 1;
-    bool const written = Write(Argument(paths[2]), MemberListWriter::WriteGenericMembers(english));
-    return written && Write(Argument(paths[3]), MemberListWriter::WriteRussianMembers(russian)) ? 0 : 1;
+    bool const written = Write(Argument(paths[2]), MemberListWriter::WriteGenericMembers(english, names));
+    return written && Write(Argument(paths[3]), MemberListWriter::WriteRussianMembers(russian, names)) ? 0 : 1;
 }
 
-int GenerateOperator(char** paths)
+int GenerateOperator(char** paths, ManagerNames const& names)
 {
     QStringList faults;
     TextTable generic;
@@ -93,9 +97,11 @@ int GenerateOperator(char** paths)
     }
     if (!Report(faults))
         return 1;
-    bool const written = Write(Argument(paths[3]), MemberListWriter::WriteOperatorMembers(generic, english));
-    return written && Write(Argument(paths[4]), MemberListWriter::WriteOperatorRussianMembers(generic, russian)) ? 0
-                                                                                                               : 1;
+    bool const written = Write(Argument(paths[3]), MemberListWriter::WriteOperatorMembers(generic, english, names));
+    return written &&
+                   Write(Argument(paths[4]), MemberListWriter::WriteOperatorRussianMembers(generic, russian, names))
+               ? 0
+               : 1;
 }
 
 int CheckSources(int count, char** arguments)
@@ -123,10 +129,18 @@ int main(int argc, char** argv)
     }
     if (argc >= 4 && std::strcmp(argv[1], "--check-sources") == 0)
         return CheckSources(argc - 2, argv + 2);
+    QString family;
+    if (argc >= 3 && std::strcmp(argv[1], "--family") == 0)
+    {
+        family = Argument(argv[2]);
+        argc -= 2;
+        argv += 2;
+    }
+    ManagerNames const names = ManagerNames::OfFamily(family);
     if (argc == 7 && std::strcmp(argv[1], "--operator") == 0)
-        return GenerateOperator(argv + 2);
+        return GenerateOperator(argv + 2, names);
     if (argc == 5 && std::strncmp(argv[1], "--", 2) != 0)
-        return GenerateGeneric(argv + 1);
+        return GenerateGeneric(argv + 1, names);
     std::fputs(Usage, stderr);
     return 2;
 }

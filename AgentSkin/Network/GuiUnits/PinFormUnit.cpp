@@ -1,8 +1,8 @@
 #include "AgentSkin/Network/GuiUnits/PinFormUnit.h"
 
 #include "AgentSkin/GUI/SimCodeRules.h"
+#include "AgentSkin/GUI/SimStates.h"
 #include "AgentSkin/Localization/VltResourceManager.h"
-#include "Basis/Network/State.h"
 #include "Widgetry/GUI/Button.h"
 #include "Widgetry/GUI/DialogForm.h"
 #include "Widgetry/GUI/LineEdit.h"
@@ -49,19 +49,7 @@ PinFormUnit::PinFormUnit(QString const& id) : NetworkFormUnit(id), waiting_(fals
 
 bool PinFormUnit::StatesAllowPinUse(int appState, int mainState)
 {
-    switch (mainState)
-    {
-    case STATE_DeviceAbsent:
-    case STATE_HardwareOff:
-    case STATE_SimAbsent:
-    case STATE_PasswordRequired:
-    case STATE_PasswordResetRequired:
-    case STATE_CardUnlockCodeRequired:
-    case STATE_PermissionDenied:
-        return false;
-    default:
-        return appState == APP_STATE_Running;
-    }
+    return Zorv::GUI::StatesAllowSimUse(appState, mainState);
 }
 
 int PinFormUnit::AppInteger(QString const& name)

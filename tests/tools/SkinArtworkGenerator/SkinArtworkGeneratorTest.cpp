@@ -40,4 +40,22 @@ TEST(SkinArtworkGeneratorTest, TwoRunsWriteByteIdenticalFiles)
     }
 }
 
+TEST(SkinArtworkGeneratorTest, TheMessagesSkinGetsItsSevenPicturesAndNoneOfTheAgentSkins)
+{
+    TestRoot root;
+    QString const folder = root.GetPath() + "/messages";
+    QProcess generator;
+    generator.start(GetBuildBinaryDirectory() + "/SkinArtworkGenerator", {"--messages", folder});
+    ASSERT_TRUE(generator.waitForFinished(120000));
+    ASSERT_EQ(generator.exitCode(), 0) << generator.readAllStandardError().toStdString();
+    QStringList const pictures = QDir(folder).entryList({"*.png"}, QDir::Files, QDir::Name);
+    EXPECT_EQ(pictures, (QStringList{"MessageTab_DeliveredMessagePixmap.png", "MessageTab_IncomingMessagePixmap.png",
+                                     "MessageTab_SendingFailedMessagePixmap.png", "MessageTab_SendingMessagePixmap.png",
+                                     "MessageTab_SendingSucceededMessage.png", "Message_Bk.png",
+                                     "Ussd_Command_Bk.png"}));
+    QByteArray const qrc = Content(folder + "/SkinArtwork.qrc");
+    for (QString const& picture : pictures)
+        EXPECT_TRUE(qrc.contains("<file>" + picture.toUtf8() + "</file>")) << picture.toStdString();
+}
+
 } // namespace

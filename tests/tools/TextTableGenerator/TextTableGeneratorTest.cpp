@@ -198,6 +198,34 @@ TEST_F(TextTableGeneratorTest, OperatorTablesRedefineGenericKeysAndDefineTheirOw
     EXPECT_FALSE(russian.contains("Op_Keep"));
 }
 
+TEST_F(TextTableGeneratorTest, AFamilyNamesThePluginsManagersInBothForms)
+{
+    EXPECT_TRUE(WriteTestFile(Path("generic.txt"), TextTableGoodEnglish));
+    EXPECT_TRUE(WriteTestFile(Path("generic_ru.txt"), TextTableGoodRussian));
+    EXPECT_TRUE(WriteTestFile(Path("en.txt"), TextTableOperatorEnglish));
+    EXPECT_TRUE(WriteTestFile(Path("ru.txt"), TextTableOperatorRussian));
+    TextTableRun const generic = Run({"--family", "Messages", Path("generic.txt"), Path("generic_ru.txt"),
+                                      Path("generic.inc"), Path("generic_russian.inc")});
+    TextTableRun const operatorRun = Run({"--family", "Messages", "--operator", Path("generic.txt"), Path("en.txt"),
+                                          Path("ru.txt"), Path("operator.inc"), Path("russian.inc")});
+    EXPECT_EQ(generic.exitCode, 0);
+    EXPECT_EQ(operatorRun.exitCode, 0);
+    EXPECT_TRUE(Read("generic.inc").contains("LocalizationPropertyDefiner<&MessagesLocalizationManager::GetA_OneKey, "
+                                             "&MessagesLocalizationManager::GetA_OneValue> A_OneDefiner;"));
+    EXPECT_TRUE(Read("generic_russian.inc")
+                    .contains("<&MessagesLocalizationManager::GetA_OneKey, "
+                              "&RussianMessagesLocalizationManager::GetA_OneValue> A_OneRedefiner;"));
+    EXPECT_TRUE(Read("operator.inc")
+                    .contains("<&MessagesLocalizationManager::GetA_OneKey, &VltMessagesLocalizationManager::GetA_OneValue>"));
+    EXPECT_TRUE(Read("operator.inc").contains("<&VltMessagesLocalizationManager::GetOp_TitleKey, "
+                                              "&VltMessagesLocalizationManager::GetOp_TitleValue> Op_TitleDefiner;"));
+    EXPECT_TRUE(Read("russian.inc").contains("<&VltMessagesLocalizationManager::GetOp_TitleKey, "
+                                             "&VltRussianMessagesLocalizationManager::GetOp_TitleValue>"));
+    // No name of the agent's own managers is left.
+    for (char const* file : {"generic.inc", "generic_russian.inc", "operator.inc", "russian.inc"})
+        EXPECT_FALSE(Read(file).contains("<&LocalizationManager::")) << file;
+}
+
 class TextTableOperatorBadTest : public TextTableBadTableTest
 {
 };
