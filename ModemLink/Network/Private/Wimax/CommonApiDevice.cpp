@@ -165,6 +165,7 @@ void CommonApiDevice::Initialize()
     if (!BindCommonApi())
     {
         LOG_INFO(GetShortClassName() << ": WiMAX is not available");
+        library_.Unload();
         return;
     }
     SetInitialized(true);
@@ -381,8 +382,9 @@ WIMAX_API_RET CommonApiDevice::QueryDeviceStatus(WIMAX_API_DEVICE_ID& id, WIMAX_
 {
     status = WIMAX_API_DEVICE_STATUS_UnInitialized;
     WIMAX_API_CONNECTION_PROGRESS_INFO progress = WIMAX_API_DEVICE_CONNECTION_PROGRESS_Registered;
-    WIMAX_API_RET const result = InvokeLogged(
-        "GetDeviceStatus()", [this, &id, &status, &progress]() { return api_.GetDeviceStatus(&id, &status, &progress); });
+    WIMAX_API_RET const result = InvokeLogged("GetDeviceStatus()", [this, &id, &status, &progress]() {
+        return api_.GetDeviceStatus(&id, &status, &progress);
+    });
     if (result != WIMAX_API_RET_SUCCESS)
         return result;
     if (!IsKnownStatus(status))

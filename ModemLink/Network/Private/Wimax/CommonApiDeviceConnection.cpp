@@ -317,8 +317,8 @@ void CommonApiDevice::UpdateNetworkStatisticsSignal(NetworkStatistics& statistic
         LOG_ERROR(name << ": centerFrequency = 0. Skipping incorrect value");
         centerFrequency = statistics.centerFrequency;
     }
-    statistics.UpdateSignal(baseStationId, centerFrequency, cinr, rssi, CalculateSignalQualityPercentBySignalQuality(cinr),
-                            transmitPower);
+    statistics.UpdateSignal(baseStationId, centerFrequency, cinr, rssi,
+                            CalculateSignalQualityPercentBySignalQuality(cinr), transmitPower);
 }
 
 void CommonApiDevice::UpdateNetworkStatisticsTraffic(NetworkStatistics& statistics)
@@ -354,7 +354,8 @@ void CommonApiDevice::UpdateNetworkStatisticsConnectionMode(NetworkStatistics& s
 {
     DEVICE_CONNECTION_MODE const mode =
         GetDeviceState() == DEVICE_STATE_Absent ? DEVICE_CONNECTION_MODE_Unknown : DEVICE_CONNECTION_MODE_Wimax;
-    statistics.UpdateConnectionMode(mode, DEVICE_CONNECTION_MODE_PREFERENCE_Unknown, DEVICE_REGISTRATION_STATUS_Unknown);
+    statistics.UpdateConnectionMode(mode, DEVICE_CONNECTION_MODE_PREFERENCE_Unknown,
+                                    DEVICE_REGISTRATION_STATUS_Unknown);
 }
 
 void CommonApiDevice::UpdateNetworkStatisticsNetworkName(NetworkStatistics& statistics)

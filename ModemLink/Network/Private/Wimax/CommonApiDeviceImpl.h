@@ -82,7 +82,8 @@ protected:
 
     void UnsubscribeDeviceNotifications(WIMAX_API_DEVICE_ID* id) override
     {
-        InvokeLogged("UnsubscribeConnectToNetwork()", [this, id]() { return GetApi().UnsubscribeConnectToNetwork(id); });
+        InvokeLogged("UnsubscribeConnectToNetwork()",
+                     [this, id]() { return GetApi().UnsubscribeConnectToNetwork(id); });
         InvokeLogged("UnsubscribeDeviceStatusChange()",
                      [this, id]() { return GetApi().UnsubscribeDeviceStatusChange(id); });
         InvokeLogged("UnsubscribeControlPowerManagement()",

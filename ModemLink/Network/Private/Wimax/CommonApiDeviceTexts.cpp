@@ -119,7 +119,9 @@ QString CommonApiDevice::StatusChangeArguments(unsigned char deviceIndex, WIMAX_
 
 QString CommonApiDevice::PowerManagementArguments(unsigned char deviceIndex, WIMAX_API_RF_STATE powerState)
 {
-    return QString("deviceIndex = %1, powerState = %2").arg(static_cast<int>(deviceIndex)).arg(WIMAX_API_RF_STATE_ToString(powerState));
+    return QString("deviceIndex = %1, powerState = %2")
+        .arg(static_cast<int>(deviceIndex))
+        .arg(WIMAX_API_RF_STATE_ToString(powerState));
 }
 
 } // namespace Private

@@ -58,7 +58,8 @@ Nsp Good(QString const& name, uint32_t id)
 
 TEST_F(BeceemSearchTest, TheSearchTakesAPreferredProviderAtOnceAndAnyOtherOnlyAtTheEnd)
 {
-    QString const scannedB = QString("scanned B 20 -63 %1").arg(Device::CalculateSignalQualityPercentBySignalQuality(20));
+    QString const scannedB =
+        QString("scanned B 20 -63 %1").arg(Device::CalculateSignalQualityPercentBySignalQuality(20));
     struct Case
     {
         char const* name;
@@ -85,7 +86,8 @@ TEST_F(BeceemSearchTest, TheSearchTakesAPreferredProviderAtOnceAndAnyOtherOnlyAt
         EXPECT_EQ(TakeEvents(), test.events) << test.name;
     }
     QString const text = log.ReadAll();
-    EXPECT_TRUE(text.contains("BeceemDevice::NetworkSearchRoutine(deviceIndex = 1, listSize = 560, searchProgress = 40)"));
+    EXPECT_TRUE(
+        text.contains("BeceemDevice::NetworkSearchRoutine(deviceIndex = 1, listSize = 560, searchProgress = 40)"));
     EXPECT_TRUE(text.contains("ERROR BeceemDevice: RSSI and CINR are 0. Skipping the scan response"));
     EXPECT_TRUE(text.contains("BeceemDevice::BlinkInvoker_SetState(state = BLINK_INVOKER_STATE_NoNetwork)"));
 }

@@ -158,7 +158,8 @@ TEST_F(BeceemLedTest, CountersCountOnlyByTheirIdsAndAFallCountsAsTraffic)
     // No counter answers: ticks only ask.
     RestLedsAndClear(*this);
     ASSERT_TRUE(ReportStatus(1, DATA_CONNECTED));
-    QStringList const quiet = {"gpio 13 1", "gpio 15 1", "counter 1670", "counter 1669", "counter 1670", "counter 1669"};
+    QStringList const quiet = {"gpio 13 1",    "gpio 15 1",    "counter 1670",
+                               "counter 1669", "counter 1670", "counter 1669"};
     EXPECT_EQ(Head(WaitJournal(6), 6), quiet);
     struct Case
     {

@@ -246,8 +246,8 @@ TEST_F(WimaxBindingTest, TurningOnIsRefusedByPermissionAndEndsTheApi)
     ASSERT_TRUE(WaitForEvent("PermissionDenied"));
     EXPECT_EQ(Calls("WiMaxAPIClose"), 1);
     SetResult("CmdControlPowerManagement", 1);
-    EXPECT_TRUE(log.ReadAll().contains(
-        "BeceemDevice: CmdControlPowerManagement(powerState = WIMAX_API_RF_ON) returned WIMAX_API_RET_PERMISSION_DENIED"));
+    EXPECT_TRUE(log.ReadAll().contains("BeceemDevice: CmdControlPowerManagement(powerState = WIMAX_API_RF_ON) "
+                                       "returned WIMAX_API_RET_PERMISSION_DENIED"));
 }
 
 TEST(WimaxTextsTest, EnumerationsHaveTheirNamesAndUnknownBeyond)
