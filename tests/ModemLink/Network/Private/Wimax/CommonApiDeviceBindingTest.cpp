@@ -177,6 +177,8 @@ TEST_F(WimaxBindingTest, AnInsertedCardIsLookedForTenTimesAtMostAndFoundWhenItCo
     Private::WimaxTimeBase::Default.intensiveRefreshMilliseconds = 600000;
     manager.Start();
     ASSERT_EQ(device->GetDeviceState(), DEVICE_STATE_Absent);
+    // The start's intensive refresh is posted: it takes its period on the queue.
+    FlushDeviceQueue();
     Private::WimaxTimeBase::Default.intensiveRefreshMilliseconds = 20;
     int const listed = Calls("GetListDevice");
     ASSERT_TRUE(ReportInsertRemove(1));
