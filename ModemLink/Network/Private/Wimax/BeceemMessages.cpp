@@ -1,5 +1,6 @@
 #include "ModemLink/Network/Private/Wimax/BeceemMessages.h"
 
+#include <QStringList>
 #include <QtEndian>
 #include <cstring>
 
