@@ -1,9 +1,11 @@
 #include "Basis/System/Process.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <csignal>
 #include <limits>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace Zorv {
@@ -28,6 +30,16 @@ QString Process::GetProcessPath(uint32_t pid)
     if (pid == 0)
         return QString();
     return QFileInfo(QString("/proc/%1/exe").arg(pid)).symLinkTarget();
+}
+
+bool Process::IsRunningFile(uint32_t pid, QString const& path)
+{
+    struct stat running;
+    struct stat file;
+    if (pid == 0 || ::stat(QString("/proc/%1/exe").arg(pid).toLocal8Bit().constData(), &running) != 0 ||
+        ::stat(QFile::encodeName(path).constData(), &file) != 0)
+        return false;
+    return running.st_dev == file.st_dev && running.st_ino == file.st_ino;
 }
 
 bool Process::Kill(uint32_t pid, uint32_t)

@@ -15,6 +15,9 @@ public:
     static QList<uint32_t> GetProcesses();
     // The executable of that process; empty when unknown or not visible to us.
     static QString GetProcessPath(uint32_t pid);
+    // True when the process runs that very file (same device and inode), whatever
+    // path either was reached by; false when either cannot be read.
+    static bool IsRunningFile(uint32_t pid, QString const& path);
     // Sends SIGKILL; false for 0 and for ids that are not a single process.
     static bool Kill(uint32_t pid, uint32_t);
 };

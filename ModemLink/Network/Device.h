@@ -236,6 +236,8 @@ protected:
     void WarnNotSupported(char const* operation) const;
     System::CriticalSection& GetDeviceLock() const { return lock_; }
     QSharedPointer<System::SingleThreadSynchronizeInvoke> const& GetWorkerQueue() const { return workerQueue_; }
+    // Retrieves the state on the worker queue and raises it.
+    void Invoker_RefreshDeviceState();
 
 private:
     // Delivers at once without a running worker or on the worker thread, else
@@ -254,7 +256,6 @@ private:
             workerQueue_->InvokeNowOrAsync(System::Delegate<void(E...)>(deliver), args...);
     }
 
-    void Invoker_RefreshDeviceState();
     QString GetDeviceId() const;
     void RaiseSendingFailed(QString const& messageId);
     void RaiseSendingFailed(MessagePointer const& message);

@@ -1,6 +1,8 @@
 #include "Basis/System/Process.h"
+#include "Basis/System/RuntimePaths.h"
 #include "tests/support/ForkedChild.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -23,6 +25,23 @@ TEST(ProcessTest, UnknownProcessHasNoPath)
 {
     EXPECT_TRUE(Process::GetProcessPath(0).isEmpty());
     EXPECT_TRUE(Process::GetProcessPath(4194304u + 1u).isEmpty());
+}
+
+TEST(ProcessTest, TheRunningFileIsKnownByItselfNotByItsPath)
+{
+    uint32_t const self = static_cast<uint32_t>(getpid());
+    QString const executable = QFileInfo("/proc/self/exe").symLinkTarget();
+    QString const root = Zorv::System::RuntimePaths::GetRoot();
+    QString const copy = root + "/copy";
+    QString const link = root + "/link";
+    ASSERT_TRUE(QFile::copy(executable, copy));
+    ASSERT_TRUE(QFile::link(executable, link));
+    EXPECT_TRUE(Process::IsRunningFile(self, executable));
+    EXPECT_TRUE(Process::IsRunningFile(self, link));
+    EXPECT_FALSE(Process::IsRunningFile(self, copy));
+    EXPECT_FALSE(Process::IsRunningFile(self, root + "/missing"));
+    EXPECT_FALSE(Process::IsRunningFile(0, executable));
+    EXPECT_FALSE(Process::IsRunningFile(4194304u + 1u, executable));
 }
 
 TEST(ProcessTest, KillEndsTheProcessWithSignal9)
