@@ -1,9 +1,8 @@
 // The sleep watcher against a private system bus with a login manager of the
 // test's own: a sleep notice stops the session once, then frees the sleep.
 #include "DongleKit/ConnectManager/Linux/SleepWatcher.h"
-#include "tests/support/TestFiles.h"
+#include "tests/support/PrivateBus.h"
 
-#include <QProcess>
 #include <atomic>
 #include <condition_variable>
 #include <fcntl.h>
@@ -141,29 +140,12 @@ class KitSleepWatcherTest : public testing::Test
 protected:
     void SetUp() override
     {
-        QString const root = qEnvironmentVariable("VELANTA_ROOT");
-        QString const config = root + "/system-bus.conf";
-        ASSERT_TRUE(Zorv::Testing::WriteTestFile(
-            config, "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                    " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                    "<busconfig><type>system</type><listen>unix:path=" +
-                        root.toUtf8() +
-                        "/system-bus</listen><auth>EXTERNAL</auth>"
-                        "<policy context=\"default\"><allow send_destination=\"*\"/><allow receive_sender=\"*\"/>"
-                        "<allow own=\"*\"/></policy></busconfig>\n"));
-        bus_.start("dbus-daemon", {"--config-file=" + config, "--nofork", "--print-address"});
-        ASSERT_TRUE(bus_.waitForReadyRead(10000)) << bus_.readAllStandardError().toStdString();
-        address_ = QString::fromUtf8(bus_.readLine()).trimmed().toStdString();
+        ASSERT_FALSE(bus_.GetAddress().isEmpty()) << bus_.GetError().toStdString();
+        address_ = bus_.GetAddress().toStdString();
         qputenv("DBUS_SYSTEM_BUS_ADDRESS", QByteArray::fromStdString(address_));
     }
 
-    void TearDown() override
-    {
-        bus_.terminate();
-        bus_.waitForFinished(10000);
-    }
-
-    QProcess bus_;
+    Zorv::Testing::PrivateBus bus_{"system"};
     std::string address_;
 };
 
