@@ -11,6 +11,8 @@ namespace {
 
 // A body the fake sends on request stays below this: a modem's reply is far smaller.
 constexpr int kMaximumBodyBytes = 16 * 1024 * 1024;
+// An oversize body without a size of its own: above the kit's 40,960-byte reply buffer.
+constexpr int kDefaultOversizeBytes = 50000;
 // A wait longer than a day is a typing mistake.
 constexpr int kMaximumMilliseconds = 24 * 3600 * 1000;
 
@@ -74,7 +76,7 @@ QString ParseFault(QJsonObject const& object, WebStep& step)
     if (!known)
         return "unknown fault \"" + name + "\"";
     step.always = object.value("always").toBool(false);
-    step.bytes = 50000;
+    step.bytes = kDefaultOversizeBytes;
     if (!ReadInt(object, "ms", 0, kMaximumMilliseconds, step.milliseconds))
         return "\"ms\" takes milliseconds";
     if (!ReadInt(object, "status", 100, 999, step.status))
