@@ -1,155 +1,30 @@
 #include "tests/support/DeviceEmulatorProcess.h"
 
 #include "Basis/System/RuntimePaths.h"
-#include "tests/support/ForkedChild.h"
 #include "tests/support/ProgramsForNobody.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestRoot.h"
 
-#include <QElapsedTimer>
-#include <unistd.h>
-
 namespace Zorv {
 namespace Testing {
-
-namespace {
-
-QElapsedTimer const& Clock()
-{
-    static QElapsedTimer clock = [] {
-        QElapsedTimer started;
-        started.start();
-        return started;
-    }();
-    return clock;
-}
-
-} // namespace
 
 QString DeviceEmulatorProcess::GetProgramPath()
 {
     return GetBuildBinaryDirectory() + "/DeviceEmulator";
 }
 
-void DeviceEmulatorProcess::Process::setupChildProcess()
-{
-    if (asNobody && !DropToNobody())
-        ::_exit(70);
-}
-
 DeviceEmulatorProcess::DeviceEmulatorProcess(QStringList const& scenarioLines, bool useDefaultScenario,
                                              ProgramsForNobody const* asNobody)
-    : consumed_(0), listening_(false)
 {
     QStringList arguments;
-    process_.asNobody = asNobody != nullptr;
     if (!useDefaultScenario)
     {
         QString const scenario = System::RuntimePaths::GetRoot() + "/scenario.jsonl";
         WriteTestFile(scenario, scenarioLines.join('\n').toUtf8() + '\n');
         arguments << "--scenario" << scenario;
     }
-    process_.setProcessChannelMode(QProcess::SeparateChannels);
-    process_.start(asNobody != nullptr ? asNobody->GetPath("DeviceEmulator") : GetProgramPath(), arguments);
-    listening_ = WaitUntil(
-        [this] {
-            return !lines_.isEmpty() && lines_.first().startsWith("# listening ");
-        },
-        60000);
-    if (listening_)
-        consumed_ = 1;
-}
-
-DeviceEmulatorProcess::~DeviceEmulatorProcess()
-{
-    if (process_.state() == QProcess::NotRunning)
-        return;
-    process_.terminate();
-    if (!process_.waitForFinished(30000))
-    {
-        process_.kill();
-        process_.waitForFinished(30000);
-    }
-}
-
-void DeviceEmulatorProcess::Send(QString const& line)
-{
-    process_.write(line.toUtf8() + '\n');
-    process_.waitForBytesWritten(30000);
-}
-
-bool DeviceEmulatorProcess::ReadMore(qint64 deadline)
-{
-    if (process_.bytesAvailable() == 0)
-    {
-        if (process_.state() == QProcess::NotRunning)
-            return false;
-        qint64 const left = deadline - Clock().elapsed();
-        if (left <= 0 || !process_.waitForReadyRead(static_cast<int>(left)))
-            return process_.bytesAvailable() > 0;
-    }
-    partial_ += process_.readAllStandardOutput();
-    for (int end = partial_.indexOf('\n'); end >= 0; end = partial_.indexOf('\n'))
-    {
-        lines_ << QString::fromUtf8(partial_.left(end));
-        partial_.remove(0, end + 1);
-    }
-    return true;
-}
-
-bool DeviceEmulatorProcess::WaitUntil(std::function<bool()> const& done, int timeoutMilliseconds)
-{
-    qint64 const deadline = Clock().elapsed() + timeoutMilliseconds;
-    while (!done())
-    {
-        if (Clock().elapsed() >= deadline || !ReadMore(deadline))
-            return done();
-    }
-    return true;
-}
-
-bool DeviceEmulatorProcess::WaitForLine(QString const& line, int timeoutMilliseconds)
-{
-    int found = -1;
-    bool const seen = WaitUntil(
-        [&] {
-            found = lines_.indexOf(line, consumed_);
-            return found >= 0;
-        },
-        timeoutMilliseconds);
-    if (seen)
-        consumed_ = found + 1;
-    return seen;
-}
-
-QStringList DeviceEmulatorProcess::WaitForLines(QString const& prefix, int count, int timeoutMilliseconds)
-{
-    WaitUntil([&] { return GetLines(prefix).size() >= count; }, timeoutMilliseconds);
-    return GetLines(prefix);
-}
-
-QStringList DeviceEmulatorProcess::GetLines(QString const& prefix) const
-{
-    QStringList matching;
-    for (QString const& line : lines_)
-    {
-        if (line.startsWith(prefix))
-            matching << line;
-    }
-    return matching;
-}
-
-int DeviceEmulatorProcess::WaitForExit(int timeoutMilliseconds)
-{
-    if (!process_.waitForFinished(timeoutMilliseconds) && process_.state() != QProcess::NotRunning)
-        return -1;
-    ReadMore(0);
-    return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
-}
-
-QString DeviceEmulatorProcess::GetStandardError()
-{
-    return QString::fromUtf8(process_.readAllStandardError());
+    listening_ = Start(asNobody != nullptr ? asNobody->GetPath("DeviceEmulator") : GetProgramPath(), arguments,
+                       "# listening ", asNobody != nullptr);
 }
 
 } // namespace Testing

@@ -18,17 +18,28 @@ namespace Testing {
 
 namespace {
 
-// An rtnetlink request built attribute by attribute.
+ifinfomsg AnyInterface()
+{
+    ifinfomsg info{};
+    info.ifi_family = AF_UNSPEC;
+    return info;
+}
+
+// An rtnetlink request built attribute by attribute after its fixed header
+// (ifinfomsg for links, rtmsg for routes).
 class LinkRequest
 {
 public:
-    explicit LinkRequest(uint16_t type, uint16_t flags) : buffer_{}
+    template <typename FixedHeader>
+    LinkRequest(uint16_t type, uint16_t flags, FixedHeader const& fixedHeader) : buffer_{}
     {
-        Header()->nlmsg_len = NLMSG_LENGTH(sizeof(ifinfomsg));
+        Header()->nlmsg_len = NLMSG_LENGTH(0);
         Header()->nlmsg_type = type;
         Header()->nlmsg_flags = NLM_F_REQUEST | NLM_F_ACK | flags;
-        reinterpret_cast<ifinfomsg*>(NLMSG_DATA(Header()))->ifi_family = AF_UNSPEC;
+        Append(&fixedHeader, sizeof(fixedHeader));
     }
+
+    void AddUnsigned(uint16_t type, uint32_t value) { Add(type, &value, sizeof(value)); }
 
     void AddText(uint16_t type, QString const& text)
     {
@@ -102,7 +113,7 @@ bool PrivateNetwork::Enter(QString& reason)
 
 bool PrivateNetwork::AddVethPair(QString const& name, QString const& peerName)
 {
-    LinkRequest request(RTM_NEWLINK, NLM_F_CREATE | NLM_F_EXCL);
+    LinkRequest request(RTM_NEWLINK, NLM_F_CREATE | NLM_F_EXCL, AnyInterface());
     request.AddText(IFLA_IFNAME, name);
     rtattr* const linkInfo = request.Begin(IFLA_LINKINFO);
     request.AddText(IFLA_INFO_KIND, "veth");
@@ -118,8 +129,34 @@ bool PrivateNetwork::AddVethPair(QString const& name, QString const& peerName)
 
 bool PrivateNetwork::DeleteLink(QString const& name)
 {
-    LinkRequest request(RTM_DELLINK, 0);
+    LinkRequest request(RTM_DELLINK, 0, AnyInterface());
     request.AddText(IFLA_IFNAME, name);
+    return request.Send();
+}
+
+bool PrivateNetwork::SetLinkUp(QString const& name, bool up)
+{
+    ifinfomsg info = AnyInterface();
+    info.ifi_flags = up ? IFF_UP : 0;
+    info.ifi_change = IFF_UP;
+    LinkRequest request(RTM_NEWLINK, 0, info);
+    request.AddText(IFLA_IFNAME, name);
+    return request.Send();
+}
+
+bool PrivateNetwork::AddDefaultRoute(QString const& interfaceName)
+{
+    unsigned int const index = ::if_nametoindex(interfaceName.toUtf8().constData());
+    if (index == 0)
+        return false;
+    rtmsg route{};
+    route.rtm_family = AF_INET;
+    route.rtm_table = RT_TABLE_MAIN;
+    route.rtm_protocol = RTPROT_BOOT;
+    route.rtm_scope = RT_SCOPE_LINK;
+    route.rtm_type = RTN_UNICAST;
+    LinkRequest request(RTM_NEWROUTE, NLM_F_CREATE | NLM_F_EXCL, route);
+    request.AddUnsigned(RTA_OIF, index);
     return request.Send();
 }
 

@@ -18,6 +18,10 @@ public:
     // A pair of virtual Ethernet interfaces; deleting either end removes both.
     static bool AddVethPair(QString const& name, QString const& peerName);
     static bool DeleteLink(QString const& name);
+    // Brings the interface up or down.
+    static bool SetLinkUp(QString const& name, bool up);
+    // An IPv4 default route straight through the interface (no gateway); it must be up.
+    static bool AddDefaultRoute(QString const& interfaceName);
     // Gives the interface this IPv4 address; "0.0.0.0" removes its address.
     static bool SetIpv4Address(QString const& interfaceName, QString const& address);
 };

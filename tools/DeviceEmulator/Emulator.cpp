@@ -5,6 +5,7 @@
 #include "Basis/Communication/SystemPeer.h"
 #include "Basis/System/RuntimePaths.h"
 #include "ModemLink/Network/Private/Facilities/DeviceEmulatorCalls.h"
+#include "tools/ToolSupport/StepLines.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -92,7 +93,7 @@ private:
 };
 
 Emulator::Emulator(QList<ScenarioStep> const& scenario)
-    : handshakeSeen_(false), current_(nullptr), input_(nullptr), inputLine_(0)
+    : handshakeSeen_(false), current_(nullptr)
 {
     for (ScenarioStep const& step : scenario)
     {
@@ -265,35 +266,16 @@ void Emulator::SendCall(EmulatorLink* link, QString const& call, QByteArray cons
 
 void Emulator::ReadStandardInput()
 {
-    input_ = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
-    connect(input_, &QSocketNotifier::activated, this, &Emulator::InputActivated);
-}
-
-void Emulator::InputActivated()
-{
-    char chunk[4096];
-    ssize_t const got = ::read(STDIN_FILENO, chunk, sizeof chunk);
-    if (got <= 0)
-    {
-        // The input is closed; the emulator goes on until it is told to quit or stopped.
-        input_->setEnabled(false);
-        return;
-    }
-    inputBuffer_.append(chunk, static_cast<int>(got));
-    for (int end = inputBuffer_.indexOf('\n'); end >= 0; end = inputBuffer_.indexOf('\n'))
-    {
-        QByteArray const line = inputBuffer_.left(end).trimmed();
-        inputBuffer_.remove(0, end + 1);
-        ++inputLine_;
-        if (line.isEmpty() || line.startsWith('#'))
-            continue;
-        ScenarioStep step;
-        QString error;
-        if (ScenarioStep::Parse(line, step, error))
-            Schedule(step);
-        else
-            std::fprintf(stderr, "DeviceEmulator: input line %d: %s\n", inputLine_, qPrintable(error));
-    }
+    new StandardInputLines(
+        [this](QByteArray const& line, int number) {
+            ScenarioStep step;
+            QString error;
+            if (ScenarioStep::Parse(line, step, error))
+                Schedule(step);
+            else
+                std::fprintf(stderr, "DeviceEmulator: input line %d: %s\n", number, qPrintable(error));
+        },
+        this);
 }
 
 void Emulator::Quit()

@@ -8,7 +8,6 @@
 #include <QObject>
 #include <QPair>
 #include <QSharedPointer>
-#include <QSocketNotifier>
 
 namespace Zorv {
 namespace Tools {
@@ -38,7 +37,6 @@ private:
     void Schedule(ScenarioStep const& step);
     void Run(ScenarioStep const& step);
     void SendCall(EmulatorLink* link, QString const& call, QByteArray const& arguments);
-    void InputActivated();
     void Quit();
 
     System::SynchronizeInvoke queue_;
@@ -50,9 +48,6 @@ private:
     bool handshakeSeen_;
     QList<QSharedPointer<EmulatorLink>> links_;
     EmulatorLink* current_;
-    QSocketNotifier* input_;
-    QByteArray inputBuffer_;
-    int inputLine_;
 };
 
 } // namespace Tools

@@ -3,6 +3,7 @@
 #include "Basis/System/RuntimePaths.h"
 #include "ModemLink/Network/Private/Facilities/DeviceEmulatorCalls.h"
 #include "tools/DeviceEmulator/Emulator.h"
+#include "tools/ToolSupport/StepLines.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -59,27 +60,6 @@ QByteArray ReadDefaultScenario()
     return file.readAll();
 }
 
-// The steps of a scenario; false after reporting its first bad line.
-bool ParseScenario(QByteArray const& text, QList<ScenarioStep>& steps)
-{
-    QList<QByteArray> const lines = text.split('\n');
-    for (int i = 0; i < lines.size(); ++i)
-    {
-        QByteArray const line = lines[i].trimmed();
-        if (line.isEmpty() || line.startsWith('#'))
-            continue;
-        ScenarioStep step;
-        QString error;
-        if (!ScenarioStep::Parse(line, step, error))
-        {
-            std::fprintf(stderr, "DeviceEmulator: scenario line %d: %s\n", i + 1, qPrintable(error));
-            return false;
-        }
-        steps << step;
-    }
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -122,7 +102,7 @@ int main(int argc, char** argv)
         scenario = file.readAll();
     }
     QList<ScenarioStep> steps;
-    if (!ParseScenario(scenario, steps))
+    if (!Zorv::Tools::ParseScenarioSteps(scenario, "DeviceEmulator", steps))
         return 2;
 
     Emulator emulator(steps);

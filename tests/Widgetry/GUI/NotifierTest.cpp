@@ -2,13 +2,12 @@
 #include "Widgetry/GUI/Notifier.h"
 
 #include "tests/support/LogCapture.h"
+#include "tests/support/PrivateBus.h"
 #include "tests/support/QtPrinters.h"
-#include "tests/support/TestFiles.h"
 
 #include <QApplication>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
-#include <QProcess>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -73,32 +72,15 @@ TEST(NotifierTest, CreateGivesANotifierAndABackendCarriesNoticesAndClicks)
 class DesktopNotificationsTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        QString const root = qEnvironmentVariable("VELANTA_ROOT");
-        QString const config = root + "/bus.conf";
-        ASSERT_TRUE(Zorv::Testing::WriteTestFile(
-            config, "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                    " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                    "<busconfig><type>session</type><listen>unix:path=" +
-                        root.toUtf8() +
-                        "/bus</listen><auth>EXTERNAL</auth>"
-                        "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
-                        "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n"));
-        bus_.start("dbus-daemon", {"--config-file=" + config, "--nofork", "--print-address"});
-        ASSERT_TRUE(bus_.waitForReadyRead(10000)) << bus_.readAllStandardError().toStdString();
-        address_ = QString::fromUtf8(bus_.readLine()).trimmed();
-    }
+    void SetUp() override { ASSERT_FALSE(bus_.GetAddress().isEmpty()) << bus_.GetError().toStdString(); }
 
     void TearDown() override
     {
         QDBusConnection::disconnectFromBus("service");
         QDBusConnection::disconnectFromBus("client");
-        bus_.terminate();
-        bus_.waitForFinished(10000);
     }
 
-    QDBusConnection Connect(QString const& name) { return QDBusConnection::connectToBus(address_, name); }
+    QDBusConnection Connect(QString const& name) { return QDBusConnection::connectToBus(bus_.GetAddress(), name); }
 
     // Waits for the answer to the notifier's latest notice.
     static bool WaitForAnswer(Notifier& notifier)
@@ -109,8 +91,7 @@ protected:
         return answered.wait(10000);
     }
 
-    QProcess bus_;
-    QString address_;
+    Zorv::Testing::PrivateBus bus_{"session"};
     Zorv::Testing::LogCapture log_;
 };
 

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "tools/FakeModemWeb/ModemWebServer.h"
+#include "tools/FakeModemWeb/WebStep.h"
+
+#include <QList>
+#include <QObject>
+
+namespace Zorv {
+namespace Tools {
+
+// Runs the steps of a scenario and of standard input against the server.
+class FakeModemWeb : public QObject
+{
+    Q_OBJECT
+
+public:
+    FakeModemWeb(ModemWebServer* server, QList<WebStep> const& scenario);
+
+private:
+    void Schedule(WebStep const& step);
+    void Run(WebStep const& step);
+    void RunWaitingFor(QString const& path);
+
+    ModemWebServer* server_;
+    QList<WebStep> waiting_;
+};
+
+} // namespace Tools
+} // namespace Zorv

@@ -1,0 +1,107 @@
+// The fake modem web server: the web server of the maker's modem that the
+// modem kit talks to. Run it by hand or from tests.
+#include "tools/FakeModemWeb/FakeModemWeb.h"
+#include "tools/ToolSupport/StepLines.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <cstdio>
+
+using Zorv::Tools::FakeModemWeb;
+using Zorv::Tools::ModemWebServer;
+using Zorv::Tools::WebStep;
+
+namespace {
+
+char const Usage[] = R"(usage: FakeModemWeb [--scenario FILE] [--address ADDRESS] [--port PORT] [--help]
+
+Serves the modem's web pages over HTTP/1.1 on ADDRESS (default 127.0.0.1; in a
+network namespace of its own it can take the modem's usual address) and PORT
+(default: any free port), one request per connection, and prints:
+    # listening http://ADDRESS:PORT
+    request METHOD PATH BODY     one line per request, PINs, PUKs, unlock codes
+                                 and passwords as "***", message texts, numbers
+                                 and identities by their length
+    # fault KIND PATH, # reply PATH, # clear PATH
+                                 a step of the scenario or the input has begun
+    # refused ...                a request from another web origin or host, or
+                                 one larger than a modem would take
+    # quit
+A path without a page answers 404.
+
+Scenario file (--scenario) and standard input take the same lines, one JSON
+object each; blank lines and lines starting with "#" are skipped:
+    {"path": "/goform/goform_get_cmd_process", "reply": "{\"x\":\"1\"}", "status": 200}
+                                 a fixed answer for the path
+    {"path": "/api/client/post", "fault": "stall"}
+                                 the next request to the path is not answered
+    faults: "delay" (with "ms"), "stall", "drop" (the head and half the body,
+    then the connection closes), "status" (with "status"), "empty", "oversize"
+    (with "bytes", default 50000), "garbage"; "always": true keeps the fault for
+    every request instead of the next one only
+    {"path": "/x", "clear": true}   the path's faults and fixed answer end
+    {"quit": true}                  ends the server
+A step may wait: "after": MILLISECONDS (in the scenario counted from the start,
+on standard input from the line) or "when": "/path" (once the first request to
+that path after the step has been answered).
+
+A bad scenario line is reported with its number and ends the server with exit
+code 2; a bad input line is reported and skipped.
+)";
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    QStringList const arguments = application.arguments().mid(1);
+    QString scenarioPath;
+    QHostAddress address(QHostAddress::LocalHost);
+    quint16 port = 0;
+    for (int i = 0; i < arguments.size(); ++i)
+    {
+        QString const argument = arguments[i];
+        bool const hasValue = i + 1 < arguments.size();
+        if (argument == "--help" || argument == "-h")
+        {
+            std::fputs(Usage, stdout);
+            return 0;
+        }
+        bool valid = hasValue;
+        if (argument == "--scenario" && hasValue)
+            scenarioPath = arguments[++i];
+        else if (argument == "--address" && hasValue)
+            valid = address.setAddress(arguments[++i]);
+        else if (argument == "--port" && hasValue)
+            port = static_cast<quint16>(arguments[++i].toUInt(&valid));
+        else
+            valid = false;
+        if (!valid)
+        {
+            std::fprintf(stderr, "FakeModemWeb: unexpected argument %s\n%s", qPrintable(argument), Usage);
+            return 2;
+        }
+    }
+    QList<WebStep> scenario;
+    if (!scenarioPath.isEmpty())
+    {
+        QFile file(scenarioPath);
+        if (!file.open(QIODevice::ReadOnly))
+        {
+            std::fprintf(stderr, "FakeModemWeb: cannot read %s\n", qPrintable(scenarioPath));
+            return 2;
+        }
+        if (!Zorv::Tools::ParseScenarioSteps(file.readAll(), "FakeModemWeb", scenario))
+            return 2;
+    }
+    ModemWebServer server;
+    if (!server.Listen(address, port))
+    {
+        std::fprintf(stderr, "FakeModemWeb: cannot listen on %s port %u\n", qPrintable(address.toString()), port);
+        return 1;
+    }
+    std::printf("# listening %s\n", qPrintable(server.GetOrigin()));
+    std::fflush(stdout);
+    FakeModemWeb fake(&server, scenario);
+    return application.exec();
+}
