@@ -16,7 +16,7 @@ class ItemPathRules
 public:
     // A folder name holds at most this many bytes (NAME_MAX); a longer id
     // could never be installed.
-    static int const MAX_ID_LENGTH = 255;
+    static constexpr int MAX_ID_LENGTH = 255;
 
     // Letters, digits, ".", "_" and "-"; not "." or "..".
     static bool IsPlainId(QString const& id);

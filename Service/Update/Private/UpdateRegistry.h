@@ -86,12 +86,15 @@ public:
     static char const* const XML_FALSE;
 
     // A catalogue offers the product's packages, its content archives and the
-    // updater, some per device model: tens of items. The limits leave ample
-    // room and bound the maps and the constraint checks a server can cause.
-    static int const MAX_ITEMS = 4096;
-    static int const MAX_CERTIFICATES = 256;
+    // updater, some per device model: tens of items, a few certificates and
+    // entry actions. The limits on the elements of a section leave ample room
+    // and bound the maps, the constraint checks and the log lines a server
+    // can cause.
+    static constexpr int MAX_ITEMS = 4096;
+    static constexpr int MAX_CERTIFICATES = 256;
+    static constexpr int MAX_ENTRY_ACTIONS = 256;
     // Six constant names and a model's plug time are what an element names.
-    static int const MAX_CONSTRAINTS_PER_ELEMENT = 64;
+    static constexpr int MAX_CONSTRAINTS_PER_ELEMENT = 64;
 
     // Replaces the constraints every registry of the process checks against.
     static void SetConstantConstraints(System::Version const& osVersion, System::Version const& applicationPackageVersion,
@@ -135,7 +138,7 @@ public:
 private:
     bool LoadXmlImpl(QString const& xml);
     bool ProcessDocument(QDomDocument const& document);
-    bool LoadSection(QDomDocument const& document, char const* sectionName, char const* memberName,
+    bool LoadSection(QDomDocument const& document, char const* sectionName, char const* memberName, int maxMembers,
                      bool (UpdateRegistry::*loadMember)(QDomElement const&));
     bool LoadEntryActionElement(QDomElement const& element);
     bool LoadItemElement(QDomElement const& element);

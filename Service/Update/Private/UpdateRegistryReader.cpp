@@ -90,15 +90,15 @@ bool UpdateRegistry::LoadXmlImpl(QString const& xml)
 
 bool UpdateRegistry::ProcessDocument(QDomDocument const& document)
 {
-    return LoadSection(document, XML_ENTRY_ACTIONS_TAG_NAME, XML_ENTRY_ACTION_TAG_NAME,
+    return LoadSection(document, XML_ENTRY_ACTIONS_TAG_NAME, XML_ENTRY_ACTION_TAG_NAME, MAX_ENTRY_ACTIONS,
                        &UpdateRegistry::LoadEntryActionElement) &&
-           LoadSection(document, XML_ITEMS_TAG_NAME, XML_ITEM_TAG_NAME, &UpdateRegistry::LoadItemElement) &&
-           LoadSection(document, XML_CERTIFICATES_TAG_NAME, XML_CERTIFICATE_TAG_NAME,
+           LoadSection(document, XML_ITEMS_TAG_NAME, XML_ITEM_TAG_NAME, MAX_ITEMS, &UpdateRegistry::LoadItemElement) &&
+           LoadSection(document, XML_CERTIFICATES_TAG_NAME, XML_CERTIFICATE_TAG_NAME, MAX_CERTIFICATES,
                        &UpdateRegistry::LoadCertificateElement);
 }
 
 bool UpdateRegistry::LoadSection(QDomDocument const& document, char const* sectionName, char const* memberName,
-                                 bool (UpdateRegistry::*loadMember)(QDomElement const&))
+                                 int maxMembers, bool (UpdateRegistry::*loadMember)(QDomElement const&))
 {
     QDomNodeList const sections = document.elementsByTagName(sectionName);
     if (sections.isEmpty())
@@ -109,6 +109,11 @@ bool UpdateRegistry::LoadSection(QDomDocument const& document, char const* secti
         return false;
     }
     QDomNodeList const members = sections.at(0).toElement().elementsByTagName(memberName);
+    if (members.size() > maxMembers)
+    {
+        LOG_ERROR("UpdateRegistry: XML error: more than " << maxMembers << " " << memberName << " elements");
+        return false;
+    }
     for (int i = 0; i < members.size(); ++i)
     {
         if (!(this->*loadMember)(members.at(i).toElement()))
@@ -230,11 +235,6 @@ bool UpdateRegistry::StoreItem(QString const& id, Item const& item)
         LOG_ERROR("UpdateRegistry: duplicated items (different content) with ID = " << id);
         return false;
     }
-    if (items_.size() >= MAX_ITEMS)
-    {
-        LOG_ERROR("UpdateRegistry: XML error: more than " << MAX_ITEMS << " items");
-        return false;
-    }
     items_.insert(id, item);
     return true;
 }
@@ -256,11 +256,6 @@ bool UpdateRegistry::LoadCertificateElement(QDomElement const& element)
     if (certificates_.contains(id))
     {
         LOG_ERROR("UpdateRegistry: multiple certificates with id = " << id);
-        return false;
-    }
-    if (certificates_.size() >= MAX_CERTIFICATES)
-    {
-        LOG_ERROR("UpdateRegistry: XML error: more than " << MAX_CERTIFICATES << " certificates");
         return false;
     }
     certificates_.insert(id, certificate);

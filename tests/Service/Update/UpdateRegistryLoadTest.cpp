@@ -102,8 +102,12 @@ TEST_F(UpdateRegistryLoadTest, ARefusedDocumentLogsItsLineAndLeavesAnEmptyRegist
          "ERROR UpdateRegistry: multiple certificates with id = c"},
         {"nested too deep", "<UpdateRegistry>" + Nested(System::XmlDocumentReader::MaxDepth) + "</UpdateRegistry>",
          "ERROR UpdateRegistry: XML error: elements nested deeper than 256"},
-        {"too many items", RegistryXml(ManyItems(UpdateRegistry::MAX_ITEMS + 1)),
-         "ERROR UpdateRegistry: XML error: more than 4096 items"},
+        // Dropped ones count too: each would cost a check and a log line.
+        {"too many items", RegistryXml(ManyItems(UpdateRegistry::MAX_ITEMS) + ItemXml("Firmware", "f", "1", "aa")),
+         "ERROR UpdateRegistry: XML error: more than 4096 Item elements"},
+        {"too many certificates",
+         RegistryXml("", "<Certs>" + QString("<Cert/>").repeated(UpdateRegistry::MAX_CERTIFICATES + 1) + "</Certs>"),
+         "ERROR UpdateRegistry: XML error: more than 256 Cert elements"},
         {"too many constraints",
          RegistryXml(ItemXml("Package", "p", "1", "aa", ManyConstraints(UpdateRegistry::MAX_CONSTRAINTS_PER_ELEMENT + 1))),
          "ERROR UpdateRegistry: XML error: more than 64 constraints in one element"},
@@ -119,6 +123,7 @@ TEST_F(UpdateRegistryLoadTest, ARefusedDocumentLogsItsLineAndLeavesAnEmptyRegist
         EXPECT_TRUE(registry.GetAllCertificates().isEmpty()) << c.what;
         EXPECT_EQ(registry.GetEntryAction(), "") << c.what;
     }
+    EXPECT_EQ(Loaded(RegistryXml(ManyItems(UpdateRegistry::MAX_ITEMS))).GetItemsCount(), UpdateRegistry::MAX_ITEMS);
 }
 
 TEST_F(UpdateRegistryLoadTest, DocumentsLoadTheItemsThatApplyHere)
