@@ -34,7 +34,8 @@ void Require(bool condition, char const* what)
 bool SetUp()
 {
     ServiceSettings::InitializeSettings();
-    UpdateRegistry::SetConstantConstraints(System::Version(12, 0, 0, -1), System::Version("15.08.05.3030"), 64, "LINUX");
+    UpdateRegistry::SetConstantConstraints(System::Version(12, 0, 0, -1), System::Version("15.08.05.3030"), 64,
+                                           "LINUX");
     return true;
 }
 

@@ -97,8 +97,9 @@ public:
     static constexpr int MAX_CONSTRAINTS_PER_ELEMENT = 64;
 
     // Replaces the constraints every registry of the process checks against.
-    static void SetConstantConstraints(System::Version const& osVersion, System::Version const& applicationPackageVersion,
-                                       int osBitness, QString const& osType);
+    static void SetConstantConstraints(System::Version const& osVersion,
+                                       System::Version const& applicationPackageVersion, int osBitness,
+                                       QString const& osType);
     void SetConstraintConfiguration(QList<ConstraintMap> const& configuration);
     // With no configuration every name must pass its constant constraint;
     // with one, a single map must meet every name (its own constraint or the

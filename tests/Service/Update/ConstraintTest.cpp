@@ -32,7 +32,8 @@ using Make = std::function<QSharedPointer<Constraint>()>;
 
 Make VersionOf(char const* value, ORDER_KIND kind)
 {
-    return [=] { return QSharedPointer<Constraint>(new OrderConstraint<System::Version>(System::Version(value), kind)); };
+    return
+        [=] { return QSharedPointer<Constraint>(new OrderConstraint<System::Version>(System::Version(value), kind)); };
 }
 
 Make IntegerOf(int value, ORDER_KIND kind)

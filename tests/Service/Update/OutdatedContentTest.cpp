@@ -86,10 +86,16 @@ TEST_F(OutdatedContentTest, OnlyUnmarkedOlderDirectoriesAreOutdated)
     Case const cases[] = {
         {"no numbered directory", {"Content"}, {}, {}},
         {"the newest is protected even unmarked", {"Content.00000001", "Content.00000002"}, {}, {"Content.00000001"}},
-        {"an agent's live mark", {"Content.00000001", "Content.00000002"}, {{"Content.00000001", "Agent_" + OwnPid()}}, {}},
-        {"a dead process's mark", {"Content.00000001", "Content.00000002"},
-         {{"Content.00000001", "Agent_" + DEAD_PID}}, {"Content.00000001"}},
-        {"marks without a number", {"Content.00000001", "Content.00000002"},
+        {"an agent's live mark",
+         {"Content.00000001", "Content.00000002"},
+         {{"Content.00000001", "Agent_" + OwnPid()}},
+         {}},
+        {"a dead process's mark",
+         {"Content.00000001", "Content.00000002"},
+         {{"Content.00000001", "Agent_" + DEAD_PID}},
+         {"Content.00000001"}},
+        {"marks without a number",
+         {"Content.00000001", "Content.00000002"},
          {{"Content.00000001", "Agent"}, {"Content.00000001", "Agent_x"}, {"Content.00000001", "_"}},
          {"Content.00000001"}},
         {"Content.0 is never the newest", {"Content.0"}, {}, {"Content.0"}},
@@ -145,8 +151,10 @@ TEST_F(OutdatedContentTest, TheCleanUpDeletesOutdatedAndStaleUsageDirectoriesAnd
     EXPECT_TRUE(QFile::exists(Usage("Content.00000002") + "/FixAssist_" + OwnPid()));
     QString const text = log.ReadAll();
     EXPECT_TRUE(text.contains("UpdatesManager: Deleting outdated content directory: " + Install("Content.00000001")));
-    EXPECT_TRUE(text.contains("UpdatesManager: Deleting outdated content-usage directory: " + Usage("Content.00000001")));
-    EXPECT_TRUE(text.contains("UpdatesManager: Deleting outdated content-usage directory: " + Usage("Content.00000007")));
+    EXPECT_TRUE(
+        text.contains("UpdatesManager: Deleting outdated content-usage directory: " + Usage("Content.00000001")));
+    EXPECT_TRUE(
+        text.contains("UpdatesManager: Deleting outdated content-usage directory: " + Usage("Content.00000007")));
     EXPECT_EQ(text.count("UpdatesManager: Deleting outdated"), 3) << text.toStdString();
 }
 

@@ -24,7 +24,8 @@ protected:
     void TearDown() override
     {
         System::IO::Directory::Delete(folder_, false);
-        for (QString const& name : System::IO::Directory::GetDirectories(ServiceSettings::GetInstallLocation(), "Content*"))
+        for (QString const& name :
+             System::IO::Directory::GetDirectories(ServiceSettings::GetInstallLocation(), "Content*"))
             System::IO::Directory::Delete(ServiceSettings::GetInstallLocation() + name, false);
     }
 

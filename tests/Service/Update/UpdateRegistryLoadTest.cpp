@@ -74,10 +74,10 @@ TEST_F(UpdateRegistryLoadTest, ARefusedDocumentLogsItsLineAndLeavesAnEmptyRegist
     Case const cases[] = {
         {"blanks", "   ", "ERROR UpdateRegistry: XML contains error ("},
         {"unclosed", "<UpdateRegistry><Items>", "ERROR UpdateRegistry: XML contains error ("},
-        {"wrong root", "<Registry><Items/></Registry>", "ERROR UpdateRegistry: XML error: wrong root tag name: Registry"},
+        {"wrong root", "<Registry><Items/></Registry>",
+         "ERROR UpdateRegistry: XML error: wrong root tag name: Registry"},
         {"root case", "<updateregistry/>", "ERROR UpdateRegistry: XML error: wrong root tag name: updateregistry"},
-        {"two Items, one deep in an item",
-         RegistryXml(ItemXml("Package", "p", "1", "aa", "<x><Items/></x>")),
+        {"two Items, one deep in an item", RegistryXml(ItemXml("Package", "p", "1", "aa", "<x><Items/></x>")),
          "ERROR UpdateRegistry: XML error: wrong number of Items elements: 2"},
         {"two Certs", "<UpdateRegistry><Certs/><Certs/></UpdateRegistry>",
          "ERROR UpdateRegistry: XML error: wrong number of Certs elements: 2"},
@@ -85,10 +85,13 @@ TEST_F(UpdateRegistryLoadTest, ARefusedDocumentLogsItsLineAndLeavesAnEmptyRegist
          "ERROR UpdateRegistry: XML error: wrong number of EntryActions elements: 2"},
         {"two entry actions hold",
          "<UpdateRegistry><EntryActions><EntryAction><Command>a</Command></EntryAction>"
-         "<EntryAction><Command>b</Command>" + holds + "</EntryAction></EntryActions></UpdateRegistry>",
+         "<EntryAction><Command>b</Command>" +
+             holds + "</EntryAction></EntryActions></UpdateRegistry>",
          "ERROR UpdateRegistry: Multiple entry action for the same constraints"},
-        {"no id", RegistryXml(ItemXml("Package", "", "1", "aa")), "ERROR UpdateRegistry: XML contains an item without an id"},
-        {"no md5", RegistryXml(ItemXml("Package", "p", "1", "")), "ERROR UpdateRegistry: XML contains an item without md5"},
+        {"no id", RegistryXml(ItemXml("Package", "", "1", "aa")),
+         "ERROR UpdateRegistry: XML contains an item without an id"},
+        {"no md5", RegistryXml(ItemXml("Package", "p", "1", "")),
+         "ERROR UpdateRegistry: XML contains an item without md5"},
         {"same id, other md5", RegistryXml(ItemXml("Package", "p", "1", "aa") + ItemXml("Package", "p", "1", "bb")),
          "ERROR UpdateRegistry: duplicated items (different content) with ID = p"},
         {"same id, other path",
@@ -109,7 +112,8 @@ TEST_F(UpdateRegistryLoadTest, ARefusedDocumentLogsItsLineAndLeavesAnEmptyRegist
          RegistryXml("", "<Certs>" + QString("<Cert/>").repeated(UpdateRegistry::MAX_CERTIFICATES + 1) + "</Certs>"),
          "ERROR UpdateRegistry: XML error: more than 256 Cert elements"},
         {"too many constraints",
-         RegistryXml(ItemXml("Package", "p", "1", "aa", ManyConstraints(UpdateRegistry::MAX_CONSTRAINTS_PER_ELEMENT + 1))),
+         RegistryXml(
+             ItemXml("Package", "p", "1", "aa", ManyConstraints(UpdateRegistry::MAX_CONSTRAINTS_PER_ELEMENT + 1))),
          "ERROR UpdateRegistry: XML error: more than 64 constraints in one element"},
     };
     for (Case const& c : cases)
@@ -141,26 +145,37 @@ TEST_F(UpdateRegistryLoadTest, DocumentsLoadTheItemsThatApplyHere)
         {"root only", "<UpdateRegistry/>", {}, ""},
         {"items below the section at any depth",
          RegistryXml("<group>" + ItemXml("Package", "b", "1", "aa") + "</group>" + ItemXml("Content", "a", "", "bb")),
-         {"a", "b"}, ""},
+         {"a", "b"},
+         ""},
         {"members outside their section are ignored",
          "<UpdateRegistry>" + ItemXml("Package", "p", "1", "aa") +
              "<Cert id=\"c\">A</Cert><EntryAction><Command>x</Command></EntryAction></UpdateRegistry>",
-         {}, ""},
+         {},
+         ""},
         {"type case is ignored", RegistryXml(ItemXml("pACKAGE", "p", "1", "aa")), {"p"}, ""},
-        {"unknown type", RegistryXml(ItemXml("Firmware", "f", "1", "aa") + ItemXml("Package", "p", "1", "aa")), {"p"},
+        {"unknown type",
+         RegistryXml(ItemXml("Firmware", "f", "1", "aa") + ItemXml("Package", "p", "1", "aa")),
+         {"p"},
          "WARN  UpdateRegistry: found item with unknown type: Firmware"},
-        {"no type and no id: the warning only", RegistryXml(ItemXml("", "", "1", "")), {},
+        {"no type and no id: the warning only",
+         RegistryXml(ItemXml("", "", "1", "")),
+         {},
          "WARN  UpdateRegistry: found item with unknown type: "},
         {"failing constraints and no md5: nothing", RegistryXml(ItemXml("Package", "p", "1", "", fails)), {}, ""},
-        {"same id, same content: the first", RegistryXml(ItemXml("Package", "p", "1", "aa") + ItemXml("Content", "p", "1.0", "aa")),
-         {"p"}, ""},
-        {"ids in code-unit order", RegistryXml(ItemXml("Package", "b", "", "1") + ItemXml("Package", "B", "", "2") +
-                                               ItemXml("Package", "a", "", "3")),
-         {"B", "a", "b"}, ""},
+        {"same id, same content: the first",
+         RegistryXml(ItemXml("Package", "p", "1", "aa") + ItemXml("Content", "p", "1.0", "aa")),
+         {"p"},
+         ""},
+        {"ids in code-unit order",
+         RegistryXml(ItemXml("Package", "b", "", "1") + ItemXml("Package", "B", "", "2") +
+                     ItemXml("Package", "a", "", "3")),
+         {"B", "a", "b"},
+         ""},
         {"an entry action that holds and one that does not",
          "<UpdateRegistry><EntryActions><EntryAction><Command>mac</Command>" + fails +
              "</EntryAction><EntryAction><Command>linux</Command></EntryAction></EntryActions></UpdateRegistry>",
-         {}, ""},
+         {},
+         ""},
     };
     for (Case const& c : cases)
     {
@@ -178,17 +193,18 @@ TEST_F(UpdateRegistryLoadTest, DocumentsLoadTheItemsThatApplyHere)
 
 TEST_F(UpdateRegistryLoadTest, FieldsTakeTheirTextsAndDefaults)
 {
-    UpdateRegistry const registry = Loaded(RegistryXml(
-        ItemXml("Package", "full", "01.2.3", "AbC",
-                "<InstallCondition>noservice</InstallCondition><HiddenUpdate>TRUE</HiddenUpdate>"
-                "<Path>pkg/full.zip</Path><Signature id=\"f1\">c2ln</Signature><Unknown>x</Unknown>") +
-            ItemXml("Content", "bare", "", "11") +
-            ItemXml("Content", "odd", "2", "22",
-                    "<InstallCondition>Later</InstallCondition><HiddenUpdate>false</HiddenUpdate>"
-                    "<Signature>c2ln</Signature><Md5>33</Md5><Type>Bogus</Type><Version> 3</Version>") +
-            ItemXml("Updater", "up", "1", "44", "<InstallCondition>RUNTIME</InstallCondition><Signature id=\"\">x</Signature>"),
-        "<EntryActions><EntryAction><Command> run  me </Command></EntryAction></EntryActions>"
-        "<Certs><Cert id=\"f1\">MII<b>B</b></Cert><Cert id=\"f2\">MIIC</Cert></Certs>"));
+    UpdateRegistry const registry = Loaded(
+        RegistryXml(ItemXml("Package", "full", "01.2.3", "AbC",
+                            "<InstallCondition>noservice</InstallCondition><HiddenUpdate>TRUE</HiddenUpdate>"
+                            "<Path>pkg/full.zip</Path><Signature id=\"f1\">c2ln</Signature><Unknown>x</Unknown>") +
+                        ItemXml("Content", "bare", "", "11") +
+                        ItemXml("Content", "odd", "2", "22",
+                                "<InstallCondition>Later</InstallCondition><HiddenUpdate>false</HiddenUpdate>"
+                                "<Signature>c2ln</Signature><Md5>33</Md5><Type>Bogus</Type><Version> 3</Version>") +
+                        ItemXml("Updater", "up", "1", "44",
+                                "<InstallCondition>RUNTIME</InstallCondition><Signature id=\"\">x</Signature>"),
+                    "<EntryActions><EntryAction><Command> run  me </Command></EntryAction></EntryActions>"
+                    "<Certs><Cert id=\"f1\">MII<b>B</b></Cert><Cert id=\"f2\">MIIC</Cert></Certs>"));
 
     EXPECT_EQ(registry.GetItemType("full"), ITEM_TYPE_Package);
     EXPECT_EQ(registry.GetItemInstallCondition("full"), ITEM_INSTALL_CONDITION_NoService);
@@ -275,9 +291,9 @@ TEST_F(UpdateRegistryLoadTest, ItemsWhoseIdsOrPathsLeaveTheirFolderAreDroppedWit
     for (Case const& c : cases)
     {
         Testing::LogCapture log;
-        UpdateRegistry const registry =
-            Loaded(RegistryXml(ItemXml("Content", c.id.toHtmlEscaped(), "1", "aa", "<Path>" + c.path.toHtmlEscaped() + "</Path>") +
-                               ItemXml("Content", "other", "1", "bb")));
+        UpdateRegistry const registry = Loaded(RegistryXml(
+            ItemXml("Content", c.id.toHtmlEscaped(), "1", "aa", "<Path>" + c.path.toHtmlEscaped() + "</Path>") +
+            ItemXml("Content", "other", "1", "bb")));
         QStringList const expected = c.kept ? QStringList{c.id, "other"} : QStringList{"other"};
         QStringList ids = registry.GetAllIds();
         ids.sort();
@@ -291,7 +307,8 @@ TEST_F(UpdateRegistryLoadTest, ItemsWhoseIdsOrPathsLeaveTheirFolderAreDroppedWit
 
 TEST_F(UpdateRegistryLoadTest, TheSettingAddsDownloadHosts)
 {
-    QString const xml = RegistryXml(ItemXml("Content", "p", "1", "aa", "<Path>a&lt;https://Mirror.example/a.zip</Path>"));
+    QString const xml =
+        RegistryXml(ItemXml("Content", "p", "1", "aa", "<Path>a&lt;https://Mirror.example/a.zip</Path>"));
     EXPECT_TRUE(Loaded(xml).GetAllIds().isEmpty());
     System::Settings::SetGlobalString("UpdateDownloadHosts", "cdn.example, mirror.example");
     ASSERT_EQ(ServiceSettings::GetUpdateDownloadHosts(), "cdn.example, mirror.example");
@@ -303,8 +320,9 @@ TEST_F(UpdateRegistryLoadTest, TheConstraintLogNamesEveryConstraintAndChangesNot
     Testing::LogCapture log;
     UpdateRegistry registry;
     registry.SetConstraintConfiguration(
-        {{}, {{"B", Update::ConstraintMap::mapped_type(new Update::StringConstraint("b", Qt::CaseSensitive))},
-              {"A", Update::ConstraintMap::mapped_type(new Update::OrderConstraint<int>(5, Update::ORDER_KIND_Less))}}});
+        {{},
+         {{"B", Update::ConstraintMap::mapped_type(new Update::StringConstraint("b", Qt::CaseSensitive))},
+          {"A", Update::ConstraintMap::mapped_type(new Update::OrderConstraint<int>(5, Update::ORDER_KIND_Less))}}});
     QString const xml = RegistryXml(ItemXml("Package", "p", "1", "aa", "<Constraints><A>9</A></Constraints>"));
     EXPECT_TRUE(registry.LoadXml(xml, true));
     EXPECT_EQ(registry.GetAllIds(), QStringList{"p"});
