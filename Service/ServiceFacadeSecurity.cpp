@@ -11,6 +11,7 @@
 
 #include <QCryptographicHash>
 #include <QSslCertificate>
+#include <climits>
 
 namespace Zorv {
 
@@ -24,6 +25,8 @@ namespace {
 char const* const ApplicationPackageVersion = "15.08.05.3030";
 // Update items name the systems they are for; a Linux service must not take macOS items.
 char const* const OperatingSystemType = "LINUX";
+// Items are built per word size: the one this service was built for.
+int const BuildBitness = static_cast<int>(sizeof(void*) * CHAR_BIT);
 
 QSslCertificate Decode(char const* base64)
 {
@@ -52,7 +55,7 @@ void ServiceFacade::Initialize()
     }
     Update::UpdatesManager::SetConstantConstraints(System::Environment::GetOperatingSystemVersion(),
                                                    System::Version(ApplicationPackageVersion),
-                                                   System::Environment::Is64BitOperatingSystem ? 64 : 32,
+                                                   BuildBitness,
                                                    OperatingSystemType);
     Update::UpdatesManager::StatisticsEvent.Add(&Statistics::ServiceStatisticsManager::ProcessUpdateStatisticsEvent);
     Update::UpdatesManager::ProcessBeforeServiceStart();

@@ -20,6 +20,7 @@
     X(Get, uint32_t, StatPathID, "StatPathID", 4294967295u)                                                \
     X(Get, uint32_t, RawStatisticsFlushInterval, "RawStatisticsFlushInterval", 30000u)                     \
     X(Get, uint32_t, UpdatePathID, "UpdatePathID", 4294967295u)                                            \
+    X(Get, QString, UpdateDownloadHosts, "UpdateDownloadHosts", QString())                                 \
     X(Get, uint32_t, UpdateCheckIntervalAfterSuccess, "UpdateCheckIntervalAfterSuccess", 86400u)           \
     X(Get, uint32_t, UpdateCheckIntervalAfterFailure, "UpdateCheckIntervalAfterFailure", 10800u)           \
     X(Get, uint32_t, UpdateCheckDelayMax, "UpdateCheckDelayMax", 21600u)

@@ -28,9 +28,14 @@ QString ContentDirectory::ChooseName(QString const& installLocation)
     return choice;
 }
 
+QString ContentDirectory::GetUsageRoot()
+{
+    return Environment::GetGlobalApplicationDataDirectory() + "/Velanta/Velanta Internet/ContentUsage";
+}
+
 QString ContentDirectory::GetUsageDirectory(QString const& contentName)
 {
-    return Environment::GetGlobalApplicationDataDirectory() + "/Velanta/Velanta Internet/ContentUsage/" + contentName;
+    return GetUsageRoot() + "/" + contentName;
 }
 
 void ContentDirectory::CreateUsageDirectory(QString const& usageDirectory)

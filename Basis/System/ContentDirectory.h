@@ -28,6 +28,8 @@ public:
 
     // "Content" or the "Content.*" directory whose name sorts last, letter case ignored.
     static QString ChooseName(QString const& installLocation);
+    // "ContentUsage" of the global data folder: one usage folder per content directory.
+    static QString GetUsageRoot();
     static QString GetUsageDirectory(QString const& contentName);
     // Programs of every user write marks there: open to everyone, sticky, on
     // purpose; the folders above it 0755.

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace Zorv {
+namespace Update {
+namespace Private {
+
+// What a registry item may name, checked when a registry is loaded, so that
+// the update server never decides where root writes nor where it downloads
+// from: ids become folder names, the local part of a path is joined to a
+// folder of the installation, a full remote URL is fetched as it stands.
+class ItemPathRules
+{
+public:
+    // A folder name holds at most this many bytes (NAME_MAX); a longer id
+    // could never be installed.
+    static constexpr int MAX_ID_LENGTH = 255;
+
+    // Letters, digits, ".", "_" and "-"; not "." or "..".
+    static bool IsPlainId(QString const& id);
+    // Relative, no "." or ".." part, and not the base itself.
+    static bool IsLocalPartBelowBase(QString const& local);
+    // https on one of the hosts (compared ignoring case).
+    static bool IsRemoteUrlAllowed(QString const& url, QStringList const& hosts);
+    // The update server's host and those of the setting "UpdateDownloadHosts"
+    // (separated by commas or blanks).
+    static QStringList GetUpdateHosts();
+
+    // Empty when the id and the path keep the rules, otherwise why not.
+    static QString FindFault(QString const& id, QString const& path, QStringList const& hosts);
+};
+
+} // namespace Private
+} // namespace Update
+} // namespace Zorv

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace Zorv {
+namespace Update {
+namespace Private {
+
+// Where the update engine keeps its files, how an item's path becomes a URL
+// and a local file, the numbered sub-directories and the numbered content
+// directories. No state; every call asks for the base folders anew.
+class UpdateHelper
+{
+public:
+    UpdateHelper() = delete;
+
+    static QString GetDownloadUpdatePath();
+    static QString GetContentPath();
+    static QString GetContentUsagePath();
+    static QString GetNewContentPath();
+    static QString GetPendingInstallPath();
+    static QString GetPendingInstallOnServiceStartPath();
+    static QString GetPendingInstallOnSetupPath();
+    static QString GetInstallResultPath();
+    static QString GetLocalRegistryFilePath();
+    static QString GetPendingInstallFileName();
+    static QString GetLocalUpdateItemsFileName();
+    static QString GetItemsInfoFileName();
+    static QString GetInstallResultFileName();
+
+    // The numbered "Content.*" directories that no running process marks,
+    // but the newest by number, as full paths. Nothing counts as outdated
+    // when the process list cannot be read.
+    static QStringList GetOutdatedContentPaths();
+    // The same against a given process list; a list without this process is
+    // one that could not be read.
+    static QStringList GetOutdatedContentPaths(QList<uint32_t> const& runningProcesses);
+
+    // An item path is "local" or "local<remote"; the remote part is a full URL
+    // when it holds "://", otherwise it follows the base URL.
+    static QString GetLocalPart(QString const& itemPath);
+    // The full URL the path names, or empty when it is fetched below the base.
+    static QString GetFullRemoteUrl(QString const& itemPath);
+    static QString ConstructUrl(QString const& baseUrl, QString const& itemPath);
+    static QString ConstructLocalPath(QString const& baseFolder, QString const& itemPath);
+
+    // The name of the next numbered sub-directory: the last name with "0"
+    // appended ("0" for none), so text order is the order of creation.
+    static QString GenerateSubPath(QString const& folder);
+    // Sub-directory names in ascending text order (UTF-16 code units).
+    static QStringList GetOrderedSubPathsList(QString const& folder);
+};
+
+} // namespace Private
+} // namespace Update
+} // namespace Zorv

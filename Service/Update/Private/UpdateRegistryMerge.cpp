@@ -1,0 +1,101 @@
+#include "Service/Update/Private/UpdateRegistry.h"
+
+#include "Basis/System/Logger.h"
+
+namespace Zorv {
+namespace Update {
+namespace Private {
+
+namespace {
+
+// Versions count by their numbers only: 1.02 and 1.2 are the same, 1.2 is
+// older than 1.2.0.
+bool IsChanged(UpdateRegistry::Item const& before, UpdateRegistry::Item const& after)
+{
+    return before.type != after.type || before.hasVersion != after.hasVersion ||
+           (before.hasVersion && before.version.CompareTo(after.version) != 0) || before.md5 != after.md5;
+}
+
+// Whether the remote item replaces a local one of the same type.
+bool IsNewer(UpdateRegistry::Item const& local, UpdateRegistry::Item const& remote)
+{
+    if (local.hasVersion && remote.hasVersion)
+        return local.version.CompareTo(remote.version) < 0;
+    return local.md5 != remote.md5;
+}
+
+} // namespace
+
+QStringList UpdateRegistry::GetIdsToUpdate(UpdateRegistry const& remote) const
+{
+    QStringList selected;
+    QStringList heldBackUpdaters;
+    bool packageSelected = false;
+    for (auto entry = remote.items_.cbegin(); entry != remote.items_.cend(); ++entry)
+    {
+        QString const& id = entry.key();
+        Item const remoteItem = entry.value();
+        auto const local = items_.constFind(id);
+        bool select = false;
+        if (local == items_.constEnd())
+        {
+            if (remoteItem.type == ITEM_TYPE_Updater)
+                heldBackUpdaters.append(id);
+            else
+                select = true;
+        }
+        else if (local->type != remoteItem.type)
+            select = true;
+        else
+        {
+            switch (local->type)
+            {
+            case ITEM_TYPE_Package:
+            case ITEM_TYPE_Content:
+                select = IsNewer(local.value(), remoteItem);
+                break;
+            case ITEM_TYPE_Updater:
+                LOG_ERROR("UpdateRegistry: ITEM_TYPE_Updater found in the local registry");
+                ALARM_IF_UNEQUAL(false, true);
+                break;
+            default:
+                UNEXPECTED_SWITCH_VALUE(local->type);
+            }
+        }
+        if (select)
+        {
+            selected.append(id);
+            packageSelected = packageSelected || remoteItem.type == ITEM_TYPE_Package;
+        }
+    }
+    if (packageSelected)
+        selected.append(heldBackUpdaters);
+    return selected;
+}
+
+void UpdateRegistry::Merge(UpdateRegistry const& from, QStringList const& ids, QStringList* newIds,
+                           QStringList* changedIds)
+{
+    for (QString const& id : ids)
+    {
+        auto const source = from.items_.constFind(id);
+        if (source == from.items_.constEnd())
+        {
+            LOG_ERROR("UpdateRegistry: Merge error. Id is not in the registry from update");
+            continue;
+        }
+        auto const present = items_.constFind(id);
+        if (present == items_.constEnd())
+        {
+            if (newIds != nullptr)
+                newIds->append(id);
+        }
+        else if (changedIds != nullptr && IsChanged(present.value(), source.value()))
+            changedIds->append(id);
+        items_.insert(id, source.value());
+    }
+}
+
+} // namespace Private
+} // namespace Update
+} // namespace Zorv
