@@ -14,11 +14,12 @@ public:
     static QString GetUpdateServerUrl();
     static QString GetStatisticsServerUrl();
 
-    // This edition has no network-status and no threshold server.
-    static bool IsNetworkStatusServerSupported() { return false; }
-    static QString GetDefaultNetworkStatusServerUrl() { return QString(); }
-    static bool IsThresholdServerSupported() { return false; }
-    static QString GetThresholdServerUrl() { return QString(); }
+    // Settings, off and empty unless an installation or a test switches the
+    // network-status and threshold servers on.
+    static bool IsNetworkStatusServerSupported();
+    static QString GetDefaultNetworkStatusServerUrl();
+    static bool IsThresholdServerSupported();
+    static QString GetThresholdServerUrl();
 };
 
 } // namespace Zorv

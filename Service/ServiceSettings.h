@@ -22,7 +22,13 @@
     X(Get, uint32_t, UpdatePathID, "UpdatePathID", 4294967295u)                                            \
     X(Get, uint32_t, UpdateCheckIntervalAfterSuccess, "UpdateCheckIntervalAfterSuccess", 86400u)           \
     X(Get, uint32_t, UpdateCheckIntervalAfterFailure, "UpdateCheckIntervalAfterFailure", 10800u)           \
-    X(Get, uint32_t, UpdateCheckDelayMax, "UpdateCheckDelayMax", 21600u)
+    X(Get, uint32_t, UpdateCheckDelayMax, "UpdateCheckDelayMax", 21600u)                                   \
+    X(Is, bool, BaseStationStatusEnabled, "BaseStationStatusEnabled", false)                               \
+    X(Is, bool, NetworkStatusServerSupported, "NetworkStatusServerSupported", false)                       \
+    X(Get, QString, DefaultNetworkStatusServerUrl, "DefaultNetworkStatusServerUrl", QString())             \
+    X(Is, bool, ThresholdServerSupported, "ThresholdServerSupported", false)                               \
+    X(Get, QString, ThresholdServerUrl, "ThresholdServerUrl", QString())                                   \
+    X(Get, QString, TrustedServerCertificateFile, "TrustedServerCertificateFile", QString())
 
 // The same rows for keys that also have a setter Set<name>(value).
 #define ZORV_SERVICE_READ_WRITE_KEYS(X)                                                                    \

@@ -61,6 +61,10 @@ qint64 const Never = DateTime::MinValueSeconds;
 #define ZORV_STRING_RW(name, key)                                                                      \
     KeyCase{key, "string", [] { return QVariant(ServiceSettings::Get##name()); },                      \
             [] { ServiceSettings::Set##name("t=1\nü"); }, QVariant(QString()), QVariant(QString("t=1\nü"))}
+#define ZORV_STRING_R(name, key)                                                                       \
+    KeyCase{key, "string", [] { return QVariant(ServiceSettings::Get##name()); },                      \
+            [] { Settings::SetGlobalString(key, "https://127.0.0.1:1/"); }, QVariant(QString()),       \
+            QVariant(QString("https://127.0.0.1:1/"))}
 #define ZORV_TIME_RW(name, key)                                                                        \
     KeyCase{key, "qword", [] { return Seconds(ServiceSettings::Get##name()); },                        \
             [] { ServiceSettings::Set##name(SampleTime); }, QVariant(Never), Seconds(SampleTime)}
@@ -101,6 +105,12 @@ std::vector<KeyCase> AllKeys()
         ZORV_DWORD_R(UpdateCheckIntervalAfterFailure, "UpdateCheckIntervalAfterFailure", 10800),
         ZORV_DWORD_R(UpdateTriggersInterval, "UpdateTriggersInterval", 60),
         ZORV_DWORD_R(UpdateCheckDelayMax, "UpdateCheckDelayMax", 21600),
+        ZORV_BOOLEAN_R(BaseStationStatusEnabled, "BaseStationStatusEnabled", false),
+        ZORV_BOOLEAN_R(NetworkStatusServerSupported, "NetworkStatusServerSupported", false),
+        ZORV_STRING_R(DefaultNetworkStatusServerUrl, "DefaultNetworkStatusServerUrl"),
+        ZORV_BOOLEAN_R(ThresholdServerSupported, "ThresholdServerSupported", false),
+        ZORV_STRING_R(ThresholdServerUrl, "ThresholdServerUrl"),
+        ZORV_STRING_R(TrustedServerCertificateFile, "TrustedServerCertificateFile"),
         KeyCase{"NetworkStatusServerUpdateInterval", "dword",
                 [] { return QVariant(ServiceSettings::GetNetworkStatusServerUpdateInterval()); },
                 [] { ServiceSettings::SetNetworkStatusServerUpdateInterval(45); }, QVariant(300u), QVariant(45u)},
