@@ -4,15 +4,25 @@
 
 namespace Zorv {
 
+namespace {
+
+// A setting overrides the address the build passes.
+QString SettingOrBuilt(QString const& setting, QString const& built)
+{
+    return setting.isEmpty() ? built : setting;
+}
+
+} // namespace
+
 // The build passes the addresses (placeholders unless an operator build names its servers).
 QString ServerConfiguration::GetUpdateServerUrl()
 {
-    return QStringLiteral(VELANTA_UPDATE_SERVER_URL);
+    return SettingOrBuilt(ServiceSettings::GetUpdateServerUrl(), QStringLiteral(VELANTA_UPDATE_SERVER_URL));
 }
 
 QString ServerConfiguration::GetStatisticsServerUrl()
 {
-    return QStringLiteral(VELANTA_STATISTICS_SERVER_URL);
+    return SettingOrBuilt(ServiceSettings::GetStatisticsServerUrl(), QStringLiteral(VELANTA_STATISTICS_SERVER_URL));
 }
 
 bool ServerConfiguration::IsNetworkStatusServerSupported()

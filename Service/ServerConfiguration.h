@@ -10,7 +10,8 @@ class ServerConfiguration
 public:
     ServerConfiguration() = delete;
 
-    // Base addresses ending in "/"; the callers append their paths.
+    // Base addresses ending in "/"; the callers append their paths. The
+    // settings "UpdateServerUrl" and "StatisticsServerUrl" override the build's.
     static QString GetUpdateServerUrl();
     static QString GetStatisticsServerUrl();
 

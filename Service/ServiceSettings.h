@@ -28,7 +28,9 @@
     X(Get, QString, DefaultNetworkStatusServerUrl, "DefaultNetworkStatusServerUrl", QString())             \
     X(Is, bool, ThresholdServerSupported, "ThresholdServerSupported", false)                               \
     X(Get, QString, ThresholdServerUrl, "ThresholdServerUrl", QString())                                   \
-    X(Get, QString, TrustedServerCertificateFile, "TrustedServerCertificateFile", QString())
+    X(Get, QString, TrustedServerCertificateFile, "TrustedServerCertificateFile", QString())               \
+    X(Get, QString, UpdateServerUrl, "UpdateServerUrl", QString())                                         \
+    X(Get, QString, StatisticsServerUrl, "StatisticsServerUrl", QString())
 
 // The same rows for keys that also have a setter Set<name>(value).
 #define ZORV_SERVICE_READ_WRITE_KEYS(X)                                                                    \

@@ -170,6 +170,7 @@ TEST_F(ConnectionEntryActionsTest, TheConnectedTimeIsNowAfterConnectingAndTheDev
 
 TEST_F(ConnectionEntryActionsTest, WithAThresholdServerAConnectionRefreshesTheThresholdsAfterItsDelay)
 {
+    ServiceSettings::InitializeSettings();
     System::Settings::SetGlobalBoolean("ThresholdServerSupported", true);
     Testing::LogCapture log;
     StartWith(&ConnectionTimings::signalThresholdsDelay, 1);

@@ -111,6 +111,8 @@ std::vector<KeyCase> AllKeys()
         ZORV_BOOLEAN_R(ThresholdServerSupported, "ThresholdServerSupported", false),
         ZORV_STRING_R(ThresholdServerUrl, "ThresholdServerUrl"),
         ZORV_STRING_R(TrustedServerCertificateFile, "TrustedServerCertificateFile"),
+        ZORV_STRING_R(UpdateServerUrl, "UpdateServerUrl"),
+        ZORV_STRING_R(StatisticsServerUrl, "StatisticsServerUrl"),
         KeyCase{"NetworkStatusServerUpdateInterval", "dword",
                 [] { return QVariant(ServiceSettings::GetNetworkStatusServerUpdateInterval()); },
                 [] { ServiceSettings::SetNetworkStatusServerUpdateInterval(45); }, QVariant(300u), QVariant(45u)},
@@ -254,6 +256,16 @@ TEST_F(ServiceSettingsTest, FixedAnswersAndServerConfiguration)
     EXPECT_FALSE(ServerConfiguration::IsNetworkStatusServerSupported() || ServerConfiguration::IsThresholdServerSupported());
     EXPECT_TRUE(ServerConfiguration::GetDefaultNetworkStatusServerUrl().isEmpty());
     EXPECT_TRUE(ServerConfiguration::GetThresholdServerUrl().isEmpty());
+
+    // Tests and scripts/launch point the servers at 127.0.0.1.
+    Settings::SetGlobalString("StatisticsServerUrl", "https://127.0.0.1:9/");
+    Settings::SetGlobalString("UpdateServerUrl", "https://127.0.0.1:8/");
+    Settings::SetGlobalBoolean("ThresholdServerSupported", true);
+    Settings::SetGlobalString("ThresholdServerUrl", "https://127.0.0.1:7/");
+    EXPECT_EQ(ServerConfiguration::GetStatisticsServerUrl(), "https://127.0.0.1:9/");
+    EXPECT_EQ(ServerConfiguration::GetUpdateServerUrl(), "https://127.0.0.1:8/");
+    EXPECT_TRUE(ServerConfiguration::IsThresholdServerSupported());
+    EXPECT_EQ(ServerConfiguration::GetThresholdServerUrl(), "https://127.0.0.1:7/");
 }
 
 TEST_F(ServiceSettingsTest, ThresholdsRoundTripCappedUnderTheVendorAndModelKey)

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QStringList>
+#include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <pthread.h>
@@ -27,7 +29,8 @@ missing file answers 200 with an empty body):
         key=value lines such as bs_status=2, cinr_min_dl=12, update_interval=60
     GET .../thresholds/?vendorName=V&modelName=M      the threshold server:
         lines "OK", "SIGNAL_QUALITY=5", "SIGNAL_STRENGTH=-80"
-Anything else gets 404.
+Anything else gets 404; a request whose Host, Origin or Referer is not the
+server's own address gets 403.
 Options:
     --certificate PEM --key KEY   the server's identity (default: the build's
                                   development server certificate)
@@ -54,6 +57,24 @@ QByteArray PathOf(QByteArray const& target)
     QList<QByteArray> const segments = path.split('/');
     // "thresholds/" ends in an empty segment: the one before names it.
     return segments.last().isEmpty() && segments.size() > 1 ? segments.at(segments.size() - 2) : segments.last();
+}
+
+// No web page a browser shows may read or drive the server: a foreign Host,
+// Origin or Referer gets 403.
+bool IsFromOwnOrigin(HttpRequest const& request, int port)
+{
+    QByteArray const suffix = ":" + QByteArray::number(port);
+    QList<QByteArray> const origins = {"https://127.0.0.1" + suffix, "https://localhost" + suffix};
+    QByteArray const host = request.headers.value("host");
+    if (host != "127.0.0.1" + suffix && host != "localhost" + suffix)
+        return false;
+    QByteArray const origin = request.headers.value("origin");
+    if (request.headers.contains("origin") && !origins.contains(origin))
+        return false;
+    QByteArray const referer = request.headers.value("referer");
+    return !request.headers.contains("referer") ||
+           std::any_of(origins.begin(), origins.end(),
+                       [&referer](QByteArray const& own) { return referer == own || referer.startsWith(own + "/"); });
 }
 
 QByteArray ReadFileOrFail(QString const& path)
@@ -113,9 +134,12 @@ int main(int argc, char** argv)
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     QSslKey const privateKey(ReadFileOrFail(key), QSsl::Rsa);
+    std::atomic<int> port{0};
     LocalHttpsServer server(QSslCertificate(ReadFileOrFail(certificate)), privateKey, [&](HttpRequest const& request) {
         std::printf("FakeOperatorServer: %s %s\n", request.method.constData(), request.target.constData());
         std::fflush(stdout);
+        if (!IsFromOwnOrigin(request, port))
+            return HttpReply::Make(403);
         for (Endpoint const& endpoint : endpoints)
         {
             if (request.method == "GET" && PathOf(request.target) == endpoint.path)
@@ -123,6 +147,7 @@ int main(int argc, char** argv)
         }
         return HttpReply::Make(404);
     });
+    port = server.GetPort();
     std::printf("FakeOperatorServer: listening on %s\n", qPrintable(server.Url("/")));
     std::fflush(stdout);
     int received = 0;

@@ -21,6 +21,8 @@ QByteArray ReasonPhrase(int status)
         return "Found";
     case 401:
         return "Unauthorized";
+    case 403:
+        return "Forbidden";
     case 404:
         return "Not Found";
     case 500:
