@@ -69,7 +69,9 @@ TEST_F(ServiceMeterManagerTest, SignalQualityAndSpeedLevelTextsParseOnlyWhenWhol
         QVector<int32_t> thresholds;
         EXPECT_EQ(ServiceMeterManager::ParseSpeedLevelCsv(c.text, thresholds), c.parses) << c.text;
         if (c.parses)
+        {
             EXPECT_EQ(thresholds, c.speeds) << c.text;
+        }
     }
 }
 
