@@ -74,7 +74,8 @@ TEST(NetworkStatusProgramTest, AnLteCellOfTheOperatorIsReportedOnceAndItsLoadRea
     TestRoot root;
     ServiceSettings::InitializeSettings();
     QString const reply = root.GetPath() + "/status.txt";
-    WriteTestFile(reply, "bs_status=1\ncinr_min_dl=12\ncinr_max_dl=24\ndl_rr_util_rate_avg=40\nupdate_interval=3600\n");
+    WriteTestFile(reply, "bs_status=1\ncinr_min_dl=12\ncinr_max_dl=24\ndl_rr_util_rate_avg=40\nupdate_interval=3600\n"
+                         "cinr_table_version=3\n");
     QProcess server;
     server.setProcessChannelMode(QProcess::SeparateChannels);
     server.start(GetBuildBinaryDirectory() + "/FakeOperatorServer", {"--status-reply", reply});
@@ -135,6 +136,9 @@ TEST(NetworkStatusProgramTest, AnLteCellOfTheOperatorIsReportedOnceAndItsLoadRea
     EXPECT_TRUE(requests.first().contains("/bs_status?action=set_device_status&imei=356938035643809"));
     EXPECT_TRUE(requests.first().contains("&ecgi=250110012345&"));
     EXPECT_TRUE(requests.first().contains("&cinr_table_version=0&product_version=2.3.5.6606&os_name=Linux&"));
+    // The reply's service-meter data were stored under their version for the next request.
+    EXPECT_EQ(ServiceSettings::GetServiceMeterVersion("default"), 3u);
+    EXPECT_EQ(ServiceSettings::GetNetworkStatusServerUpdateInterval(), 3600u);
 }
 
 } // namespace NetworkStatusProgramTesting

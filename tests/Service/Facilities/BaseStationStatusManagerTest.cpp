@@ -7,6 +7,9 @@
 #include "tests/support/RunUntil.h"
 
 #include <QMutex>
+#include <atomic>
+#include <memory>
+#include <thread>
 #include <gtest/gtest.h>
 
 namespace BaseStationStatusManagerTesting {
@@ -364,18 +367,23 @@ TEST_F(BaseStationStatusManagerTest, PlainHttpAndEmptyAddressesAreNeverAsked)
 
 TEST_F(BaseStationStatusManagerTest, ShutdownWaitsForAStalledRequest)
 {
-    System::HttpTimeouts::Default = System::HttpTimeouts(300, 300, 300, 300);
     HttpReply stall;
     stall.ending = HttpReply::StallBeforeAnswer;
     Start({{"/a/", stall}});
     LogCapture log;
-    {
-        BaseStationStatusManager manager;
-        manager.Update(Modem(), Lte());
-        ASSERT_TRUE(Testing::RunUntil([this] { return RequestCount() == 1; }));
-        ServiceFacade::SetStopping(true);
-    }
-    // The request ended inside the destructor, on the client's time-out.
+    auto manager = std::make_unique<BaseStationStatusManager>();
+    manager->Update(Modem(), Lte());
+    ASSERT_TRUE(Testing::RunUntil([this] { return RequestCount() == 1; }));
+    ServiceFacade::SetStopping(true);
+    std::atomic<bool> destroyed{false};
+    std::thread stopping([&] {
+        manager.reset();
+        destroyed = true;
+    });
+    // The manager stays until its request ends, here when the server goes.
+    EXPECT_FALSE(destroyed);
+    server_.reset();
+    stopping.join();
     EXPECT_TRUE(log.ReadAll().contains("Number of fails = 1")) << log.ReadAll().toStdString();
 }
 
