@@ -39,6 +39,7 @@ class MainService : public System::Service
 {
 public:
     static char const* const SERVICE_ID;
+    static char const* const PRODUCT_VERSION;
     static char const* const MESSAGE_MANAGER_DATA_FILENAME;
     static char const* const NETWORK_PROFILE_MANAGER_DATA_FILENAME;
 

@@ -32,7 +32,6 @@ using System::CriticalSectionLock;
 namespace {
 
 char const* const BuildTag = "Master-173_6606_auto_VLT";
-char const* const ProductVersion = "2.3.5.6606";
 // Update items name the systems they are for.
 char const* const OperatingSystemName = "LINUX";
 
@@ -98,7 +97,7 @@ void MainService::SetTargetingParameters()
     parameters.Merge("os_version", System::Environment::GetOperatingSystemVersion().ToString());
     parameters.Merge("os_name", OperatingSystemName);
     parameters.Merge("os_bitness", System::Environment::Is64BitOperatingSystem ? "64" : "32");
-    parameters.Merge("product_version", ProductVersion);
+    parameters.Merge("product_version", PRODUCT_VERSION);
     for (char const* cached : {"cached_imsi", "cached_imei", "cached_iccid", "cached_mac"})
         parameters.Merge(cached, ServiceSettings::GetCachedTargetingParameter(cached));
     ServiceFacade::GetUpdatesManager()->SetTargetingParameters(parameters);

@@ -10,15 +10,17 @@ class ServerConfiguration
 public:
     ServerConfiguration() = delete;
 
-    // Base addresses ending in "/"; the callers append their paths.
+    // Base addresses ending in "/"; the callers append their paths. The
+    // settings "UpdateServerUrl" and "StatisticsServerUrl" override the build's.
     static QString GetUpdateServerUrl();
     static QString GetStatisticsServerUrl();
 
-    // This edition has no network-status and no threshold server.
-    static bool IsNetworkStatusServerSupported() { return false; }
-    static QString GetDefaultNetworkStatusServerUrl() { return QString(); }
-    static bool IsThresholdServerSupported() { return false; }
-    static QString GetThresholdServerUrl() { return QString(); }
+    // Settings, off and empty unless an installation or a test switches the
+    // network-status and threshold servers on.
+    static bool IsNetworkStatusServerSupported();
+    static QString GetDefaultNetworkStatusServerUrl();
+    static bool IsThresholdServerSupported();
+    static QString GetThresholdServerUrl();
 };
 
 } // namespace Zorv

@@ -85,6 +85,11 @@ void ServiceFacade::InitializeMessageManager()
 
 void ServiceFacade::Deinitialize()
 {
+    // Requests reach into the other managers and the facade: they end before any manager goes.
+    if (Facilities::BaseStationStatusManager* const stations = GetBaseStationStatusManager())
+        stations->StopRequests();
+    if (Facilities::SignalThresholdManager* const thresholds = GetSignalThresholdManager())
+        thresholds->StopDownloads();
     {
         CriticalSectionLock guard(syncRoot_);
         Delete(statisticsManager_);

@@ -23,7 +23,15 @@
     X(Get, QString, UpdateDownloadHosts, "UpdateDownloadHosts", QString())                                 \
     X(Get, uint32_t, UpdateCheckIntervalAfterSuccess, "UpdateCheckIntervalAfterSuccess", 86400u)           \
     X(Get, uint32_t, UpdateCheckIntervalAfterFailure, "UpdateCheckIntervalAfterFailure", 10800u)           \
-    X(Get, uint32_t, UpdateCheckDelayMax, "UpdateCheckDelayMax", 21600u)
+    X(Get, uint32_t, UpdateCheckDelayMax, "UpdateCheckDelayMax", 21600u)                                   \
+    X(Is, bool, BaseStationStatusEnabled, "BaseStationStatusEnabled", false)                               \
+    X(Is, bool, NetworkStatusServerSupported, "NetworkStatusServerSupported", false)                       \
+    X(Get, QString, DefaultNetworkStatusServerUrl, "DefaultNetworkStatusServerUrl", QString())             \
+    X(Is, bool, ThresholdServerSupported, "ThresholdServerSupported", false)                               \
+    X(Get, QString, ThresholdServerUrl, "ThresholdServerUrl", QString())                                   \
+    X(Get, QString, TrustedServerCertificateFile, "TrustedServerCertificateFile", QString())               \
+    X(Get, QString, UpdateServerUrl, "UpdateServerUrl", QString())                                         \
+    X(Get, QString, StatisticsServerUrl, "StatisticsServerUrl", QString())
 
 // The same rows for keys that also have a setter Set<name>(value).
 #define ZORV_SERVICE_READ_WRITE_KEYS(X)                                                                    \

@@ -23,6 +23,7 @@ int main(int argc, char* argv[])
         System::Assert::isEnabled_ = true;
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     System::HttpUtils::SetUserAgentVersion("Velanta Internet", "VLT2.3.5.6606");
+    System::HttpUtils::SetTrustedCertificateFile(ServiceSettings::GetTrustedServerCertificateFile());
     System::Logger* const log = System::Logger::GetInstance();
     log->SetFilename(System::Environment::GetGlobalLogsDirectory() + "/VelantaInternetService.log");
     log->SetMaxSize(2097152);

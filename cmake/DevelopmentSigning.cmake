@@ -22,7 +22,9 @@ set(VELANTA_RESERVED_CERTIFICATE ${VELANTA_SIGNING_DIR}/reserved.pem CACHE FILEP
 file(WRITE ${VELANTA_SIGNING_DIR}/extensions.cnf
   "[req]\ndistinguished_name=dn\n[dn]\n[ca]\nbasicConstraints=critical,CA:true\nkeyUsage=keyCertSign,cRLSign,digitalSignature\n"
   "subjectKeyIdentifier=hash\n[signer]\nbasicConstraints=CA:false\nkeyUsage=digitalSignature\n"
-  "subjectKeyIdentifier=hash\nauthorityKeyIdentifier=keyid\n")
+  "subjectKeyIdentifier=hash\nauthorityKeyIdentifier=keyid\n"
+  "[server]\nbasicConstraints=CA:false\nkeyUsage=digitalSignature,keyEncipherment\nextendedKeyUsage=serverAuth\n"
+  "subjectAltName=IP:127.0.0.1,DNS:localhost\nsubjectKeyIdentifier=hash\nauthorityKeyIdentifier=keyid\n")
 if(VELANTA_SIGNING_KEY STREQUAL "${VELANTA_SIGNING_DIR}/signer.key")
   add_custom_command(
     OUTPUT ${VELANTA_SIGNING_DIR}/root.pem ${VELANTA_SIGNING_DIR}/signer.key ${VELANTA_SIGNING_DIR}/signer.pem
@@ -37,6 +39,24 @@ if(VELANTA_SIGNING_KEY STREQUAL "${VELANTA_SIGNING_DIR}/signer.key")
     WORKING_DIRECTORY ${VELANTA_SIGNING_DIR}
     COMMENT "Generating the development signing key and certificate"
     VERBATIM)
+endif()
+# The fake operator servers' certificate for 127.0.0.1 and localhost, issued
+# by the development root; the programs trust it through the root's file.
+set(VELANTA_DEVELOPMENT_SERVER_KEY ${VELANTA_SIGNING_DIR}/server.key)
+set(VELANTA_DEVELOPMENT_SERVER_CERTIFICATE ${VELANTA_SIGNING_DIR}/server.pem)
+if(VELANTA_SIGNING_KEY STREQUAL "${VELANTA_SIGNING_DIR}/signer.key")
+  add_custom_command(
+    OUTPUT ${VELANTA_DEVELOPMENT_SERVER_KEY} ${VELANTA_DEVELOPMENT_SERVER_CERTIFICATE}
+    COMMAND ${OPENSSL_PROGRAM} genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 -out server.key
+    COMMAND ${OPENSSL_PROGRAM} req -new -key server.key -subj "/CN=localhost" -config extensions.cnf -out server.csr
+    COMMAND ${OPENSSL_PROGRAM} x509 -req -in server.csr -CA root.pem -CAkey root.key -CAcreateserial -days 3650
+            -extfile extensions.cnf -extensions server -out server.pem
+    DEPENDS ${VELANTA_SIGNING_DIR}/root.pem
+    WORKING_DIRECTORY ${VELANTA_SIGNING_DIR}
+    COMMENT "Generating the development server certificate"
+    VERBATIM)
+  add_custom_target(DevelopmentServerCertificate ALL
+    DEPENDS ${VELANTA_DEVELOPMENT_SERVER_KEY} ${VELANTA_DEVELOPMENT_SERVER_CERTIFICATE})
 endif()
 if(VELANTA_RESERVED_CERTIFICATE STREQUAL "${VELANTA_SIGNING_DIR}/reserved.pem")
   add_custom_command(

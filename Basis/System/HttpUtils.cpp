@@ -5,6 +5,7 @@
 #include "Basis/System/Private/HttpResolver.h"
 #include "Basis/System/StringBuilder.h"
 
+#include <QUrl>
 #include <limits>
 
 namespace Zorv {
@@ -128,6 +129,22 @@ void HttpUtils::SetUserAgentVersion(QString const& name, QString const& version)
 QString HttpUtils::GetUserAgent()
 {
     return HttpConnector::GetUserAgent();
+}
+
+void HttpUtils::SetTrustedCertificateFile(QString const& path)
+{
+    HttpConnector::SetTrustedCertificateFile(path);
+}
+
+QString HttpUtils::GetTrustedCertificateFile()
+{
+    return HttpConnector::GetTrustedCertificateFile();
+}
+
+bool HttpUtils::IsHttpsUrl(QString const& url)
+{
+    QUrl const parsed(url, QUrl::StrictMode);
+    return parsed.isValid() && parsed.scheme() == "https" && !parsed.host().isEmpty();
 }
 
 bool HttpUtils::IsResolvableHost(QString const& host)

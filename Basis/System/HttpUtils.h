@@ -57,6 +57,15 @@ public:
     static void SetUserAgentVersion(QString const& name, QString const& version);
     static QString GetUserAgent();
 
+    // A PEM file of the certificates that https servers are checked against,
+    // in place of the system's store; empty text: the system's store. The
+    // check itself is never switched off.
+    static void SetTrustedCertificateFile(QString const& path);
+    static QString GetTrustedCertificateFile();
+
+    // An absolute https address: the only kind that may carry identities or reports.
+    static bool IsHttpsUrl(QString const& url);
+
     static bool IsResolvableHost(QString const& host);
     // The first IPv4 address, or empty text.
     static QString ResolveHost(QString const& host);

@@ -1,5 +1,8 @@
 #include "tests/Service/ConnectionControlFixture.h"
 
+#include "Basis/System/Settings.h"
+#include "tests/support/RunUntil.h"
+
 #include <vector>
 
 namespace ConnectionControlTesting {
@@ -163,6 +166,18 @@ TEST_F(ConnectionEntryActionsTest, TheConnectedTimeIsNowAfterConnectingAndTheDev
         modem_->Report(Network::DEVICE_STATE_Ready);
         OnQueue([](MainService* service) { service->Invoker_SetState(Network::STATE_SoftwareOff); });
     }
+}
+
+TEST_F(ConnectionEntryActionsTest, WithAThresholdServerAConnectionRefreshesTheThresholdsAfterItsDelay)
+{
+    ServiceSettings::InitializeSettings();
+    System::Settings::SetGlobalBoolean("ThresholdServerSupported", true);
+    Testing::LogCapture log;
+    StartWith(&ConnectionTimings::signalThresholdsDelay, 1);
+    AdoptModem(Network::DEVICE_STATE_Connecting);
+    modem_->Report(Network::DEVICE_STATE_Connected);
+    EXPECT_TRUE(Testing::RunUntil(
+        [&log] { return log.ReadAll().contains("     SignalThresholdManager::DownloadSignalThresholds()"); }));
 }
 
 TEST_F(ConnectionEntryActionsTest, APasswordRequestSendsTheRemainingTries)

@@ -61,6 +61,10 @@ qint64 const Never = DateTime::MinValueSeconds;
 #define ZORV_STRING_RW(name, key)                                                                      \
     KeyCase{key, "string", [] { return QVariant(ServiceSettings::Get##name()); },                      \
             [] { ServiceSettings::Set##name("t=1\nü"); }, QVariant(QString()), QVariant(QString("t=1\nü"))}
+#define ZORV_STRING_R(name, key)                                                                       \
+    KeyCase{key, "string", [] { return QVariant(ServiceSettings::Get##name()); },                      \
+            [] { Settings::SetGlobalString(key, "https://127.0.0.1:1/"); }, QVariant(QString()),       \
+            QVariant(QString("https://127.0.0.1:1/"))}
 #define ZORV_TIME_RW(name, key)                                                                        \
     KeyCase{key, "qword", [] { return Seconds(ServiceSettings::Get##name()); },                        \
             [] { ServiceSettings::Set##name(SampleTime); }, QVariant(Never), Seconds(SampleTime)}
@@ -104,6 +108,14 @@ std::vector<KeyCase> AllKeys()
         ZORV_DWORD_R(UpdateCheckIntervalAfterFailure, "UpdateCheckIntervalAfterFailure", 10800),
         ZORV_DWORD_R(UpdateTriggersInterval, "UpdateTriggersInterval", 60),
         ZORV_DWORD_R(UpdateCheckDelayMax, "UpdateCheckDelayMax", 21600),
+        ZORV_BOOLEAN_R(BaseStationStatusEnabled, "BaseStationStatusEnabled", false),
+        ZORV_BOOLEAN_R(NetworkStatusServerSupported, "NetworkStatusServerSupported", false),
+        ZORV_STRING_R(DefaultNetworkStatusServerUrl, "DefaultNetworkStatusServerUrl"),
+        ZORV_BOOLEAN_R(ThresholdServerSupported, "ThresholdServerSupported", false),
+        ZORV_STRING_R(ThresholdServerUrl, "ThresholdServerUrl"),
+        ZORV_STRING_R(TrustedServerCertificateFile, "TrustedServerCertificateFile"),
+        ZORV_STRING_R(UpdateServerUrl, "UpdateServerUrl"),
+        ZORV_STRING_R(StatisticsServerUrl, "StatisticsServerUrl"),
         KeyCase{"NetworkStatusServerUpdateInterval", "dword",
                 [] { return QVariant(ServiceSettings::GetNetworkStatusServerUpdateInterval()); },
                 [] { ServiceSettings::SetNetworkStatusServerUpdateInterval(45); }, QVariant(300u), QVariant(45u)},
@@ -247,6 +259,16 @@ TEST_F(ServiceSettingsTest, FixedAnswersAndServerConfiguration)
     EXPECT_FALSE(ServerConfiguration::IsNetworkStatusServerSupported() || ServerConfiguration::IsThresholdServerSupported());
     EXPECT_TRUE(ServerConfiguration::GetDefaultNetworkStatusServerUrl().isEmpty());
     EXPECT_TRUE(ServerConfiguration::GetThresholdServerUrl().isEmpty());
+
+    // Tests and scripts/launch point the servers at 127.0.0.1.
+    Settings::SetGlobalString("StatisticsServerUrl", "https://127.0.0.1:9/");
+    Settings::SetGlobalString("UpdateServerUrl", "https://127.0.0.1:8/");
+    Settings::SetGlobalBoolean("ThresholdServerSupported", true);
+    Settings::SetGlobalString("ThresholdServerUrl", "https://127.0.0.1:7/");
+    EXPECT_EQ(ServerConfiguration::GetStatisticsServerUrl(), "https://127.0.0.1:9/");
+    EXPECT_EQ(ServerConfiguration::GetUpdateServerUrl(), "https://127.0.0.1:8/");
+    EXPECT_TRUE(ServerConfiguration::IsThresholdServerSupported());
+    EXPECT_EQ(ServerConfiguration::GetThresholdServerUrl(), "https://127.0.0.1:7/");
 }
 
 TEST_F(ServiceSettingsTest, ThresholdsRoundTripCappedUnderTheVendorAndModelKey)

@@ -159,7 +159,9 @@ TEST_F(TrafficCountersTest, TheDeviceStatusLogHasOneLineOfFourteenFieldsPerUpdat
     QStringList const first = lines[0].split(';');
     ASSERT_EQ(first.size(), 14);
     EXPECT_TRUE(first[0].startsWith("2026-05-05T10:00:00")) << qPrintable(first[0]);
-    EXPECT_EQ(first.mid(2), (QStringList{"BS-1", "20", "-70", "44", "0", "0", "0", "0", "0", "0", "True", "0"}));
+    // The service meter's estimate for quality 20 with the built-in tables: 17229793 x 0.2 x 0.916, level 4.
+    EXPECT_EQ(first.mid(2),
+              (QStringList{"BS-1", "20", "-70", "44", "0", "0", "0", "0", "3156498", "4", "False", "0"}));
     EXPECT_EQ(lines[1].split(';').value(5), "0.123457");
     // Without a signal to read there is no line.
     AdoptModem(Network::DEVICE_STATE_Absent);

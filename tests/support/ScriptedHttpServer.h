@@ -1,13 +1,10 @@
 #pragma once
 
-#include <QByteArray>
+#include "tools/ToolSupport/HttpScript.h"
+#include "tools/ToolSupport/LoopbackListener.h"
+
 #include <QList>
-#include <QMap>
-#include <QMutex>
 #include <QString>
-#include <atomic>
-#include <functional>
-#include <thread>
 
 namespace Zorv {
 namespace Testing {
@@ -17,38 +14,11 @@ namespace Testing {
 class ScriptedHttpServer
 {
 public:
-    struct Request
-    {
-        QByteArray method;
-        QByteArray target;
-        QMap<QByteArray, QByteArray> headers; // names in lower case
-        QByteArray body;
-    };
-
-    struct Reply
-    {
-        enum Ending
-        {
-            Complete,
-            StallBeforeAnswer, // accept and read the request, never answer
-            StallAfterPart,    // send the head and partBytes of the body, then stay silent
-            DropAfterPart,     // send the head and partBytes of the body, then close
-        };
-
-        // A status with its body; Content-Length is sent unless withLength is false.
-        static Reply Make(int status, QByteArray const& body = QByteArray(),
-                          QList<QByteArray> const& extraHeaders = {}, bool withLength = true);
-
-        QByteArray head;
-        QByteArray body;
-        Ending ending = Complete;
-        int partBytes = 0;
-    };
-
-    using Script = std::function<Reply(Request const&)>;
+    using Request = HttpRequest;
+    using Reply = HttpReply;
+    using Script = HttpScript;
 
     explicit ScriptedHttpServer(Script const& script);
-    ~ScriptedHttpServer();
     ScriptedHttpServer(ScriptedHttpServer const&) = delete;
     ScriptedHttpServer& operator=(ScriptedHttpServer const&) = delete;
 
@@ -56,17 +26,12 @@ public:
     QList<Request> GetRequests() const;
 
 private:
-    void Serve();
     void Answer(int connection);
-    void WaitForStop(int connection);
 
     Script script_;
-    int listener_;
-    int port_;
-    std::atomic<bool> stopping_;
-    mutable QMutex mutex_;
-    QList<Request> requests_;
-    std::thread thread_;
+    HttpRequestLog requests_;
+    // Last: it stops before the members its thread uses go.
+    LoopbackListener listener_;
 };
 
 } // namespace Testing

@@ -3,6 +3,7 @@
 #include "Basis/Communication/PipeProtocol.h"
 #include "Basis/Communication/RemoteInvoker.h"
 #include "Basis/Communication/SerializationException.h"
+#include "Basis/Network/BaseStationStatus.h"
 #include "Basis/Network/DeviceInfo.h"
 #include "Basis/Network/Message.h"
 #include "Basis/Network/NetworkProfile.h"
@@ -90,8 +91,20 @@ QString FakeAgentClient::ReadArgument(QChar letter, ProtocolMessage& message)
     {
         Network::NetworkStatistics value;
         Network::NetworkStatistics::Deserialize(message, value);
-        return "ip=" + Quoted(value.ipAddress) + " network=" + Quoted(value.networkName) +
-               " pinTries=" + QString::number(value.pinTriesRemained);
+        QString text = "ip=" + Quoted(value.ipAddress) + " network=" + Quoted(value.networkName) +
+                       " pinTries=" + QString::number(value.pinTriesRemained);
+        // The base station's load, once a network-status server reported other than the defaults.
+        Network::BaseStationStatus const defaults;
+        if (!value.hasNoServiceMeterData &&
+            (value.serviceMeterCinrMinDl != defaults.cinrMinDl || value.serviceMeterCinrMaxDl != defaults.cinrMaxDl ||
+             value.serviceMeterUtilRateDl != defaults.utilRateDl))
+        {
+            text += QString(" load=%1,%2,%3")
+                        .arg(value.serviceMeterCinrMinDl)
+                        .arg(value.serviceMeterCinrMaxDl)
+                        .arg(value.serviceMeterUtilRateDl);
+        }
+        return text;
     }
     case 'I':
     {

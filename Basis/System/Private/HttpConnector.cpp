@@ -10,6 +10,8 @@ namespace System {
 namespace Private {
 
 QString HttpConnector::userAgent_;
+QMutex HttpConnector::trustedCertificateFileLock_;
+QString HttpConnector::trustedCertificateFile_;
 
 namespace {
 
@@ -59,6 +61,13 @@ HttpConnector::HttpConnector(QString const& url, QByteArray const& body, HttpTim
     // Never a local file or another scheme curl knows, not even by a redirect.
     curl_easy_setopt(curl_, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    QByteArray const trusted = GetTrustedCertificateFile().toLocal8Bit();
+    if (!trusted.isEmpty())
+    {
+        // Only the named certificates: the system's folder of authorities is not consulted.
+        curl_easy_setopt(curl_, CURLOPT_CAINFO, trusted.constData());
+        curl_easy_setopt(curl_, CURLOPT_CAPATH, nullptr);
+    }
     curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, headers_);
     curl_easy_setopt(curl_, CURLOPT_BUFFERSIZE, 8192L);
     curl_easy_setopt(curl_, CURLOPT_HEADERFUNCTION, &HeaderCallback);
@@ -96,6 +105,18 @@ void HttpConnector::SetUserAgent(QString const& userAgent)
 QString HttpConnector::GetUserAgent()
 {
     return userAgent_;
+}
+
+void HttpConnector::SetTrustedCertificateFile(QString const& path)
+{
+    QMutexLocker lock(&trustedCertificateFileLock_);
+    trustedCertificateFile_ = path;
+}
+
+QString HttpConnector::GetTrustedCertificateFile()
+{
+    QMutexLocker lock(&trustedCertificateFileLock_);
+    return trustedCertificateFile_;
 }
 
 void HttpConnector::AddHeaderLine(QByteArray const& line)

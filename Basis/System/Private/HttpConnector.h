@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QMap>
+#include <QMutex>
 #include <QString>
 #include <cstdint>
 #include <exception>
@@ -35,6 +36,8 @@ public:
 
     static void SetUserAgent(QString const& userAgent);
     static QString GetUserAgent();
+    static void SetTrustedCertificateFile(QString const& path);
+    static QString GetTrustedCertificateFile();
 
 private:
     static size_t HeaderCallback(char* data, size_t size, size_t count, void* self);
@@ -63,6 +66,8 @@ private:
     std::exception_ptr failure_;
 
     static QString userAgent_;
+    static QMutex trustedCertificateFileLock_;
+    static QString trustedCertificateFile_;
 };
 
 } // namespace Private

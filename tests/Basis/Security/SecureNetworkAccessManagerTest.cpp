@@ -2,7 +2,7 @@
 
 #include "Basis/Plugin/InterfaceContainer.h"
 #include "Basis/Security/SecurityConfiguration.h"
-#include "tests/support/LocalHttpsServer.h"
+#include "tools/ToolSupport/LocalHttpsServer.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestPki.h"
 #include "tests/support/TestFiles.h"

@@ -2,12 +2,15 @@
 #include "Basis/System/RuntimePaths.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/ScriptedHttpServer.h"
+#include "tests/support/TestPki.h"
 #include "tests/support/TestRoot.h"
+#include "tools/ToolSupport/LocalHttpsServer.h"
 
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
 #include <atomic>
+#include <memory>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -328,4 +331,59 @@ TEST_F(HttpUtilsTest, OtherSchemesAreRefusedBeforeAnythingIsOpened)
     }
     download.join();
     EXPECT_FALSE(opened);
+}
+
+// With a trusted-certificate file, an https server must present a certificate
+// that file's authority issued, valid and for the address asked.
+TEST_F(HttpUtilsTest, HttpsServersAreCheckedAgainstTheTrustedCertificateFile)
+{
+    TestPki pki(root.GetPath() + "/pki");
+    pki.CreateRoot("operator");
+    pki.CreateRoot("stranger");
+    pki.CreateIssued("server", "operator", false);
+    pki.CreateIssued("expired", "operator", false, -30, -1);
+    auto const serve = [&pki](QString const& name) {
+        QFile key(pki.KeyPath(name));
+        key.open(QIODevice::ReadOnly);
+        return std::make_unique<LocalHttpsServer>(pki.Certificate(name), QSslKey(key.readAll(), QSsl::Rsa),
+                                                  QByteArray("hello"));
+    };
+    std::unique_ptr<LocalHttpsServer> const server = serve("server");
+    std::unique_ptr<LocalHttpsServer> const expired = serve("expired");
+    struct Case
+    {
+        char const* name;
+        QString trusted;
+        QString url;
+        bool accepted;
+    };
+    Case const cases[] = {
+        {"issued by the trusted root", pki.CertificatePath("operator"), server->Url("/x"), true},
+        {"another root", pki.CertificatePath("stranger"), server->Url("/x"), false},
+        {"expired", pki.CertificatePath("operator"), expired->Url("/x"), false},
+        {"the system's store", QString(), server->Url("/x"), false},
+    };
+    for (Case const& c : cases)
+    {
+        HttpUtils::SetTrustedCertificateFile(c.trusted);
+        try
+        {
+            EXPECT_EQ(HttpUtils::DownloadToString(c.url), "hello") << c.name;
+            EXPECT_TRUE(c.accepted) << c.name;
+        }
+        catch (HttpException const& e)
+        {
+            EXPECT_FALSE(c.accepted) << c.name << ": " << e.GetMessage().toStdString();
+            EXPECT_EQ(e.GetStatusCode(), -1) << c.name;
+        }
+    }
+    HttpUtils::SetTrustedCertificateFile(QString());
+}
+
+TEST(HttpUtilsHttpsUrlTest, OnlyAbsoluteHttpsAddressesCount)
+{
+    EXPECT_TRUE(HttpUtils::IsHttpsUrl("https://127.0.0.1:8443/status/"));
+    EXPECT_TRUE(HttpUtils::IsHttpsUrl("https://example.invalid"));
+    for (char const* url : {"", "http://127.0.0.1/", "HTTPS//x", "/bs_status", "ftp://x/", "https:///path", "https://"})
+        EXPECT_FALSE(HttpUtils::IsHttpsUrl(url)) << url;
 }

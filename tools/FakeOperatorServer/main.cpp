@@ -1,0 +1,156 @@
+// The operator's servers for tests and scripts/run: HTTPS on 127.0.0.1 with a
+// certificate of the development root, answering from reply files.
+#include "tools/ToolSupport/LocalHttpsServer.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QStringList>
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <pthread.h>
+#include <cstdio>
+
+using Zorv::Testing::HttpReply;
+using Zorv::Testing::HttpRequest;
+using Zorv::Testing::LocalHttpsServer;
+
+namespace {
+
+char const Usage[] = R"(usage: FakeOperatorServer [OPTION FILE]...
+
+Serves HTTPS on 127.0.0.1 at a free port and prints
+    FakeOperatorServer: listening on https://127.0.0.1:PORT/
+then one line "FakeOperatorServer: METHOD TARGET" per request, until SIGTERM
+or SIGINT. Endpoints, each answered from its file, read at every request (a
+missing file answers 200 with an empty body):
+    GET .../bs_status?action=set_device_status...   the network-status server:
+        key=value lines such as bs_status=2, cinr_min_dl=12, update_interval=60
+    GET .../thresholds/?vendorName=V&modelName=M      the threshold server:
+        lines "OK", "SIGNAL_QUALITY=5", "SIGNAL_STRENGTH=-80"
+Anything else gets 404; a request whose Host, Origin or Referer is not the
+server's own address gets 403.
+Options:
+    --certificate PEM --key KEY   the server's identity (default: the build's
+                                  development server certificate)
+    --status-reply FILE           the network-status reply
+    --thresholds-reply FILE       the threshold reply
+A bad argument is reported (exit code 2).
+)";
+
+struct Endpoint
+{
+    QByteArray path; // the last segment of the request's path
+    QString replyFile;
+};
+
+QByteArray ReadReply(QString const& file)
+{
+    QFile reply(file);
+    return !file.isEmpty() && reply.open(QIODevice::ReadOnly) ? reply.readAll() : QByteArray();
+}
+
+QByteArray PathOf(QByteArray const& target)
+{
+    QByteArray const path = target.left(target.indexOf('?') < 0 ? target.size() : target.indexOf('?'));
+    QList<QByteArray> const segments = path.split('/');
+    // "thresholds/" ends in an empty segment: the one before names it.
+    return segments.last().isEmpty() && segments.size() > 1 ? segments.at(segments.size() - 2) : segments.last();
+}
+
+// No web page a browser shows may read or drive the server: a foreign Host,
+// Origin or Referer gets 403.
+bool IsFromOwnOrigin(HttpRequest const& request, int port)
+{
+    QByteArray const suffix = ":" + QByteArray::number(port);
+    QList<QByteArray> const origins = {"https://127.0.0.1" + suffix, "https://localhost" + suffix};
+    QByteArray const host = request.headers.value("host");
+    if (host != "127.0.0.1" + suffix && host != "localhost" + suffix)
+        return false;
+    QByteArray const origin = request.headers.value("origin");
+    if (request.headers.contains("origin") && !origins.contains(origin))
+        return false;
+    QByteArray const referer = request.headers.value("referer");
+    return !request.headers.contains("referer") ||
+           std::any_of(origins.begin(), origins.end(),
+                       [&referer](QByteArray const& own) { return referer == own || referer.startsWith(own + "/"); });
+}
+
+QByteArray ReadFileOrFail(QString const& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+    {
+        std::fprintf(stderr, "FakeOperatorServer: cannot read %s\n", qPrintable(path));
+        std::exit(2);
+    }
+    return file.readAll();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    QStringList const arguments = application.arguments().mid(1);
+    if (arguments.contains("--help"))
+    {
+        std::fputs(Usage, stdout);
+        return 0;
+    }
+    QString certificate = VELANTA_DEVELOPMENT_SERVER_CERTIFICATE;
+    QString key = VELANTA_DEVELOPMENT_SERVER_KEY;
+    QList<Endpoint> endpoints = {{"bs_status", QString()}, {"thresholds", QString()}};
+    for (int i = 0; i < arguments.size(); i += 2)
+    {
+        QString const option = arguments.at(i);
+        if (i + 1 >= arguments.size())
+        {
+            std::fprintf(stderr, "FakeOperatorServer: %s needs a file\n%s", qPrintable(option), Usage);
+            return 2;
+        }
+        QString const value = arguments.at(i + 1);
+        if (option == "--certificate")
+            certificate = value;
+        else if (option == "--key")
+            key = value;
+        else if (option == "--status-reply")
+            endpoints[0].replyFile = value;
+        else if (option == "--thresholds-reply")
+            endpoints[1].replyFile = value;
+        else
+        {
+            std::fprintf(stderr, "FakeOperatorServer: unknown option %s\n%s", qPrintable(option), Usage);
+            return 2;
+        }
+    }
+
+    // Stopped by a signal taken here, so that the server thread ends cleanly.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    QSslKey const privateKey(ReadFileOrFail(key), QSsl::Rsa);
+    std::atomic<int> port{0};
+    LocalHttpsServer server(QSslCertificate(ReadFileOrFail(certificate)), privateKey, [&](HttpRequest const& request) {
+        std::printf("FakeOperatorServer: %s %s\n", request.method.constData(), request.target.constData());
+        std::fflush(stdout);
+        if (!IsFromOwnOrigin(request, port))
+            return HttpReply::Make(403);
+        for (Endpoint const& endpoint : endpoints)
+        {
+            if (request.method == "GET" && PathOf(request.target) == endpoint.path)
+                return HttpReply::Make(200, ReadReply(endpoint.replyFile));
+        }
+        return HttpReply::Make(404);
+    });
+    port = server.GetPort();
+    std::printf("FakeOperatorServer: listening on %s\n", qPrintable(server.Url("/")));
+    std::fflush(stdout);
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    return 0;
+}
