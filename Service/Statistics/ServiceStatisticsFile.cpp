@@ -34,10 +34,19 @@ System::Version FileVersion()
 
 void ServiceStatisticsManager::SerializeRawStatistics()
 {
-    CriticalSectionLock guard(lock_);
+    System::DateTime start;
+    System::DateTime end;
+    ServiceRawStatistics statistics;
+    {
+        // A shared copy: the lock is not held while the period is encoded and written.
+        CriticalSectionLock guard(lock_);
+        start = periodStart_;
+        end = periodEnd_;
+        statistics = rawStatistics_;
+    }
     ProtocolMessage message;
-    message << FileVersion() << periodStart_ << periodEnd_;
-    ServiceRawStatistics::Serialize(message, rawStatistics_);
+    message << FileVersion() << start << end;
+    ServiceRawStatistics::Serialize(message, statistics);
     QByteArray const payload = QByteArray::fromRawData(message.GetBuffer(), message.GetBufferLen());
     uchar checksum[ChecksumSize];
     qToLittleEndian<quint32>(StatisticsChecksum::Compute(payload), checksum);

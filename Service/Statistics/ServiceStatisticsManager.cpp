@@ -137,7 +137,6 @@ void ServiceStatisticsManager::Stop()
         connectionInfoInvoker_->Dispose(false);
     if (invoker_)
         invoker_->Dispose(false);
-    CriticalSectionLock guard(lock_);
     SerializeRawStatistics();
 }
 
@@ -205,7 +204,6 @@ int ServiceStatisticsManager::GetFlushInterval()
 
 void ServiceStatisticsManager::Invoker_BackupRawStatisticsTimerRoutine()
 {
-    CriticalSectionLock guard(lock_);
     SerializeRawStatistics();
 }
 

@@ -123,6 +123,8 @@ public:
     System::DateTime GetPeriodEnd() const;
 
     // Writes the period atomically, readable by root alone: it holds device identities.
+    // Only the statistics queue and the stop call it, so no two writes overlap; the
+    // lock is held just for taking a copy, so the measurements never wait for the disk.
     void SerializeRawStatistics();
     // Restores the period, or starts a new one (the old file kept aside when it is damaged).
     void DeserializeRawStatistics();
