@@ -1,26 +1,333 @@
 #include "Service/Statistics/ServiceStatisticsManager.h"
 
+#include "Basis/System/Environment.h"
+#include "Basis/System/IO/Directory.h"
+#include "Basis/System/IO/IOException.h"
+#include "Basis/System/IO/Path.h"
+#include "Basis/System/Logger.h"
+#include "Basis/System/Type.h"
+#include "Service/ServiceSettings.h"
+
 namespace Zorv {
 namespace Statistics {
 
 using System::CriticalSectionLock;
+using System::DateTime;
+using System::Delegate;
+using System::SingleThreadSynchronizeInvoke;
+using System::SynchronizeInvoke;
 
-void ServiceStatisticsManager::Start()
+namespace {
+
+int const UpdateInterval = 1000;
+// One report sending for a burst of address changes, once the link has settled.
+int const DefaultReportSendDelay = 30000;
+int reportSendDelay = DefaultReportSendDelay;
+// An hour at most, so that a crash never loses more than that.
+uint32_t const MaxFlushInterval = 3600000;
+int const DefaultFlushInterval = 30000;
+
+QString ClassName()
 {
-    CriticalSectionLock guard(lock_);
-    started_ = true;
+    return System::Type::GetShortName<ServiceStatisticsManager>();
 }
 
-void ServiceStatisticsManager::Stop()
+} // namespace
+
+QString const ServiceStatisticsManager::RAW_STATISTICS_FILE_NAME = "RawStatistics.bin";
+
+QString ServiceStatisticsManager::GetStatDir()
 {
-    CriticalSectionLock guard(lock_);
-    started_ = false;
+    return System::Environment::GetGlobalApplicationDataDirectory() + "/Velanta/Velanta Internet/Statistics";
+}
+
+QString ServiceStatisticsManager::GetRawStatisticsPath()
+{
+    return System::IO::Path::Combine(GetStatDir(), RAW_STATISTICS_FILE_NAME);
+}
+
+void ServiceStatisticsManager::SetReportSendDelay(int milliseconds)
+{
+    reportSendDelay = milliseconds > 0 ? milliseconds : DefaultReportSendDelay;
+}
+
+ServiceStatisticsManager::ServiceStatisticsManager()
+    : enabled_(ServiceSettings::IsStatisticsEnabled()),
+      updateTimerId_(0),
+      backupTimerId_(0),
+      sendTimerId_(0),
+      isPingPhase_(false),
+      pingCancelCount_(0),
+      pingCancelled_(System::EventHandle::CreateAutoResetEvent()),
+      lastUpdateTick_(0),
+      isPaused_(false),
+      isStarted_(false)
+{
+    DateTime const now = DateTime::Now();
+    for (DateTime& start : intervalStarts_)
+        start = now;
+}
+
+ServiceStatisticsManager::~ServiceStatisticsManager()
+{
+    // A manager that was never stopped still ends its threads before its members go.
+    if (connectionInfoInvoker_)
+        connectionInfoInvoker_->Dispose(false);
+    if (invoker_)
+        invoker_->Dispose(false);
 }
 
 bool ServiceStatisticsManager::IsStarted() const
 {
     CriticalSectionLock guard(lock_);
-    return started_;
+    return isStarted_;
+}
+
+void ServiceStatisticsManager::Start()
+{
+    invoker_.reset(new SingleThreadSynchronizeInvoke(ClassName() + "::Invoker"));
+    connectionInfoInvoker_.reset(new SingleThreadSynchronizeInvoke(ClassName() + "::ConnectionInfoInvoker"));
+    updateTimerId_ = invoker_->CreateTimer();
+    backupTimerId_ = invoker_->CreateTimer();
+    sendTimerId_ = invoker_->CreateTimer();
+    {
+        CriticalSectionLock guard(lock_);
+        QString const statDir = GetStatDir();
+        LOG_INFO("Statdir: " << statDir);
+        lastUpdateTick_ = System::Environment::GetTickCount();
+        if (!System::IO::Directory::Exists(statDir))
+        {
+            try
+            {
+                System::IO::Directory::Create(statDir, true);
+            }
+            catch (System::IO::IOException const& e)
+            {
+                LOG_ERROR(e.GetMessage());
+            }
+        }
+        DeserializeRawStatistics();
+        isStarted_ = true;
+    }
+    invoker_->InvokeEntry(new SynchronizeInvoke::ThreadMethodEntryTN<void>(
+        SynchronizeInvoke::Asynchronous, Delegate<void()>(this, &ServiceStatisticsManager::Invoker_Start)));
+}
+
+void ServiceStatisticsManager::Invoker_Start()
+{
+    LOG_INFO(ClassName() << "::Invoker_Start()");
+    StartPeriodicTimers(false);
+    ProcessReportStarted();
+    CriticalSectionLock guard(lock_);
+    TryCloseReport();
+}
+
+void ServiceStatisticsManager::Stop()
+{
+    LOG_INFO(ClassName() << "::Stop()");
+    {
+        CriticalSectionLock guard(lock_);
+        isStarted_ = false;
+    }
+    UpdateMainDeviceConnectionInfoNotConnected();
+    UpdateWifiDeviceConnectionInfoNotConnected();
+    UpdateFixedDeviceConnectionInfoNotConnected();
+    // The queues go before the last write, so that no routine changes the period after it.
+    if (connectionInfoInvoker_)
+        connectionInfoInvoker_->Dispose(false);
+    if (invoker_)
+        invoker_->Dispose(false);
+    SerializeRawStatistics();
+}
+
+void ServiceStatisticsManager::Pause()
+{
+    if (invoker_)
+        invoker_->InvokeNowOrSync(Delegate<void()>(this, &ServiceStatisticsManager::Invoker_Pause));
+}
+
+void ServiceStatisticsManager::Resume()
+{
+    if (invoker_)
+        invoker_->InvokeNowOrSync(Delegate<void()>(this, &ServiceStatisticsManager::Invoker_Resume));
+}
+
+void ServiceStatisticsManager::Invoker_Pause()
+{
+    {
+        CriticalSectionLock guard(lock_);
+        if (isPaused_)
+            return;
+        isPaused_ = true;
+    }
+    LOG_INFO(ClassName() << "::Invoker_Pause()");
+    StopPeriodicTimers();
+    invoker_->StopTimer(sendTimerId_);
+}
+
+void ServiceStatisticsManager::Invoker_Resume()
+{
+    {
+        CriticalSectionLock guard(lock_);
+        if (!isPaused_)
+            return;
+        isPaused_ = false;
+        // The paused time counts for no device.
+        lastUpdateTick_ = System::Environment::GetTickCount();
+    }
+    LOG_INFO(ClassName() << "::Invoker_Resume()");
+    StartPeriodicTimers(true);
+    ProcessGlobalIpAddressChanged();
+}
+
+void ServiceStatisticsManager::StartPeriodicTimers(bool runUpdateNow)
+{
+    invoker_->StartTimer(updateTimerId_,
+                         Delegate<void()>(this, &ServiceStatisticsManager::Invoker_UpdateStatisticsTimerRoutine),
+                         UpdateInterval, runUpdateNow);
+    invoker_->StartTimer(backupTimerId_,
+                         Delegate<void()>(this, &ServiceStatisticsManager::Invoker_BackupRawStatisticsTimerRoutine),
+                         GetFlushInterval(), false);
+}
+
+void ServiceStatisticsManager::StopPeriodicTimers()
+{
+    invoker_->StopTimer(updateTimerId_);
+    invoker_->StopTimer(backupTimerId_);
+}
+
+int ServiceStatisticsManager::GetFlushInterval()
+{
+    uint32_t const interval = ServiceSettings::GetRawStatisticsFlushInterval();
+    return interval >= 1 && interval <= MaxFlushInterval ? static_cast<int>(interval) : DefaultFlushInterval;
+}
+
+void ServiceStatisticsManager::Invoker_BackupRawStatisticsTimerRoutine()
+{
+    SerializeRawStatistics();
+}
+
+void ServiceStatisticsManager::ProcessGlobalIpAddressChanged()
+{
+    QSharedPointer<SingleThreadSynchronizeInvoke> const queue = invoker_;
+    if (queue)
+        queue->StartTimer(sendTimerId_,
+                          Delegate<void()>(this, &ServiceStatisticsManager::Invoker_SendStatisticsReportsTimerRoutine),
+                          reportSendDelay, false);
+}
+
+void ServiceStatisticsManager::Invoker_SendStatisticsReportsTimerRoutine()
+{
+    invoker_->StopTimer(sendTimerId_);
+    LOG_INFO(ClassName() << "::Invoker_SendStatisticsReportsTimerRoutine()");
+}
+
+void ServiceStatisticsManager::UpdateUserStatistics(QString const& userId, AgentRawStatistics const& statistics)
+{
+    if (userId.isEmpty())
+        return;
+    CriticalSectionLock guard(lock_);
+    rawStatistics_.Users[userId].Increase(statistics);
+}
+
+void ServiceStatisticsManager::ProcessScanningSucceeded(QString const& deviceId)
+{
+    if (deviceId.isEmpty())
+        return;
+    CriticalSectionLock guard(lock_);
+    ++rawStatistics_.Devices[deviceId].SucceededScanningsCount;
+}
+
+void ServiceStatisticsManager::ProcessScanningFailed(QString const& deviceId)
+{
+    if (deviceId.isEmpty())
+        return;
+    CriticalSectionLock guard(lock_);
+    ++rawStatistics_.Devices[deviceId].FailedScanningsCount;
+}
+
+namespace {
+
+NetworkEntry MakeNetworkEntry(QString const& bsid, Network::NETWORK_TECHNOLOGY technology, bool result,
+                              QString const& reason)
+{
+    NetworkEntry entry;
+    entry.NetworkTechnology = technology;
+    entry.Bsid = bsid;
+    entry.Timestamp = DateTime::Now();
+    entry.Result = result;
+    entry.Reason = reason;
+    return entry;
+}
+
+} // namespace
+
+void ServiceStatisticsManager::ProcessConnectionFailed(QString const& deviceId, QString const& bsid,
+                                                       QString const& reason, Network::NETWORK_TECHNOLOGY technology)
+{
+    if (deviceId.isEmpty())
+        return;
+    CriticalSectionLock guard(lock_);
+    DeviceRawStatistics& device = rawStatistics_.Devices[deviceId];
+    ++device.FailedConnectionsCount;
+    device.NetworkEntries.append(MakeNetworkEntry(bsid, technology, false, reason));
+}
+
+void ServiceStatisticsManager::ProcessConnected(QString const& deviceId, QString const& bsid,
+                                                Network::NETWORK_TECHNOLOGY technology)
+{
+    if (deviceId.isEmpty())
+        return;
+    CriticalSectionLock guard(lock_);
+    rawStatistics_.Devices[deviceId].NetworkEntries.append(MakeNetworkEntry(bsid, technology, true, QString()));
+}
+
+void ServiceStatisticsManager::UpdateDeviceInfo(Network::DeviceInfo const& info)
+{
+    QString const deviceId = info.GetDeviceId();
+    if (deviceId.isEmpty())
+        return;
+    CriticalSectionLock guard(lock_);
+    DeviceRawStatistics& device = rawStatistics_.Devices[deviceId];
+    device.NetworkTechnologies = static_cast<int>(info.supportedNetworkTechnologies);
+    device.ModelName = info.modelName;
+    device.DriverVersion = info.driverVersion;
+    device.FirmwareVersion = info.firmwareVersion;
+    device.IsEmulated = info.isEmulated;
+}
+
+void ServiceStatisticsManager::UpdateMainDeviceGateway(QString const& gateway)
+{
+    CriticalSectionLock guard(lock_);
+    mainDeviceGateway_ = gateway;
+}
+
+void ServiceStatisticsManager::ResetRawStatistics()
+{
+    CriticalSectionLock guard(lock_);
+    rawStatistics_.Clear();
+    UpdateMainDeviceConnectionInfoNotConnected();
+    UpdateWifiDeviceConnectionInfoNotConnected();
+    UpdateFixedDeviceConnectionInfoNotConnected();
+    ProcessReportStarted();
+}
+
+ServiceRawStatistics ServiceStatisticsManager::GetRawStatistics() const
+{
+    CriticalSectionLock guard(lock_);
+    return rawStatistics_;
+}
+
+DateTime ServiceStatisticsManager::GetPeriodStart() const
+{
+    CriticalSectionLock guard(lock_);
+    return periodStart_;
+}
+
+DateTime ServiceStatisticsManager::GetPeriodEnd() const
+{
+    CriticalSectionLock guard(lock_);
+    return periodEnd_;
 }
 
 } // namespace Statistics

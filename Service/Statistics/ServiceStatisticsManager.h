@@ -4,51 +4,195 @@
 #include "Basis/Network/NetworkStatistics.h"
 #include "Basis/Network/NetworkTechnology.h"
 #include "Basis/Statistics/AgentRawStatistics.h"
+#include "Basis/Statistics/ServiceRawStatistics.h"
 #include "Basis/System/DateTime.h"
 #include "Basis/System/EventHandle.h"
+#include "Basis/System/SingleThreadSynchronizeInvoke.h"
 #include "Basis/System/TimeSpan.h"
 
+#include <QSharedPointer>
 #include <QString>
 #include <QVariantMap>
+#include <QVector>
+#include <cstdint>
 
 namespace Zorv {
 namespace Statistics {
 
-// The service's statistics. Placeholder until the statistics subsystem
-// exists: it keeps its started flag and collects nothing.
+class GatewayPinger;
+
+// The service's raw statistics of one report period: the agents' usage
+// counters, per device its counts, connection events and time per state, and
+// per base station every stay measured in five-minute intervals with gateway
+// pings. The period lives in "RawStatistics.bin" across restarts.
+//
+// The measurements arrive once a second on the service's queue under the main
+// service's lock: they only touch memory. Files are written on the manager's
+// own queue, pings run on a second one.
 class ServiceStatisticsManager
 {
 public:
-    ServiceStatisticsManager() : started_(false) {}
+    enum DEVICE_GROUP
+    {
+        Main = 0,
+        Wifi = 1,
+        Fixed = 2
+    };
+    static int const DEVICE_GROUP_COUNT = 3;
+
+    // The stay a device group measures now.
+    struct BsidEntryKey
+    {
+        QString deviceId;
+        QString bsid;
+        QString ipAddress;
+        Network::NETWORK_TECHNOLOGY technology = Network::NETWORK_TECHNOLOGY(0);
+
+        bool operator==(BsidEntryKey const& other) const
+        {
+            return deviceId == other.deviceId && bsid == other.bsid && ipAddress == other.ipAddress &&
+                   technology == other.technology;
+        }
+    };
+
+    static QVector<unsigned short> const SPEED_BOUNDS;
+    static QVector<signed char> const SIGNAL_QUALITY_BOUNDS;
+    static QVector<short> const REFERENCE_SIGNAL_STRENGTH_BOUNDS;
+    static System::TimeSpan const MEASUREMENT_INTERVAL;
+    static System::TimeSpan const INTERVAL_10_SECONDS;
+    static QString const RAW_STATISTICS_FILE_NAME;
+    // The 16-bit speed lists saturate here (1/1024 Mbit/s) instead of wrapping.
+    static unsigned short const MAX_STORED_SPEED = 65535;
+
+    // Mbit/s in 1/1024 Mbit/s, the fraction dropped after the multiplication.
+    static unsigned short ToStoredSpeed(double megabits);
+    // The service meter's estimated speed in the same unit.
+    static unsigned short ToStoredEstimatedSpeed(int estimatedSpeed);
+
+    // The statistics folder, resolved at each call so that the run-time root is honoured.
+    static QString GetStatDir();
+    static QString GetRawStatisticsPath();
+    // The payload of a file behind its checksum, or empty when it is missing,
+    // too short, unreadable or its checksum does not match.
+    static QByteArray DeserializeChecksummedFile(QString const& path);
+
+    // Tests script the pings; null restores the system's.
+    static void SetGatewayPinger(GatewayPinger* pinger);
+    // Tests shorten the wait between an address change and the report sending; 0 restores it.
+    static void SetReportSendDelay(int milliseconds);
+
+    ServiceStatisticsManager();
+    ~ServiceStatisticsManager();
+    ServiceStatisticsManager(ServiceStatisticsManager const&) = delete;
+    ServiceStatisticsManager& operator=(ServiceStatisticsManager const&) = delete;
+
+    bool IsEnabled() const { return enabled_; }
+    bool IsStarted() const;
 
     void Start();
     void Stop();
-    bool IsStarted() const;
-    bool IsEnabled() const { return false; }
+    void Pause();
+    void Resume();
 
     static void ProcessUpdateStatisticsEvent(QString const&, QVariantMap const&) {}
-    void ProcessGlobalIpAddressChanged() {}
-    void AddMainDeviceServiceMeterDiscarding(QString const&, Network::NetworkStatistics const&,
-                                             System::DateTime const&, System::TimeSpan const&)
-    {
-    }
-    void ProcessConnected(QString const&, QString const&, Network::NETWORK_TECHNOLOGY) {}
-    void ProcessConnectionFailed(QString const&, QString const&, QString const&, Network::NETWORK_TECHNOLOGY) {}
-    void ProcessScanningFailed(QString const&) {}
-    void ProcessScanningSucceeded(QString const&) {}
-    void UpdateDeviceInfo(Network::DeviceInfo const&) {}
-    void UpdateMainDeviceConnectionInfoConnected(QString const&, Network::NetworkStatistics const&) {}
-    void UpdateWifiDeviceConnectionInfoConnected(QString const&, Network::NetworkStatistics const&) {}
-    void UpdateFixedDeviceConnectionInfoConnected(QString const&, Network::NetworkStatistics const&) {}
-    void UpdateMainDeviceConnectionInfoNotConnected() {}
-    void UpdateWifiDeviceConnectionInfoNotConnected() {}
-    void UpdateFixedDeviceConnectionInfoNotConnected() {}
-    void UpdateMainDeviceGateway(QString const&) {}
-    void UpdateUserStatistics(QString const&, AgentRawStatistics const&) {}
+    void ProcessGlobalIpAddressChanged();
+
+    void UpdateUserStatistics(QString const& userId, AgentRawStatistics const& statistics);
+    void ProcessScanningSucceeded(QString const& deviceId);
+    void ProcessScanningFailed(QString const& deviceId);
+    void ProcessConnectionFailed(QString const& deviceId, QString const& bsid, QString const& reason,
+                                 Network::NETWORK_TECHNOLOGY technology);
+    void ProcessConnected(QString const& deviceId, QString const& bsid, Network::NETWORK_TECHNOLOGY technology);
+    void UpdateDeviceInfo(Network::DeviceInfo const& info);
+    void UpdateMainDeviceGateway(QString const& gateway);
+    void AddMainDeviceServiceMeterDiscarding(QString const& deviceId, Network::NetworkStatistics const& statistics,
+                                             System::DateTime const& occurred, System::TimeSpan const& connectedTime);
+    void ResetRawStatistics();
+
+    void UpdateMainDeviceConnectionInfoConnected(QString const& deviceId, Network::NetworkStatistics const& statistics);
+    void UpdateWifiDeviceConnectionInfoConnected(QString const& deviceId, Network::NetworkStatistics const& statistics);
+    void UpdateFixedDeviceConnectionInfoConnected(QString const& deviceId,
+                                                  Network::NetworkStatistics const& statistics);
+    void UpdateMainDeviceConnectionInfoNotConnected();
+    void UpdateWifiDeviceConnectionInfoNotConnected();
+    void UpdateFixedDeviceConnectionInfoNotConnected();
+
+    // Copies taken under the lock, for the reports and for tests.
+    ServiceRawStatistics GetRawStatistics() const;
+    System::DateTime GetPeriodStart() const;
+    System::DateTime GetPeriodEnd() const;
+
+    // Writes the period atomically, readable by root alone: it holds device identities.
+    // Only the statistics queue and the stop call it, so no two writes overlap; the
+    // lock is held just for taking a copy, so the measurements never wait for the disk.
+    void SerializeRawStatistics();
+    // Restores the period, or starts a new one (the old file kept aside when it is damaged).
+    void DeserializeRawStatistics();
+    // The period around the time: from 06:00 local time to 06:00 the next day.
+    void CalculateReportTimes(System::DateTime const& time);
+    // Starts a new period when the clock has left the current one.
+    void TryCloseReport();
+    // Records the description of every initialised device.
+    void ProcessReportStarted();
+
+    // Routines of the statistics queue.
+    void Invoker_Start();
+    void Invoker_Pause();
+    void Invoker_Resume();
+    void Invoker_UpdateStatisticsTimerRoutine();
+    void Invoker_BackupRawStatisticsTimerRoutine();
+    void Invoker_SendStatisticsReportsTimerRoutine();
+    // Routines of the ping queue.
+    void ConnectionInfoInvoker_DoPings(QString deviceId, QString bsid, int entryCount, int intervalCount);
+    void ConnectionInfoInvoker_ResetPing();
 
 private:
+    void UpdateConnectionInfoConnected(DEVICE_GROUP group, QString const& deviceId,
+                                       Network::NetworkStatistics const& statistics);
+    void ProcessBsidEntryChange(DEVICE_GROUP group, BsidEntryKey const& key);
+    void StartNewMeasurementInterval(DEVICE_GROUP group, QString const& deviceId, QString const& bsid,
+                                     Network::NetworkStatistics const& statistics);
+    void ProcessMeasurement(DEVICE_GROUP group, QString const& deviceId, Network::NetworkStatistics const& statistics);
+    QList<BaseStationEntry>& EntriesOf(QString const& deviceId, QString const& bsid);
+
+    void StartPing(QString const& deviceId, QString const& bsid);
+    void StopPing();
+    // Adds an answer to the interval the series was started for; false when that interval is gone.
+    bool RecordPing(QString const& deviceId, QString const& bsid, int entryCount, int intervalCount, uint16_t rtt);
+    bool IsPingCancelled() const;
+
+    void StartNewPeriod();
+    void KeepRawStatisticsFileAside(QString const& path);
+    void StartPeriodicTimers(bool runUpdateNow);
+    void StopPeriodicTimers();
+    static int GetFlushInterval();
+    // The devices' counters by their state, for the gap since the last tick.
+    struct DeviceSnapshot;
+    static QList<DeviceSnapshot> TakeDeviceSnapshots();
+    void AddStateTime(QList<DeviceSnapshot> const& devices, uint32_t gap);
+
+    bool const enabled_;
+    QSharedPointer<System::SingleThreadSynchronizeInvoke> invoker_;
     mutable System::CriticalSection lock_;
-    bool started_;
+    QSharedPointer<System::SingleThreadSynchronizeInvoke> connectionInfoInvoker_;
+    unsigned int updateTimerId_;
+    unsigned int backupTimerId_;
+    unsigned int sendTimerId_;
+    QString mainDeviceGateway_;
+    BsidEntryKey currentKeys_[DEVICE_GROUP_COUNT];
+    System::DateTime intervalStarts_[DEVICE_GROUP_COUNT];
+    System::DateTime downloadSampleWindowStart_;
+    System::DateTime uploadSampleWindowStart_;
+    bool isPingPhase_;
+    uint16_t pingCancelCount_;
+    // Set with each stop, so that a series does not sit out its pause.
+    System::EventHandle pingCancelled_;
+    ServiceRawStatistics rawStatistics_;
+    System::DateTime periodStart_;
+    System::DateTime periodEnd_;
+    uint32_t lastUpdateTick_;
+    bool isPaused_;
+    bool isStarted_;
 };
 
 } // namespace Statistics

@@ -10,11 +10,13 @@
 #include "Basis/Statistics/AgentRawStatistics.h"
 #include "Basis/System/DateTime.h"
 #include "ModemLink/Network/NetworkProfileManager.h"
+#include "Service/Statistics/ServiceStatisticsManager.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/WireBytes.h"
 
 #include <QMap>
 #include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -146,8 +148,12 @@ TEST_F(AgentCatalogueTest, EveryIncomingNameIsDecodedFromItsBytesAndAnsweredBare
         {"RestartService", {}, &Nothing},
         {"StopService", {}, &Nothing},
         {"DisableConflictingServices", {}, &Nothing},
+        // Filed under the peer's uid, not under anything the agent claims.
         {"UpdateAgentStatistics", CatalogueBytes([](ProtocolMessage& m) { m << Statistics::AgentRawStatistics(); }),
-         &Nothing},
+         [](QList<AgentPipeFrame> const&) {
+             EXPECT_EQ(ServiceFacade::GetStatisticsManager()->GetRawStatistics().Users.keys(),
+                       QList<QString>{QString::number(::getuid())});
+         }},
         {"CheckForUpdate", {}, &Nothing},
         {"SetSilentUpdate", WireBytes().Bool(false), settingIs(&ServiceSettings::IsSilentUpdate, false)},
         {"SetPreferWifi", WireBytes().Bool(true), settingIs(&ServiceSettings::IsPreferWifi, true)},

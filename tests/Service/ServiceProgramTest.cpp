@@ -10,10 +10,12 @@
 #include "Service/MainService.h"
 #include "Service/ServiceContent.h"
 #include "Service/ServiceSettings.h"
+#include "Service/Statistics/ServiceStatisticsManager.h"
 #include "tests/support/ForkedChild.h"
 #include "tests/support/ProgramsForNobody.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/RawPipePeer.h"
+#include "tests/support/RunUntil.h"
 #include "tests/support/TestRoot.h"
 
 #include <QDir>
@@ -414,10 +416,32 @@ TEST_F(ServiceProgramTest, TheLaunchScriptRunsTheServiceWithTheEmulatorUntilSigt
     EXPECT_TRUE(ReadLog().trimmed().endsWith(ServiceProgramStopped));
 }
 
+// The raw statistics the service has flushed so far.
+Statistics::ServiceRawStatistics FlushedRawStatistics()
+{
+    Statistics::ServiceStatisticsManager reader;
+    if (QFile::exists(Statistics::ServiceStatisticsManager::GetRawStatisticsPath()))
+        reader.DeserializeRawStatistics();
+    return reader.GetRawStatistics();
+}
+
+// A device record with connected time and a stay on a base station.
+bool HasConnectedStay(Statistics::ServiceRawStatistics const& statistics)
+{
+    for (Statistics::DeviceRawStatistics const& device : statistics.Devices)
+    {
+        if (device.ConnectedMilliseconds > 0 && !device.BaseStations.isEmpty())
+            return true;
+    }
+    return false;
+}
+
 // The whole road on the launch path: the emulated modem asks for its PIN, the
-// agent enters it, the modem finds its network and connects; Ctrl-C ends all.
+// agent enters it, the modem finds its network and connects; the statistics
+// record the connection; Ctrl-C ends all.
 TEST_F(ServiceProgramTest, AnAgentGoesFromThePinToConnectedOnTheEmulatedModem)
 {
+    System::Settings::SetGlobalDword("RawStatisticsFlushInterval", 200);
     QProcess launcher;
     launcher.setProcessChannelMode(QProcess::MergedChannels);
     launcher.start(VELANTA_SOURCE_DIR "/scripts/launch", {GetBuildBinaryDirectory(), root_.GetPath(), "emulator", "service"});
@@ -437,6 +461,7 @@ TEST_F(ServiceProgramTest, AnAgentGoesFromThePinToConnectedOnTheEmulatedModem)
     ASSERT_GE(connected, 2) << qPrintable(agent);
     EXPECT_TRUE(calls[connected - 2].startsWith("SetConnectedTime(")) << qPrintable(agent);
     EXPECT_TRUE(calls[connected - 1].startsWith("SetNetworkStatisticsMain(ip=\"10.")) << qPrintable(agent);
+    EXPECT_TRUE(Testing::RunUntil([] { return HasConnectedStay(FlushedRawStatistics()); }));
     ::kill(static_cast<pid_t>(launcher.processId()), SIGINT);
     ASSERT_TRUE(launcher.waitForFinished(120000));
     QString const output = QString::fromUtf8(launcher.readAll());

@@ -1,0 +1,135 @@
+#include "tests/Service/Statistics/StatisticsFixture.h"
+
+#include <QElapsedTimer>
+
+namespace StatisticsTesting {
+
+namespace {
+
+using Statistics::AgentRawStatistics;
+using Statistics::DeviceRawStatistics;
+using Statistics::NetworkEntry;
+
+class ServiceStatisticsManagerTest : public StatisticsFixture
+{
+protected:
+    DeviceRawStatistics Device(QString const& id) const { return manager_->GetRawStatistics().Devices.value(id); }
+
+    int SendLines() const { return log_.ReadAll().count("::Invoker_SendStatisticsReportsTimerRoutine()"); }
+};
+
+AgentRawStatistics Usage(QString const& language, int scans)
+{
+    AgentRawStatistics usage;
+    usage.UserInstallationId = "installation";
+    usage.CurrentLanguage = language;
+    usage.ButtonClicks_MainWindow_Scan = scans;
+    return usage;
+}
+
+} // namespace
+
+TEST_F(ServiceStatisticsManagerTest, EventsChangeTheRecordTheyName)
+{
+    Started();
+    manager_->ProcessScanningSucceeded("modem");
+    manager_->ProcessScanningSucceeded("modem");
+    manager_->ProcessScanningFailed("modem");
+    manager_->ProcessConnected("modem", "0A", Network::NETWORK_TECHNOLOGY_Lte);
+    manager_->ProcessConnectionFailed("other", "0B", "no carrier", Network::NETWORK_TECHNOLOGY_3g);
+    manager_->UpdateUserStatistics("1000", Usage("en", 2));
+    manager_->UpdateUserStatistics("1000", Usage("de", 3));
+    Network::DeviceInfo info;
+    info.supportedNetworkTechnologies = Network::NETWORK_TECHNOLOGY_Ethernet;
+    info.macAddress = "00:11:22:33:44:55";
+    info.modelName = "Stick";
+    info.driverVersion = "1.2";
+    info.firmwareVersion = "3.4";
+    info.isEmulated = true;
+    manager_->UpdateDeviceInfo(info);
+
+    DeviceRawStatistics const modem = Device("modem");
+    EXPECT_EQ(modem.SucceededScanningsCount, 2);
+    EXPECT_EQ(modem.FailedScanningsCount, 1);
+    EXPECT_EQ(modem.FailedConnectionsCount, 0);
+    ASSERT_EQ(modem.NetworkEntries.size(), 1);
+    EXPECT_TRUE(modem.NetworkEntries[0].Result);
+    EXPECT_EQ(modem.NetworkEntries[0].Bsid, "0A");
+    EXPECT_EQ(modem.NetworkEntries[0].Timestamp, System::DateTime::Now());
+    EXPECT_TRUE(modem.NetworkEntries[0].Reason.isEmpty());
+
+    DeviceRawStatistics const other = Device("other");
+    EXPECT_EQ(other.FailedConnectionsCount, 1);
+    ASSERT_EQ(other.NetworkEntries.size(), 1);
+    EXPECT_FALSE(other.NetworkEntries[0].Result);
+    EXPECT_EQ(other.NetworkEntries[0].Reason, "no carrier");
+    EXPECT_EQ(other.NetworkEntries[0].NetworkTechnology, Network::NETWORK_TECHNOLOGY_3g);
+
+    AgentRawStatistics const user = manager_->GetRawStatistics().Users.value("1000");
+    EXPECT_EQ(user.ButtonClicks_MainWindow_Scan, 5);
+    EXPECT_EQ(user.CurrentLanguage, "de");
+
+    DeviceRawStatistics const stick = Device("00:11:22:33:44:55");
+    EXPECT_EQ(stick.ModelName, "Stick");
+    EXPECT_EQ(stick.DriverVersion, "1.2");
+    EXPECT_EQ(stick.FirmwareVersion, "3.4");
+    EXPECT_TRUE(stick.IsEmulated);
+    EXPECT_EQ(stick.NetworkTechnologies, int(Network::NETWORK_TECHNOLOGY_Ethernet));
+}
+
+TEST_F(ServiceStatisticsManagerTest, EmptyIdsCreateNoRecord)
+{
+    Started();
+    ServiceRawStatistics const before = manager_->GetRawStatistics();
+    manager_->ProcessScanningSucceeded("");
+    manager_->ProcessScanningFailed("");
+    manager_->ProcessConnected("", "0A", Network::NETWORK_TECHNOLOGY_Lte);
+    manager_->ProcessConnectionFailed("", "0A", "x", Network::NETWORK_TECHNOLOGY_Lte);
+    manager_->UpdateUserStatistics("", Usage("en", 1));
+    manager_->UpdateDeviceInfo(Network::DeviceInfo());
+    manager_->UpdateMainDeviceConnectionInfoConnected("", Link());
+    manager_->UpdateFixedDeviceConnectionInfoConnected("", Link());
+    EXPECT_TRUE(manager_->GetRawStatistics().Devices.isEmpty());
+    EXPECT_TRUE(manager_->GetRawStatistics().Users.isEmpty());
+}
+
+TEST_F(ServiceStatisticsManagerTest, SwitchedOffStatisticsStillKeepTheDeviceData)
+{
+    System::Settings::SetGlobalBoolean("STCEnabled", false);
+    ServiceStatisticsManager& manager = Started();
+    EXPECT_FALSE(manager.IsEnabled());
+    manager.ProcessScanningFailed("modem");
+    manager.UpdateFixedDeviceConnectionInfoConnected("modem", Link());
+    manager.Stop();
+
+    ServiceStatisticsManager reader;
+    reader.DeserializeRawStatistics();
+    EXPECT_EQ(reader.GetRawStatistics().Devices.value("modem").FailedScanningsCount, 1);
+    EXPECT_EQ(reader.GetRawStatistics().Devices.value("modem").BaseStations.size(), 1);
+    System::Settings::SetGlobalBoolean("STCEnabled", true);
+    EXPECT_TRUE(ServiceStatisticsManager().IsEnabled());
+}
+
+TEST_F(ServiceStatisticsManagerTest, ABurstOfAddressChangesSendsOnceAfterTheLast)
+{
+    int const delay = 1000;
+    ServiceStatisticsManager::SetReportSendDelay(delay);
+    Started();
+    manager_->ProcessGlobalIpAddressChanged();
+    // The second change comes well within the first one's wait.
+    QElapsedTimer sinceFirst;
+    sinceFirst.start();
+    ASSERT_TRUE(Testing::RunUntil([&] { return sinceFirst.elapsed() >= delay / 2; }));
+    EXPECT_EQ(SendLines(), 0);
+    manager_->ProcessGlobalIpAddressChanged();
+    QElapsedTimer sinceSecond;
+    sinceSecond.start();
+    ASSERT_TRUE(Testing::RunUntil([&] { return SendLines() > 0; }));
+    // Coarse timers may fire 5 % early; the first arming would have fired at half the delay.
+    EXPECT_GE(sinceSecond.elapsed(), delay * 9 / 10);
+    // No second sending follows: the timer fires once per arming.
+    ASSERT_TRUE(Testing::RunUntil([&] { return sinceSecond.elapsed() >= 2 * delay; }));
+    EXPECT_EQ(SendLines(), 1);
+}
+
+} // namespace StatisticsTesting
