@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Basis/Network/DeviceConnectionMode.h"
 #include "Basis/Network/DeviceModel.h"
 #include "Basis/System/DateTime.h"
 #include "Basis/Update/UpdateResult.h"
@@ -22,7 +23,10 @@
     X(Get, uint32_t, UpdatePathID, "UpdatePathID", 4294967295u)                                            \
     X(Get, uint32_t, UpdateCheckIntervalAfterSuccess, "UpdateCheckIntervalAfterSuccess", 86400u)           \
     X(Get, uint32_t, UpdateCheckIntervalAfterFailure, "UpdateCheckIntervalAfterFailure", 10800u)           \
-    X(Get, uint32_t, UpdateCheckDelayMax, "UpdateCheckDelayMax", 21600u)
+    X(Get, uint32_t, UpdateCheckDelayMax, "UpdateCheckDelayMax", 21600u)                                   \
+    X(Get, uint32_t, BalanceReplyTimeLimit, "BalanceReplyTimeLimit", 60u)                                  \
+    X(Get, uint32_t, BalanceSmsWaitTimeLimit, "BalanceSmsWaitTimeLimit", 600u)                             \
+    X(Get, uint32_t, ConnectionModeChangeTimeLimit, "ConnectionModeChangeTimeLimit", 120u)
 
 // The same rows for keys that also have a setter Set<name>(value).
 #define ZORV_SERVICE_READ_WRITE_KEYS(X)                                                                    \
@@ -133,6 +137,10 @@ public:
     static void SetPhoneNumber(QString const& imsi, QString const& number);
     static System::DateTime GetPhoneNumberLastUpdateTime(QString const& imsi);
     static void SetPhoneNumberLastUpdateTime(QString const& imsi, System::DateTime const& time);
+    // Section "SavedConnectionModePreferences": a preference to give back to the device of the id.
+    static Network::DEVICE_CONNECTION_MODE_PREFERENCE GetSavedConnectionModePreference(QString const& deviceId);
+    static void SetSavedConnectionModePreference(QString const& deviceId,
+                                                 Network::DEVICE_CONNECTION_MODE_PREFERENCE preference);
     // Section "TargetingCache": "cached_imsi", "cached_imei", "cached_iccid", "cached_mac", "cached_short_device_id".
     static QString GetCachedTargetingParameter(QString const& name);
     static void SetCachedTargetingParameter(QString const& name, QString const& value);

@@ -34,6 +34,7 @@ QHash<QString, QString> const& Signatures()
         {"SetDeviceName", "s"},          {"SetDeviceCapabilities", "bbbbbb"},
         {"SetSettings", "bbbb"},         {"SetInstallationIds", "ss"},
         {"SetPhoneNumber", "s"},         {"SetState", "i"},
+        {"SetBalance", "sD"},
         {"SetWifiState", "i"},           {"SetFixedState", "i"},
         {"NotifyNetworkProfileActivated", "s"}, {"ProcessNetworkMessageRemoved", "s"},
         {"SetSupportedDevicePaths", "L"}, {"InstallUpdate", "ssb"},
