@@ -55,7 +55,8 @@ inline QString const Imsi = "250991234567890";
 
 // A manager of its own on the service's real device manager, message store
 // and agent pipe; the serial-modem kind is a scripted device of network
-// 250 99, the Wi-Fi kind another. One agent listens on the real pipe.
+// 250 99; a second main kind and a Wi-Fi kind stay beside it. One agent
+// listens on the real pipe.
 class BalanceManagerFixture : public ::testing::Test
 {
 protected:
@@ -63,7 +64,7 @@ protected:
     {
         System::DateTime::SetNowSource(&ClockNow);
         System::Environment::SetTickCountSource(&ClockTicks);
-        for (DEVICE_KIND kind : {Network::DEVICE_KIND_ComPort, Network::DEVICE_KIND_Airport})
+        for (DEVICE_KIND kind : {Network::DEVICE_KIND_ComPort, Network::DEVICE_KIND_Vad, Network::DEVICE_KIND_Airport})
             ScriptedDevice::RegisterKind(kind);
         ServiceSettings::InitializeSettings();
         ServiceFacade::Initialize();
@@ -76,6 +77,7 @@ protected:
         Communication::AgentProxy::StartListening();
         modem_ = ScriptedDevice::Of(*devices_, Network::DEVICE_KIND_ComPort);
         wifi_ = ScriptedDevice::Of(*devices_, Network::DEVICE_KIND_Airport);
+        second_ = ScriptedDevice::Of(*devices_, Network::DEVICE_KIND_Vad);
         modem_->supports3gpp = true;
         modem_->recordRaw = true;
         SetImsi(Imsi);
@@ -95,7 +97,7 @@ protected:
         MainService::GetInstance()->UnsubscribeManagerEvents();
         devices_->Stop();
         ServiceFacade::Deinitialize();
-        for (DEVICE_KIND kind : {Network::DEVICE_KIND_ComPort, Network::DEVICE_KIND_Airport})
+        for (DEVICE_KIND kind : {Network::DEVICE_KIND_ComPort, Network::DEVICE_KIND_Vad, Network::DEVICE_KIND_Airport})
             Network::DeviceManager::SetDeviceFactory(kind, nullptr);
         System::Environment::SetTickCountSource(nullptr);
         System::DateTime::SetNowSource(nullptr);
@@ -148,8 +150,8 @@ protected:
     {
         for (int round = 0; round < 3; ++round)
         {
-            modem_->Drain();
-            wifi_->Drain();
+            for (ScriptedDevice* device : {modem_, second_, wifi_})
+                device->Drain();
         }
     }
 
@@ -230,6 +232,7 @@ protected:
     Network::DeviceManager* devices_ = nullptr;
     ScriptedDevice* modem_ = nullptr;
     ScriptedDevice* wifi_ = nullptr;
+    ScriptedDevice* second_ = nullptr;
     std::unique_ptr<BalanceManager> manager_;
     QString agentText_;
     QTextStream agentOutput_{&agentText_};
