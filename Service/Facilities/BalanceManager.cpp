@@ -181,7 +181,7 @@ void BalanceManager::RefreshBalance(bool isManual, int attempts)
         return;
     }
     if (BeginRequest(isBalanceRequestInProgress_, balanceReplyDeadline_, balanceAttemptsLeft_, attempts,
-                     "RefreshBalance"))
+                     "RefreshBalance", isMsisdnRequestInProgress_, isBalanceRequestDeferred_))
         SendUssd(device, request, BALANCE_MANAGER_REQUEST_BALANCE_LABEL);
 }
 
@@ -216,12 +216,12 @@ void BalanceManager::RefreshMsisdn(int attempts)
         return;
     }
     if (BeginRequest(isMsisdnRequestInProgress_, msisdnReplyDeadline_, msisdnAttemptsLeft_, attempts,
-                     "RefreshMsisdn"))
+                     "RefreshMsisdn", isBalanceRequestInProgress_, isMsisdnRequestDeferred_))
         SendUssd(device, network.msisdnRequest, BALANCE_MANAGER_REQUEST_MSISDN_LABEL);
 }
 
 bool BalanceManager::BeginRequest(bool& inProgress, uint32_t& replyDeadline, int32_t& attemptsLeft, int attempts,
-                                  char const* caller)
+                                  char const* caller, bool const& otherInProgress, bool& deferred)
 {
     uint32_t const deadline = DeadlineAfter(ServiceSettings::GetBalanceReplyTimeLimit());
     CriticalSectionLock guard(lock_);
@@ -230,6 +230,13 @@ bool BalanceManager::BeginRequest(bool& inProgress, uint32_t& replyDeadline, int
         LOG_WARN("BalanceManager: " << caller << " was called while a request is in progress");
         return false;
     }
+    if (otherInProgress)
+    {
+        LOG_INFO("BalanceManager: " << caller << " waits for the reply of the other request");
+        deferred = true;
+        return false;
+    }
+    deferred = false;
     inProgress = true;
     replyDeadline = deadline;
     if (attemptsLeft < 0)
@@ -258,9 +265,26 @@ void BalanceManager::ProcessBalanceRequestError()
     AgentProxy::NotifyAll("ProcessBalanceRequestFailed");
 }
 
+void BalanceManager::RunDeferredRequests()
+{
+    bool balance = false;
+    bool msisdn = false;
+    {
+        CriticalSectionLock guard(lock_);
+        balance = isBalanceRequestDeferred_ && !isMsisdnRequestInProgress_;
+        msisdn = isMsisdnRequestDeferred_ && !isBalanceRequestInProgress_;
+    }
+    if (balance)
+        RefreshBalance(false, -1);
+    if (msisdn)
+        RefreshMsisdn(-1);
+}
+
 void BalanceManager::ClearData()
 {
     CriticalSectionLock guard(lock_);
+    isBalanceRequestDeferred_ = false;
+    isMsisdnRequestDeferred_ = false;
     isBalanceRequestInProgress_ = false;
     isMsisdnRequestInProgress_ = false;
     isWaitingForBalanceSms_ = false;

@@ -115,8 +115,11 @@ private:
     void SetMsisdnResult(QString const& text, QString const& imsi);
 
     // Marks a request sent; false, with the WARN line, while one of its kind is in progress.
+    // A modem holds one USSD session: while the other kind's request waits for its reply, this one is deferred.
     bool BeginRequest(bool& inProgress, uint32_t& replyDeadline, int32_t& attemptsLeft, int attempts,
-                      char const* caller);
+                      char const* caller, bool const& otherInProgress, bool& deferred);
+    // Sends what was deferred once no request of the other kind is in progress.
+    void RunDeferredRequests();
     // Arms the SMS wait when the response's announcing capture holds text.
     REPLY_OUTCOME TryArmSmsWait(QRegExp const& expression, ResponseFields const& response, char const* command,
                                 unsigned int networkId, bool& waiting, QRegExp& from, uint32_t& deadline);
@@ -168,6 +171,8 @@ private:
     uint32_t balanceSmsDeadline_ = 0;
     uint32_t msisdnSmsDeadline_ = 0;
     uint32_t connectionModeChangeDeadline_ = 0;
+    bool isBalanceRequestDeferred_ = false;
+    bool isMsisdnRequestDeferred_ = false;
     // The device whose preference was saved, so that it gets it back wherever it is.
     Network::DEVICE_KIND savedPreferenceDeviceKind_ = Network::DEVICE_KIND_Null;
     QString savedPreferenceDeviceId_;

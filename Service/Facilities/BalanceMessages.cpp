@@ -63,6 +63,7 @@ void BalanceManager::MessageManager_MessageAdded(MessagePtr message)
 {
     if (message->GetKind() == Network::MESSAGE_KIND_IncomingSimpleSms)
         ProcessLabelledSms(message);
+    RunDeferredRequests();
 }
 
 void BalanceManager::MessageManager_MessageUpdated(MessagePtr message)
@@ -71,6 +72,7 @@ void BalanceManager::MessageManager_MessageUpdated(MessagePtr message)
         ProcessLabelledSms(message);
     else if (message->GetKind() == Network::MESSAGE_KIND_ChatUssd)
         ProcessLabelledChat(message);
+    RunDeferredRequests();
 }
 
 void BalanceManager::ProcessLabelledSms(MessagePtr const& message)

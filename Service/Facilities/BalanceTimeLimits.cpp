@@ -178,6 +178,7 @@ void BalanceManager::CheckTimeLimits()
         LOG_WARN("BalanceManager: " << expiry.warning);
         (this->*expiry.end)();
     }
+    RunDeferredRequests();
 }
 
 } // namespace Facilities

@@ -62,13 +62,14 @@ TEST_F(BalanceManagerTest, ArrivalAsksForTheNumberAndTheFirstScanForTheBalance)
     Report(DEVICE_STATE_Ready);
     EXPECT_EQ(TakeSent(), QStringList{"*111#"});
     EXPECT_EQ(TakeAgentCalls(), QStringList({NoBalance, NoNumber}));
+    // The modem holds one USSD session: the balance waits for the number's reply.
     Scan();
-    EXPECT_EQ(TakeSent(), QStringList{"*100#"});
+    EXPECT_EQ(TakeSent(), QStringList());
     EXPECT_TRUE(Testing::BalanceManagerWarnings(log_.ReadAll())
                     .contains("WARN RefreshMsisdn was called while a request is in progress"));
     Scan();
-    EXPECT_EQ(TakeSent(), QStringList());
     Answer("*111#", "Your number 79991234567");
+    EXPECT_EQ(TakeSent(), QStringList{"*100#"});
     Answer("*100#", "Balance 12,5");
     EXPECT_EQ(TakeAgentCalls(), QStringList({"SetPhoneNumber(\"+79991234567\")", Balance("12.50 rub")}));
     EXPECT_EQ(ServiceSettings::GetPhoneNumber(Imsi), "+79991234567");
@@ -133,6 +134,7 @@ TEST_F(BalanceManagerTest, AChatWithoutAReplyLine)
     // The balance chat counts as an empty reply: asked again, removed, its session cancelled.
     MarkChatRead(BalanceManager::BALANCE_MANAGER_REQUEST_BALANCE_LABEL);
     EXPECT_EQ(TakeSent(), QStringList({"*100#", "cancel"}));
+    Answer("*100#", "Balance 1");
 
     ServiceSettings::SetPhoneNumberLastUpdateTime(Imsi, System::DateTime(0));
     manager_->RefreshMsisdn(-1);

@@ -98,7 +98,7 @@ TEST_F(BalanceRepliesTest, AFailedSendingCountsAsAnUnmatchedReply)
 {
     StartManager();
     Report(Network::DEVICE_STATE_Ready);
-    TakeSent();
+    Answer("*111#", "Your number 79991234567");
     manager_->RefreshBalance(true, -1);
     EXPECT_EQ(TakeSent(), QStringList{"*100#"});
     modem_->OnMessageSendingFailed(chatIds_.value("*100#"), 0);
