@@ -10,6 +10,10 @@
 
 // The service's keys, one row each: X(getter prefix, type, accessor name, key, default).
 // Booleans are read with Is<name>, everything else with Get<name>.
+// The balance manager's limits, in seconds: a network answers a USSD request
+// within half a minute or drops the session, so 60 s is a reply that will not
+// come; operators send an announced SMS within minutes (600 s); a modem
+// re-registers on 2G within a minute of a mode change (120 s).
 #define ZORV_SERVICE_READ_ONLY_KEYS(X)                                                                     \
     X(Is, bool, AssertEnabled, "AssertEnabled", false)                                                     \
     X(Is, bool, LogEnabled, "LogEnabled", false)                                                           \
