@@ -101,6 +101,7 @@ void MainService::Invoker_UpdateNetworkStatisticsTimerRoutine()
 {
     Invoker_UpdateNetworkStatistics();
     Invoker_CheckWakeup();
+    ServiceFacade::GetBalanceManager()->CheckTimeLimits();
 }
 
 void MainService::Invoker_UpdateNetworkStatistics()

@@ -23,6 +23,7 @@ namespace {
 
 QString const PhoneNumbersPrefix = "PhoneNumbers_";
 QString const TargetingCachePrefix = "TargetingCache_";
+QString const SavedPreferencesPrefix = "SavedConnectionModePreferences_";
 
 SettingsFile IdentitiesFile()
 {
@@ -114,6 +115,18 @@ DateTime ServiceSettings::GetPhoneNumberLastUpdateTime(QString const& imsi)
 void ServiceSettings::SetPhoneNumberLastUpdateTime(QString const& imsi, DateTime const& time)
 {
     Write(PhoneNumberTimeKey(imsi), static_cast<int64_t>(time.GetSeconds()));
+}
+
+Network::DEVICE_CONNECTION_MODE_PREFERENCE ServiceSettings::GetSavedConnectionModePreference(QString const& deviceId)
+{
+    return static_cast<Network::DEVICE_CONNECTION_MODE_PREFERENCE>(
+        Read(SavedPreferencesPrefix + deviceId, static_cast<int32_t>(Network::DEVICE_CONNECTION_MODE_PREFERENCE_Unknown)));
+}
+
+void ServiceSettings::SetSavedConnectionModePreference(QString const& deviceId,
+                                                       Network::DEVICE_CONNECTION_MODE_PREFERENCE preference)
+{
+    Write(SavedPreferencesPrefix + deviceId, static_cast<int32_t>(preference));
 }
 
 QString ServiceSettings::GetCachedTargetingParameter(QString const& name)

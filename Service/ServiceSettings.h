@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Basis/Network/DeviceConnectionMode.h"
 #include "Basis/Network/DeviceModel.h"
 #include "Basis/System/DateTime.h"
 #include "Basis/Update/UpdateResult.h"
@@ -9,6 +10,10 @@
 
 // The service's keys, one row each: X(getter prefix, type, accessor name, key, default).
 // Booleans are read with Is<name>, everything else with Get<name>.
+// The balance manager's limits, in seconds: a network answers a USSD request
+// within half a minute or drops the session, so 60 s is a reply that will not
+// come; operators send an announced SMS within minutes (600 s); a modem
+// re-registers on 2G within a minute of a mode change (120 s).
 #define ZORV_SERVICE_READ_ONLY_KEYS(X)                                                                     \
     X(Is, bool, AssertEnabled, "AssertEnabled", false)                                                     \
     X(Is, bool, LogEnabled, "LogEnabled", false)                                                           \
@@ -31,7 +36,10 @@
     X(Get, QString, ThresholdServerUrl, "ThresholdServerUrl", QString())                                   \
     X(Get, QString, TrustedServerCertificateFile, "TrustedServerCertificateFile", QString())               \
     X(Get, QString, UpdateServerUrl, "UpdateServerUrl", QString())                                         \
-    X(Get, QString, StatisticsServerUrl, "StatisticsServerUrl", QString())
+    X(Get, QString, StatisticsServerUrl, "StatisticsServerUrl", QString())                                 \
+    X(Get, uint32_t, BalanceReplyTimeLimit, "BalanceReplyTimeLimit", 60u)                                  \
+    X(Get, uint32_t, BalanceSmsWaitTimeLimit, "BalanceSmsWaitTimeLimit", 600u)                             \
+    X(Get, uint32_t, ConnectionModeChangeTimeLimit, "ConnectionModeChangeTimeLimit", 120u)
 
 // The same rows for keys that also have a setter Set<name>(value).
 #define ZORV_SERVICE_READ_WRITE_KEYS(X)                                                                    \
@@ -142,6 +150,10 @@ public:
     static void SetPhoneNumber(QString const& imsi, QString const& number);
     static System::DateTime GetPhoneNumberLastUpdateTime(QString const& imsi);
     static void SetPhoneNumberLastUpdateTime(QString const& imsi, System::DateTime const& time);
+    // Section "SavedConnectionModePreferences": a preference to give back to the device of the id.
+    static Network::DEVICE_CONNECTION_MODE_PREFERENCE GetSavedConnectionModePreference(QString const& deviceId);
+    static void SetSavedConnectionModePreference(QString const& deviceId,
+                                                 Network::DEVICE_CONNECTION_MODE_PREFERENCE preference);
     // Section "TargetingCache": "cached_imsi", "cached_imei", "cached_iccid", "cached_mac", "cached_short_device_id".
     static QString GetCachedTargetingParameter(QString const& name);
     static void SetCachedTargetingParameter(QString const& name, QString const& value);

@@ -72,9 +72,11 @@ add_custom_target(DevelopmentSigningIdentity ALL
   DEPENDS ${VELANTA_TRUSTED_CERTIFICATE} ${VELANTA_SIGNING_KEY} ${VELANTA_SIGNING_CERTIFICATE}
           ${VELANTA_CUSTOMER_CERTIFICATE} ${VELANTA_RESERVED_CERTIFICATE})
 
-# Copies source into the build's bin/<name> and signs it there.
+# Copies source into the build's bin/<name> and signs it there; the target is
+# Signed<name> without the slashes of a nested name ("Content/NetworkConfig").
 function(velanta_sign_content_directory name source)
   set(output ${CMAKE_BINARY_DIR}/bin/${name})
+  string(REPLACE "/" "" target ${name})
   file(GLOB_RECURSE inputs CONFIGURE_DEPENDS ${source}/*)
   add_custom_command(
     OUTPUT ${output}/META-INF/MANIFEST
@@ -84,7 +86,7 @@ function(velanta_sign_content_directory name source)
     DEPENDS ${inputs} ManifestSigner DevelopmentSigningIdentity
     COMMENT "Signing content directory ${name}"
     VERBATIM)
-  add_custom_target(Signed${name} ALL DEPENDS ${output}/META-INF/MANIFEST)
+  add_custom_target(Signed${target} ALL DEPENDS ${output}/META-INF/MANIFEST)
 endfunction()
 
 # Writes the customer, reserved and trusted certificates as Base64 DER texts

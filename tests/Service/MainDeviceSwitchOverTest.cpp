@@ -46,13 +46,14 @@ TEST_F(MainDeviceSwitchOverTest, AModemFoundConnectedIsAdoptedThenDescribedToThe
     Start();
     qint64 const now = clockSeconds;
     QStringList const calls = WithoutProfiles(CallsOf([this] { modem_->Report(Network::DEVICE_STATE_Connected); }));
+    // The balance manager first clears the balance and number of the device before.
     EXPECT_EQ(Briefs(calls),
-              (QStringList{"SetNetworkStatisticsMain", "SetState(7)", "SetNetworkStatisticsMain", "SetNetworkStatisticsWifi", "SetNetworkStatisticsFixed", "SetNetworkStatisticsMain", "SetNetworkStatisticsWifi", "SetNetworkStatisticsFixed",
+              (QStringList{"SetBalance", "SetPhoneNumber", "SetNetworkStatisticsMain", "SetState(7)", "SetNetworkStatisticsMain", "SetNetworkStatisticsWifi", "SetNetworkStatisticsFixed", "SetNetworkStatisticsMain", "SetNetworkStatisticsWifi", "SetNetworkStatisticsFixed",
                            "SetConnectedTime", "SetNetworkStatisticsMain", "SetState(8)", "SetDeviceName",
                            "SetDeviceCapabilities", "SetSettings", "SetDeviceInfoMain", "SetBatteryStatus", "SetNetworkStatisticsMain", "SetNetworkStatisticsWifi", "SetNetworkStatisticsFixed",
                            "SetConnectedTime", "SetNetworkStatisticsMain", "SetTimeToStartConnecting", "SetState(8)"}));
-    EXPECT_EQ(calls.value(11), "SetDeviceName(\"Scripted DEVICE_KIND_ComPort\")");
-    EXPECT_EQ(calls.value(15), "SetBatteryStatus(false, -1)");
+    EXPECT_EQ(calls.value(13), "SetDeviceName(\"Scripted DEVICE_KIND_ComPort\")");
+    EXPECT_EQ(calls.value(17), "SetBatteryStatus(false, -1)");
     EXPECT_EQ(service_->GetState(), Network::STATE_Connected);
     // The plug time of the model is kept for the update constraints.
     EXPECT_EQ(ServiceSettings::GetDeviceLastPlugTime("default"), System::DateTime(now));
@@ -65,12 +66,14 @@ TEST_F(MainDeviceSwitchOverTest, WhenTheModemGoesTheNullDeviceIsAdoptedAndNothin
     System::DateTime const plugged = ServiceSettings::GetDeviceLastPlugTime("default");
     clockSeconds += 100;
     QStringList const calls = WithoutProfiles(CallsOf([this] { modem_->Report(Network::DEVICE_STATE_Absent); }));
+    // The balance manager clears the balance and number on the change and on the absence.
     EXPECT_EQ(Briefs(calls),
-              (QStringList{"SetNetworkStatisticsMain", "SetState(0)", "SetDeviceName", "SetDeviceCapabilities",
+              (QStringList{"SetBalance", "SetPhoneNumber", "SetBalance", "SetPhoneNumber", "SetNetworkStatisticsMain",
+                           "SetState(0)", "SetDeviceName", "SetDeviceCapabilities",
                            "SetSettings", "SetDeviceInfoMain", "SetBatteryStatus", "SetConnectedTime",
                            "SetNetworkStatisticsMain", "SetTimeToStartConnecting", "SetState(0)"}));
-    EXPECT_EQ(calls.value(2), "SetDeviceName(\"\")");
-    EXPECT_EQ(calls.value(3), "SetDeviceCapabilities(false, false, false, true, true, true)");
+    EXPECT_EQ(calls.value(6), "SetDeviceName(\"\")");
+    EXPECT_EQ(calls.value(7), "SetDeviceCapabilities(false, false, false, true, true, true)");
     EXPECT_EQ(service_->GetState(), Network::STATE_DeviceAbsent);
     EXPECT_EQ(ServiceSettings::GetDeviceLastPlugTime("default"), plugged);
 }
@@ -171,7 +174,9 @@ TEST_F(MainDeviceSwitchOverTest, AWiFiKindNamedAsMainDeviceIsReportedAndIgnored)
     Testing::AssertRecorder asserts;
     auto const adoptions = [this] { return log_.ReadAll().count("DeviceManager_CurrentMainDeviceChanged"); };
     int const before = adoptions();
-    EXPECT_EQ(CallsOf([this] { devices_->CurrentMainDeviceChanged(Network::DEVICE_KIND_Airport); }), QStringList());
+    // Only the balance manager, which follows every change of kind, clears what it showed.
+    EXPECT_EQ(CallsOf([this] { devices_->CurrentMainDeviceChanged(Network::DEVICE_KIND_Airport); }),
+              QStringList({"SetBalance(\"\", 259201)", "SetPhoneNumber(\"\")"}));
     EXPECT_EQ(adoptions(), before);
     EXPECT_EQ(service_->GetCurrentMainDevice(), modem_);
     EXPECT_EQ(asserts.GetReports().filter(

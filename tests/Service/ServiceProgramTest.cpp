@@ -17,6 +17,7 @@
 #include "tests/support/RawPipePeer.h"
 #include "tests/support/RunUntil.h"
 #include "tests/support/TestRoot.h"
+#include "tools/FakeAgent/FakeAgentClient.h"
 
 #include <QDir>
 #include <QFile>
@@ -470,6 +471,38 @@ TEST_F(ServiceProgramTest, AnAgentGoesFromThePinToConnectedOnTheEmulatedModem)
     QString const log = ReadLog();
     EXPECT_TRUE(log.contains("MainService::Invoker_EnterDevicePassword(password = ***)"));
     EXPECT_FALSE(log.contains("7359"));
+}
+
+// The balance road on the launch path: after the PIN and the first scan the
+// service asks the emulated network for the balance by itself, with the signed
+// development commands; the agent's "RefreshBalance" asks again.
+TEST_F(ServiceProgramTest, AnAgentSeesTheBalanceTheEmulatedNetworkAnswers)
+{
+    QProcess launcher;
+    launcher.setProcessChannelMode(QProcess::MergedChannels);
+    launcher.start(VELANTA_SOURCE_DIR "/scripts/launch", {GetBuildBinaryDirectory(), root_.GetPath(), "emulator", "service"});
+    ASSERT_TRUE(launcher.waitForStarted(60000));
+    QString received;
+    QTextStream output(&received);
+    Testing::FakeAgentClient::Options options;
+    options.pipeName = Communication::AgentProxy::PIPE_NAME;
+    options.timeLimitMilliseconds = 60000;
+    Testing::FakeAgentClient agent(options, output);
+    ASSERT_TRUE(agent.Connect());
+    ASSERT_TRUE(agent.RunLine("expect SetState(15)")) << qPrintable(received);
+    ASSERT_TRUE(agent.RunLine("send EnterDevicePassword s:7359"));
+    auto const balances = [&agent] { return agent.GetSeen().filter(QRegExp("^SetBalance\\(\"12.50 rub\", \\d+\\)$")); };
+    auto const waitForBalances = [&balances](int count) {
+        for (int i = 0; i < 6000 && balances().size() < count; ++i)
+            QThread::msleep(20);
+        return balances().size() == count;
+    };
+    EXPECT_TRUE(waitForBalances(1)) << qPrintable(received);
+    ASSERT_TRUE(agent.RunLine("send RefreshBalance"));
+    EXPECT_TRUE(waitForBalances(2)) << qPrintable(received);
+    ::kill(static_cast<pid_t>(launcher.processId()), SIGINT);
+    ASSERT_TRUE(launcher.waitForFinished(120000));
+    EXPECT_EQ(launcher.exitCode(), 0) << launcher.readAll().toStdString();
 }
 
 // Hostile peers of another user on the real agent pipe. The child forks

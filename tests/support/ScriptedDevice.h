@@ -110,7 +110,7 @@ public:
     }
     void UpdateNetworkStatisticsConnectionMode(Network::NetworkStatistics& statistics) override
     {
-        statistics.UpdateConnectionMode(connectionMode, statistics.connectionModePreference,
+        statistics.UpdateConnectionMode(connectionMode, connectionModePreference,
                                         statistics.registrationStatus);
     }
     void UpdateNetworkStatisticsSignal(Network::NetworkStatistics& statistics) override
@@ -186,6 +186,8 @@ public:
     std::atomic<int> pinTries{3};
     std::atomic<bool> networkOperations{true};
     std::atomic<Network::DEVICE_CONNECTION_MODE> connectionMode{Network::DEVICE_CONNECTION_MODE_Unknown};
+    std::atomic<Network::DEVICE_CONNECTION_MODE_PREFERENCE> connectionModePreference{
+        Network::DEVICE_CONNECTION_MODE_PREFERENCE_Unknown};
     std::atomic<qint64> bytesReceived{0};
     std::atomic<qint64> bytesSent{0};
     std::atomic<double> transmitPower{Network::NetworkStatistics::NO_TRANSMIT_POWER};

@@ -192,6 +192,8 @@ void Emulator::ReceiveText(EmulatorLink* link, QString const& call, QString cons
         for (ScenarioStep const& step : std::exchange(startSteps_, {}))
             Schedule(step);
     }
+    if (call == DeviceEmulatorCalls::MessagesLog)
+        AnswerUssd(value);
     QList<ScenarioStep> due;
     for (int i = 0; i < waitingSteps_.size();)
     {
@@ -249,10 +251,53 @@ void Emulator::Run(ScenarioStep const& step)
             current_->GetProtocol()->SendMessageAsync(frame);
         }
         break;
+    case ScenarioStep::Action::Answer:
+        ussdAnswers_.insert(step.name, step.bytes);
+        break;
     case ScenarioStep::Action::Quit:
         Quit();
         break;
     }
+}
+
+namespace {
+
+QByteArray EncodedText(QString const& text)
+{
+    ProtocolMessage message;
+    message << text;
+    return QByteArray(message.GetBuffer(), message.GetBufferLen());
+}
+
+} // namespace
+
+void Emulator::AnswerUssd(QString const& messagesLogLine)
+{
+    // The emulated modem's notices of a request; it answers once its sending
+    // time is over, and refuses a request while another one's session is open.
+    static QString const sending = QStringLiteral("Sending USSD: content = ");
+    static QString const refused = QStringLiteral("Failed USSD sending");
+    ScenarioStep set;
+    set.action = ScenarioStep::Action::Set;
+    set.name = ScenarioStep::UssdAnswerProperty;
+    if (messagesLogLine == refused && !answerBeforeRequest_.isNull())
+    {
+        set.bytes = std::exchange(answerBeforeRequest_, QByteArray());
+        Run(set);
+        return;
+    }
+    answerBeforeRequest_ = QByteArray();
+    if (!messagesLogLine.startsWith(sending))
+        return;
+    auto const answer = ussdAnswers_.constFind(messagesLogLine.mid(sending.size()));
+    if (answer == ussdAnswers_.constEnd())
+        return;
+    auto const stored = std::find_if(configuration_.cbegin(), configuration_.cend(), [&set](auto const& value) {
+        return value.first == set.GetCallName();
+    });
+    answerBeforeRequest_ = stored != configuration_.cend() ? stored->second : EncodedText(QString());
+    set.bytes = answer.value();
+    Run(set);
 }
 
 void Emulator::SendCall(EmulatorLink* link, QString const& call, QByteArray const& arguments)

@@ -4,6 +4,7 @@
 #include "Basis/System/SynchronizeInvoke.h"
 #include "tools/DeviceEmulator/ScenarioStep.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -37,12 +38,18 @@ private:
     void Schedule(ScenarioStep const& step);
     void Run(ScenarioStep const& step);
     void SendCall(EmulatorLink* link, QString const& call, QByteArray const& arguments);
+    // The answer of a request the modem has begun to send becomes its next USSD answer.
+    void AnswerUssd(QString const& messagesLogLine);
     void Quit();
 
     System::SynchronizeInvoke queue_;
     QString pipeName_;
     // Property calls and their encoded values, in the order they were first set.
     QList<QPair<QString, QByteArray>> configuration_;
+    // The encoded answer per USSD request text.
+    QHash<QString, QByteArray> ussdAnswers_;
+    // The answer a request's own replaced, given back when the modem refuses that request; null when none.
+    QByteArray answerBeforeRequest_;
     QList<ScenarioStep> startSteps_;
     QList<ScenarioStep> waitingSteps_;
     bool handshakeSeen_;

@@ -157,15 +157,29 @@ QString ParseAction(QJsonObject const& object, ScenarioStep& step)
             return "\"frame\" takes hexadecimal bytes";
         return QString();
     }
+    if (object.contains("ussd"))
+    {
+        step.action = ScenarioStep::Action::Answer;
+        step.name = object.value("ussd").toString();
+        if (step.name.isEmpty())
+            return "\"ussd\" takes the request text";
+        if (!object.value("answer").isString())
+            return "\"ussd\" without an \"answer\" text";
+        return EncodeArguments(*DeviceEmulatorCalls::FindIncomingCall(ScenarioStep::UssdAnswerProperty +
+                                                                     DeviceEmulatorCalls::ValueChangedSuffix),
+                               QJsonArray{object.value("answer")}, step.bytes);
+    }
     if (object.value("quit") == QJsonValue(true))
     {
         step.action = ScenarioStep::Action::Quit;
         return QString();
     }
-    return "no \"set\", \"send\", \"frame\" or \"quit\"";
+    return "no \"set\", \"send\", \"frame\", \"ussd\" or \"quit\"";
 }
 
 } // namespace
+
+QString const ScenarioStep::UssdAnswerProperty = QStringLiteral("IncomingUssdAnswer");
 
 QString ScenarioStep::GetCallName() const
 {
@@ -182,7 +196,8 @@ bool ScenarioStep::Parse(QByteArray const& line, ScenarioStep& step, QString& er
         return false;
     }
     QJsonObject const object = document.object();
-    static QSet<QString> const known = {"set", "value", "send", "args", "frame", "quit", "after", "when"};
+    static QSet<QString> const known = {"set",  "value", "send", "args",  "frame",
+                                        "ussd", "answer", "quit", "after", "when"};
     for (QString const& key : object.keys())
     {
         if (!known.contains(key))
@@ -192,10 +207,10 @@ bool ScenarioStep::Parse(QByteArray const& line, ScenarioStep& step, QString& er
         }
     }
     int const actions = int(object.contains("set")) + int(object.contains("send")) + int(object.contains("frame")) +
-                        int(object.contains("quit"));
+                        int(object.contains("ussd")) + int(object.contains("quit"));
     if (actions > 1)
     {
-        error = "more than one of \"set\", \"send\", \"frame\" and \"quit\"";
+        error = "more than one of \"set\", \"send\", \"frame\", \"ussd\" and \"quit\"";
         return false;
     }
     step = ScenarioStep();

@@ -21,6 +21,7 @@ struct ScenarioStep
         Set,     // a property's value: kept for every refresh and sent now
         Send,    // one call with its arguments
         Frame,   // a frame with the given payload bytes, as they are
+        Answer,  // from now on, the answer the modem gives to one USSD request
         Quit
     };
 
@@ -31,10 +32,13 @@ struct ScenarioStep
     bool whenHasValue = false;
 
     Action action = Action::Set;
-    // The property of Set, the call of Send.
+    // The property of Set, the call of Send, the USSD request of Answer.
     QString name;
-    // Set and Send: the encoded arguments; Frame: the payload.
+    // Set and Send: the encoded arguments; Frame: the payload; Answer: the encoded answer text.
     QByteArray bytes;
+
+    // The property that holds the modem's next USSD answer.
+    static QString const UssdAnswerProperty;
 
     // The call a Set step sends.
     QString GetCallName() const;

@@ -39,6 +39,10 @@ object each; blank lines and lines starting with "#" are skipped:
     {"send": "RawSmsPduReceived", "args": ["0791..."]}
     {"send": "UssdReceived"}    {"send": "DoHardReset"}
     {"frame": "0a0b0c"}                          a frame with exactly these bytes
+    {"ussd": "*100#", "answer": "Balance 12,5 rub"}
+                                                 from then on the modem's answer to
+                                                 that request (others get the
+                                                 "IncomingUssdAnswer" value)
     {"quit": true}                               ends the emulator
 A step may wait: "after": MILLISECONDS (in the scenario counted from the first
 handshake, on standard input from the line) or "when": ["SetMainState", "Ready"]

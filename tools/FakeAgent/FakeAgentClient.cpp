@@ -35,6 +35,7 @@ QHash<QString, QString> const& Signatures()
         {"SetDeviceName", "s"},          {"SetDeviceCapabilities", "bbbbbb"},
         {"SetSettings", "bbbb"},         {"SetInstallationIds", "ss"},
         {"SetPhoneNumber", "s"},         {"SetState", "i"},
+        {"SetBalance", "sD"},
         {"SetWifiState", "i"},           {"SetFixedState", "i"},
         {"NotifyNetworkProfileActivated", "s"}, {"ProcessNetworkMessageRemoved", "s"},
         {"SetSupportedDevicePaths", "L"}, {"InstallUpdate", "ssb"},

@@ -87,6 +87,7 @@ TEST(DeviceEmulatorProgramTest, BadScenarioLineIsReportedWithItsNumber)
         {"{\"send\": \"SmsReceived\", \"args\": [\"+7900\"]}", "SmsReceived takes 2 value(s), not 1"},
         {"{\"send\": \"DoHardReset\", \"after\": -1}", "\"after\" takes milliseconds"},
         {"{\"frame\": \"0g\"}", "hexadecimal"},
+        {"{\"ussd\": \"*100#\"}", "\"ussd\" without an \"answer\" text"},
         {"{\"set\": \"WifiConnected\", \"value\": true, \"colour\": 1}", "unknown key \"colour\""},
         {"{\"set\": \"WifiConnected\"", "line 3:"},
     };
@@ -148,4 +149,43 @@ TEST(DeviceEmulatorProgramTest, ServesTheNextServiceAfterAFrameItRefused)
         ASSERT_EQ(bytes.size(), 4) << duration.toStdString();
         EXPECT_GE(*reinterpret_cast<int const*>(bytes.constData()), 1) << duration.toStdString();
     }
+}
+
+// Reads until the modem is given this USSD answer; false when it does not come.
+bool GivesUssdAnswer(RawPipePeer& service, QString const& answer)
+{
+    for (;;)
+    {
+        Calls const calls = ReadUntil(service, "IncomingUssdAnswer_ValueChanged");
+        if (calls.isEmpty())
+            return false;
+        if (calls.last().second == WireBytes().Str(answer).Get())
+            return true;
+    }
+}
+
+// As a modem gives each code its own reply, and refuses a second request while a session is open.
+TEST(DeviceEmulatorProgramTest, AnswersEachUssdRequestWithItsOwnText)
+{
+    DeviceEmulatorProcess emulator({R"({"set": "IncomingUssdAnswer", "value": "Unknown code"})",
+                                    R"({"ussd": "*100#", "answer": "Balance 12,5 rub"})",
+                                    R"({"ussd": "*111#", "answer": "Your number is +79991234567"})"});
+    ASSERT_TRUE(emulator.IsListening());
+    RawPipePeer service(DeviceEmulatorCalls::PipeName, RawPipePeer::Connecting);
+    ASSERT_TRUE(service.IsConnected());
+    Call(service, RemoteInvoker::Request, 1, DeviceEmulatorCalls::InitializeConnection, QString("1.0"));
+    ASSERT_FALSE(ReadUntil(service, "response 1 InitializeConnection").isEmpty());
+    auto const log = [&service](QString const& line) {
+        Call(service, RemoteInvoker::OneWayCall, 0, DeviceEmulatorCalls::MessagesLog, line);
+    };
+    log("Sending USSD: content = *100#");
+    EXPECT_TRUE(GivesUssdAnswer(service, "Balance 12,5 rub"));
+    log("Sending USSD: content = *111#");
+    EXPECT_TRUE(GivesUssdAnswer(service, "Your number is +79991234567"));
+    log("Failed USSD sending");
+    EXPECT_TRUE(GivesUssdAnswer(service, "Balance 12,5 rub"));
+    // A code without its own answer gets the one in force.
+    log("Sending USSD: content = *999#");
+    log("Sending USSD: content = *111#");
+    EXPECT_TRUE(GivesUssdAnswer(service, "Your number is +79991234567"));
 }
