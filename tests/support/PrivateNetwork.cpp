@@ -30,6 +30,13 @@ public:
         reinterpret_cast<ifinfomsg*>(NLMSG_DATA(Header()))->ifi_family = AF_UNSPEC;
     }
 
+    void SetFlags(unsigned flags, unsigned change)
+    {
+        auto* const info = reinterpret_cast<ifinfomsg*>(NLMSG_DATA(Header()));
+        info->ifi_flags = flags;
+        info->ifi_change = change;
+    }
+
     void AddText(uint16_t type, QString const& text)
     {
         QByteArray const bytes = text.toUtf8();
@@ -119,6 +126,14 @@ bool PrivateNetwork::AddVethPair(QString const& name, QString const& peerName)
 bool PrivateNetwork::DeleteLink(QString const& name)
 {
     LinkRequest request(RTM_DELLINK, 0);
+    request.AddText(IFLA_IFNAME, name);
+    return request.Send();
+}
+
+bool PrivateNetwork::SetLinkUp(QString const& name, bool up)
+{
+    LinkRequest request(RTM_NEWLINK, 0);
+    request.SetFlags(up ? IFF_UP : 0, IFF_UP);
     request.AddText(IFLA_IFNAME, name);
     return request.Send();
 }

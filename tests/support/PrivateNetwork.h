@@ -18,6 +18,8 @@ public:
     // A pair of virtual Ethernet interfaces; deleting either end removes both.
     static bool AddVethPair(QString const& name, QString const& peerName);
     static bool DeleteLink(QString const& name);
+    // Brings the link up or down (a veth end has a carrier while both ends are up).
+    static bool SetLinkUp(QString const& name, bool up);
     // Gives the interface this IPv4 address; "0.0.0.0" removes its address.
     static bool SetIpv4Address(QString const& interfaceName, QString const& address);
 };
