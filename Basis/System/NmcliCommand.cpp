@@ -63,7 +63,8 @@ NmcliCommand::Result NmcliCommand::Run(QStringList const& arguments, int timeLim
     QElapsedTimer running;
     running.start();
     tool.start(GetToolPath(), arguments, QIODevice::ReadOnly);
-    if (!tool.waitForStarted(timeLimitMilliseconds))
+    // A program that cannot start says so at once; a slow start counts towards the limit.
+    if (!tool.waitForStarted(-1))
     {
         result.error = tool.errorString();
         End(tool);

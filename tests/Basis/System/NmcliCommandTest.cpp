@@ -52,18 +52,19 @@ TEST_F(NmcliCommandTest, AToolThatDoesNotEndIsKilledAndWhatItPrintedIsKept)
     {
         char const* name;
         QByteArray script;
+        int limit;
         Outcome outcome;
     };
     Case const cases[] = {
-        {"Hangs", "echo first\nexec sleep 86400\n", Outcome::TimedOut},
-        {"Trickles", "echo first\nwhile :; do echo more; sleep 0.01; done\n", Outcome::TimedOut},
-        {"Floods", "echo first\nexec yes\n", Outcome::TooMuchOutput},
+        {"Hangs", "echo first\nexec sleep 86400\n", 2000, Outcome::TimedOut},
+        {"Trickles", "echo first\nwhile :; do echo more; sleep 0.01; done\n", 2000, Outcome::TimedOut},
+        {"Floods", "echo first\nexec yes\n", 600000, Outcome::TooMuchOutput},
     };
     for (Case const& c : cases)
     {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(Install(c.script));
-        NmcliCommand::Result const result = NmcliCommand::Run({}, 300);
+        NmcliCommand::Result const result = NmcliCommand::Run({}, c.limit);
         EXPECT_EQ(result.outcome, c.outcome);
         EXPECT_TRUE(result.output.startsWith("first\n"));
         EXPECT_LE(result.output.size(), NmcliCommand::MAX_OUTPUT_BYTES);

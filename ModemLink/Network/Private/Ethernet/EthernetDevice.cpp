@@ -40,12 +40,6 @@ EthernetDevice* EthernetDevice::CreateInstance(DeviceManager* owner)
     return instance_;
 }
 
-EthernetDevice* EthernetDevice::GetInstance()
-{
-    CriticalSectionLock guard(singletonLock_);
-    return instance_;
-}
-
 EthernetDevice::EthernetDevice(DeviceManager* owner) : Device(owner) {}
 
 EthernetDevice::~EthernetDevice()

@@ -26,7 +26,6 @@ public:
     static EthernetDevice* CreateInstance(DeviceManager* owner);
     // Makes the manager's factory for the kind this one; done as the library loads.
     static void InstallFactory();
-    static EthernetDevice* GetInstance();
     // How long one second of the poll lasts, so tests run it in milliseconds.
     static void SetSecondMilliseconds(int milliseconds);
 

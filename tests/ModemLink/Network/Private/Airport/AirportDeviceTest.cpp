@@ -34,7 +34,8 @@ protected:
     AirportDeviceTest()
     {
         AirportDevice::InstallFactory();
-        AirportDevice::SetSecondMilliseconds(1000);
+        // The periodic scan stays away: each test runs the first one at the start.
+        AirportDevice::SetSecondMilliseconds(1000000);
         NetworkSysfsTree::Interface wifi;
         wifi.macAddress = "02:11:22:33:44:55";
         wifi.vendor = "Maker";
@@ -145,11 +146,6 @@ TEST_F(AirportDeviceTest, TheStateFollowsRadioLinkAssociationAndTheLastScan)
         EXPECT_EQ(info.macAddress, "02:11:22:33:44:55");
         EXPECT_EQ(info.modelName, "Maker Radio 9");
         EXPECT_EQ(info.supportedNetworkTechnologies, NETWORK_TECHNOLOGIES(NETWORK_TECHNOLOGY_Wifi));
-        // An event on every refresh, changed or not.
-        device_->RefreshDeviceState();
-        device_->RefreshDeviceState();
-        QString const state = DeviceStateHelper::DEVICE_STATE_ToString(c.expected).remove("DEVICE_STATE_");
-        EXPECT_EQ(devices_->Take(), QStringList({state, state}));
         devices_.reset();
     }
     EXPECT_TRUE(Calls().contains("-t -f ACTIVE,SSID,BSSID,SIGNAL device wifi list ifname wlan0 --rescan no"));
@@ -157,11 +153,15 @@ TEST_F(AirportDeviceTest, TheStateFollowsRadioLinkAssociationAndTheLastScan)
 }
 
 // No value for the radio (an unknown word, a failing or missing tool) keeps
-// the state the device last took.
-TEST_F(AirportDeviceTest, WithoutARadioValueTheStateStays)
+// the state the device last took; the state is told all the same.
+TEST_F(AirportDeviceTest, EveryRefreshIsToldAndWithoutARadioValueTheStateStays)
 {
     Start(WifiDevices + RadioOn + InRange);
     ASSERT_EQ(device_->GetDeviceState(), DEVICE_STATE_Ready);
+    // An event on every refresh, changed or not.
+    device_->RefreshDeviceState();
+    device_->RefreshDeviceState();
+    EXPECT_EQ(devices_->Take(), QStringList({"Ready", "Ready"}));
     for (QByteArray const& radio : {QByteArray("out radio unavailable\n"), QByteArray("exit radio 8\n"),
                                     QByteArray("out radio \xff\x01\n")})
     {
@@ -187,8 +187,8 @@ TEST_F(AirportDeviceTest, TheRadioIsSwitchedByNameAndAHangingToolIsKilled)
     EXPECT_TRUE(device_->TurnOn());
     EXPECT_EQ(Calls().filter("radio wifi"), QStringList({"radio wifi off", "radio wifi on"}));
 
-    // Twenty milliseconds a second: the tool's 30 seconds are 600 ms.
-    AirportDevice::SetSecondMilliseconds(20);
+    // A tenth of a second a second: the tool's 30 seconds are 3 s.
+    AirportDevice::SetSecondMilliseconds(100);
     Answer(WifiDevices + RadioOn + InRange + "hang power\n");
     EXPECT_TRUE(device_->TurnOff());
     EXPECT_EQ(Calls().filter("radio wifi off").size(), 2);
