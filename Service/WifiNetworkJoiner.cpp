@@ -1,11 +1,9 @@
 #include "Service/WifiNetworkJoiner.h"
 
-#include "Basis/System/ChildProcess.h"
 #include "Basis/System/Logger.h"
-#include "Basis/System/RuntimePaths.h"
+#include "Basis/System/NmcliCommand.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryFile>
 
 namespace Zorv {
@@ -14,31 +12,15 @@ namespace {
 
 // Beyond NetworkManager's own wait.
 int const TimeLimitMilliseconds = (WifiNetworkJoiner::WAIT_SECONDS + 15) * 1000;
-// How soon a running tool sees that the service stops.
-int const StopCheckMilliseconds = 100;
+
+// A failure line is a sentence or two; a tool that floods is cut short.
+int const MaxFailureTextBytes = 500;
 
 char const* const WifiConnectionType = "802-11-wireless";
 
 QStringList Adapter(QString const& adapterId)
 {
     return adapterId.isEmpty() ? QStringList() : QStringList{"ifname", adapterId};
-}
-
-// The fields of one line of nmcli's terse output: ':' separates them, and a
-// backslash escapes ':' and itself inside a value.
-QStringList TerseFields(QString const& line)
-{
-    QStringList fields{QString()};
-    for (int i = 0; i < line.size(); ++i)
-    {
-        if (line[i] == '\\' && i + 1 < line.size())
-            fields.last() += line[++i];
-        else if (line[i] == ':')
-            fields << QString();
-        else
-            fields.last() += line[i];
-    }
-    return fields;
 }
 
 } // namespace
@@ -49,11 +31,6 @@ WifiNetworkJoiner::~WifiNetworkJoiner()
 {
     stopping_ = true;
     worker_.Dispose(false);
-}
-
-QString WifiNetworkJoiner::GetToolPath()
-{
-    return System::RuntimePaths::GetRoot() + "/usr/bin/nmcli";
 }
 
 void WifiNetworkJoiner::Start(QString const& networkName, QString const& password, QString const& adapterId)
@@ -69,37 +46,31 @@ bool WifiNetworkJoiner::RunTool(QStringList const& arguments, QByteArray* output
 {
     if (stopping_)
         return false;
-    System::ChildProcess tool;
-    tool.setProcessChannelMode(output ? QProcess::SeparateChannels : QProcess::MergedChannels);
-    tool.start(GetToolPath(), arguments);
-    if (!tool.waitForStarted(TimeLimitMilliseconds))
+    using System::NmcliCommand;
+    NmcliCommand::Result const result = NmcliCommand::Run(
+        arguments, TimeLimitMilliseconds, output ? NmcliCommand::Channels::Output : NmcliCommand::Channels::Merged,
+        &stopping_);
+    if (result.outcome == NmcliCommand::Outcome::NotStarted)
     {
-        LOG_WARN("WifiNetworkJoiner: nmcli did not start: " << tool.errorString());
+        LOG_WARN("WifiNetworkJoiner: nmcli did not start: " << result.error);
         return false;
     }
-    QElapsedTimer running;
-    running.start();
-    while (!tool.waitForFinished(StopCheckMilliseconds) && tool.state() != QProcess::NotRunning)
+    if (result.outcome == NmcliCommand::Outcome::Stopped || result.outcome == NmcliCommand::Outcome::TimedOut)
     {
-        if (stopping_ || running.hasExpired(TimeLimitMilliseconds))
-        {
-            tool.kill();
-            tool.waitForFinished();
-            LOG_WARN("WifiNetworkJoiner: nmcli " << arguments.value(0) << (stopping_ ? " stopped with the service"
-                                                                                       : " ran out of time"));
-            return false;
-        }
+        LOG_WARN("WifiNetworkJoiner: nmcli " << arguments.value(0)
+                                             << (result.outcome == NmcliCommand::Outcome::Stopped
+                                                     ? " stopped with the service"
+                                                     : " ran out of time"));
+        return false;
     }
-    if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+    if (!result.Succeeded())
     {
-        LOG_WARN("WifiNetworkJoiner: nmcli failed with " << tool.exitCode() << ": "
-                                                         << QString::fromLocal8Bit(tool.readAllStandardOutput() +
-                                                                                   tool.readAllStandardError())
-                                                                .trimmed());
+        LOG_WARN("WifiNetworkJoiner: nmcli failed with "
+                 << result.exitCode << ": " << QString::fromUtf8(result.output.left(MaxFailureTextBytes)).trimmed());
         return false;
     }
     if (output)
-        *output = tool.readAllStandardOutput();
+        *output = result.output;
     return true;
 }
 
@@ -110,7 +81,7 @@ bool WifiNetworkJoiner::HasWifiConnection(QString const& networkName)
         return false;
     for (QString const& line : QString::fromUtf8(listing).split('\n', Qt::SkipEmptyParts))
     {
-        QStringList const fields = TerseFields(line);
+        QStringList const fields = System::NmcliCommand::SplitTerseLine(line);
         if (fields.size() == 2 && fields[0] == networkName && fields[1] == WifiConnectionType)
             return true;
     }

@@ -25,7 +25,6 @@ public:
     WifiNetworkJoiner(WifiNetworkJoiner const&) = delete;
     WifiNetworkJoiner& operator=(WifiNetworkJoiner const&) = delete;
 
-    static QString GetToolPath();
     // Queues the join and returns at once. The adapter is named only when the
     // Wi-Fi device knows it. The outcome is logged: an INFO line when joined,
     // a WARN when a step failed or ran out of time.

@@ -69,6 +69,24 @@ QString NetworkInterfaceFiles::Find(QString const& macAddress, QString const& ad
     return QString();
 }
 
+int NetworkInterfaceFiles::ReadType(QString const& name)
+{
+    bool ok = false;
+    int const type = ReadValue(InterfacePath(name, "type")).toInt(&ok);
+    return ok ? type : -1;
+}
+
+bool NetworkInterfaceFiles::HasPhysicalDevice(QString const& name)
+{
+    QString const device = QFileInfo(InterfacePath(name, "device")).canonicalFilePath();
+    return !device.isEmpty() && !device.contains("/devices/virtual/");
+}
+
+bool NetworkInterfaceFiles::IsWireless(QString const& name)
+{
+    return QFileInfo::exists(InterfacePath(name, "wireless")) || QFileInfo::exists(InterfacePath(name, "phy80211"));
+}
+
 bool NetworkInterfaceFiles::IsUpAndRunning(QString const& name)
 {
     bool ok = false;

@@ -22,6 +22,13 @@ public:
     // address equals the MAC text, both ignoring case; empty keys match nothing.
     static QString Find(QString const& macAddress, QString const& adapterId);
 
+    // The link type (ARPHRD_*: 1 for Ethernet), or -1 when unreadable.
+    static int ReadType(QString const& name);
+    // Backed by hardware: a device that is not one of the kernel's virtual ones.
+    static bool HasPhysicalDevice(QString const& name);
+    // A Wi-Fi link, which also reports the Ethernet type.
+    static bool IsWireless(QString const& name);
+
     // Administratively up and operationally running, as the IFF_UP and IFF_RUNNING flags say.
     static bool IsUpAndRunning(QString const& name);
     // Carrier present on the link.

@@ -61,5 +61,16 @@ QStringList StringUtils::SplitLines(QString const& text, Qt::SplitBehavior behav
     return SplitByAny(text, "\r\n", behaviour);
 }
 
+QString StringUtils::ReplaceControlCharacters(QString const& text)
+{
+    QString result = text;
+    for (QChar& character : result)
+    {
+        if (character.category() == QChar::Other_Control)
+            character = QChar::ReplacementCharacter;
+    }
+    return result;
+}
+
 } // namespace System
 } // namespace Zorv

@@ -17,6 +17,9 @@ public:
                                   Qt::SplitBehavior behaviour = Qt::KeepEmptyParts);
     static QStringList SplitLines(QString const& text,
                                   Qt::SplitBehavior behaviour = Qt::KeepEmptyParts);
+    // Control characters become the replacement character, so an outside name
+    // (a network's, an adapter's) can neither break a line nor hide in one.
+    static QString ReplaceControlCharacters(QString const& text);
 };
 
 } // namespace System

@@ -234,6 +234,10 @@ protected:
     // The short name of the most derived class, for log lines and the worker's name.
     QString GetShortClassName() const;
     void WarnNotSupported(char const* operation) const;
+    // The network adapter's identity (MAC address, driver, maker and model,
+    // firmware) written into the description, which then supports the one
+    // technology; false, and nothing written, without a MAC address.
+    static bool ReadAdapterIdentity(QString const& adapterId, NETWORK_TECHNOLOGY technology, DeviceInfo& info);
     System::CriticalSection& GetDeviceLock() const { return lock_; }
     QSharedPointer<System::SingleThreadSynchronizeInvoke> const& GetWorkerQueue() const { return workerQueue_; }
     // Retrieves the state on the worker queue and raises it.

@@ -1,6 +1,7 @@
 #include "ModemLink/Network/Device.h"
 
 #include "Basis/Network/EnumNames.h"
+#include "Basis/Network/IpHelper.h"
 
 namespace Zorv {
 namespace Network {
@@ -78,6 +79,24 @@ QString Device::NormalizeAdapterName(QString const& name)
 QString Device::NormalizeAdapterId(QString const& id)
 {
     return id;
+}
+
+bool Device::ReadAdapterIdentity(QString const& adapterId, NETWORK_TECHNOLOGY technology, DeviceInfo& info)
+{
+    QString macAddress;
+    QString driverVersion;
+    QString vendor;
+    QString model;
+    QString firmwareVersion;
+    IpHelper::RetrieveAdapterInfoByAdapterId(adapterId, &macAddress, &driverVersion, &vendor, &model, &firmwareVersion);
+    if (macAddress.isEmpty())
+        return false;
+    info.supportedNetworkTechnologies = technology;
+    info.macAddress = macAddress;
+    info.driverVersion = driverVersion;
+    info.modelName = vendor.isEmpty() ? model : vendor + " " + model;
+    info.firmwareVersion = firmwareVersion;
+    return true;
 }
 
 } // namespace Network

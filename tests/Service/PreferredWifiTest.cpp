@@ -47,7 +47,6 @@ protected:
 
     void TearDown() override
     {
-        qunsetenv("FAKE_NMCLI_HOLD");
         ConnectionControlFixture::TearDown();
         Communication::LoginSessions::Replace(nullptr);
     }
@@ -199,7 +198,8 @@ TEST_F(PreferredWifiTest, AJoinRunsBesideThePipeReusesItsConnectionAndEndsWithTh
     // Both are on offer while in range, one shown at a time.
     ASSERT_EQ(OffersAfter(0, QStringList{"Lobby", "OpenCafe"}).size(), 1);
     QString const release = System::RuntimePaths::GetRoot() + "/nmcli.release";
-    qputenv("FAKE_NMCLI_HOLD", QFile::encodeName(release));
+    ASSERT_TRUE(Testing::WriteTestFile(System::RuntimePaths::GetRoot() + "/nmcli.answers",
+                                       "hold * " + QFile::encodeName(release) + "\n"));
 
     ASSERT_TRUE(agent_->RunLine("request NotifyPreferredWifiNetworkAccepted s:Lobby s:x s:y s:z"));
     ASSERT_TRUE(NmcliCallsSoon(1));

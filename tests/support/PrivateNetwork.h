@@ -18,7 +18,7 @@ public:
     // A pair of virtual Ethernet interfaces; deleting either end removes both.
     static bool AddVethPair(QString const& name, QString const& peerName);
     static bool DeleteLink(QString const& name);
-    // Brings the interface up or down.
+    // Brings the link up or down (a veth end has a carrier while both ends are up).
     static bool SetLinkUp(QString const& name, bool up);
     // An IPv4 default route straight through the interface (no gateway); it must be up.
     static bool AddDefaultRoute(QString const& interfaceName);

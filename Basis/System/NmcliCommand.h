@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+
+namespace Zorv {
+namespace System {
+
+// One run of NetworkManager's command-line tool ("$VELANTA_ROOT/usr/bin/nmcli"
+// under a test root) with the arguments as separate words (no shell), the C
+// locale and a minimal environment. Nothing secret may go on its command line:
+// secrets travel in a private file the arguments name.
+class NmcliCommand
+{
+public:
+    enum class Outcome
+    {
+        Exited,
+        NotStarted,
+        Crashed,
+        // Ended by the caller's time limit, its stop flag or an endless output;
+        // what it printed until then is kept.
+        TimedOut,
+        Stopped,
+        TooMuchOutput
+    };
+
+    struct Result
+    {
+        Outcome outcome = Outcome::NotStarted;
+        int exitCode = -1;
+        QByteArray output;
+        // Why it did not start.
+        QString error;
+
+        bool Succeeded() const { return outcome == Outcome::Exited && exitCode == 0; }
+    };
+
+    // Output beyond this is never read: the longest listing NetworkManager gives
+    // (a few hundred networks of a crowded place) is far below it.
+    static constexpr int MAX_OUTPUT_BYTES = 1048576;
+
+    enum class Channels
+    {
+        // Standard output alone, for parsing; the tool's complaints are dropped.
+        Output,
+        // Both channels in one, for a failure line in the log.
+        Merged
+    };
+
+    static QString GetToolPath();
+
+    // Waits for the tool no longer than the time limit, nor past the moment a
+    // stop flag is set; it is killed then.
+    static Result Run(QStringList const& arguments, int timeLimitMilliseconds, Channels channels = Channels::Output,
+                      std::atomic<bool> const* stop = nullptr);
+
+    // The fields of one line of terse output: ':' separates them, and a
+    // backslash escapes ':' and itself inside a value.
+    static QStringList SplitTerseLine(QString const& line);
+};
+
+} // namespace System
+} // namespace Zorv
