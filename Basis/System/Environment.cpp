@@ -59,6 +59,11 @@ QString Environment::GetOperatingSystemFullName()
     return ReadOsRelease().value("NAME");
 }
 
+QString Environment::GetOsReleaseValue(QString const& key)
+{
+    return ReadOsRelease().value(key);
+}
+
 void Environment::SetOsReleasePath(QString const& path)
 {
     CriticalSectionLock guard(OsReleaseLock());

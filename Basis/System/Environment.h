@@ -34,6 +34,8 @@ public:
     // Operating system, from os-release: VERSION_ID as major.minor.patch, NAME.
     static Version GetOperatingSystemVersion();
     static QString GetOperatingSystemFullName();
+    // Any other os-release value ("VERSION_CODENAME", ...); empty when missing.
+    static QString GetOsReleaseValue(QString const& key);
     // Tests point this at a fixture; empty restores the system's files.
     static void SetOsReleasePath(QString const& path);
 

@@ -5,9 +5,10 @@
 namespace Zorv {
 namespace Localization {
 
-// The summary skin's pictures and colours: the skin derives it and keeps the
-// one instance; this library reaches it through the forwarders below. Its
-// getters come with the summary skin.
+// The summary plug-in's resources: the diagnostic script and the progress
+// animation, which the core and the generic units need; the skin derives it,
+// adds its buttons' looks and keeps the one instance, which this library
+// reaches through the forwarders below.
 class SummaryResourceManager : public ResourceManagerBase
 {
 public:
@@ -17,6 +18,17 @@ public:
     // Forwarded to the bound skin; without one they call nothing and give null.
     static void CreateInstance(LANGUAGE language);
     static SummaryResourceManager* GetInstance();
+
+    // Read once; the report run calls it on its own thread.
+    virtual QString const& DetailedReportFileContent();
+    // The agent skin's form animation; 0 frames and null pictures, reported,
+    // while no agent skin is bound.
+    virtual int SummaryFormProgressAnimationPhasesCount() const;
+    virtual QPixmap const& SummaryFormProgressAnimationBitmap(int phase);
+
+private:
+    QString detailedReportFileContent_;
+    QPixmap const noFrame_;
 };
 
 } // namespace Localization
