@@ -45,8 +45,9 @@ void Ui_CompactMainFormClass::setupUi(QWidget* form)
         QStringLiteral("#filler_horiz{\n\tbackground-image: url(:/Resources/Compact_SwitchButton_Divider.png);\n}\n"));
 
     Footer = Make<QFrame>(form, "Footer", QRect(4, 252, 415, 42));
-    Footer->setStyleSheet(QStringLiteral("#Footer {\n\tbackground-image: url(:/Resources/CompactFooter-bg.png);\n"
-                                         "\tbackground-position: left top;\n\tbackground-repeat: repeat-x;\n}"));
+    // Stretched, never tiled: a bar's picture shows no seams at any width.
+    Footer->setStyleSheet(
+        QStringLiteral("#Footer {\n\tborder-image: url(:/Resources/CompactFooter-bg.png) 0 0 0 0 stretch stretch;\n}"));
     SetPlainFrame(Footer);
     Footer->setLineWidth(0);
     FooterDivider = Make<QFrame>(Footer, "FooterDivider", QRect(210, 4, 2, 34));

@@ -69,8 +69,8 @@ void Ui_DetailedMainFormClass::setupUi(QWidget* form)
     CloseButton = CloseTitleButton(form, 967);
     CompactModeButton = TitleButton(form, "CompactModeButton", 936);
     TabsPlaceholder = Styled(form, "TabsPlaceholder", QRect(4, 177, 1000, 481),
-                             QStringLiteral("#TabsPlaceholder {\n\tbackground-image: url(:/Resources/ContentBackground.png);"
-                                            "\n\tbackground-repeat: repeat-x;\n\tbackground-position: left top;\n}"));
+                             QStringLiteral("#TabsPlaceholder {\n\tborder-image: url(:/Resources/ContentBackground.png) "
+                                            "0 0 0 0 stretch stretch;\n}"));
 
     Footer = Frame(form, "Footer", QRect(4, 658, 1000, 55),
                    QStringLiteral("#Footer {\n\tborder: none;\n\tborder-top: 2px solid rgb(147, 147, 147);\n}"));
