@@ -89,7 +89,7 @@ TEST_F(BeceemSearchTest, TheSearchTakesAPreferredProviderAtOnceAndAnyOtherOnlyAt
     EXPECT_TRUE(
         text.contains("BeceemDevice::NetworkSearchRoutine(deviceIndex = 1, listSize = 560, searchProgress = 40)"));
     EXPECT_TRUE(text.contains("ERROR BeceemDevice: RSSI and CINR are 0. Skipping the scan response"));
-    EXPECT_TRUE(text.contains("BeceemDevice::BlinkInvoker_SetState(state = BLINK_INVOKER_STATE_NoNetwork)"));
+    EXPECT_TRUE(WaitForLogLine("BeceemDevice::BlinkInvoker_SetState(state = BLINK_INVOKER_STATE_NoNetwork)"));
 }
 
 TEST_F(BeceemSearchTest, ASignalBelowTheModelsThresholdsFailsTheSearch)

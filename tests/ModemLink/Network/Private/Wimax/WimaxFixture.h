@@ -8,9 +8,11 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestRoot.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <QThread>
 #include <QVector>
 #include <cstring>
 #include <dlfcn.h>
@@ -216,6 +218,19 @@ public:
             if (!eventArrived_.WaitOne(60000))
                 return false;
         }
+    }
+
+    // Waits until the log holds the line: the LED queue writes on a thread of its own.
+    bool WaitForLogLine(QString const& line)
+    {
+        QDeadlineTimer const deadline(60000);
+        while (!log.ReadAll().contains(line))
+        {
+            if (deadline.hasExpired())
+                return false;
+            QThread::msleep(5);
+        }
+        return true;
     }
 
     // The events raised so far, once everything the device's queue holds has run.
