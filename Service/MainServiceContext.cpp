@@ -2,6 +2,7 @@
 #include "Service/MainService.h"
 
 #include "Basis/Network/DeviceConnectionMode.h"
+#include "Basis/Network/State.h"
 #include "Basis/System/Logger.h"
 #include "ModemLink/Network/Device.h"
 #include "ModemLink/Network/DeviceManager.h"
@@ -11,27 +12,6 @@ namespace Zorv {
 
 using namespace Network;
 
-namespace {
-
-bool HasBaseStation(STATE state)
-{
-    switch (state)
-    {
-    case STATE_ReadyToConnect:
-    case STATE_Connecting:
-    case STATE_ConnectionFail:
-    case STATE_ObtainingIp:
-    case STATE_ConnectionStatusCheck:
-    case STATE_Connected:
-    case STATE_WaitAutoconnect:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
 void MainService::FillContext(QMap<QString, QString>& context)
 {
     LOG_INFO("MainService::FillContext()");
@@ -39,7 +19,7 @@ void MainService::FillContext(QMap<QString, QString>& context)
     Device* main = ServiceFacade::GetDeviceManager()->GetCurrentMainDevice();
     DeviceInfo const info = main ? main->GetDeviceInfo() : DeviceInfo();
     context["QJZ_IP_ADDRESS"] = mainStatistics.ipAddress;
-    if (HasBaseStation(state_))
+    if (IsOnNetwork(state_))
         context["QJZ_BASESTATION_ID"] = mainStatistics.baseStationId;
     switch (DeviceConnectionModeHelper::DEVICE_CONNECTION_MODE_To_NETWORK_TECHNOLOGY(mainStatistics.connectionMode))
     {

@@ -53,5 +53,22 @@ QString FIXED_STATE_ToString(FIXED_STATE state)
     return Private::StrictName(fixedNames, state);
 }
 
+bool IsOnNetwork(STATE state)
+{
+    switch (state)
+    {
+    case STATE_ReadyToConnect:
+    case STATE_Connecting:
+    case STATE_ConnectionFail:
+    case STATE_ObtainingIp:
+    case STATE_ConnectionStatusCheck:
+    case STATE_Connected:
+    case STATE_WaitAutoconnect:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace Network
 } // namespace Zorv

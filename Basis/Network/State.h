@@ -66,5 +66,8 @@ QString STATE_ToString(STATE state);
 QString WIFI_STATE_ToString(WIFI_STATE state);
 QString FIXED_STATE_ToString(FIXED_STATE state);
 
+// Whether the device has found a network in this state, so that its base station means something.
+bool IsOnNetwork(STATE state);
+
 } // namespace Network
 } // namespace Zorv

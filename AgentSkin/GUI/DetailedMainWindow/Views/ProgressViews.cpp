@@ -10,7 +10,7 @@ namespace Parts = Zorv::GUI::DetailedMainWindow::Views::ViewFormParts;
 
 void Ui_ProgressForm::setupUi(QWidget* view, Layout const& layout)
 {
-    Parts::Top(view, layout.formName, QSize(layout.width, 130));
+    Parts::Top(view, layout.formName);
     Qt::Alignment const alignment = Qt::AlignLeft | (layout.textOnTop ? Qt::AlignTop : Qt::AlignVCenter);
     AdditionalTextLabel = Parts::Text(view, "AdditionalTextLabel", layout.text,
                                       Parts::GreyTextStyle("AdditionalTextLabel"), alignment);

@@ -26,7 +26,6 @@ public:
     struct Layout
     {
         char const* formName;
-        int width;
         QRect text;
         bool textOnTop;
         bool textUnderIcon;
@@ -43,12 +42,12 @@ public:
         void setupUi(QWidget* view) { Ui_ProgressForm::setupUi(view, {"Detailed" #stem "ViewClass", __VA_ARGS__}); }    \
     };
 
-VELANTA_PROGRESS_FORM(Connecting, 303, QRect(13, 32, 138, 80), false, true, false)
-VELANTA_PROGRESS_FORM(ObtainingIp, 303, QRect(13, 53, 138, 53), true, true, false)
-VELANTA_PROGRESS_FORM(Disconnecting, 303, QRect(13, 32, 138, 80), false, true, false)
-VELANTA_PROGRESS_FORM(Scanning, 303, QRect(13, 62, 138, 35), true, true, true)
-VELANTA_PROGRESS_FORM(TurningOff, 303, QRect(13, 32, 138, 80), false, false, false)
-VELANTA_PROGRESS_FORM(TurningOn, 303, QRect(13, 32, 138, 80), false, false, false)
+VELANTA_PROGRESS_FORM(Connecting, QRect(13, 32, 138, 80), false, true, false)
+VELANTA_PROGRESS_FORM(ObtainingIp, QRect(13, 53, 138, 53), true, true, false)
+VELANTA_PROGRESS_FORM(Disconnecting, QRect(13, 32, 138, 80), false, true, false)
+VELANTA_PROGRESS_FORM(Scanning, QRect(13, 62, 138, 35), true, true, true)
+VELANTA_PROGRESS_FORM(TurningOff, QRect(13, 32, 138, 80), false, false, false)
+VELANTA_PROGRESS_FORM(TurningOn, QRect(13, 32, 138, 80), false, false, false)
 #undef VELANTA_PROGRESS_FORM
 
 // The Wi-Fi link's form: a text, the Wi-Fi picture and a small animation

@@ -107,23 +107,6 @@ struct NetworkValues
     }
 };
 
-bool ShowsNetwork(STATE state)
-{
-    switch (state)
-    {
-    case STATE_ReadyToConnect:
-    case STATE_Connecting:
-    case STATE_ConnectionFail:
-    case STATE_ObtainingIp:
-    case STATE_ConnectionStatusCheck:
-    case STATE_Connected:
-    case STATE_WaitAutoconnect:
-        return true;
-    default:
-        return false;
-    }
-}
-
 void AppendTechnologyBlock(StringBuilder& builder, int technology, NetworkValues const& values)
 {
     QString word;
@@ -253,7 +236,7 @@ void SummaryGenerator::AppendCommonReportBody(StringBuilder& builder, ReportProp
             UNEXPECTED_SWITCH_VALUE(mainState);
         stateText = MainStateText(STATE(mainState),
                                   properties.Get<NETWORK_TECHNOLOGIES>("SupportedNetworkTechnologies"));
-        if (ShowsNetwork(STATE(mainState)))
+        if (IsOnNetwork(STATE(mainState)))
             network = NetworkValues(properties);
         if (mainState == STATE_Connected)
             connection = ConnectionValues(properties, "", now);
