@@ -59,5 +59,8 @@ std::string FormUrl(int kind);
 // The URL of the XML requests.
 std::string XmlUrl();
 
+// A transfer on this thread ends as soon as the flag is set (a kit thread's stop).
+void SetAbortFlagOfThisThread(std::atomic<bool> const* flag);
+
 } // namespace Http
 } // namespace DongleKit

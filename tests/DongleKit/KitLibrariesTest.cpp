@@ -89,8 +89,7 @@ TEST_F(KitLibrariesTest, DongleScanKeepsItsOwnDeviceManagerStateAndTracesItsCall
         char device[16] = {};
         failures += name(0, device, sizeof device - 1) == 5 ? 0 : 32;
         failures += name(0, nullptr, 8) == 13 ? 0 : 64;
-        // No variant has landed in the kit's tables yet.
-        failures += attach() == 30 ? 0 : 128;
+        failures += attach() == 0 && attach() == 2 ? 0 : 128;
         failures += std::string(errorName(9999)) == "unkown error" ? 0 : 256;
         std::fflush(stdout);
         close(STDOUT_FILENO);
@@ -105,6 +104,7 @@ TEST_F(KitLibrariesTest, DongleScanKeepsItsOwnDeviceManagerStateAndTracesItsCall
     EXPECT_TRUE(lines.contains("### P82C ## FUN:ZT_UninitDeviceManager Result:33,UNI_ERROR_NOT_INITIALIZED"));
     EXPECT_TRUE(lines.contains("### P82C # FUN:ZT_GetDeviceName InParam:sDevIndex:0"));
     EXPECT_TRUE(lines.contains("### P82C ## FUN:ZT_GetDeviceName Result:5,UNI_ERROR_DEVICE_NOT_EXIST"));
+    EXPECT_TRUE(lines.contains("### P82C ## FUN:ZTS_SdkAttach Result:2,UNI_ERROR_SDK_ATTAACHED"));
 }
 
 } // namespace
