@@ -57,7 +57,7 @@ void FakeModemWeb::Run(WebStep const& step)
         modemHandler_(step.modem);
     else
         server_->Apply(step);
-    std::printf("# %s %s\n", qPrintable(step.Describe()), qPrintable(step.path));
+    std::printf("# %s\n", qPrintable((step.Describe() + " " + step.path).trimmed()));
     std::fflush(stdout);
 }
 

@@ -71,6 +71,11 @@ ModemWebServer::Reply XmlClientApi::Answer(ModemWebServer::Request const& reques
     }
     QDomElement const family = document.documentElement().firstChildElement();
     QDomElement const operation = family.firstChildElement("Request").firstChildElement();
+    if (newsFails_ && family.tagName() == "News")
+    {
+        reply.status = 500;
+        return reply;
+    }
     reply.body = ("<?xml version=\"1.0\" encoding=\"utf-8\"?>" + Handle(family.tagName(), operation)).toUtf8();
     return reply;
 }
@@ -441,6 +446,7 @@ void XmlClientApi::Apply(QJsonObject const& modem)
         transfer_ = modem.value("transfer").toObject();
     replyRoot_ = modem.value("root").toString(replyRoot_);
     omitErrorCode_ = modem.value("omitErrorCode").toBool(omitErrorCode_);
+    newsFails_ = modem.value("newsFails").toBool(newsFails_);
     if (modem.contains("errors"))
     {
         errors_.clear();

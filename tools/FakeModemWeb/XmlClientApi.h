@@ -103,6 +103,8 @@ private:
     // Reply faults: another root name, no "ErrorCode", device errors by operation.
     QString replyRoot_ = "RovezOvudo";
     bool omitErrorCode_ = false;
+    // News requests fail (status 500 without a body): the kit's news record stays as it was.
+    bool newsFails_ = false;
     QHash<QString, int> errors_;
 };
 

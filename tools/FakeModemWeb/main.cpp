@@ -61,7 +61,8 @@ Device, Profiles, Networks, CurrentNetwork, News). Keys of "modem":
                   "id", "unread", "new": listed in the news until read,
                   "content", "phone", "date"}]
     "ussd": {"*100#": "answer"}, "transfer": {"DataTransferBytesUpload": N, ...}
-    "root": another reply root, "omitErrorCode": true,
+    "root": another reply root, "omitErrorCode": true, "newsFails": true
+    (News answers 500 without a body),
     "errors": {"EnterPIN": 12}: that operation answers with the device error
 
 A bad scenario line is reported with its number and ends the server with exit
