@@ -75,8 +75,10 @@ TEST_F(XmlVariantTest, DataSessionFollowsTheModemWithOneReportPerChange)
     EXPECT_EQ(received, 5678u);
 
     EXPECT_EQ(ZTS_StopDataSession(), 0u);
-    ASSERT_TRUE(modem_->WaitUntil([] { std::vector<unsigned long> const states = SessionStates();
-        return !ZTS_IsConnected() && !states.empty() && states.back() == 10; }));
+    ASSERT_TRUE(modem_->WaitUntil([] {
+        std::vector<unsigned long> const states = SessionStates();
+        return !ZTS_IsConnected() && !states.empty() && states.back() == 10;
+    }));
     // Connecting and disconnecting last a few refreshes each (the modem's delay).
     EXPECT_EQ(SessionStates(), (std::vector<unsigned long>{30, 20, 40, 10}));
     EXPECT_EQ(ZTS_GetByteTotals(&sent, &received), static_cast<ZtResult>(UNI_ERROR_DATA_DISCONNECTED));
