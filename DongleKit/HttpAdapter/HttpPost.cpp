@@ -106,6 +106,11 @@ bool Configure(CURL* handle, char const* url, char const* body, char const* prox
 
 } // namespace
 
+void PrepareTransport()
+{
+    std::unique_ptr<CURL, EasyHandleDeleter> handle(curl_easy_init());
+}
+
 void SetAbortFlagOfThisThread(std::atomic<bool> const* flag)
 {
     tAbortFlag = flag;

@@ -42,6 +42,9 @@ void OnNewMessages(std::vector<ApiXml::SmsMessage> const& messages);
 void OnTransfer(ApiXml::Transfer const& transfer);
 // The current network's state, from every network refresh.
 void OnNetworkState(int state);
+// Before a kit thread starts: what its requests read is made, and the kit's
+// threads are set to stop before it is destroyed (at exit or unloading).
+void PrepareThreadStart();
 // Ends the network refresh thread (detach leaves no kit thread behind).
 void StopNetworkRefresh();
 // The last current network a refresh read (its WWAN address for the data session).

@@ -1,6 +1,8 @@
 // The XML variant's attach, device life cycle, polling thread and the wait for
 // an operation's outcome in the news record.
+#include "DongleKit/HttpAdapter/HttpPost.h"
 #include "DongleKit/HttpAdapter/api_xml/XmlRequests.h"
+#include "DongleKit/Public/ConfigFile.h"
 #include "DongleKit/Public/FunctionTrace.h"
 #include "DongleKit/Public/KitLog.h"
 #include "DongleKit/ZtsPublic/KitThread.h"
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -77,6 +80,12 @@ void PollNews(KitThread& thread)
     }
 }
 
+void StopKitThreads()
+{
+    threadPolling.Stop();
+    Ztx::StopNetworkRefresh();
+}
+
 ZtResult MapSimStatus(unsigned long status)
 {
     switch (status) {
@@ -107,6 +116,17 @@ void CopyText(std::string const& text, unsigned char size, char* buffer)
 
 namespace DongleKit {
 namespace Ztx {
+
+void PrepareThreadStart()
+{
+    // Exit handlers run in the reverse order of their registration: this one
+    // runs before the settings and addresses made here are destroyed, and
+    // before the transport's libraries clean up after the threads' transfers.
+    Http::PrepareTransport();
+    Http::XmlUrl();
+    ConfigFile::GetKitFolder();
+    [[maybe_unused]] static bool const registered = std::atexit(&StopKitThreads) == 0;
+}
 
 uint64_t AcceptedAt()
 {
@@ -174,6 +194,7 @@ ZtResult ZTS_OpenDevice(char const* pDevName)
     if (ZTS_IsDeviceOpened()) {
         return Return(UNI_ERROR_DEVICE_OPENED, __func__);
     }
+    Ztx::PrepareThreadStart();
     threadPolling.Start(&PollNews);
     {
         std::lock_guard<std::mutex> guard(deviceNameLock);

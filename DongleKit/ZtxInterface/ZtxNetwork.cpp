@@ -285,6 +285,7 @@ ZtResult ZTS_InitNetWorkService(void)
         return Return(UNI_ERROR_INITIALIZED, __func__);
     }
     GetNetworkInfo();
+    Ztx::PrepareThreadStart();
     if (!g_threadNetWorkInfo.Start(&RefreshNetworkInfo)) {
         return Return(UNI_ERROR_FALSE, __func__);
     }

@@ -222,4 +222,28 @@ TEST_F(KitLibrariesTest, TheLoadedKitRunsTheDevicesRoadThroughTheXmlVariant)
     EXPECT_TRUE(lines.filter("2468").isEmpty());
 }
 
+TEST_F(KitLibrariesTest, ExitingWithTheDeviceOpenEndsTheKitsThreadsBeforeItsData)
+{
+    FakeModemWebProcess modem;
+    ASSERT_TRUE(modem.IsListening());
+    WriteConfiguration("[HTTPSERVER]\nSERVER_URL=" + modem.Url("/api/client/post").toUtf8() + "\n");
+    ForkedChild child([&](ChildChannel& channel) {
+        void* kit = dlopen((pack_ + "DongleKit.so").toUtf8().constData(), RTLD_NOW | RTLD_LOCAL);
+        if (!kit || KIT_ENTRY(kit, ZT_SdkAttach)() != 0 || KIT_ENTRY(kit, ZT_OpenDevice)("RNDIS") != 0 ||
+            KIT_ENTRY(kit, ZT_StartDevice)() != 0 || KIT_ENTRY(kit, ZT_InitNetWorkService)() != 0)
+            return 1;
+        channel.Send('r');
+        channel.Receive(60000);
+        std::exit(0);
+    });
+    ASSERT_EQ(child.GetChannel().Receive(60000), 'r');
+    // Both threads are busy with the modem when the process ends.
+    auto requests = [&](char const* family) { return modem.GetLines("request POST").filter(family).size(); };
+    int const news = requests("<News>");
+    int const refreshes = requests("<CurrentNetwork>");
+    ASSERT_TRUE(modem.WaitUntil([&] { return requests("<News>") > news && requests("<CurrentNetwork>") > refreshes; }));
+    child.GetChannel().Send('x');
+    EXPECT_EQ(child.Wait(60000), 0);
+}
+
 } // namespace
