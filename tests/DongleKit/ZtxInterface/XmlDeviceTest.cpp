@@ -130,11 +130,16 @@ TEST_F(XmlVariantTest, IdentitiesAndTriesComeFromTheModemAndBadRepliesFailCleanl
     ChangeModem(R"({"root": "RovezOvudo", "omitErrorCode": true})");
     EXPECT_EQ(ZTS_GetIMSI(sizeof text - 1, text), static_cast<ZtResult>(UNI_ERROR_FALSE));
     ChangeModem(R"({"omitErrorCode": false})");
+    // The polling thread shares the path: each fault lasts until it is cleared.
+    int cleared = 0;
     for (char const* fault : {"garbage", "drop", "empty"})
     {
-        modem_->Send(QString(R"({"path": "/api/client/post", "fault": "%1"})").arg(fault));
+        modem_->Send(QString(R"({"path": "/api/client/post", "fault": "%1", "always": true})").arg(fault));
         ASSERT_EQ(modem_->WaitForLines(QString("# fault ") + fault, 1).size(), 1);
         EXPECT_EQ(ZTS_GetIMSI(sizeof text - 1, text), static_cast<ZtResult>(UNI_ERROR_FALSE)) << fault;
+        modem_->Send(R"({"path": "/api/client/post", "clear": true})");
+        ++cleared;
+        ASSERT_EQ(modem_->WaitForLines("# clear", cleared).size(), cleared);
     }
     EXPECT_EQ(ZTS_GetIMSI(sizeof text - 1, text), 0u);
     EXPECT_EQ(KitLogLines().filter("FUN:ZTS_GetIMSI Result:1,UNI_ERROR_FALSE").size(), 4);
