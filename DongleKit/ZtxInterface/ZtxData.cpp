@@ -117,6 +117,20 @@ ZtResult CheckSimReady(char const* function)
     return ZTS_IsPinReady() ? ZtResult{UNI_ERROR_SUCCESS} : Return(UNI_ERROR_SIM_NOT_READY, function);
 }
 
+// Clears a service flag once attached; 33 when it was clear.
+ZtResult UninitService(unsigned char (*isInit)(), unsigned char (*setInit)(unsigned char), char const* function)
+{
+    Entry(function);
+    if (ZtResult const check = CheckAttached(function)) {
+        return check;
+    }
+    if (!isInit()) {
+        return Return(UNI_ERROR_NOT_INITIALIZED, function);
+    }
+    setInit(0);
+    return Return(UNI_ERROR_SUCCESS, function);
+}
+
 std::string Ucs2Hex(std::string const& utf8)
 {
     std::string hex;
@@ -243,15 +257,7 @@ ZtResult ZTS_InitUssdService(void)
 
 ZtResult ZTS_UninitUssdService(void)
 {
-    Entry(__func__);
-    if (ZtResult const check = CheckAttached(__func__)) {
-        return check;
-    }
-    if (!ZTS_IsUssdInit()) {
-        return Return(UNI_ERROR_NOT_INITIALIZED, __func__);
-    }
-    ZTS_SetUssdInit(0);
-    return Return(UNI_ERROR_SUCCESS, __func__);
+    return UninitService(&ZTS_IsUssdInit, &ZTS_SetUssdInit, __func__);
 }
 
 ZtResult ZTS_USSDSendResponse(unsigned long dataLen, char const* pData, unsigned long, unsigned int)
@@ -317,15 +323,7 @@ ZtResult ZTS_InitDataService(unsigned long connectType)
 
 ZtResult ZTS_UninitDataService(void)
 {
-    Entry(__func__);
-    if (ZtResult const check = CheckAttached(__func__)) {
-        return check;
-    }
-    if (!ZTS_IsDataInit()) {
-        return Return(UNI_ERROR_NOT_INITIALIZED, __func__);
-    }
-    ZTS_SetDataInit(0);
-    return Return(UNI_ERROR_SUCCESS, __func__);
+    return UninitService(&ZTS_IsDataInit, &ZTS_SetDataInit, __func__);
 }
 
 ZtResult ZTS_SetDefaultProfile(unsigned long profileType, unsigned long* pPDPType, unsigned long* pIPAddress,

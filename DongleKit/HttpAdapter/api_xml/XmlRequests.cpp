@@ -15,11 +15,15 @@ namespace {
 char const* const kNormalPriority = "Normal";
 constexpr int kSentMessageId = 0;
 
+// The SIM takes longer over a PIN or PUK than the modem over anything else.
+constexpr int kRequestTimeoutSeconds = 10;
+constexpr int kPinEntryTimeoutSeconds = 20;
+
 // Posts the request; false when nothing came back.
-bool Exchange(std::string const& request, std::string& reply)
+bool Exchange(std::string const& request, std::string& reply, int timeoutSeconds)
 {
     auto buffer = std::make_unique<_MemoryStruct>();
-    if (!PostXml(request.c_str(), buffer.get())) {
+    if (!HttpPostEx(Http::XmlUrl().c_str(), request.c_str(), nullptr, buffer.get(), timeoutSeconds)) {
         return false;
     }
     reply.assign(buffer->data, buffer->size);
@@ -27,16 +31,18 @@ bool Exchange(std::string const& request, std::string& reply)
 }
 
 template <typename Parse>
-int Ask(std::string const& request, Parse parse)
+int Ask(std::string const& request, Parse parse, int timeoutSeconds = kRequestTimeoutSeconds)
 {
     std::string reply;
-    return Exchange(request, reply) ? parse(reply) : static_cast<int>(ZT_RESULT_NOT_POSTED);
+    return Exchange(request, reply, timeoutSeconds) ? parse(reply) : static_cast<int>(ZT_RESULT_NOT_POSTED);
 }
 
-int AskSimple(char const* family, Element const& operation)
+int AskSimple(char const* family, Element const& operation, int timeoutSeconds = kRequestTimeoutSeconds)
 {
-    return Ask(BuildRequest(family, operation),
-               [&](std::string const& reply) { return ParseSimpleReply(reply, family, operation.name.c_str()); });
+    return Ask(
+        BuildRequest(family, operation),
+        [&](std::string const& reply) { return ParseSimpleReply(reply, family, operation.name.c_str()); },
+        timeoutSeconds);
 }
 
 int AskCode(char const* family, Element const& operation)
@@ -153,12 +159,12 @@ int GetSimStatus(SimInfo& sim)
 
 int EnterPin(std::string const& pin)
 {
-    return AskSimple("SIM", Children("EnterPIN", {{"PIN", pin}}));
+    return AskSimple("SIM", Children("EnterPIN", {{"PIN", pin}}), kPinEntryTimeoutSeconds);
 }
 
 int EnterPuk(std::string const& puk, std::string const& newPin)
 {
-    return AskSimple("SIM", Children("EnterPUK", {{"PUK", puk}, {"PIN", newPin}}));
+    return AskSimple("SIM", Children("EnterPUK", {{"PUK", puk}, {"PIN", newPin}}), kPinEntryTimeoutSeconds);
 }
 
 int ChangePin(std::string const& newPin, std::string const& currentPin)
