@@ -2,7 +2,7 @@
 // in DongleKit (each library keeps its own flag and count).
 #include "DongleKit/ConnectManager/Linux/DeviceDetection.h"
 #include "DongleKit/DongleKitApi.h"
-#include "DongleKit/Public/KitLog.h"
+#include "DongleKit/Public/FunctionTrace.h"
 
 #include <algorithm>
 #include <atomic>
@@ -16,32 +16,15 @@ char const* const kDeviceName = "RNDIS";
 std::atomic<bool> gbDeviceInited{false};
 std::atomic<unsigned long> gnDeviceCount{0};
 
-void TraceEntry(char const* function)
-{
-    ZTFUNLOG_MUTEXLOCK();
-    ZTLOG_Interface(DongleKit::KitLog::kKitFamily, DongleKit::KitLog::kTrace, "FUN:%s", function);
-    ZTFUNLOG_MUTEXUNLOCK();
-}
-
-void TraceNumber(char const* function, char const* direction, char const* name, unsigned long value)
-{
-    ZTFUNLOG_MUTEXLOCK();
-    ZTLOG_PARA_N(DongleKit::KitLog::kKitFamily, function, direction, name, static_cast<long long>(value));
-    ZTFUNLOG_MUTEXUNLOCK();
-}
-
-ZtResult Return(ZtResult result, char const* function)
-{
-    return ZTFUNLOG_LOCKRETURNFUNC(result, DongleKit::KitLog::kKitFamily, function);
-}
-
 } // namespace
+
+using namespace DongleKit::FunctionTrace;
 
 extern "C" {
 
 ZtResult ZT_InitDeviceManager(void)
 {
-    TraceEntry(__func__);
+    Entry(__func__);
     bool expected = false;
     return Return(gbDeviceInited.compare_exchange_strong(expected, true) ? UNI_ERROR_SUCCESS : UNI_ERROR_INITIALIZED,
                   __func__);
@@ -49,7 +32,7 @@ ZtResult ZT_InitDeviceManager(void)
 
 ZtResult ZT_UninitDeviceManager(void)
 {
-    TraceEntry(__func__);
+    Entry(__func__);
     bool expected = true;
     return Return(gbDeviceInited.compare_exchange_strong(expected, false) ? UNI_ERROR_SUCCESS
                                                                           : UNI_ERROR_NOT_INITIALIZED,
@@ -58,21 +41,21 @@ ZtResult ZT_UninitDeviceManager(void)
 
 ZtResult ZT_GetDeviceCount(unsigned long* pDeviceCount)
 {
-    TraceEntry(__func__);
+    Entry(__func__);
     if (!pDeviceCount) {
         return Return(UNI_ERROR_INVALID_PARAMETER, __func__);
     }
     gnDeviceCount = isInterfaceRouterReady() ? 1 : 0;
     *pDeviceCount = gnDeviceCount;
-    TraceNumber(__func__, "OutParam", "pDeviceCount", *pDeviceCount);
+    Number(__func__, "OutParam", "pDeviceCount", *pDeviceCount);
     return Return(UNI_ERROR_SUCCESS, __func__);
 }
 
 ZtResult ZT_GetDeviceName(unsigned long sDevIndex, char* pDevName, unsigned long NameSize)
 {
-    TraceEntry(__func__);
-    TraceNumber(__func__, "InParam", "sDevIndex", sDevIndex);
-    TraceNumber(__func__, "InParam", "NameSize", NameSize);
+    Entry(__func__);
+    Number(__func__, "InParam", "sDevIndex", sDevIndex);
+    Number(__func__, "InParam", "NameSize", NameSize);
     if (!pDevName) {
         return Return(UNI_ERROR_INVALID_PARAMETER, __func__);
     }
@@ -85,9 +68,7 @@ ZtResult ZT_GetDeviceName(unsigned long sDevIndex, char* pDevName, unsigned long
     }
     // No padding beyond the name: the caller's size may exceed what it needs.
     std::memcpy(pDevName, kDeviceName, std::min<unsigned long>(std::strlen(kDeviceName) + 1, NameSize));
-    ZTFUNLOG_MUTEXLOCK();
-    ZTLOG_PARA_S(DongleKit::KitLog::kKitFamily, __func__, "OutParam", "pDevName", kDeviceName);
-    ZTFUNLOG_MUTEXUNLOCK();
+    Text(__func__, "OutParam", "pDevName", kDeviceName);
     return Return(UNI_ERROR_SUCCESS, __func__);
 }
 }

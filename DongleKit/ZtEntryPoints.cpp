@@ -4,6 +4,7 @@
 #include "DongleKit/Public/ConfigFile.h"
 #include "DongleKit/Public/KitLog.h"
 #include "DongleKit/Public/VariantTable.h"
+#include "DongleKit/ZtxInterface/XmlVariant.h"
 
 #include <atomic>
 
@@ -33,7 +34,11 @@ VariantTable MakeTable()
 
 VariantTable& XmlVariant()
 {
-    static VariantTable table = MakeTable();
+    static VariantTable table = [] {
+        VariantTable xml = MakeTable();
+        Ztx::FillVariantTable(xml);
+        return xml;
+    }();
     return table;
 }
 

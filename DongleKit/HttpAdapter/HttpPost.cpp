@@ -44,6 +44,14 @@ bool IsHttpLogWanted()
     return ZTCFG_ReadInt("FEATURE", "WriteHttpLog", 0, ConfigFile::kFileName) != 0;
 }
 
+// Set on the kit's own threads: their stop aborts the transfer.
+thread_local std::atomic<bool> const* tAbortFlag = nullptr;
+
+int AbortWhenStopped(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return tAbortFlag && tAbortFlag->load() ? 1 : 0;
+}
+
 size_t WriteReply(char* chunk, size_t size, size_t count, void* target)
 {
     auto* reply = static_cast<_MemoryStruct*>(target);
@@ -77,7 +85,9 @@ bool Configure(CURL* handle, char const* url, char const* body, char const* prox
                       curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, reply ? &WriteReply : &DropReply) == CURLE_OK &&
                       curl_easy_setopt(handle, CURLOPT_PROXY, proxyText) == CURLE_OK &&
                       curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http") == CURLE_OK &&
-                      curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK;
+                      curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
+                      curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &AbortWhenStopped) == CURLE_OK &&
+                      curl_easy_setopt(handle, CURLOPT_NOPROGRESS, tAbortFlag ? 0L : 1L) == CURLE_OK;
     if (configured && body && *body) {
         configured = curl_easy_setopt(handle, CURLOPT_POSTFIELDS, body) == CURLE_OK;
     }
@@ -95,6 +105,16 @@ bool Configure(CURL* handle, char const* url, char const* body, char const* prox
 }
 
 } // namespace
+
+void PrepareTransport()
+{
+    std::unique_ptr<CURL, EasyHandleDeleter> handle(curl_easy_init());
+}
+
+void SetAbortFlagOfThisThread(std::atomic<bool> const* flag)
+{
+    tAbortFlag = flag;
+}
 
 std::string XmlUrl()
 {

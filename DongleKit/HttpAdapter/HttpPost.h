@@ -59,5 +59,12 @@ std::string FormUrl(int kind);
 // The URL of the XML requests.
 std::string XmlUrl();
 
+// libcurl (and the libraries below it) set themselves up at the first handle;
+// this makes that first handle now.
+void PrepareTransport();
+
+// A transfer on this thread ends as soon as the flag is set (a kit thread's stop).
+void SetAbortFlagOfThisThread(std::atomic<bool> const* flag);
+
 } // namespace Http
 } // namespace DongleKit

@@ -111,8 +111,15 @@ ZtResult FormSmsConfig(ZtSmsSettings*)
 class KitDispatchTest : public testing::Test
 {
 protected:
+    // Only the recording variants and the log folder stay in the tables meanwhile.
     void SetUp() override
     {
+        savedXml_ = XmlVariant();
+        savedForm_ = FormVariant();
+        XmlVariant() = VariantTable();
+        FormVariant() = VariantTable();
+        XmlVariant().SetLogPath = savedXml_.SetLogPath;
+        FormVariant().SetLogPath = savedForm_.SetLogPath;
         XmlVariant().SdkAttach = &XmlAttach;
         XmlVariant().OpenDevice = &XmlOpen;
         FormVariant().SdkAttach = &FormAttach;
@@ -122,9 +129,12 @@ protected:
     }
     void TearDown() override
     {
-        XmlVariant() = VariantTable();
-        FormVariant() = VariantTable();
+        XmlVariant() = savedXml_;
+        FormVariant() = savedForm_;
     }
+
+    VariantTable savedXml_;
+    VariantTable savedForm_;
 };
 
 TEST_F(KitDispatchTest, SdkTypeChoosesTheVariantAtEveryAttach)

@@ -9,8 +9,9 @@
 namespace Zorv {
 namespace Tools {
 
-FakeModemWeb::FakeModemWeb(ModemWebServer* server, QList<WebStep> const& scenario)
-    : server_(server)
+FakeModemWeb::FakeModemWeb(ModemWebServer* server, ModemHandler const& modemHandler,
+                           QList<WebStep> const& scenario)
+    : server_(server), modemHandler_(modemHandler)
 {
     connect(server_, &ModemWebServer::Answered, this, &FakeModemWeb::RunWaitingFor);
     new StandardInputLines(
@@ -52,8 +53,11 @@ void FakeModemWeb::Run(WebStep const& step)
         QCoreApplication::quit();
         return;
     }
-    server_->Apply(step);
-    std::printf("# %s %s\n", qPrintable(step.Describe()), qPrintable(step.path));
+    if (step.action == WebStep::Action::Modem)
+        modemHandler_(step.modem);
+    else
+        server_->Apply(step);
+    std::printf("# %s\n", qPrintable((step.Describe() + " " + step.path).trimmed()));
     std::fflush(stdout);
 }
 

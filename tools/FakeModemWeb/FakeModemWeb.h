@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QObject>
+#include <functional>
 
 namespace Zorv {
 namespace Tools {
@@ -15,7 +16,10 @@ class FakeModemWeb : public QObject
     Q_OBJECT
 
 public:
-    FakeModemWeb(ModemWebServer* server, QList<WebStep> const& scenario);
+    // Applies a "modem" step: the state behind the modem's APIs changes.
+    using ModemHandler = std::function<void(QJsonObject const&)>;
+
+    FakeModemWeb(ModemWebServer* server, ModemHandler const& modemHandler, QList<WebStep> const& scenario);
 
 private:
     void Schedule(WebStep const& step);
@@ -23,6 +27,7 @@ private:
     void RunWaitingFor(QString const& path);
 
     ModemWebServer* server_;
+    ModemHandler modemHandler_;
     QList<WebStep> waiting_;
 };
 

@@ -214,6 +214,7 @@ void ModemWebServer::Apply(WebStep const& step)
         fixedReplies_.insert(path, reply);
         break;
     }
+    case WebStep::Action::Modem:
     case WebStep::Action::Quit:
         break;
     }
@@ -267,7 +268,8 @@ void ModemWebServer::Answer(QTcpSocket* socket, Request const& request)
 {
     Journal("request " + request.method + " " + request.path +
             (request.query.isEmpty() ? QByteArray() : "?" + request.query) + " " +
-            QByteArray::fromStdString(DongleKit::TraceMask::MaskBody(request.body.toStdString())));
+            // One journal line per request: an XML request's declaration line ends in a line feed.
+            QByteArray::fromStdString(DongleKit::TraceMask::MaskBody(request.body.toStdString())).replace('\n', ' '));
     if (!IsOwnRequest(request))
     {
         Journal("# refused a request from another origin or host");

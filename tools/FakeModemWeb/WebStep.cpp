@@ -103,6 +103,8 @@ QString WebStep::Describe() const
         return "clear";
     case Action::Reply:
         return "reply";
+    case Action::Modem:
+        return "modem";
     case Action::Quit:
         break;
     }
@@ -124,6 +126,12 @@ bool WebStep::Parse(QByteArray const& line, WebStep& step, QString& error)
     if (!error.isEmpty())
         return false;
     step.path = object.value("path").toString();
+    if (object.value("modem").isObject())
+    {
+        step.action = Action::Modem;
+        step.modem = object.value("modem").toObject();
+        return true;
+    }
     if (object.value("quit").toBool(false))
     {
         step.action = Action::Quit;
@@ -156,7 +164,7 @@ bool WebStep::Parse(QByteArray const& line, WebStep& step, QString& error)
         step.action = Action::Clear;
         return true;
     }
-    error = "no \"fault\", \"reply\", \"clear\" or \"quit\"";
+    error = "no \"fault\", \"reply\", \"clear\", \"modem\" or \"quit\"";
     return false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 
 namespace Zorv {
@@ -21,6 +22,7 @@ struct WebStep
         Fault, // how requests to a path are answered instead of normally
         Clear, // the path's faults end
         Reply, // a fixed answer for a path
+        Modem, // the modem's state behind the APIs changes
         Quit
     };
 
@@ -47,6 +49,7 @@ struct WebStep
     int status = 200;
     int bytes = 0;
     QByteArray body;
+    QJsonObject modem;
 
     // What the step does, as the journal shows it: "fault stall", "reply", "clear".
     QString Describe() const;

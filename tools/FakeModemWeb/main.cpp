@@ -1,6 +1,7 @@
 // The fake modem web server: the web server of the maker's modem that the
 // modem kit talks to. Run it by hand or from tests.
 #include "tools/FakeModemWeb/FakeModemWeb.h"
+#include "tools/FakeModemWeb/XmlClientApi.h"
 #include "tools/ToolSupport/StepLines.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 using Zorv::Tools::FakeModemWeb;
 using Zorv::Tools::ModemWebServer;
 using Zorv::Tools::WebStep;
+using Zorv::Tools::XmlClientApi;
 
 namespace {
 
@@ -40,10 +42,28 @@ object each; blank lines and lines starting with "#" are skipped:
     (with "bytes", default 50000), "garbage"; "always": true keeps the fault for
     every request instead of the next one only
     {"path": "/x", "clear": true}   the path's faults and fixed answer end
+    {"modem": {...}}                the modem's state changes (keys below)
     {"quit": true}                  ends the server
 A step may wait: "after": MILLISECONDS (in the scenario counted from the start,
 on standard input from the line) or "when": "/path" (once the first request to
 that path after the step has been answered).
+
+The XML client API answers POSTs to /api/client/post (families SIM, SMS, USSD,
+Device, Profiles, Networks, CurrentNetwork, News). Keys of "modem":
+    "sim": "Accessable"|"PinRequired"|"PukRequired"|"NoSim"|"Unknown",
+    "pin", "puk", "pinTries", "pukTries", "protection": true|false
+    "state": network state ("Registered": the data session's state shows),
+    "bearer", "signal", "roaming": true|false,
+    "networks": [{"id", "plmn", "short", "full", "type": "G2"|"G3"|"G4", "state"}]
+    "delayMs": how long an operation stays "Processing" (default 200)
+    "results": {"PINEnterResult": "Success", ...} sets news results at once
+    "messages": [{"store": "SIM"|"Device", "folder": "Inbox"|"Sent"|"Drafts",
+                  "id", "unread", "new": listed in the news until read,
+                  "content", "phone", "date"}]
+    "ussd": {"*100#": "answer"}, "transfer": {"DataTransferBytesUpload": N, ...}
+    "root": another reply root, "omitErrorCode": true, "newsFails": true
+    (News answers 500 without a body),
+    "errors": {"EnterPIN": 12}: that operation answers with the device error
 
 A bad scenario line is reported with its number and ends the server with exit
 code 2; a bad input line is reported and skipped.
@@ -102,6 +122,8 @@ int main(int argc, char** argv)
     }
     std::printf("# listening %s\n", qPrintable(server.GetOrigin()));
     std::fflush(stdout);
-    FakeModemWeb fake(&server, scenario);
+    XmlClientApi xmlApi(&server);
+    FakeModemWeb fake(
+        &server, [&xmlApi](QJsonObject const& modem) { xmlApi.Apply(modem); }, scenario);
     return application.exec();
 }

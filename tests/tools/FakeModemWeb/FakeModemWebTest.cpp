@@ -101,3 +101,42 @@ TEST(FakeModemWebTest, StepsWaitForTheirRequestAndFaultsLastOnceOrAlways)
 }
 
 } // namespace
+
+namespace {
+
+QByteArray PostXmlRequest(FakeModemWebProcess const& fake, QByteArray const& family, QByteArray const& operation)
+{
+    return Post(fake, "/api/client/post",
+                "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<RovezOvudo><" + family + "><Request>" + operation +
+                    "</Request></" + family + "></RovezOvudo>");
+}
+
+TEST(FakeModemWebTest, XmlClientApiMovesOperationResultsAfterTheModemsDelay)
+{
+    FakeModemWebProcess fake({R"({"modem": {"sim": "PinRequired", "pin": "1111", "delayMs": 300}})"});
+    ASSERT_TRUE(fake.IsListening());
+    ASSERT_EQ(fake.WaitForLines("# modem", 1).size(), 1);
+    QByteArray const select = "<Select></Select>";
+    EXPECT_TRUE(PostXmlRequest(fake, "SIM", "<EnterPIN><PIN>2222</PIN></EnterPIN>")
+                    .endsWith("<SIM><Response><EnterPIN></EnterPIN></Response></SIM>"
+                              "<Error><ErrorCode>0</ErrorCode></Error></RovezOvudo>"));
+    EXPECT_TRUE(PostXmlRequest(fake, "News", select).contains("<PINEnterResult>Processing</PINEnterResult>"));
+    EXPECT_TRUE(fake.WaitUntil(
+        [&] { return PostXmlRequest(fake, "News", select).contains("<PINEnterResult>Fail</PINEnterResult>"); }));
+    QByteArray const sim = PostXmlRequest(fake, "SIM", select);
+    EXPECT_TRUE(sim.contains("<SIMstate>PinRequired</SIMstate>"));
+    EXPECT_TRUE(sim.contains("<PinRemainingTimes>2</PinRemainingTimes>"));
+
+    // A device error for one operation, then a reply without its code.
+    fake.Send(R"({"modem": {"errors": {"Select": 12}}})");
+    ASSERT_EQ(fake.WaitForLines("# modem", 2).size(), 2);
+    EXPECT_TRUE(PostXmlRequest(fake, "SIM", select).contains("<Error><ErrorCode>12</ErrorCode></Error>"));
+    fake.Send(R"({"modem": {"errors": {}, "omitErrorCode": true, "root": "Other"}})");
+    ASSERT_EQ(fake.WaitForLines("# modem", 3).size(), 3);
+    QByteArray const bare = PostXmlRequest(fake, "SIM", select);
+    EXPECT_TRUE(bare.contains("<Other><SIM><Response><Select>")) << bare.toStdString();
+    EXPECT_TRUE(bare.endsWith("<Error></Error></Other>"));
+    EXPECT_TRUE(Post(fake, "/api/client/post", "not xml").startsWith("HTTP/1.1 400"));
+}
+
+} // namespace

@@ -1,0 +1,331 @@
+// The XML variant's short messages: one list per store built from the
+// modem's folders, reads from it, marking, deletion, sending and news.
+#include "DongleKit/HttpAdapter/api_xml/XmlRequests.h"
+#include "DongleKit/Public/FunctionTrace.h"
+#include "DongleKit/Public/KitLog.h"
+#include "DongleKit/ZtsPublic/StateLevel.h"
+#include "DongleKit/ZtxInterface/Utf8Text.h"
+#include "DongleKit/ZtxInterface/XmlVariant.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <ctime>
+#include <mutex>
+
+using namespace DongleKit;
+using namespace DongleKit::FunctionTrace;
+
+namespace {
+
+// A store's list holds this many messages, as the modem's own stores do; the rest is left out with a warning.
+constexpr size_t kMaximumMessagesPerStore = 256;
+enum StorageType
+{
+    kStorageDevice = 1,
+    kStorageSim = 3
+};
+// The tags of the Sent and Drafts folders; inbox messages are 1 when unread, else 0.
+constexpr unsigned long kTagSent = 2;
+constexpr unsigned long kTagDraft = 3;
+// The kind of a new-message notice: a message, not a status report.
+constexpr unsigned long kNewMessageKind = 0;
+// The second output of a read is always 1.
+constexpr unsigned long kReadMarker = 1;
+// What the modem takes of a text and a number, in UTF-8 bytes with a terminator.
+constexpr size_t kSendTextBytes = 801;
+constexpr size_t kSendNumberBytes = 41;
+
+std::mutex listsLock;
+std::vector<sms_info> SMSlist_AtDevice;
+std::vector<sms_info> SMSlist_AtSIM;
+std::atomic<ZtNewSmsCallback> pNewSmsEvent{nullptr};
+
+std::vector<sms_info>* ListOf(unsigned long storageType)
+{
+    switch (storageType) {
+    case kStorageDevice:
+        return &SMSlist_AtDevice;
+    case kStorageSim:
+        return &SMSlist_AtSIM;
+    default:
+        return nullptr;
+    }
+}
+
+sms_info EntryOf(ApiXml::SmsMessage const& message, unsigned long tag)
+{
+    sms_info entry = {};
+    entry.index = static_cast<unsigned long>(message.index);
+    entry.status = tag;
+    Utf8Text::ToWide(message.Content, entry.text, ZT_SMS_TEXT_CHARACTERS);
+    Utf8Text::ToWide(message.Phone, entry.number, ZT_SMS_NUMBER_CHARACTERS);
+    std::sscanf(message.Date.c_str(), "%2d.%2d.%4d %2d:%2d:%2d", &entry.month, &entry.day, &entry.year,
+                &entry.hour, &entry.minute, &entry.second);
+    return entry;
+}
+
+void WarnLeftOut(char const* what, size_t count)
+{
+    ZTLOG_Interface(KitLog::kKitFamily, KitLog::kThreadInformation, "WARN: %zu %s left out of a full list", count,
+                    what);
+}
+
+void AppendAll(std::vector<sms_info>& list, std::vector<ApiXml::SmsMessage> const& messages, int tag)
+{
+    size_t leftOut = 0;
+    for (ApiXml::SmsMessage const& message : messages) {
+        if (list.size() == kMaximumMessagesPerStore) {
+            ++leftOut;
+            continue;
+        }
+        list.push_back(EntryOf(message, tag < 0 ? (message.unread ? 1 : 0) : static_cast<unsigned long>(tag)));
+    }
+    if (leftOut) {
+        WarnLeftOut("messages", leftOut);
+    }
+}
+
+std::string LocalDate()
+{
+    std::time_t const now = std::time(nullptr);
+    std::tm local = {};
+    localtime_r(&now, &local);
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d.%02d.%4d %02d:%02d:%02d", local.tm_mon + 1, local.tm_mday,
+                  local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
+    return text;
+}
+
+ZtResult CheckSms(char const* function)
+{
+    ZtResult const check = ZTS_CheckSmsInit();
+    if (check != UNI_ERROR_SUCCESS) {
+        Return(check, function);
+    }
+    return check;
+}
+
+} // namespace
+
+namespace DongleKit {
+namespace Ztx {
+
+void OnNewMessages(std::vector<ApiXml::SmsMessage> const& messages)
+{
+    ZtNewSmsCallback const callback = pNewSmsEvent.load();
+    if (messages.empty() || !callback) {
+        return;
+    }
+    std::vector<ApiXml::SmsMessage> fresh;
+    {
+        std::lock_guard<std::mutex> guard(listsLock);
+        // The modem lists a message in every news record until it is read: report it once.
+        for (ApiXml::SmsMessage const& message : messages) {
+            bool const known = std::any_of(SMSlist_AtSIM.begin(), SMSlist_AtSIM.end(), [&](sms_info const& entry) {
+                return entry.index == static_cast<unsigned long>(message.index);
+            });
+            if (!known) {
+                fresh.push_back(message);
+            }
+        }
+        AppendAll(SMSlist_AtSIM, fresh, -1);
+    }
+    if (!fresh.empty()) {
+        callback(kStorageSim, kNewMessageKind, static_cast<unsigned long>(fresh.front().index));
+    }
+}
+
+} // namespace Ztx
+} // namespace DongleKit
+
+extern "C" {
+
+ZtResult ZTS_InitSmsService(void)
+{
+    Entry(__func__);
+    if (!ZTS_IsSdkAttached()) {
+        return Return(UNI_ERROR_NOT_ATTACHED, __func__);
+    }
+    if (!ZTS_IsDeviceOpened()) {
+        return Return(UNI_ERROR_DEVICE_NOT_OPENED, __func__);
+    }
+    if (!ZTS_IsDeviceOnline()) {
+        return Return(UNI_ERROR_DEVICE_NOT_ONLINE, __func__);
+    }
+    if (ZTS_IsSmsInit()) {
+        return Return(UNI_ERROR_INITIALIZED, __func__);
+    }
+    ZTS_SetSmsInit(1);
+    return Return(UNI_ERROR_SUCCESS, __func__);
+}
+
+ZtResult ZTS_UninitSmsService(void)
+{
+    Entry(__func__);
+    if (!ZTS_IsSdkAttached()) {
+        return Return(UNI_ERROR_NOT_ATTACHED, __func__);
+    }
+    if (!ZTS_IsDeviceOpened()) {
+        return Return(UNI_ERROR_DEVICE_NOT_OPENED, __func__);
+    }
+    if (!ZTS_IsSmsInit()) {
+        return Return(UNI_ERROR_NOT_INITIALIZED, __func__);
+    }
+    ZTS_SetSmsInit(0);
+    return Return(UNI_ERROR_SUCCESS, __func__);
+}
+
+ZtResult ZTS_GetSMSIndexList(unsigned long storageType, unsigned long* pMessageListSize, unsigned long* pMessageList)
+{
+    Entry(__func__);
+    Number(__func__, "InParam", "storageType", static_cast<long long>(storageType));
+    if (ZtResult const check = CheckSms(__func__)) {
+        return check;
+    }
+    if (!pMessageListSize) {
+        return Return(UNI_ERROR_INVALID_PARAMETER, __func__);
+    }
+    std::vector<sms_info>* const list = ListOf(storageType);
+    if (!list) {
+        *pMessageListSize = 0;
+        return Return(UNI_ERROR_SUCCESS, __func__);
+    }
+    ApiXml::Store const store = storageType == kStorageDevice ? ApiXml::Store::Device : ApiXml::Store::Sim;
+    std::vector<sms_info> built;
+    std::pair<ApiXml::Folder, int> const folders[] = {
+        {ApiXml::Folder::Inbox, -1}, {ApiXml::Folder::Sent, kTagSent}, {ApiXml::Folder::Drafts, kTagDraft}};
+    for (auto const& folder : folders) {
+        std::vector<ApiXml::SmsMessage> messages;
+        int const read = ApiXml::RequestSmsPage(store, folder.first, messages);
+        if (read != UNI_ERROR_SUCCESS) {
+            return Return(static_cast<ZtResult>(read), __func__);
+        }
+        AppendAll(built, messages, folder.second);
+    }
+    // Without an array only the count is asked for.
+    unsigned long const listed =
+        pMessageList ? std::min<unsigned long>(*pMessageListSize, built.size()) : built.size();
+    for (unsigned long i = 0; pMessageList && i < listed; ++i) {
+        pMessageList[i] = built[i].index;
+    }
+    if (pMessageList && listed < built.size()) {
+        WarnLeftOut("indexes", built.size() - listed);
+    }
+    {
+        std::lock_guard<std::mutex> guard(listsLock);
+        *list = std::move(built);
+    }
+    *pMessageListSize = listed;
+    Number(__func__, "OutParam", "pMessageListSize", static_cast<long long>(listed));
+    return Return(UNI_ERROR_SUCCESS, __func__);
+}
+
+ZtResult ZTS_GetSMS_Http(unsigned long storageType, unsigned long messageIndex, unsigned long* status,
+                         unsigned long* one, sms_info* message)
+{
+    Entry(__func__);
+    Number(__func__, "InParam", "storageType", static_cast<long long>(storageType));
+    Number(__func__, "InParam", "messageIndex", static_cast<long long>(messageIndex));
+    if (ZtResult const check = CheckSms(__func__)) {
+        return check;
+    }
+    if (!status || !one || !message) {
+        return Return(UNI_ERROR_INVALID_PARAMETER, __func__);
+    }
+    std::lock_guard<std::mutex> guard(listsLock);
+    std::vector<sms_info> const* const list = ListOf(storageType);
+    if (!list) {
+        return Return(UNI_ERROR_SMS_NOT_SUPPORTED, __func__);
+    }
+    auto const entry = std::find_if(list->begin(), list->end(),
+                                    [&](sms_info const& candidate) { return candidate.index == messageIndex; });
+    if (entry == list->end()) {
+        return Return(UNI_ERROR_SMS_NOT_SUPPORTED, __func__);
+    }
+    *status = entry->status;
+    *one = kReadMarker;
+    std::copy(std::begin(entry->text), std::end(entry->text), message->text);
+    std::copy(std::begin(entry->number), std::end(entry->number), message->number);
+    message->year = entry->year;
+    message->month = entry->month;
+    message->day = entry->day;
+    message->hour = entry->hour;
+    message->minute = entry->minute;
+    message->second = entry->second;
+    Number(__func__, "OutParam", "status", static_cast<long long>(entry->status));
+    return Return(UNI_ERROR_SUCCESS, __func__);
+}
+
+ZtResult ZTS_ModifySMSStatus(unsigned long storageType, unsigned long* pMessageIndex, unsigned long messageTag)
+{
+    Entry(__func__);
+    Number(__func__, "InParam", "storageType", static_cast<long long>(storageType));
+    Number(__func__, "InParam", "messageTag", static_cast<long long>(messageTag));
+    if (ZtResult const check = CheckSms(__func__)) {
+        return check;
+    }
+    if (!pMessageIndex) {
+        return Return(UNI_ERROR_INVALID_PARAMETER, __func__);
+    }
+    return Return(static_cast<ZtResult>(ApiXml::MarkSmsAsRead({static_cast<long>(*pMessageIndex)})), __func__);
+}
+
+ZtResult ZTS_DeleteSMS(unsigned long storageType, unsigned long MessageIndex, unsigned long MessageTag)
+{
+    Entry(__func__);
+    Number(__func__, "InParam", "storageType", static_cast<long long>(storageType));
+    Number(__func__, "InParam", "MessageIndex", static_cast<long long>(MessageIndex));
+    Number(__func__, "InParam", "MessageTag", static_cast<long long>(MessageTag));
+    if (ZtResult const check = CheckSms(__func__)) {
+        return check;
+    }
+    if (storageType != kStorageDevice && storageType != kStorageSim) {
+        return Return(ZT_RESULT_REPLY_WITHOUT_SUCCESS, __func__);
+    }
+    ApiXml::Store const store = storageType == kStorageDevice ? ApiXml::Store::Device : ApiXml::Store::Sim;
+    return Return(static_cast<ZtResult>(ApiXml::DeleteSms(store, {static_cast<long>(MessageIndex)})), __func__);
+}
+
+ZtResult ZTS_SendSMS_Http(void*, wchar_t const* text, wchar_t const** recipients, unsigned long recipientCount,
+                          unsigned long*)
+{
+    Entry(__func__);
+    WideText(__func__, "InParam", "text", text);
+    Number(__func__, "InParam", "recipientCount", static_cast<long long>(recipientCount));
+    if (!text || (recipientCount > 0 && (!recipients || !recipients[0]))) {
+        return Return(UNI_ERROR_INVALID_PARAMETER, __func__);
+    }
+    char content[kSendTextBytes];
+    Utf8Text::FromWide(text, content, sizeof content);
+    std::vector<std::string> phones;
+    if (recipientCount > 0) {
+        char number[kSendNumberBytes];
+        Utf8Text::FromWide(recipients[0], number, sizeof number);
+        phones.push_back(number);
+    }
+    return Return(static_cast<ZtResult>(ApiXml::SendSms(content, phones, LocalDate())), __func__);
+}
+
+ZtResult ZTS_SetNewSMSCallback(ZtNewSmsCallback pCallback)
+{
+    Entry(__func__);
+    if (!ZTS_IsSdkAttached()) {
+        return Return(UNI_ERROR_NOT_ATTACHED, __func__);
+    }
+    pNewSmsEvent = pCallback;
+    return Return(UNI_ERROR_SUCCESS, __func__);
+}
+
+ZtResult ZTS_SetNewClass0SmsHttpCallback(ZtClass0SmsCallback)
+{
+    Entry(__func__);
+    return Return(ZTS_IsSdkAttached() ? UNI_ERROR_SUCCESS : UNI_ERROR_NOT_ATTACHED, __func__);
+}
+
+ZtResult ZTS_GetSmsStorebility(unsigned long, ZtSmsStorage*)
+{
+    Entry(__func__);
+    return Return(ZTS_CheckSmsInit(), __func__);
+}
+}
