@@ -4,6 +4,7 @@
 #include "Basis/System/RuntimePaths.h"
 #include "Plugins/Summary/SummaryCore/Support/DetailedReportScript.h"
 #include "Plugins/Summary/SummaryFrame/Localization/SummaryResourceManager.h"
+#include "tests/Plugins/Summary/SummaryCore/Support/ReportTestTools.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RunUntil.h"
 #include "tests/support/TestFiles.h"
@@ -46,13 +47,10 @@ protected:
         return options;
     }
 
-    // An executable stand-in for bash in its own folder, beside the report's.
+    // In its own folder, beside the report's.
     QString Interpreter(QString const& name, QByteArray const& body) const
     {
-        QString const path = tools_.path() + "/" + name;
-        EXPECT_TRUE(WriteTestFile(path, "#!/bin/sh\n" + body));
-        EXPECT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        return path;
+        return Testing::WriteInterpreter(tools_.path(), name, body);
     }
 
     static QString RealScript()

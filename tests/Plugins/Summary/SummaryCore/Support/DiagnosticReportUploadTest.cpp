@@ -4,6 +4,7 @@
 #include "Basis/System/HttpTimeouts.h"
 #include "Basis/System/HttpUtils.h"
 #include "Plugins/Summary/SummaryCore/Support/DiagnosticReportUpload.h"
+#include "tests/Plugins/Summary/SummaryCore/Support/ReportTestTools.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestPki.h"
@@ -92,9 +93,7 @@ protected:
 
     std::unique_ptr<LocalHttpsServer> Serve(Testing::HttpScript const& script, QString const& name = "server") const
     {
-        QFile key(pki_.KeyPath(name));
-        EXPECT_TRUE(key.open(QIODevice::ReadOnly));
-        return std::make_unique<LocalHttpsServer>(pki_.Certificate(name), QSslKey(key.readAll(), QSsl::Rsa), script);
+        return Testing::ServeAs(pki_, name, script);
     }
 
     static QString UrlOf(LocalHttpsServer const& server)
