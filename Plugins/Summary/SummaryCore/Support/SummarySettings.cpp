@@ -26,10 +26,15 @@ QString SummarySettings::GetUploadUrl()
     return System::Settings::GetGlobalString("DiagnosticsUploadUrl", DefaultUploadUrl);
 }
 
+QString SummarySettings::GetOperatorSiteUrl()
+{
+    return System::Settings::GetGlobalString("DiagnosticsOperatorSiteUrl",
+                                             Localization::OperatorContacts::OperatorSiteUrl);
+}
+
 QString SummarySettings::GetOperatorHost()
 {
-    return System::Settings::GetGlobalString("DiagnosticsOperatorHost",
-                                             QUrl(Localization::OperatorContacts::OperatorSiteUrl).host());
+    return System::Settings::GetGlobalString("DiagnosticsOperatorHost", QUrl(GetOperatorSiteUrl()).host());
 }
 
 QString SummarySettings::GetReferenceHost()

@@ -11,6 +11,9 @@ class SummarySettings
 public:
     // "DiagnosticsUploadUrl": the https endpoint the reports go to.
     static QString GetUploadUrl();
+    // "DiagnosticsOperatorSiteUrl": the operator's web site that the summary
+    // form's link opens.
+    static QString GetOperatorSiteUrl();
     // "DiagnosticsOperatorHost": the host the script pings and traces; by
     // default the operator's web site's.
     static QString GetOperatorHost();

@@ -25,9 +25,8 @@ using Zorv::Testing::LocalHttpsServer;
 
 namespace {
 
-QString const Imsi = "250991234567890";
 // Ends with its line end, as every report does.
-QString const Report = QString::fromUtf8("Отчёт IMSI %1\nline two\n").arg(Imsi);
+QString const Report = QString::fromUtf8("Отчёт IMSI %1\nline two\n").arg(Testing::ReportTestImsi);
 
 struct AnswerCase
 {
@@ -65,11 +64,11 @@ TEST(DiagnosticReportUrlTest, SendsAllFiveTargetingValuesEncodedInKeyOrder)
               "https://diag.invalid/diag/?report_type=short&cached_iccid=&cached_imei=&cached_imsi=&cached_mac="
               "&cached_short_device_id=");
     EXPECT_EQ(DiagnosticReportUpload::BuildUrl("https://diag.invalid/diag/", true,
-                                               {{"cached_imsi", Imsi},
+                                               {{"cached_imsi", Testing::ReportTestImsi},
                                                 {"cached_mac", "00:11:22:33:44:55"},
                                                 {"cached_short_device_id", "a b&c=d"},
                                                 {"unrelated", "x"}}),
-              "https://diag.invalid/diag/?report_type=full&cached_iccid=&cached_imei=&cached_imsi=" + Imsi +
+              "https://diag.invalid/diag/?report_type=full&cached_iccid=&cached_imei=&cached_imsi=" + Testing::ReportTestImsi +
                   "&cached_mac=00%3A11%3A22%3A33%3A44%3A55&cached_short_device_id=a%20b%26c%3Dd");
 }
 
@@ -98,7 +97,7 @@ protected:
 
     static QString UrlOf(LocalHttpsServer const& server)
     {
-        return DiagnosticReportUpload::BuildUrl(server.Url("/diag/"), false, {{"cached_imsi", Imsi}});
+        return DiagnosticReportUpload::BuildUrl(server.Url("/diag/"), false, {{"cached_imsi", Testing::ReportTestImsi}});
     }
 
     // A failure's log line names the host and never the query or the report.
@@ -107,7 +106,7 @@ protected:
         QString const text = log_.ReadAll();
         EXPECT_TRUE(text.contains("WARN")) << qPrintable(text);
         EXPECT_TRUE(text.contains("the report was not taken by 127.0.0.1: " + QString(reason))) << qPrintable(text);
-        EXPECT_FALSE(text.contains(Imsi)) << qPrintable(text);
+        EXPECT_FALSE(text.contains(Testing::ReportTestImsi)) << qPrintable(text);
         EXPECT_FALSE(text.contains("cached_")) << qPrintable(text);
     }
 
@@ -127,7 +126,7 @@ TEST_F(DiagnosticReportUploadTest, PostsTheReportWithoutItsLastLineEndAndTakesTh
     ASSERT_EQ(server->GetRequests().size(), 1);
     HttpRequest const request = server->GetRequests()[0];
     EXPECT_EQ(request.method, "POST");
-    EXPECT_EQ(request.target, "/diag/?report_type=short&cached_iccid=&cached_imei=&cached_imsi=" + Imsi.toUtf8() +
+    EXPECT_EQ(request.target, "/diag/?report_type=short&cached_iccid=&cached_imei=&cached_imsi=" + Testing::ReportTestImsi.toUtf8() +
                                   "&cached_mac=&cached_short_device_id=");
     QByteArray const encoded = Report.toUtf8();
     EXPECT_EQ(request.body, encoded.left(encoded.size() - 1));

@@ -12,6 +12,9 @@
 namespace Zorv {
 namespace Testing {
 
+// A subscriber identity that must reach the server and never the log.
+QString const ReportTestImsi = "250991234567890";
+
 // An executable stand-in for bash: a shell script with the body.
 inline QString WriteInterpreter(QString const& folder, QString const& name, QByteArray const& body)
 {

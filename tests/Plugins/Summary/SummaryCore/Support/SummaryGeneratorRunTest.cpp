@@ -36,7 +36,6 @@ using Zorv::Testing::RunUntil;
 
 namespace {
 
-QString const Imsi = "250991234567890";
 
 // Receives the files that would go to the desktop's text editor.
 class EditorCatcher : public QObject
@@ -62,7 +61,7 @@ protected:
         System::Settings::SetGlobalString("DiagnosticsOperatorHost", "127.0.0.1");
         System::Settings::SetGlobalString("DiagnosticsReferenceHost", "127.0.0.1");
         System::Settings::SetGlobalDword("DiagnosticsScriptTimeLimitSeconds", 120);
-        SetAppProperty("Imsi", Imsi);
+        SetAppProperty("Imsi", Testing::ReportTestImsi);
         for (QString const& event : {"SummaryCollectingStarted", "SummaryCollectingCompleted", "SummarySendingStarted",
                                      "SummarySendingCompleted", "SummarySendingFailed"})
             Record("App.Events." + event, "Recorder");
@@ -155,10 +154,10 @@ TEST_F(SummaryGeneratorRunTest, ADiagnosticRunUploadsTheReportAndPassesOnTheId)
     EXPECT_EQ(reportId_, "12345");
     ASSERT_EQ(server->GetRequests().size(), 1);
     HttpRequest const request = server->GetRequests()[0];
-    EXPECT_TRUE(request.target.contains("report_type=short&") && request.target.contains("cached_imsi=" + Imsi.toUtf8()))
+    EXPECT_TRUE(request.target.contains("report_type=short&") && request.target.contains("cached_imsi=" + Testing::ReportTestImsi.toUtf8()))
         << request.target.constData();
     EXPECT_EQ(request.body + "\n", text_.toUtf8());
-    EXPECT_FALSE(log_.ReadAll().contains(Imsi));
+    EXPECT_FALSE(log_.ReadAll().contains(Testing::ReportTestImsi));
 }
 
 TEST_F(SummaryGeneratorRunTest, AnUnknownMainStateEndsTheRunAsAFailedUploadWithAnError)
