@@ -30,13 +30,13 @@ name_servers() {
     if command -v resolvectl >/dev/null 2>&1; then
         limited resolvectl status
     else
-        cat /etc/resolv.conf
+        limited cat /etc/resolv.conf
     fi
 }
 
 system_profile() {
     limited uname -a
-    cat /etc/os-release
+    limited cat /etc/os-release
     limited lsusb
 }
 

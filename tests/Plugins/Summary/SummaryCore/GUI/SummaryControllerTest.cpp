@@ -12,12 +12,15 @@
 #include "Plugins/Summary/SummaryFrame/Localization/SummaryResourceManager.h"
 #include "Plugins/Summary/SummaryFrame/Support/GuiUnits/SummaryFormUnit.h"
 #include "Plugins/Summary/SummaryFrame/SummaryExtensionsManager.h"
+#include "Widgetry/GUI/Form.h"
+#include "Widgetry/GuiUnits/GuiAcceleratorUnit.h"
 #include "tests/Plugins/Summary/SummaryCore/Support/ReportTestTools.h"
 #include "tests/support/RunUntil.h"
 #include "tests/support/SkinHarness.h"
 
 #include <QDesktopServices>
 #include <QNetworkAccessManager>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -228,6 +231,40 @@ TEST_F(SummaryControllerTest, ALanguageSwitchReachesBothSummaryManagers)
     plugin_->ChangeLanguage(Localization::LANGUAGE_Russian);
     EXPECT_EQ(Localization::SummaryResourceManager::GetInstance()->GetLanguage(), Localization::LANGUAGE_Russian);
     EXPECT_EQ(Localization::SummaryLocalizationManager::GetInstance()->GetLanguage(), Localization::LANGUAGE_Russian);
+}
+
+TEST_F(SummaryControllerTest, CtrlShiftDigitsStartTheFourSummariesOnAFocusedForm)
+{
+    // Nothing leaves the machine: the upload meets a closed loopback port.
+    System::Settings::SetGlobalString("DiagnosticsUploadUrl", "https://127.0.0.1:9/diag/");
+    Support::SummaryGenerator::SetScriptInterpreter("/bin/true");
+    SummaryEditorCatcher editor;
+    QDesktopServices::setUrlHandler("file", &editor, "open");
+    Node("App.Events.SummaryCollectingStarted")
+        .AddChildUnit(new GuiActionUnit("Note", System::Delegate<void(bool, int)>([this](bool detailed, int kind) {
+                                            calls_ << QString("Started(%1,%2)").arg(detailed).arg(kind);
+                                        })));
+    GUI::Form form(nullptr, "App.TestForm", "");
+    GuiUnits::AddAccelerators("App", &form);
+    form.show();
+    Qt::KeyboardModifiers const ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        char const* started;
+    } const cases[] = {{Qt::Key_5, ctrlShift, "Started(0,0)"}, {Qt::Key_6, ctrlShift, "Started(1,0)"},
+                       {Qt::Key_9, ctrlShift, "Started(0,1)"}, {Qt::Key_0, ctrlShift, "Started(1,1)"},
+                       {Qt::Key_9, Qt::ControlModifier, nullptr},  {Qt::Key_9, ctrlShift | Qt::AltModifier, nullptr}};
+    for (auto const& c : cases)
+    {
+        calls_.clear();
+        QTest::keyClick(&form, c.key, c.modifiers);
+        Support::SummaryGenerator::GetInstance()->Cancel(true);
+        EXPECT_EQ(calls_, c.started != nullptr ? QStringList{c.started} : QStringList()) << c.key << c.modifiers;
+    }
+    QDesktopServices::unsetUrlHandler("file");
+    Support::SummaryGenerator::SetScriptInterpreter("/bin/bash");
 }
 
 TEST(SummaryPluginTest, WithoutItsSkinThePluginStaysInert)

@@ -23,10 +23,12 @@ using Zorv::Testing::HttpReply;
 using Zorv::Testing::HttpRequest;
 using Zorv::Testing::LocalHttpsServer;
 
+using Zorv::Testing::ReportTestImsi;
+
 namespace {
 
 // Ends with its line end, as every report does.
-QString const Report = QString::fromUtf8("Отчёт IMSI %1\nline two\n").arg(Testing::ReportTestImsi);
+QString const Report = QString::fromUtf8("Отчёт IMSI %1\nline two\n").arg(ReportTestImsi);
 
 struct AnswerCase
 {
@@ -51,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, DiagnosticReportAnswerTest,
                                          AnswerCase{"OK\r\n12345\r\n", true, "12345"},
                                          AnswerCase{"OK\n12345\nSHOW_REPORT_ID=0", true, ""},
                                          AnswerCase{"OK\n12345\nshow_report_id=1", true, "12345"},
-                                         AnswerCase{"OK\n12345\nextra\nshow_report_id=00\nShow_Report_Id=0\n", true, ""},
+                                         AnswerCase{"OK\n1\nx\nshow_report_id=00\nShow_Report_Id=0\n", true, ""},
                                          AnswerCase{"OK\n\n", true, ""},
                                          AnswerCase{"OK", false, ""},
                                          AnswerCase{"ok\n12345", false, ""},
@@ -64,11 +66,11 @@ TEST(DiagnosticReportUrlTest, SendsAllFiveTargetingValuesEncodedInKeyOrder)
               "https://diag.invalid/diag/?report_type=short&cached_iccid=&cached_imei=&cached_imsi=&cached_mac="
               "&cached_short_device_id=");
     EXPECT_EQ(DiagnosticReportUpload::BuildUrl("https://diag.invalid/diag/", true,
-                                               {{"cached_imsi", Testing::ReportTestImsi},
+                                               {{"cached_imsi", ReportTestImsi},
                                                 {"cached_mac", "00:11:22:33:44:55"},
                                                 {"cached_short_device_id", "a b&c=d"},
                                                 {"unrelated", "x"}}),
-              "https://diag.invalid/diag/?report_type=full&cached_iccid=&cached_imei=&cached_imsi=" + Testing::ReportTestImsi +
+              "https://diag.invalid/diag/?report_type=full&cached_iccid=&cached_imei=&cached_imsi=" + ReportTestImsi +
                   "&cached_mac=00%3A11%3A22%3A33%3A44%3A55&cached_short_device_id=a%20b%26c%3Dd");
 }
 
@@ -97,7 +99,7 @@ protected:
 
     static QString UrlOf(LocalHttpsServer const& server)
     {
-        return DiagnosticReportUpload::BuildUrl(server.Url("/diag/"), false, {{"cached_imsi", Testing::ReportTestImsi}});
+        return DiagnosticReportUpload::BuildUrl(server.Url("/diag/"), false, {{"cached_imsi", ReportTestImsi}});
     }
 
     // A failure's log line names the host and never the query or the report.
@@ -106,7 +108,7 @@ protected:
         QString const text = log_.ReadAll();
         EXPECT_TRUE(text.contains("WARN")) << qPrintable(text);
         EXPECT_TRUE(text.contains("the report was not taken by 127.0.0.1: " + QString(reason))) << qPrintable(text);
-        EXPECT_FALSE(text.contains(Testing::ReportTestImsi)) << qPrintable(text);
+        EXPECT_FALSE(text.contains(ReportTestImsi)) << qPrintable(text);
         EXPECT_FALSE(text.contains("cached_")) << qPrintable(text);
     }
 
@@ -126,8 +128,8 @@ TEST_F(DiagnosticReportUploadTest, PostsTheReportWithoutItsLastLineEndAndTakesTh
     ASSERT_EQ(server->GetRequests().size(), 1);
     HttpRequest const request = server->GetRequests()[0];
     EXPECT_EQ(request.method, "POST");
-    EXPECT_EQ(request.target, "/diag/?report_type=short&cached_iccid=&cached_imei=&cached_imsi=" + Testing::ReportTestImsi.toUtf8() +
-                                  "&cached_mac=&cached_short_device_id=");
+    EXPECT_EQ(request.target, "/diag/?report_type=short&cached_iccid=&cached_imei=&cached_imsi=" +
+                                  ReportTestImsi.toUtf8() + "&cached_mac=&cached_short_device_id=");
     QByteArray const encoded = Report.toUtf8();
     EXPECT_EQ(request.body, encoded.left(encoded.size() - 1));
     EXPECT_EQ(log_.ReadAll(), QString());

@@ -34,6 +34,8 @@ using Zorv::Testing::ModeOf;
 using Zorv::Testing::ReadTestFile;
 using Zorv::Testing::RunUntil;
 
+using Zorv::Testing::ReportTestImsi;
+
 namespace {
 
 
@@ -61,7 +63,7 @@ protected:
         System::Settings::SetGlobalString("DiagnosticsOperatorHost", "127.0.0.1");
         System::Settings::SetGlobalString("DiagnosticsReferenceHost", "127.0.0.1");
         System::Settings::SetGlobalDword("DiagnosticsScriptTimeLimitSeconds", 120);
-        SetAppProperty("Imsi", Testing::ReportTestImsi);
+        SetAppProperty("Imsi", ReportTestImsi);
         for (QString const& event : {"SummaryCollectingStarted", "SummaryCollectingCompleted", "SummarySendingStarted",
                                      "SummarySendingCompleted", "SummarySendingFailed"})
             Record("App.Events." + event, "Recorder");
@@ -154,10 +156,10 @@ TEST_F(SummaryGeneratorRunTest, ADiagnosticRunUploadsTheReportAndPassesOnTheId)
     EXPECT_EQ(reportId_, "12345");
     ASSERT_EQ(server->GetRequests().size(), 1);
     HttpRequest const request = server->GetRequests()[0];
-    EXPECT_TRUE(request.target.contains("report_type=short&") && request.target.contains("cached_imsi=" + Testing::ReportTestImsi.toUtf8()))
-        << request.target.constData();
+    EXPECT_TRUE(request.target.contains("report_type=short&")) << request.target.constData();
+    EXPECT_TRUE(request.target.contains("cached_imsi=" + ReportTestImsi.toUtf8())) << request.target.constData();
     EXPECT_EQ(request.body + "\n", text_.toUtf8());
-    EXPECT_FALSE(log_.ReadAll().contains(Testing::ReportTestImsi));
+    EXPECT_FALSE(log_.ReadAll().contains(ReportTestImsi));
 }
 
 TEST_F(SummaryGeneratorRunTest, AnUnknownMainStateEndsTheRunAsAFailedUploadWithAnError)
