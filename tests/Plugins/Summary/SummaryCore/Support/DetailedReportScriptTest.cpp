@@ -146,6 +146,11 @@ struct FailingRun
     char const* logged;
 };
 
+void PrintTo(FailingRun const& run, std::ostream* out)
+{
+    *out << run.name;
+}
+
 class DetailedReportScriptFailureTest : public DetailedReportScriptTest,
                                         public testing::WithParamInterface<FailingRun>
 {

@@ -37,6 +37,11 @@ struct AnswerCase
     char const* reportId;
 };
 
+void PrintTo(AnswerCase const& answer, std::ostream* out)
+{
+    *out << QString(answer.text).replace('\n', "\\n").replace('\r', "\\r").toStdString();
+}
+
 class DiagnosticReportAnswerTest : public testing::TestWithParam<AnswerCase>
 {
 };
