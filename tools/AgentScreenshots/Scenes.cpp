@@ -324,7 +324,7 @@ QList<Scene> AllScenes()
     }
     for (Localization::LANGUAGE language : {Localization::LANGUAGE_English, Localization::LANGUAGE_Russian})
     {
-        scenes << PinScenes(language) << NetworkFormScenes(language);
+        scenes << PinScenes(language) << NetworkFormScenes(language) << SummaryScenes(language);
         for (TabScene const& tab : TabScenes())
         {
             Scene scene;

@@ -40,6 +40,8 @@ struct Scene
 };
 
 QList<Scene> AllScenes();
+// The summary form in each state of a diagnostic report.
+QList<Scene> SummaryScenes(Localization::LANGUAGE language);
 
 } // namespace Tools
 } // namespace Zorv

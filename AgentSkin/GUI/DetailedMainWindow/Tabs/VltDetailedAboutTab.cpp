@@ -90,8 +90,9 @@ void Ui_VltDetailedAboutTabClass::setupUi(QFrame* tab)
     TitleLabel = Make<Zorv::GUI::Label>(tab, QStringLiteral("TitleLabel"), QRect(27, 89, 391, 29));
     TitleLabel->setStyleSheet(QLatin1String(TitleStyle));
     TitleLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    SummaryButton = MakeTextButton(tab, QStringLiteral("SummaryButton"), QRect(28, 25, 71, 37));
-    UpdateButton = MakeTextButton(tab, QStringLiteral("UpdateButton"), QRect(111, 25, 197, 37));
+    // Wide enough for "Summary" at the skin's font; the update button keeps its gap.
+    SummaryButton = MakeTextButton(tab, QStringLiteral("SummaryButton"), QRect(28, 25, 99, 37));
+    UpdateButton = MakeTextButton(tab, QStringLiteral("UpdateButton"), QRect(139, 25, 197, 37));
 
     retranslateUi(tab);
     QMetaObject::connectSlotsByName(tab);

@@ -20,7 +20,9 @@ char const* const ReportPropertyNames[] = {
     "CurrentIncomingSpeed", "MaxIncomingSpeed", "CurrentOutgoingSpeed", "MaxOutgoingSpeed",
     "WifiCurrentIncomingSpeed", "WifiMaxIncomingSpeed", "WifiCurrentOutgoingSpeed", "WifiMaxOutgoingSpeed",
     "TotalBytesSent", "TotalBytesReceived", "WifiTotalBytesSent", "WifiTotalBytesReceived", "ConnectedTime",
-    "WifiConnectedTime"};
+    "WifiConnectedTime",
+    // Not in the text: the upload's targeting values.
+    "ShortDeviceId"};
 
 } // namespace
 
