@@ -3,6 +3,7 @@
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace UpdateInstallerTesting {
 
@@ -98,13 +99,19 @@ TEST_F(UpdateInstallerTest, ARuntimeItemGoesLiveInANewContentDirectoryAndInConte
     UpdateRegistry remote;
     ASSERT_TRUE(remote.LoadXml(RegistryXml(ContentItem("net", "2", "Runtime", "net.zip")), false));
 
+    // Unpacked files and folders get their modes whatever the umask.
+    mode_t const savedMask = ::umask(077);
     QStringList const installed =
         UpdateInstaller::Invoker_InstallHiddenItems(remote, {"net"}, UpdateHelper::GetNewContentPath(), changed_);
+    ::umask(savedMask);
 
     EXPECT_EQ(installed, QStringList{"net"});
     EXPECT_EQ(FilesIn(Install("Content.00000001/net")), NewNetworks);
     EXPECT_EQ(FilesIn(Install("Content.00000001/help")), (Files{{"index.html", "help"}}));
     EXPECT_EQ(FilesIn(Install("Content/net")), NewNetworks);
+    for (QString const& folder : {Install("Content.00000001"), Install("Content.00000001/net/logos")})
+        EXPECT_EQ(Testing::ModeOf(folder), mode_t(0755)) << folder.toStdString();
+    EXPECT_EQ(Testing::ModeOf(Install("Content.00000001/net/logos/a.png")), mode_t(0644));
     EXPECT_TRUE(QFileInfo(System::ContentDirectory::GetUsageDirectory("Content.00000001")).isDir());
     EXPECT_EQ(System::ContentDirectory::ChooseName(ServiceSettings::GetInstallLocation()), "Content.00000001");
     EXPECT_EQ(DotFolders(ServiceSettings::GetInstallLocation()), QStringList());
