@@ -31,7 +31,8 @@ QString const STAGING_MARK = QStringLiteral(".");
 void RenameOrThrow(QString const& from, QString const& to)
 {
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        throw IOException("Cannot rename \"" + from + "\" to \"" + to + "\": " + QString::fromLocal8Bit(strerror(errno)));
+        throw IOException("Cannot rename \"" + from + "\" to \"" + to +
+                          "\": " + QString::fromLocal8Bit(strerror(errno)));
 }
 
 void DeleteQuietly(QString const& path)
@@ -52,7 +53,8 @@ void RemoveDotFolders(QString const& folder)
     {
         if (name.startsWith(STAGING_MARK))
         {
-            LOG_INFO("UpdateInstaller: Removing what an interrupted installation left: " << Path::Combine(folder, name));
+            LOG_INFO("UpdateInstaller: Removing what an interrupted installation left: "
+                     << Path::Combine(folder, name));
             DeleteQuietly(Path::Combine(folder, name));
         }
     }

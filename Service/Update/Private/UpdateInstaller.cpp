@@ -30,7 +30,8 @@ namespace {
 class PendingInstallFolder
 {
 public:
-    explicit PendingInstallFolder(QString const& root) : folder_(Path::Combine(root, UpdateHelper::GenerateSubPath(root)))
+    explicit PendingInstallFolder(QString const& root)
+        : folder_(Path::Combine(root, UpdateHelper::GenerateSubPath(root)))
     {
     }
 

@@ -146,8 +146,9 @@ TEST_F(UpdateCheckTest, PendingInstallsCountAsPresentAndTheLastDirectoryWins)
     QString const text = log.ReadAll();
     EXPECT_EQ(text.count("WARN  UpdateDownloader: "), 1) << text.toStdString();
     EXPECT_TRUE(text.contains("00/PendingInstall.xml")) << text.toStdString();
-    for (char const* line : {"UpdateDownloader: Found new items on the update server: ",
-                             "UpdateDownloader: IDs for hidden install: c", "UpdateDownloader: IDs for regular install: b"})
+    for (char const* line :
+         {"UpdateDownloader: Found new items on the update server: ", "UpdateDownloader: IDs for hidden install: c",
+          "UpdateDownloader: IDs for regular install: b"})
         EXPECT_TRUE(text.contains(line)) << line;
 }
 
@@ -227,9 +228,11 @@ TEST_F(UpdateCheckTest, FailedRequestsAndBrokenCataloguesChangeNothingButTheRemo
         char const* logged;
         int remoteItems;
     } const cases[] = {
-        {"meta refused", RegistryXml(Package("app", "1")), 404, "UpdateDownloader: Checking for updates failed: Cannot connect",
+        {"meta refused", RegistryXml(Package("app", "1")), 404,
+         "UpdateDownloader: Checking for updates failed: Cannot connect",
          1},
-        {"meta moved", RegistryXml(Package("app", "1")), 301, "UpdateDownloader: Checking for updates failed: Request must be redirected",
+        {"meta moved", RegistryXml(Package("app", "1")), 301,
+         "UpdateDownloader: Checking for updates failed: Request must be redirected",
          1},
         {"not XML", "<UpdateRegistry><Items>", 0,
          "ERROR UpdateDownloader: Checking for updates failed: remote xml file is broken", 0},

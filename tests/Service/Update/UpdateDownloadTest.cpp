@@ -49,7 +49,8 @@ protected:
                                      "<Path>" + ItemPath + "</Path><HiddenUpdate>true</HiddenUpdate>" + extra);
         PublishCatalogue(RegistryXml(item, certificates.isEmpty() ? QString() : "<Certs>" + certificates + "</Certs>"),
                          "");
-        ASSERT_EQ(downloader_.Invoker_CheckForUpdate("SDU", "", counts_), UPDATE_CHECK_RESULT_UpdateAvailableOnlyHidden);
+        ASSERT_EQ(downloader_.Invoker_CheckForUpdate("SDU", "", counts_),
+                  UPDATE_CHECK_RESULT_UpdateAvailableOnlyHidden);
     }
 
     void OfferContent() { Offer("Content", payload_, Md5Of(payload_), QString()); }

@@ -29,7 +29,8 @@ TEST_F(UpdateInstallerTest, OnlySignedArchivesOfFilesAndFoldersBelowTheTargetAre
         char const* logged;
     } const cases[] = {
         {"signed", true, {}, true, "UpdateInstaller: Successfully installed content with ID=net"},
-        {"unsigned", false, {}, false, "ERROR UpdateInstaller: Installing content with ID=net: Directory is non-trusted"},
+        {"unsigned", false, {}, false,
+         "ERROR UpdateInstaller: Installing content with ID=net: Directory is non-trusted"},
         {"climbing out", true, {{"../escaped.txt", "x"}}, false, "points outside the target"},
         {"absolute", true, {{QDir::tempPath() + "/velanta-absolute.txt", "x"}}, false, "points outside the target"},
         {"a link", true, {{"link", "/etc", ArchiveEntry::Link}}, false, "is neither a file nor a directory"},
