@@ -1,6 +1,7 @@
 // The operator's servers for tests and scripts/run: HTTPS on 127.0.0.1 with a
 // certificate of the development root, answering from reply files.
 #include "tools/ToolSupport/LocalHttpsServer.h"
+#include "tools/ToolSupport/UpdateFileRoutes.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -15,6 +16,7 @@
 using Zorv::Testing::HttpReply;
 using Zorv::Testing::HttpRequest;
 using Zorv::Testing::LocalHttpsServer;
+using Zorv::Testing::UpdateFileRoutes;
 
 namespace {
 
@@ -36,6 +38,9 @@ Options:
                                   development server certificate)
     --status-reply FILE           the network-status reply
     --thresholds-reply FILE       the threshold reply
+    --update-folder DIR           the update server: GET and HEAD of the files
+                                  below DIR by request path ("Range: bytes=N-"
+                                  answered with 206), for anything else
 A bad argument is reported (exit code 2).
 )";
 
@@ -102,6 +107,7 @@ int main(int argc, char** argv)
     QString certificate = VELANTA_DEVELOPMENT_SERVER_CERTIFICATE;
     QString key = VELANTA_DEVELOPMENT_SERVER_KEY;
     QList<Endpoint> endpoints = {{"bs_status", QString()}, {"thresholds", QString()}};
+    QString updateFolder;
     for (int i = 0; i < arguments.size(); i += 2)
     {
         QString const option = arguments.at(i);
@@ -119,6 +125,8 @@ int main(int argc, char** argv)
             endpoints[0].replyFile = value;
         else if (option == "--thresholds-reply")
             endpoints[1].replyFile = value;
+        else if (option == "--update-folder")
+            updateFolder = value;
         else
         {
             std::fprintf(stderr, "FakeOperatorServer: unknown option %s\n%s", qPrintable(option), Usage);
@@ -135,6 +143,7 @@ int main(int argc, char** argv)
 
     QSslKey const privateKey(ReadFileOrFail(key), QSsl::Rsa);
     std::atomic<int> port{0};
+    UpdateFileRoutes const updateRoutes(updateFolder);
     LocalHttpsServer server(QSslCertificate(ReadFileOrFail(certificate)), privateKey, [&](HttpRequest const& request) {
         std::printf("FakeOperatorServer: %s %s\n", request.method.constData(), request.target.constData());
         std::fflush(stdout);
@@ -145,7 +154,7 @@ int main(int argc, char** argv)
             if (request.method == "GET" && PathOf(request.target) == endpoint.path)
                 return HttpReply::Make(200, ReadReply(endpoint.replyFile));
         }
-        return HttpReply::Make(404);
+        return updateFolder.isEmpty() ? HttpReply::Make(404) : updateRoutes.Answer(request);
     });
     port = server.GetPort();
     std::printf("FakeOperatorServer: listening on %s\n", qPrintable(server.Url("/")));

@@ -1,0 +1,180 @@
+#include "Service/Update/Private/ContentArchive.h"
+
+#include "Basis/System/IO/Directory.h"
+#include "Basis/System/IO/IOException.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <archive.h>
+#include <archive_entry.h>
+#include <memory>
+#include <sys/stat.h>
+
+namespace Zorv {
+namespace Update {
+namespace Private {
+
+namespace {
+
+struct ReaderDeleter
+{
+    void operator()(archive* reader) const { archive_read_free(reader); }
+};
+
+struct WriterDeleter
+{
+    void operator()(archive* writer) const { archive_write_free(writer); }
+};
+
+// Read in blocks of this size; the reader keeps no more than one in memory.
+size_t const READ_BLOCK_BYTES = 64 * 1024;
+
+// Only what the archive names: no owners, no stored times (the present stays),
+// the modes set here, and nothing outside the target. Entries are written
+// under the target's full path (names were checked to be relative), so no
+// flag refuses absolute paths; links are looked for along the whole path.
+int const EXTRACT_FLAGS = ARCHIVE_EXTRACT_PERM | ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_SYMLINKS;
+
+QString ErrorOf(archive* handle)
+{
+    char const* text = archive_error_string(handle);
+    return QString::fromUtf8(text ? text : "unknown error");
+}
+
+bool CopyData(archive* reader, archive* writer, long long maxBytes, long long& unpackedBytes, QString& error)
+{
+    for (;;)
+    {
+        void const* block = nullptr;
+        size_t size = 0;
+        la_int64_t offset = 0;
+        int const status = archive_read_data_block(reader, &block, &size, &offset);
+        if (status == ARCHIVE_EOF)
+            return true;
+        if (status != ARCHIVE_OK)
+        {
+            error = ErrorOf(reader);
+            return false;
+        }
+        unpackedBytes += static_cast<long long>(size);
+        if (unpackedBytes > maxBytes)
+        {
+            error = "more than " + QString::number(maxBytes) + " bytes unpacked";
+            return false;
+        }
+        if (archive_write_data_block(writer, block, size, offset) != ARCHIVE_OK)
+        {
+            error = ErrorOf(writer);
+            return false;
+        }
+    }
+}
+
+// Regular files and directories only, below the target, with fixed modes.
+bool PrepareEntry(archive_entry* entry, QString const& target, QString& error)
+{
+    QString const name = QString::fromUtf8(archive_entry_pathname(entry) ? archive_entry_pathname(entry) : "");
+    mode_t const type = archive_entry_filetype(entry);
+    if ((type != AE_IFREG && type != AE_IFDIR) || archive_entry_hardlink(entry) || archive_entry_symlink(entry))
+    {
+        error = "\"" + name + "\" is neither a file nor a directory";
+        return false;
+    }
+    if (name.isEmpty() || name.startsWith('/') || name.split('/').contains(".."))
+    {
+        error = "\"" + name + "\" points outside the target";
+        return false;
+    }
+    archive_entry_set_perm(entry, type == AE_IFDIR ? 0755 : 0644);
+    QString const path = target + "/" + name;
+    archive_entry_set_pathname_utf8(entry, path.toUtf8().constData());
+    // Folders the archive leaves out are made here, 0755 whatever the umask.
+    System::IO::Directory::Create(QFileInfo(path).path(), false);
+    return true;
+}
+
+} // namespace
+
+bool ContentArchive::Unpack(QString const& archive, QString const& target, QString& error)
+{
+    return Unpack(archive, target, error, Limits());
+}
+
+bool ContentArchive::Unpack(QString const& archivePath, QString const& requestedTarget, QString& error,
+                            Limits const& limits)
+{
+    // Without links in the target's own path, any link the check finds came from the archive.
+    QString const target = QFileInfo(requestedTarget).canonicalFilePath();
+    if (target.isEmpty())
+    {
+        error = "\"" + requestedTarget + "\" does not exist";
+        return false;
+    }
+    std::unique_ptr<archive, ReaderDeleter> const reader(archive_read_new());
+    std::unique_ptr<archive, WriterDeleter> const writer(archive_write_disk_new());
+    archive_read_support_format_zip(reader.get());
+    archive_write_disk_set_options(writer.get(), EXTRACT_FLAGS);
+    if (archive_read_open_filename(reader.get(), archivePath.toLocal8Bit().constData(), READ_BLOCK_BYTES) !=
+        ARCHIVE_OK)
+    {
+        error = ErrorOf(reader.get());
+        return false;
+    }
+    long long unpackedBytes = 0;
+    for (int entries = 0;; ++entries)
+    {
+        archive_entry* entry = nullptr;
+        int const status = archive_read_next_header(reader.get(), &entry);
+        if (status == ARCHIVE_EOF)
+            break;
+        if (status != ARCHIVE_OK)
+        {
+            error = ErrorOf(reader.get());
+            return false;
+        }
+        if (entries >= limits.maxEntries)
+        {
+            error = "more than " + QString::number(limits.maxEntries) + " entries";
+            return false;
+        }
+        try
+        {
+            if (!PrepareEntry(entry, target, error))
+                return false;
+        }
+        catch (System::IO::IOException const& failure)
+        {
+            error = failure.GetMessage();
+            return false;
+        }
+        // A size stated beyond the bound is refused before anything is written;
+        // the bytes that really come are counted all the same.
+        if (archive_entry_size_is_set(entry) && unpackedBytes + archive_entry_size(entry) > limits.maxUnpackedBytes)
+        {
+            error = "more than " + QString::number(limits.maxUnpackedBytes) + " bytes unpacked";
+            return false;
+        }
+        if (archive_write_header(writer.get(), entry) != ARCHIVE_OK)
+        {
+            error = ErrorOf(writer.get());
+            return false;
+        }
+        if (!CopyData(reader.get(), writer.get(), limits.maxUnpackedBytes, unpackedBytes, error))
+            return false;
+        if (archive_write_finish_entry(writer.get()) != ARCHIVE_OK)
+        {
+            error = ErrorOf(writer.get());
+            return false;
+        }
+    }
+    if (archive_write_close(writer.get()) != ARCHIVE_OK)
+    {
+        error = ErrorOf(writer.get());
+        return false;
+    }
+    return true;
+}
+
+} // namespace Private
+} // namespace Update
+} // namespace Zorv

@@ -1,0 +1,287 @@
+#include "Service/Update/Private/UpdateDownloader.h"
+
+#include "Basis/Network/EnumNames.h"
+#include "Basis/System/HttpUtils.h"
+#include "Basis/System/IO/Directory.h"
+#include "Basis/System/IO/File.h"
+#include "Basis/System/IO/IOException.h"
+#include "Basis/System/IO/Path.h"
+#include "Basis/System/Logger.h"
+#include "Service/ServerConfiguration.h"
+#include "Service/ServiceSettings.h"
+#include "Service/Update/Private/UpdateHelper.h"
+
+#include <QRegularExpression>
+#include <limits>
+
+namespace Zorv {
+namespace Update {
+namespace Private {
+
+using System::CriticalSectionLock;
+using System::HttpException;
+using System::HttpUtils;
+using System::IO::IOException;
+using System::IO::Path;
+
+namespace {
+
+char const* const checkResultNames[] = {"UPDATE_CHECK_RESULT_Canceled",
+                                        "UPDATE_CHECK_RESULT_Failed",
+                                        "UPDATE_CHECK_RESULT_NoUpdate",
+                                        "UPDATE_CHECK_RESULT_UpdateAvailableOnlyHidden",
+                                        "UPDATE_CHECK_RESULT_UpdateAvailableOnlyRegular",
+                                        "UPDATE_CHECK_RESULT_UpdateAvailableBoth"};
+
+char const* const downloadTypeNames[] = {"UPDATE_DOWNLOAD_TYPE_OnlyHidden", "UPDATE_DOWNLOAD_TYPE_OnlyRegular",
+                                         "UPDATE_DOWNLOAD_TYPE_Both"};
+
+char const* const downloadResultNames[] = {"UPDATE_DOWNLOAD_RESULT_Canceled", "UPDATE_DOWNLOAD_RESULT_Failed",
+                                           "UPDATE_DOWNLOAD_RESULT_SetupFileCorrupted",
+                                           "UPDATE_DOWNLOAD_RESULT_Success"};
+
+QString const CATALOGUE_NAME = QStringLiteral("index2.xml");
+QString const META_SUFFIX = QStringLiteral(".meta");
+QString const TAG_PREFIX = QStringLiteral("md5=");
+
+// The update server's folder for the update path; the unset value is the plain folder.
+QString BuildUpdateUrl()
+{
+    uint32_t const pathId = ServiceSettings::GetUpdatePathID();
+    QString const folder = pathId == std::numeric_limits<uint32_t>::max() ? QStringLiteral("VLT")
+                                                                          : "VLT" + QString::number(pathId) + "d";
+    return ServerConfiguration::GetUpdateServerUrl() + folder + "/";
+}
+
+// The first line starting "md5=" (any case) carries the tag; none: empty.
+QString ReadTag(QString const& meta)
+{
+    for (QString const& line : meta.split(QRegularExpression("[\r\n]"), Qt::SkipEmptyParts))
+    {
+        if (line.startsWith(TAG_PREFIX, Qt::CaseInsensitive))
+            return line.mid(TAG_PREFIX.size()).trimmed();
+    }
+    return QString();
+}
+
+// Reads a registry file; a missing or unreadable one is logged and loads empty.
+UpdateRegistry ReadRegistryFile(QString const& path)
+{
+    QString text;
+    try
+    {
+        text = System::IO::File::ReadAllText(path);
+    }
+    catch (IOException const& error)
+    {
+        LOG_WARN("UpdateDownloader: " << error.GetMessage());
+    }
+    UpdateRegistry registry;
+    registry.LoadXml(text, false);
+    return registry;
+}
+
+} // namespace
+
+QString UPDATE_CHECK_RESULT_ToString(UPDATE_CHECK_RESULT result)
+{
+    return Network::Private::StrictName(checkResultNames, result);
+}
+
+QString UPDATE_DOWNLOAD_TYPE_ToString(UPDATE_DOWNLOAD_TYPE type)
+{
+    return Network::Private::StrictName(downloadTypeNames, type);
+}
+
+QString UPDATE_DOWNLOAD_RESULT_ToString(UPDATE_DOWNLOAD_RESULT result)
+{
+    return Network::Private::StrictName(downloadResultNames, result);
+}
+
+UpdateDownloader::UpdateDownloader(System::Delegate<bool()> const& cancelPendingQuery,
+                                   System::Delegate<void(int)> const& downloadProgressSink,
+                                   ConstraintConfiguration const& constraintConfiguration)
+    : cancelPendingQuery_(cancelPendingQuery),
+      downloadProgressSink_(downloadProgressSink),
+      constraintConfiguration_(constraintConfiguration)
+{
+}
+
+bool UpdateDownloader::IsCancelPending() const
+{
+    return !cancelPendingQuery_.IsEmpty() && cancelPendingQuery_();
+}
+
+void UpdateDownloader::SetDownloadUpdateProgress(int progress) const
+{
+    if (!downloadProgressSink_.IsEmpty())
+        downloadProgressSink_(progress);
+}
+
+void UpdateDownloader::CleanSetupDirectory()
+{
+    LOG_INFO("UpdateDownloader::CleanSetupDirectory()");
+    ServiceSettings::SetUpdateFileName(QString());
+    ServiceSettings::SetDownloadFolderCleanAllowed(false);
+    try
+    {
+        System::IO::Directory::SafeDelete(UpdateHelper::GetDownloadUpdatePath(), QString());
+    }
+    catch (IOException const& error)
+    {
+        LOG_ERROR("UpdateDownloader: Cannot delete setup directory: " << error.GetMessage());
+    }
+}
+
+QString UpdateDownloader::GetEntryAction() const
+{
+    CriticalSectionLock guard(syncRoot_);
+    return remoteRegistry_.GetEntryAction();
+}
+
+UPDATE_CHECK_RESULT UpdateDownloader::Invoker_CheckForUpdate(QString const& updateType,
+                                                             QString const& targetingParameters,
+                                                             UpdateItemsCount& itemsCount)
+{
+    LOG_INFO("UpdateDownloader::Invoker_CheckForUpdate(updateType = " << updateType << ")");
+    itemsCount = UpdateItemsCount();
+    updateUrl_ = BuildUpdateUrl();
+    urlParameters_ = (targetingParameters.isEmpty() ? QString() : targetingParameters + "&") + "update_type=" +
+                     updateType;
+    UpdateRegistry const localView = BuildLocalView();
+    if (IsCancelPending())
+        return UPDATE_CHECK_RESULT_Canceled;
+    QString tag;
+    QString const catalogue = FetchCatalogue(tag);
+    if (catalogue.isNull())
+        return UPDATE_CHECK_RESULT_Failed;
+    if (IsCancelPending())
+        return UPDATE_CHECK_RESULT_Canceled;
+    if (!LoadCatalogue(catalogue))
+        return UPDATE_CHECK_RESULT_Failed;
+    if (IsCancelPending())
+        return UPDATE_CHECK_RESULT_Canceled;
+    SplitNewItems(localView, itemsCount);
+    return ReportNewItems(tag, catalogue);
+}
+
+UpdateRegistry UpdateDownloader::BuildLocalView()
+{
+    UpdateRegistry localView = ReadRegistryFile(UpdateHelper::GetLocalRegistryFilePath());
+    for (QString const& root :
+         {UpdateHelper::GetPendingInstallOnServiceStartPath(), UpdateHelper::GetPendingInstallOnSetupPath()})
+    {
+        for (QString const& name : UpdateHelper::GetOrderedSubPathsList(root))
+        {
+            UpdateRegistry const pending =
+                ReadRegistryFile(Path::Combine(Path::Combine(root, name), UpdateHelper::GetPendingInstallFileName()));
+            localView.Merge(pending, pending.GetAllIds(), nullptr, nullptr);
+        }
+    }
+    return localView;
+}
+
+QString UpdateDownloader::FetchCatalogue(QString& tag) const
+{
+    try
+    {
+        QString const cachedTag = ServiceSettings::GetCachedUpdateIndexMd5();
+        QString const query = QuerySuffix();
+        tag = ReadTag(HttpUtils::DownloadToString(updateUrl_ + CATALOGUE_NAME + META_SUFFIX + query));
+        QString catalogue;
+        if (!tag.isEmpty() && !cachedTag.isEmpty() && tag == cachedTag)
+            catalogue = ServiceSettings::GetCachedUpdateIndex();
+        if (catalogue.isEmpty())
+            catalogue = HttpUtils::DownloadToString(updateUrl_ + CATALOGUE_NAME + query);
+        // Null stands for a failure: an empty body is an empty catalogue.
+        return catalogue.isNull() ? QString("") : catalogue;
+    }
+    catch (HttpException const& error)
+    {
+        LOG_INFO("UpdateDownloader: Checking for updates failed: " << error.GetMessage());
+        return QString();
+    }
+}
+
+bool UpdateDownloader::LoadCatalogue(QString const& catalogue)
+{
+    CriticalSectionLock guard(syncRoot_);
+    remoteRegistry_.SetConstraintConfiguration(constraintConfiguration_.GetSets());
+    bool loaded = false;
+    if (catalogue.size() > MAX_CATALOGUE_CHARS)
+        remoteRegistry_.Clear();
+    else
+        loaded = remoteRegistry_.LoadXml(catalogue, true);
+    if (!loaded)
+        LOG_ERROR("UpdateDownloader: Checking for updates failed: remote xml file is broken");
+    return loaded;
+}
+
+void UpdateDownloader::SplitNewItems(UpdateRegistry const& localView, UpdateItemsCount& itemsCount)
+{
+    hiddenIds_.clear();
+    regularIds_.clear();
+    CriticalSectionLock guard(syncRoot_);
+    for (QString const& id : localView.GetIdsToUpdate(remoteRegistry_))
+    {
+        (remoteRegistry_.IsItemHiddenUpdate(id) ? hiddenIds_ : regularIds_).append(id);
+        CountItem(id, itemsCount);
+    }
+}
+
+void UpdateDownloader::CountItem(QString const& id, UpdateItemsCount& itemsCount) const
+{
+    CriticalSectionLock guard(syncRoot_);
+    bool const hidden = remoteRegistry_.IsItemHiddenUpdate(id);
+    switch (remoteRegistry_.GetItemType(id))
+    {
+    case ITEM_TYPE_Package:
+        ++(hidden ? itemsCount.hiddenPackageCount : itemsCount.regularPackageCount);
+        break;
+    case ITEM_TYPE_Content:
+        ++(hidden ? itemsCount.hiddenContentCount : itemsCount.regularContentCount);
+        break;
+    default:
+        break;
+    }
+}
+
+UPDATE_CHECK_RESULT UpdateDownloader::ReportNewItems(QString const& tag, QString const& catalogue)
+{
+    if (hiddenIds_.isEmpty() && regularIds_.isEmpty())
+    {
+        if (!tag.isEmpty())
+        {
+            ServiceSettings::SetCachedUpdateIndexMd5(tag);
+            ServiceSettings::SetCachedUpdateIndex(catalogue);
+        }
+        if (ServiceSettings::IsDownloadFolderCleanAllowed())
+            CleanSetupDirectory();
+        return UPDATE_CHECK_RESULT_NoUpdate;
+    }
+    if (hiddenIds_.isEmpty())
+    {
+        LOG_INFO("UpdateDownloader: Found new items only for regular install on the update server: "
+                 << regularIds_.join("; "));
+        return UPDATE_CHECK_RESULT_UpdateAvailableOnlyRegular;
+    }
+    if (regularIds_.isEmpty())
+    {
+        LOG_INFO("UpdateDownloader: Found new items only for hidden install on the update server: "
+                 << hiddenIds_.join("; "));
+        return UPDATE_CHECK_RESULT_UpdateAvailableOnlyHidden;
+    }
+    LOG_INFO("UpdateDownloader: Found new items on the update server: ");
+    LOG_INFO("UpdateDownloader: IDs for hidden install: " << hiddenIds_.join("; "));
+    LOG_INFO("UpdateDownloader: IDs for regular install: " << regularIds_.join("; "));
+    return UPDATE_CHECK_RESULT_UpdateAvailableBoth;
+}
+
+QString UpdateDownloader::QuerySuffix() const
+{
+    return urlParameters_.isEmpty() ? QString() : "?" + urlParameters_;
+}
+
+} // namespace Private
+} // namespace Update
+} // namespace Zorv

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "Basis/Security/CertificateStorage.h"
+#include "Basis/System/Delegate.h"
+#include "Basis/System/EventHandle.h"
+#include "Service/Update/Private/ConstraintConfiguration.h"
+#include "Service/Update/Private/UpdateRegistry.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace Zorv {
+namespace Update {
+namespace Private {
+
+// New items of a check or a download by install kind and type; updater items
+// are counted nowhere.
+struct UpdateItemsCount
+{
+    int hiddenPackageCount = 0;
+    int hiddenContentCount = 0;
+    int regularPackageCount = 0;
+    int regularContentCount = 0;
+};
+
+enum UPDATE_CHECK_RESULT : int
+{
+    UPDATE_CHECK_RESULT_Canceled = 0,
+    UPDATE_CHECK_RESULT_Failed = 1,
+    UPDATE_CHECK_RESULT_NoUpdate = 2,
+    UPDATE_CHECK_RESULT_UpdateAvailableOnlyHidden = 3,
+    UPDATE_CHECK_RESULT_UpdateAvailableOnlyRegular = 4,
+    UPDATE_CHECK_RESULT_UpdateAvailableBoth = 5
+};
+
+enum UPDATE_DOWNLOAD_TYPE : int
+{
+    UPDATE_DOWNLOAD_TYPE_OnlyHidden = 0,
+    UPDATE_DOWNLOAD_TYPE_OnlyRegular = 1,
+    UPDATE_DOWNLOAD_TYPE_Both = 2
+};
+
+enum UPDATE_DOWNLOAD_RESULT : int
+{
+    UPDATE_DOWNLOAD_RESULT_Canceled = 0,
+    UPDATE_DOWNLOAD_RESULT_Failed = 1,
+    UPDATE_DOWNLOAD_RESULT_SetupFileCorrupted = 2,
+    UPDATE_DOWNLOAD_RESULT_Success = 3
+};
+
+QString UPDATE_CHECK_RESULT_ToString(UPDATE_CHECK_RESULT result);
+QString UPDATE_DOWNLOAD_TYPE_ToString(UPDATE_DOWNLOAD_TYPE type);
+QString UPDATE_DOWNLOAD_RESULT_ToString(UPDATE_DOWNLOAD_RESULT result);
+
+// The update engine's link to the update server: the check asks for the
+// catalogue and finds the new items, the download fetches and verifies their
+// files into the download directory, resuming what an earlier run left. Runs
+// on the update manager's queue; the catalogue is shared with the manager's
+// other calls under one lock.
+class UpdateDownloader
+{
+public:
+    // The catalogue describes tens of items in a few kilobytes each; a text
+    // beyond this is no catalogue and is not parsed nor cached in the settings.
+    static constexpr int MAX_CATALOGUE_CHARS = 4 * 1024 * 1024;
+
+    UpdateDownloader(System::Delegate<bool()> const& cancelPendingQuery,
+                     System::Delegate<void(int)> const& downloadProgressSink,
+                     ConstraintConfiguration const& constraintConfiguration);
+    UpdateDownloader(UpdateDownloader const&) = delete;
+    UpdateDownloader& operator=(UpdateDownloader const&) = delete;
+
+    bool IsCancelPending() const;
+    void SetDownloadUpdateProgress(int progress) const;
+    // Deletes the download directory and forgets the downloaded setup.
+    void CleanSetupDirectory();
+
+    UPDATE_CHECK_RESULT Invoker_CheckForUpdate(QString const& updateType, QString const& targetingParameters,
+                                               UpdateItemsCount& itemsCount);
+    UPDATE_DOWNLOAD_RESULT Invoker_DownloadUpdate(UPDATE_DOWNLOAD_TYPE downloadType, UpdateItemsCount& itemsCount);
+
+    QString GetEntryAction() const;
+    UpdateRegistry GetRemoteRegistry() const { return remoteRegistry_; }
+    QStringList const& GetHiddenIdsList() const { return hiddenIds_; }
+    QStringList const& GetRegularIdsList() const { return regularIds_; }
+
+private:
+    enum DOWNLOAD_OUTCOME
+    {
+        DOWNLOAD_OUTCOME_AlreadyComplete = 0,
+        DOWNLOAD_OUTCOME_Failed = 1,
+        DOWNLOAD_OUTCOME_Transferred = 2
+    };
+
+    // The local registry with every pending install merged over it.
+    static UpdateRegistry BuildLocalView();
+    // Null text when a request failed (logged).
+    QString FetchCatalogue(QString& tag) const;
+    bool LoadCatalogue(QString const& catalogue);
+    void SplitNewItems(UpdateRegistry const& localView, UpdateItemsCount& itemsCount);
+    UPDATE_CHECK_RESULT ReportNewItems(QString const& tag, QString const& catalogue);
+    void CountItem(QString const& id, UpdateItemsCount& itemsCount) const;
+
+    QString QuerySuffix() const;
+    QString ItemUrl(QString const& id) const;
+    UPDATE_DOWNLOAD_RESULT SizeDownload();
+    void LoadLocalUpdateItems();
+    UPDATE_DOWNLOAD_RESULT TransferFiles();
+    DOWNLOAD_OUTCOME Invoker_DownloadFile(QString const& id, bool restart);
+    DOWNLOAD_OUTCOME StartFileAfresh(QString const& id, QString const& url, QString const& file);
+    bool Invoker_CheckFilesList(QString const& directory);
+    bool IsFileVerified(QString const& id, QString const& directory, Security::CertificateStorage const& authorized);
+    bool Invoker_CurrentFileProgressHandler(long long expectedTotal, long long received);
+    void ReportProgress(bool isLastFile) const;
+
+    System::Delegate<bool()> cancelPendingQuery_;
+    System::Delegate<void(int)> downloadProgressSink_;
+    ConstraintConfiguration const& constraintConfiguration_;
+    QString updateUrl_;
+    QString urlParameters_;
+    QStringList hiddenIds_;
+    QStringList regularIds_;
+    QStringList downloadIds_;
+    UpdateRegistry localUpdateItems_;
+    long long totalBytes_ = 0;
+    long long downloadedBytes_ = 0;
+    long long currentFileBytes_ = 0;
+    mutable System::CriticalSection syncRoot_;
+    UpdateRegistry remoteRegistry_;
+};
+
+} // namespace Private
+} // namespace Update
+} // namespace Zorv

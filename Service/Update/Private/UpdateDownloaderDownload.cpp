@@ -1,0 +1,294 @@
+#include "Service/Update/Private/UpdateDownloader.h"
+
+#include "Basis/Plugin/InterfaceProvider.h"
+#include "Basis/Security/SecurityConfiguration.h"
+#include "Basis/Security/SecurityUtils.h"
+#include "Basis/System/HttpUtils.h"
+#include "Basis/System/IO/Directory.h"
+#include "Basis/System/IO/File.h"
+#include "Basis/System/IO/IOException.h"
+#include "Basis/System/IO/Path.h"
+#include "Basis/System/Logger.h"
+#include "Service/Update/Private/UpdateHelper.h"
+
+#include <QFile>
+#include <QThread>
+#include <algorithm>
+
+namespace Zorv {
+namespace Update {
+namespace Private {
+
+using System::CriticalSectionLock;
+using System::HttpCanceledException;
+using System::HttpException;
+using System::HttpUtils;
+using System::IO::IOException;
+using System::IO::Path;
+
+namespace {
+
+// Lets the agent show the full bar before the install question replaces it.
+unsigned long const FULL_PROGRESS_PAUSE_MS = 500;
+
+QString LocalUpdateItemsPath()
+{
+    return Path::Combine(UpdateHelper::GetDownloadUpdatePath(), UpdateHelper::GetLocalUpdateItemsFileName());
+}
+
+} // namespace
+
+UPDATE_DOWNLOAD_RESULT UpdateDownloader::Invoker_DownloadUpdate(UPDATE_DOWNLOAD_TYPE downloadType,
+                                                                UpdateItemsCount& itemsCount)
+{
+    LOG_INFO("UpdateDownloader::Invoker_DownloadUpdate(downloadType = " << UPDATE_DOWNLOAD_TYPE_ToString(downloadType)
+                                                                        << ")");
+    itemsCount = UpdateItemsCount();
+    downloadIds_.clear();
+    if (downloadType != UPDATE_DOWNLOAD_TYPE_OnlyRegular)
+        downloadIds_ += hiddenIds_;
+    if (downloadType != UPDATE_DOWNLOAD_TYPE_OnlyHidden)
+        downloadIds_ += regularIds_;
+    if (downloadIds_.isEmpty())
+        return UPDATE_DOWNLOAD_RESULT_Failed;
+    UPDATE_DOWNLOAD_RESULT const sized = SizeDownload();
+    if (sized != UPDATE_DOWNLOAD_RESULT_Success)
+        return sized;
+    downloadedBytes_ = 0;
+    LoadLocalUpdateItems();
+    try
+    {
+        if (!System::IO::Directory::Exists(UpdateHelper::GetDownloadUpdatePath()))
+            System::IO::Directory::Create(UpdateHelper::GetDownloadUpdatePath(), false);
+    }
+    catch (IOException const& error)
+    {
+        LOG_ERROR("Cannot create a directory to download update to: " << error.GetMessage());
+        return UPDATE_DOWNLOAD_RESULT_Failed;
+    }
+    UPDATE_DOWNLOAD_RESULT const transferred = TransferFiles();
+    if (transferred != UPDATE_DOWNLOAD_RESULT_Success)
+        return transferred;
+    if (!Invoker_CheckFilesList(UpdateHelper::GetDownloadUpdatePath()))
+    {
+        if (IsCancelPending())
+            return UPDATE_DOWNLOAD_RESULT_Canceled;
+        LOG_ERROR("UpdateDownloader: Downloading update failed: Fileset is corrupted after downloading all files");
+        CleanSetupDirectory();
+        return UPDATE_DOWNLOAD_RESULT_SetupFileCorrupted;
+    }
+    if (downloadType != UPDATE_DOWNLOAD_TYPE_OnlyHidden)
+        QThread::msleep(FULL_PROGRESS_PAUSE_MS);
+    for (QString const& id : downloadIds_)
+        CountItem(id, itemsCount);
+    return UPDATE_DOWNLOAD_RESULT_Success;
+}
+
+QString UpdateDownloader::ItemUrl(QString const& id) const
+{
+    CriticalSectionLock guard(syncRoot_);
+    return UpdateHelper::ConstructUrl(updateUrl_, remoteRegistry_.GetItemPath(id)) + QuerySuffix();
+}
+
+UPDATE_DOWNLOAD_RESULT UpdateDownloader::SizeDownload()
+{
+    totalBytes_ = 0;
+    try
+    {
+        for (QString const& id : downloadIds_)
+        {
+            totalBytes_ += std::max(0LL, HttpUtils::GetFileSize(ItemUrl(id)));
+            if (IsCancelPending())
+                return UPDATE_DOWNLOAD_RESULT_Canceled;
+        }
+    }
+    catch (HttpException const& error)
+    {
+        LOG_INFO("UpdateDownloader: Downloading update failed: " << error.GetMessage());
+        return UPDATE_DOWNLOAD_RESULT_Failed;
+    }
+    return UPDATE_DOWNLOAD_RESULT_Success;
+}
+
+void UpdateDownloader::LoadLocalUpdateItems()
+{
+    localUpdateItems_.LoadXml(QString(), false);
+    try
+    {
+        localUpdateItems_.LoadXml(System::IO::File::ReadAllText(LocalUpdateItemsPath()), false);
+    }
+    catch (IOException const&)
+    {
+        // Nothing recorded: every file on disk is fetched afresh.
+    }
+}
+
+UPDATE_DOWNLOAD_RESULT UpdateDownloader::TransferFiles()
+{
+    for (int i = 0; i < downloadIds_.size(); ++i)
+    {
+        currentFileBytes_ = 0;
+        if (Invoker_DownloadFile(downloadIds_.at(i), false) == DOWNLOAD_OUTCOME_Failed)
+            return UPDATE_DOWNLOAD_RESULT_Failed;
+        ReportProgress(i == downloadIds_.size() - 1);
+        if (IsCancelPending())
+            return UPDATE_DOWNLOAD_RESULT_Canceled;
+    }
+    return UPDATE_DOWNLOAD_RESULT_Success;
+}
+
+UpdateDownloader::DOWNLOAD_OUTCOME UpdateDownloader::Invoker_DownloadFile(QString const& id, bool restart)
+{
+    QString const url = ItemUrl(id);
+    QString file;
+    QString offered;
+    {
+        CriticalSectionLock guard(syncRoot_);
+        file = UpdateHelper::ConstructLocalPath(UpdateHelper::GetDownloadUpdatePath(), remoteRegistry_.GetItemPath(id));
+        offered = remoteRegistry_.GetItemMd5(id);
+    }
+    if (!restart && QFile::exists(file))
+    {
+        QString const recorded = localUpdateItems_.GetItemMd5(id);
+        if (recorded.isEmpty() || recorded.compare(offered, Qt::CaseInsensitive) != 0)
+            return Invoker_DownloadFile(id, true);
+        try
+        {
+            HttpUtils::ProgressDelegate const progress(this, &UpdateDownloader::Invoker_CurrentFileProgressHandler);
+            return HttpUtils::ResumeDownloadToFile(url, file, progress, true) ? DOWNLOAD_OUTCOME_Transferred
+                                                                              : DOWNLOAD_OUTCOME_AlreadyComplete;
+        }
+        catch (HttpCanceledException const&)
+        {
+            return DOWNLOAD_OUTCOME_Transferred;
+        }
+        catch (HttpException const& error)
+        {
+            LOG_INFO("UpdateDownloader: Downloading update failed: " << error.GetMessage());
+            return DOWNLOAD_OUTCOME_Failed;
+        }
+    }
+    return StartFileAfresh(id, url, file);
+}
+
+UpdateDownloader::DOWNLOAD_OUTCOME UpdateDownloader::StartFileAfresh(QString const& id, QString const& url,
+                                                                     QString const& file)
+{
+    try
+    {
+        {
+            CriticalSectionLock guard(syncRoot_);
+            localUpdateItems_.Merge(remoteRegistry_, {id}, nullptr, nullptr);
+        }
+        System::IO::File::WriteAllText(LocalUpdateItemsPath(), localUpdateItems_.ToXml(false, 4), false);
+        HttpUtils::ProgressDelegate const progress(this, &UpdateDownloader::Invoker_CurrentFileProgressHandler);
+        HttpUtils::DownloadToFile(url, file, progress, true);
+        return DOWNLOAD_OUTCOME_Transferred;
+    }
+    catch (HttpCanceledException const&)
+    {
+        // The caller meets the cancel request after this file.
+        return DOWNLOAD_OUTCOME_Transferred;
+    }
+    catch (HttpException const& error)
+    {
+        LOG_INFO("UpdateDownloader: Downloading update failed: " << error.GetMessage());
+        return DOWNLOAD_OUTCOME_Failed;
+    }
+    catch (IOException const&)
+    {
+        return DOWNLOAD_OUTCOME_Failed;
+    }
+}
+
+bool UpdateDownloader::Invoker_CurrentFileProgressHandler(long long, long long received)
+{
+    if (IsCancelPending())
+        return false;
+    downloadedBytes_ += received - currentFileBytes_;
+    currentFileBytes_ = received;
+    ReportProgress(false);
+    return true;
+}
+
+void UpdateDownloader::ReportProgress(bool isLastFile) const
+{
+    // Sizes the server misstated must not show a bar outside 0..100; without
+    // any size the bar stays empty until the last file is in.
+    if (totalBytes_ <= 0)
+    {
+        SetDownloadUpdateProgress(isLastFile ? 100 : 0);
+        return;
+    }
+    double const ratio = static_cast<double>(downloadedBytes_) / static_cast<double>(totalBytes_) * 100.0;
+    SetDownloadUpdateProgress(static_cast<int>(std::min(100.0, std::max(0.0, ratio))));
+}
+
+bool UpdateDownloader::Invoker_CheckFilesList(QString const& directory)
+{
+    // The service always runs with security on: packages and the updater are
+    // only taken with a signature from an authorised catalogue certificate.
+    Security::CertificateStorage authorized;
+    auto* security = Plugin::InterfaceProvider::GetInterface<Security::SecurityConfiguration>();
+    if (security)
+    {
+        Security::CertificateStorage offered;
+        CriticalSectionLock guard(syncRoot_);
+        for (QString const& certificate : remoteRegistry_.GetAllCertificates())
+            offered.AddCertificate(QSslCertificate(QByteArray::fromBase64(certificate.toLatin1()), QSsl::Der));
+        CriticalSectionLock securityGuard(*security);
+        authorized = security->GetUpdateConfiguration().FilterAuthorizedCertificates(offered);
+    }
+    try
+    {
+        for (QString const& id : downloadIds_)
+        {
+            if (!IsFileVerified(id, directory, authorized))
+                return false;
+        }
+        return true;
+    }
+    catch (...)
+    {
+        return false;
+    }
+}
+
+bool UpdateDownloader::IsFileVerified(QString const& id, QString const& directory,
+                                      Security::CertificateStorage const& authorized)
+{
+    if (IsCancelPending())
+        return false;
+    QString file;
+    {
+        CriticalSectionLock guard(syncRoot_);
+        file = UpdateHelper::ConstructLocalPath(directory, remoteRegistry_.GetItemPath(id));
+    }
+    QString const actual =
+        QString::fromLatin1(Security::SecurityUtils::CalculateHashForFile(file, QCryptographicHash::Md5).toHex());
+    if (actual.compare(localUpdateItems_.GetItemMd5(id), Qt::CaseInsensitive) != 0 || IsCancelPending())
+        return false;
+    CriticalSectionLock guard(syncRoot_);
+    if (actual.compare(remoteRegistry_.GetItemMd5(id), Qt::CaseInsensitive) != 0)
+        return false;
+    ITEM_TYPE const type = remoteRegistry_.GetItemType(id);
+    if (type != ITEM_TYPE_Package && type != ITEM_TYPE_Updater)
+        return true;
+    if (!remoteRegistry_.IsItemSigned(id))
+    {
+        LOG_ERROR("UpdateDownloader: file is unsigned: " << file);
+        return false;
+    }
+    auto* security = Plugin::InterfaceProvider::GetInterface<Security::SecurityConfiguration>();
+    bool const trusted =
+        security && security->GetUpdateConfiguration().IsTrustedFile(
+                        file, authorized, QByteArray::fromHex(remoteRegistry_.GetItemSignatureId(id).toLatin1()),
+                        QByteArray::fromBase64(remoteRegistry_.GetItemSignature(id).toLatin1()));
+    if (!trusted)
+        LOG_ERROR("UpdateDownloader: Cannot verify signature for file: " << file);
+    return trusted;
+}
+
+} // namespace Private
+} // namespace Update
+} // namespace Zorv

@@ -1,0 +1,94 @@
+#include "Service/Update/Private/UpdateInstaller.h"
+
+#include "Basis/Plugin/InterfaceProvider.h"
+#include "Basis/Security/SecurityConfiguration.h"
+#include "Basis/System/IO/Directory.h"
+#include "Basis/System/IO/IOException.h"
+#include "Basis/System/IO/Path.h"
+#include "Basis/System/Logger.h"
+#include "Service/Update/Private/ContentArchive.h"
+#include "Service/Update/Private/StagedContentDirectory.h"
+
+namespace Zorv {
+namespace Update {
+namespace Private {
+
+using System::IO::Directory;
+using System::IO::IOException;
+
+namespace {
+
+// The service always runs with security on: content goes live only signed.
+bool IsTrusted(QString const& directory)
+{
+    auto* security = Plugin::InterfaceProvider::GetInterface<Security::SecurityConfiguration>();
+    if (!security)
+        return false;
+    System::CriticalSectionLock guard(*security);
+    return security->GetFileSystemConfiguration().IsTrustedDirectory(directory);
+}
+
+void DeleteUnpacked(QString const& id, QString const& unpacked)
+{
+    try
+    {
+        Directory::SafeDelete(unpacked, QString());
+    }
+    catch (IOException const& error)
+    {
+        LOG_WARN("UpdateInstaller: Installing content with ID=" << id << ": " << error.GetMessage());
+    }
+}
+
+} // namespace
+
+bool UpdateInstaller::InstallContent(QString const& id, QString const& archive, QString const& contentDirectory)
+{
+    // A leading dot names the folders of unfinished work.
+    if (id.startsWith('.'))
+    {
+        LOG_ERROR("UpdateInstaller: Installing content with ID=" << id << ": the id names no content folder");
+        return false;
+    }
+    QString const target = System::IO::Path::Combine(contentDirectory, id);
+    QString const unpacked = StagedContentDirectory::StagingPathFor(target);
+    try
+    {
+        Directory::SafeDelete(unpacked, QString());
+        Directory::Create(unpacked, false);
+    }
+    catch (IOException const& error)
+    {
+        LOG_ERROR("Cannot create a tmp directory for content with ID=" << id << ": " << error.GetMessage());
+        return false;
+    }
+    QString error;
+    if (!ContentArchive::Unpack(archive, unpacked, error))
+    {
+        LOG_ERROR("UpdateInstaller: Installing content with ID=" << id << ". The archive was refused: " << error);
+        DeleteUnpacked(id, unpacked);
+        return false;
+    }
+    if (!IsTrusted(unpacked))
+    {
+        LOG_ERROR("UpdateInstaller: Installing content with ID=" << id << ": Directory is non-trusted");
+        DeleteUnpacked(id, unpacked);
+        return false;
+    }
+    try
+    {
+        StagedContentDirectory::Replace(unpacked, target);
+    }
+    catch (IOException const& failure)
+    {
+        LOG_ERROR("UpdateInstaller: Installing content with ID=" << id << ": " << failure.GetMessage());
+        DeleteUnpacked(id, unpacked);
+        return false;
+    }
+    LOG_INFO("UpdateInstaller: Successfully installed content with ID=" << id);
+    return true;
+}
+
+} // namespace Private
+} // namespace Update
+} // namespace Zorv

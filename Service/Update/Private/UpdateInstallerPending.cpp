@@ -1,0 +1,156 @@
+#include "Service/Update/Private/UpdateInstaller.h"
+
+#include "Basis/System/ContentDirectory.h"
+#include "Basis/System/GlobalCriticalSection.h"
+#include "Basis/System/IO/Directory.h"
+#include "Basis/System/IO/File.h"
+#include "Basis/System/IO/IOException.h"
+#include "Basis/System/IO/Path.h"
+#include "Basis/System/Logger.h"
+#include "Service/Update/Private/LocalRegistryFile.h"
+#include "Service/Update/Private/StagedContentDirectory.h"
+#include "Service/Update/Private/UpdateHelper.h"
+
+#include <QRegularExpression>
+
+namespace Zorv {
+namespace Update {
+namespace Private {
+
+using System::GlobalCriticalSection;
+using System::IO::Directory;
+using System::IO::File;
+using System::IO::IOException;
+using System::IO::Path;
+
+namespace {
+
+UpdateRegistry ReadRegistry(QString const& path)
+{
+    UpdateRegistry registry;
+    registry.LoadXml(File::ReadAllText(path), false);
+    return registry;
+}
+
+// Written first, deleted after: a folder is gone only once what it brought is
+// recorded, so a run that is killed or cannot write repeats it next time.
+void WriteThenDeleteFolders(LocalRegistryFile& localRegistry, QStringList const& folders,
+                            QList<ChangedItem>& changedItems, char const* writeFailure)
+{
+    try
+    {
+        localRegistry.Write(changedItems);
+    }
+    catch (IOException const& error)
+    {
+        LOG_INFO("UpdateInstaller: " << writeFailure << error.GetMessage());
+        return;
+    }
+    for (QString const& folder : folders)
+    {
+        try
+        {
+            Directory::Delete(folder, false);
+        }
+        catch (IOException const& error)
+        {
+            LOG_ERROR("UpdateInstaller: " << error.GetMessage());
+        }
+    }
+}
+
+} // namespace
+
+void UpdateInstaller::InstallItems(QString const& pendingRoot, QList<ChangedItem>& changedItems)
+{
+    GlobalCriticalSection contentLock(System::ContentDirectory::LOCK_NAME, GlobalCriticalSection::FileUse::Own);
+    contentLock.Lock();
+    StagedContentDirectory::RemoveHalfBuilt();
+    LocalRegistryFile localRegistry;
+    StagedContentDirectory staged(UpdateHelper::GetNewContentPath());
+    QStringList installed;
+    QStringList processed;
+    for (QString const& name : UpdateHelper::GetOrderedSubPathsList(pendingRoot))
+    {
+        QString const folder = Path::Combine(pendingRoot, name);
+        LOG_INFO("UpdateInstaller: Installing items from: " << folder);
+        try
+        {
+            UpdateRegistry const pending =
+                ReadRegistry(Path::Combine(folder, UpdateHelper::GetPendingInstallFileName()));
+            for (QString const& id : pending.GetAllIds())
+            {
+                if (InstallContent(id, UpdateHelper::ConstructLocalPath(folder, pending.GetItemPath(id)),
+                                   staged.GetPath()))
+                {
+                    installed.append(id);
+                    localRegistry.Merge(pending, {id});
+                }
+            }
+        }
+        catch (IOException const&)
+        {
+            LOG_WARN("UpdateInstaller: Could not install items from: " << folder);
+        }
+        processed.append(folder);
+    }
+    if (installed.isEmpty())
+        staged.Discard();
+    else
+        staged.Publish(installed);
+    WriteThenDeleteFolders(localRegistry, processed, changedItems, "Writing to local registry: ");
+    contentLock.Unlock();
+}
+
+void UpdateInstaller::InstallItemsOnServiceStart(QList<ChangedItem>& changedItems)
+{
+    InstallItems(UpdateHelper::GetPendingInstallOnServiceStartPath(), changedItems);
+}
+
+void UpdateInstaller::InstallItemsOnSetup(QList<ChangedItem>& changedItems)
+{
+    InstallItems(UpdateHelper::GetPendingInstallOnSetupPath(), changedItems);
+}
+
+void UpdateInstaller::ProcessInstalledPackages(QList<ChangedItem>& changedItems)
+{
+    GlobalCriticalSection contentLock(System::ContentDirectory::LOCK_NAME, GlobalCriticalSection::FileUse::Own);
+    contentLock.Lock();
+    LocalRegistryFile localRegistry;
+    QString const resultRoot = UpdateHelper::GetInstallResultPath();
+    QStringList processed;
+    for (QString const& name : UpdateHelper::GetOrderedSubPathsList(resultRoot))
+    {
+        QString const folder = Path::Combine(resultRoot, name);
+        try
+        {
+            QStringList const ids =
+                ParseInstallResult(File::ReadAllText(Path::Combine(folder, UpdateHelper::GetInstallResultFileName())));
+            localRegistry.Merge(ReadRegistry(Path::Combine(folder, UpdateHelper::GetItemsInfoFileName())), ids);
+        }
+        catch (IOException const&)
+        {
+            LOG_WARN("UpdateInstaller: " << folder);
+        }
+        processed.append(folder);
+    }
+    WriteThenDeleteFolders(localRegistry, processed, changedItems, "");
+    contentLock.Unlock();
+}
+
+QStringList UpdateInstaller::ParseInstallResult(QString const& text)
+{
+    QStringList installed;
+    for (QString const& line : text.split(QRegularExpression("[\r\n]"), Qt::SkipEmptyParts))
+    {
+        QStringList const fields = line.split(',');
+        bool isNumber = false;
+        if (fields.size() >= 2 && !fields.at(0).isEmpty() && fields.at(1).toInt(&isNumber, 10) == 0 && isNumber)
+            installed.append(fields.at(0));
+    }
+    return installed;
+}
+
+} // namespace Private
+} // namespace Update
+} // namespace Zorv

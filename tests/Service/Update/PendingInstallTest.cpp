@@ -1,0 +1,184 @@
+#include "Basis/System/GlobalCriticalSection.h"
+#include "tests/Service/Update/InstallFixture.h"
+#include "tests/support/ForkedChild.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/RunUntil.h"
+
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace PendingInstallTesting {
+
+using namespace UpdateInstallTesting;
+
+class PendingInstallTest : public InstallFixture
+{
+protected:
+    // A pending folder below the service-start root holding the items' archives.
+    void Pend(QString const& name, QMap<QString, QString> const& archivesById) const
+    {
+        QString const folder = UpdateHelper::GetPendingInstallOnServiceStartPath() + "/" + name;
+        QString items;
+        for (auto archive = archivesById.begin(); archive != archivesById.end(); ++archive)
+        {
+            ASSERT_TRUE(QDir().mkpath(folder));
+            if (!archive.value().isEmpty())
+            {
+                ASSERT_TRUE(QFile::copy(archive.value(), folder + "/" + archive.key() + ".zip"));
+            }
+            items += ContentItem(archive.key(), "1", "NoService", archive.key() + ".zip");
+        }
+        ASSERT_TRUE(Testing::WriteTestFile(folder + "/PendingInstall.xml", RegistryXml(items).toUtf8()));
+    }
+
+    static void WriteResult(QString const& name, QByteArray const& csv, QString const& items)
+    {
+        QString const folder = UpdateHelper::GetInstallResultPath() + "/" + name;
+        if (!csv.isNull())
+        {
+            ASSERT_TRUE(Testing::WriteTestFile(folder + "/InstallResult.csv", csv));
+        }
+        ASSERT_TRUE(Testing::WriteTestFile(folder + "/ItemsInfo.xml", RegistryXml(items).toUtf8()));
+    }
+};
+
+TEST_F(PendingInstallTest, InstallResultLinesReportAnItemOnlyWithAnIdAndTheCodeZero)
+{
+    struct Case
+    {
+        char const* text;
+        QStringList installed;
+    } const cases[] = {
+        {"a,0\r\nb,1\r\n\r\n", {"a"}},
+        {"a,0\rb,0\n", {"a", "b"}},
+        {"a ,0\n", {"a "}},
+        {"a,0,extra\n", {"a"}},
+        {"a\n,0\na,\na,x\na,00x\nId,Result\n", {}},
+        {"a, 0\n", {"a"}},
+        {"a,0\na,0\n", {"a", "a"}},
+        {"", {}},
+    };
+    for (Case const& c : cases)
+        EXPECT_EQ(UpdateInstaller::ParseInstallResult(c.text), c.installed) << c.text;
+}
+
+TEST_F(PendingInstallTest, InstalledPackagesAreMergedAsReportedAndTheirFoldersGo)
+{
+    WriteResult("0", "pkg,0\r\nother,1\r\npkg ,0\r\n",
+                ItemXml("Package", "pkg", "3", "33") + ItemXml("Package", "other", "3", "44"));
+    WriteResult("00", QByteArray(), ItemXml("Package", "lost", "1", "55"));
+    Testing::LogCapture log;
+
+    UpdateInstaller::ProcessInstalledPackages(changed_);
+
+    QString const text = log.ReadAll();
+    EXPECT_TRUE(text.contains("WARN  UpdateInstaller: " + UpdateHelper::GetInstallResultPath() + "/00"))
+        << text.toStdString();
+    QString const registry = LocalRegistryText();
+    EXPECT_TRUE(registry.contains("<Id>pkg</Id>"));
+    EXPECT_FALSE(registry.contains("<Id>other</Id>"));
+    EXPECT_FALSE(registry.contains("<Id>lost</Id>"));
+    ASSERT_EQ(changed_.size(), 1);
+    EXPECT_EQ(changed_.at(0).id, "pkg");
+    EXPECT_EQ(changed_.at(0).type, ITEM_TYPE_Package);
+    EXPECT_EQ(UpdateHelper::GetOrderedSubPathsList(UpdateHelper::GetInstallResultPath()), QStringList());
+}
+
+TEST_F(PendingInstallTest, AnIdPendingTwiceEndsWithItsLaterArchive)
+{
+    Pend("0", {{"net", Archive("first", {{"v.txt", "1"}})}});
+    Pend("00", {{"net", Archive("second", {{"v.txt", "2"}})}});
+
+    UpdateInstaller::InstallItemsOnServiceStart(changed_);
+
+    EXPECT_EQ(FilesIn(Install("Content.00000001/net")), (Files{{"v.txt", "2"}}));
+    EXPECT_EQ(FilesIn(Install("Content/net")), (Files{{"v.txt", "2"}}));
+    EXPECT_EQ(changed_.size(), 1);
+    EXPECT_EQ(UpdateHelper::GetOrderedSubPathsList(UpdateHelper::GetPendingInstallOnServiceStartPath()),
+              QStringList());
+}
+
+TEST_F(PendingInstallTest, WhenEveryInstallFailsNothingChangesButThePendingFoldersGo)
+{
+    WriteContent("Content", "net", {{"v.txt", "old"}});
+    QString const before = WriteLocalRegistry(ItemXml("Content", "net", "1", "11"));
+    Pend("0", {{"net", Archive("unsigned", {{"v.txt", "new"}}, false)}, {"gone", QString()}});
+    ASSERT_TRUE(QDir().mkpath(UpdateHelper::GetPendingInstallOnServiceStartPath() + "/00"));
+    Testing::LogCapture log;
+
+    UpdateInstaller::InstallItemsOnServiceStart(changed_);
+
+    EXPECT_TRUE(log.ReadAll().contains("WARN  UpdateInstaller: Could not install items from: " +
+                                       UpdateHelper::GetPendingInstallOnServiceStartPath() + "/00"));
+    EXPECT_FALSE(QFile::exists(Install("Content.00000001")));
+    EXPECT_EQ(DotFolders(ServiceSettings::GetInstallLocation()), QStringList());
+    EXPECT_EQ(FilesIn(Install("Content/net")), (Files{{"v.txt", "old"}}));
+    EXPECT_EQ(LocalRegistryText(), before);
+    EXPECT_TRUE(changed_.isEmpty());
+    EXPECT_EQ(UpdateHelper::GetOrderedSubPathsList(UpdateHelper::GetPendingInstallOnServiceStartPath()),
+              QStringList());
+}
+
+// The archive is a FIFO that the test feeds, so the child is caught in the
+// middle of unpacking, holding the content lock, when it is killed.
+TEST_F(PendingInstallTest, AnInstallKilledWhileUnpackingLeavesTheCurrentContentAndTheNextStartInstalls)
+{
+    WriteContent("Content.00000001", "net", {{"v.txt", "current"}});
+    QString const archive = Archive("net", {{"v.txt", "new"}, {"big.bin", QByteArray(512 * 1024, 'x')}});
+    Pend("0", {{"net", QString()}});
+    QString const pendingArchive = UpdateHelper::GetPendingInstallOnServiceStartPath() + "/0/net.zip";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pendingArchive).constData(), 0600), 0);
+    {
+        Testing::ForkedChild child([](Testing::ChildChannel&) {
+            QList<ChangedItem> changed;
+            UpdateInstaller::InstallItemsOnServiceStart(changed);
+            return 0;
+        });
+        QFile fifo(pendingArchive);
+        ASSERT_TRUE(fifo.open(QIODevice::WriteOnly));
+        QByteArray const bytes = Testing::ReadTestFile(archive);
+        fifo.write(bytes.left(bytes.size() / 2));
+        fifo.flush();
+        QString const unpacking = Install(".Content.00000002/.net");
+        ASSERT_TRUE(Testing::RunUntil(
+            [&] { return !QDir(unpacking).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty(); }));
+
+        // Another program choosing its content meanwhile waits for the lock.
+        System::GlobalCriticalSection contentLock(System::ContentDirectory::LOCK_NAME);
+        EXPECT_FALSE(contentLock.LockWithin(100));
+        EXPECT_EQ(System::ContentDirectory::ChooseName(ServiceSettings::GetInstallLocation()), "Content.00000001");
+
+        ASSERT_EQ(::kill(child.GetPid(), SIGKILL), 0);
+        EXPECT_EQ(child.Wait(), -SIGKILL);
+        EXPECT_TRUE(contentLock.LockWithin(10000));
+        contentLock.Unlock();
+    }
+    EXPECT_EQ(System::ContentDirectory::ChooseName(ServiceSettings::GetInstallLocation()), "Content.00000001");
+    EXPECT_EQ(FilesIn(Install("Content.00000001/net")), (Files{{"v.txt", "current"}}));
+    EXPECT_TRUE(QFile::exists(Install(".Content.00000002")));
+
+    ASSERT_TRUE(QFile::remove(pendingArchive));
+    ASSERT_TRUE(QFile::copy(archive, pendingArchive));
+    UpdateInstaller::InstallItemsOnServiceStart(changed_);
+    EXPECT_EQ(DotFolders(ServiceSettings::GetInstallLocation()), QStringList());
+    EXPECT_EQ(System::ContentDirectory::ChooseName(ServiceSettings::GetInstallLocation()), "Content.00000002");
+    EXPECT_EQ(FilesIn(Install("Content.00000002/net")).value("v.txt"), "new");
+}
+
+TEST_F(PendingInstallTest, FoldersLeftByARunKilledWhileRefreshingContentAreRemovedByTheNext)
+{
+    WriteContent("Content", "net", {{"v.txt", "old"}});
+    WriteContent("Content", ".net", {{"v.txt", "half-copied"}});
+    WriteContent(".Content.00000002", "net", {{"v.txt", "half-built"}});
+    Pend("0", {{"help", Archive("help", {{"index.html", "help"}})}});
+
+    UpdateInstaller::InstallItemsOnServiceStart(changed_);
+
+    EXPECT_EQ(DotFolders(ServiceSettings::GetInstallLocation()), QStringList());
+    EXPECT_EQ(DotFolders(Install("Content")), QStringList());
+    EXPECT_EQ(FilesIn(Install("Content.00000001/net")), (Files{{"v.txt", "old"}}));
+    EXPECT_EQ(FilesIn(Install("Content/help")), (Files{{"index.html", "help"}}));
+}
+
+} // namespace PendingInstallTesting

@@ -1,0 +1,279 @@
+#include "Service/ServiceSettings.h"
+#include "tests/Service/Update/UpdateServerFixture.h"
+#include "tests/support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+namespace UpdateCheckTesting {
+
+using namespace UpdateServerTesting;
+using UpdateRegistryTesting::ItemXml;
+using UpdateRegistryTesting::RegistryXml;
+using namespace Zorv::Update::Private;
+
+QString Package(QString const& id, QString const& version, QString const& extra = QString())
+{
+    return ItemXml("Package", id, version, "00", "<Path>" + id + ".zip</Path>" + extra);
+}
+
+QString Content(QString const& id, QString const& version, QString const& extra = QString())
+{
+    return ItemXml("Content", id, version, "00", "<Path>" + id + ".zip</Path>" + extra);
+}
+
+QString const Hidden = "<HiddenUpdate>true</HiddenUpdate>";
+
+class UpdateCheckTest : public UpdateServerFixture
+{
+protected:
+    UPDATE_CHECK_RESULT Check(QString const& parameters = QString())
+    {
+        return downloader_.Invoker_CheckForUpdate("SDU", parameters, counts_);
+    }
+
+    static void WriteLocalRegistry(QString const& items)
+    {
+        ASSERT_TRUE(Testing::WriteTestFile(UpdateHelper::GetLocalRegistryFilePath(), RegistryXml(items).toUtf8()));
+    }
+
+    static void WritePending(QString const& root, QString const& name, QString const& items)
+    {
+        ASSERT_TRUE(Testing::WriteTestFile(root + "/" + name + "/PendingInstall.xml", RegistryXml(items).toUtf8()));
+    }
+
+    int CatalogueFetches() const
+    {
+        int fetches = 0;
+        for (QByteArray const& target : Requests("GET"))
+            fetches += target.contains("index2.xml?") ? 1 : 0;
+        return fetches;
+    }
+
+    UpdateItemsCount counts_;
+};
+
+TEST_F(UpdateCheckTest, BothRequestsGoToThePathFolderWithTheSameQuery)
+{
+    struct Case
+    {
+        char const* name;
+        qint64 pathId; // -1: unset
+        QString parameters;
+        QString folder;
+        QString query;
+    } const cases[] = {
+        {"unset", -1, "", "/VLT/", "update_type=SDU"},
+        {"zero", 0, "a=1", "/VLT0d/", "a=1&update_type=SDU"},
+        {"largest but unset", 4294967294, "a=1&b=2", "/VLT4294967294d/", "a=1&b=2&update_type=SDU"},
+    };
+    for (Case const& c : cases)
+    {
+        if (c.pathId < 0)
+            System::Settings::ResetGlobal("UpdatePathID");
+        else
+            System::Settings::SetGlobalDword("UpdatePathID", static_cast<uint32_t>(c.pathId));
+        int const before = server_->GetRequests().size();
+        Publish("index2.xml", "", c.folder.mid(1, c.folder.size() - 2));
+        Publish("index2.xml.meta", "", c.folder.mid(1, c.folder.size() - 2));
+        EXPECT_EQ(Check(c.parameters), UPDATE_CHECK_RESULT_NoUpdate) << c.name;
+        QList<QByteArray> const expected = {(c.folder + "index2.xml.meta?" + c.query).toUtf8(),
+                                            (c.folder + "index2.xml?" + c.query).toUtf8()};
+        EXPECT_EQ(Requests().mid(before), expected) << c.name;
+    }
+}
+
+TEST_F(UpdateCheckTest, TheMetaTagDecidesWhetherTheCachedCatalogueIsUsed)
+{
+    QString const catalogue = RegistryXml(Package("app", "2"));
+    WriteLocalRegistry(Package("app", "2"));
+    struct Case
+    {
+        char const* name;
+        QString meta;
+        QString cachedText;
+        bool fetched;
+        QString tagAfter;
+    } const cases[] = {
+        {"equal tag", "md5=abc\n", catalogue, false, "abc"},
+        {"capital key, blanks trimmed", "MD5= abc \r\n", catalogue, false, "abc"},
+        {"tag in another case", "md5=ABC", catalogue, true, "ABC"},
+        {"blank before the key", " md5=abc", catalogue, true, "abc"},
+        {"the first tag line counts even empty", "x\r\nmd5=  \nmd5=abc", catalogue, true, "abc"},
+        {"no cached text", "md5=abc", "", true, "abc"},
+    };
+    for (Case const& c : cases)
+    {
+        ServiceSettings::SetCachedUpdateIndexMd5("abc");
+        ServiceSettings::SetCachedUpdateIndex(c.cachedText);
+        PublishCatalogue(catalogue, c.meta);
+        int const before = CatalogueFetches();
+        EXPECT_EQ(Check(), UPDATE_CHECK_RESULT_NoUpdate) << c.name;
+        EXPECT_EQ(CatalogueFetches() - before, c.fetched ? 1 : 0) << c.name;
+        EXPECT_EQ(ServiceSettings::GetCachedUpdateIndexMd5(), c.tagAfter) << c.name;
+        EXPECT_EQ(ServiceSettings::GetCachedUpdateIndex(), c.tagAfter == "abc" && !c.fetched ? c.cachedText : catalogue)
+            << c.name;
+    }
+}
+
+TEST_F(UpdateCheckTest, ACachedCatalogueThatNowOffersItemsStaysCachedAsItWas)
+{
+    QString const catalogue = RegistryXml(Package("app", "2"));
+    ServiceSettings::SetCachedUpdateIndexMd5("abc");
+    ServiceSettings::SetCachedUpdateIndex(catalogue);
+    PublishCatalogue("<broken", "md5=abc");
+
+    EXPECT_EQ(Check(), UPDATE_CHECK_RESULT_UpdateAvailableOnlyRegular);
+    EXPECT_EQ(downloader_.GetRegularIdsList(), QStringList{"app"});
+    EXPECT_EQ(CatalogueFetches(), 0);
+    EXPECT_EQ(ServiceSettings::GetCachedUpdateIndex(), catalogue);
+    EXPECT_EQ(ServiceSettings::GetCachedUpdateIndexMd5(), "abc");
+}
+
+TEST_F(UpdateCheckTest, PendingInstallsCountAsPresentAndTheLastDirectoryWins)
+{
+    WriteLocalRegistry(Package("a", "1") + Package("b", "1") + Content("c", "1"));
+    WritePending(UpdateHelper::GetPendingInstallOnServiceStartPath(), "0", Package("a", "2") + Package("b", "3"));
+    WritePending(UpdateHelper::GetPendingInstallOnSetupPath(), "0", Package("b", "1"));
+    System::IO::Directory::Create(UpdateHelper::GetPendingInstallOnSetupPath() + "/00", false);
+    PublishCatalogue(RegistryXml(Package("a", "2") + Package("b", "2") + Content("c", "2", Hidden)), "");
+
+    Testing::LogCapture log;
+    EXPECT_EQ(Check(), UPDATE_CHECK_RESULT_UpdateAvailableBoth);
+    EXPECT_EQ(downloader_.GetRegularIdsList(), QStringList{"b"});
+    EXPECT_EQ(downloader_.GetHiddenIdsList(), QStringList{"c"});
+    EXPECT_EQ(counts_.regularPackageCount, 1);
+    EXPECT_EQ(counts_.hiddenContentCount, 1);
+    QString const text = log.ReadAll();
+    EXPECT_EQ(text.count("WARN  UpdateDownloader: "), 1) << text.toStdString();
+    EXPECT_TRUE(text.contains("00/PendingInstall.xml")) << text.toStdString();
+    for (char const* line :
+         {"UpdateDownloader: Found new items on the update server: ", "UpdateDownloader: IDs for hidden install: c",
+          "UpdateDownloader: IDs for regular install: b"})
+        EXPECT_TRUE(text.contains(line)) << line;
+}
+
+TEST_F(UpdateCheckTest, NewItemsAreSplitByTheirHiddenFlagAndUpdatersAreCountedNowhere)
+{
+    struct Case
+    {
+        char const* name;
+        QString items;
+        UPDATE_CHECK_RESULT result;
+        QStringList hidden;
+        QStringList regular;
+        int counts[4]; // hidden package, hidden content, regular package, regular content
+        QString logged;
+    } const cases[] = {
+        {"a package brings its updater", Package("app", "2") + ItemXml("Updater", "up", "1", "00", "<Path>u</Path>"),
+         UPDATE_CHECK_RESULT_UpdateAvailableOnlyRegular, {}, {"app", "up"}, {0, 0, 1, 0},
+         "only for regular install on the update server: app; up"},
+        {"an updater alone is nothing new", ItemXml("Updater", "up", "1", "00", "<Path>u</Path>"),
+         UPDATE_CHECK_RESULT_NoUpdate, {}, {}, {0, 0, 0, 0}, ""},
+        {"hidden only", Content("c", "1", Hidden) + Package("p", "1", Hidden),
+         UPDATE_CHECK_RESULT_UpdateAvailableOnlyHidden, {"c", "p"}, {}, {1, 1, 0, 0},
+         "only for hidden install on the update server: c; p"},
+    };
+    for (Case const& c : cases)
+    {
+        PublishCatalogue(RegistryXml(c.items), "");
+        Testing::LogCapture log;
+        EXPECT_EQ(Check(), c.result) << c.name;
+        EXPECT_EQ(downloader_.GetHiddenIdsList(), c.hidden) << c.name;
+        EXPECT_EQ(downloader_.GetRegularIdsList(), c.regular) << c.name;
+        int const counts[4] = {counts_.hiddenPackageCount, counts_.hiddenContentCount, counts_.regularPackageCount,
+                               counts_.regularContentCount};
+        EXPECT_TRUE(std::equal(counts, counts + 4, c.counts)) << c.name;
+        if (!c.logged.isEmpty())
+        {
+            EXPECT_TRUE(log.ReadAll().contains(c.logged)) << c.name;
+        }
+    }
+}
+
+TEST_F(UpdateCheckTest, EachCancelPointStopsWithItsOwnStateLeft)
+{
+    PublishCatalogue(RegistryXml(Package("old", "1")), "");
+    ASSERT_EQ(Check(), UPDATE_CHECK_RESULT_UpdateAvailableOnlyRegular);
+    PublishCatalogue(RegistryXml(Package("new", "1")), "md5=t");
+    struct Case
+    {
+        int point;
+        int requests;
+        QStringList remoteIds;
+    } const cases[] = {{1, 0, {"old"}}, {2, 2, {"old"}}, {3, 2, {"new"}}};
+    for (Case const& c : cases)
+    {
+        cancelQueries_ = 0;
+        cancelFromQuery_ = c.point;
+        int const before = server_->GetRequests().size();
+        EXPECT_EQ(Check(), UPDATE_CHECK_RESULT_Canceled) << c.point;
+        EXPECT_EQ(server_->GetRequests().size() - before, c.requests) << c.point;
+        EXPECT_EQ(downloader_.GetRemoteRegistry().GetAllIds(), c.remoteIds) << c.point;
+        EXPECT_EQ(downloader_.GetRegularIdsList(), QStringList{"old"}) << c.point;
+        EXPECT_EQ(counts_.regularPackageCount, 0) << c.point;
+        EXPECT_TRUE(ServiceSettings::GetCachedUpdateIndexMd5().isEmpty()) << c.point;
+    }
+}
+
+TEST_F(UpdateCheckTest, FailedRequestsAndBrokenCataloguesChangeNothingButTheRemoteRegistry)
+{
+    ServiceSettings::SetCachedUpdateIndexMd5("kept");
+    PublishCatalogue(RegistryXml(Package("app", "1")), "");
+    ASSERT_EQ(Check(), UPDATE_CHECK_RESULT_UpdateAvailableOnlyRegular);
+    struct Case
+    {
+        char const* name;
+        QString catalogue;
+        int metaStatus;
+        char const* logged;
+        int remoteItems;
+    } const cases[] = {
+        {"meta refused", RegistryXml(Package("app", "1")), 404,
+         "UpdateDownloader: Checking for updates failed: Cannot connect",
+         1},
+        {"meta moved", RegistryXml(Package("app", "1")), 301,
+         "UpdateDownloader: Checking for updates failed: Request must be redirected",
+         1},
+        {"not XML", "<UpdateRegistry><Items>", 0,
+         "ERROR UpdateDownloader: Checking for updates failed: remote xml file is broken", 0},
+        {"beyond the size bound",
+         RegistryXml(Package("app", "1")) + QString(UpdateDownloader::MAX_CATALOGUE_CHARS, ' '), 0,
+         "ERROR UpdateDownloader: Checking for updates failed: remote xml file is broken", 0},
+    };
+    for (Case const& c : cases)
+    {
+        PublishCatalogue(RegistryXml(Package("app", "1")), "");
+        ASSERT_EQ(Check(), UPDATE_CHECK_RESULT_UpdateAvailableOnlyRegular);
+        PublishCatalogue(c.catalogue, "");
+        UpdateFileRoutes::Fault fault;
+        fault.status = c.metaStatus;
+        routes_.SetFault("/VLT/index2.xml.meta", fault);
+        Testing::LogCapture log;
+        EXPECT_EQ(Check(), UPDATE_CHECK_RESULT_Failed) << c.name;
+        routes_.ClearFaults();
+        QString const text = log.ReadAll();
+        EXPECT_TRUE(text.contains(c.logged)) << c.name << "\n" << text.toStdString();
+        EXPECT_EQ(downloader_.GetRemoteRegistry().GetItemsCount(), c.remoteItems) << c.name;
+        EXPECT_EQ(downloader_.GetRegularIdsList(), QStringList{"app"}) << c.name;
+        EXPECT_EQ(ServiceSettings::GetCachedUpdateIndexMd5(), "kept") << c.name;
+    }
+}
+
+TEST_F(UpdateCheckTest, NothingNewCleansAnAllowedDownloadFolder)
+{
+    ASSERT_TRUE(Testing::WriteTestFile(UpdateHelper::GetDownloadUpdatePath() + "/left.zip", "x"));
+    ServiceSettings::SetUpdateFileName("setup");
+    ServiceSettings::SetDownloadFolderCleanAllowed(true);
+    PublishCatalogue("", "md5=empty");
+
+    EXPECT_EQ(Check(), UPDATE_CHECK_RESULT_NoUpdate);
+    EXPECT_FALSE(QFile::exists(UpdateHelper::GetDownloadUpdatePath()));
+    EXPECT_FALSE(ServiceSettings::IsDownloadFolderCleanAllowed());
+    EXPECT_TRUE(ServiceSettings::GetUpdateFileName().isEmpty());
+    // The empty text is cached, so the same tag fetches the catalogue again.
+    EXPECT_EQ(ServiceSettings::GetCachedUpdateIndexMd5(), "empty");
+    EXPECT_EQ(Check(), UPDATE_CHECK_RESULT_NoUpdate);
+    EXPECT_EQ(CatalogueFetches(), 2);
+}
+
+} // namespace UpdateCheckTesting

@@ -1,0 +1,314 @@
+#include "Service/ServiceSettings.h"
+#include "tests/Service/Update/UpdateServerFixture.h"
+#include "tests/support/ForkedChild.h"
+#include "tests/support/LogCapture.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace UpdateDownloadTesting {
+
+using namespace UpdateServerTesting;
+using UpdateRegistryTesting::ItemXml;
+using UpdateRegistryTesting::RegistryXml;
+using namespace Zorv::Update::Private;
+
+// Several of the client's 8 KiB chunks, with no repeating period that could hide an offset error.
+QByteArray Payload(int size)
+{
+    QByteArray bytes(size, '\0');
+    quint32 state = 12345;
+    for (char& byte : bytes)
+    {
+        state = state * 1103515245u + 12345u;
+        byte = static_cast<char>(state >> 16);
+    }
+    return bytes;
+}
+
+int const ItemSize = 200 * 1024;
+QString const ItemPath = "pkg/data.bin";
+
+class UpdateDownloadTest : public UpdateServerFixture
+{
+protected:
+    void SetUp() override
+    {
+        UpdateServerFixture::SetUp();
+        payload_ = Payload(ItemSize);
+    }
+
+    // Publishes the item and a catalogue naming it as hidden, then checks.
+    void Offer(QString const& type, QByteArray const& served, QString const& catalogueMd5, QString const& extra,
+               QString const& certificates = QString())
+    {
+        Publish(ItemPath, served);
+        QString const item = ItemXml(type, "data", "1", catalogueMd5,
+                                     "<Path>" + ItemPath + "</Path><HiddenUpdate>true</HiddenUpdate>" + extra);
+        PublishCatalogue(RegistryXml(item, certificates.isEmpty() ? QString() : "<Certs>" + certificates + "</Certs>"),
+                         "");
+        ASSERT_EQ(downloader_.Invoker_CheckForUpdate("SDU", "", counts_),
+                  UPDATE_CHECK_RESULT_UpdateAvailableOnlyHidden);
+    }
+
+    void OfferContent() { Offer("Content", payload_, Md5Of(payload_), QString()); }
+
+    UPDATE_DOWNLOAD_RESULT Download()
+    {
+        progress_.clear();
+        return downloader_.Invoker_DownloadUpdate(UPDATE_DOWNLOAD_TYPE_OnlyHidden, counts_);
+    }
+
+    static void Record(QString const& md5)
+    {
+        ASSERT_TRUE(Testing::WriteTestFile(UpdateHelper::GetDownloadUpdatePath() + "/LocalUpdateItems.xml",
+                                           RegistryXml(ItemXml("Content", "data", "1", md5)).toUtf8()));
+    }
+
+    static QByteArray OnDisk() { return Testing::ReadTestFile(Downloaded(ItemPath)); }
+
+    QByteArray payload_;
+    UpdateItemsCount counts_;
+};
+
+TEST_F(UpdateDownloadTest, FilesOnDiskAreResumedFoundCompleteOrFetchedAfresh)
+{
+    OfferContent();
+    QString const md5 = Md5Of(payload_);
+    struct Case
+    {
+        char const* name;
+        QByteArray onDisk; // null: no file
+        QString recorded;  // empty: no record
+        QList<QByteArray> ranges;
+    } const cases[] = {
+        {"nothing on disk", QByteArray(), "", {""}},
+        {"partial, recorded in capitals", payload_.left(50000), md5.toUpper(), {"bytes=50000-"}},
+        {"complete and recorded", payload_, md5, {}},
+        {"longer than the server's", payload_ + "tail", md5, {""}},
+        {"not recorded", payload_.left(50000), "", {""}},
+        {"recorded with another md5", payload_.left(50000), "0123456789abcdef0123456789abcdef", {""}},
+    };
+    for (Case const& c : cases)
+    {
+        System::IO::Directory::Delete(UpdateHelper::GetDownloadUpdatePath(), false);
+        if (!c.onDisk.isNull())
+        {
+            ASSERT_TRUE(Testing::WriteTestFile(Downloaded(ItemPath), c.onDisk));
+        }
+        if (!c.recorded.isEmpty())
+            Record(c.recorded);
+        int const before = server_->GetRequests().size();
+
+        EXPECT_EQ(Download(), UPDATE_DOWNLOAD_RESULT_Success) << c.name;
+        EXPECT_EQ(OnDisk(), payload_) << c.name;
+        QList<QByteArray> ranges;
+        for (HttpRequest const& request : server_->GetRequests().mid(before))
+        {
+            if (request.method == "GET")
+                ranges << request.headers.value("range");
+        }
+        EXPECT_EQ(ranges, c.ranges) << c.name;
+        EXPECT_EQ(counts_.hiddenContentCount, 1) << c.name;
+        ASSERT_FALSE(progress_.isEmpty()) << c.name;
+        EXPECT_EQ(progress_.last(), 100) << c.name;
+        EXPECT_TRUE(std::is_sorted(progress_.begin(), progress_.end())) << c.name;
+        // A fresh start records the catalogue's item before the transfer.
+        EXPECT_TRUE(Testing::ReadTestFile(UpdateHelper::GetDownloadUpdatePath() + "/LocalUpdateItems.xml")
+                        .contains(c.ranges == QList<QByteArray>{""} ? md5.toUtf8() : c.recorded.toUtf8()))
+            << c.name;
+    }
+}
+
+TEST_F(UpdateDownloadTest, ATamperedFileCorruptsTheSetAndTheDownloadFolderGoes)
+{
+    QByteArray tampered = payload_;
+    tampered[1000] = static_cast<char>(tampered[1000] ^ 1);
+    Offer("Content", tampered, Md5Of(payload_), QString());
+    ServiceSettings::SetUpdateFileName("setup");
+    Testing::LogCapture log;
+
+    EXPECT_EQ(Download(), UPDATE_DOWNLOAD_RESULT_SetupFileCorrupted);
+    EXPECT_TRUE(log.ReadAll().contains(
+        "ERROR UpdateDownloader: Downloading update failed: Fileset is corrupted after downloading all files"));
+    EXPECT_FALSE(QFile::exists(UpdateHelper::GetDownloadUpdatePath()));
+    EXPECT_TRUE(ServiceSettings::GetUpdateFileName().isEmpty());
+    EXPECT_EQ(counts_.hiddenContentCount, 0);
+}
+
+TEST_F(UpdateDownloadTest, PackagesNeedTheSignatureOfAnAuthorisedCatalogueCertificate)
+{
+    struct Case
+    {
+        char const* name;
+        QString type;
+        QString signer; // empty: unsigned
+        QString certificate;
+        char const* error;
+    } const cases[] = {
+        {"signed package", "Package", "signer", "signer", nullptr},
+        {"signed by a rogue root", "Package", "rogue", "rogue", "Cannot verify signature for file: "},
+        {"signer not in the catalogue", "Package", "signer", "rogue", "Cannot verify signature for file: "},
+        {"unsigned package", "Package", "", "signer", "file is unsigned: "},
+        {"unsigned updater", "Updater", "", "signer", "file is unsigned: "},
+        {"unsigned content", "Content", "", "signer", nullptr},
+    };
+    for (Case const& c : cases)
+    {
+        System::IO::Directory::Delete(UpdateHelper::GetDownloadUpdatePath(), false);
+        Publish(ItemPath, payload_);
+        QString const signature = c.signer.isEmpty() ? QString() : SignatureXml(c.signer, ItemPath);
+        if (c.type == "Updater")
+        {
+            // An updater comes only beside a package.
+            Publish("pkg/app.bin", "app");
+            PublishCatalogue(
+                RegistryXml(ItemXml("Package", "app", "1", Md5Of("app"),
+                                    "<Path>pkg/app.bin</Path><HiddenUpdate>true</HiddenUpdate>" +
+                                        SignatureXml("signer", "pkg/app.bin")) +
+                                ItemXml("Updater", "data", "1", Md5Of(payload_),
+                                        "<Path>" + ItemPath + "</Path><HiddenUpdate>true</HiddenUpdate>"),
+                            "<Certs>" + CertificateXml(c.certificate) + "</Certs>"),
+                "");
+            ASSERT_EQ(downloader_.Invoker_CheckForUpdate("SDU", "", counts_),
+                      UPDATE_CHECK_RESULT_UpdateAvailableOnlyHidden);
+        }
+        else
+            Offer(c.type, payload_, Md5Of(payload_), signature, CertificateXml(c.certificate));
+        Testing::LogCapture log;
+        UPDATE_DOWNLOAD_RESULT const result = Download();
+        QString const text = log.ReadAll();
+        if (c.error)
+        {
+            EXPECT_EQ(result, UPDATE_DOWNLOAD_RESULT_SetupFileCorrupted) << c.name;
+            EXPECT_TRUE(text.contains(QString("ERROR UpdateDownloader: ") + c.error + Downloaded(ItemPath)))
+                << c.name << "\n" << text.toStdString();
+        }
+        else
+            EXPECT_EQ(result, UPDATE_DOWNLOAD_RESULT_Success) << c.name << "\n" << text.toStdString();
+    }
+}
+
+TEST_F(UpdateDownloadTest, ServerRefusalsFailTheDownloadBeforeAnyFolderIsMade)
+{
+    OfferContent();
+    for (int status : {404, 301, 401})
+    {
+        UpdateFileRoutes::Fault fault;
+        fault.status = status;
+        routes_.SetFault(("/VLT/" + ItemPath).toUtf8(), fault);
+        Testing::LogCapture log;
+        EXPECT_EQ(Download(), UPDATE_DOWNLOAD_RESULT_Failed) << status;
+        QString const text = log.ReadAll();
+        EXPECT_TRUE(text.contains("UpdateDownloader: Downloading update failed: ")) << status;
+        EXPECT_FALSE(text.contains("ERROR")) << status;
+        EXPECT_FALSE(QFile::exists(UpdateHelper::GetDownloadUpdatePath())) << status;
+    }
+    routes_.ClearFaults();
+
+    // Nothing regular was offered: no request at all.
+    int const before = server_->GetRequests().size();
+    EXPECT_EQ(downloader_.Invoker_DownloadUpdate(UPDATE_DOWNLOAD_TYPE_OnlyRegular, counts_),
+              UPDATE_DOWNLOAD_RESULT_Failed);
+    EXPECT_EQ(server_->GetRequests().size(), before);
+    EXPECT_FALSE(QFile::exists(UpdateHelper::GetDownloadUpdatePath()));
+}
+
+TEST_F(UpdateDownloadTest, DroppedAndCancelledTransfersKeepTheirPartAndTheNextRunResumesIt)
+{
+    OfferContent();
+    UpdateFileRoutes::Fault drop;
+    drop.ending = Testing::HttpReply::DropAfterPart;
+    drop.partBytes = 30000;
+    routes_.SetFault(("/VLT/" + ItemPath).toUtf8(), drop);
+    EXPECT_EQ(Download(), UPDATE_DOWNLOAD_RESULT_Failed);
+    routes_.ClearFaults();
+    qint64 const dropped = QFileInfo(Downloaded(ItemPath)).size();
+    EXPECT_GT(dropped, 0);
+    EXPECT_LT(dropped, ItemSize);
+
+    // Sizing asks once, the transfer's first report once, the first chunk once: the second chunk stops.
+    cancelQueries_ = 0;
+    cancelFromQuery_ = 4;
+    EXPECT_EQ(Download(), UPDATE_DOWNLOAD_RESULT_Canceled);
+    EXPECT_EQ(RangesOf(("/VLT/" + ItemPath).toUtf8()).last(), "bytes=" + QByteArray::number(dropped) + "-");
+    qint64 const kept = QFileInfo(Downloaded(ItemPath)).size();
+    EXPECT_GT(kept, dropped);
+    EXPECT_LT(kept, ItemSize);
+    EXPECT_EQ(counts_.hiddenContentCount, 0);
+
+    cancelFromQuery_ = 0;
+    EXPECT_EQ(Download(), UPDATE_DOWNLOAD_RESULT_Success);
+    EXPECT_EQ(RangesOf(("/VLT/" + ItemPath).toUtf8()).last(), "bytes=" + QByteArray::number(kept) + "-");
+    EXPECT_EQ(OnDisk(), payload_);
+}
+
+TEST_F(UpdateDownloadTest, ProgressStaysWithinZeroToHundredWhateverSizeTheServerStates)
+{
+    OfferContent();
+    struct Case
+    {
+        long long headLength;
+        int first;
+        int last;
+    } const cases[] = {{1000, 0, 100}, {0, 0, 100}, {ItemSize * 10LL, 0, 10}};
+    for (Case const& c : cases)
+    {
+        System::IO::Directory::Delete(UpdateHelper::GetDownloadUpdatePath(), false);
+        UpdateFileRoutes::Fault fault;
+        fault.headLength = c.headLength;
+        routes_.SetFault(("/VLT/" + ItemPath).toUtf8(), fault);
+        EXPECT_EQ(Download(), UPDATE_DOWNLOAD_RESULT_Success) << c.headLength;
+        ASSERT_GE(progress_.size(), 2) << c.headLength;
+        EXPECT_EQ(progress_.first(), c.first) << c.headLength;
+        EXPECT_EQ(progress_.last(), c.last) << c.headLength;
+        EXPECT_LE(*std::max_element(progress_.begin(), progress_.end()), 100) << c.headLength;
+        if (c.headLength == 0)
+        {
+            EXPECT_EQ(progress_.count(0), progress_.size() - 1);
+        }
+    }
+}
+
+TEST_F(UpdateDownloadTest, ADownloadKilledMidTransferIsResumedAndVerifiedByTheNextRun)
+{
+    int const size = 4 * 1024 * 1024;
+    payload_ = Payload(size);
+    OfferContent();
+    UpdateFileRoutes::Fault stall;
+    stall.ending = Testing::HttpReply::StallAfterPart;
+    stall.partBytes = size / 2;
+    routes_.SetFault(("/VLT/" + ItemPath).toUtf8(), stall);
+    {
+        Testing::ForkedChild child([this](Testing::ChildChannel& channel) {
+            bool told = false;
+            UpdateDownloader downloader(System::Delegate<bool()>(), System::Delegate<void(int)>([&](int value) {
+                                            if (value >= 40 && !told)
+                                            {
+                                                told = true;
+                                                channel.Send('p');
+                                            }
+                                        }),
+                                        constraints_);
+            UpdateItemsCount counts;
+            downloader.Invoker_CheckForUpdate("SDU", "", counts);
+            downloader.Invoker_DownloadUpdate(UPDATE_DOWNLOAD_TYPE_OnlyHidden, counts);
+            return 0;
+        });
+        ASSERT_EQ(child.GetChannel().Receive(60000), 'p');
+        ASSERT_EQ(::kill(child.GetPid(), SIGKILL), 0);
+        EXPECT_EQ(child.Wait(), -SIGKILL);
+    }
+    routes_.ClearFaults();
+    qint64 const left = QFileInfo(Downloaded(ItemPath)).size();
+    ASSERT_GT(left, 0);
+    ASSERT_LT(left, size);
+
+    EXPECT_EQ(Download(), UPDATE_DOWNLOAD_RESULT_Success);
+    EXPECT_EQ(RangesOf(("/VLT/" + ItemPath).toUtf8()).last(), "bytes=" + QByteArray::number(left) + "-");
+    EXPECT_EQ(OnDisk(), payload_);
+}
+
+} // namespace UpdateDownloadTesting

@@ -1,0 +1,192 @@
+#include "Service/Update/Private/ContentArchive.h"
+#include "tests/Service/Update/InstallFixture.h"
+#include "tests/support/LogCapture.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace UpdateInstallerTesting {
+
+using namespace UpdateInstallTesting;
+
+Files const NewNetworks = {{"networks.xml", "<networks version=\"2\"/>"}, {"logos/a.png", "png2"}};
+Files const OldNetworks = {{"networks.xml", "<networks version=\"1\"/>"}, {"old.txt", "gone after the update"}};
+
+class UpdateInstallerTest : public InstallFixture
+{
+protected:
+    QString const contentDirectory_ = root_ + "/content-under-test";
+};
+
+TEST_F(UpdateInstallerTest, OnlySignedArchivesOfFilesAndFoldersBelowTheTargetAreInstalled)
+{
+    struct Case
+    {
+        char const* name;
+        bool isSigned;
+        QList<ArchiveEntry> extra;
+        bool installed;
+        char const* logged;
+    } const cases[] = {
+        {"signed", true, {}, true, "UpdateInstaller: Successfully installed content with ID=net"},
+        {"unsigned", false, {}, false,
+         "ERROR UpdateInstaller: Installing content with ID=net: Directory is non-trusted"},
+        {"climbing out", true, {{"../escaped.txt", "x"}}, false, "points outside the target"},
+        {"absolute", true, {{QDir::tempPath() + "/velanta-absolute.txt", "x"}}, false, "points outside the target"},
+        {"a link", true, {{"link", "/etc", ArchiveEntry::Link}}, false, "is neither a file nor a directory"},
+    };
+    for (Case const& c : cases)
+    {
+        System::IO::Directory::Delete(contentDirectory_, false);
+        QString const archive = Archive("net", NewNetworks, c.isSigned, c.extra);
+        Testing::LogCapture log;
+        EXPECT_EQ(UpdateInstaller::InstallContent("net", archive, contentDirectory_), c.installed) << c.name;
+        QString const text = log.ReadAll();
+        EXPECT_TRUE(text.contains(c.logged)) << c.name << "\n" << text.toStdString();
+        EXPECT_EQ(QFile::exists(contentDirectory_ + "/net"), c.installed) << c.name;
+        if (c.installed)
+        {
+            EXPECT_EQ(FilesIn(contentDirectory_ + "/net"), NewNetworks) << c.name;
+        }
+        EXPECT_EQ(DotFolders(contentDirectory_), QStringList()) << c.name;
+        EXPECT_FALSE(QFile::exists(contentDirectory_ + "/escaped.txt")) << c.name;
+        EXPECT_FALSE(QFile::exists(root_ + "/escaped.txt")) << c.name;
+        EXPECT_FALSE(QFile::exists(QDir::tempPath() + "/velanta-absolute.txt")) << c.name;
+    }
+
+    QString const corrupt = root_ + "/archives/corrupt.zip";
+    ASSERT_TRUE(Testing::WriteTestFile(corrupt, "PK\x03\x04 not really a zip"));
+    EXPECT_FALSE(UpdateInstaller::InstallContent("bad", corrupt, contentDirectory_));
+    EXPECT_FALSE(QFile::exists(contentDirectory_ + "/bad"));
+    EXPECT_EQ(DotFolders(contentDirectory_), QStringList());
+}
+
+TEST_F(UpdateInstallerTest, AReinstalledItemReplacesItsFolderWhole)
+{
+    ASSERT_TRUE(UpdateInstaller::InstallContent("net", Archive("old", OldNetworks), contentDirectory_));
+    ASSERT_TRUE(UpdateInstaller::InstallContent("net", Archive("new", NewNetworks), contentDirectory_));
+    EXPECT_EQ(FilesIn(contentDirectory_ + "/net"), NewNetworks);
+    EXPECT_EQ(DotFolders(contentDirectory_), QStringList());
+}
+
+TEST_F(UpdateInstallerTest, ArchivesBeyondTheBoundsAreRefused)
+{
+    ASSERT_TRUE(QDir().mkpath(root_ + "/archives"));
+    QString const bomb = root_ + "/archives/bomb.zip";
+    ASSERT_TRUE(WriteZip(bomb, {{"zeros", QByteArray(1024 * 1024, '\0')}}));
+    QString const crowd = root_ + "/archives/crowd.zip";
+    ASSERT_TRUE(WriteZip(crowd, {{"1", "a"}, {"2", "b"}, {"3", "c"}, {"4", "d"}}));
+    ASSERT_TRUE(QDir().mkpath(root_ + "/unpacked"));
+    ContentArchive::Limits limits;
+    limits.maxEntries = 3;
+    limits.maxUnpackedBytes = 64 * 1024;
+    QString error;
+    EXPECT_FALSE(ContentArchive::Unpack(bomb, root_ + "/unpacked", error, limits));
+    EXPECT_EQ(error, "more than 65536 bytes unpacked");
+    EXPECT_LE(QFileInfo(root_ + "/unpacked/zeros").size(), 64 * 1024 + 65536);
+    EXPECT_FALSE(ContentArchive::Unpack(crowd, root_ + "/unpacked", error, limits));
+    EXPECT_EQ(error, "more than 3 entries");
+}
+
+TEST_F(UpdateInstallerTest, ARuntimeItemGoesLiveInANewContentDirectoryAndInContent)
+{
+    WriteContent("Content", "net", OldNetworks);
+    WriteContent("Content", "help", {{"index.html", "help"}});
+    QString const before = WriteLocalRegistry(ItemXml("Content", "help", "1", "11"));
+    QString const archive = Archive("net", NewNetworks);
+    ASSERT_TRUE(QFile::copy(archive, UpdateHelper::GetDownloadUpdatePath() + "/net.zip") ||
+                (QDir().mkpath(UpdateHelper::GetDownloadUpdatePath()) &&
+                 QFile::copy(archive, UpdateHelper::GetDownloadUpdatePath() + "/net.zip")));
+    UpdateRegistry remote;
+    ASSERT_TRUE(remote.LoadXml(RegistryXml(ContentItem("net", "2", "Runtime", "net.zip")), false));
+
+    // Unpacked files and folders get their modes whatever the umask.
+    mode_t const savedMask = ::umask(077);
+    QStringList const installed =
+        UpdateInstaller::Invoker_InstallHiddenItems(remote, {"net"}, UpdateHelper::GetNewContentPath(), changed_);
+    ::umask(savedMask);
+
+    EXPECT_EQ(installed, QStringList{"net"});
+    EXPECT_EQ(FilesIn(Install("Content.00000001/net")), NewNetworks);
+    EXPECT_EQ(FilesIn(Install("Content.00000001/help")), (Files{{"index.html", "help"}}));
+    EXPECT_EQ(FilesIn(Install("Content/net")), NewNetworks);
+    for (QString const& folder : {Install("Content.00000001"), Install("Content.00000001/net/logos")})
+        EXPECT_EQ(Testing::ModeOf(folder), mode_t(0755)) << folder.toStdString();
+    EXPECT_EQ(Testing::ModeOf(Install("Content.00000001/net/logos/a.png")), mode_t(0644));
+    EXPECT_TRUE(QFileInfo(System::ContentDirectory::GetUsageDirectory("Content.00000001")).isDir());
+    EXPECT_EQ(System::ContentDirectory::ChooseName(ServiceSettings::GetInstallLocation()), "Content.00000001");
+    EXPECT_EQ(DotFolders(ServiceSettings::GetInstallLocation()), QStringList());
+    EXPECT_EQ(DotFolders(Install("Content")), QStringList());
+    EXPECT_EQ(QString::fromUtf8(Testing::ReadTestFile(UpdateHelper::GetLocalRegistryFilePath() + ".bak1")), before);
+    EXPECT_TRUE(LocalRegistryText().contains("<Id>net</Id>"));
+    ASSERT_EQ(changed_.size(), 1);
+    EXPECT_EQ(changed_.at(0).id, "net");
+    EXPECT_EQ(changed_.at(0).type, ITEM_TYPE_Content);
+    EXPECT_TRUE(changed_.at(0).isNew);
+    EXPECT_EQ(changed_.at(0).version.ToString(), "2");
+}
+
+TEST_F(UpdateInstallerTest, UntrustedContentLeavesNothingLiveAndTheRegistryAlone)
+{
+    WriteContent("Content", "net", OldNetworks);
+    QString const before = WriteLocalRegistry(ItemXml("Content", "net", "1", "11"));
+    ASSERT_TRUE(QDir().mkpath(UpdateHelper::GetDownloadUpdatePath()));
+    ASSERT_TRUE(QFile::copy(Archive("net", NewNetworks, false), UpdateHelper::GetDownloadUpdatePath() + "/net.zip"));
+    UpdateRegistry remote;
+    ASSERT_TRUE(remote.LoadXml(RegistryXml(ContentItem("net", "2", "Runtime", "net.zip")), false));
+
+    EXPECT_EQ(UpdateInstaller::Invoker_InstallHiddenItems(remote, {"net"}, UpdateHelper::GetNewContentPath(), changed_),
+              QStringList());
+    EXPECT_FALSE(QFile::exists(Install("Content.00000001")));
+    EXPECT_EQ(DotFolders(ServiceSettings::GetInstallLocation()), QStringList());
+    EXPECT_EQ(FilesIn(Install("Content/net")), OldNetworks);
+    EXPECT_EQ(LocalRegistryText(), before);
+    EXPECT_FALSE(QFile::exists(UpdateHelper::GetLocalRegistryFilePath() + ".bak1"));
+    EXPECT_TRUE(changed_.isEmpty());
+}
+
+TEST_F(UpdateInstallerTest, NoServiceAndSetupItemsWaitInPendingFoldersUntilTheirTurn)
+{
+    ASSERT_TRUE(QDir().mkpath(UpdateHelper::GetDownloadUpdatePath()));
+    ASSERT_TRUE(QFile::copy(Archive("a", {{"a.txt", "a"}}), UpdateHelper::GetDownloadUpdatePath() + "/a.zip"));
+    ASSERT_TRUE(QFile::copy(Archive("b", {{"b.txt", "b"}}), UpdateHelper::GetDownloadUpdatePath() + "/sub/b.zip") ||
+                (QDir().mkpath(UpdateHelper::GetDownloadUpdatePath() + "/sub") &&
+                 QFile::copy(root_ + "/archives/b.zip", UpdateHelper::GetDownloadUpdatePath() + "/sub/b.zip")));
+    UpdateRegistry remote;
+    ASSERT_TRUE(remote.LoadXml(RegistryXml(ContentItem("a", "1", "NoService", "a.zip") +
+                                           ContentItem("b", "1", "Setup", "sub/b.zip") +
+                                           ContentItem("c", "1", "NoService", "missing.zip")),
+                               false));
+    Testing::LogCapture log;
+    EXPECT_EQ(UpdateInstaller::Invoker_InstallHiddenItems(remote, {"a", "b", "c"}, UpdateHelper::GetNewContentPath(),
+                                                          changed_),
+              QStringList());
+    EXPECT_TRUE(log.ReadAll().contains("WARN  UpdateInstaller: error while installing content: "));
+    QString const onStart = UpdateHelper::GetPendingInstallOnServiceStartPath() + "/0";
+    QString const onSetup = UpdateHelper::GetPendingInstallOnSetupPath() + "/0";
+    EXPECT_TRUE(QFile::exists(onStart + "/a.zip"));
+    EXPECT_TRUE(QFile::exists(onSetup + "/sub/b.zip"));
+    EXPECT_FALSE(QFile::exists(UpdateHelper::GetDownloadUpdatePath() + "/a.zip"));
+    UpdateRegistry pending;
+    ASSERT_TRUE(pending.LoadXml(QString::fromUtf8(Testing::ReadTestFile(onStart + "/PendingInstall.xml")), false));
+    EXPECT_EQ(pending.GetAllIds(), QStringList{"a"});
+    EXPECT_FALSE(QFile::exists(Install("Content.00000001")));
+
+    UpdateInstaller::InstallItemsOnServiceStart(changed_);
+    EXPECT_EQ(FilesIn(Install("Content.00000001/a")), (Files{{"a.txt", "a"}}));
+    EXPECT_EQ(FilesIn(Install("Content/a")), (Files{{"a.txt", "a"}}));
+    EXPECT_FALSE(QFile::exists(onStart));
+    EXPECT_TRUE(QFile::exists(onSetup));
+    EXPECT_TRUE(LocalRegistryText().contains("<Id>a</Id>"));
+
+    UpdateInstaller::InstallItemsOnSetup(changed_);
+    EXPECT_EQ(FilesIn(Install("Content.00000002/b")), (Files{{"b.txt", "b"}}));
+    EXPECT_EQ(FilesIn(Install("Content.00000002/a")), (Files{{"a.txt", "a"}}));
+    EXPECT_FALSE(QFile::exists(onSetup));
+    QStringList ids;
+    for (ChangedItem const& item : changed_)
+        ids << item.id;
+    EXPECT_EQ(ids, (QStringList{"a", "b"}));
+}
+
+} // namespace UpdateInstallerTesting

@@ -1,0 +1,82 @@
+#include "tools/ToolSupport/UpdateFileRoutes.h"
+
+#include <QFile>
+#include <QMutexLocker>
+
+namespace Zorv {
+namespace Testing {
+
+namespace {
+
+QByteArray PathOfTarget(QByteArray const& target)
+{
+    int const query = target.indexOf('?');
+    return query < 0 ? target : target.left(query);
+}
+
+// The first byte asked for by "bytes=N-"; 0 without a range.
+long long RangeStart(HttpRequest const& request)
+{
+    QByteArray const range = request.headers.value("range");
+    if (!range.startsWith("bytes=") || !range.endsWith("-"))
+        return 0;
+    return range.mid(6, range.size() - 7).toLongLong();
+}
+
+} // namespace
+
+UpdateFileRoutes::UpdateFileRoutes(QString const& folder) : folder_(folder) {}
+
+void UpdateFileRoutes::SetFault(QByteArray const& path, Fault const& fault)
+{
+    QMutexLocker guard(&mutex_);
+    faults_.insert(path, fault);
+}
+
+void UpdateFileRoutes::ClearFaults()
+{
+    QMutexLocker guard(&mutex_);
+    faults_.clear();
+}
+
+HttpReply UpdateFileRoutes::Answer(HttpRequest const& request) const
+{
+    QByteArray const path = PathOfTarget(request.target);
+    Fault fault;
+    {
+        QMutexLocker guard(&mutex_);
+        fault = faults_.value(path);
+    }
+    if (fault.status != 0)
+        return HttpReply::Make(fault.status, QByteArray(),
+                               fault.status / 100 == 3 ? QList<QByteArray>{"Location: /moved"} : QList<QByteArray>());
+    // Only files below the folder: no segment may climb out of it.
+    if (!path.startsWith('/') || path.split('/').contains(".."))
+        return HttpReply::Make(404);
+    QFile file(folder_ + QString::fromUtf8(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return HttpReply::Make(404);
+    if (request.method == "HEAD")
+    {
+        long long const length = fault.headLength >= 0 ? fault.headLength : file.size();
+        return HttpReply::Make(200, QByteArray(), {"Content-Length: " + QByteArray::number(length)}, false);
+    }
+    if (request.method != "GET")
+        return HttpReply::Make(405);
+    long long const start = RangeStart(request);
+    if (start > file.size())
+        return HttpReply::Make(416);
+    file.seek(start);
+    QByteArray const rest = file.readAll();
+    HttpReply reply = start > 0 ? HttpReply::Make(206, rest,
+                                                  {"Content-Range: bytes " + QByteArray::number(start) + "-" +
+                                                   QByteArray::number(file.size() - 1) + "/" +
+                                                   QByteArray::number(file.size())})
+                                : HttpReply::Make(200, rest);
+    reply.ending = fault.ending;
+    reply.partBytes = fault.partBytes;
+    return reply;
+}
+
+} // namespace Testing
+} // namespace Zorv

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "tools/ToolSupport/HttpScript.h"
+
+#include <QMap>
+#include <QMutex>
+#include <QString>
+
+namespace Zorv {
+namespace Testing {
+
+// The update server's routes: the files below a folder by their request path
+// (query ignored). GET sends a whole file, or with "Range: bytes=N-" its rest
+// as 206; HEAD sends the length alone. Faults are set per path, from any thread.
+class UpdateFileRoutes
+{
+public:
+    struct Fault
+    {
+        int status = 0;                             // answered instead of the file, with an empty body
+        HttpReply::Ending ending = HttpReply::Complete; // after partBytes of a GET's body
+        int partBytes = 0;
+        long long headLength = -1; // the length HEAD announces instead of the file's
+    };
+
+    explicit UpdateFileRoutes(QString const& folder);
+
+    // The path as requested, such as "/VLT/item.zip".
+    void SetFault(QByteArray const& path, Fault const& fault);
+    void ClearFaults();
+    HttpReply Answer(HttpRequest const& request) const;
+
+private:
+    QString folder_;
+    mutable QMutex mutex_;
+    QMap<QByteArray, Fault> faults_;
+};
+
+} // namespace Testing
+} // namespace Zorv
