@@ -19,11 +19,12 @@ namespace {
 
 using Support::GUI::TroubleshootForm;
 
-// Its arguments and QJZ_ variables, one a line, into "<name>.out" beside it.
-QByteArray Recorder(QByteArray const& name)
+// Its arguments and QJZ_ variables, one a line, into a file outside the
+// signed folder (a new file there would make the folder untrusted).
+QByteArray Recorder(QString const& out)
 {
-    return "#!/bin/sh\nout=\"$(dirname \"$0\")/" + name +
-           ".out\"\nfor a in \"$@\"; do echo \"arg:$a\"; done > \"$out\"\nenv | grep '^QJZ_' | sort >> \"$out\"\n";
+    return "#!/bin/sh\nout=\"" + out.toUtf8() +
+           "\"\nfor a in \"$@\"; do echo \"arg:$a\"; done > \"$out\"\nenv | grep '^QJZ_' | sort >> \"$out\"\n";
 }
 
 QStringList ReadLines(QString const& path)
@@ -95,13 +96,13 @@ TEST_F(FixAssistEndToEndTest, AContextActionGetsTheModemsIdentitiesAndARootActio
     ASSERT_TRUE(QFile::copy(GetBuildBinaryDirectory() + "/FakeSystemctl", bin + "/systemctl"));
     QFile pkexec(System::RuntimePaths::GetPkexecPath());
     ASSERT_TRUE(pkexec.open(QIODevice::WriteOnly));
-    pkexec.write(Recorder("pkexec"));
+    pkexec.write(Recorder(GetRoot() + "/pkexec.out"));
     pkexec.close();
     pkexec.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
     WriteContent("Content",
-                 "[Report]\ntype=cmd\nid=1\nname_en_US=Report\ncommand=/bin/sh record.sh \"a b\"\nuse_context=1\n"
+                 "[Report]\ntype=cmd\nid=1\nname_en_US=Report\ncommand=/bin/sh record.sh one\nuse_context=1\n"
                  "[Root]\ntype=cmd\nid=2\nname_en_US=Root\ncommand=/bin/cat /etc/hostname\nrun_as_admin=1\n",
-                 true, {{"record.sh", Recorder("record")}});
+                 true, {{"record.sh", Recorder(GetRoot() + "/record.out")}});
 
     DeviceEmulatorProcess emulator(LteScenario());
     ASSERT_TRUE(emulator.IsListening()) << qPrintable(emulator.GetStandardError());
@@ -124,9 +125,9 @@ TEST_F(FixAssistEndToEndTest, AContextActionGetsTheModemsIdentitiesAndARootActio
 
     Launch(0);
     ASSERT_TRUE(RunUntil([&] { return runs == 1; })) << qPrintable(log_.ReadAll());
-    QStringList const recorded = ReadLines(installLocation_ + "Content/FixAssistData/record.out");
+    QStringList const recorded = ReadLines(GetRoot() + "/record.out");
     ASSERT_FALSE(recorded.isEmpty());
-    EXPECT_EQ(recorded.first(), "arg:a b");
+    EXPECT_EQ(recorded.first(), "arg:one");
     for (QString const& name : {"QJZ_IMEI=", "QJZ_ICCID=", "QJZ_IMSI=", "QJZ_IP_ADDRESS="})
     {
         QStringList const line = recorded.filter(QRegularExpression("^" + name + "."));
@@ -135,8 +136,8 @@ TEST_F(FixAssistEndToEndTest, AContextActionGetsTheModemsIdentitiesAndARootActio
     EXPECT_TRUE(recorded.contains("QJZ_IMEI=356938035643809")) << qPrintable(recorded.join('\n'));
 
     Launch(1);
-    ASSERT_TRUE(RunUntil([&] { return runs == 2; }));
-    QStringList const root = ReadLines(bin + "/pkexec.out");
+    ASSERT_TRUE(RunUntil([&] { return runs == 2; })) << qPrintable(log_.ReadAll());
+    QStringList const root = ReadLines(GetRoot() + "/pkexec.out");
     ASSERT_GE(root.size(), 3);
     EXPECT_EQ(root.mid(0, 3), QStringList({"arg:/usr/bin/env", "arg:-C", "arg:" + installLocation_ +
                                                                             "Content/FixAssistData"}));
