@@ -34,23 +34,6 @@ QStringList ReadLines(QString const& path)
                                           : QStringList();
 }
 
-// The emulator's built-in scenario on an LTE cell.
-QStringList LteScenario()
-{
-    QProcess emulator;
-    emulator.start(DeviceEmulatorProcess::GetProgramPath(), {"--print-default-scenario"});
-    emulator.waitForFinished(60000);
-    QStringList lines = QString::fromUtf8(emulator.readAllStandardOutput()).split('\n');
-    for (QString& line : lines)
-    {
-        if (line.contains("\"SupportedNetworkTechnologies\""))
-            line = R"({"set": "SupportedNetworkTechnologies", "value": 2})";
-        else if (line.contains("\"ConnectionMode\""))
-            line = R"({"set": "ConnectionMode", "value": 11})";
-    }
-    return lines;
-}
-
 class FixAssistEndToEndTest : public FixAssistFixture
 {
 protected:
@@ -104,7 +87,8 @@ TEST_F(FixAssistEndToEndTest, AContextActionGetsTheModemsIdentitiesAndARootActio
                  "[Root]\ntype=cmd\nid=2\nname_en_US=Root\ncommand=/bin/cat /etc/hostname\nrun_as_admin=1\n",
                  true, {{"record.sh", Recorder(GetRoot() + "/record.out")}});
 
-    DeviceEmulatorProcess emulator(LteScenario());
+    DeviceEmulatorProcess emulator(
+        DeviceEmulatorProcess::DefaultScenarioWith({{"SupportedNetworkTechnologies", "2"}, {"ConnectionMode", "11"}}));
     ASSERT_TRUE(emulator.IsListening()) << qPrintable(emulator.GetStandardError());
     service_.setProcessChannelMode(QProcess::ForwardedChannels);
     service_.start(GetBuildBinaryDirectory() + "/VelantaInternetService", QStringList());
