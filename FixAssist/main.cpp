@@ -11,7 +11,7 @@ int main(int argc, char** argv)
     if (!application.initialize())
         return 1;
     if (signalsNoted)
-        new Zorv::TerminationSignals(&application);
+        new Zorv::TerminationSignals(&application, "FixAssist");
     application.start();
     return application.exec();
 }

@@ -62,6 +62,7 @@ TEST_F(FixAssistProgramTest, StartsAndQuitsInOrderWithItsCertificatesInTheLog)
                                "          ",
                                "          ",
                                "      ServiceProxy: Connected to the service",
+                               "      FixAssist: SIGTERM received, closing",
                                "      ServiceProxy: Disconnected from the service",
                                "      ---------------------- FixAssist closed ----------------------"};
     int at = 0;
