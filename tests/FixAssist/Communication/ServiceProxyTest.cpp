@@ -4,11 +4,13 @@
 #include "FixAssist/Communication/ServiceProxy.h"
 #include "tests/AgentCore/Communication/FakeServiceProcess.h"
 #include "tests/FixAssist/FixAssistFixture.h"
+#include "tests/support/AssertRecorder.h"
 #include "tests/support/RawPipePeer.h"
 #include "tests/support/RunUntil.h"
 #include "tests/support/WireBytes.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 
 namespace Zorv {
 namespace Testing {
@@ -91,6 +93,23 @@ TEST_F(ServiceProxyTest, TheFramesOnTheWireByteForByte)
     EXPECT_TRUE(LogHolds("WARN  TroubleshootCmdAction: a context for 'Ctx' that no request awaits: dropped"));
 }
 
+TEST_F(ServiceProxyTest, AContextQueuedWhenTheLinkDropsStillRunsWithoutTheLink)
+{
+    StartManager();
+    {
+        RawPipePeer service(ServiceProxy::PIPE_NAME);
+        ASSERT_TRUE(ServiceProxy::TryConnect({}));
+        ASSERT_FALSE(service.WaitForFrame().isEmpty());
+        service.SendFrame(WireBytes().Raw(Call(0, 0, "ProcessContext")).I32(0).Str("Ctx"));
+    }
+    // The GUI thread has not run: the context waits in its queue while the link goes.
+    for (int i = 0; i < 6000 && ServiceProxy::GetInstance() != nullptr; ++i)
+        QThread::msleep(20);
+    ASSERT_EQ(ServiceProxy::GetInstance(), nullptr);
+    EXPECT_TRUE(LogHolds("ServiceProxy::ProcessContext(senderId = Ctx)"));
+    EXPECT_TRUE(LogHolds("WARN  TroubleshootCmdAction: a context for 'Ctx' that no request awaits: dropped"));
+}
+
 TEST_F(ServiceProxyTest, ConnectsAtStartWithoutATickAndAgain3SecondsAfterADrop)
 {
     StartFake();
@@ -163,6 +182,7 @@ TEST_F(ServiceProxyTest, AContextRunsTheCommandOnceForItsRequest)
     Support::TroubleshootManager* manager = LoadManager();
     int runs = 0;
     QObject::connect(&manager->GetHelper(), &Support::TroubleshootHelper::RunEnded, [&] { ++runs; });
+    AssertRecorder asserts;
     manager->Start();
     ASSERT_TRUE(fake_.WaitForOutput("received InitializeConnection"));
 
@@ -177,7 +197,10 @@ TEST_F(ServiceProxyTest, AContextRunsTheCommandOnceForItsRequest)
     // The same answer again, and one for the firmware action: nothing more runs.
     fake_.Command("push ProcessContext C:{\"QJZ_IMEI\":\"2\"} s:Ctx");
     fake_.Command("push ProcessContext C:{} s:Fw");
+    fake_.Command("push ProcessContext C:{} s:Nobody");
     EXPECT_TRUE(LogHolds("TroubleshootManager: a context for 'Fw', which is no command action: dropped"));
+    EXPECT_TRUE(LogHolds("TroubleshootManager: a context for 'Nobody', which is no command action: dropped"));
+    EXPECT_EQ(asserts.GetReports().size(), 2) << qPrintable(asserts.GetReports().join('\n'));
     EXPECT_EQ(log_.ReadAll().count("that no request awaits"), 2);
     EXPECT_EQ(runs, 1);
     QFile out(GetRoot() + "/record.out");
