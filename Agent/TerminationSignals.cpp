@@ -38,8 +38,8 @@ bool TerminationSignals::Install()
     return ::sigaction(SIGTERM, &action, nullptr) == 0 && ::sigaction(SIGINT, &action, nullptr) == 0;
 }
 
-TerminationSignals::TerminationSignals(QCoreApplication* application)
-    : QObject(application), application_(application),
+TerminationSignals::TerminationSignals(QCoreApplication* application, char const* program)
+    : QObject(application), application_(application), program_(program),
       notifier_(new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this))
 {
     connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignals::ReadSignal);
@@ -49,7 +49,7 @@ void TerminationSignals::ReadSignal()
 {
     char byte = 0;
     while (::read(signalPipe[0], &byte, 1) == 1)
-        LOG_INFO("Agent: " << (byte == SIGTERM ? "SIGTERM" : "SIGINT") << " received, closing");
+        LOG_INFO(program_ << ": " << (byte == SIGTERM ? "SIGTERM" : "SIGINT") << " received, closing");
     application_->quit();
 }
 

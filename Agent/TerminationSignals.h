@@ -17,12 +17,14 @@ public:
     // inherit no signal mask and get the default handling at exec.
     static bool Install();
 
-    explicit TerminationSignals(QCoreApplication* application);
+    // program names the program in the log line of a signal.
+    explicit TerminationSignals(QCoreApplication* application, char const* program = "Agent");
 
 private:
     void ReadSignal();
 
     QCoreApplication* application_;
+    char const* program_;
     QSocketNotifier* notifier_;
 };
 

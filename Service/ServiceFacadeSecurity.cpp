@@ -5,12 +5,10 @@
 #include "Basis/Security/SecurityConfiguration.h"
 #include "Basis/System/Environment.h"
 #include "Basis/System/Logger.h"
-#include "Basis/Security/CompiledCertificates.h"
+#include "Basis/Security/CompiledTrust.h"
 #include "Service/Statistics/ServiceStatisticsManager.h"
 #include "Service/Update/UpdatesManager.h"
 
-#include <QCryptographicHash>
-#include <QSslCertificate>
 #include <climits>
 
 namespace Zorv {
@@ -27,16 +25,6 @@ char const* const ApplicationPackageVersion = "15.08.05.3030";
 char const* const OperatingSystemType = "LINUX";
 // Items are built per word size: the one this service was built for.
 int const BuildBitness = static_cast<int>(sizeof(void*) * CHAR_BIT);
-
-QSslCertificate Decode(char const* base64)
-{
-    return QSslCertificate(QByteArray::fromBase64(base64), QSsl::Der);
-}
-
-QString Sha1(QSslCertificate const& certificate)
-{
-    return QString::fromLatin1(certificate.digest(QCryptographicHash::Sha1).toHex());
-}
 
 InterfaceContainer* Registry()
 {
@@ -67,26 +55,7 @@ void ServiceFacade::InitializeSecurityConfiguration()
     if (securityConfiguration_ != nullptr)
         return;
     securityConfiguration_ = new SecurityConfiguration();
-    securityConfiguration_->SetSecurityEnabled(true);
-
-    QSslCertificate const customer = Decode(CompiledCertificates::CUSTOMER);
-    securityConfiguration_->GetFileSystemConfiguration().SetCustomerCertificate(customer);
-    securityConfiguration_->GetUpdateConfiguration().SetCustomerCertificate(customer);
-    LOG_INFO("Customer certificate: " << Sha1(customer));
-
-    QSslCertificate const reserved = Decode(CompiledCertificates::RESERVED);
-    securityConfiguration_->GetUpdateConfiguration().SetReservedCertificate(reserved);
-    LOG_INFO("Reserved certificate: " << Sha1(reserved));
-
-    LOG_INFO("Trusted certificates:");
-    QList<QSslCertificate> trusted;
-    for (char const* base64 : CompiledCertificates::TRUSTED)
-    {
-        trusted << Decode(base64);
-        LOG_INFO("    " << Sha1(trusted.last()));
-    }
-    securityConfiguration_->GetFileSystemConfiguration().AddTrustedCertificates(trusted);
-    securityConfiguration_->GetUpdateConfiguration().AddTrustedCertificates(trusted);
+    Security::ApplyCompiledTrust(*securityConfiguration_);
 
     if (InterfaceContainer* registry = Registry())
         registry->AddInterface(securityConfiguration_);

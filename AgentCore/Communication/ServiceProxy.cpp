@@ -90,13 +90,7 @@ void PostServiceStopped()
 // A PIN may follow the handshake: only the service itself may be at the other end.
 bool IsServicePeer(Protocol const& connection)
 {
-    PeerCredentials const peer = connection.GetPeerCredentials();
-    if (IsSystemPeer(peer))
-        return true;
-    LOG_ERROR("ServiceProxy: the service pipe is held by uid "
-              << (peer.known ? QString::number(peer.uid) : QString("unknown"))
-              << ", not by the service: connection refused");
-    return false;
+    return IsServicePipeHolder(connection.GetPeerCredentials(), "ServiceProxy");
 }
 
 } // namespace

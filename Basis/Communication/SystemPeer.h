@@ -14,5 +14,9 @@ bool IsSystemPeer(PeerCredentials const& peer);
 // tool that plays a part of the system serves.
 bool IsRootOrOwnUser(PeerCredentials const& peer);
 
+// IsSystemPeer for the holder of a service pipe that a program connects to:
+// any other holder gets an ERROR line naming the program's link and the uid.
+bool IsServicePipeHolder(PeerCredentials const& peer, char const* link);
+
 } // namespace Communication
 } // namespace Zorv

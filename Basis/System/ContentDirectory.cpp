@@ -5,9 +5,11 @@
 #include "Basis/System/IO/File.h"
 #include "Basis/System/Logger.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringList>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,6 +68,37 @@ bool ContentDirectory::CreateUsageMark(QString const& mark)
     ::close(fd);
     errno = error;
     return made;
+}
+
+QString ContentDirectory::MarkUse(QString const& installLocation, QString const& program, QString* mark)
+{
+    GlobalCriticalSection contentLock(LOCK_NAME, GlobalCriticalSection::FileUse::Existing);
+    bool const locked = Lock(contentLock, "the content-usage mark");
+    QString const name = ChooseName(installLocation);
+    if (!locked)
+        return installLocation + name;
+    QString const usageDirectory = GetUsageDirectory(name);
+    if (!QDir(usageDirectory).exists())
+        CreateUsageDirectory(usageDirectory);
+    *mark = usageDirectory + "/" + program + "_" + QString::number(::getpid());
+    // The usage folder is open to everyone: never follow what another user put
+    // under the mark's name, and never change an existing file.
+    if (!CreateUsageMark(*mark))
+        LOG_ERROR("Failed to create content-usage file: " << *mark << ": " << std::strerror(errno));
+    contentLock.Unlock();
+    return installLocation + name;
+}
+
+void ContentDirectory::UnmarkUse(QString const& mark)
+{
+    if (mark.isEmpty())
+        return;
+    GlobalCriticalSection contentLock(LOCK_NAME, GlobalCriticalSection::FileUse::Existing);
+    if (!Lock(contentLock, "deleting the content-usage mark"))
+        return;
+    if (::unlink(QFile::encodeName(mark).constData()) != 0 && errno != ENOENT)
+        LOG_ERROR("Failed to delete content-usage file: " << mark << ": " << std::strerror(errno));
+    contentLock.Unlock();
 }
 
 } // namespace System

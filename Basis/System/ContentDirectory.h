@@ -37,6 +37,14 @@ public:
     // An empty mark, 0644 whatever the umask. Never follows a link nor changes
     // another user's file: false with errno set when it is not this process's.
     static bool CreateUsageMark(QString const& mark);
+
+    // Chooses the content directory of the install location and, under the
+    // content lock, marks this process's use of it as "<program>_<pid>" in its
+    // usage folder. Returns the directory's path; mark is set to the mark's
+    // path, or left empty when the lock stayed held. A failed write is an ERROR.
+    static QString MarkUse(QString const& installLocation, QString const& program, QString* mark);
+    // Deletes such a mark under the content lock; a missing one is no fault.
+    static void UnmarkUse(QString const& mark);
 };
 
 } // namespace System

@@ -42,20 +42,8 @@ QString ReadText(QString const& path)
 // The built-in scenario on an LTE cell of the operator.
 QStringList LteScenario()
 {
-    QProcess emulator;
-    emulator.start(DeviceEmulatorProcess::GetProgramPath(), {"--print-default-scenario"});
-    emulator.waitForFinished(60000);
-    QStringList lines = QString::fromUtf8(emulator.readAllStandardOutput()).split('\n');
-    for (QString& line : lines)
-    {
-        if (line.contains("\"SupportedNetworkTechnologies\""))
-            line = R"({"set": "SupportedNetworkTechnologies", "value": 2})";
-        else if (line.contains("\"ConnectionMode\""))
-            line = R"({"set": "ConnectionMode", "value": 11})";
-        else if (line.contains("\"BaseStationId\""))
-            line = R"({"set": "BaseStationId", "value": "250110012345"})";
-    }
-    return lines;
+    return DeviceEmulatorProcess::DefaultScenarioWith(
+        {{"SupportedNetworkTechnologies", "2"}, {"ConnectionMode", "11"}, {"BaseStationId", "\"250110012345\""}});
 }
 
 // The fake agent exits once its script has run; its output is what it received.

@@ -2,6 +2,7 @@
 
 #include "tests/support/ToolProcess.h"
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +25,8 @@ public:
     bool IsListening() const { return listening_; }
 
     static QString GetProgramPath();
+    // The built-in scenario with the "set" lines of these names given these JSON values.
+    static QStringList DefaultScenarioWith(QMap<QString, QString> const& values);
 
 private:
     bool listening_;

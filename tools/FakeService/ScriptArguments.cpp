@@ -1,4 +1,5 @@
 #include "tools/FakeService/ScriptArguments.h"
+#include "tools/FakeService/TroubleshooterArguments.h"
 
 #include "Basis/Communication/SerializationException.h"
 #include "Basis/Network/DeviceInfo.h"
@@ -130,7 +131,8 @@ QHash<QString, QString> const& Signatures()
                                                     {"AddNetworkMessage", "m"},
                                                     {"UpdateNetworkMessage", "m"},
                                                     {"AddChangeNetworkProfile", "p"},
-                                                    {"UpdateAgentStatistics", "r"}};
+                                                    {"UpdateAgentStatistics", "r"},
+                                                    {"RequestForContext", "s"}};
     return signatures;
 }
 
@@ -206,6 +208,8 @@ bool ScriptArguments::Append(QString const& word, ProtocolMessage& message, QStr
             message << entry.key().toUInt() << entry.value().toString();
         ok = error->isEmpty();
     }
+    else if (kind == "C")
+        ok = AppendTextMap(value, message, error);
     else if (kind == "device" || kind == "stats" || kind == "message" || kind == "messages" || kind == "profiles")
         ok = AppendRecord(kind, value, message, error);
     else

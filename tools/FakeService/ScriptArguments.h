@@ -12,7 +12,7 @@ namespace Testing {
 // "letter:value" words, and the printing of the calls an agent sends.
 //
 //   b:true|false  i:N  u:N  s:TEXT (%20 for a blank)  t:SECONDS (a date-time)
-//   L:a,b,c (a text list)  M:{"9":"Nine"} (codes to names)
+//   L:a,b,c (a text list)  M:{"9":"Nine"} (codes to names)  C:{"QJZ_IMEI":"1"} (names to texts)
 //   device:{...} stats:{...} message:{...} messages:[{...},null] profiles:[{...}]
 //   (records from their property maps as JSON; null is an absent message)
 class ScriptArguments

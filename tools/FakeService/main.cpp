@@ -21,6 +21,7 @@ int main(int argc, char** argv)
         "  push NAME ARG...   a one-way call to the agent\n"
         "  close              ends the agent's connection\n"
         "ARG: b:true|false, i:N, u:N, s:TEXT (%20 for a blank), t:SECONDS, L:a,b,c, M:{\"9\":\"Nine\"},\n"
+        "C:{\"QJZ_IMEI\":\"1\"} (a troubleshooter's context; --pipe Velanta_VelantaInternet_Service_Troubleshooter_Pipe),\n"
         "device:{...}, stats:{...}, message:{...}|null, messages:[...], profiles:[...] (records from their\n"
         "property maps as JSON, without blanks). Ends when standard input ends.");
     parser.addHelpOption();
