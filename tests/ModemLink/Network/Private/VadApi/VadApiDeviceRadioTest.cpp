@@ -1,5 +1,8 @@
 // The kit-bound device's radio values and the statistics it fills from them.
+#include "ModemLink/Network/Private/Facilities/GsmUtils.h"
 #include "tests/ModemLink/Network/Private/VadApi/VadApiFixture.h"
+
+#include <QBuffer>
 
 using namespace Zorv;
 using namespace Zorv::Network;
@@ -92,6 +95,10 @@ TEST_F(VadApiRadioTest, RegistrationAndRoaming)
 
 TEST_F(VadApiRadioTest, NetworkIdsNamesCellsAndAreas)
 {
+    QByteArray table("<Config><Networks><Network NetworkId=\"25020\" Name=\"Tabled\"/></Networks></Config>");
+    QBuffer names(&table);
+    names.open(QIODevice::ReadOnly);
+    Private::Facilities::GsmUtils::LoadNetworkNames(names);
     StartConnected();
     struct Case
     {
@@ -106,6 +113,8 @@ TEST_F(VadApiRadioTest, NetworkIdsNamesCellsAndAreas)
     };
     Case const cases[] = {
         {250, 11, "", "1A2B", "c3", 25011, "25011", "250111A2B00C3"},
+        // The network table's name comes before the kit's.
+        {250, 20, "Kit name", "1A2B", "c3", 25020, "Tabled", "250201A2B00C3"},
         {250, 120, "Far Away", "12345", "1a2b3c", 250120, "Far Away", "25012012345" "2B3C"},
         {1, 1, "", "a", "", 101, "101", "101000A0000"},
         {250, 99, "Op", "ab", "12345678", 25099, "Op", "2509900AB5678"},
@@ -134,7 +143,7 @@ TEST_F(VadApiRadioTest, NetworkIdsNamesCellsAndAreas)
     NetworkStatistics const statistics = Statistics();
     EXPECT_EQ(statistics.networkId, 250100u);
     EXPECT_EQ(statistics.baseStationId, "25010000AB0001");
-    EXPECT_EQ(kit.CountOf("ZT_GetCregMode"), 5);
+    EXPECT_EQ(kit.CountOf("ZT_GetCregMode"), 6);
     EXPECT_TRUE(
         log.ReadAll().contains("ERROR VadApiDevice: ZT_GetServingNetwork returned an error: 1 (UNI_ERROR_FALSE)"));
 }
