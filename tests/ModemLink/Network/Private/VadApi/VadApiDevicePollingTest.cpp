@@ -99,7 +99,7 @@ TEST_F(VadApiPollingTest, CdromChecksAskNothingOfTheKitAndOnlyLogWhenNotAbsent)
     device->ProcessCdromInserted("USB\\VID_19D2&PID_1225");
     EXPECT_TRUE(log.ReadAll().contains("VadApiDevice::ProcessCdromInserted(devicePath = USB\\VID_19D2&PID_1225)"));
     // The checks ask nothing of the kit.
-    FlushDeviceQueue();
+    TakeEvents();
     EXPECT_TRUE(kit.Calls().isEmpty());
     device->SetDeviceState(DEVICE_STATE_Scanning);
     device->ProcessCdromInserted("USB\\VID_19D2&PID_1403");

@@ -42,7 +42,7 @@ TEST_F(VadApiSelectionTest, PreferenceChangesWaitForTheGuardAfterAttachment)
     // At 0 ms the whole 6500 ms.
     ticks -= 6000;
     device->SetConnectionModePreference(DEVICE_CONNECTION_MODE_PREFERENCE_2gOnly);
-    FlushDeviceQueue();
+    EXPECT_TRUE(TakeEvents().isEmpty());
     EXPECT_TRUE(log.ReadAll().contains("Delaying connection more preference change for 6500 ms"));
 }
 
@@ -52,7 +52,7 @@ TEST_F(VadApiSelectionTest, QuickRequestsInTheGuardGiveOneKitCallWithTheLastPref
     device->SetConnectionModePreference(DEVICE_CONNECTION_MODE_PREFERENCE_2gOnly);
     device->SetConnectionModePreference(DEVICE_CONNECTION_MODE_PREFERENCE_3gOnly);
     device->SetConnectionModePreference(DEVICE_CONNECTION_MODE_PREFERENCE_Unknown);
-    FlushDeviceQueue();
+    EXPECT_TRUE(TakeEvents().isEmpty());
     // The guard is over by the tick count; the timer then finds it so.
     ticks += 60;
     ASSERT_TRUE(WaitForEvent("preference 1"));
