@@ -74,6 +74,8 @@ protected:
             modem->SetDeviceInfo(ModemInfo());
             return modem;
         });
+        // The kit-bound device would bind the build's own kit, whose lines are not this suite's.
+        Network::DeviceManager::SetDeviceFactory(Network::DEVICE_KIND_Vad, nullptr);
         AgentPipeTest::SetUp();
         modem_ = static_cast<PushStateModem*>(ServiceFacade::GetDeviceManager()->GetDevice(DEVICE_KIND_ComPort));
         ASSERT_EQ(ServiceFacade::GetDeviceManager()->GetCurrentMainDevice(), modem_);

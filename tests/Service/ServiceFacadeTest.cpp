@@ -3,7 +3,9 @@
 #include "Basis/Plugin/InterfaceContainer.h"
 #include "Basis/Security/SecurityConfiguration.h"
 #include "Basis/System/Settings.h"
+#include "Basis/System/RuntimePaths.h"
 #include "ModemLink/Network/DeviceManager.h"
+#include "ModemLink/Network/Private/VadApi/VadApiKit.h"
 #include "Service/CoreJsPluginManager.h"
 #include "Service/Facilities/BalanceManager.h"
 #include "Service/Facilities/SignalThresholdManager.h"
@@ -95,6 +97,28 @@ TEST_F(ServiceFacadeTest, WithEmulationTheEmulatedKindsComeFirst)
     EXPECT_EQ(ServiceFacade::GetDeviceManager()->GetDeviceEmulatorPipeName(),
               "Velanta_VelantaInternet_DeviceEmulator_Pipe");
     EXPECT_EQ(ServiceFacade::GetDeviceManager()->GetProductVersion(), "Master-173_6606_auto_VLT");
+}
+
+TEST_F(ServiceFacadeTest, TheKitBoundDeviceComesWithItsLibraryAndStaysAbsentWithoutTheKit)
+{
+    // Every other kind is a fake; the kit-bound kind keeps the factory its library installed.
+    for (DEVICE_KIND kind : {DEVICE_KIND_ComPort, DEVICE_KIND_Airport})
+        DeviceManager::SetDeviceFactory(kind, [kind](DeviceManager* manager) { return new FakeDevice(manager, kind); });
+    Network::Private::VadApiKit::SetDirectory(System::RuntimePaths::GetRoot() + "/no-kit");
+    System::Settings::SetGlobalBoolean("EmulationEnabled", false);
+    ServiceFacade::Initialize();
+    ServiceFacade::InitializeManagers();
+    DeviceManager* const devices = ServiceFacade::GetDeviceManager();
+    Device* const kitBound = devices->GetDevice(DEVICE_KIND_Vad);
+    ASSERT_NE(kitBound, nullptr);
+    EXPECT_FALSE(kitBound->IsInitialized());
+    devices->Start();
+    EXPECT_FALSE(kitBound->IsStarted());
+    EXPECT_EQ(kitBound->Invoker_RetrieveDeviceState(), DEVICE_STATE_Absent);
+    QString const text = log_.ReadAll();
+    EXPECT_TRUE(RegisteredDeviceLines(text).contains("DEVICE_KIND_Vad"));
+    EXPECT_EQ(text.count("VadApiDevice: Could not load VadApi dll"), 1);
+    Network::Private::VadApiKit::SetDirectory(QString());
 }
 
 TEST_F(ServiceFacadeTest, ModemModelsAreEnabledOnlyWhenTheSerialModemIsInitialised)

@@ -72,17 +72,18 @@ public:
         }
     }
 
-    Network::DeviceManager manager;
-
-private:
-    static Network::SignalThresholds Thresholds(Network::DEVICE_MODEL) { return Network::SignalThresholds(-124, -11); }
-
+    // Adds an event of the test's own, such as a completion it subscribed to.
     void Record(QString const& event)
     {
         System::CriticalSectionLock guard(lock_);
         events_ << event;
         arrived_.Set();
     }
+
+    Network::DeviceManager manager;
+
+private:
+    static Network::SignalThresholds Thresholds(Network::DEVICE_MODEL) { return Network::SignalThresholds(-124, -11); }
 
     Network::DEVICE_KIND kind_;
     System::CriticalSection lock_;

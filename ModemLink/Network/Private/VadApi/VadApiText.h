@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <cstring>
+
+namespace Zorv {
+namespace Network {
+namespace Private {
+
+// The kit's texts are 8-bit and end at their first NUL or at the end of their
+// room, whichever comes first: a kit that fills the room leaves no NUL.
+inline QString VadApiText(char const* buffer, size_t room)
+{
+    return QString::fromLatin1(buffer, static_cast<int>(strnlen(buffer, room)));
+}
+
+template <size_t N>
+QString VadApiText(char const (&field)[N])
+{
+    return VadApiText(field, N);
+}
+
+} // namespace Private
+} // namespace Network
+} // namespace Zorv
