@@ -27,6 +27,9 @@ void Ui_UpdateFormInformationalViewClass::setupUi(QWidget* view)
 {
     SetUpView(view, "UpdateFormInformationalViewClass");
     OkButton = ViewButton(view, "OkButton", 381);
+    // Wider to the left than the other views' buttons, same right edge: the
+    // English "Close window" needs about 125 px at 18 px.
+    OkButton->setGeometry(335, 314, 140, 37);
     Zorv::GUI::FormLayout::SetPlainFrame(OkButton);
     TextLabel = MessageLabel(view, 191);
     TextLabel->raise();

@@ -1,12 +1,11 @@
 #include "Plugins/Update/UpdateSkin/Update/GuiUnits/VltUpdateFormUnit.h"
 
-#include "AgentFrame/Localization/ResourceManager.h"
+#include "AgentSkin/Forms/PluginFormDressing.h"
 #include "Plugins/Update/UpdateFrame/Update/GuiUnits/UpdateMessages.h"
 #include "Plugins/Update/UpdateFrame/Update/GuiUnits/UpdateViewUnit.h"
 #include "Plugins/Update/UpdateSkin/Update/GUI/VltUpdateForm.h"
 #include "Plugins/Update/UpdateSkin/Update/GuiUnits/UpdateViewDressing.h"
 #include "Widgetry/GUI/Label.h"
-#include "Widgetry/GUI/PixmapHelper.h"
 #include "Widgetry/GUI/SmartButton.h"
 #include "Widgetry/GuiUnits/GuiAcceleratorUnit.h"
 #include "Widgetry/GuiUnits/GuiLocalizationUnit.h"
@@ -14,14 +13,12 @@
 #include "Widgetry/GuiUnits/SignalAdapters.h"
 
 #include <QVariant>
-#include <QLayout>
 
 namespace Zorv {
 namespace Update {
 namespace GuiUnits {
 
 using GUI::VltUpdateForm;
-using Localization::ResourceManager;
 using namespace Zorv::GuiUnits;
 
 VltUpdateFormUnit::VltUpdateFormUnit(QString const& id) : UpdateFormUnit(id) {}
@@ -39,19 +36,7 @@ void VltUpdateFormUnit::InitWidget()
     if (form == nullptr)
         return;
     Ui_UpdateFormClass const& ui = form->ui;
-    if (ResourceManager* agent = ResourceManager::GetInstance())
-    {
-        ui.TitleLabel->setTextShadow(agent->TitleLabel_ShadowOffset(), agent->TitleLabel_ShadowColor());
-        ui.CloseButton->setTextShadow(agent->SmartButton_ShadowOffset(), agent->SmartButton_ShadowColor());
-        // Stretched, not tiled, as the other plug-in windows: the skin's
-        // frame picture is shaded, and tiles show seams.
-        form->setBackground(
-            Zorv::GUI::PixmapHelper::ResizePixmap(true, agent->DefaultWindowPixmap(), form->size(), 5, 5, 44, 5));
-        // Icon only: the gap before the empty caption would squeeze the icon.
-        ui.CloseButton->layout()->setSpacing(0);
-        ui.CloseButton->setRightIcon(agent->CloseButtonPixmap_Normal(), agent->CloseButtonPixmap_Hover(),
-                                     agent->CloseButtonPixmap_Pressed(), QPixmap());
-    }
+    Zorv::GUI::DressPluginForm(form, ui.TitleLabel, ui.CloseButton);
     updateLocalization();
     if (ALARM_IF(!HasNode()))
         return;

@@ -10,7 +10,10 @@
 #include "Widgetry/GuiUnits/GuiActionUnit.h"
 #include "tests/Plugins/Update/UpdateSkin/Update/GuiUnits/UpdateFormFixture.h"
 #include "tests/support/QtPrinters.h"
+#include "tools/ToolSupport/WindowTextCheck.h"
 
+#include <QDir>
+#include <QRegularExpression>
 #include <QProgressBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -330,5 +333,35 @@ TEST_F(UpdateFormTest, ASwitchToRussianRetextsTheShownViewAndTheTitle)
               Framed(QString::fromUtf8("У Вас установлена последняя версия<br>Velanta Internet."), ""));
     EXPECT_EQ(Informational()->ui.OkButton->text(), QString::fromUtf8("Закрыть"));
 }
+
+class UpdateFormPictureTest : public Testing::UpdateFormFixture,
+                              public testing::WithParamInterface<Localization::LANGUAGE>
+{
+protected:
+    UpdateFormPictureTest() : UpdateFormFixture(GetParam()) {}
+};
+
+// Until the update core puts the form into the agent, its pictures are
+// checked here as the screenshot tool checks the agent's windows. Each grab
+// is kept in the working folder for people to look at.
+TEST_P(UpdateFormPictureTest, EveryShownResultsTextsFitAndRead)
+{
+    QString const language = GetParam() == Localization::LANGUAGE_Russian ? "ru" : "en";
+    for (ResultRow const& row : ResultRows)
+    {
+        if (row.view == nullptr)
+            continue;
+        SetResult(row.result);
+        QString const name = QString("UpdateForm_Result%1_%2").arg(row.result).arg(language);
+        QImage const grab = Form()->grab().toImage();
+        EXPECT_TRUE(grab.save(QDir::current().filePath(name + ".png")));
+        // The white title one pixel under the grey one is its shadow, no text of its own.
+        QStringList const faults = Tools::CheckWindowTexts(Form(), grab).filter(QRegularExpression("^(?!TitleBg: text )"));
+        EXPECT_EQ(faults, QStringList()) << name.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, UpdateFormPictureTest,
+                         testing::Values(Localization::LANGUAGE_English, Localization::LANGUAGE_Russian));
 
 } // namespace
