@@ -1,7 +1,7 @@
 // The update form and its views, generic units and skin together on the real
-// widgets over the real agent skin: what each update result shows, the view
-// switch with its hooks, the progress and the animation, and the buttons'
-// and links' events.
+// widgets over the real agent skin: the entry points, what each update result
+// shows, the view switch with its hooks, the progress and the animation, the
+// buttons' and links' events, the designer texts and the pictures' fit.
 #include "Plugins/Update/UpdateSkin/Localization/VltUpdateResourceManager.h"
 #include "Widgetry/GUI/Button.h"
 #include "Widgetry/GUI/Label.h"
@@ -13,10 +13,12 @@
 #include "tools/ToolSupport/WindowTextCheck.h"
 
 #include <QDir>
-#include <QRegularExpression>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Zorv;
 using namespace Zorv::Update::GuiUnits;
@@ -332,6 +334,34 @@ TEST_F(UpdateFormTest, ASwitchToRussianRetextsTheShownViewAndTheTitle)
     EXPECT_EQ(Informational()->ui.TextLabel->text(),
               Framed(QString::fromUtf8("У Вас установлена последняя версия<br>Velanta Internet."), ""));
     EXPECT_EQ(Informational()->ui.OkButton->text(), QString::fromUtf8("Закрыть"));
+}
+
+TEST_F(UpdateFormTest, FreshWidgetsShowTheirDesignerTextsUntilTheirUnitsDressThem)
+{
+    Update::GUI::VltUpdateForm form("App.UpdateForm");
+    EXPECT_EQ(form.objectName(), "UpdateFormClass");
+    EXPECT_EQ(form.ui.TitleLabel->text(), "Firmware update");
+    EXPECT_EQ(form.ui.Title->text(), "Velanta Connection Manager");
+    EXPECT_EQ(form.ui.TitleBg->text(), "Velanta Connection Manager");
+    EXPECT_EQ(form.size(), QSize(512, 380));
+    // Bottom to top: the views' placeholder under everything, the grey title on top.
+    QList<int> stacking;
+    for (QObject* child : QList<QObject*>{form.ui.ViewPlaceholder, form.ui.TitleLabel, form.ui.CloseButton,
+                                          form.ui.TitleBg, form.ui.Title})
+        stacking << form.children().indexOf(child);
+    EXPECT_TRUE(std::is_sorted(stacking.begin(), stacking.end())) << stacking.size();
+    EXPECT_EQ(form.children().last(), form.ui.Title);
+
+    Update::GUI::VltUpdateFormProgressView progress;
+    EXPECT_EQ(progress.objectName(), "UpdateFormProgressViewClass");
+    EXPECT_EQ(progress.ui.TextLabel->text(), "TextLabel");
+    EXPECT_EQ(progress.ui.ProgressBar->value(), 24);
+    EXPECT_FALSE(progress.ui.ProgressBar->isTextVisible());
+    Update::GUI::VltUpdateFormQuestionView question;
+    EXPECT_LT(question.ui.YesButton->x(), question.ui.NoButton->x()) << "Yes stands left of No";
+    Update::GUI::VltUpdateFormFirmwareUpdatingView firmware;
+    EXPECT_EQ(firmware.ui.ProgressIcon->pixmap(Qt::ReturnByValue).toImage(),
+              QPixmap(":/Resources/Form_ProgressAnimation1.png").toImage());
 }
 
 class UpdateFormPictureTest : public Testing::UpdateFormFixture,
