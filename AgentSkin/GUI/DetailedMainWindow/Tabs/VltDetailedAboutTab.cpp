@@ -91,7 +91,8 @@ void Ui_VltDetailedAboutTabClass::setupUi(QFrame* tab)
     TitleLabel->setStyleSheet(QLatin1String(TitleStyle));
     TitleLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     SummaryButton = MakeTextButton(tab, QStringLiteral("SummaryButton"), QRect(28, 25, 71, 37));
-    UpdateButton = MakeTextButton(tab, QStringLiteral("UpdateButton"), QRect(111, 25, 197, 37));
+    // Wide enough for the Russian "Обновить программу" in the gray button's padding.
+    UpdateButton = MakeTextButton(tab, QStringLiteral("UpdateButton"), QRect(111, 25, 217, 37));
 
     retranslateUi(tab);
     QMetaObject::connectSlotsByName(tab);
