@@ -2,6 +2,7 @@
 // bound as the agent binds them, over the real skin, with the fake service
 // playing the update manager on the agent pipe.
 #include "AgentCore/Communication/ServiceProxy.h"
+#include "AgentFrame/Statistics/AgentStatisticsManager.h"
 #include "Plugins/Update/UpdateCore/GUI/UpdateController.h"
 #include "Plugins/Update/UpdateCore/UpdatePlugin.h"
 #include "Widgetry/GUI/ProgressAnimationLabel.h"
@@ -12,6 +13,7 @@
 #include "tests/support/LogCapture.h"
 
 #include <QDesktopServices>
+#include <QMutex>
 #include <QProgressBar>
 #include <QTest>
 #include <QSet>
@@ -134,6 +136,8 @@ protected:
 
     FakeServiceProcess fake_;
     int mark_ = 0;
+    QMutex countsLock_;
+    QVariantMap counts_;
 };
 
 bool UpdateControllerFixture::hasConsole_ = true;
@@ -150,6 +154,34 @@ protected:
         Executable::Execute("App.UpdateForm.Actions.Hide");
         application_->hideMainForm();
         SentCalls();
+    }
+
+    // A fresh, enabled usage-statistics manager whose one send, at Stop, the test keeps.
+    void StartCounting()
+    {
+        Statistics::AgentStatisticsManager::SetIntervals(1000, 60 * 60 * 1000);
+        Statistics::AgentStatisticsManager::CreateInstance(true);
+        GuiUnits::GuiUnitsTreeNode& actions = GuiUnits::GuiUnitsTree::Root()["App.Actions"];
+        actions.RemoveChildUnit("UpdateAgentStatistics");
+        actions.AddChildUnit(new GuiUnits::GuiActionUnit(
+            "UpdateAgentStatistics", System::Delegate<bool(QVariantMap)>([this](QVariantMap const& counts) {
+                QMutexLocker const guard(&countsLock_);
+                counts_ = counts;
+                return true;
+            })));
+        Statistics::AgentStatisticsManager::GetInstance()->Start("update-test");
+    }
+    // The update window's counts that are not zero, as "Name=count".
+    QStringList Counted()
+    {
+        Statistics::AgentStatisticsManager::GetInstance()->Stop();
+        QMutexLocker const guard(&countsLock_);
+        QStringList counted;
+        for (char const* name : {"CheckForUpdates_Accept", "CheckForUpdates_Reject", "Downloading_Cancel"})
+            if (int const count = counts_.value(QString("ButtonClicks_UpdateWindow_") + name).toInt())
+                counted << QString("%1=%2").arg(name).arg(count);
+        counts_.clear();
+        return counted;
     }
 
     void Run(QString const& step)
@@ -188,6 +220,7 @@ struct Sequence
     bool mainForm;
     bool locked;
     QStringList calls;
+    QStringList counted;
 };
 
 TEST_F(UpdateResultSequenceTest, EachSequenceLeavesItsResultFormLockAndCalls)
@@ -196,15 +229,19 @@ TEST_F(UpdateResultSequenceTest, EachSequenceLeavesItsResultFormLockAndCalls)
     QString const info = "InformationalView";
     QString const question = "QuestionView";
     QString const progress = "ProgressView";
+    QStringList const accepted{"CheckForUpdates_Accept=1"};
+    QStringList const rejected{"CheckForUpdates_Reject=1"};
+    QStringList const downloadCancelled{"Downloading_Cancel=1"};
     // Every sequence starts from NoUpdate stored, with no form shown. The lock
     // and hiding all forms take the main form away too.
     for (Sequence const& row : {
-             Sequence{"5 Yes", 5, question, true, true, false, {"DownloadUpdate(false)"}},
-             Sequence{"5 No", 5, question, false, true, false, {"DownloadUpdate(true)"}},
-             Sequence{"5 Close", 5, question, false, true, false, {"DownloadUpdate(true)", cancel}},
+             Sequence{"5 Yes", 5, question, true, true, false, {"DownloadUpdate(false)"}, accepted},
+             Sequence{"5 No", 5, question, false, true, false, {"DownloadUpdate(true)"}, rejected},
+             Sequence{"5 Close", 5, question, false, true, false, {"DownloadUpdate(true)", cancel}, rejected},
              Sequence{"5 9", 9, progress, true, true, false, {}},
-             Sequence{"5 9 Cancel", 9, progress, true, true, false, {cancel}},
-             Sequence{"5 9 Cancel 20", 9, progress, false, true, false, {cancel}},
+             Sequence{"5 9 Cancel", 9, progress, true, true, false, {cancel}, downloadCancelled},
+             Sequence{"5 9 Close", 9, progress, true, true, false, {cancel}, downloadCancelled},
+             Sequence{"5 9 Cancel 20", 9, progress, false, true, false, {cancel}, downloadCancelled},
              Sequence{"6 No", 6, question, false, true, false, {cancel}},
              Sequence{"6 Yes", 6, question, true, true, false, {"ProcessUpdateInstallUserConfirmation()"}},
              Sequence{"11 Yes", 11, question, true, true, false, {"InstallFirmwareUpdate(false)"}},
@@ -236,6 +273,7 @@ TEST_F(UpdateResultSequenceTest, EachSequenceLeavesItsResultFormLockAndCalls)
     {
         SCOPED_TRACE(qPrintable(row.steps));
         Reset();
+        StartCounting();
         for (QString const& step : row.steps.split(' '))
             Run(step);
         EXPECT_EQ(Stored(), row.stored);
@@ -248,6 +286,7 @@ TEST_F(UpdateResultSequenceTest, EachSequenceLeavesItsResultFormLockAndCalls)
         EXPECT_EQ(Topmost(), row.locked);
         EXPECT_EQ(CloseButtonShown(), !row.locked);
         EXPECT_EQ(SentCalls(), row.calls);
+        EXPECT_EQ(Counted(), row.counted);
     }
 }
 
