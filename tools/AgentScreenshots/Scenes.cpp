@@ -297,7 +297,8 @@ QList<Scene> UpdateFormScenes(Localization::LANGUAGE language)
         scene.steps << Property("AppState", 3)
                     << SceneStep{SceneStep::RunUnit, form + ".Actions.SetUpdateResult", {row.result}};
         if (row.progress >= 0)
-            scene.steps << SceneStep{SceneStep::RunUnit, form + ".Views.ProgressView.Actions.SetProgress", {row.progress}};
+            scene.steps << SceneStep{
+                SceneStep::RunUnit, form + ".Views.ProgressView.Actions.SetProgress", {row.progress}};
         scene.unitPath = form;
         scene.expectedProperty = "CurrentView";
         scene.expectedValue = row.view;

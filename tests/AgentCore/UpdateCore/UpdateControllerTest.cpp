@@ -5,6 +5,9 @@
 #include "AgentFrame/Statistics/AgentStatisticsManager.h"
 #include "Plugins/Update/UpdateCore/GUI/UpdateController.h"
 #include "Plugins/Update/UpdateCore/UpdatePlugin.h"
+#include "Plugins/Update/UpdateFrame/Localization/UpdateLocalizationManager.h"
+#include "Plugins/Update/UpdateFrame/Localization/UpdateResourceManager.h"
+#include "Plugins/Update/UpdateFrame/UpdateExtensionsManager.h"
 #include "Widgetry/GUI/ProgressAnimationLabel.h"
 #include "Widgetry/GuiUnits/GuiFactoryUnit.h"
 #include "tests/AgentCore/AgentApplicationFixture.h"
@@ -126,7 +129,8 @@ protected:
     }
     static QString CurrentView()
     {
-        auto* properties = GuiUnits::GuiUnitsTree::Root()["App.UpdateForm.Properties"].GetUnit<GuiUnits::GuiPropertiesUnit>();
+        auto* properties =
+            GuiUnits::GuiUnitsTree::Root()["App.UpdateForm.Properties"].GetUnit<GuiUnits::GuiPropertiesUnit>();
         return properties != nullptr ? properties->GetProperty<QString>("CurrentView") : QString();
     }
     bool MainFormOpen() const { return application_->isMainFormOpen(); }
@@ -345,7 +349,8 @@ TEST_F(UpdateControllerFixture, TheFirmwareAnimationStepsWhileInstallingAndStand
 TEST_F(UpdateControllerFixture, BothProgressCallsFeedTheProgressView)
 {
     auto progress = [] {
-        auto* view = GuiUnits::GuiUnitsTree::Root()["App.UpdateForm.Views.ProgressView"].GetUnit<GuiUnits::GuiFactoryUnit>();
+        auto* view =
+            GuiUnits::GuiUnitsTree::Root()["App.UpdateForm.Views.ProgressView"].GetUnit<GuiUnits::GuiFactoryUnit>();
         auto* bar = view->GetWidget()->findChild<QProgressBar*>("ProgressBar");
         return bar != nullptr ? bar->value() : -2;
     };
@@ -387,7 +392,8 @@ TEST_F(UpdateControllerFixture, TheAboutTabsUpdateButtonShowsWhileRunningAndAsks
 {
     QWidget* button = nullptr;
     auto findButton = [&button] {
-        auto* tab = GuiUnits::GuiUnitsTree::Root()["App.DetailedForm.Tabs.AboutTab"].GetUnit<GuiUnits::GuiFactoryUnit>();
+        auto* tab =
+            GuiUnits::GuiUnitsTree::Root()["App.DetailedForm.Tabs.AboutTab"].GetUnit<GuiUnits::GuiFactoryUnit>();
         button = tab != nullptr ? tab->GetWidget()->findChild<QWidget*>("UpdateButton") : nullptr;
         return button != nullptr;
     };
@@ -415,6 +421,56 @@ TEST_F(UpdateControllerFixture, ThePlugInLeavesTheTreeAndTheSkinCleanlyWithTheAg
     Executable::Execute("App.UpdateForm.Actions.Show");
     EXPECT_TRUE(FormShown());
     EXPECT_EQ(Stored(), 0);
+    application_.reset();
+    EXPECT_EQ(UpdatePlugin::GetInstance(), nullptr);
+}
+
+TEST_F(UpdateResultSequenceTest, AMissingViewIsReportedAndTheOthersStillShowTheResult)
+{
+    Reset();
+    LogCapture log;
+    ASSERT_TRUE(GuiUnits::GuiUnitsTree::Root()["App.UpdateForm.Views"].RemoveChildUnit("QuestionView"));
+    Run("5");
+    EXPECT_EQ(Stored(), 5);
+    EXPECT_TRUE(FormShown());
+    EXPECT_TRUE(log.ReadAll().contains("ERROR UpdateController: no update unit at App.UpdateForm.Views.QuestionView"))
+        << qPrintable(log.ReadAll());
+    Run("No");
+    EXPECT_EQ(SentCalls(), QStringList({"DownloadUpdate(true)"}));
+}
+
+TEST_F(UpdateControllerFixture, ALanguageSwitchReachesTheUpdateSkinsManagers)
+{
+    for (Localization::LANGUAGE const language : {Localization::LANGUAGE_Russian, Localization::LANGUAGE_Russian,
+                                                  Localization::LANGUAGE_English})
+    {
+        application_->changeLanguage(language);
+        ASSERT_NE(Localization::UpdateLocalizationManager::GetInstance(), nullptr);
+        EXPECT_EQ(Localization::UpdateLocalizationManager::GetInstance()->GetLanguage(), language);
+        EXPECT_EQ(Localization::UpdateResourceManager::GetInstance()->GetLanguage(), language);
+    }
+}
+
+// Without its skin the update plug-in stays out of the agent's way.
+class UpdatePluginWithoutSkinTest : public AgentApplicationFixture
+{
+};
+
+TEST_F(UpdatePluginWithoutSkinTest, AnUnboundSkinLeavesThePlugInInert)
+{
+    GuiExtensionsManager::SetLibraryFileName("libAgentSkin.so");
+    GuiPluginLibraries::SetLibraryFileNames({"libUpdateCore.so"});
+    UpdateExtensionsManager::SetLibraryFileName("libNoSuchUpdateSkin.so");
+    MakeApplication();
+    ASSERT_TRUE(application_->initialize(false, true));
+    ASSERT_NE(UpdatePlugin::GetInstance(), nullptr);
+    EXPECT_EQ(UpdatePlugin::GetInstance()->GetUpdateController(), nullptr);
+    EXPECT_EQ(GuiUnits::GuiUnitsTree::Root()["App.UpdateForm"].GetUnit(), nullptr);
+    EXPECT_EQ(GuiUnits::GuiUnitsTree::Root()["App.Update.Events.UpdateResultChanged.UpdateControllerHandler"].GetUnit(),
+              nullptr);
+    EXPECT_TRUE(AgentLog().contains("Failed to load: " + UpdateExtensionsManager::GetLibraryPath()))
+        << qPrintable(AgentLog());
+    application_->changeLanguage(Localization::LANGUAGE_Russian);
     application_.reset();
     EXPECT_EQ(UpdatePlugin::GetInstance(), nullptr);
 }

@@ -219,8 +219,8 @@ void UpdateController::View_TextLabel_LinkClicked(QString const& /*link*/)
 {
     if (!IsWebInterfaceAddress(webGuiUrl_))
     {
-        LOG_WARN("UpdateController: the device's web interface address \"" << webGuiUrl_
-                                                                            << "\" is no http(s) address; nothing opened");
+        LOG_WARN("UpdateController: the device's web interface address \""
+                 << webGuiUrl_ << "\" is no http(s) address; nothing opened");
         return;
     }
     Executable::Execute("App.Actions.OpenUrl", webGuiUrl_);
