@@ -270,6 +270,43 @@ QList<Scene> NetworkFormScenes(Localization::LANGUAGE language)
     return scenes;
 }
 
+// The update form in each of its views. The firmware results lock the agent
+// until the last scene's result ends the firmware work.
+QList<Scene> UpdateFormScenes(Localization::LANGUAGE language)
+{
+    QString const form = QStringLiteral("App.UpdateForm");
+    struct
+    {
+        char const* name;
+        int result;
+        char const* view;
+        int progress;
+    } const rows[] = {{"UpdateChecking", 0, "InformationalView", -1},
+                      {"UpdateAvailable", 5, "QuestionView", -1},
+                      {"UpdateDownloading", 9, "ProgressView", 40},
+                      {"FirmwareUpdateAvailable", 11, "QuestionView", -1},
+                      {"FirmwareDownloading", 13, "ProgressView", 70},
+                      {"FirmwareInstalling", 14, "FirmwareUpdatingView", -1},
+                      {"FirmwareUpdateSucceeded", 19, "InformationalView", -1}};
+    QList<Scene> scenes;
+    for (auto const& row : rows)
+    {
+        Scene scene;
+        scene.name = QString("%1_%2").arg(row.name, language == Localization::LANGUAGE_English ? "en" : "ru");
+        scene.language = language;
+        scene.steps << Property("AppState", 3)
+                    << SceneStep{SceneStep::RunUnit, form + ".Actions.SetUpdateResult", {row.result}};
+        if (row.progress >= 0)
+            scene.steps << SceneStep{
+                SceneStep::RunUnit, form + ".Views.ProgressView.Actions.SetProgress", {row.progress}};
+        scene.unitPath = form;
+        scene.expectedProperty = "CurrentView";
+        scene.expectedValue = row.view;
+        scenes << scene;
+    }
+    return scenes;
+}
+
 } // namespace
 
 QList<Scene> AllScenes()
@@ -334,6 +371,7 @@ QList<Scene> AllScenes()
             scene.unitPath = tab.unitPath;
             scenes << scene;
         }
+        scenes << UpdateFormScenes(language);
     }
     return scenes;
 }

@@ -35,6 +35,8 @@ char const* const Usage =
     "  Tab_Network3g, Tab_NetworkLte, Tab_Statistics   the detailed window's tabs\n"
     "  Summary_STATE                     the summary form of a diagnostic report; STATE: Collecting,\n"
     "                                    Sending, SendingFailed, SendingCanceled, Result\n"
+    "  UpdateChecking, UpdateAvailable, UpdateDownloading, FirmwareUpdateAvailable, FirmwareDownloading,\n"
+    "  FirmwareInstalling, FirmwareUpdateSucceeded   the update form in its views\n"
     "Without a display it draws offscreen; without VELANTA_ROOT it runs in a fresh /tmp/vr.* root.\n"
     "--grab-display also saves the whole screen into FILE at the end.\n"
     "--check also checks each grab: every text fits its widget at its font, no widget sticks out\n"

@@ -112,6 +112,8 @@ QHash<QString, QString> const& Signatures()
                                                     {"SetSilentUpdate", "b"},
                                                     {"SetPreferWifi", "b"},
                                                     {"ProcessUpdateInstallationFailed", "b"},
+                                                    {"DownloadUpdate", "b"},
+                                                    {"InstallFirmwareUpdate", "b"},
                                                     {"EnterDevicePassword", "s"},
                                                     {"EnableDevicePassword", "s"},
                                                     {"DisableDevicePassword", "s"},

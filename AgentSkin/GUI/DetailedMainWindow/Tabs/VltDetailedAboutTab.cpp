@@ -92,7 +92,8 @@ void Ui_VltDetailedAboutTabClass::setupUi(QFrame* tab)
     TitleLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Wide enough for "Summary" at the skin's font; the update button keeps its gap.
     SummaryButton = MakeTextButton(tab, QStringLiteral("SummaryButton"), QRect(28, 25, 99, 37));
-    UpdateButton = MakeTextButton(tab, QStringLiteral("UpdateButton"), QRect(139, 25, 197, 37));
+    // Wide enough for the Russian "Обновить программу" in the gray button's padding.
+    UpdateButton = MakeTextButton(tab, QStringLiteral("UpdateButton"), QRect(139, 25, 217, 37));
 
     retranslateUi(tab);
     QMetaObject::connectSlotsByName(tab);

@@ -5,9 +5,11 @@
 namespace Zorv {
 namespace Localization {
 
-// The update skin's texts: the skin derives it and keeps the current manager;
-// this library reaches it through the forwarders below. Its keys come with
-// the update skin.
+// The update plug-in's texts: one public property per key, defined with its
+// English text, and the key's static Get<Key>Key and Get<Key>Value
+// functions, generated from the skin's generic update table. The skin
+// derives it and keeps the current manager; this library reaches it through
+// the forwarders below.
 class UpdateLocalizationManager : public LocalizationManagerBase
 {
 public:
@@ -17,6 +19,8 @@ public:
     // Forwarded to the bound skin; without one they call nothing and give null.
     static void ResetInstance(LANGUAGE language);
     static UpdateLocalizationManager* GetInstance();
+
+#include "Plugins/Update/UpdateFrame/Localization/GenericTextMembers.inc"
 };
 
 } // namespace Localization

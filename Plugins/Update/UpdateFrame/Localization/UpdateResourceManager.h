@@ -2,12 +2,14 @@
 
 #include "Widgetry/Localization/ResourceManagerBase.h"
 
+#include <QRgb>
+
 namespace Zorv {
 namespace Localization {
 
-// The update skin's pictures and colours: the skin derives it and keeps the
-// one instance; this library reaches it through the forwarders below. Its
-// getters come with the update skin.
+// The update form's pictures, colours (0xAARRGGBB) and message frame: the
+// skin derives it, implements the catalogue's getters and keeps the one
+// instance, which this library reaches through the forwarders below.
 class UpdateResourceManager : public ResourceManagerBase
 {
 public:
@@ -17,6 +19,18 @@ public:
     // Forwarded to the bound skin; without one they call nothing and give null.
     static void CreateInstance(LANGUAGE language);
     static UpdateResourceManager* GetInstance();
+
+    // The agent skin's form animation; 0 phases and null pictures, reported,
+    // while no agent skin is bound.
+    virtual int UpdateFormProgressAnimationPhasesCount() const;
+    virtual QPixmap const& UpdateFormProgressAnimationBitmap(int phase);
+
+#define RESOURCE_CATALOGUE "Plugins/Update/UpdateFrame/Localization/UpdateResourceCatalogue.inc"
+#define RESOURCE_DECLARATION_SUFFIX = 0
+#include "AgentFrame/Localization/ResourceCatalogueDeclarations.h"
+
+private:
+    QPixmap const noFrame_;
 };
 
 } // namespace Localization

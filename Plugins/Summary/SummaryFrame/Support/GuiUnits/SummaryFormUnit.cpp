@@ -16,11 +16,11 @@ using Localization::LocalizationManager;
 using Localization::SummaryLocalizationManager;
 using namespace Zorv::GuiUnits;
 
-SummaryFormUnit::SummaryFormUnit(QString const& id) : GuiFactoryUnit(id), kind_(SUMMARY_KIND_Notepad) {}
+SummaryFormUnit::SummaryFormUnit(QString const& id) : StackedViewsForm(id), kind_(SUMMARY_KIND_Notepad) {}
 
 void SummaryFormUnit::Init()
 {
-    GuiFactoryUnit::Init();
+    StackedViewsForm::Init();
     if (ALARM_IF(!HasNode()))
         return;
     GetNode()->AddChildUnit(new GuiPropertiesUnit("Properties"));
@@ -49,56 +49,6 @@ bool SummaryFormUnit::SetSummaryState(SUMMARY_STATE state)
                      : SummaryLocalizationManager::GetSummaryWindow_DiagnosticSummaryTitleTextKey());
     SetTitleText(title->GetText());
     return true;
-}
-
-void SummaryFormUnit::SetCurrentView(QString const& name)
-{
-    bool const same = name == currentView_;
-    if (ALARM_IF(!HasNode()))
-        return;
-    if (!currentView_.isEmpty())
-    {
-        SummaryViewUnit* old = View(currentView_);
-        if (old == nullptr)
-            return;
-        OnUnitDeactivating(old);
-        old->OnDeactivating();
-        if (!same)
-            old->GetWidget()->setVisible(false);
-        old->OnDeactivated();
-        OnUnitDeactivated(old);
-    }
-    currentView_ = name;
-    if (auto* properties = (*GetNode())["Properties"].GetUnit<GuiPropertiesUnit>())
-        properties->SetProperty<QString>("CurrentView", name);
-    if (name.isEmpty())
-        return;
-    SummaryViewUnit* view = View(name);
-    if (view == nullptr)
-        return;
-    OnUnitActivating(view);
-    view->OnActivating();
-    if (!same)
-        view->GetWidget()->setVisible(true);
-    view->OnActivated();
-    OnUnitActivated(view);
-}
-
-void SummaryFormUnit::OnUnitActivating(SummaryViewUnit*) {}
-
-void SummaryFormUnit::OnUnitActivated(SummaryViewUnit*) {}
-
-void SummaryFormUnit::OnUnitDeactivating(SummaryViewUnit*) {}
-
-void SummaryFormUnit::OnUnitDeactivated(SummaryViewUnit*) {}
-
-SummaryViewUnit* SummaryFormUnit::View(QString const& name) const
-{
-    // Looked up without creating nodes for names that designate nothing.
-    QSharedPointer<GuiUnitsTreeNode> const node = (*GetNode())["Views"].GetChildNodes().value(name);
-    SummaryViewUnit* unit = node.isNull() ? nullptr : node->GetUnit<SummaryViewUnit>();
-    ALARM_IF(unit == NULL);
-    return unit;
 }
 
 } // namespace GuiUnits

@@ -1,18 +1,16 @@
 #include "Plugins/Summary/SummarySkin/Support/GuiUnits/VltSummaryFormUnit.h"
 
-#include "AgentFrame/Localization/ResourceManager.h"
+#include "AgentSkin/Forms/PluginFormDressing.h"
 #include "Plugins/Summary/SummaryFrame/Support/GuiUnits/SummaryTextUnits.h"
 #include "Plugins/Summary/SummaryFrame/Support/GuiUnits/SummaryViewUnit.h"
 #include "Plugins/Summary/SummarySkin/Support/GUI/VltSummaryForm.h"
 #include "Widgetry/GUI/Label.h"
-#include "Widgetry/GUI/PixmapHelper.h"
 #include "Widgetry/GUI/SmartButton.h"
 #include "Widgetry/GuiUnits/GuiAcceleratorUnit.h"
 #include "Widgetry/GuiUnits/GuiLocalizationUnit.h"
 #include "Widgetry/GuiUnits/GuiUnitsTreeNode.h"
 #include "Widgetry/GuiUnits/SignalAdapters.h"
 
-#include <QLayout>
 #include <QVariant>
 
 namespace Zorv {
@@ -20,7 +18,6 @@ namespace Support {
 namespace GuiUnits {
 
 using GUI::VltSummaryForm;
-using Localization::ResourceManager;
 using namespace Zorv::GuiUnits;
 
 VltSummaryFormUnit::VltSummaryFormUnit(QString const& id) : SummaryFormUnit(id) {}
@@ -39,19 +36,7 @@ void VltSummaryFormUnit::InitWidget()
         return;
     Ui_SummaryFormClass const& ui = form->ui;
     form->setWindowFlags(form->windowFlags() & ~Qt::WindowSystemMenuHint);
-    if (ResourceManager* agent = ResourceManager::GetInstance())
-    {
-        // Stretched, not tiled, as the messages windows: the skin's frame
-        // picture is shaded, and tiles show seams.
-        form->setBackground(
-            Zorv::GUI::PixmapHelper::ResizePixmap(true, agent->DefaultWindowPixmap(), form->size(), 5, 5, 44, 5));
-        ui.TitleLabel->setTextShadow(agent->TitleLabel_ShadowOffset(), agent->TitleLabel_ShadowColor());
-        ui.CloseButton->setTextShadow(agent->SmartButton_ShadowOffset(), agent->SmartButton_ShadowColor());
-        // Icon only: the gap before the empty caption would squeeze the icon.
-        ui.CloseButton->layout()->setSpacing(0);
-        ui.CloseButton->setLeftIcon(agent->CloseButtonPixmap_Normal(), agent->CloseButtonPixmap_Hover(),
-                                    agent->CloseButtonPixmap_Pressed(), QPixmap());
-    }
+    Zorv::GUI::DressPluginForm(form, ui.TitleLabel, ui.CloseButton);
     ui.Title->setText(QStringLiteral("Velanta Internet"));
     ui.TitleBg->setText(QStringLiteral("Velanta Internet"));
     updateLocalization();
