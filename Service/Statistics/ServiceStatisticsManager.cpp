@@ -65,6 +65,7 @@ ServiceStatisticsManager::ServiceStatisticsManager()
       lastUpdateTick_(0),
       isPaused_(false),
       isStarted_(false),
+      isSendRunInProgress_(false),
       uploadTotal_(-1),
       uploadSent_(-1)
 {
@@ -139,6 +140,7 @@ void ServiceStatisticsManager::Stop()
         CriticalSectionLock guard(lock_);
         isStarted_ = false;
         pendingReports_.clear();
+        isSendRunInProgress_ = false;
     }
     UpdateMainDeviceConnectionInfoNotConnected();
     UpdateWifiDeviceConnectionInfoNotConnected();

@@ -243,8 +243,10 @@ private:
     uint32_t lastUpdateTick_;
     bool isPaused_;
     bool isStarted_;
-    // The report files of the send run in progress, in sending order.
+    // The report files of the send run in progress, in sending order. The run
+    // lasts until the sender finds the list empty, its last upload included.
     QStringList pendingReports_;
+    bool isSendRunInProgress_;
     long long uploadTotal_;
     long long uploadSent_;
 };

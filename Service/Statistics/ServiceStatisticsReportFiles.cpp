@@ -133,7 +133,7 @@ void ServiceStatisticsManager::SendReports(REPORT_TYPES reportTypes)
         {REPORT_TYPE_UpdateStatistics, GetUpdateStatDir(), UPDATE_REPORT_FILE_EXT, UPDATE_REPORT_ACTUALITY_TIME},
     };
     CriticalSectionLock guard(lock_);
-    if (!pendingReports_.isEmpty() || !invoker_)
+    if (isSendRunInProgress_ || !invoker_)
         return;
     DateTime const now = DateTime::Now();
     for (ReportKind const& kind : kinds)
@@ -160,7 +160,8 @@ void ServiceStatisticsManager::SendReports(REPORT_TYPES reportTypes)
             }
         }
     }
-    if (!pendingReports_.isEmpty())
+    isSendRunInProgress_ = !pendingReports_.isEmpty();
+    if (isSendRunInProgress_)
         invoker_->InvokeEntry(new SynchronizeInvoke::ThreadMethodEntryTN<void>(
             SynchronizeInvoke::Asynchronous,
             Delegate<void()>(this, &ServiceStatisticsManager::Invoker_SendFirstStatisticsReport)));
@@ -172,7 +173,10 @@ void ServiceStatisticsManager::Invoker_SendFirstStatisticsReport()
     {
         CriticalSectionLock guard(lock_);
         if (pendingReports_.isEmpty())
+        {
+            isSendRunInProgress_ = false;
             return;
+        }
         path = pendingReports_.takeFirst();
     }
     SendReportFile(path);
@@ -213,7 +217,8 @@ void ServiceStatisticsManager::SendReportFile(QString const& path)
     catch (System::HttpException const& e)
     {
         CriticalSectionLock guard(lock_);
-        if (uploadTotal_ == -1)
+        // The client reports progress from the start: "failed" means nothing was sent.
+        if (uploadSent_ <= 0)
             LOG_WARN(System::Type::GetShortName(typeid(e)) << ": Sending report from file '" << path
                                                            << "' failed: " << e.GetMessage());
         else

@@ -311,3 +311,61 @@ TEST_F(ReportCycleTest, NothingIsSentWhileStatisticsAreOffOrTheAddressIsNotHttps
 }
 
 } // namespace StatisticsTesting
+
+namespace StatisticsTesting {
+
+TEST_F(ReportCycleTest, AStopCancelsTheUploadAndAScanWaitsForTheRunToEnd)
+{
+    Serve([](HttpRequest const&) {
+        HttpReply reply = HttpReply::Make(200);
+        reply.ending = HttpReply::StallBeforeAnswer;
+        return reply;
+    });
+    At(Local(2014, 3, 10, 12, 0, 0));
+    WriteReport(StatDir(), DateTime(Local(2014, 3, 9, 0, 0, 0)), "tsr");
+    ServiceStatisticsManager& manager = Started();
+    ASSERT_TRUE(Testing::RunUntil([&] { return server_->GetRequests().size() == 1; }));
+    // A scan while the run is in progress touches nothing, not even a misnamed file.
+    QFile misnamed(StatDir() + "/report.tsr");
+    ASSERT_TRUE(misnamed.open(QIODevice::WriteOnly));
+    misnamed.close();
+    manager.SendReports(ServiceStatisticsManager::ALL_REPORT_TYPES);
+    EXPECT_TRUE(misnamed.exists());
+
+    manager.Stop();
+    EXPECT_FALSE(log_.ReadAll().contains("Sending report from file")) << qPrintable(log_.ReadAll());
+    EXPECT_EQ(manager.GetRawStatistics().FailedStatisticsSendingsCount, 0);
+    EXPECT_TRUE(QFile::exists(StatDir() + "/2014-03-09.tsr"));
+}
+
+TEST_F(ReportCycleTest, AFailureBeforeAnyProgressAndOneAfterAreLoggedApart)
+{
+    At(Local(2014, 3, 10, 12, 0, 0));
+    WriteReport(StatDir(), DateTime(Local(2014, 3, 9, 0, 0, 0)), "tsr");
+    // Nobody listens at the address: the upload fails before it could report progress.
+    Serve([](HttpRequest const&) { return HttpReply::Make(200); });
+    int const port = server_->GetPort();
+    server_.reset();
+    System::Settings::SetGlobalString("StatisticsServerUrl", "https://127.0.0.1:" + QString::number(port) + "/");
+    ServiceStatisticsManager& refused = Started();
+    ASSERT_TRUE(Testing::RunUntil([&] { return refused.GetRawStatistics().FailedStatisticsSendingsCount == 1; }));
+    EXPECT_TRUE(log_.ReadAll().contains("Exception: Sending report from file '" + StatDir() + "/2014-03-09.tsr' failed: "))
+        << qPrintable(log_.ReadAll());
+    refused.Stop();
+
+    // The server takes part of the report and leaves: the total and the sent count are logged.
+    Serve([](HttpRequest const&) {
+        HttpReply reply = HttpReply::Make(200, "partial answer");
+        reply.ending = HttpReply::DropAfterPart;
+        reply.partBytes = 2;
+        return reply;
+    });
+    ServiceStatisticsManager& dropped = Started();
+    QString const terminated = "Exception: Sending report from file '" + StatDir() + "/2014-03-09.tsr' of size 17 " +
+                               "was terminated. Uploaded bytes: 17 (";
+    ASSERT_TRUE(Testing::RunUntil([&] { return log_.ReadAll().contains(terminated); })) << qPrintable(log_.ReadAll());
+    dropped.Stop();
+    EXPECT_TRUE(QFile::exists(StatDir() + "/2014-03-09.tsr"));
+}
+
+} // namespace StatisticsTesting

@@ -11,6 +11,7 @@
 #include "tests/support/TestRoot.h"
 #include "tests/support/TimeZone.h"
 
+#include <QDir>
 #include <QDomDocument>
 #include <gtest/gtest.h>
 #include <limits>
@@ -478,4 +479,60 @@ TEST(ReportValueFormatTest, TechnologyNames)
     EXPECT_EQ(names, QStringList({"", "WiMAX", "LTE", "2G", "3G", "CDMA2000", "Wi-Fi", "Ethernet"}));
     for (int unknown : {3, 128, -1})
         EXPECT_THROW(GetNetworkTechnologyName(static_cast<NETWORK_TECHNOLOGY>(unknown)), int);
+}
+
+TEST_F(StatisticsReportTest, AnUpdateEventGivesItsReportWithTheValuesInKeyOrder)
+{
+    QVariantMap const item = {{"Id", "core"}, {"IsNew", true}, {"Version", "2.3.5.6607"}};
+    QVariantMap const values = {
+        {"b", 1},
+        {"A", 2},
+        {"a", "x&y<z"},
+        {"Items", QVariantList{QVariantMap{{"Item", item}}, 7, QVariantMap{{"Item", QVariantMap()}}}},
+        {"Empty", QVariantList{7}},
+    };
+    System::StringBuilder report;
+    ServiceStatisticsManager::CreateUpdateStatisticsReport("LocalRegistryChange", values, DateTime(May14), report);
+    EXPECT_EQ(report.ToString(), QString(R"(<UpdateStatisticsReport>
+ <ReportTime>2013-05-14T10:30:00.0000000+02:00</ReportTime>
+ <MachineId>%1</MachineId>
+ <InstallationId>%2</InstallationId>
+ <ProductVersion>2.3.5.6606</ProductVersion>
+ <LocalRegistryChangeProperties>
+  <A>2</A>
+  <Empty/>
+  <Items>
+   <Item>
+    <Id>core</Id>
+    <IsNew>true</IsNew>
+    <Version>2.3.5.6607</Version>
+   </Item>
+   <Item/>
+  </Items>
+  <a>x&amp;y&lt;z</a>
+  <b>1</b>
+ </LocalRegistryChangeProperties>
+</UpdateStatisticsReport>
+)").arg(ServiceSettings::GetMachineId(), ServiceSettings::GetInstallationId()));
+    ExpectWellFormed(report);
+
+    ServiceStatisticsManager::CreateUpdateStatisticsReport("UpdateCheck", QVariantMap(), DateTime(May14), report);
+    EXPECT_TRUE(report.ToString().endsWith(" <UpdateCheckProperties/>\n</UpdateStatisticsReport>\n"));
+}
+
+TEST_F(StatisticsReportTest, AnUpdateEventLeavesAFileNamedByItsReportTime)
+{
+    qint64 const at = DateTime(true, 2014, 3, 5, 14, 7, 9).GetSeconds();
+    static qint64 now;
+    now = at;
+    System::DateTime::SetNowSource([] { return now; });
+    ServiceStatisticsManager::ProcessUpdateStatisticsEvent("UpdateCheck", {{"Result", 0}});
+    System::DateTime::SetNowSource(nullptr);
+    QStringList const files = QDir(ServiceStatisticsManager::GetUpdateStatDir()).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(files.first().startsWith("2014-03-05_140709_")) << qPrintable(files.first());
+    QByteArray const text = ServiceStatisticsManager::ScrambleReportBytes(
+        ServiceStatisticsManager::DeserializeChecksummedFile(ServiceStatisticsManager::GetUpdateStatDir() + "/" +
+                                                             files.first()));
+    EXPECT_TRUE(text.contains("<ReportTime>2014-03-05T14:07:09.0000000+01:00</ReportTime>")) << text.constData();
 }
