@@ -133,7 +133,8 @@ void ServiceStatisticsManager::SendReports(REPORT_TYPES reportTypes)
         {REPORT_TYPE_UpdateStatistics, GetUpdateStatDir(), UPDATE_REPORT_FILE_EXT, UPDATE_REPORT_ACTUALITY_TIME},
     };
     CriticalSectionLock guard(lock_);
-    if (isSendRunInProgress_ || !invoker_)
+    // An update event may come while the manager stops: its queue takes nothing more.
+    if (isSendRunInProgress_ || !isStarted_ || !invoker_)
         return;
     DateTime const now = DateTime::Now();
     for (ReportKind const& kind : kinds)
