@@ -26,6 +26,8 @@ int reportSendDelay = DefaultReportSendDelay;
 // An hour at most, so that a crash never loses more than that.
 uint32_t const MaxFlushInterval = 3600000;
 int const DefaultFlushInterval = 30000;
+// Update reports waiting for a server are tried again this often.
+int const UpdateReportsSendInterval = 3600000;
 
 QString ClassName()
 {
@@ -56,12 +58,16 @@ ServiceStatisticsManager::ServiceStatisticsManager()
       updateTimerId_(0),
       backupTimerId_(0),
       sendTimerId_(0),
+      updateReportsTimerId_(0),
       isPingPhase_(false),
       pingCancelCount_(0),
       pingCancelled_(System::EventHandle::CreateAutoResetEvent()),
       lastUpdateTick_(0),
       isPaused_(false),
-      isStarted_(false)
+      isStarted_(false),
+      isSendRunInProgress_(false),
+      uploadTotal_(-1),
+      uploadSent_(-1)
 {
     DateTime const now = DateTime::Now();
     for (DateTime& start : intervalStarts_)
@@ -90,6 +96,7 @@ void ServiceStatisticsManager::Start()
     updateTimerId_ = invoker_->CreateTimer();
     backupTimerId_ = invoker_->CreateTimer();
     sendTimerId_ = invoker_->CreateTimer();
+    updateReportsTimerId_ = invoker_->CreateTimer();
     {
         CriticalSectionLock guard(lock_);
         QString const statDir = GetStatDir();
@@ -117,7 +124,11 @@ void ServiceStatisticsManager::Invoker_Start()
 {
     LOG_INFO(ClassName() << "::Invoker_Start()");
     StartPeriodicTimers(false);
+    invoker_->StartTimer(updateReportsTimerId_,
+                         Delegate<void()>(this, &ServiceStatisticsManager::Invoker_SendUpdateReportsTimerRoutine),
+                         UpdateReportsSendInterval, false);
     ProcessReportStarted();
+    SendReports(ALL_REPORT_TYPES);
     CriticalSectionLock guard(lock_);
     TryCloseReport();
 }
@@ -128,6 +139,8 @@ void ServiceStatisticsManager::Stop()
     {
         CriticalSectionLock guard(lock_);
         isStarted_ = false;
+        pendingReports_.clear();
+        isSendRunInProgress_ = false;
     }
     UpdateMainDeviceConnectionInfoNotConnected();
     UpdateWifiDeviceConnectionInfoNotConnected();
@@ -220,6 +233,7 @@ void ServiceStatisticsManager::Invoker_SendStatisticsReportsTimerRoutine()
 {
     invoker_->StopTimer(sendTimerId_);
     LOG_INFO(ClassName() << "::Invoker_SendStatisticsReportsTimerRoutine()");
+    SendReports(ALL_REPORT_TYPES);
 }
 
 void ServiceStatisticsManager::UpdateUserStatistics(QString const& userId, AgentRawStatistics const& statistics)

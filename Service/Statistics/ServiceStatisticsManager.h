@@ -8,9 +8,12 @@
 #include "Basis/System/DateTime.h"
 #include "Basis/System/EventHandle.h"
 #include "Basis/System/SingleThreadSynchronizeInvoke.h"
+#include "Basis/System/StringBuilder.h"
 #include "Basis/System/TimeSpan.h"
 
+#include <QFlags>
 #include <QSharedPointer>
+#include <QStringList>
 #include <QString>
 #include <QVariantMap>
 #include <QVector>
@@ -20,6 +23,7 @@ namespace Zorv {
 namespace Statistics {
 
 class GatewayPinger;
+struct ReportDocument;
 
 // The service's raw statistics of one report period: the agents' usage
 // counters, per device its counts, connection events and time per state, and
@@ -39,6 +43,15 @@ public:
         Fixed = 2
     };
     static int const DEVICE_GROUP_COUNT = 3;
+
+    // The kinds of report files; both go to the statistics server.
+    enum REPORT_TYPE
+    {
+        REPORT_TYPE_Statistics = 1,
+        REPORT_TYPE_UpdateStatistics = 4
+    };
+    using REPORT_TYPES = QFlags<REPORT_TYPE>;
+    static REPORT_TYPES const ALL_REPORT_TYPES;
 
     // The stay a device group measures now.
     struct BsidEntryKey
@@ -61,6 +74,11 @@ public:
     static System::TimeSpan const MEASUREMENT_INTERVAL;
     static System::TimeSpan const INTERVAL_10_SECONDS;
     static QString const RAW_STATISTICS_FILE_NAME;
+    static QString const STATISTICS_REPORT_FILE_EXT;
+    static QString const UPDATE_REPORT_FILE_EXT;
+    // Counted from local midnight of the date in a report file's name.
+    static System::TimeSpan const REPORT_ACTUALITY_TIME;
+    static System::TimeSpan const UPDATE_REPORT_ACTUALITY_TIME;
     // The 16-bit speed lists saturate here (1/1024 Mbit/s) instead of wrapping.
     static unsigned short const MAX_STORED_SPEED = 65535;
 
@@ -72,6 +90,9 @@ public:
     // The statistics folder, resolved at each call so that the run-time root is honoured.
     static QString GetStatDir();
     static QString GetRawStatisticsPath();
+    static QString GetUpdateStatDir();
+    // The upload address below the statistics server's base, by the "StatPathID" setting.
+    static QString GetStatisticsServerUrl();
     // The payload of a file behind its checksum, or empty when it is missing,
     // too short, unreadable or its checksum does not match.
     static QByteArray DeserializeChecksummedFile(QString const& path);
@@ -94,7 +115,27 @@ public:
     void Pause();
     void Resume();
 
-    static void ProcessUpdateStatisticsEvent(QString const&, QVariantMap const&) {}
+    // One update statistics report per event of the update manager, sent at once.
+    static void ProcessUpdateStatisticsEvent(QString const& eventName, QVariantMap const& values);
+    static void CreateUpdateStatisticsReport(QString const& eventName, QVariantMap const& values,
+                                             System::DateTime const& reportTime, System::StringBuilder& report);
+
+    // The report of a period, from its raw statistics; reportDate is the day it covers.
+    static void CreateStatisticsReport(ServiceRawStatistics const& statistics, System::DateTime const& reportDate,
+                                       System::StringBuilder& report);
+    // Writes a report file atomically and readable by root alone (it holds device
+    // identities): the checksum, then the text without its last line end, scrambled.
+    // Named by the local date, with uniqueName also by the time and a random number.
+    static void SerializeReport(QString const& directory, System::DateTime const& reportTime, bool uniqueName,
+                                QString const& report, QString const& extension);
+    // The report files' byte scramble, its own inverse.
+    static QByteArray ScrambleReportBytes(QByteArray bytes);
+
+    // Queues the waiting report files of the kinds for upload, deleting those past
+    // their keeping time; nothing while a send run is in progress.
+    void SendReports(REPORT_TYPES reportTypes);
+    // The HTTP client's progress of the running upload; false cancels it.
+    bool UpdateUploadProgress(long long total, long long sent);
     void ProcessGlobalIpAddressChanged();
 
     void UpdateUserStatistics(QString const& userId, AgentRawStatistics const& statistics);
@@ -142,6 +183,9 @@ public:
     void Invoker_UpdateStatisticsTimerRoutine();
     void Invoker_BackupRawStatisticsTimerRoutine();
     void Invoker_SendStatisticsReportsTimerRoutine();
+    void Invoker_SendUpdateReportsTimerRoutine();
+    // Sends the first pending report file, then posts itself for the next.
+    void Invoker_SendFirstStatisticsReport();
     // Routines of the ping queue.
     void ConnectionInfoInvoker_DoPings(QString deviceId, QString bsid, int entryCount, int intervalCount);
     void ConnectionInfoInvoker_ResetPing();
@@ -166,6 +210,11 @@ private:
     void StartPeriodicTimers(bool runUpdateNow);
     void StopPeriodicTimers();
     static int GetFlushInterval();
+    static void FillOperatingSystemReportData(ReportDocument& report);
+    // The report of the ended period into its file, with the lock held; true when one was written.
+    bool WriteStatisticsReport(System::DateTime const& reportDate);
+    void PostSendReports(REPORT_TYPES reportTypes);
+    void SendReportFile(QString const& path);
     // The devices' counters by their state, for the gap since the last tick.
     struct DeviceSnapshot;
     static QList<DeviceSnapshot> TakeDeviceSnapshots();
@@ -178,6 +227,7 @@ private:
     unsigned int updateTimerId_;
     unsigned int backupTimerId_;
     unsigned int sendTimerId_;
+    unsigned int updateReportsTimerId_;
     QString mainDeviceGateway_;
     BsidEntryKey currentKeys_[DEVICE_GROUP_COUNT];
     System::DateTime intervalStarts_[DEVICE_GROUP_COUNT];
@@ -193,6 +243,12 @@ private:
     uint32_t lastUpdateTick_;
     bool isPaused_;
     bool isStarted_;
+    // The report files of the send run in progress, in sending order. The run
+    // lasts until the sender finds the list empty, its last upload included.
+    QStringList pendingReports_;
+    bool isSendRunInProgress_;
+    long long uploadTotal_;
+    long long uploadSent_;
 };
 
 } // namespace Statistics

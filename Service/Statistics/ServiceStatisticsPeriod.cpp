@@ -54,11 +54,33 @@ void ServiceStatisticsManager::CalculateReportTimes(DateTime const& time)
 void ServiceStatisticsManager::TryCloseReport()
 {
     CriticalSectionLock guard(lock_);
+    DateTime const reportDate = periodStart_.GetDate(true);
     DateTime const now = DateTime::Now();
     if (now >= periodStart_ && now <= periodEnd_)
         return;
+    // A clock set back drops the period unreported; only an ended one is reported.
+    bool const written = now > periodEnd_ && enabled_ && WriteStatisticsReport(reportDate);
     StartNewPeriod();
     SerializeRawStatistics();
+    // After the lock is released: the upload's name lookup must not hold up the measurements.
+    if (written)
+        PostSendReports(REPORT_TYPE_Statistics);
+}
+
+bool ServiceStatisticsManager::WriteStatisticsReport(DateTime const& reportDate)
+{
+    System::StringBuilder report;
+    try
+    {
+        CreateStatisticsReport(rawStatistics_, reportDate, report);
+    }
+    catch (int)
+    {
+        LOG_ERROR("Statistics report of " << reportDate.FormatIsoDate(true) << " abandoned");
+        return false;
+    }
+    SerializeReport(GetStatDir(), reportDate, false, report, STATISTICS_REPORT_FILE_EXT);
+    return true;
 }
 
 void ServiceStatisticsManager::ProcessReportStarted()

@@ -1,5 +1,6 @@
 // The operator's servers for tests and scripts/run: HTTPS on 127.0.0.1 with a
 // certificate of the development root, answering from reply files.
+#include "tools/FakeOperatorServer/StatisticsEndpoint.h"
 #include "tools/ToolSupport/LocalHttpsServer.h"
 #include "tools/ToolSupport/UpdateFileRoutes.h"
 
@@ -17,6 +18,7 @@ using Zorv::Testing::HttpReply;
 using Zorv::Testing::HttpRequest;
 using Zorv::Testing::LocalHttpsServer;
 using Zorv::Testing::UpdateFileRoutes;
+using Zorv::Testing::StatisticsEndpoint;
 
 namespace {
 
@@ -31,6 +33,10 @@ missing file answers 200 with an empty body):
         key=value lines such as bs_status=2, cinr_min_dl=12, update_interval=60
     GET .../thresholds/?vendorName=V&modelName=M      the threshold server:
         lines "OK", "SIGNAL_QUALITY=5", "SIGNAL_STRENGTH=-80"
+    POST .../PushReport/                             the statistics server:
+        checks the headers TRELKA_REPORT_SENDING_TIME_UTC, TRELKA_REPORT_CHECKSUM
+        and TRELKA_REPORT_SERVICE (400 when one is wrong), keeps the report as
+        report-N.xml (mode 0600) in its folder, then answers
 Anything else gets 404; a request whose Host, Origin or Referer is not the
 server's own address gets 403.
 Options:
@@ -41,6 +47,9 @@ Options:
     --update-folder DIR           the update server: GET and HEAD of the files
                                   below DIR by request path ("Range: bytes=N-"
                                   answered with 206), for anything else
+    --statistics-folder DIR       where the reports are kept (default: none kept)
+    --statistics-answer ANSWER    200 (default), 500, stall (never answers) or
+                                  drop (closes after a part of the answer)
 A bad argument is reported (exit code 2).
 )";
 
@@ -108,6 +117,7 @@ int main(int argc, char** argv)
     QString key = VELANTA_DEVELOPMENT_SERVER_KEY;
     QList<Endpoint> endpoints = {{"bs_status", QString()}, {"thresholds", QString()}};
     QString updateFolder;
+    StatisticsEndpoint statistics;
     for (int i = 0; i < arguments.size(); i += 2)
     {
         QString const option = arguments.at(i);
@@ -127,6 +137,8 @@ int main(int argc, char** argv)
             endpoints[1].replyFile = value;
         else if (option == "--update-folder")
             updateFolder = value;
+        else if (statistics.TakeOption(option, value))
+            continue;
         else
         {
             std::fprintf(stderr, "FakeOperatorServer: unknown option %s\n%s", qPrintable(option), Usage);
@@ -149,6 +161,8 @@ int main(int argc, char** argv)
         std::fflush(stdout);
         if (!IsFromOwnOrigin(request, port))
             return HttpReply::Make(403);
+        if (StatisticsEndpoint::IsUpload(request))
+            return statistics.Answer(request);
         for (Endpoint const& endpoint : endpoints)
         {
             if (request.method == "GET" && PathOf(request.target) == endpoint.path)
