@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMenu>
 #include <QSignalBlocker>
@@ -45,6 +46,33 @@ struct ColumnLayout
 
 ColumnLayout const Columns[] = {
     {QHeaderView::Fixed, 60}, {QHeaderView::Fixed, 155}, {QHeaderView::Stretch, 40}, {QHeaderView::Fixed, 80}};
+int const TimeColumn = 3;
+// The widest text of the time column, a date; bold when unread.
+char const* const WidestTime = "00.00.0000";
+// The cell's margins on either side of its text.
+int const CellMargins = 12;
+// The closed USSD list shows its final entry: room for its padding (10 and 4),
+// the drop-down (33 and 2 from the edge) and a little air.
+int const UssdListChrome = 57;
+
+// The fixed columns grow to fit their titles and the time column its dates,
+// in either language and with a wider stand-in for the table's font.
+void FitFixedColumns(QTableView* table)
+{
+    QHeaderView* header = table->horizontalHeader();
+    QFont bold(QStringLiteral("Arial"));
+    bold.setBold(true);
+    int const dateWidth = QFontMetrics(bold).horizontalAdvance(QLatin1String(WidestTime)) + CellMargins;
+    for (int column = 0; column < int(sizeof Columns / sizeof Columns[0]); ++column)
+    {
+        if (Columns[column].mode != QHeaderView::Fixed)
+            continue;
+        int size = qMax(Columns[column].size, header->sectionSizeHint(column));
+        if (column == TimeColumn)
+            size = qMax(size, dateWidth);
+        header->resizeSection(column, size);
+    }
+}
 
 QString UssdDescriptionLanguage()
 {
@@ -169,6 +197,7 @@ void VltDetailedMessageTabUnit::updateLocalization()
     SetGrayButtonText(ui.NewSmsButton, Dressing::Text(&L::DetailedMessageTab_NewSmsButtonText));
     SetGrayButtonText(ui.NewUssdButton, Dressing::Text(&L::DetailedMessageTab_NewUssdButtonText));
     ui.MessagesTable->horizontalHeader()->reset();
+    FitFixedColumns(ui.MessagesTable);
     UssdCommands_Changed();
 }
 
@@ -192,6 +221,7 @@ void VltDetailedMessageTabUnit::UssdCommands_Changed()
     QSignalBlocker const quiet(list);
     list->clear();
     QString const language = UssdDescriptionLanguage();
+    QString const finalText = Dressing::Text(&VltMessagesLocalizationManager::DetailedMessageTab_NewUssdButtonText);
     QVariantList const commands = AppProperty<QVariant>(QStringLiteral("UssdCommands")).toList();
     using MapConverter = System::VariantConverter<QMap<QString, QVariant>>;
     for (QVariant const& element : commands)
@@ -200,9 +230,12 @@ void VltDetailedMessageTabUnit::UssdCommands_Changed()
         QMap<QString, QVariant> const description = MapConverter::FromVariant(entry.value(QStringLiteral("description")));
         list->addItem(description.value(language).toString(), entry.value(QStringLiteral("command")).toString());
     }
-    list->addItem(Dressing::Text(&VltMessagesLocalizationManager::DetailedMessageTab_NewUssdButtonText), QString());
+    list->addItem(finalText, QString());
     list->setCurrentIndex(list->count() - 1);
     FixComboboxListWidth(list);
+    list->ensurePolished();
+    list->resize(qMax(list->width(), list->fontMetrics().horizontalAdvance(finalText) + UssdListChrome),
+                 list->height());
 }
 
 void VltDetailedMessageTabUnit::UpdateNetworkMessages(QVector<MessagePointer> const& messages)
