@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QTextDocument>
 #include <algorithm>
+#include <vector>
 
 namespace Zorv {
 namespace GuiUnits {
@@ -76,20 +77,27 @@ void VltDetailedMessageTableModel::updateNetworkMessages(QVector<MessagePointer>
     // One reset instead of one insertion per message: a full store at agent
     // start would otherwise cost a quadratic walk. The rows are those the
     // insertions one by one would give: among equal time stamps the one given
-    // last is on top.
-    QVector<MessagePointer> rows;
+    // last is on top. Each time stamp is read from its property map once.
+    struct Row
+    {
+        qint64 timeStamp;
+        MessagePointer message;
+    };
+    std::vector<Row> rows;
     rows.reserve(messages.size());
     for (auto it = messages.crbegin(); it != messages.crend(); ++it)
     {
         if (RefuseNull(it->data(), "UpdateNetworkMessages") || isDeletedIncomingCustomMessage(*it))
             continue;
-        rows.append(*it);
+        rows.push_back({(*it)->GetTimeStamp().GetSeconds(), *it});
     }
-    std::stable_sort(rows.begin(), rows.end(), [](MessagePointer const& a, MessagePointer const& b) {
-        return a->GetTimeStamp() > b->GetTimeStamp();
-    });
+    std::stable_sort(rows.begin(), rows.end(), [](Row const& a, Row const& b) { return a.timeStamp > b.timeStamp; });
+    QVector<MessagePointer> ordered;
+    ordered.reserve(static_cast<int>(rows.size()));
+    for (Row const& row : rows)
+        ordered.append(row.message);
     beginResetModel();
-    messages_ = rows;
+    messages_ = ordered;
     endResetModel();
     recalculateUnreadMessagesCount();
 }
