@@ -33,6 +33,7 @@ char const* const Usage =
     "                                    the network selection form in its phases\n"
     "  Tab_SettingsRunning, Tab_SettingsStopped, Tab_AboutRunning, Tab_AboutStopped,\n"
     "  Tab_Network3g, Tab_NetworkLte, Tab_Statistics   the detailed window's tabs\n"
+    "  Messages_MessagesTab, Messages_UssdDialogue   the messages tab filled and the USSD form\n"
     "Without a display it draws offscreen; without VELANTA_ROOT it runs in a fresh /tmp/vr.* root.\n"
     "--grab-display also saves the whole screen into FILE at the end.\n"
     "--check also checks each grab: every text fits its widget at its font, no widget sticks out\n"
