@@ -2,6 +2,7 @@
 // sample values in the properties that the views show, the PIN forms in their phases,
 // and the detailed tabs.
 #include "tools/AgentScreenshots/Scenes.h"
+#include "tools/AgentScreenshots/MessagesScenes.h"
 
 #include "Basis/Network/NetworkTechnology.h"
 
@@ -361,7 +362,8 @@ QList<Scene> AllScenes()
     }
     for (Localization::LANGUAGE language : {Localization::LANGUAGE_English, Localization::LANGUAGE_Russian})
     {
-        scenes << PinScenes(language) << NetworkFormScenes(language) << SummaryScenes(language);
+        scenes << PinScenes(language) << NetworkFormScenes(language) << SummaryScenes(language)
+               << MessagesScenes(language);
         for (TabScene const& tab : TabScenes())
         {
             Scene scene;

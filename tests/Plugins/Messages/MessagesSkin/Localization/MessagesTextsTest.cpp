@@ -82,7 +82,7 @@ TEST_F(MessagesTextsTest, EveryKeyOfTheTablesReadsItsTextInBothLanguages)
     VltMessagesLocalizationManager* texts = VltMessagesLocalizationManager::GetInstance();
     EXPECT_EQ(Text(texts->NewSmsForm_TitleText), QString::fromUtf8("Новое SMS сообщение"));
     EXPECT_EQ(Text(texts->UssdForm_RequestLabelText), QString::fromUtf8("Запрос:"));
-    EXPECT_EQ(Text(texts->UnreadMessagesFormatTooltipText), QString::fromUtf8("У вас %1 новых сообщений"));
+    EXPECT_EQ(Text(texts->UnreadMessagesFormatTooltipText), QString::fromUtf8("У вас %n новое сообщение|У вас %n новых сообщения|У вас %n новых сообщений"));
     VltMessagesLocalizationManager::ResetInstance(LANGUAGE_English);
     texts = VltMessagesLocalizationManager::GetInstance();
     EXPECT_EQ(Text(texts->UssdForm_RequestLabelText), "Number:");
@@ -149,6 +149,11 @@ TEST_F(MessagesTextsTest, ALanguageOtherThanOneOrTwoChangesNothingAndThrowsNothi
 
 TEST_F(MessagesTextsTest, TheInstalledFileOfTheLanguageOverridesGroupedAndTopLevelKeys)
 {
+    // Gone again afterwards: later tests of this process switch to Russian too.
+    struct RemovedAfterwards
+    {
+        ~RemovedAfterwards() { QFile::remove(LocalizationManagerBase::GetOverrideFilePath(LANGUAGE_Russian)); }
+    } const removed;
     ASSERT_TRUE(WriteTestFile(LocalizationManagerBase::GetOverrideFilePath(LANGUAGE_Russian),
                               "[General]\nUnsupportedMessagesText=No USSD here\n"
                               "UnreadMessagesFormatTooltipText=%1 unread\n"

@@ -4,6 +4,7 @@
 #include "Plugins/Messages/MessagesSkin/Network/GuiUnits/VltUssdFormUnit.h"
 #include "Widgetry/GUI/Button.h"
 #include "Widgetry/GUI/Label.h"
+#include "Widgetry/GUI/SmartButton.h"
 #include "tests/Plugins/Messages/MessagesSkin/Network/GuiUnits/MessagesFormFixture.h"
 
 #include <QLineEdit>

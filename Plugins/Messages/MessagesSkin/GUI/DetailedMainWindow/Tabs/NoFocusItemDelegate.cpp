@@ -1,0 +1,3 @@
+#include "Plugins/Messages/MessagesSkin/GUI/DetailedMainWindow/Tabs/NoFocusItemDelegate.h"
+
+void NoFocusItemDelegate::drawFocus(QPainter*, QStyleOptionViewItem const&, QRect const&) const {}
