@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace DongleKit {
 namespace ApiForm {
@@ -134,6 +135,13 @@ FormReply::FormReply(std::string const& reply)
     json_tokener_free(tokener);
 }
 
+FormReply::FormReply(json_object* object)
+{
+    if (json_object_is_type(object, json_type_object)) {
+        m_root = json_object_get(object);
+    }
+}
+
 FormReply::~FormReply()
 {
     json_object_put(m_root);
@@ -256,7 +264,7 @@ bool ParseSmsDate(std::string const& text, SmsDate& date)
     for (int i = 0; i < kSmsDateFields; ++i) {
         char* end = nullptr;
         long value = std::strtol(at, &end, 10);
-        if (end == at || value < -99999 || value > 99999) {
+        if (end == at || value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
             return false;
         }
         fields[i] = static_cast<int>(value);
@@ -278,11 +286,10 @@ bool ParseSmsList(std::string const& reply, bool reportIndex, std::vector<SmsRec
     }
     size_t const count = std::min<size_t>(json_object_array_length(list), kSmsListLimit);
     for (size_t i = 0; i < count; ++i) {
-        json_object* element = json_object_array_get_idx(list, i);
-        if (!json_object_is_type(element, json_type_object)) {
+        FormReply item(json_object_array_get_idx(list, i));
+        if (!item.IsJson()) {
             continue;
         }
-        FormReply item(json_object_to_json_string_ext(element, JSON_C_TO_STRING_PLAIN));
         SmsRecord message;
         if (auto id = item.Text("id", kNumberTextBytes); id && !id->empty()) {
             message.index = std::strtol(id->substr(0, kSmsIdDigits).c_str(), nullptr, 10);
@@ -365,7 +372,6 @@ bool ParsePolling(std::string const& reply, PollingInfo& p)
     found &= r.ReadNumber("sms_received_flag", p.sms_received_flag);
     found &= r.ReadNumber("sts_received_flag", p.sts_received_flag);
     if (auto roam = r.Text("simcard_roam", kNumberTextBytes)) {
-        found &= true;
         if (auto position = PositionOf(kRoamStatus, *roam)) {
             p.simcard_roam = *position;
         }
@@ -433,6 +439,7 @@ bool ParseTrafficInfo(std::string const& reply, TrafficInfo& t)
     if (!r.ReadNumber("total_tx_bytes", t.total_tx_bytes)) {
         return false;
     }
+    // Reading stops at the first missing key.
     r.ReadNumber("total_rx_bytes", t.total_rx_bytes) && r.ReadNumber("total_time", t.total_time) &&
         r.ReadNumber("realtime_tx_bytes", t.realtime_tx_bytes) &&
         r.ReadNumber("realtime_rx_bytes", t.realtime_rx_bytes) && r.ReadNumber("realtime_time", t.realtime_time) &&

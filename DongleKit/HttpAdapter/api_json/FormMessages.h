@@ -45,6 +45,8 @@ class FormReply
 {
 public:
     explicit FormReply(std::string const& reply);
+    // An object inside another reply (an element of a list), shared with it.
+    explicit FormReply(json_object* object);
     ~FormReply();
     FormReply(FormReply const&) = delete;
     FormReply& operator=(FormReply const&) = delete;
@@ -71,7 +73,6 @@ public:
     json_object* Root() const { return m_root; }
 
 private:
-    FormReply(json_object* root) : m_root(root) {}
     json_object* m_root = nullptr;
 };
 
