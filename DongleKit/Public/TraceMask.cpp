@@ -32,6 +32,8 @@ Field const kBodyFields[] = {
     {"USSD_send_number", Kind::Personal}, {"USSD_reply_number", Kind::Personal},
     {"sim_imsi", Kind::Personal},        {"sim_iccid", Kind::Personal},    {"imei", Kind::Personal},
     {"msisdn", Kind::Personal},
+    {"ipv6_ppp_username", Kind::Secret}, {"ipv6_ppp_passwd", Kind::Secret}, {"WPAPSK1", Kind::Secret},
+    {"ussd_data", Kind::Personal},
 };
 
 bool IsNameCharacter(char c)
