@@ -103,8 +103,8 @@ bool ModemDialer::Connect()
     ReapWatchers();
     process_ = process;
     phase_ = Phase::Connecting;
-    auto finished = std::make_shared<std::atomic<bool>>(false);
-    watchers_.push_back({std::thread(&ModemDialer::Watch, this, process, finished), finished});
+    auto flags = std::make_shared<WatcherFlags>();
+    watchers_.push_back({std::thread(&ModemDialer::Watch, this, process, flags), flags});
     LOG_INFO(ShortName() << ": Connecting started, pppd " << process->GetPid());
     return true;
 }
@@ -132,7 +132,7 @@ std::shared_ptr<PppdProcess> ModemDialer::StartPppd(QString const& dataPort, QSt
     return process;
 }
 
-void ModemDialer::Watch(std::shared_ptr<PppdProcess> process, std::shared_ptr<std::atomic<bool>> finished)
+void ModemDialer::Watch(std::shared_ptr<PppdProcess> process, std::shared_ptr<WatcherFlags> flags)
 {
     System::ThreadName::SetCurrent(ShortName() + "::Watch()");
     pid_t const pid = process->GetPid();
@@ -158,6 +158,9 @@ void ModemDialer::Watch(std::shared_ptr<PppdProcess> process, std::shared_ptr<st
             LOG_INFO(ShortName() << ": Connected on " << PppdFiles::InterfaceName << ", pppd " << pid);
             if (!Connected.IsEmpty())
                 Connected();
+            // The dialer may be gone: its last owner can drop it from the event.
+            if (flags->orphaned.load())
+                return;
             break;
         }
         case PppdProcess::Event::ForeignNotice:
@@ -178,7 +181,7 @@ void ModemDialer::Watch(std::shared_ptr<PppdProcess> process, std::shared_ptr<st
             // The last use of the dialer: a subscriber may end it from here.
             if (!Disconnected.IsEmpty())
                 Disconnected();
-            finished->store(true);
+            flags->finished.store(true);
             return;
         }
         }
@@ -189,7 +192,7 @@ void ModemDialer::ReapWatchers()
 {
     for (auto it = watchers_.begin(); it != watchers_.end();)
     {
-        if (it->finished->load() && it->thread.get_id() != std::this_thread::get_id())
+        if (it->flags->finished.load() && it->thread.get_id() != std::this_thread::get_id())
         {
             it->thread.join();
             it = watchers_.erase(it);
@@ -235,9 +238,14 @@ void ModemDialer::CloseDevice()
     {
         // From a subscriber on the watcher itself: it touches nothing after the event.
         if (watcher.thread.get_id() == std::this_thread::get_id())
+        {
+            watcher.flags->orphaned.store(true);
             watcher.thread.detach();
+        }
         else
+        {
             watcher.thread.join();
+        }
     }
     LOG_INFO(ShortName() << ": Device closed: " << dataPort);
 }

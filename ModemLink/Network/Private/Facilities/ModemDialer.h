@@ -58,16 +58,23 @@ private:
         Stopping
     };
 
+    // Shared by a watcher thread and the dialer, as either may outlive the other.
+    struct WatcherFlags
+    {
+        std::atomic<bool> finished{false};
+        // Set when a subscriber ended the dialer from the watcher's own thread.
+        std::atomic<bool> orphaned{false};
+    };
     struct Watcher
     {
         std::thread thread;
-        std::shared_ptr<std::atomic<bool>> finished;
+        std::shared_ptr<WatcherFlags> flags;
     };
 
     static QString ShortName();
     std::shared_ptr<PppdProcess> StartPppd(QString const& dataPort, QString const& number, QString const& userName,
                                            QString const& password);
-    void Watch(std::shared_ptr<PppdProcess> process, std::shared_ptr<std::atomic<bool>> finished);
+    void Watch(std::shared_ptr<PppdProcess> process, std::shared_ptr<WatcherFlags> flags);
     // Joins the watchers that have ended; the caller holds the lock.
     void ReapWatchers();
 

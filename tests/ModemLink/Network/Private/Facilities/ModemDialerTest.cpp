@@ -221,6 +221,28 @@ TEST_F(ModemDialerTest, APppdThatIgnoresTheStopIsKilledAfterTheGracePeriod)
     EXPECT_TRUE(RunFolders().isEmpty());
 }
 
+TEST_F(ModemDialerTest, ItsLastOwnerMayDropItFromTheConnectedEvent)
+{
+    SetScenario("up");
+    MakeDialer();
+    // The watcher thread then sees pppd end after the dialer is gone.
+    dialer_->Connected.Add([this]() {
+        dialer_.reset();
+        events_.Record("Dropped");
+    });
+    ASSERT_TRUE(dialer_->Connect());
+    ASSERT_TRUE(events_.Await("Dropped"));
+    bool runEnded = false;
+    for (int i = 0; i < 3000 && !runEnded; ++i)
+    {
+        runEnded = RunFolders().isEmpty();
+        if (!runEnded)
+            QThread::msleep(10);
+    }
+    EXPECT_TRUE(runEnded);
+    EXPECT_EQ(events_.Get(), (QStringList{"Connected", "Dropped"}));
+}
+
 TEST_F(ModemDialerTest, ReadyFromAnotherProcessIsIgnored)
 {
     SetScenario("ready-from-child");
