@@ -17,6 +17,13 @@ void UpdatesManager::SetConstantConstraints(System::Version const& osVersion,
     Private::UpdateRegistry::SetConstantConstraints(osVersion, applicationPackageVersion, osBitness, osType);
 }
 
+void UpdatesManager::Start()
+{
+    if (ServiceSettings::IsDownloadFolderCleanAllowed())
+        ServiceSettings::SetUpdateFileName(QString());
+    DeleteOutdatedContent();
+}
+
 void UpdatesManager::SetSilentUpdate(bool silent)
 {
     ServiceSettings::SetSilentUpdate(silent);

@@ -8,10 +8,13 @@
 #include "Basis/System/Logger.h"
 #include "Service/ServiceSettings.h"
 #include "Service/Update/Private/UpdateHelper.h"
+#include "Service/Update/Private/UpdateInstaller.h"
 
 namespace Zorv {
 namespace Update {
 
+using Private::ChangedItem;
+using Private::UpdateInstaller;
 using System::ContentDirectory;
 using System::GlobalCriticalSection;
 using System::IO::Directory;
@@ -54,6 +57,23 @@ void UpdatesManager::DeleteOutdatedContent()
             DeleteFolder(Path::Combine(usageRoot, name), "content-usage");
     }
     contentLock.Unlock();
+}
+
+void UpdatesManager::ProcessBeforeServiceStart()
+{
+    QList<ChangedItem> changedItems;
+    UpdateInstaller::InstallItemsOnServiceStart(changedItems);
+    UpdateInstaller::ProcessInstalledPackages(changedItems);
+    if (!changedItems.isEmpty())
+        RaiseLocalRegistryChangedStatisticsEvent(changedItems);
+}
+
+void UpdatesManager::InstallSetupContent()
+{
+    QList<ChangedItem> changedItems;
+    UpdateInstaller::InstallItemsOnSetup(changedItems);
+    if (!changedItems.isEmpty())
+        RaiseLocalRegistryChangedStatisticsEvent(changedItems);
 }
 
 } // namespace Update

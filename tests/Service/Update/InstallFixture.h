@@ -106,6 +106,34 @@ protected:
                        "<Path>" + path + "</Path><InstallCondition>" + condition + "</InstallCondition>");
     }
 
+    // A pending folder below the root holding the items' archives.
+    void Pend(QString const& pendingRoot, QString const& name, QMap<QString, QString> const& archivesById) const
+    {
+        QString const folder = pendingRoot + "/" + name;
+        QString items;
+        for (auto archive = archivesById.begin(); archive != archivesById.end(); ++archive)
+        {
+            ASSERT_TRUE(QDir().mkpath(folder));
+            if (!archive.value().isEmpty())
+            {
+                ASSERT_TRUE(QFile::copy(archive.value(), folder + "/" + archive.key() + ".zip"));
+            }
+            items += ContentItem(archive.key(), "1", "NoService", archive.key() + ".zip");
+        }
+        ASSERT_TRUE(Testing::WriteTestFile(folder + "/PendingInstall.xml", RegistryXml(items).toUtf8()));
+    }
+
+    // What a setup reports of the packages it installed.
+    static void WriteResult(QString const& name, QByteArray const& csv, QString const& items)
+    {
+        QString const folder = UpdateHelper::GetInstallResultPath() + "/" + name;
+        if (!csv.isNull())
+        {
+            ASSERT_TRUE(Testing::WriteTestFile(folder + "/InstallResult.csv", csv));
+        }
+        ASSERT_TRUE(Testing::WriteTestFile(folder + "/ItemsInfo.xml", RegistryXml(items).toUtf8()));
+    }
+
     QList<ChangedItem> changed_;
 };
 

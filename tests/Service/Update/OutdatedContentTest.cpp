@@ -158,6 +158,29 @@ TEST_F(OutdatedContentTest, TheCleanUpDeletesOutdatedAndStaleUsageDirectoriesAnd
     EXPECT_EQ(text.count("UpdatesManager: Deleting outdated"), 3) << text.toStdString();
 }
 
+// A setup the user has started counts as waiting no longer; one never started
+// still does.
+TEST_F(OutdatedContentTest, StartCleansUpAndForgetsOnlyAStartedSetup)
+{
+    ServiceSettings::InitializeSettings();
+    for (bool const isStarted : {false, true})
+    {
+        Make({"Content.00000001", "Content.00000002"});
+        ServiceSettings::SetUpdateFileName("Download/setup.run");
+        ServiceSettings::SetDownloadFolderCleanAllowed(isStarted);
+        Update::UpdatesManager manager;
+
+        manager.Start();
+
+        EXPECT_FALSE(QDir(Install("Content.00000001")).exists()) << isStarted;
+        EXPECT_TRUE(QDir(Install("Content.00000002")).exists()) << isStarted;
+        EXPECT_EQ(ServiceSettings::GetUpdateFileName(), isStarted ? "" : "Download/setup.run");
+        manager.Stop();
+    }
+    ServiceSettings::SetDownloadFolderCleanAllowed(false);
+    ServiceSettings::SetUpdateFileName(QString());
+}
+
 // Usage folders are open to every user: what one plants there is removed
 // with the folder, never followed to what it points at.
 TEST_F(OutdatedContentTest, ALinkAnotherUserPlantedInAUsageFolderIsRemovedNotFollowed)

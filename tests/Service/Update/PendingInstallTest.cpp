@@ -15,31 +15,9 @@ using namespace UpdateInstallTesting;
 class PendingInstallTest : public InstallFixture
 {
 protected:
-    // A pending folder below the service-start root holding the items' archives.
     void Pend(QString const& name, QMap<QString, QString> const& archivesById) const
     {
-        QString const folder = UpdateHelper::GetPendingInstallOnServiceStartPath() + "/" + name;
-        QString items;
-        for (auto archive = archivesById.begin(); archive != archivesById.end(); ++archive)
-        {
-            ASSERT_TRUE(QDir().mkpath(folder));
-            if (!archive.value().isEmpty())
-            {
-                ASSERT_TRUE(QFile::copy(archive.value(), folder + "/" + archive.key() + ".zip"));
-            }
-            items += ContentItem(archive.key(), "1", "NoService", archive.key() + ".zip");
-        }
-        ASSERT_TRUE(Testing::WriteTestFile(folder + "/PendingInstall.xml", RegistryXml(items).toUtf8()));
-    }
-
-    static void WriteResult(QString const& name, QByteArray const& csv, QString const& items)
-    {
-        QString const folder = UpdateHelper::GetInstallResultPath() + "/" + name;
-        if (!csv.isNull())
-        {
-            ASSERT_TRUE(Testing::WriteTestFile(folder + "/InstallResult.csv", csv));
-        }
-        ASSERT_TRUE(Testing::WriteTestFile(folder + "/ItemsInfo.xml", RegistryXml(items).toUtf8()));
+        InstallFixture::Pend(UpdateHelper::GetPendingInstallOnServiceStartPath(), name, archivesById);
     }
 };
 
