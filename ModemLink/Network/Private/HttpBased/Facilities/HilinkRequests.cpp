@@ -1,0 +1,163 @@
+#include "ModemLink/Network/Private/HttpBased/Facilities/HilinkRequests.h"
+
+#include "Basis/System/HttpException.h"
+#include "Basis/System/HttpUtils.h"
+#include "Basis/System/Logger.h"
+#include "Basis/System/PlainTextProperties.h"
+#include "Basis/System/StringUtils.h"
+#include "ModemLink/Network/Private/HttpBased/Facilities/HilinkLoginSettings.h"
+#include "ModemLink/Network/Private/HttpBased/Facilities/HttpBasedCommandController.h"
+
+#include <QXmlStreamReader>
+
+namespace Zorv {
+namespace Network {
+namespace Private {
+namespace Facilities {
+
+namespace {
+
+char const RequestHead[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><request>";
+char const RequestTail[] = "</request>";
+// The web login's only user.
+char const LoginUser[] = "admin";
+
+} // namespace
+
+QString HilinkRequests::Url(QString const& path) const
+{
+    return "http://" + owner_.GetHostAddress() + "/api/" + path;
+}
+
+bool HilinkRequests::TryFetchPropertiesFromUrl(QString const& url, System::HttpTimeouts const& timeouts,
+                                               bool reportFailures, QString& content,
+                                               System::PlainTextProperties& properties)
+{
+    try
+    {
+        content = System::HttpUtils::DownloadToString(url, timeouts);
+    }
+    catch (System::HttpException const& failure)
+    {
+        if (reportFailures)
+        {
+            LOG_WARN(owner_.GetShortName() << ": Status request failed for url: " << url
+                                           << "; reason: " << failure.GetMessage());
+            owner_.LogPolling(url + " failed. Reason: " + failure.GetMessage(), QString());
+        }
+        return false;
+    }
+    owner_.LogPolling(url + " succeeded", content);
+    return Xml2PlainTextProperties(content, properties);
+}
+
+bool HilinkRequests::Xml2PlainTextProperties(QString const& xml, System::PlainTextProperties& properties)
+{
+    QXmlStreamReader reader(xml);
+    QString name;
+    QString text;
+    while (!reader.atEnd())
+    {
+        switch (reader.readNext())
+        {
+        case QXmlStreamReader::StartElement:
+            name = reader.name().toString();
+            text.clear();
+            break;
+        case QXmlStreamReader::Characters:
+            text = reader.text().toString().trimmed();
+            break;
+        case QXmlStreamReader::EndElement:
+            if (!text.isEmpty())
+            {
+                properties.Merge(name, text);
+                text.clear();
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return !reader.hasError();
+}
+
+QString HilinkRequests::DoHttpCmdGetContent(System::HttpTimeouts const& timeouts, QString const& url,
+                                            QString const& body, QString const& name)
+{
+    QByteArray const request = (RequestHead + body + RequestTail).toUtf8();
+    try
+    {
+        return System::HttpUtils::UploadAndDownloadToString(url, request.constData(), request.size(), timeouts,
+                                                            System::HttpUtils::ProgressDelegate());
+    }
+    catch (System::HttpException const& failure)
+    {
+        LOG_INFO(owner_.GetShortName() << ":  " << name << " failed. Reason: " << failure.GetMessage());
+        owner_.LogPolling(" failed. Reason: " + failure.GetMessage(), QString());
+        return QString();
+    }
+}
+
+bool HilinkRequests::DoHttpCmd(System::HttpTimeouts const& timeouts, QString const& url, QString const& body,
+                               QString const& name, bool withLogin)
+{
+    QString answer;
+    if (withLogin && IsLoginNeeded(timeouts))
+    {
+        if (!TryLogin(timeouts))
+        {
+            LOG_ERROR(owner_.GetShortName() << ": Could not login");
+            return false;
+        }
+        answer = DoHttpCmdGetContent(timeouts, url, body, name);
+        Logout(timeouts);
+    }
+    else
+        answer = DoHttpCmdGetContent(timeouts, url, body, name);
+    if (answer.isEmpty())
+        return false;
+
+    System::PlainTextProperties properties;
+    if (Xml2PlainTextProperties(answer, properties) &&
+        properties.GetString("response", QString()).compare("OK", Qt::CaseInsensitive) == 0)
+    {
+        LOG_INFO(owner_.GetShortName() << ": " << name << " succeeded");
+        owner_.LogPolling(url + " succeeded", answer);
+        return true;
+    }
+    LOG_INFO("response = " << answer);
+    return false;
+}
+
+bool HilinkRequests::IsLoginNeeded(System::HttpTimeouts const& timeouts)
+{
+    QString content;
+    System::PlainTextProperties properties;
+    return TryFetchPropertiesFromUrl(Url("user/state-login"), timeouts, true, content, properties) &&
+           properties.Contains("State") && properties.GetInt32("State", -1) != 0;
+}
+
+bool HilinkRequests::TryLogin(System::HttpTimeouts const& timeouts)
+{
+    QString const password = HilinkLoginSettings::ReadPassword().toUtf8().toBase64();
+    QString const body = QString("<Username>") + LoginUser + "</Username><Password>" + password + "</Password>";
+    return DoHttpCmd(timeouts, Url("user/login"), body, "Login", false);
+}
+
+void HilinkRequests::Logout(System::HttpTimeouts const& timeouts)
+{
+    DoHttpCmd(timeouts, Url("user/logout"), "<Logout>1</Logout>", "Logout", false);
+}
+
+void HilinkRequests::LogContent(QString const& title, QString const& content) const
+{
+    QString const prefix = owner_.GetShortName() + ": ";
+    LOG_INFO(prefix << title << ":");
+    for (QString const& line : System::StringUtils::SplitLines(content, Qt::SkipEmptyParts))
+        LOG_INFO(prefix << line);
+}
+
+} // namespace Facilities
+} // namespace Private
+} // namespace Network
+} // namespace Zorv

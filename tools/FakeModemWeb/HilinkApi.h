@@ -1,0 +1,38 @@
+#pragma once
+
+#include "tools/FakeModemWeb/ModemWebServer.h"
+
+#include <QJsonObject>
+#include <QObject>
+
+namespace Zorv {
+namespace Tools {
+
+// The HiLink pages under "/api/": XML reads by GET and "request" documents by
+// POST answered "OK" or with an error document. A modem that asks for a login
+// takes a command only within a session opened with its password.
+class HilinkApi : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit HilinkApi(ModemWebServer* server, QObject* parent = nullptr);
+
+    // The "hilink" object of a "modem" step: the keys it names change.
+    void Apply(QJsonObject const& modem);
+
+private:
+    using Handler = std::function<QString(QString const& body)>;
+
+    // A command page: the handler runs only for an allowed, well-formed request.
+    void AddCommand(ModemWebServer* server, QByteArray const& path, Handler const& handler);
+    void AddRead(ModemWebServer* server, QByteArray const& path, std::function<QString()> const& content);
+    QString Login(QString const& body);
+
+    bool loginRequired_ = false;
+    QString password_ = "Bolux";
+    bool loggedIn_ = false;
+};
+
+} // namespace Tools
+} // namespace Zorv
