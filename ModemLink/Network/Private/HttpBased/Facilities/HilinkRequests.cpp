@@ -21,6 +21,14 @@ char const RequestHead[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><request>"
 char const RequestTail[] = "</request>";
 // The web login's only user.
 char const LoginUser[] = "admin";
+// Far above any page of the interface (a full SMS page is some 10 KiB); a
+// device that goes on sending is cut off before it fills the memory.
+long long const MaxAnswerBytes = 1024 * 1024;
+
+System::HttpUtils::ProgressDelegate AnswerBound()
+{
+    return [](long long, long long received) { return received <= MaxAnswerBytes; };
+}
 
 } // namespace
 
@@ -35,7 +43,8 @@ bool HilinkRequests::TryFetchPropertiesFromUrl(QString const& url, System::HttpT
 {
     try
     {
-        content = System::HttpUtils::DownloadToString(url, timeouts);
+        content = System::HttpUtils::DownloadToString(url, timeouts, AnswerBound(),
+                                                      System::HttpUtils::ProxyUse::None);
     }
     catch (System::HttpException const& failure)
     {
@@ -88,7 +97,7 @@ QString HilinkRequests::DoHttpCmdGetContent(System::HttpTimeouts const& timeouts
     try
     {
         return System::HttpUtils::UploadAndDownloadToString(url, request.constData(), request.size(), timeouts,
-                                                            System::HttpUtils::ProgressDelegate());
+                                                            AnswerBound(), System::HttpUtils::ProxyUse::None);
     }
     catch (System::HttpException const& failure)
     {

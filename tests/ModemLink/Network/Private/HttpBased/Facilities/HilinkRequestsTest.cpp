@@ -217,6 +217,21 @@ TEST_F(HilinkRequestsTest, ReadsTraceEveryAnswerAndReportFailuresOnlyWhenAsked)
     }
 }
 
+TEST_F(HilinkRequestsTest, AnAnswerAboveOneMebibyteEndsTheRequest)
+{
+    Start({R"({"path": "/api/user/state-login", "fault": "oversize", "bytes": 1100000})",
+           R"({"path": "/api/dialup/dial", "fault": "oversize", "bytes": 1100000})"});
+    QString content;
+    PlainTextProperties properties;
+    Testing::LogCapture log;
+    EXPECT_FALSE(requests_.TryFetchPropertiesFromUrl(requests_.Url("user/state-login"), HilinkTimeouts, true, content,
+                                                     properties));
+    EXPECT_TRUE(content.isEmpty());
+    EXPECT_EQ(requests_.DoHttpCmdGetContent(HilinkTimeouts, requests_.Url("dialup/dial"), "<Action>1</Action>", "Dial"),
+              QString());
+    EXPECT_EQ(log.ReadAll().count("Request canceled"), 2) << log.ReadAll().toStdString();
+}
+
 TEST_F(HilinkRequestsTest, ContentIsLoggedLineByLineUnderItsTitle)
 {
     Testing::LogCapture log;
