@@ -38,6 +38,32 @@ QString Child(QString const& body, char const* name)
 
 HilinkApi::HilinkApi(ModemWebServer* server, QObject* parent) : QObject(parent)
 {
+    // A modem with an unlocked SIM, connected on its home network.
+    values_ = {{"DeviceName", "E3372"},        {"Imei", "861234567890123"},     {"Imsi", "250991234567890"},
+               {"Iccid", "8970199123456789012F"}, {"SoftwareVersion", "22.200.15.00.00"},
+               {"HardwareVersion", "CL2E3372HM"}, {"SimState", "257"},        {"PinOptState", "258"},
+               {"SimPinTimes", "3"},           {"SimPukTimes", "10"},           {"Numeric", "25099"},
+               {"FullName", "Velanta Mobile"}, {"ShortName", "Velanta"},        {"Rat", "2"},
+               {"Mode", "0"},                  {"NetworkMode", "0"},            {"UnreadMessage", "0"},
+               {"SignalStrength", "50"},       {"WanIPAddress", "10.64.0.2"},   {"RoamingStatus", "0"},
+               {"ConnectionStatus", "901"},    {"CurrentConnectTime", "120"},   {"CurrentDownload", "4096"},
+               {"CurrentUpload", "1024"}};
+    QMap<QByteArray, QStringList> const pages = {
+        {"/api/device/information",
+         {"DeviceName", "Imei", "Imsi", "Iccid", "SoftwareVersion", "HardwareVersion"}},
+        {"/api/pin/status", {"SimState", "PinOptState", "SimPinTimes", "SimPukTimes"}},
+        {"/api/net/current-plmn", {"FullName", "ShortName", "Numeric", "Rat"}},
+        {"/api/net/register", {"Mode"}},
+        {"/api/net/network", {"NetworkMode"}},
+        {"/api/monitoring/check-notifications", {"UnreadMessage"}},
+        {"/api/monitoring/status", {"ConnectionStatus", "SignalStrength", "RoamingStatus", "WanIPAddress"}},
+        {"/api/monitoring/traffic-statistics", {"CurrentConnectTime", "CurrentUpload", "CurrentDownload"}},
+    };
+    for (auto page = pages.constBegin(); page != pages.constEnd(); ++page)
+    {
+        QStringList const elements = page.value();
+        AddRead(server, page.key(), [this, elements] { return Page(elements); });
+    }
     AddRead(server, "/api/user/state-login", [this] {
         bool const open = !loginRequired_ || loggedIn_;
         return "<response><State>" + QString(open ? "0" : "-1") + "</State><Username>" +
@@ -82,6 +108,17 @@ void HilinkApi::AddCommand(ModemWebServer* server, QByteArray const& path, Handl
     });
 }
 
+QString HilinkApi::Page(QStringList const& elements) const
+{
+    QString content;
+    for (QString const& element : elements)
+    {
+        if (values_.contains(element))
+            content += "<" + element + ">" + values_.value(element).toHtmlEscaped() + "</" + element + ">";
+    }
+    return "<response>\n" + content + "\n</response>";
+}
+
 QString HilinkApi::Login(QString const& body)
 {
     QString const password = QString::fromUtf8(QByteArray::fromBase64(Child(body, "Password").toLatin1()));
@@ -96,6 +133,14 @@ void HilinkApi::Apply(QJsonObject const& modem)
     QJsonObject const hilink = modem.value("hilink").toObject();
     loginRequired_ = hilink.value("loginRequired").toBool(loginRequired_);
     password_ = hilink.value("password").toString(password_);
+    QJsonObject const values = hilink.value("values").toObject();
+    for (auto value = values.constBegin(); value != values.constEnd(); ++value)
+    {
+        if (value.value().isNull())
+            values_.remove(value.key());
+        else
+            values_.insert(value.key(), value.value().toVariant().toString());
+    }
 }
 
 } // namespace Tools

@@ -3,6 +3,8 @@
 #include "tools/FakeModemWeb/ModemWebServer.h"
 
 #include <QJsonObject>
+#include <QMap>
+#include <QStringList>
 #include <QObject>
 
 namespace Zorv {
@@ -28,10 +30,14 @@ private:
     void AddCommand(ModemWebServer* server, QByteArray const& path, Handler const& handler);
     void AddRead(ModemWebServer* server, QByteArray const& path, std::function<QString()> const& content);
     QString Login(QString const& body);
+    // The page's elements that have a value, as a "response" document.
+    QString Page(QStringList const& elements) const;
 
     bool loginRequired_ = false;
     QString password_ = "Bolux";
     bool loggedIn_ = false;
+    // The values the read pages show, by element name; a missing one is left out.
+    QMap<QString, QString> values_;
 };
 
 } // namespace Tools

@@ -7,51 +7,40 @@
 #include "Basis/System/RuntimePaths.h"
 #include "ModemLink/Network/Private/HttpBased/Facilities/HilinkLoginSettings.h"
 #include "ModemLink/Network/Private/HttpBased/Facilities/HilinkRequests.h"
-#include "tests/ModemLink/Network/Private/HttpBased/Facilities/ProbeController.h"
-#include "tests/support/FakeModemWebProcess.h"
+#include "tests/ModemLink/Network/Private/HttpBased/Facilities/HilinkFakeFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
-#include <QUrl>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 using namespace Zorv;
 using namespace Zorv::Network::Private::Facilities;
-using System::HttpTimeouts;
 using System::PlainTextProperties;
-using Testing::FakeModemWebProcess;
-using Testing::ProbeController;
 
 namespace {
 
-HttpTimeouts const HilinkTimeouts(10000, 10000, 10000, 10000);
 QString const HilinkHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><request>";
 
-// A controller aimed at the fake, whose polling log the test reads.
-class HilinkRequestsTest : public testing::Test
+// Every test starts from the default password.
+class HilinkRequestsTest : public Testing::HilinkFakeFixture
 {
 protected:
-    void SetUp() override { System::RegistryUtils::DeleteGlobalVariable(HilinkLoginSettings::DOMAIN, HilinkLoginSettings::PASSWORD_KEY); }
-    void TearDown() override { SetUp(); }
-
-    // The fake with the steps, and the controller pointed at it.
-    void Start(QStringList const& steps)
+    void SetUp() override
     {
-        fake_.reset(new FakeModemWebProcess(steps));
-        ASSERT_TRUE(fake_->IsListening());
-        controller_.SetHostAddress(QUrl(fake_->Url()).authority());
+        System::RegistryUtils::DeleteGlobalVariable(HilinkLoginSettings::DOMAIN, HilinkLoginSettings::PASSWORD_KEY);
     }
+    void TearDown() override { SetUp(); }
 
     // The requests the fake has seen, up to a marker request of the test's own.
     QStringList Requests()
     {
         try
         {
-            System::HttpUtils::DownloadToString(fake_->Url("/end"), HilinkTimeouts);
+            System::HttpUtils::DownloadToString(fake_->Url("/end"), timeouts_);
         }
         catch (System::HttpException const&)
         {
@@ -65,10 +54,6 @@ protected:
         return lines;
     }
 
-    QStringList polling_;
-    ProbeController controller_{[this](QString title, QString content) { polling_ << title + "|" + content; }};
-    HilinkRequests requests_{controller_};
-    std::unique_ptr<FakeModemWebProcess> fake_;
     int answered_ = 0;
 };
 
@@ -157,10 +142,10 @@ TEST_F(HilinkRequestsTest, CommandsLogInOnlyWhenTheModemAsksAndAlwaysLogOutAfter
     for (Case const& testCase : cases)
     {
         SCOPED_TRACE(testCase.name);
-        Start(testCase.steps);
+        StartFake(testCase.steps);
         answered_ = 0;
         Testing::LogCapture log;
-        EXPECT_EQ(requests_.DoHttpCmd(HilinkTimeouts, requests_.Url("dialup/dial"), "<Action>1</Action>", "Dial", true),
+        EXPECT_EQ(requests_.DoHttpCmd(timeouts_, requests_.Url("dialup/dial"), "<Action>1</Action>", "Dial", true),
                   testCase.succeeds);
         EXPECT_EQ(Requests().join('\n').toStdString(), testCase.requests.join('\n').toStdString());
         EXPECT_TRUE(log.ReadAll().contains(testCase.logLine)) << log.ReadAll().toStdString();
@@ -172,14 +157,14 @@ TEST_F(HilinkRequestsTest, CommandsLogInOnlyWhenTheModemAsksAndAlwaysLogOutAfter
 
 TEST_F(HilinkRequestsTest, BodiesGoOutAsUtf8AndFailuresTraceTheirReason)
 {
-    Start({R"({"path": "/api/dialup/dial", "fault": "status", "status": 503})"});
+    StartFake({R"({"path": "/api/dialup/dial", "fault": "status", "status": 503})"});
     QString const body = QString::fromUtf8("<Action>1</Action><Note>Привет, мир</Note>");
-    EXPECT_EQ(requests_.DoHttpCmdGetContent(HilinkTimeouts, requests_.Url("dialup/dial"), body, "Dial"), QString());
+    EXPECT_EQ(requests_.DoHttpCmdGetContent(timeouts_, requests_.Url("dialup/dial"), body, "Dial"), QString());
     ASSERT_EQ(polling_.size(), 1);
     EXPECT_TRUE(polling_[0].startsWith(" failed. Reason: ")) << polling_[0].toStdString();
     EXPECT_TRUE(polling_[0].endsWith("|"));
 
-    QString const answer = requests_.DoHttpCmdGetContent(HilinkTimeouts, requests_.Url("dialup/dial"), body, "Dial");
+    QString const answer = requests_.DoHttpCmdGetContent(timeouts_, requests_.Url("dialup/dial"), body, "Dial");
     EXPECT_TRUE(answer.endsWith("<response>OK</response>")) << answer.toStdString();
     QStringList const lines = Requests();
     ASSERT_EQ(lines.size(), 2);
@@ -189,11 +174,11 @@ TEST_F(HilinkRequestsTest, BodiesGoOutAsUtf8AndFailuresTraceTheirReason)
 
 TEST_F(HilinkRequestsTest, ReadsTraceEveryAnswerAndReportFailuresOnlyWhenAsked)
 {
-    Start({R"({"path": "/api/user/state-login", "reply": "<html><body><p>Login</p><br></body></html>"})"});
+    StartFake({R"({"path": "/api/user/state-login", "reply": "<html><body><p>Login</p><br></body></html>"})"});
     QString const url = requests_.Url("user/state-login");
     QString content = "before";
     PlainTextProperties properties;
-    EXPECT_FALSE(requests_.TryFetchPropertiesFromUrl(url, HilinkTimeouts, true, content, properties));
+    EXPECT_FALSE(requests_.TryFetchPropertiesFromUrl(url, timeouts_, true, content, properties));
     EXPECT_EQ(content, "<html><body><p>Login</p><br></body></html>");
     EXPECT_EQ(polling_, QStringList{url + " succeeded|" + content});
 
@@ -205,7 +190,7 @@ TEST_F(HilinkRequestsTest, ReadsTraceEveryAnswerAndReportFailuresOnlyWhenAsked)
         polling_.clear();
         content = "kept";
         Testing::LogCapture log;
-        EXPECT_FALSE(requests_.TryFetchPropertiesFromUrl(url, HilinkTimeouts, report, content, properties));
+        EXPECT_FALSE(requests_.TryFetchPropertiesFromUrl(url, timeouts_, report, content, properties));
         EXPECT_EQ(content, "kept");
         EXPECT_EQ(log.ReadAll().contains("ProbeController: Status request failed for url: " + url + "; reason: "),
                   report);
@@ -219,15 +204,15 @@ TEST_F(HilinkRequestsTest, ReadsTraceEveryAnswerAndReportFailuresOnlyWhenAsked)
 
 TEST_F(HilinkRequestsTest, AnAnswerAboveOneMebibyteEndsTheRequest)
 {
-    Start({R"({"path": "/api/user/state-login", "fault": "oversize", "bytes": 1100000})",
+    StartFake({R"({"path": "/api/user/state-login", "fault": "oversize", "bytes": 1100000})",
            R"({"path": "/api/dialup/dial", "fault": "oversize", "bytes": 1100000})"});
     QString content;
     PlainTextProperties properties;
     Testing::LogCapture log;
-    EXPECT_FALSE(requests_.TryFetchPropertiesFromUrl(requests_.Url("user/state-login"), HilinkTimeouts, true, content,
+    EXPECT_FALSE(requests_.TryFetchPropertiesFromUrl(requests_.Url("user/state-login"), timeouts_, true, content,
                                                      properties));
     EXPECT_TRUE(content.isEmpty());
-    EXPECT_EQ(requests_.DoHttpCmdGetContent(HilinkTimeouts, requests_.Url("dialup/dial"), "<Action>1</Action>", "Dial"),
+    EXPECT_EQ(requests_.DoHttpCmdGetContent(timeouts_, requests_.Url("dialup/dial"), "<Action>1</Action>", "Dial"),
               QString());
     EXPECT_EQ(log.ReadAll().count("Request canceled"), 2) << log.ReadAll().toStdString();
 }
@@ -248,9 +233,9 @@ TEST_F(HilinkRequestsTest, LoginPasswordComesFromItsOwnerOnlySetting)
 {
     QString const file = System::RegistryUtils::GetGlobalFilePath(HilinkLoginSettings::DOMAIN);
     QFile::remove(file);
-    Start({R"({"modem": {"hilink": {"loginRequired": true}}})"});
+    StartFake({R"({"modem": {"hilink": {"loginRequired": true}}})"});
     EXPECT_EQ(HilinkLoginSettings::ReadPassword(), "Bolux");
-    EXPECT_TRUE(requests_.TryLogin(HilinkTimeouts));
+    EXPECT_TRUE(requests_.TryLogin(timeouts_));
 
     // An older file that everyone could read gets the owner-only mode with the next write.
     ASSERT_TRUE(Testing::WriteTestFile(file, "[General]\n"));
@@ -258,10 +243,10 @@ TEST_F(HilinkRequestsTest, LoginPasswordComesFromItsOwnerOnlySetting)
                                                 QFile::ReadOther));
     HilinkLoginSettings::WritePassword("s3cret-pass");
     EXPECT_EQ(SettingsFileMode(file), 0600);
-    EXPECT_FALSE(requests_.TryLogin(HilinkTimeouts));
+    EXPECT_FALSE(requests_.TryLogin(timeouts_));
     fake_->Send(R"({"modem": {"hilink": {"password": "s3cret-pass"}}})");
     fake_->WaitForLine("# modem");
-    EXPECT_TRUE(requests_.TryLogin(HilinkTimeouts));
+    EXPECT_TRUE(requests_.TryLogin(timeouts_));
 
     HilinkLoginSettings::WritePassword("changed-again");
     EXPECT_EQ(SettingsFileMode(file), 0600);
