@@ -32,6 +32,7 @@ Field const kBodyFields[] = {
     {"USSD_send_number", Kind::Personal}, {"USSD_reply_number", Kind::Personal},
     {"sim_imsi", Kind::Personal},        {"sim_iccid", Kind::Personal},    {"imei", Kind::Personal},
     {"msisdn", Kind::Personal},
+    {"CurrentPin", Kind::Secret},        {"NewPin", Kind::Secret},         {"PukCode", Kind::Secret},
 };
 
 bool IsNameCharacter(char c)

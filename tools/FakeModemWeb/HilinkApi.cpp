@@ -11,6 +11,8 @@ namespace {
 constexpr int kNoRightsError = 100003;
 constexpr int kWrongPasswordError = 108006;
 constexpr int kFormatError = 125003;
+constexpr int kWrongPinError = 103002;
+constexpr int kWrongPukError = 103003;
 
 QString Document(QString const& content)
 {
@@ -59,10 +61,21 @@ HilinkApi::HilinkApi(ModemWebServer* server, QObject* parent) : QObject(parent)
         {"/api/monitoring/status", {"ConnectionStatus", "SignalStrength", "RoamingStatus", "WanIPAddress"}},
         {"/api/monitoring/traffic-statistics", {"CurrentConnectTime", "CurrentUpload", "CurrentDownload"}},
     };
+    QMap<QByteArray, Handler> const commands = {
+        {"/api/net/register", [this](QString const& body) { return Register(body); }},
+        {"/api/net/network",
+         [this](QString const& body) {
+             QString const mode = Child(body, "NetworkMode");
+             if (mode.isEmpty() || Child(body, "NetworkBand").isEmpty())
+                 return Error(kFormatError);
+             values_["NetworkMode"] = mode;
+             return Ok();
+         }},
+    };
     for (auto page = pages.constBegin(); page != pages.constEnd(); ++page)
     {
         QStringList const elements = page.value();
-        AddRead(server, page.key(), [this, elements] { return Page(elements); });
+        AddRead(server, page.key(), [this, elements] { return Page(elements); }, commands.value(page.key()));
     }
     AddRead(server, "/api/user/state-login", [this] {
         bool const open = !loginRequired_ || loggedIn_;
@@ -74,18 +87,23 @@ HilinkApi::HilinkApi(ModemWebServer* server, QObject* parent) : QObject(parent)
         loggedIn_ = false;
         return Ok();
     });
+    AddCommand(server, "/api/pin/operate", [this](QString const& body) { return OperatePin(body); });
     AddCommand(server, "/api/dialup/dial", [](QString const& body) {
         QString const action = Child(body, "Action");
         return action == "0" || action == "1" ? Ok() : Error(kFormatError);
     });
 }
 
-void HilinkApi::AddRead(ModemWebServer* server, QByteArray const& path, std::function<QString()> const& content)
+void HilinkApi::AddRead(ModemWebServer* server, QByteArray const& path, std::function<QString()> const& content,
+                        Handler const& command)
 {
-    server->AddRoute(path, [content](ModemWebServer::Request const& request) {
+    server->AddRoute(path, [this, content, command](ModemWebServer::Request const& request) {
         ModemWebServer::Reply reply;
         reply.contentType = "text/xml";
-        reply.body = (request.method == "GET" ? Document(content()) : Error(kFormatError)).toUtf8();
+        if (request.method == "GET")
+            reply.body = Document(content()).toUtf8();
+        else
+            reply.body = (command ? Command(request, false, command) : Error(kFormatError)).toUtf8();
         return reply;
     });
 }
@@ -96,16 +114,70 @@ void HilinkApi::AddCommand(ModemWebServer* server, QByteArray const& path, Handl
     server->AddRoute(path, [this, handler, isSessionPage](ModemWebServer::Request const& request) {
         ModemWebServer::Reply reply;
         reply.contentType = "text/xml";
-        QDomDocument document;
-        QString const body = QString::fromUtf8(request.body);
-        if (request.method != "POST" || !document.setContent(body) || document.documentElement().tagName() != "request")
-            reply.body = Error(kFormatError).toUtf8();
-        else if (loginRequired_ && !loggedIn_ && !isSessionPage)
-            reply.body = Error(kNoRightsError).toUtf8();
-        else
-            reply.body = handler(body).toUtf8();
+        reply.body = Command(request, isSessionPage, handler).toUtf8();
         return reply;
     });
+}
+
+QString HilinkApi::Command(ModemWebServer::Request const& request, bool isSessionPage, Handler const& handler) const
+{
+    QDomDocument document;
+    QString const body = QString::fromUtf8(request.body);
+    if (request.method != "POST" || !document.setContent(body) || document.documentElement().tagName() != "request")
+        return Error(kFormatError);
+    if (loginRequired_ && !loggedIn_ && !isSessionPage)
+        return Error(kNoRightsError);
+    return handler(body);
+}
+
+QString HilinkApi::OperatePin(QString const& body)
+{
+    QString const type = Child(body, "OperateType");
+    QString const current = Child(body, "CurrentPin");
+    QString const fresh = Child(body, "NewPin");
+    if (type == "4")
+    {
+        // Unblocking takes the PUK and the new PIN in both PIN elements.
+        if (Child(body, "PukCode") != puk_ || current != fresh || fresh.isEmpty())
+            return Error(kWrongPukError);
+        pin_ = fresh;
+        values_["SimState"] = "257";
+        return Ok();
+    }
+    if (current != pin_)
+    {
+        int const tries = values_.value("SimPinTimes").toInt() - 1;
+        values_["SimPinTimes"] = QString::number(tries);
+        if (tries <= 0)
+            values_["SimState"] = "261";
+        return Error(kWrongPinError);
+    }
+    if (type == "0")
+        values_["SimState"] = "257";
+    else if (type == "1" || type == "2")
+        values_["PinOptState"] = type == "1" ? "259" : "258";
+    else if (type == "3" && !fresh.isEmpty())
+        pin_ = fresh;
+    else
+        return Error(kFormatError);
+    values_["SimPinTimes"] = "3";
+    return Ok();
+}
+
+QString HilinkApi::Register(QString const& body)
+{
+    QString const mode = Child(body, "Mode");
+    if (mode == "0")
+    {
+        values_["Mode"] = mode;
+        return Ok();
+    }
+    QString const code = Child(body, "Plmn");
+    if (mode != "1" || code.isEmpty() || Child(body, "Rat").isEmpty())
+        return Error(kFormatError);
+    values_["Mode"] = mode;
+    values_["Numeric"] = code;
+    return Ok();
 }
 
 QString HilinkApi::Page(QStringList const& elements) const

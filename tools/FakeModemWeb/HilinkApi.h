@@ -28,7 +28,13 @@ private:
 
     // A command page: the handler runs only for an allowed, well-formed request.
     void AddCommand(ModemWebServer* server, QByteArray const& path, Handler const& handler);
-    void AddRead(ModemWebServer* server, QByteArray const& path, std::function<QString()> const& content);
+    // A read page; with a handler it takes commands too.
+    void AddRead(ModemWebServer* server, QByteArray const& path, std::function<QString()> const& content,
+                 Handler const& command = Handler());
+    // Answers a command: the rules of login and form, then the handler.
+    QString Command(ModemWebServer::Request const& request, bool isSessionPage, Handler const& handler) const;
+    QString OperatePin(QString const& body);
+    QString Register(QString const& body);
     QString Login(QString const& body);
     // The page's elements that have a value, as a "response" document.
     QString Page(QStringList const& elements) const;
@@ -36,6 +42,8 @@ private:
     bool loginRequired_ = false;
     QString password_ = "Bolux";
     bool loggedIn_ = false;
+    QString pin_ = "1234";
+    QString puk_ = "12345678";
     // The values the read pages show, by element name; a missing one is left out.
     QMap<QString, QString> values_;
 };

@@ -69,7 +69,8 @@ Device, Profiles, Networks, CurrentNetwork, News). Keys of "modem":
 
 The HiLink pages under /api/ (GET reads, POSTed "request" documents
 answered "OK" or "<error><code>N</code>..."): user/state-login, user/login,
-user/logout, dialup/dial, and the reads device/information, pin/status,
+user/logout, dialup/dial, pin/operate (PIN "1234", PUK "12345678"),
+net/network and net/register (POST sets them), and the reads device/information, pin/status,
 net/current-plmn, net/register, net/network, monitoring/check-notifications,
 monitoring/status and monitoring/traffic-statistics. Keys of "modem":
 "hilink": {"loginRequired": true|false, "password": the login's password

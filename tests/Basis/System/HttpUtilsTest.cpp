@@ -398,7 +398,8 @@ TEST_F(HttpUtilsTest, DirectExchangesPassTheEnvironmentsProxyBy)
     QString const directCommand = HttpUtils::UploadAndDownloadToString(
         url, "x", 1, Explicit, HttpUtils::ProgressDelegate(), HttpUtils::ProxyUse::None);
 
-    for (auto const& variable : {std::make_pair("http_proxy", previousProxy), std::make_pair("no_proxy", previousNoProxy),
+    for (auto const& variable : {std::make_pair("http_proxy", previousProxy),
+                                 std::make_pair("no_proxy", previousNoProxy),
                                  std::make_pair("NO_PROXY", previousUpperNoProxy)})
     {
         if (variable.second.isNull())

@@ -158,6 +158,11 @@ void HilinkRequests::Logout(System::HttpTimeouts const& timeouts)
     DoHttpCmd(timeouts, Url("user/logout"), "<Logout>1</Logout>", "Logout", false);
 }
 
+QString HilinkRequests::GetOwnerName() const
+{
+    return owner_.GetShortName();
+}
+
 void HilinkRequests::LogContent(QString const& title, QString const& content) const
 {
     QString const prefix = owner_.GetShortName() + ": ";

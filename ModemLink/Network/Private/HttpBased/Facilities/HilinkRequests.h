@@ -45,6 +45,9 @@ public:
     bool TryLogin(System::HttpTimeouts const& timeouts);
     void Logout(System::HttpTimeouts const& timeouts);
 
+    // The owner's class name, which begins every log line of its requests.
+    QString GetOwnerName() const;
+
     // One titled text, line by line, into the log.
     void LogContent(QString const& title, QString const& content) const;
 

@@ -23,8 +23,6 @@ using System::PlainTextProperties;
 
 namespace {
 
-QString const HilinkHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><request>";
-
 // Every test starts from the default password.
 class HilinkRequestsTest : public Testing::HilinkFakeFixture
 {
@@ -34,38 +32,13 @@ protected:
         System::RegistryUtils::DeleteGlobalVariable(HilinkLoginSettings::DOMAIN, HilinkLoginSettings::PASSWORD_KEY);
     }
     void TearDown() override { SetUp(); }
-
-    // The requests the fake has seen, up to a marker request of the test's own.
-    QStringList Requests()
-    {
-        try
-        {
-            System::HttpUtils::DownloadToString(fake_->Url("/end"), timeouts_);
-        }
-        catch (System::HttpException const&)
-        {
-        }
-        fake_->WaitForLine("request GET /end ");
-        QStringList lines = fake_->GetLines("request ");
-        lines.removeAll("request GET /end ");
-        for (int i = 0; i < answered_; ++i)
-            lines.removeFirst();
-        answered_ += lines.size() + 1;
-        return lines;
-    }
-
-    int answered_ = 0;
 };
 
-QString HilinkCommand(QString const& path, QString const& body)
-{
-    return "request POST /api/" + path + " " + HilinkHead + body + "</request>";
-}
-
 QString const StateLoginRead = "request GET /api/user/state-login ";
-QString const DialLine = HilinkCommand("dialup/dial", "<Action>1</Action>");
-QString const HilinkLoginLine = HilinkCommand("user/login", "<Username>admin</Username><Password>***</Password>");
-QString const HilinkLogoutLine = HilinkCommand("user/logout", "<Logout>1</Logout>");
+QString const DialLine = Testing::HilinkCommandLine("dialup/dial", "<Action>1</Action>");
+QString const HilinkLoginLine =
+    Testing::HilinkCommandLine("user/login", "<Username>admin</Username><Password>***</Password>");
+QString const HilinkLogoutLine = Testing::HilinkCommandLine("user/logout", "<Logout>1</Logout>");
 
 int SettingsFileMode(QString const& path)
 {
@@ -143,7 +116,6 @@ TEST_F(HilinkRequestsTest, CommandsLogInOnlyWhenTheModemAsksAndAlwaysLogOutAfter
     {
         SCOPED_TRACE(testCase.name);
         StartFake(testCase.steps);
-        answered_ = 0;
         Testing::LogCapture log;
         EXPECT_EQ(requests_.DoHttpCmd(timeouts_, requests_.Url("dialup/dial"), "<Action>1</Action>", "Dial", true),
                   testCase.succeeds);
@@ -169,7 +141,7 @@ TEST_F(HilinkRequestsTest, BodiesGoOutAsUtf8AndFailuresTraceTheirReason)
     QStringList const lines = Requests();
     ASSERT_EQ(lines.size(), 2);
     // The fake read exactly the announced bytes and decoded them as UTF-8.
-    EXPECT_EQ(lines[1], HilinkCommand("dialup/dial", body));
+    EXPECT_EQ(lines[1], Testing::HilinkCommandLine("dialup/dial", body));
 }
 
 TEST_F(HilinkRequestsTest, ReadsTraceEveryAnswerAndReportFailuresOnlyWhenAsked)

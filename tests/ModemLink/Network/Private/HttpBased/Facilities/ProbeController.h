@@ -22,7 +22,10 @@ public:
     {
     }
 
-    bool TryFetchPolledProperties(System::PlainTextProperties&, System::HttpTimeouts const&, bool) override { return false; }
+    bool TryFetchPolledProperties(System::PlainTextProperties&, System::HttpTimeouts const&, bool) override
+    {
+        return false;
+    }
     bool TryStartFirmwareUpdate(System::HttpTimeouts const&) override { return false; }
     bool TryStartConnecting(System::HttpTimeouts const&) override { return false; }
     bool TryStartDisconnecting(System::HttpTimeouts const&) override { return false; }
@@ -36,7 +39,8 @@ public:
     bool TryEnablePassword(System::HttpTimeouts const&, QString) override { return false; }
     bool TryDisablePassword(System::HttpTimeouts const&, QString) override { return false; }
     bool TryEnterCardUnlockCode(System::HttpTimeouts const&, QString) override { return false; }
-    bool TrySetConnectionModePreference(System::HttpTimeouts const&, Network::DEVICE_CONNECTION_MODE_PREFERENCE) override
+    bool TrySetConnectionModePreference(System::HttpTimeouts const&,
+                                        Network::DEVICE_CONNECTION_MODE_PREFERENCE) override
     {
         return false;
     }
@@ -44,7 +48,8 @@ public:
     {
         return false;
     }
-    bool TryReadSmses(System::HttpTimeouts const&, QList<QSharedPointer<Network::Messages::IncomingSimpleSmsMessage>>&) override
+    bool TryReadSmses(System::HttpTimeouts const&,
+                      QList<QSharedPointer<Network::Messages::IncomingSimpleSmsMessage>>&) override
     {
         return false;
     }
