@@ -87,6 +87,13 @@ HilinkApi::HilinkApi(ModemWebServer* server, QObject* parent) : QObject(parent)
         loggedIn_ = false;
         return Ok();
     });
+    networks_ = QJsonArray{
+        QJsonObject{{"Index", "0"}, {"FullName", "Velanta Mobile"}, {"ShortName", "Velanta"}, {"Numeric", "25099"},
+                    {"Rat", "2"}, {"State", "2"}},
+        QJsonObject{{"Index", "1"}, {"FullName", "Other Net"}, {"ShortName", "Other"}, {"Numeric", "25001"},
+                    {"Rat", "0"}, {"State", "1"}},
+    };
+    AddRead(server, "/api/net/plmn-list", [this] { return NetworkList(); });
     AddCommand(server, "/api/pin/operate", [this](QString const& body) { return OperatePin(body); });
     AddCommand(server, "/api/dialup/dial", [](QString const& body) {
         QString const action = Child(body, "Action");
@@ -191,6 +198,23 @@ QString HilinkApi::Page(QStringList const& elements) const
     return "<response>\n" + content + "\n</response>";
 }
 
+QString HilinkApi::NetworkList() const
+{
+    QString content;
+    for (QJsonValue const& network : networks_)
+    {
+        QJsonObject const elements = network.toObject();
+        content += "<Network>";
+        for (auto element = elements.constBegin(); element != elements.constEnd(); ++element)
+        {
+            QString const name = element.key();
+            content += "<" + name + ">" + element.value().toString().toHtmlEscaped() + "</" + name + ">";
+        }
+        content += "</Network>";
+    }
+    return "<response><Networks>" + content + "</Networks></response>";
+}
+
 QString HilinkApi::Login(QString const& body)
 {
     QString const password = QString::fromUtf8(QByteArray::fromBase64(Child(body, "Password").toLatin1()));
@@ -205,6 +229,8 @@ void HilinkApi::Apply(QJsonObject const& modem)
     QJsonObject const hilink = modem.value("hilink").toObject();
     loginRequired_ = hilink.value("loginRequired").toBool(loginRequired_);
     password_ = hilink.value("password").toString(password_);
+    if (hilink.contains("networks"))
+        networks_ = hilink.value("networks").toArray();
     QJsonObject const values = hilink.value("values").toObject();
     for (auto value = values.constBegin(); value != values.constEnd(); ++value)
     {

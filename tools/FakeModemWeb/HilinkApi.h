@@ -2,6 +2,7 @@
 
 #include "tools/FakeModemWeb/ModemWebServer.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QMap>
 #include <QStringList>
@@ -35,6 +36,7 @@ private:
     QString Command(ModemWebServer::Request const& request, bool isSessionPage, Handler const& handler) const;
     QString OperatePin(QString const& body);
     QString Register(QString const& body);
+    QString NetworkList() const;
     QString Login(QString const& body);
     // The page's elements that have a value, as a "response" document.
     QString Page(QStringList const& elements) const;
@@ -46,6 +48,8 @@ private:
     QString puk_ = "12345678";
     // The values the read pages show, by element name; a missing one is left out.
     QMap<QString, QString> values_;
+    // The operators of "net/plmn-list": objects of elements and their texts.
+    QJsonArray networks_;
 };
 
 } // namespace Tools

@@ -70,13 +70,15 @@ Device, Profiles, Networks, CurrentNetwork, News). Keys of "modem":
 The HiLink pages under /api/ (GET reads, POSTed "request" documents
 answered "OK" or "<error><code>N</code>..."): user/state-login, user/login,
 user/logout, dialup/dial, pin/operate (PIN "1234", PUK "12345678"),
-net/network and net/register (POST sets them), and the reads device/information, pin/status,
-net/current-plmn, net/register, net/network, monitoring/check-notifications,
-monitoring/status and monitoring/traffic-statistics. Keys of "modem":
-"hilink": {"loginRequired": true|false, "password": the login's password
-(default "Bolux"), "values": {"SimState": 255, "Rat": null, ...}: the elements
-the read pages show (null leaves one out)}; a modem that requires a login
-answers commands outside a session with error 100003.
+net/network and net/register (POST sets them), net/plmn-list, and the reads
+device/information, pin/status, net/current-plmn, net/register, net/network,
+monitoring/check-notifications, monitoring/status and
+monitoring/traffic-statistics. Keys of "modem": "hilink": {"loginRequired":
+true|false, "password": the login's password (default "Bolux"), "values":
+{"SimState": 255, "Rat": null, ...}: the elements the read pages show (null
+leaves one out), "networks": [{"FullName", "ShortName", "Numeric", "Rat",
+...}]: the operator list, each member an element}; a modem that requires a
+login answers commands outside a session with error 100003.
 
 A bad scenario line is reported with its number and ends the server with exit
 code 2; a bad input line is reported and skipped.

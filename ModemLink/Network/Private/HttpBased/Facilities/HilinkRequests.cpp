@@ -37,9 +37,8 @@ QString HilinkRequests::Url(QString const& path) const
     return "http://" + owner_.GetHostAddress() + "/api/" + path;
 }
 
-bool HilinkRequests::TryFetchPropertiesFromUrl(QString const& url, System::HttpTimeouts const& timeouts,
-                                               bool reportFailures, QString& content,
-                                               System::PlainTextProperties& properties)
+bool HilinkRequests::TryDownload(QString const& url, System::HttpTimeouts const& timeouts, bool reportFailures,
+                                 QString& content)
 {
     try
     {
@@ -57,7 +56,14 @@ bool HilinkRequests::TryFetchPropertiesFromUrl(QString const& url, System::HttpT
         return false;
     }
     owner_.LogPolling(url + " succeeded", content);
-    return Xml2PlainTextProperties(content, properties);
+    return true;
+}
+
+bool HilinkRequests::TryFetchPropertiesFromUrl(QString const& url, System::HttpTimeouts const& timeouts,
+                                               bool reportFailures, QString& content,
+                                               System::PlainTextProperties& properties)
+{
+    return TryDownload(url, timeouts, reportFailures, content) && Xml2PlainTextProperties(content, properties);
 }
 
 bool HilinkRequests::Xml2PlainTextProperties(QString const& xml, System::PlainTextProperties& properties)

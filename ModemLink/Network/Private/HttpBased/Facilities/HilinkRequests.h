@@ -26,7 +26,10 @@ public:
     // "http://<host address>/api/<path>".
     QString Url(QString const& path) const;
 
-    // content receives the answer, and stays as it was when the request fails.
+    // GET; content receives the answer, traced in the polling log, and stays
+    // as it was when the request fails.
+    bool TryDownload(QString const& url, System::HttpTimeouts const& timeouts, bool reportFailures, QString& content);
+    // TryDownload, then the answer's leaf values.
     bool TryFetchPropertiesFromUrl(QString const& url, System::HttpTimeouts const& timeouts, bool reportFailures,
                                    QString& content, System::PlainTextProperties& properties);
     // Merges the leaf values; true only when the whole text parsed. Pairs
