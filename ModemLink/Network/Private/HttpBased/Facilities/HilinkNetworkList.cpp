@@ -3,8 +3,6 @@
 #include "Basis/System/Logger.h"
 #include "ModemLink/Network/Private/HttpBased/Facilities/HilinkRequests.h"
 
-#include <QXmlStreamReader>
-
 namespace Zorv {
 namespace Network {
 namespace Private {
@@ -28,49 +26,28 @@ bool HilinkNetworkList::ReadNetworks(QString const& xml, QList<NetworkInfo>& net
     QString shortName;
     QString code;
     QString technology;
-    QString text;
-    QXmlStreamReader reader(xml);
-    while (!reader.atEnd())
-    {
-        switch (reader.readNext())
+    return HilinkRequests::ForEachEndTag(xml, [&](QString const&, QString const& closed, QString const& text) {
+        if (closed == "FullName")
+            fullName = text;
+        else if (closed == "ShortName")
+            shortName = text;
+        else if (closed == "Numeric")
+            code = text;
+        else if (closed == "Rat")
+            technology = text;
+        else if (closed == "Network")
         {
-        case QXmlStreamReader::StartElement:
-            text.clear();
-            break;
-        case QXmlStreamReader::Characters:
-            text = reader.text().toString().trimmed();
-            break;
-        case QXmlStreamReader::EndElement:
-        {
-            QStringRef const name = reader.name();
-            if (name == QLatin1String("FullName"))
-                fullName = text;
-            else if (name == QLatin1String("ShortName"))
-                shortName = text;
-            else if (name == QLatin1String("Numeric"))
-                code = text;
-            else if (name == QLatin1String("Rat"))
-                technology = text;
-            else if (name == QLatin1String("Network"))
-            {
-                QString entryName = fullName.isEmpty() || fullName == code ? shortName : fullName;
-                if (entryName.isEmpty())
-                    entryName = code;
-                bool codeIsNumber = false;
-                bool technologyIsNumber = false;
-                int const codeValue = code.toInt(&codeIsNumber);
-                int const technologyValue = technology.toInt(&technologyIsNumber);
-                if (codeIsNumber && technologyIsNumber && !entryName.isEmpty())
-                    networks << NetworkInfo{unsigned(codeValue), unsigned(technologyValue), entryName};
-            }
-            text.clear();
-            break;
+            QString name = fullName.isEmpty() || fullName == code ? shortName : fullName;
+            if (name.isEmpty())
+                name = code;
+            bool codeIsNumber = false;
+            bool technologyIsNumber = false;
+            int const codeValue = code.toInt(&codeIsNumber);
+            int const technologyValue = technology.toInt(&technologyIsNumber);
+            if (codeIsNumber && technologyIsNumber && !name.isEmpty())
+                networks << NetworkInfo{unsigned(codeValue), unsigned(technologyValue), name};
         }
-        default:
-            break;
-        }
-    }
-    return !reader.hasError();
+    });
 }
 
 } // namespace Facilities

@@ -68,26 +68,32 @@ bool HilinkRequests::TryFetchPropertiesFromUrl(QString const& url, System::HttpT
 
 bool HilinkRequests::Xml2PlainTextProperties(QString const& xml, System::PlainTextProperties& properties)
 {
+    // Nesting is ignored: a text belongs to the element opened last.
+    return ForEachEndTag(xml, [&properties](QString const& opened, QString const&, QString const& text) {
+        if (!text.isEmpty())
+            properties.Merge(opened, text);
+    });
+}
+
+bool HilinkRequests::ForEachEndTag(QString const& xml, EndTagHandler const& endTag)
+{
     QXmlStreamReader reader(xml);
-    QString name;
+    QString opened;
     QString text;
     while (!reader.atEnd())
     {
         switch (reader.readNext())
         {
         case QXmlStreamReader::StartElement:
-            name = reader.name().toString();
+            opened = reader.name().toString();
             text.clear();
             break;
         case QXmlStreamReader::Characters:
             text = reader.text().toString().trimmed();
             break;
         case QXmlStreamReader::EndElement:
-            if (!text.isEmpty())
-            {
-                properties.Merge(name, text);
-                text.clear();
-            }
+            endTag(opened, reader.name().toString(), text);
+            text.clear();
             break;
         default:
             break;

@@ -3,6 +3,7 @@
 #include "Basis/System/HttpTimeouts.h"
 
 #include <QString>
+#include <functional>
 
 namespace Zorv {
 namespace System {
@@ -35,6 +36,11 @@ public:
     // Merges the leaf values; true only when the whole text parsed. Pairs
     // merged before an error stay.
     static bool Xml2PlainTextProperties(QString const& xml, System::PlainTextProperties& properties);
+    // Streams the XML text and at every end tag calls endTag with the element
+    // last opened, the element closed and its text (trimmed; empty when the
+    // element has none of its own). False when the text is not well-formed.
+    using EndTagHandler = std::function<void(QString const& opened, QString const& closed, QString const& text)>;
+    static bool ForEachEndTag(QString const& xml, EndTagHandler const& endTag);
 
     // The answer text; empty when the request failed.
     QString DoHttpCmdGetContent(System::HttpTimeouts const& timeouts, QString const& url, QString const& body,
