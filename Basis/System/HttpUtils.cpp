@@ -28,11 +28,15 @@ void AppendToBytes(void* bytes, char const* data, int length)
 // The body is decoded once as a whole, so a character split between chunks stays whole.
 QString Exchange(QString const& url, QByteArray const& body, HttpTimeouts const& timeouts,
                  QMap<QString, QString> const& headers, QString const& method,
-                 HttpUtils::ProgressDelegate const& progress)
+                 HttpUtils::ProgressDelegate const& progress,
+                 HttpUtils::ProgressDelegate const& answerProgress = HttpUtils::ProgressDelegate(),
+                 HttpUtils::ProxyUse proxy = HttpUtils::ProxyUse::FromEnvironment)
 {
     HttpConnector connector(url, body, timeouts, headers, method, progress);
+    if (proxy == HttpUtils::ProxyUse::None)
+        connector.BypassProxy();
     QByteArray answer;
-    HttpDownloader downloader(&AppendToBytes, HttpUtils::ProgressDelegate(), &answer, 0);
+    HttpDownloader downloader(&AppendToBytes, answerProgress, &answer, 0);
     connector.Run(downloader);
     return QString::fromUtf8(answer);
 }
@@ -54,6 +58,12 @@ QString HttpUtils::DownloadToString(QString const& url)
 QString HttpUtils::DownloadToString(QString const& url, HttpTimeouts const& timeouts)
 {
     return Exchange(url, QByteArray(), timeouts, EmptyHeaders, "GET", ProgressDelegate());
+}
+
+QString HttpUtils::DownloadToString(QString const& url, HttpTimeouts const& timeouts,
+                                   ProgressDelegate const& answerProgress, ProxyUse proxy)
+{
+    return Exchange(url, QByteArray(), timeouts, EmptyHeaders, "GET", ProgressDelegate(), answerProgress, proxy);
 }
 
 long long HttpUtils::GetFileSize(QString const& url)
@@ -118,6 +128,14 @@ QString HttpUtils::UploadAndDownloadToString(QString const& url, char const* dat
                                              QMap<QString, QString> const& headers, ProgressDelegate const& progress)
 {
     return UploadAndDownloadToString(url, data, length, HttpTimeouts::Default, headers, progress);
+}
+
+QString HttpUtils::UploadAndDownloadToString(QString const& url, char const* data, long long length,
+                                             HttpTimeouts const& timeouts, ProgressDelegate const& answerProgress,
+                                             ProxyUse proxy)
+{
+    return Exchange(url, Body(data, length), timeouts, EmptyHeaders, "POST", ProgressDelegate(), answerProgress,
+                    proxy);
 }
 
 void HttpUtils::SetUserAgentVersion(QString const& name, QString const& version)

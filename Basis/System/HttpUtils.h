@@ -18,12 +18,23 @@ class HttpUtils
 public:
     using ProgressDelegate = Delegate<bool(long long, long long)>;
 
+    // Whether a proxy that the environment names (http_proxy and its kin)
+    // carries the exchange; a device on the local link is reached directly.
+    enum class ProxyUse
+    {
+        FromEnvironment,
+        None,
+    };
+
     // Used by the second and third attempts of a file download; assignable for tests.
     static HttpTimeouts RetryTimeouts;
     static QMap<QString, QString> const EmptyHeaders;
 
     static QString DownloadToString(QString const& url);
     static QString DownloadToString(QString const& url, HttpTimeouts const& timeouts);
+    // answerProgress sees the answer's bytes as they come; false cancels (HttpCanceledException).
+    static QString DownloadToString(QString const& url, HttpTimeouts const& timeouts,
+                                    ProgressDelegate const& answerProgress, ProxyUse proxy);
 
     // The flag is accepted for compatibility; the client never opens up a
     // file's permissions.
@@ -52,6 +63,9 @@ public:
                                              HttpTimeouts const& timeouts, ProgressDelegate const& progress);
     static QString UploadAndDownloadToString(QString const& url, char const* data, long long length,
                                              QMap<QString, QString> const& headers, ProgressDelegate const& progress);
+    static QString UploadAndDownloadToString(QString const& url, char const* data, long long length,
+                                             HttpTimeouts const& timeouts, ProgressDelegate const& answerProgress,
+                                             ProxyUse proxy);
 
     // "name/version (Linux <os version>)".
     static void SetUserAgentVersion(QString const& name, QString const& version);

@@ -6,6 +6,9 @@
 #include "Basis/System/SettingsFile.h"
 #include "Basis/System/Type.h"
 
+#include <QSet>
+#include <mutex>
+
 namespace Zorv {
 namespace System {
 
@@ -25,6 +28,15 @@ QString FilePath(Scope scope, QString const& domain)
         return folder + "/" + domain + ".ini";
     LOG_ERROR(Type::GetShortName<RegistryUtils>() << ": unusable settings domain \"" << domain << "\"");
     return QString();
+}
+
+std::mutex ownerOnlyLock;
+QSet<QString> ownerOnlyDomains;
+
+SettingsFile::Access AccessOf(QString const& domain)
+{
+    std::lock_guard<std::mutex> guard(ownerOnlyLock);
+    return ownerOnlyDomains.contains(domain) ? SettingsFile::Access::OwnerOnly : SettingsFile::Access::Shared;
 }
 
 // The stored value when it is one of the reader's type, otherwise the default.
@@ -56,7 +68,7 @@ void Write(Scope scope, QString const& domain, QString const& key, T const& valu
     QString const stored = SettingValue::From(value);
     if (path.isEmpty())
         return;
-    SettingsFile(path).Update([&](QMap<QString, QString>& values) {
+    SettingsFile(path, AccessOf(domain)).Update([&](QMap<QString, QString>& values) {
         if (values.contains(key) && values.value(key) == stored)
             return false;
         values.insert(key, stored);
@@ -68,7 +80,8 @@ void Delete(Scope scope, QString const& domain, QString const& key)
 {
     QString const path = FilePath(scope, domain);
     if (!path.isEmpty())
-        SettingsFile(path).Update([&](QMap<QString, QString>& values) { return values.remove(key) > 0; });
+        SettingsFile(path, AccessOf(domain)).Update(
+            [&](QMap<QString, QString>& values) { return values.remove(key) > 0; });
 }
 
 } // namespace
@@ -81,6 +94,12 @@ QString RegistryUtils::GetUserFilePath(QString const& domain)
 QString RegistryUtils::GetGlobalFilePath(QString const& domain)
 {
     return FilePath(Scope::Global, domain);
+}
+
+void RegistryUtils::KeepDomainOwnerOnly(QString const& domain)
+{
+    std::lock_guard<std::mutex> guard(ownerOnlyLock);
+    ownerOnlyDomains.insert(domain);
 }
 
 QString RegistryUtils::ReadUserStringVariable(QString const& domain, QString const& key, QString const& defaultValue)

@@ -44,6 +44,11 @@ public:
     // The file of a domain in a scope; empty for a domain that is no file name.
     static QString GetUserFilePath(QString const& domain);
     static QString GetGlobalFilePath(QString const& domain);
+
+    // From now on this process writes the domain's files for their owner
+    // alone (0600), for a domain that holds secrets; an older file's wider
+    // mode goes with the next write.
+    static void KeepDomainOwnerOnly(QString const& domain);
 };
 
 } // namespace System

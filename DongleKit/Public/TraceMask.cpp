@@ -34,6 +34,7 @@ Field const kBodyFields[] = {
     {"msisdn", Kind::Personal},
     {"ipv6_ppp_username", Kind::Secret}, {"ipv6_ppp_passwd", Kind::Secret}, {"WPAPSK1", Kind::Secret},
     {"ussd_data", Kind::Personal},
+    {"CurrentPin", Kind::Secret},        {"NewPin", Kind::Secret},         {"PukCode", Kind::Secret},
 };
 
 bool IsNameCharacter(char c)

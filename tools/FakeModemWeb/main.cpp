@@ -1,6 +1,7 @@
 // The fake modem web server: the web server of the maker's modem that the
 // modem kit talks to. Run it by hand or from tests.
 #include "tools/FakeModemWeb/FakeModemWeb.h"
+#include "tools/FakeModemWeb/HilinkApi.h"
 #include "tools/FakeModemWeb/XmlClientApi.h"
 #include "tools/ToolSupport/StepLines.h"
 
@@ -9,6 +10,7 @@
 #include <cstdio>
 
 using Zorv::Tools::FakeModemWeb;
+using Zorv::Tools::HilinkApi;
 using Zorv::Tools::ModemWebServer;
 using Zorv::Tools::WebStep;
 using Zorv::Tools::XmlClientApi;
@@ -64,6 +66,19 @@ Device, Profiles, Networks, CurrentNetwork, News). Keys of "modem":
     "root": another reply root, "omitErrorCode": true, "newsFails": true
     (News answers 500 without a body),
     "errors": {"EnterPIN": 12}: that operation answers with the device error
+
+The HiLink pages under /api/ (GET reads, POSTed "request" documents
+answered "OK" or "<error><code>N</code>..."): user/state-login, user/login,
+user/logout, dialup/dial, pin/operate (PIN "1234", PUK "12345678"),
+net/network and net/register (POST sets them), net/plmn-list, and the reads
+device/information, pin/status, net/current-plmn, net/register, net/network,
+monitoring/check-notifications, monitoring/status and
+monitoring/traffic-statistics. Keys of "modem": "hilink": {"loginRequired":
+true|false, "password": the login's password (default "Bolux"), "values":
+{"SimState": 255, "Rat": null, ...}: the elements the read pages show (null
+leaves one out), "networks": [{"FullName", "ShortName", "Numeric", "Rat",
+...}]: the operator list, each member an element}; a modem that requires a
+login answers commands outside a session with error 100003.
 
 A bad scenario line is reported with its number and ends the server with exit
 code 2; a bad input line is reported and skipped.
@@ -123,7 +138,13 @@ int main(int argc, char** argv)
     std::printf("# listening %s\n", qPrintable(server.GetOrigin()));
     std::fflush(stdout);
     XmlClientApi xmlApi(&server);
+    HilinkApi hilinkApi(&server);
     FakeModemWeb fake(
-        &server, [&xmlApi](QJsonObject const& modem) { xmlApi.Apply(modem); }, scenario);
+        &server,
+        [&xmlApi, &hilinkApi](QJsonObject const& modem) {
+            xmlApi.Apply(modem);
+            hilinkApi.Apply(modem);
+        },
+        scenario);
     return application.exec();
 }

@@ -97,6 +97,12 @@ HttpConnector::~HttpConnector()
     curl_slist_free_all(headers_);
 }
 
+void HttpConnector::BypassProxy()
+{
+    // "*" matches every host, the environment's proxies included.
+    curl_easy_setopt(curl_, CURLOPT_NOPROXY, "*");
+}
+
 void HttpConnector::SetUserAgent(QString const& userAgent)
 {
     userAgent_ = userAgent;

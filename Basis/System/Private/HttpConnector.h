@@ -31,6 +31,9 @@ public:
     HttpConnector(HttpConnector const&) = delete;
     HttpConnector& operator=(HttpConnector const&) = delete;
 
+    // Not even a proxy that the environment names carries the exchange.
+    void BypassProxy();
+
     // Runs the exchange to its end; every failure is thrown as an HttpException.
     void Run(HttpDownloader& downloader);
 

@@ -380,6 +380,60 @@ TEST_F(HttpUtilsTest, HttpsServersAreCheckedAgainstTheTrustedCertificateFile)
     HttpUtils::SetTrustedCertificateFile(QString());
 }
 
+TEST_F(HttpUtilsTest, DirectExchangesPassTheEnvironmentsProxyBy)
+{
+    ScriptedHttpServer proxy([](Request const&) { return Reply::Make(200, "from the proxy"); });
+    ScriptedHttpServer device([](Request const&) { return Reply::Make(200, "from the device"); });
+    QByteArray const previousProxy = qgetenv("http_proxy");
+    QByteArray const previousNoProxy = qgetenv("no_proxy");
+    QByteArray const previousUpperNoProxy = qgetenv("NO_PROXY");
+    qputenv("http_proxy", proxy.Url("").toUtf8());
+    qunsetenv("no_proxy");
+    qunsetenv("NO_PROXY");
+
+    QString const url = device.Url("/api/state");
+    QString const throughProxy = HttpUtils::DownloadToString(url, Explicit);
+    QString const directRead = HttpUtils::DownloadToString(url, Explicit, HttpUtils::ProgressDelegate(),
+                                                           HttpUtils::ProxyUse::None);
+    QString const directCommand = HttpUtils::UploadAndDownloadToString(
+        url, "x", 1, Explicit, HttpUtils::ProgressDelegate(), HttpUtils::ProxyUse::None);
+
+    for (auto const& variable : {std::make_pair("http_proxy", previousProxy),
+                                 std::make_pair("no_proxy", previousNoProxy),
+                                 std::make_pair("NO_PROXY", previousUpperNoProxy)})
+    {
+        if (variable.second.isNull())
+            qunsetenv(variable.first);
+        else
+            qputenv(variable.first, variable.second);
+    }
+    EXPECT_EQ(throughProxy, "from the proxy");
+    EXPECT_EQ(directRead, "from the device");
+    EXPECT_EQ(directCommand, "from the device");
+    EXPECT_EQ(proxy.GetRequests().size(), 1);
+    EXPECT_EQ(device.GetRequests().size(), 2);
+}
+
+TEST_F(HttpUtilsTest, AnswerProgressCancelsAnOversizeAnswer)
+{
+    QByteArray const page(21000, 'x');
+    ScriptedHttpServer server([&page](Request const&) { return Reply::Make(200, page); });
+    long long const bound = 5000;
+    HttpUtils::ProgressDelegate const bounded = [bound](long long, long long received) { return received <= bound; };
+    for (bool post : {false, true})
+    {
+        SCOPED_TRACE(post);
+        EXPECT_THROW(post ? HttpUtils::UploadAndDownloadToString(server.Url("/big"), "x", 1, Explicit, bounded,
+                                                                 HttpUtils::ProxyUse::None)
+                          : HttpUtils::DownloadToString(server.Url("/big"), Explicit, bounded,
+                                                        HttpUtils::ProxyUse::FromEnvironment),
+                     HttpCanceledException);
+    }
+    HttpUtils::ProgressDelegate const roomy = [](long long, long long received) { return received <= 1000000; };
+    EXPECT_EQ(HttpUtils::DownloadToString(server.Url("/big"), Explicit, roomy, HttpUtils::ProxyUse::None),
+              QString::fromLatin1(page));
+}
+
 TEST(HttpUtilsHttpsUrlTest, OnlyAbsoluteHttpsAddressesCount)
 {
     EXPECT_TRUE(HttpUtils::IsHttpsUrl("https://127.0.0.1:8443/status/"));

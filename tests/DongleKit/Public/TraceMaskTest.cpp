@@ -25,6 +25,10 @@ TEST(KitTraceMaskTest, SecretAndPersonalFieldsOfEachBodyFormAreMasked)
          "<request><PIN>***</PIN><PinType>0</PinType></request>"},
         {"<request><UserName>user</UserName><Password>secret</Password></request>",
          "<request><UserName>***</UserName><Password>***</Password></request>"},
+        {"<request><OperateType>4</OperateType><CurrentPin>5678</CurrentPin><NewPin>5678</NewPin>"
+         "<PukCode>12345678</PukCode></request>",
+         "<request><OperateType>4</OperateType><CurrentPin>***</CurrentPin><NewPin>***</NewPin>"
+         "<PukCode>***</PukCode></request>"},
         {R"({"sim_imsi":"250011234567890","imei" : "35\"1","signal":"3"})",
          R"({"sim_imsi":"<15 bytes>","imei" : "<5 bytes>","signal":"3"})"},
         {"goformId=APN_PROC_EX&ipv6_ppp_username=u&ipv6_ppp_passwd=p&ipv6_wan_apn=v6",

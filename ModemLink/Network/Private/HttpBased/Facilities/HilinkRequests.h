@@ -1,0 +1,70 @@
+#pragma once
+
+#include "Basis/System/HttpTimeouts.h"
+
+#include <QString>
+#include <functional>
+
+namespace Zorv {
+namespace System {
+class PlainTextProperties;
+}
+namespace Network {
+namespace Private {
+namespace Facilities {
+
+class HttpBasedCommandController;
+
+// The requests every HiLink operation rests on: a GET whose XML answer becomes
+// properties, and a POST of a "request" document that some modems take only
+// after a login. Requests go to the owner's host address and are traced
+// through its polling log; HTTP failures never leave as exceptions.
+class HilinkRequests
+{
+public:
+    explicit HilinkRequests(HttpBasedCommandController& owner) : owner_(owner) {}
+
+    // "http://<host address>/api/<path>".
+    QString Url(QString const& path) const;
+
+    // GET; content receives the answer, traced in the polling log, and stays
+    // as it was when the request fails.
+    bool TryDownload(QString const& url, System::HttpTimeouts const& timeouts, bool reportFailures, QString& content);
+    // TryDownload, then the answer's leaf values.
+    bool TryFetchPropertiesFromUrl(QString const& url, System::HttpTimeouts const& timeouts, bool reportFailures,
+                                   QString& content, System::PlainTextProperties& properties);
+    // Merges the leaf values; true only when the whole text parsed. Pairs
+    // merged before an error stay.
+    static bool Xml2PlainTextProperties(QString const& xml, System::PlainTextProperties& properties);
+    // Streams the XML text and at every end tag calls endTag with the element
+    // last opened, the element closed and its text (trimmed; empty when the
+    // element has none of its own). False when the text is not well-formed.
+    using EndTagHandler = std::function<void(QString const& opened, QString const& closed, QString const& text)>;
+    static bool ForEachEndTag(QString const& xml, EndTagHandler const& endTag);
+
+    // The answer text; empty when the request failed.
+    QString DoHttpCmdGetContent(System::HttpTimeouts const& timeouts, QString const& url, QString const& body,
+                                QString const& name);
+    // True when the answer's "response" is "OK". With withLogin, a modem that
+    // asks for a login gets one before the command and a logout after it.
+    bool DoHttpCmd(System::HttpTimeouts const& timeouts, QString const& url, QString const& body,
+                   QString const& name, bool withLogin);
+
+    bool IsLoginNeeded(System::HttpTimeouts const& timeouts);
+    bool TryLogin(System::HttpTimeouts const& timeouts);
+    void Logout(System::HttpTimeouts const& timeouts);
+
+    // The owner's class name, which begins every log line of its requests.
+    QString GetOwnerName() const;
+
+    // One titled text, line by line, into the log.
+    void LogContent(QString const& title, QString const& content) const;
+
+private:
+    HttpBasedCommandController& owner_;
+};
+
+} // namespace Facilities
+} // namespace Private
+} // namespace Network
+} // namespace Zorv
