@@ -69,7 +69,7 @@ Zorv::GuiPlugin* CreateGuiPlugin()
     return Zorv::thisPlugin_;
 }
 
-void DisposeGuiPlugin()
+void DisposeGuiPlugin(Zorv::GuiPlugin*)
 {
     delete Zorv::thisPlugin_;
     Zorv::thisPlugin_ = nullptr;

@@ -37,5 +37,6 @@ private:
 
 // A new plug-in, recorded as the current one; an earlier one is left alone.
 MESSAGES_CORE_EXPORT Zorv::GuiPlugin* CreateGuiPlugin();
-// Deletes the recorded plug-in, if any, and clears the record.
-MESSAGES_CORE_EXPORT void DisposeGuiPlugin();
+// Deletes the recorded plug-in, if any, and clears the record, whatever the
+// host hands it.
+MESSAGES_CORE_EXPORT void DisposeGuiPlugin(Zorv::GuiPlugin* plugin);

@@ -6,6 +6,7 @@
 #include "Plugins/Messages/MessagesSkin/Localization/VltMessagesLocalizationManager.h"
 #include "Widgetry/GuiUnits/GuiActionUnit.h"
 #include "Widgetry/GuiUnits/GuiPropertyChangeUnit.h"
+#include "tests/support/PluginEntryPoints.h"
 #include "tests/support/SkinHarness.h"
 
 using Zorv::MessagesExtensionsManager;
@@ -24,7 +25,7 @@ protected:
     {
         Zorv::System::Delegate<void()> const created([this] { ++tabsCreated_; });
         Node("App.DetailedForm.Tabs.MessagesTab.Events.Created").AddChildUnit(new GuiActionUnit("Test", created));
-        plugin_ = static_cast<MessagesPlugin*>(CreateGuiPlugin());
+        plugin_ = static_cast<MessagesPlugin*>(core_.Create());
     }
 
     // The agent's order: the tree, then the plug-in.
@@ -33,10 +34,11 @@ protected:
         Zorv::GuiUnits::GuiUnitsTree::DeleteInstance();
         if (MessagesPlugin* plugin = MessagesPlugin::GetInstance())
             plugin->Deinitialize();
-        DisposeGuiPlugin();
+        core_.Dispose(nullptr);
         MessagesExtensionsManager::SetLibraryFileName("libMessagesSkin.so");
     }
 
+    PluginEntryPoints const core_{"libMessagesCore.so"};
     MessagesPlugin* plugin_ = nullptr;
     int tabsCreated_ = 0;
 };
@@ -91,11 +93,11 @@ TEST_F(MessagesPluginTest, WithoutItsSkinThePluginStaysInert)
 
 TEST_F(MessagesPluginTest, TheLastCreatedPluginIsTheRecordedOneUntilDisposed)
 {
-    MessagesPlugin* second = static_cast<MessagesPlugin*>(CreateGuiPlugin());
+    MessagesPlugin* second = static_cast<MessagesPlugin*>(core_.Create());
     EXPECT_EQ(MessagesPlugin::GetInstance(), second);
-    DisposeGuiPlugin();
+    core_.Dispose(nullptr);
     EXPECT_EQ(MessagesPlugin::GetInstance(), nullptr);
-    DisposeGuiPlugin();
+    core_.Dispose(nullptr);
     // The first one is the test's own now.
     delete plugin_;
 }

@@ -15,6 +15,7 @@
 #include "Widgetry/GUI/Form.h"
 #include "Widgetry/GuiUnits/GuiAcceleratorUnit.h"
 #include "tests/Plugins/Summary/SummaryCore/Support/ReportTestTools.h"
+#include "tests/support/PluginEntryPoints.h"
 #include "tests/support/RunUntil.h"
 #include "tests/support/SkinHarness.h"
 
@@ -58,7 +59,7 @@ protected:
         static_cast<Plugin::InterfaceContainer*>(Plugin::InterfaceProvider::GetInstance())->AddInterface(&host_);
         AgentSettings::InitializeSettings();
         SummaryExtensionsManager::SetLibraryFileName("libSummarySkin.so");
-        plugin_ = CreateGuiPlugin();
+        plugin_ = core_.Create();
         plugin_->Initialize();
         RecordActions({"OpenUrl"});
         Node("App.DetailedForm.Tabs.AboutTab.Actions")
@@ -71,7 +72,7 @@ protected:
     {
         GuiUnits::GuiUnitsTree::DeleteInstance();
         plugin_->Deinitialize();
-        DisposeGuiPlugin(plugin_);
+        core_.Dispose(plugin_);
         System::HttpUtils::SetTrustedCertificateFile(QString());
     }
 
@@ -101,6 +102,7 @@ protected:
     }
 
     QNetworkAccessManager network_;
+    Testing::PluginEntryPoints const core_{"libSummaryCore.so"};
     Scripting::ScriptingHost host_;
     GuiPlugin* plugin_ = nullptr;
 };
@@ -271,13 +273,14 @@ TEST(SummaryPluginTest, WithoutItsSkinThePluginStaysInert)
 {
     Testing::LogCapture log;
     SummaryExtensionsManager::SetLibraryFileName("libNoSuchSummarySkin.so");
-    GuiPlugin* plugin = CreateGuiPlugin();
+    Testing::PluginEntryPoints const core("libSummaryCore.so");
+    GuiPlugin* plugin = core.Create();
     plugin->Initialize();
     EXPECT_EQ(SummaryPlugin::GetInstance()->GetSummaryController(), nullptr);
     EXPECT_EQ(Support::SummaryGenerator::GetInstance(), nullptr);
     plugin->ChangeLanguage(Localization::LANGUAGE_Russian);
     plugin->Deinitialize();
-    DisposeGuiPlugin(plugin);
+    core.Dispose(plugin);
     EXPECT_EQ(SummaryPlugin::GetInstance(), nullptr);
     EXPECT_TRUE(log.ReadAll().contains("cannot be loaded")) << qPrintable(log.ReadAll());
     SummaryExtensionsManager::SetLibraryFileName("libSummarySkin.so");
