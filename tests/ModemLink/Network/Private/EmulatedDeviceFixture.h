@@ -167,17 +167,33 @@ protected:
         }
     }
 
+    QString StateName() const
+    {
+        return Network::DeviceStateHelper::DEVICE_STATE_ToString(device->GetDeviceState()).remove("DEVICE_STATE_");
+    }
+
+    // The events so far, without the state the refresh that flushes them tells.
     QStringList TakeEvents()
     {
+        int from = 0;
+        {
+            System::CriticalSectionLock guard(lock);
+            from = events.size();
+        }
+        QString const before = StateName();
         device->RefreshDeviceState();
-        QString const told = Network::DeviceStateHelper::DEVICE_STATE_ToString(device->GetDeviceState()).remove("DEVICE_STATE_");
+        QString const after = StateName();
         System::CriticalSectionLock guard(lock);
         QStringList taken = events;
         events.clear();
-        // The refresh's own; a timer's event may have come after it.
-        int const own = taken.lastIndexOf(told);
+        // A change queued on the device's worker may run just before the refresh
+        // (which then tells the new state a second time) or just after it (the
+        // told old state then precedes the new one).
+        QStringList const tail = taken.mid(from);
+        bool const toldAfter = before == after || tail.count(after) >= 2;
+        int const own = tail.lastIndexOf(toldAfter ? after : before);
         if (own >= 0)
-            taken.removeAt(own);
+            taken.removeAt(from + own);
         return taken;
     }
 

@@ -164,8 +164,12 @@ TEST_F(EmulatedDeviceFixture, DeviceAvailableTwiceRaisesOnce)
     ASSERT_TRUE(WaitForEvents({"Ready"}));
     device->ConfigureDeviceAvailable(true);
     EXPECT_FALSE(TakeEvents().contains("Ready"));
-    EXPECT_TRUE(device->TryClose());
+    // Closed through the emulator, so that the manager's refresh after the loss
+    // does not bring the device back before the second close.
+    emulator->Send(Set("DeviceAvailable", "false"));
+    ASSERT_TRUE(WaitForEvents({"Absent"}));
     EXPECT_FALSE(device->TryClose());
+    EXPECT_FALSE(TakeEvents().contains("Absent"));
 }
 
 TEST_F(EmulatedDeviceFixture, BadValuesAreRefusedAndTheOldOnesKept)
