@@ -22,15 +22,18 @@ public:
     DisplayInput() { qApp->installEventFilter(this); }
     ~DisplayInput() override { qApp->removeEventFilter(this); }
 
+    // The event's type is looked at first: every object's events pass here,
+    // those of libraries built without type information too (the web view's),
+    // on which the sanitizer refuses a member call.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched->isWidgetType() && event->type() == QEvent::KeyRelease)
+        if (event->type() == QEvent::KeyRelease && watched->isWidgetType())
         {
             int const key = static_cast<QKeyEvent*>(event)->key();
             if (key != Qt::Key_Control && key != Qt::Key_Shift && key != Qt::Key_Alt && key != Qt::Key_Meta)
                 ++keys;
         }
-        if (watched->isWidgetType() && event->type() == QEvent::MouseButtonRelease)
+        if (event->type() == QEvent::MouseButtonRelease && watched->isWidgetType())
             ++buttons;
         return false;
     }
