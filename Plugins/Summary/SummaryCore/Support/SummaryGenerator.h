@@ -12,8 +12,6 @@
 #include <functional>
 #include <memory>
 
-class QTemporaryDir;
-
 namespace Zorv {
 namespace System {
 class SynchronizeInvoke;
@@ -21,6 +19,7 @@ class SynchronizeInvoke;
 namespace Support {
 
 class DetailedReportScript;
+class ReportFolder;
 class ReportProperties;
 
 // The agent's diagnostic report generator: at most one report at a time,
@@ -110,7 +109,7 @@ private:
     unsigned int canceledUpTo_ = 0;
     int reportFileIndex_ = 0;
     System::SynchronizeInvoke* guiInvoker_;
-    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<ReportFolder> folder_;
 
     static SummaryGenerator* instance_;
     static QString interpreter_;

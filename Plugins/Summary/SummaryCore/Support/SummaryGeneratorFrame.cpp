@@ -6,6 +6,7 @@
 #include "Basis/System/RuntimePaths.h"
 #include "Basis/System/SynchronizeInvoke.h"
 #include "Plugins/Summary/SummaryCore/Support/DetailedReportScript.h"
+#include "Plugins/Summary/SummaryCore/Support/ReportFolder.h"
 #include "Plugins/Summary/SummaryCore/Support/SummaryGenerator.h"
 #include "Widgetry/GuiUnits/Executable.h"
 #include "Widgetry/GuiUnits/GuiAcceleratorUnit.h"
@@ -14,8 +15,6 @@
 #include "Widgetry/GuiUnits/GuiUnitsTreeNode.h"
 
 #include <QDesktopServices>
-#include <QDir>
-#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QUrl>
 
@@ -75,15 +74,7 @@ SummaryGenerator::SummaryGenerator()
 {
     // The report holds the subscriber's identities: its files go to a folder
     // only the user can enter, never to the shared temporary folder.
-    QString const base = System::RuntimePaths::GetUserDataDirectory();
-    QDir().mkpath(base);
-    folder_.reset(new QTemporaryDir(base + "/report-XXXXXX"));
-    if (!folder_->isValid())
-    {
-        LOG_WARN("SummaryGenerator: no private folder in " << base << ": " << folder_->errorString()
-                                                           << "; reports get no detailed part and no editor copy");
-        folder_.reset();
-    }
+    folder_ = ReportFolder::Make(System::RuntimePaths::GetUserDataDirectory());
     AddUnits();
 }
 
@@ -131,7 +122,7 @@ void SummaryGenerator::Accelerate(bool detailed, SUMMARY_KIND kind)
 
 QString SummaryGenerator::GetFolder() const
 {
-    return folder_ ? folder_->path() : QString();
+    return folder_ ? folder_->GetPath() : QString();
 }
 
 void SummaryGenerator::GenerateSummary(bool detailed, SUMMARY_KIND kind)
@@ -225,7 +216,7 @@ void SummaryGenerator::ShowSummaryInNotepad()
     if (!folder_)
         return;
     // 0600, and kept for the editor until the folder goes with the generator.
-    QTemporaryFile copy(folder_->path() + "/VLT_Summary_XXXXXX.txt");
+    QTemporaryFile copy(folder_->GetPath() + "/VLT_Summary_XXXXXX.txt");
     copy.setAutoRemove(false);
     if (!copy.open())
     {

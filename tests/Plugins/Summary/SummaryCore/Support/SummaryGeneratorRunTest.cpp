@@ -7,6 +7,7 @@
 #include "Basis/System/RuntimePaths.h"
 #include "Basis/System/Settings.h"
 #include "Basis/Network/State.h"
+#include "Plugins/Summary/SummaryCore/Support/ReportFolder.h"
 #include "Plugins/Summary/SummaryCore/Support/SummaryGenerator.h"
 #include "Plugins/Summary/SummaryFrame/Localization/SummaryResourceManager.h"
 #include "Plugins/Summary/SummaryFrame/SummaryExtensionsManager.h"
@@ -254,6 +255,14 @@ TEST_F(SummaryGeneratorRunTest, TheEditorGetsAPrivateCopyThatGoesWithTheGenerato
 
     SummaryGenerator::DeleteInstance();
     EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+TEST_F(SummaryGeneratorRunTest, ALaterStartLeavesTheRunningGeneratorsFolderAlone)
+{
+    QString const folder = Generator().GetFolder();
+    Support::ReportFolder::RemoveLeftovers(System::RuntimePaths::GetUserDataDirectory());
+    EXPECT_EQ(ModeOf(folder), 0700u);
+    EXPECT_EQ(ModeOf(folder + "/in-use"), 0600u);
 }
 
 TEST_F(SummaryGeneratorRunTest, DestructionWhileARunWaitsForTheGuiThreadEndsIt)
