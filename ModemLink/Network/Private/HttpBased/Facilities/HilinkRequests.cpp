@@ -102,6 +102,11 @@ bool HilinkRequests::ForEachEndTag(QString const& xml, EndTagHandler const& endT
     return !reader.hasError();
 }
 
+QString HilinkRequests::Element(QString const& name, QString const& text)
+{
+    return "<" + name + ">" + text.toHtmlEscaped() + "</" + name + ">";
+}
+
 QString HilinkRequests::DoHttpCmdGetContent(System::HttpTimeouts const& timeouts, QString const& url,
                                             QString const& body, QString const& name)
 {

@@ -13,7 +13,8 @@ HuaweiHilinkCommandController::HuaweiHilinkCommandController(PollingLogDelegate 
       requests_(*this),
       poll_(*this, requests_),
       commands_(requests_),
-      networkList_(requests_)
+      networkList_(requests_),
+      sms_(requests_)
 {
     SetHostAddress(DEFAULT_HOST_ADDRESS);
 }
@@ -101,17 +102,16 @@ bool HuaweiHilinkCommandController::TrySetConnectionModePreference(System::HttpT
     return commands_.TrySetConnectionModePreference(timeouts, preference);
 }
 
-// Until the SMS pages are read, no message is sent or fetched.
-bool HuaweiHilinkCommandController::TrySendSms(System::HttpTimeouts const&,
-                                               QSharedPointer<Messages::OutgoingSmsMessage>)
+bool HuaweiHilinkCommandController::TrySendSms(System::HttpTimeouts const& timeouts,
+                                               QSharedPointer<Messages::OutgoingSmsMessage> message)
 {
-    return false;
+    return sms_.TrySendSms(timeouts, message);
 }
 
-bool HuaweiHilinkCommandController::TryReadSmses(System::HttpTimeouts const&,
-                                                 QList<QSharedPointer<Messages::IncomingSimpleSmsMessage>>&)
+bool HuaweiHilinkCommandController::TryReadSmses(System::HttpTimeouts const& timeouts,
+                                                 QList<QSharedPointer<Messages::IncomingSimpleSmsMessage>>& messages)
 {
-    return false;
+    return sms_.TryReadSmses(timeouts, messages);
 }
 
 void HuaweiHilinkCommandController::TraceLastContent()

@@ -4,6 +4,7 @@
 #include "ModemLink/Network/Private/HttpBased/Facilities/HilinkNetworkList.h"
 #include "ModemLink/Network/Private/HttpBased/Facilities/HilinkPoll.h"
 #include "ModemLink/Network/Private/HttpBased/Facilities/HilinkRequests.h"
+#include "ModemLink/Network/Private/HttpBased/Facilities/HilinkSms.h"
 #include "ModemLink/Network/Private/HttpBased/Facilities/HttpBasedCommandController.h"
 
 namespace Zorv {
@@ -61,6 +62,7 @@ private:
     HilinkPoll poll_;
     HilinkCommands commands_;
     HilinkNetworkList networkList_;
+    HilinkSms sms_;
 };
 
 } // namespace Facilities
