@@ -4,6 +4,7 @@
 #include "Basis/Network/Messages/OutgoingSmsMessages.h"
 #include "Basis/System/Logger.h"
 #include "Basis/System/PlainTextProperties.h"
+#include "ModemLink/Network/Private/Facilities/FramingCharacters.h"
 #include "ModemLink/Network/Private/HttpBased/Facilities/HilinkRequests.h"
 
 #include <QThread>
@@ -50,6 +51,11 @@ System::DateTime ReadDate(QString const& text)
 
 bool HilinkSms::TrySendSms(System::HttpTimeouts const& timeouts, QSharedPointer<Messages::OutgoingSmsMessage> message)
 {
+    if (FramingCharacters::IsFound(message->GetAddress()))
+    {
+        LOG_WARN(requests_.GetOwnerName() << ": SendSms refused: the address holds a control character or quote");
+        return false;
+    }
     QString const content = message->GetContent();
     QString const date = message->GetTimeStamp().Format(true, "%Y-%m-%d %H:%M:%S");
     QString const body = "<Index>-1</Index><Phones>" + HilinkRequests::Element("Phone", message->GetAddress()) +

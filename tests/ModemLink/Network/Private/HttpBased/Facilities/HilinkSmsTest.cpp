@@ -123,6 +123,19 @@ TEST_F(HilinkSmsTest, TheSendWaitsForTheModemsVerdict)
     }
 }
 
+TEST_F(HilinkSmsTest, AnAddressWithAFramingCharacterIsRefusedUnsent)
+{
+    StartHilink("");
+    for (char const* address : {"+7916\r\n", "+7916\"", "+7916\x1a"})
+    {
+        SCOPED_TRACE(address);
+        Testing::LogCapture log;
+        EXPECT_FALSE(controller_.TrySendSms(timeouts_, Outgoing(address, "hello")));
+        EXPECT_TRUE(log.ReadAll().contains("WARN") && log.ReadAll().contains("SendSms refused"));
+    }
+    EXPECT_TRUE(Requests().isEmpty());
+}
+
 TEST_F(HilinkSmsTest, TheSendBodyCarriesTheTextEscapedWithItsLengthInUtf16Units)
 {
     // The fake takes a send only when its XML reads and the length matches the text.
@@ -149,7 +162,7 @@ TEST_F(HilinkSmsTest, TheSendBodyCarriesTheTextEscapedWithItsLengthInUtf16Units)
 
 namespace {
 
-struct PageCase
+struct SmsPageCase
 {
     char const* name;
     QString xml;
@@ -178,7 +191,7 @@ TEST(HilinkSmsListPageTest, UnreadMessagesAreGatheredWithValuesCarriedOver)
     QString const first = "<Message><Smstat>0</Smstat><Index>7</Index><Phone>+71</Phone><Content>a &amp; b</Content>"
                           "<Date>2026-01-02 03:04:05</Date><SmsType>1</SmsType></Message>";
     QString const firstListed = "7|+71|a & b|" + Seconds(2026, 1, 2, 3, 4, 5) + "|1";
-    PageCase const cases[] = {
+    SmsPageCase const cases[] = {
         {"one unread", "<response><Count>1</Count><Messages>" + first + "</Messages></response>", true, 1,
          {firstListed}},
         {"read ones left out, any 0 in the state is unread",
@@ -200,7 +213,7 @@ TEST(HilinkSmsListPageTest, UnreadMessagesAreGatheredWithValuesCarriedOver)
         {"an error document", "<error><code>125003</code><message></message></error>", true, 0, {}},
         {"an HTML page", "<html><body><p>Busy<br></body></html>", false, 0, {}},
     };
-    for (PageCase const& testCase : cases)
+    for (SmsPageCase const& testCase : cases)
     {
         SCOPED_TRACE(testCase.name);
         QList<HilinkSms::ListedMessage> unread;
