@@ -90,6 +90,12 @@ bool ToolProcess::WaitUntil(std::function<bool()> const& done, int timeoutMillis
     return true;
 }
 
+bool ToolProcess::HoldsNow(std::function<bool()> const& done)
+{
+    ReadMore(0);
+    return done();
+}
+
 bool ToolProcess::WaitForLine(QString const& line, int timeoutMilliseconds)
 {
     int found = -1;

@@ -30,6 +30,9 @@ public:
     // Waits until the lines read so far satisfy the condition.
     bool WaitUntil(std::function<bool()> const& done, int timeoutMilliseconds = 60000);
 
+    // Reads what has arrived, never waiting: for tests whose own event loop must keep running.
+    bool HoldsNow(std::function<bool()> const& done);
+
     // Waits for the end; the exit code, or -1 when it did not end in time.
     int WaitForExit(int timeoutMilliseconds = 60000);
     QString GetStandardError();

@@ -55,6 +55,12 @@ QList<Scene> MessagesScenes(Localization::LANGUAGE language)
     QVariantMap const dialogue = SampleMessage("dialogue", Network::MESSAGE_KIND_ChatUssd, Network::MESSAGE_DIRECTION_Chat,
                                                0, false, "", "*100#\n\nBalance 250.00 RUB\n1. Top up\n2. Tariff",
                                                QDateTime::currentDateTime());
+    QVariantMap const received = SampleMessage("received", Network::MESSAGE_KIND_IncomingSimpleSms,
+                                               Network::MESSAGE_DIRECTION_Incoming, 0, false, "+79161234567",
+                                               "Your balance is 250.00 RUB.\nTop up by the end of the month to keep "
+                                               "your tariff.\nThank you!",
+                                               QDateTime(QDate(2014, 3, 5), QTime(12, 30)));
+    QString const opened = "App.DetailedForm.Tabs.MessagesTab.Events.OpenMessageRaised";
     struct
     {
         char const* name;
@@ -63,8 +69,12 @@ QList<Scene> MessagesScenes(Localization::LANGUAGE language)
     } const rows[] = {
         {"MessagesTab", "App.DetailedForm.Tabs.MessagesTab",
          {{SceneStep::FireEvent, "App.Events.NetworkMessagesUpdated", {SampleMessages()}}}},
-        {"UssdDialogue", "App.UssdForm",
-         {{SceneStep::FireEvent, "App.DetailedForm.Tabs.MessagesTab.Events.OpenMessageRaised", {dialogue}}}},
+        {"UssdDialogue", "App.UssdForm", {{SceneStep::FireEvent, opened, {dialogue}}}},
+        {"NewSms", "App.NewSmsForm",
+         {{SceneStep::FireEvent, "App.DetailedForm.Tabs.MessagesTab.Controls.NewSmsButton.Events.Clicked", {}},
+          {SceneStep::EnterText, "PhoneNumberEdit", {"+79031112233"}},
+          {SceneStep::EnterText, "MessageTextEdit", {"See you at six by the station"}}}},
+        {"OpenSms", "App.OpenSmsForm", {{SceneStep::FireEvent, opened, {received}}}},
     };
     QList<Scene> scenes;
     for (auto const& row : rows)

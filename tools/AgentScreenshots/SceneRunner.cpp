@@ -3,6 +3,7 @@
 #include "AgentCore/AgentApplication.h"
 #include "AgentFrame/Localization/ResourceManager.h"
 #include "Widgetry/GuiUnits/Executable.h"
+#include "Widgetry/GuiUnits/GuiCollectionUnit.h"
 #include "Widgetry/GuiUnits/GuiPropertiesUnit.h"
 #include "Widgetry/GuiUnits/GuiUnitsTree.h"
 #include "Widgetry/GuiUnits/GuiUnitsTreeNode.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTimer>
 
 namespace Zorv {
@@ -26,6 +28,25 @@ void Pause(int milliseconds)
     QEventLoop loop;
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// The unit's widget; of a collection of windows (one new-SMS window per
+// message), the one shown.
+QWidget* SceneWidget(QString const& unitPath)
+{
+    GuiUnits::GuiUnitBase* unit = GuiUnitsTree::Root()[unitPath].GetUnit();
+    if (auto* widgetable = dynamic_cast<GuiUnits::Widgetable*>(unit))
+        return widgetable->GetWidget();
+    auto* collection = dynamic_cast<GuiUnits::GuiCollectionUnit*>(unit);
+    if (collection == nullptr)
+        return nullptr;
+    for (QString const& key : collection->GetKeys())
+    {
+        auto* window = qobject_cast<QWidget*>(collection->FindItem(key));
+        if (window != nullptr && window->isVisible())
+            return window;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -57,11 +78,13 @@ QStringList SceneRunner::RunScene(Scene const& scene)
             return {"no unit or control at " + step.path};
     }
     QCoreApplication::processEvents();
-    auto* widgetable = GuiUnitsTree::Root()[scene.unitPath].GetUnit<GuiUnits::Widgetable>();
-    if (widgetable == nullptr)
+    QWidget* widget = SceneWidget(scene.unitPath);
+    if (widget == nullptr)
         return {"no unit at " + scene.unitPath};
-    QWidget* widget = widgetable->GetWidget();
     QImage const grab = widget->grab().toImage();
+    // Windows of a collection stay out of the agent's hiding of all forms.
+    if (GuiUnitsTree::Root()[scene.unitPath].GetUnit<GuiUnits::Widgetable>() == nullptr)
+        widget->hide();
     if (!grab.save(QDir(folder_).filePath(scene.name + ".png"), "PNG"))
         return {"cannot write the picture"};
     QStringList failures = checkTexts_ ? CheckWindowTexts(widget, grab) : QStringList();
@@ -75,8 +98,8 @@ QStringList SceneRunner::RunScene(Scene const& scene)
 bool SceneRunner::RunStep(SceneStep const& step, QString const& unitPath)
 {
     auto control = [&step, &unitPath]() -> QWidget* {
-        auto* widgetable = GuiUnitsTree::Root()[unitPath].GetUnit<GuiUnits::Widgetable>();
-        return widgetable == nullptr ? nullptr : widgetable->GetWidget()->findChild<QWidget*>(step.path);
+        QWidget* widget = SceneWidget(unitPath);
+        return widget == nullptr ? nullptr : widget->findChild<QWidget*>(step.path);
     };
     switch (step.kind)
     {
@@ -95,6 +118,8 @@ bool SceneRunner::RunStep(SceneStep const& step, QString const& unitPath)
     case SceneStep::EnterText:
         if (auto* edit = qobject_cast<QLineEdit*>(control()))
             return edit->setText(step.arguments.value(0).toString()), true;
+        if (auto* edit = qobject_cast<QPlainTextEdit*>(control()))
+            return edit->setPlainText(step.arguments.value(0).toString()), true;
         return false;
     case SceneStep::Click:
         if (QWidget* button = control())

@@ -18,7 +18,7 @@ struct SceneStep
         FireEvent,      // path: the event's node; arguments: the event's arguments
         RunUnit,        // path: the unit; arguments: its arguments
         Wait,           // arguments: milliseconds
-        EnterText,      // path: a line edit of the scene's widget by name; arguments: the text
+        EnterText,      // path: a line or text edit of the scene's widget by name; arguments: the text
         Click,          // path: a button of the scene's widget by name
         ShowWidget      // path: a unit with a widget, made and shown if need be
     };

@@ -38,6 +38,7 @@ char const* const Usage =
     "  UpdateChecking, UpdateAvailable, UpdateDownloading, FirmwareUpdateAvailable, FirmwareDownloading,\n"
     "  FirmwareInstalling, FirmwareUpdateSucceeded   the update form in its views\n"
     "  Messages_MessagesTab, Messages_UssdDialogue   the messages tab filled and the USSD form\n"
+    "  Messages_NewSms, Messages_OpenSms   the new-SMS window typed in and an incoming SMS opened\n"
     "Without a display it draws offscreen; without VELANTA_ROOT it runs in a fresh /tmp/vr.* root.\n"
     "--grab-display also saves the whole screen into FILE at the end.\n"
     "--check also checks each grab: every text fits its widget at its font, no widget sticks out\n"

@@ -24,6 +24,9 @@ namespace {
 
 QVariant ParseJson(QString const& text, QString* error)
 {
+    // An absent message; a JSON document is an object or an array only.
+    if (text == QLatin1String("null"))
+        return QVariant();
     QJsonParseError parseError{};
     QJsonDocument const document = QJsonDocument::fromJson(text.toUtf8(), &parseError);
     if (parseError.error != QJsonParseError::NoError)

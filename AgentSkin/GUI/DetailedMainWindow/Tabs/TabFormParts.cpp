@@ -89,6 +89,8 @@ LeaderRow MakeLeaderRow(QWidget* parent, QString const& placeholderName, QRect c
 Button* MakeTextButton(QWidget* parent, QString const& name, QRect const& geometry)
 {
     auto* button = Make<Button>(parent, name, geometry);
+    // The designed width: a longer text widens the button, a shorter one never narrows it.
+    button->setMinimumWidth(geometry.width());
     button->setStyleSheet(QLatin1String(TextButtonStyle));
     SetPlainFrame(button);
     return button;

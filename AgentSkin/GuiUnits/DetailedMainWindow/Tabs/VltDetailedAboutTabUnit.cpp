@@ -204,6 +204,7 @@ void VltDetailedAboutTabUnit::updateLocalization()
     Ui_VltDetailedAboutTabClass& ui = tab->ui;
     SetGrayButtonText(ui.UpdateButton, skinTexts->DetailedForm_UpdateButtonText.GetData()->value);
     SetGrayButtonText(ui.SummaryButton, skinTexts->DetailedForm_SummaryButtonText.GetData()->value);
+    FitGrayButtonRow({ui.SummaryButton, ui.UpdateButton});
     ui.TitleLabel->setText(skinTexts->AboutTab_TitleText.GetData()->value);
     ui.PexaAccessVersionLabel->setText(texts->InformationalWindow_AboutTab_PexaAccessVersionText.GetData()->value.arg(
         QStringLiteral("Velanta Internet")));

@@ -44,7 +44,7 @@ void Ui_NewSmsFormClass::setupUi(QWidget* form)
     DeliveryReportStatusCheckBox->setStyleSheet(QLatin1String(CheckBoxStyle));
     PhoneNumberLabel = FieldLabel(form, "PhoneNumberLabel", QRect(26, 71, 408, 24));
     MessageTextLabel = FieldLabel(form, "MessageTextLabel", QRect(26, 150, 408, 24));
-    TitleLabelBg = Title(form, true, 339);
+    TitleLabelBg = Title(form, true, 329);
     TitleLabel = Title(form, false, 329);
     retranslateUi(form);
     QMetaObject::connectSlotsByName(form);

@@ -5,6 +5,7 @@
 #include "Widgetry/GUI/Button.h"
 #include "Widgetry/GuiUnits/GuiLocalizationUnit.h"
 #include "tests/AgentSkin/GuiUnits/DetailedMainWindow/Tabs/DetailedTabsFixture.h"
+#include "tests/support/ButtonTextPadding.h"
 
 #include <QTest>
 
@@ -164,6 +165,10 @@ TEST_F(AboutTabUnitTest, TheTabNameIconsAndLanguageSwitch)
     EXPECT_EQ(ui.DeviceIdLabel->text(), "MAC-адрес:");
     EXPECT_EQ(ui.PexaAccessVersionLabel->text(), "Версия Velanta Internet:");
     EXPECT_EQ(ui.UpdateButton->text(), "Обновить программу");
+    // The longer text widens its button, never into its neighbour.
+    EXPECT_GE(Zorv::Testing::ButtonTextPadding(ui.UpdateButton), 14) << ui.UpdateButton->width();
+    EXPECT_GE(Zorv::Testing::ButtonTextPadding(ui.SummaryButton), 14) << ui.SummaryButton->width();
+    EXPECT_EQ(ui.UpdateButton->x(), ui.SummaryButton->geometry().right() + 13);
     EXPECT_EQ(ui.TitleLabel->text(), "Информация");
 }
 

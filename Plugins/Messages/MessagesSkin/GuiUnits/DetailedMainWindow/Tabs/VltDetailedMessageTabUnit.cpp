@@ -196,6 +196,7 @@ void VltDetailedMessageTabUnit::updateLocalization()
     ui.TitleLabel->setText(Dressing::Text(&L::DetailedMessageTab_TitleText));
     SetGrayButtonText(ui.NewSmsButton, Dressing::Text(&L::DetailedMessageTab_NewSmsButtonText));
     SetGrayButtonText(ui.NewUssdButton, Dressing::Text(&L::DetailedMessageTab_NewUssdButtonText));
+    FitGrayButtonRow({ui.NewSmsButton, ui.UssdComboBox});
     ui.MessagesTable->horizontalHeader()->reset();
     FitFixedColumns(ui.MessagesTable);
     UssdCommands_Changed();

@@ -29,6 +29,8 @@ namespace {
 int const ColumnCount = 4;
 Qt::Alignment const CentredCell = Qt::AlignHCenter | Qt::AlignVCenter;
 Qt::Alignment const LeftCell = Qt::AlignLeft | Qt::AlignVCenter;
+// Times and the longer dates end at one edge.
+Qt::Alignment const RightCell = Qt::AlignRight | Qt::AlignVCenter;
 
 LocalizationProperty VltMessagesLocalizationManager::* const ColumnTitles[ColumnCount] = {
     &VltMessagesLocalizationManager::DetailedMessageTab_MessageDirectionText,
@@ -311,11 +313,12 @@ QVariant VltDetailedMessageTableModel::alignment(int column)
     switch (column)
     {
     case 0:
-    case 3:
         return static_cast<int>(CentredCell);
     case 1:
     case 2:
         return static_cast<int>(LeftCell);
+    case 3:
+        return static_cast<int>(RightCell);
     default:
         ReportUnexpected(column);
         return QVariant();

@@ -7,7 +7,6 @@
 #include "tools/ToolSupport/WindowTextCheck.h"
 
 #include <QCoreApplication>
-#include <algorithm>
 #include <QDir>
 #include <QEvent>
 #include <QWidget>
@@ -50,17 +49,12 @@ protected:
     static void DeleteClosedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
     // Keeps a picture of the window in the working folder and checks that
-    // its texts fit and read. The white title one pixel under the grey one is
-    // its shadow, no text of its own.
+    // its texts fit and read; the white title under the grey one is its shadow.
     static void ExpectReadablePicture(QWidget* window, QString const& name)
     {
         QImage const grab = window->grab().toImage();
         EXPECT_TRUE(grab.save(QDir::current().filePath(name + ".png")));
-        QStringList faults = Tools::CheckWindowTexts(window, grab);
-        faults.erase(std::remove_if(faults.begin(), faults.end(),
-                                    [](QString const& fault) { return fault.startsWith("TitleLabelBg: text "); }),
-                     faults.end());
-        EXPECT_EQ(faults, QStringList()) << name.toStdString();
+        EXPECT_EQ(Tools::CheckWindowTexts(window, grab), QStringList()) << name.toStdString();
     }
 };
 

@@ -6,6 +6,7 @@
 #include "Widgetry/GuiUnits/GuiActionUnit.h"
 #include "Widgetry/GuiUnits/GuiLocalizationUnit.h"
 #include "tests/Plugins/Messages/MessagesSkin/GuiUnits/DetailedMainWindow/Tabs/MessagesTableFixture.h"
+#include "tests/support/ButtonTextPadding.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -14,6 +15,7 @@
 #include <QMenu>
 #include <QTableView>
 #include <QTest>
+#include <cstdlib>
 
 using Zorv::GUI::DetailedMainWindow::Tabs::VltDetailedMessageTab;
 using Zorv::GuiUnits::Executable;
@@ -229,6 +231,35 @@ TEST_F(MessagesTabTest, TheTabSpeaksEnglishThenRussian)
     ExpectReadablePicture(Widget(), "MessagesTabRussian");
 }
 
+// Drawn: a time of today and an older date end at one right edge.
+TEST_F(MessagesTabTest, TimesAndDatesEndAtOneEdge)
+{
+    Add({"today", QDateTime::currentSecsSinceEpoch()});
+    Add({"older", 1000000000});
+    Widget()->resize(1000, 481);
+    QTableView* table = Gui().MessagesTable;
+    QImage const picture = table->viewport()->grab().toImage();
+    auto textEnd = [&](int row) {
+        QRect const cell = table->visualRect(Model()->index(row, 3));
+        for (int x = cell.right(); x >= cell.left(); --x)
+        {
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+            {
+                if (qGray(picture.pixel(x, y)) < 128)
+                    return x;
+            }
+        }
+        return -1;
+    };
+    ASSERT_TRUE(Model()->index(1, 3).data().toString().endsWith(".2001"));
+    int const time = textEnd(0);
+    int const date = textEnd(1);
+    ASSERT_GE(time, 0);
+    ASSERT_GE(date, 0);
+    // A glyph's own side bearing differs by a pixel.
+    EXPECT_LE(std::abs(time - date), 1) << time << " " << date;
+}
+
 TEST_F(MessagesTabTest, TheContextMenuOpensOneRowAndRemovesEverySelectedOne)
 {
     for (QString const& id : {"a", "b", "c", "d"})
@@ -268,6 +299,20 @@ TEST_F(MessagesTabTest, TheContextMenuOpensOneRowAndRemovesEverySelectedOne)
     QTest::mousePress(Gui().MessagesTable->viewport(), Qt::LeftButton, {}, RowPoint(3));
     QTest::mouseDClick(Gui().MessagesTable->viewport(), Qt::LeftButton, {}, RowPoint(3));
     EXPECT_EQ(events_, QStringList({"MessagesTab.OpenMessageRaised(a)"}));
+}
+
+// The longer Russian text widens the button, and the USSD list moves along.
+TEST_F(RussianMessagesTabTest, TheNewSmsButtonKeepsItsPaddingAndTheListItsGap)
+{
+    Widget()->resize(1000, 481);
+    QWidget* button = Gui().NewSmsButton;
+    EXPECT_GE(ButtonTextPadding(button), 14) << button->width();
+    EXPECT_EQ(Gui().UssdComboBox->x(), button->geometry().right() + 13);
+
+    SwitchLanguages(LANGUAGE_English);
+    EXPECT_GE(ButtonTextPadding(button), 14);
+    EXPECT_EQ(button->width(), 127);
+    EXPECT_EQ(Gui().UssdComboBox->x(), 167);
 }
 
 TEST_F(RussianMessagesTabTest, TheUnreadCountGoesUpAndBackToNothing)
