@@ -13,6 +13,10 @@ extern "C" {
 ZtResult ZTJ_SdkAttach(void);
 // Power mode 1 makes the device count as online; nothing reaches the modem.
 ZtResult ZTJ_SetPower(unsigned long powerMode);
+// The modem's firmware-update states; the kit exports none of them.
+ZtResult ZTJ_GetCheckVersionState(unsigned long* pState);
+ZtResult ZTJ_GetCurrentUpgradeState(unsigned long* pState);
+ZtResult ZTJ_GetUpdateResult(unsigned long* pResult);
 #define ZTJ_DECLARE(name, parameters, arguments) ZtResult ZTJ_##name parameters;
 ZT_DISPATCHED_ENTRY_POINTS(ZTJ_DECLARE)
 #undef ZTJ_DECLARE
@@ -36,6 +40,23 @@ unsigned long RadioInterfaceOf(std::string const& text);
 int SignalKindOf(std::string const& text);
 // Ends the network-operation thread and releases a waiting scan or registration.
 void StopNetworkOperations();
+
+// The session: the poll's state, the close hook, the state and rates the polling thread thins by.
+// A poll's state counts only when no start, stop or close came after the mark taken before it was asked.
+uint64_t SessionChangeMark();
+void OnPollSessionState(int state, uint64_t askedAt);
+void OnCloseDeviceSession();
+int SessionStateWithRates(uint64_t& sentRate, uint64_t& receivedRate);
+// Twice per 10 ticks of the polling thread and after every successful poll.
+void DataTransferStep();
+void StopStatistics();
+
+// The USSD service's end; the firmware-update step after every poll, with its
+// callback (none that the caller binds sets it).
+void StopUssdService();
+using FirmwareStateCallback = void (*)(unsigned long state);
+void SetFirmwareStateCallback(FirmwareStateCallback callback);
+void FirmwareUpdateStep();
 
 void FillVariantTable(VariantTable& table);
 

@@ -1,4 +1,5 @@
 // The form variant's attach, device life cycle, polling thread and poll step.
+#include "DongleKit/ConnectManager/Linux/SleepWatcher.h"
 #include "DongleKit/HttpAdapter/HttpPost.h"
 #include "DongleKit/HttpAdapter/api_json/FormRequests.h"
 #include "DongleKit/Public/ConfigFile.h"
@@ -28,20 +29,34 @@ constexpr size_t kDeviceNameBytes = 255;
 constexpr std::chrono::seconds kDetachPause(2);
 // StartDevice asks the SIM this many times while it is busy.
 constexpr int kSimBusyAttempts = 20;
-// The polling thread's tick; a poll every 10 ticks.
+// The polling thread's tick; a poll every 10 ticks, the data-transfer step on ticks 4 and 9.
 constexpr std::chrono::milliseconds kPollingTick(200);
 constexpr uint64_t kTicksPerPoll = 10;
+constexpr uint64_t kTicksPerTransferStep = 5;
+// While a session carries traffic the poll is thinned: rates above these
+// (bytes per second) poll on every 30th, 15th, 5th occasion, lower ones on every 2nd.
+struct Thinning
+{
+    uint64_t rateAbove;
+    uint64_t everyNth;
+};
+constexpr Thinning kThinning[] = {{7500000, 30}, {3750000, 15}, {249999, 5}};
+constexpr uint64_t kLowRatePollEvery = 2;
+constexpr int kSessionConnected = 2;
 
 std::mutex deviceNameLock;
 std::string g_Ztj_CurrentDevName;
 
 KitThread g_Ztj_threadPolling;
 std::atomic<uint64_t> pollingTicks{0};
+std::atomic<uint64_t> thinningCount{0};
 
 void StopKitThreads()
 {
     g_Ztj_threadPolling.Stop();
     Ztj::StopNetworkOperations();
+    Ztj::StopStatistics();
+    Ztj::StopUssdService();
 }
 
 void CopyText(std::string const& text, unsigned char size, char* buffer)
@@ -58,10 +73,32 @@ void GetPollingInfo()
     }
     ZTLOG_OUTPUTINFO("#####_ZTJ_GetPollingInfo post polling start");
     ApiForm::PollingInfo poll;
+    uint64_t const askedAt = Ztj::SessionChangeMark();
     if (ApiForm::GetPolling(poll)) {
         Ztj::OnPollNetwork(poll);
+        Ztj::OnPollSessionState(poll.ppp_status, askedAt);
+        Ztj::DataTransferStep();
     }
+    Ztj::FirmwareUpdateStep();
     ZTLOG_OUTPUTINFO("#####_ZTJ_GetPollingInfo post polling end");
+}
+
+// Whether this poll occasion is taken while a session carries traffic.
+bool IsPollDue()
+{
+    uint64_t sentRate = 0;
+    uint64_t receivedRate = 0;
+    if (Ztj::SessionStateWithRates(sentRate, receivedRate) != kSessionConnected) {
+        return true;
+    }
+    uint64_t const occasion = thinningCount++;
+    uint64_t const rate = std::max(sentRate, receivedRate);
+    for (Thinning const& step : kThinning) {
+        if (rate > step.rateAbove) {
+            return occasion % step.everyNth == 0;
+        }
+    }
+    return occasion % kLowRatePollEvery == 0;
 }
 
 void PollingThread(KitThread& thread)
@@ -69,14 +106,24 @@ void PollingThread(KitThread& thread)
     while (!thread.IsStopRequested()) {
         uint64_t const tick = pollingTicks++;
         if (tick % kTicksPerPoll != 0) {
+            if ((tick + 1) % kTicksPerTransferStep == 0) {
+                Ztj::DataTransferStep();
+            }
             thread.Sleep(kPollingTick);
             continue;
         }
         if (thread.IsStopRequested()) {
             break;
         }
-        GetPollingInfo();
+        if (IsPollDue()) {
+            GetPollingInfo();
+        }
     }
+}
+
+void StopSessionBeforeSleep()
+{
+    ZTJ_StopDataSession();
 }
 
 } // namespace
@@ -170,6 +217,7 @@ ZtResult ZTJ_OpenDevice(char const* pDevName)
         g_Ztj_CurrentDevName = pDevName;
     }
     ZTS_SetDeviceOpened(1);
+    registerSystemPowerNotif(&StopSessionBeforeSleep);
     return Return(UNI_ERROR_SUCCESS, __func__);
 }
 
@@ -182,9 +230,12 @@ ZtResult ZTJ_CloseDevice(void)
     }
     Ztj::ResetNetworkCache();
     ZTLOG_OUTPUTINFO("### _ZTJ_WDS_OnCloseDevice Network_Reset");
+    Ztj::OnCloseDeviceSession();
+    ZTLOG_OUTPUTINFO("### _ZTJ_WDS_OnCloseDevice WDS_OnCloseDevice");
     g_Ztj_threadPolling.Stop();
     ZTLOG_OUTPUTINFO("### _ZTJ_WDS_OnCloseDevice Uninit ok");
     ZTS_SetDeviceOpened(0);
+    unRegisterSystemPowerNotif();
     {
         std::lock_guard<std::mutex> guard(deviceNameLock);
         g_Ztj_CurrentDevName.clear();

@@ -19,6 +19,13 @@ void FillVariantTable(VariantTable& table)
     // SIM, PIN and network lock.
     ZTJ_SLOT(GetPINStatus) ZTJ_SLOT(VerifyPIN) ZTJ_SLOT(UnblockPIN) ZTJ_SLOT(ChangePIN) ZTJ_SLOT(SetPINProtection)
     ZTJ_SLOT(GetLockStatus) ZTJ_SLOT(SetLockCode) ZTJ_SLOT(GetLockLefttimes)
+    // Data session.
+    ZTJ_SLOT(InitDataService) ZTJ_SLOT(UninitDataService) ZTJ_SLOT(StartDataSession) ZTJ_SLOT(StopDataSession)
+    ZTJ_SLOT(GetIPAddress) ZTJ_SLOT(GetAutoconnectState) ZTJ_SLOT(SetAutoconnectState) ZTJ_SLOT(SetDefaultProfile)
+    ZTJ_SLOT(GetByteTotals) ZTJ_SLOT(SetSessionStateCallback) ZTJ_SLOT(SetSessionStateCallbackIpv6)
+    // USSD.
+    ZTJ_SLOT(InitUssdService) ZTJ_SLOT(UninitUssdService) ZTJ_SLOT(USSDSendResponse) ZTJ_SLOT(USSDCancel)
+    ZTJ_SLOT(SetUSSDEventCallback)
 #undef ZTJ_SLOT
 }
 

@@ -50,7 +50,7 @@ TEST_F(FormDeviceTest, AttachOpenCloseAndDetachFollowTheirRules)
         if (line.contains("_ZTJ_WDS_OnCloseDevice"))
             closing << line.section("### _ZTJ_WDS_OnCloseDevice ", 1);
     }
-    EXPECT_EQ(closing, QStringList({"enter", "Network_Reset", "Uninit ok", "end", "enter"}));
+    EXPECT_EQ(closing, QStringList({"enter", "Network_Reset", "WDS_OnCloseDevice", "Uninit ok", "end", "enter"}));
     EXPECT_EQ(ZTJ_SdkDetach(), 0u);
     EXPECT_EQ(ZTJ_SdkDetach(), 3u);
 }
