@@ -17,6 +17,11 @@ ZtResult ZTJ_SetPower(unsigned long powerMode);
 ZtResult ZTJ_GetCheckVersionState(unsigned long* pState);
 ZtResult ZTJ_GetCurrentUpgradeState(unsigned long* pState);
 ZtResult ZTJ_GetUpdateResult(unsigned long* pResult);
+// The message settings (whichever variant is attached) and the stores' counts.
+ZtResult ZTJ_GetSMSConfig(ZtSmsSettings* settings);
+ZtResult ZTJ_SetSMSConfig(ZtSmsSettings* settings);
+ZtResult ZTJ_GetSMSCount(unsigned long* pDeviceUsed, unsigned long* pDeviceTotal, unsigned long* pSimUsed,
+                         unsigned long* pSimTotal);
 #define ZTJ_DECLARE(name, parameters, arguments) ZtResult ZTJ_##name parameters;
 ZT_DISPATCHED_ENTRY_POINTS(ZTJ_DECLARE)
 #undef ZTJ_DECLARE
@@ -50,6 +55,10 @@ int SessionStateWithRates(uint64_t& sentRate, uint64_t& receivedRate);
 // Twice per 10 ticks of the polling thread and after every successful poll.
 void DataTransferStep();
 void StopStatistics();
+
+// The poll's new-message and new-report flags.
+void OnNewMessageFlag();
+void OnNewReportFlag();
 
 // The USSD service's end; the firmware-update step after every poll, with its
 // callback (none that the caller binds sets it).

@@ -75,6 +75,12 @@ void GetPollingInfo()
     ApiForm::PollingInfo poll;
     uint64_t const askedAt = Ztj::SessionChangeMark();
     if (ApiForm::GetPolling(poll)) {
+        if (poll.sms_received_flag != 0) {
+            Ztj::OnNewMessageFlag();
+        }
+        if (poll.sts_received_flag != 0) {
+            Ztj::OnNewReportFlag();
+        }
         Ztj::OnPollNetwork(poll);
         Ztj::OnPollSessionState(poll.ppp_status, askedAt);
         Ztj::DataTransferStep();

@@ -6,6 +6,8 @@ namespace Ztj {
 void FillVariantTable(VariantTable& table)
 {
     table.SdkAttach = &ZTJ_SdkAttach;
+    table.GetSMSConfig = &ZTJ_GetSMSConfig;
+    table.SetSMSConfig = &ZTJ_SetSMSConfig;
 #define ZTJ_SLOT(name) table.name = &ZTJ_##name;
     // Attach, device and identity.
     ZTJ_SLOT(SdkDetach) ZTJ_SLOT(GetSDKVersion) ZTJ_SLOT(OpenDevice) ZTJ_SLOT(CloseDevice) ZTJ_SLOT(StartDevice)
@@ -26,6 +28,10 @@ void FillVariantTable(VariantTable& table)
     // USSD.
     ZTJ_SLOT(InitUssdService) ZTJ_SLOT(UninitUssdService) ZTJ_SLOT(USSDSendResponse) ZTJ_SLOT(USSDCancel)
     ZTJ_SLOT(SetUSSDEventCallback)
+    // Messages.
+    ZTJ_SLOT(InitSmsService) ZTJ_SLOT(UninitSmsService) ZTJ_SLOT(DeleteSMS) ZTJ_SLOT(GetSMSIndexList)
+    ZTJ_SLOT(GetSMS_Http) ZTJ_SLOT(ModifySMSStatus) ZTJ_SLOT(SendSMS_Http) ZTJ_SLOT(SetNewSMSCallback)
+    ZTJ_SLOT(SetNewClass0SmsHttpCallback) ZTJ_SLOT(GetSmsStorebility)
 #undef ZTJ_SLOT
 }
 

@@ -43,16 +43,7 @@ protected:
     // Waits until the callbacks have received this many events in all; the events.
     static std::vector<std::pair<int, unsigned long>> WaitForSessionEvents(size_t count)
     {
-        QDeadlineTimer const deadline(kEventWaitMilliseconds);
-        for (;;)
-        {
-            {
-                std::lock_guard<std::mutex> guard(sessionEventsLock);
-                if (sessionEvents.size() >= count || deadline.hasExpired())
-                    return sessionEvents;
-            }
-            QThread::msleep(kLogCheckMilliseconds);
-        }
+        return WaitForItems(sessionEventsLock, sessionEvents, count);
     }
 
     static std::pair<int, unsigned long> Event(int callback, unsigned long state) { return {callback, state * 10}; }

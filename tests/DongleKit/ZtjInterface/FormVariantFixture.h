@@ -15,6 +15,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 namespace Zorv {
 namespace Testing {
@@ -132,6 +134,22 @@ protected:
             QThread::msleep(kLogCheckMilliseconds);
         }
         return true;
+    }
+
+    // Waits until the kit's callbacks have put this many items in all; the items.
+    template <typename Item>
+    static std::vector<Item> WaitForItems(std::mutex& lock, std::vector<Item> const& items, size_t count)
+    {
+        QDeadlineTimer const deadline(kEventWaitMilliseconds);
+        for (;;)
+        {
+            {
+                std::lock_guard<std::mutex> guard(lock);
+                if (items.size() >= count || deadline.hasExpired())
+                    return items;
+            }
+            QThread::msleep(kLogCheckMilliseconds);
+        }
     }
 
     void TearDown() override

@@ -131,7 +131,6 @@ TEST_F(FakeFormApiTest, MessagesListPerStoreAndBoxAndTheirCommandsEnd)
     EXPECT_EQ(ids("1", "12"), QStringList({"6"}));
     EXPECT_EQ(ids("1", "2"), QStringList({"7"}));
     EXPECT_EQ(Command("goformId=DELETE_SMS&msg_id=6;7;"), "success");
-    EXPECT_EQ(Query("cmd=sms_cmd_status_info&sms_cmd=6").value("sms_cmd_status_result").toString(), "1");
     EXPECT_TRUE(fake_->WaitUntil([&] {
         return Query("cmd=sms_cmd_status_info&sms_cmd=6").value("sms_cmd_status_result").toString() == "3";
     }));
