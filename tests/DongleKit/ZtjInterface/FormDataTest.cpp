@@ -46,6 +46,15 @@ protected:
         return WaitForItems(sessionEventsLock, sessionEvents, count);
     }
 
+    // A session started; its first state reported by a poll.
+    void Connect()
+    {
+        ASSERT_EQ(ZTJ_StartDataSession(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                       nullptr, nullptr, nullptr, nullptr),
+                  0u);
+        WaitForSessionEvents(3);
+    }
+
     static std::pair<int, unsigned long> Event(int callback, unsigned long state) { return {callback, state * 10}; }
 
     void TearDown() override
@@ -140,10 +149,7 @@ TEST_F(FormDataTest, ModemCountersNeverGoBackwards)
     ASSERT_NO_FATAL_FAILURE(StartData());
     unsigned long sent = 0, received = 0;
     EXPECT_EQ(ZTJ_GetByteTotals(&sent, &received), 11u);
-    ASSERT_EQ(ZTJ_StartDataSession(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                   nullptr, nullptr, nullptr, nullptr),
-              0u);
-    WaitForSessionEvents(3);
+    ASSERT_NO_FATAL_FAILURE(Connect());
     WaitForPolls();
     ASSERT_EQ(ZTJ_GetByteTotals(&sent, &received), 0u);
     EXPECT_EQ(sent, 5000u);
@@ -159,6 +165,37 @@ TEST_F(FormDataTest, ModemCountersNeverGoBackwards)
     WaitForPolls();
     ASSERT_EQ(ZTJ_GetByteTotals(&sent, &received), 0u);
     EXPECT_EQ(sent, 7000u);
+}
+
+// Occasions of the polling thread: each runs the data-transfer step twice (the
+// modem's counters asked) and a poll when one is due (the counters asked again after it).
+TEST_F(FormDataTest, TrafficOnAnIpv4SessionThinsThePolls)
+{
+    AddConfiguration("GetStatisticType=1\n");
+    if (!EnterModemHost({R"({"values": {"realtime_rx_thrpt": "300000"}})"}))
+        return;
+    ASSERT_NO_FATAL_FAILURE(StartData());
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    auto occasionsPerPoll = [this] {
+        QString const counters = "request POST /goform/goform_get_cmd_process cmd=total_tx_bytes";
+        WaitForPolls(1);
+        int const polls = PollRequests();
+        int const asks = modem_->GetLines(counters).size();
+        WaitForPolls(4);
+        int const newPolls = PollRequests() - polls;
+        int const occasions = (modem_->GetLines(counters).size() - asks - newPolls) / 2;
+        return static_cast<double>(occasions) / newPolls;
+    };
+    // 300,000 bytes a second on an IPv4 session: a poll on every 5th occasion.
+    double const thinned = occasionsPerPoll();
+    EXPECT_GE(thinned, 4.0);
+    EXPECT_LE(thinned, 6.0);
+    // The same traffic on a dual-stack session: every occasion.
+    ChangeModem(R"({"sessionNow": "ipv4_ipv6_connected"})");
+    WaitForSessionEvents(5);
+    double const everyOccasion = occasionsPerPoll();
+    EXPECT_GE(everyOccasion, 0.75);
+    EXPECT_LE(everyOccasion, 1.5);
 }
 
 TEST(FormRateRingTest, TheFirstDeltaIsTheFirstRateAndLaterOnesAverageOverFour)
@@ -189,10 +226,7 @@ TEST_F(FormDataTest, HostCountersGiveTotalsAndRatesSinceTheConnection)
     if (!EnterModemHost())
         return;
     ASSERT_NO_FATAL_FAILURE(StartData());
-    ASSERT_EQ(ZTJ_StartDataSession(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                   nullptr, nullptr, nullptr, nullptr),
-              0u);
-    WaitForSessionEvents(3);
+    ASSERT_NO_FATAL_FAILURE(Connect());
     // The interface's counters as the prepared device tree shows them.
     QFile counter(qEnvironmentVariable("UMOCKDEV_DIR") +
                   "/sys/devices/pci0000:00/0000:00:14.0/usb1/1-1/1-1:1.0/net/usb1/statistics/rx_bytes");
