@@ -409,7 +409,7 @@ void FormApi::ApplyMessages(QJsonArray const& list, bool reports)
     {
         QJsonObject const object = value.toObject();
         Message message;
-        message.id = object.value("id").toInt(nextMessageId_++);
+        message.id = object.contains("id") ? object.value("id").toInt() : nextMessageId_++;
         message.store = object.value("store").toString("Device") == "SIM" ? 0 : 1;
         message.tag = object.value("tag").toInt(1);
         message.content = object.contains("text") ? Ucs2Hex(object.value("text").toString())

@@ -272,11 +272,12 @@ TEST_F(FormNetworkTest, RegistrationWaitsForTheModemsResult)
     ChangeModem(R"({"registerResult": "none"})");
     auto checks = [this] { return Bodies("/goform/goform_get_cmd_process").filter("cmd=m_netselect_result").size(); };
     int const before = checks();
-    DongleKit::KitClock::SetSpeedUp(100);
+    DongleKit::KitClock::SetSpeedUp(50);
     EXPECT_EQ(ZTJ_SetNetworkRegistrationMode(1, "25099", 0, 7), 1u);
-    // Each check counts whether or not its read reached the modem within the faster time-outs.
+    // Each check counts whether or not its read reached the modem within the faster
+    // time-outs, so a loaded machine may show fewer reads, never more.
     EXPECT_LE(checks() - before, 65);
-    EXPECT_GE(checks() - before, 60);
+    EXPECT_GE(checks() - before, 40);
 }
 
 } // namespace

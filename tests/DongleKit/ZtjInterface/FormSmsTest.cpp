@@ -219,6 +219,30 @@ TEST_F(FormSmsTest, SendSettingsAndCounts)
                            "&status_save=0&save_location=sim_card");
 }
 
+// With report indexes the send hands back the sent message's reference and
+// clears it from the modem; a read message carries its report reference.
+TEST_F(FormSmsTest, ReportIndexesComeBackWithTheSendAndTheRead)
+{
+    AddConfiguration("SmsIsReportIndex=1\n");
+    if (!EnterModemHost({R"({"messages": [{"id": 71, "reportReference": 42}]})"}))
+        return;
+    ASSERT_NO_FATAL_FAILURE(StartSms());
+    wchar_t const* recipients[] = {L"+79001112233"};
+    unsigned long reference = 0;
+    EXPECT_EQ(ZTJ_SendSMS_Http(nullptr, L"Hello", recipients, 1, &reference), 0u);
+    // The fake numbers its messages from 100 and takes the id's low byte as the submit reference.
+    EXPECT_EQ(reference, 100u);
+    EXPECT_EQ(List(1), std::vector<unsigned long>({71}));
+    auto record = std::make_unique<sms_info>();
+    unsigned long status = 0, one = 0;
+    ASSERT_EQ(ZTJ_GetSMS_Http(1, 71, &status, &one, record.get()), 0u);
+    EXPECT_EQ(record->reference, 42u);
+    QStringList const commands = Commands();
+    ASSERT_GE(commands.size(), 2);
+    EXPECT_TRUE(commands[0].endsWith("&save_flag=1")) << commands[0].toStdString();
+    EXPECT_EQ(commands[1], "goformId=DELETE_SMS&msg_id=100;");
+}
+
 } // namespace
 } // namespace Testing
 } // namespace Zorv
