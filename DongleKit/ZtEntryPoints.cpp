@@ -4,6 +4,7 @@
 #include "DongleKit/Public/ConfigFile.h"
 #include "DongleKit/Public/KitLog.h"
 #include "DongleKit/Public/VariantTable.h"
+#include "DongleKit/ZtjInterface/FormVariant.h"
 #include "DongleKit/ZtxInterface/XmlVariant.h"
 
 #include <atomic>
@@ -44,7 +45,11 @@ VariantTable& XmlVariant()
 
 VariantTable& FormVariant()
 {
-    static VariantTable table = MakeTable();
+    static VariantTable table = [] {
+        VariantTable form = MakeTable();
+        Ztj::FillVariantTable(form);
+        return form;
+    }();
     return table;
 }
 

@@ -172,4 +172,18 @@ ZtResult ZTS_CheckSmsInit(void)
 {
     return CheckService(g_ZtsSmsInit, kPinReady, UNI_ERROR_SIM_NOT_READY);
 }
+
+ZtResult ZTS_CheckSmsServiceStart(void)
+{
+    if (!IsAtLeast(kAttached)) {
+        return UNI_ERROR_NOT_ATTACHED;
+    }
+    if (!IsAtLeast(kDeviceOpened)) {
+        return UNI_ERROR_DEVICE_NOT_OPENED;
+    }
+    if (!IsAtLeast(kDeviceOnline)) {
+        return UNI_ERROR_DEVICE_NOT_ONLINE;
+    }
+    return g_ZtsSmsInit.load() ? ZtResult{UNI_ERROR_INITIALIZED} : ZtResult{UNI_ERROR_SUCCESS};
+}
 }

@@ -49,4 +49,6 @@ unsigned char ZTS_IsUssdInit(void);
 ZtResult ZTS_CheckNetworkInit(void);
 ZtResult ZTS_CheckDataInit(void);
 ZtResult ZTS_CheckSmsInit(void);
+// The checks of an SMS service start: attached, opened, online, not initialised yet.
+ZtResult ZTS_CheckSmsServiceStart(void);
 }

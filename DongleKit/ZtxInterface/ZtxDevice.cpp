@@ -6,6 +6,7 @@
 #include "DongleKit/Public/FunctionTrace.h"
 #include "DongleKit/Public/KitLog.h"
 #include "DongleKit/ZtsPublic/KitThread.h"
+#include "DongleKit/ZtsPublic/SimRules.h"
 #include "DongleKit/ZtsPublic/StateLevel.h"
 #include "DongleKit/ZtxInterface/XmlVariant.h"
 
@@ -27,19 +28,6 @@ constexpr size_t kDeviceNameBytes = 255;
 constexpr std::chrono::seconds kPollingPeriod(2);
 // StartDevice asks the SIM this many times while it is busy.
 constexpr int kSimBusyAttempts = 20;
-// The SIM statuses of ZTS_GetPINStatus that StartDevice maps.
-enum SimStatus
-{
-    kStatusReadyProtected = 1,
-    kStatusReady = 2,
-    kStatusNoSim = 3,
-    kStatusPinRequired = 4,
-    kStatusPukRequired = 5,
-    kStatusFailure = 6,
-    kStatusBusy = 7,
-    kStatusInvalid = 8
-};
-
 std::mutex deviceNameLock;
 std::string g_CurrentDevName;
 
@@ -84,27 +72,6 @@ void StopKitThreads()
 {
     threadPolling.Stop();
     Ztx::StopNetworkRefresh();
-}
-
-ZtResult MapSimStatus(unsigned long status)
-{
-    switch (status) {
-    case kStatusReadyProtected:
-    case kStatusReady:
-        return UNI_ERROR_SUCCESS;
-    case kStatusNoSim:
-        return UNI_ERROR_SIM_NOT_INSERTED;
-    case kStatusPinRequired:
-        return UNI_ERROR_SIM_PIN_REQUIRED;
-    case kStatusPukRequired:
-        return UNI_ERROR_SIM_PUK_REQUIRED;
-    case kStatusFailure:
-        return UNI_ERROR_SIM_FAILURE;
-    case kStatusInvalid:
-        return UNI_ERROR_SIM_INVALID;
-    default:
-        return UNI_ERROR_SIM_UNKNOWN;
-    }
 }
 
 void CopyText(std::string const& text, unsigned char size, char* buffer)
@@ -237,8 +204,8 @@ ZtResult ZTS_StartDevice(void)
         if (read != UNI_ERROR_SUCCESS) {
             return Return(read, __func__);
         }
-        if (status != kStatusBusy) {
-            return Return(MapSimStatus(status), __func__);
+        if (status != kSimStatusBusy) {
+            return Return(StartResultOfSimStatus(status), __func__);
         }
         KitClock::Sleep(std::chrono::seconds(1));
     }

@@ -1,6 +1,7 @@
 // The XML variant's device information, power, SIM and PIN operations.
 #include "DongleKit/HttpAdapter/api_xml/XmlRequests.h"
 #include "DongleKit/Public/FunctionTrace.h"
+#include "DongleKit/ZtsPublic/SimRules.h"
 #include "DongleKit/ZtsPublic/StateLevel.h"
 #include "DongleKit/ZtxInterface/XmlVariant.h"
 
@@ -13,55 +14,24 @@ using namespace DongleKit::FunctionTrace;
 
 namespace {
 
-// A PIN has 4 to 8 digits and a PUK 8: anything else never reaches the modem.
-constexpr size_t kPinMinimumDigits = 4;
-constexpr size_t kPinMaximumDigits = 8;
-constexpr size_t kPukDigits = 8;
-
 std::mutex deviceInfoLock;
 ApiXml::DeviceInfo gDev_info;
-
-enum PinStatus
-{
-    kStatusUnknown = 0,
-    kStatusReadyProtected = 1,
-    kStatusReady = 2,
-    kStatusNoSim = 3,
-    kStatusPinRequired = 4,
-    kStatusPukRequired = 5,
-    kStatusFailure = 6
-};
 
 unsigned long StatusOf(ApiXml::SimInfo const& sim)
 {
     if (sim.simState == ApiXml::kSimPukRequired) {
-        return kStatusPukRequired;
+        return kSimStatusPukRequired;
     }
     if (sim.simState == ApiXml::kSimPinRequired) {
-        return kStatusPinRequired;
+        return kSimStatusPinRequired;
     }
     if (sim.simState == ApiXml::kSimNone) {
-        return kStatusNoSim;
+        return kSimStatusNoSim;
     }
     if (sim.pinState == ApiXml::kPinDisabled) {
-        return kStatusReady;
+        return kSimStatusReady;
     }
-    return sim.simState == ApiXml::kSimAccessible ? kStatusReadyProtected : kStatusUnknown;
-}
-
-bool IsDigits(char const* value, size_t minimum, size_t maximum)
-{
-    if (!value) {
-        return false;
-    }
-    size_t const length = std::strlen(value);
-    return length >= minimum && length <= maximum &&
-           std::all_of(value, value + length, [](char c) { return c >= '0' && c <= '9'; });
-}
-
-bool IsPin(char const* value)
-{
-    return IsDigits(value, kPinMinimumDigits, kPinMaximumDigits);
+    return sim.simState == ApiXml::kSimAccessible ? kSimStatusReadyProtected : kSimStatusUnknown;
 }
 
 ZtResult CopyDeviceText(std::string ApiXml::DeviceInfo::*field, unsigned char size, char* buffer, char const* function)
@@ -223,7 +193,7 @@ ZtResult ZTS_GetPINStatus(unsigned long id, unsigned long* pStatus, unsigned lon
         return Return(UNI_ERROR_INVALID_PARAMETER, __func__);
     }
     ApiXml::SimInfo sim;
-    unsigned long status = kStatusUnknown;
+    unsigned long status = kSimStatusUnknown;
     long pinTries = 0;
     long pukTries = 0;
     if (ApiXml::GetSimStatus(sim) == UNI_ERROR_SUCCESS) {
@@ -231,7 +201,7 @@ ZtResult ZTS_GetPINStatus(unsigned long id, unsigned long* pStatus, unsigned lon
         pinTries = sim.PinRemainingTimes;
         pukTries = sim.PukRemainingTimes;
     }
-    if (status == kStatusReadyProtected || status == kStatusReady) {
+    if (status == kSimStatusReadyProtected || status == kSimStatusReady) {
         ZTS_SetPinReady(1);
     }
     *pVerifyRetriesLeft = static_cast<unsigned long>(pinTries);
@@ -252,7 +222,7 @@ ZtResult ZTS_VerifyPIN(unsigned long id, char const* pValue, unsigned long* pVer
     if (!ZTS_IsDeviceOnline()) {
         return Return(UNI_ERROR_DEVICE_NOT_ONLINE, __func__);
     }
-    if (!IsPin(pValue) || !pVerifyRetriesLeft || !pUnblockRetriesLeft) {
+    if (!IsPinText(pValue) || !pVerifyRetriesLeft || !pUnblockRetriesLeft) {
         return Return(UNI_ERROR_INVALID_PARAMETER, __func__);
     }
     return RunPinOperation(
@@ -270,7 +240,7 @@ ZtResult ZTS_UnblockPIN(unsigned long id, char const* pPUKValue, char const* pNe
     if (!ZTS_IsDeviceOnline()) {
         return Return(UNI_ERROR_DEVICE_NOT_ONLINE, __func__);
     }
-    if (!IsDigits(pPUKValue, kPukDigits, kPukDigits) || !IsPin(pNewValue) || !pVerifyRetriesLeft ||
+    if (!IsPukText(pPUKValue) || !IsPinText(pNewValue) || !pVerifyRetriesLeft ||
         !pUnblockRetriesLeft) {
         return Return(UNI_ERROR_INVALID_PARAMETER, __func__);
     }
@@ -289,7 +259,7 @@ ZtResult ZTS_ChangePIN(unsigned long id, char const* pOldValue, char const* pNew
     if (!ZTS_IsPinReady()) {
         return Return(UNI_ERROR_SIM_NOT_READY, __func__);
     }
-    if (!IsPin(pOldValue) || !IsPin(pNewValue) || !pVerifyRetriesLeft || !pUnblockRetriesLeft) {
+    if (!IsPinText(pOldValue) || !IsPinText(pNewValue) || !pVerifyRetriesLeft || !pUnblockRetriesLeft) {
         return Return(UNI_ERROR_INVALID_PARAMETER, __func__);
     }
     return RunPinOperation(
@@ -307,7 +277,7 @@ ZtResult ZTS_SetPINProtection(char const* sFac, unsigned long bEnable, char cons
     if (!ZTS_IsPinReady()) {
         return Return(UNI_ERROR_SIM_NOT_READY, __func__);
     }
-    if (!IsPin(pValue) || !pVerifyRetriesLeft || !pUnblockRetriesLeft) {
+    if (!IsPinText(pValue) || !pVerifyRetriesLeft || !pUnblockRetriesLeft) {
         return Return(UNI_ERROR_INVALID_PARAMETER, __func__);
     }
     return RunPinOperation(

@@ -144,17 +144,9 @@ extern "C" {
 ZtResult ZTS_InitSmsService(void)
 {
     Entry(__func__);
-    if (!ZTS_IsSdkAttached()) {
-        return Return(UNI_ERROR_NOT_ATTACHED, __func__);
-    }
-    if (!ZTS_IsDeviceOpened()) {
-        return Return(UNI_ERROR_DEVICE_NOT_OPENED, __func__);
-    }
-    if (!ZTS_IsDeviceOnline()) {
-        return Return(UNI_ERROR_DEVICE_NOT_ONLINE, __func__);
-    }
-    if (ZTS_IsSmsInit()) {
-        return Return(UNI_ERROR_INITIALIZED, __func__);
+    ZtResult const check = ZTS_CheckSmsServiceStart();
+    if (check != UNI_ERROR_SUCCESS) {
+        return Return(check, __func__);
     }
     ZTS_SetSmsInit(1);
     return Return(UNI_ERROR_SUCCESS, __func__);

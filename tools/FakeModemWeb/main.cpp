@@ -1,6 +1,7 @@
 // The fake modem web server: the web server of the maker's modem that the
 // modem kit talks to. Run it by hand or from tests.
 #include "tools/FakeModemWeb/FakeModemWeb.h"
+#include "tools/FakeModemWeb/FormApi.h"
 #include "tools/FakeModemWeb/HilinkApi.h"
 #include "tools/FakeModemWeb/MakerApi.h"
 #include "tools/FakeModemWeb/XmlClientApi.h"
@@ -11,6 +12,7 @@
 #include <cstdio>
 
 using Zorv::Tools::FakeModemWeb;
+using Zorv::Tools::FormApi;
 using Zorv::Tools::HilinkApi;
 using Zorv::Tools::MakerApi;
 using Zorv::Tools::ModemWebServer;
@@ -94,6 +96,28 @@ Keys of "modem": "maker": {"status": {"DeviceName": null, "State": "x", ...}:
 the status lines (null leaves one out), "replies": {"connect": "ERROR", ...}:
 an action's reply}.
 
+The form API: queries POSTed to /goform/goform_get_cmd_process ("cmd=KEYS"
+with the keys asked for, answered as a JSON object of the keys the modem
+has) and commands to /goform/goform_set_cmd_process ("goformId=NAME",
+answered {"result":"success"} or "failure"). What the modem does later
+(connect, disconnect, scan, registration, message commands, USSD) follows
+after its delay. Keys of "modem": "form": {"values": {"modem_main_state":
+"modem_waitpin", "network_type": "LTE", "new_version_state": ..., "x": null
+leaves a key out}, "pin", "puk", "nck", "session": what a connect reaches
+("ipv4"|"ipv6"|"dual"|"none" stays connecting), "sessionNow": a "ppp_status"
+text now, "networks": "state,name,code,rat;..." (the scan list),
+"registerResult": "auto" (success for a listed code)|"success"|"fail"|
+"none", "scanAnswers": false, "delayMs" (default 200), "messages" and
+"reports": [{"id", "store": "SIM"|"Device", "tag": 0 read|1 unread|2 sent|
+3 draft, "text" or "content" (UCS-2 hex), "number", "class", "date",
+"complete": true|false, "total", "received", "reportReference",
+"submitReference"}] (an id already there is replaced; the poll's new-message
+or new-report flag is raised), "broadcast": true, "smsCommands": {"6": 2}
+(message command 6 ends failed; 1 keeps it running), "ussd": {"*100#":
+"answer"}, "ussdFlag": the write flag an answer ends with (16 answered, 15
+never ends, 1, 4 or another failure), "ussdDcs", "replyFault": "notJson"|
+"noResult"|"missingKeys"|"wrongTypes"|"longStrings"|"none"}.
+
 A bad scenario line is reported with its number and ends the server with exit
 code 2; a bad input line is reported and skipped.
 )";
@@ -154,12 +178,14 @@ int main(int argc, char** argv)
     XmlClientApi xmlApi(&server);
     HilinkApi hilinkApi(&server);
     MakerApi makerApi(&server);
+    FormApi formApi(&server);
     FakeModemWeb fake(
         &server,
-        [&xmlApi, &hilinkApi, &makerApi](QJsonObject const& modem) {
+        [&xmlApi, &hilinkApi, &makerApi, &formApi](QJsonObject const& modem) {
             xmlApi.Apply(modem);
             hilinkApi.Apply(modem);
             makerApi.Apply(modem);
+            formApi.Apply(modem);
         },
         scenario);
     return application.exec();
