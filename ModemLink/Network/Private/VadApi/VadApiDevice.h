@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Basis/Network/Messages/OutgoingSmsMessages.h"
 #include "Basis/System/SingleThreadSynchronizeInvoke.h"
 #include "ModemLink/Network/Device.h"
-#include "Basis/Network/Messages/OutgoingSmsMessages.h"
 #include "ModemLink/Network/Private/VadApi/VadApiKit.h"
 
 #include <QList>
@@ -18,7 +18,9 @@ namespace Private {
 
 // The device of kind 14: one maker's USB modems reached through DongleKit and
 // DongleScan. A one-second poll on its worker finds the modem, follows the SIM,
-// its PIN and the network lock, and caches the radio values for the statistics.
+// its PIN and the network lock, caches the radio values for the statistics and
+// reports the network; the modem carries the data session, SMS and USSD, and
+// the kit's notices about them reach the worker.
 class VadApiDevice : public Device
 {
 public:
