@@ -76,7 +76,17 @@ VadApiDevice::VadApiDevice(DeviceManager* owner)
       cdromTimerId_(0),
       isAutoNetworkSelection_(true),
       connectionModePreferenceTimerId_(0),
-      pendingConnectionModePreference_(DEVICE_CONNECTION_MODE_PREFERENCE_Unknown)
+      pendingConnectionModePreference_(DEVICE_CONNECTION_MODE_PREFERENCE_Unknown),
+      scanningStartTicks_(Environment::GetTickCount()),
+      scanningSucceededTicks_(scanningStartTicks_),
+      isSessionUp_{false, false},
+      smsConfig_{},
+      isSmsConfigRead_(false),
+      isUssdInProgress_(false),
+      lastUssdSerial_(0),
+      outstandingUssdSerial_(0),
+      ussdTimerId_(0),
+      ussdAnswerTimerId_(0)
 {
 }
 
@@ -176,6 +186,8 @@ void VadApiDevice::Start()
         return;
     cdromTimerId_ = queue->CreateTimer();
     connectionModePreferenceTimerId_ = queue->CreateTimer();
+    ussdTimerId_ = queue->CreateTimer();
+    ussdAnswerTimerId_ = queue->CreateTimer();
     unsigned int const pollingTimerId = queue->CreateTimer();
     VadApiDevice* self = this;
     queue->StartTimer(pollingTimerId, System::Delegate<void()>(self, &VadApiDevice::Invoker_PollingTimerRoutine),
@@ -205,6 +217,9 @@ void VadApiDevice::ResetCachedFields()
     cellId_.clear();
     locationAreaCode_.clear();
     isAutoNetworkSelection_ = true;
+    isSessionUp_[SessionFamilyIpv4] = false;
+    isSessionUp_[SessionFamilyIpv6] = false;
+    isSmsConfigRead_ = false;
 }
 
 bool VadApiDevice::TryClose()
@@ -218,6 +233,7 @@ bool VadApiDevice::TryClose()
     if (!queue.isNull())
         queue->StopTimer(connectionModePreferenceTimerId_);
     ResetCachedFields();
+    ClearUssdQueue();
     GetOwner()->RemoveAllExclusivity(this);
 
     struct Stop
@@ -257,59 +273,6 @@ void VadApiDevice::Deinitialize()
 QStringList VadApiDevice::GetSupportedDevicePaths()
 {
     return VAD_CD_PREFIXES;
-}
-
-void VadApiDevice::StartScanning()
-{
-    Post(&VadApiDevice::Invoker_StartScanning);
-}
-
-void VadApiDevice::Invoker_StartScanning()
-{
-    if (IsAboutToSleep())
-        return;
-    {
-        CriticalSectionLock guard(GetDeviceLock());
-        switch (GetDeviceState())
-        {
-        case DEVICE_STATE_Absent:
-        case DEVICE_STATE_SimAbsent:
-        case DEVICE_STATE_PasswordRequired:
-        case DEVICE_STATE_PasswordResetRequired:
-        case DEVICE_STATE_CardUnlockCodeRequired:
-        case DEVICE_STATE_PermissionDenied:
-            return;
-        default:
-            SetDeviceState(DEVICE_STATE_Scanning);
-        }
-    }
-    OnDeviceStateChanged(GetDeviceState());
-}
-
-void VadApiDevice::StartConnecting(QString const&)
-{
-    WarnNotSupported("StartConnecting");
-}
-
-bool VadApiDevice::StartDisconnecting()
-{
-    WarnNotSupported("StartDisconnecting");
-    return false;
-}
-
-bool VadApiDevice::TurnOn()
-{
-    return false;
-}
-
-bool VadApiDevice::TurnOff()
-{
-    return false;
-}
-
-System::DateTime VadApiDevice::GetConnectedTime()
-{
-    return System::DateTime::Now();
 }
 
 } // namespace Private

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "Basis/Network/Messages/OutgoingSmsMessages.h"
 #include "Basis/System/SingleThreadSynchronizeInvoke.h"
 #include "ModemLink/Network/Device.h"
 #include "ModemLink/Network/Private/VadApi/VadApiKit.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -16,7 +18,9 @@ namespace Private {
 
 // The device of kind 14: one maker's USB modems reached through DongleKit and
 // DongleScan. A one-second poll on its worker finds the modem, follows the SIM,
-// its PIN and the network lock, and caches the radio values for the statistics.
+// its PIN and the network lock, caches the radio values for the statistics and
+// reports the network; the modem carries the data session, SMS and USSD, and
+// the kit's notices about them reach the worker.
 class VadApiDevice : public Device
 {
 public:
@@ -37,6 +41,10 @@ public:
     void Refresh(bool closeFirst) override;
     bool TryClose() override;
     void StartScanning() override;
+    void UpdateNetworkProfile() override;
+    void SendMessage(MessagePointer message) override;
+    void SendRawUssd(QString const& text, QString const& chatId) override;
+    void CancelRawUssd(QString const& chatId) override;
     void StartConnecting(QString const& network) override;
     bool StartDisconnecting() override;
     bool TurnOn() override;
@@ -119,7 +127,43 @@ private:
     bool RegisterCallbacks();
     void ResetCachedFields();
 
+    // The session's address families, each reported by its own kit notice.
+    enum SessionFamily
+    {
+        SessionFamilyIpv4 = 0,
+        SessionFamilyIpv6 = 1,
+        SessionFamilies = 2
+    };
+    // A USSD request waiting for, or out for, its answer.
+    struct QueuedUssd
+    {
+        QString text;
+        QString chatId;
+        uint64_t serial = 0;
+    };
+
+    // Scanning and the data session.
     void Invoker_StartScanning();
+    void Invoker_Scan();
+    void Invoker_UpdateNetworkProfile();
+    void Invoker_ProcessSessionStateChanged(SessionFamily family, unsigned long state,
+                                            unsigned long sessionEndReason);
+
+    // SMS.
+    void Invoker_ReadSmsConfig();
+    void Invoker_CheckNewSms();
+    void Invoker_ReadAndDeleteSms(unsigned long storageType, unsigned long index, bool isStatusReport);
+    MessagePointer GetMessageFromSmsInfo(sms_info const& record, bool isStatusReport) const;
+    void Invoker_SendSms(QSharedPointer<Messages::OutgoingSmsMessage> message);
+
+    // USSD.
+    void Invoker_SendQueuedUssd();
+    void Invoker_ProcessUssdEvent(unsigned long code, QString data, unsigned long dcs);
+    void Invoker_UssdOnErrorTimerRoutine();
+    void Invoker_UssdAnswerTimerRoutine();
+    void Invoker_CancelUssd();
+    // Drops the queued requests without events, as a close does.
+    void ClearUssdQueue();
 
     // Polling, insertion and addresses.
     void Invoker_PollingTimerRoutine();
@@ -202,6 +246,17 @@ private:
     bool isAutoNetworkSelection_;
     unsigned int connectionModePreferenceTimerId_;
     DEVICE_CONNECTION_MODE_PREFERENCE pendingConnectionModePreference_;
+    uint32_t scanningStartTicks_;
+    uint32_t scanningSucceededTicks_;
+    bool isSessionUp_[SessionFamilies];
+    ZtSmsSettings smsConfig_;
+    bool isSmsConfigRead_;
+    QList<QueuedUssd> ussdQueue_;
+    bool isUssdInProgress_;
+    uint64_t lastUssdSerial_;
+    uint64_t outstandingUssdSerial_;
+    unsigned int ussdTimerId_;
+    unsigned int ussdAnswerTimerId_;
 };
 
 } // namespace Private

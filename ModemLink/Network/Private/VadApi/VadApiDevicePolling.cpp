@@ -55,6 +55,9 @@ void VadApiDevice::Invoker_PollingTimerRoutine()
         Invoker_CheckSimAndPin();
         Invoker_RetrieveSignalStrength();
         Invoker_RetrieveConnectionModePreference();
+        // A SIM check that closed the device or locked the SIM leaves nothing to report.
+        if (GetDeviceState() == DEVICE_STATE_Scanning)
+            Invoker_Scan();
         break;
     case DEVICE_STATE_WaitAutoconnect:
     case DEVICE_STATE_Connecting:
@@ -146,7 +149,8 @@ QString VadApiDevice::RetrieveIpAddress()
         return Kit().ZT_GetIPAddress(IpAddressBufferLength, buffer, &address, &mask, &dhcpStatus, &dhcpServer,
                                      &gateway);
     });
-    if (result != UNI_ERROR_SUCCESS)
+    // A session without an address yet reports 0.0.0.0.
+    if (result != UNI_ERROR_SUCCESS || address == 0)
         return QString();
     // The first octet is the most significant byte.
     return QString("%1.%2.%3.%4")

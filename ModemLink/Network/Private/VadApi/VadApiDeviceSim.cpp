@@ -299,6 +299,8 @@ bool VadApiDevice::Invoker_InitializeAfterPinOk()
     InvokeLogged("ZT_GetAutoconnectState", [&] { return kit.ZT_GetAutoconnectState(&autoconnect); });
     if (autoconnect == 1)
         InvokeLogged("SetEnhancedAutoconnect", [&kit] { return kit.ZT_SetAutoconnectState(0); });
+    Invoker_ReadSmsConfig();
+    Invoker_CheckNewSms();
     unsigned long selectionMode = 0;
     ZtResult const selection =
         InvokeLogged("ZT_GetNetworkSelectionMode", [&] { return kit.ZT_GetNetworkSelectionMode(&selectionMode); });

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstring>
+#include <cwchar>
 
 namespace Zorv {
 namespace Network {
@@ -18,6 +19,14 @@ template <size_t N>
 QString VadApiText(char const (&field)[N])
 {
     return VadApiText(field, N);
+}
+
+// The kit's wide texts are UTF-32, likewise bounded by their room.
+template <size_t N>
+QString VadApiWideText(wchar_t const (&field)[N])
+{
+    static_assert(sizeof(wchar_t) == sizeof(uint), "the kit's wide characters are UTF-32");
+    return QString::fromUcs4(reinterpret_cast<uint const*>(field), static_cast<int>(wcsnlen(field, N)));
 }
 
 } // namespace Private

@@ -2,6 +2,8 @@
 
 #include <QMutexLocker>
 #include <cstring>
+#include <cwchar>
+#include <string>
 #include <thread>
 
 namespace Zorv {
@@ -97,9 +99,25 @@ Network::Private::VadApiEntryPoints MakeEntryPoints()
     t.ZT_GetHomeNetwork = [](unsigned short*, unsigned short*, unsigned char, char*) {
         return Kit().Answer("ZT_GetHomeNetwork");
     };
-    t.ZT_StartDataSession = [](unsigned long*, unsigned long*, unsigned long*, unsigned long*, unsigned long*,
-                               char const*, char const*, unsigned long*, unsigned long*, unsigned long*, char const*,
-                               char const*, unsigned long*) { return Kit().Answer("ZT_StartDataSession"); };
+    t.ZT_StartDataSession = [](unsigned long* type, unsigned long* dns1, unsigned long* dns2, unsigned long* nbns1,
+                               unsigned long* nbns2, char const* apn, char const* number, unsigned long* address,
+                               unsigned long* authentication, unsigned long* pdp, char const* user,
+                               char const* password, unsigned long* reason) {
+        return Kit().Answer("ZT_StartDataSession", QString("%1 %2%3%4%5 '%6' '%7' %8 %9 %10 '%11' '%12' %13")
+                                                       .arg(*type)
+                                                       .arg(*dns1)
+                                                       .arg(*dns2)
+                                                       .arg(*nbns1)
+                                                       .arg(*nbns2)
+                                                       .arg(apn)
+                                                       .arg(number)
+                                                       .arg(*address)
+                                                       .arg(*authentication)
+                                                       .arg(*pdp)
+                                                       .arg(user)
+                                                       .arg(password)
+                                                       .arg(*reason));
+    };
     t.ZT_StopDataSession = [] { return Kit().Answer("ZT_StopDataSession"); };
     t.ZT_GetAutoconnectState = [](unsigned long* state) {
         Write(state, Kit().autoconnect);
@@ -108,9 +126,17 @@ Network::Private::VadApiEntryPoints MakeEntryPoints()
     t.ZT_SetAutoconnectState = [](unsigned long state) {
         return Kit().Answer("ZT_SetAutoconnectState", QString::number(state));
     };
-    t.ZT_SetDefaultProfile = [](unsigned long, unsigned long*, unsigned long*, unsigned long*, unsigned long*,
-                                unsigned long*, char const*, char const*, char const*, char const*, char const*) {
-        return Kit().Answer("ZT_SetDefaultProfile");
+    t.ZT_SetDefaultProfile = [](unsigned long type, unsigned long* pdp, unsigned long* address, unsigned long* dns1,
+                                unsigned long* dns2, unsigned long* authentication, char const* name, char const* apn,
+                                char const* number, char const* user, char const* password) {
+        bool const areNull = !pdp && !address && !dns1 && !dns2 && !authentication && !name;
+        return Kit().Answer("ZT_SetDefaultProfile", QString("%1 %2 '%3' '%4' '%5' '%6'")
+                                                        .arg(type)
+                                                        .arg(areNull ? "nulls" : "values")
+                                                        .arg(apn)
+                                                        .arg(number)
+                                                        .arg(user)
+                                                        .arg(password));
     };
     t.ZT_GetSignalStrength = [](signed char*, signed char*, unsigned long* type) {
         Write(type, Kit().networkType);
@@ -194,40 +220,94 @@ Network::Private::VadApiEntryPoints MakeEntryPoints()
     };
     t.ZT_InitUssdService = [] { return Kit().Answer("ZT_InitUssdService"); };
     t.ZT_UninitUssdService = [] { return Kit().Answer("ZT_UninitUssdService"); };
-    t.ZT_USSDSendResponse = [](unsigned long, char const*, unsigned long, unsigned int) {
-        return Kit().Answer("ZT_USSDSendResponse");
+    t.ZT_USSDSendResponse = [](unsigned long length, char const* data, unsigned long operation, unsigned int flag) {
+        return Kit().Answer("ZT_USSDSendResponse",
+                            QString("%1 '%2' %3 %4").arg(length).arg(QString::fromLatin1(data)).arg(operation).arg(flag));
     };
     t.ZT_USSDCancel = [] { return Kit().Answer("ZT_USSDCancel"); };
-    t.ZT_SetUSSDEventCallback = [](ZtUssdEventCallback) { return Kit().Answer("ZT_SetUSSDEventCallback"); };
+    t.ZT_SetUSSDEventCallback = [](ZtUssdEventCallback callback) {
+        Write(&Kit().ussdCallback, callback);
+        return Kit().Answer("ZT_SetUSSDEventCallback");
+    };
     t.ZT_SetSessionStateCallback = [](ZtSessionStateCallback callback) {
         Write(&Kit().sessionCallback, callback);
         return Kit().Answer("ZT_SetSessionStateCallback");
     };
-    t.ZT_SetSessionStateCallbackIpv6 = [](ZtSessionStateCallback) {
+    t.ZT_SetSessionStateCallbackIpv6 = [](ZtSessionStateCallback callback) {
+        Write(&Kit().ipv6SessionCallback, callback);
         return Kit().Answer("ZT_SetSessionStateCallbackIpv6");
     };
     t.ZT_InitSmsService = [] { return Kit().Answer("ZT_InitSmsService"); };
     t.ZT_UninitSmsService = [] { return Kit().Answer("ZT_UninitSmsService"); };
-    t.ZT_DeleteSMS = [](unsigned long, unsigned long, unsigned long) { return Kit().Answer("ZT_DeleteSMS"); };
-    t.ZT_GetSMSIndexList = [](unsigned long, unsigned long*, unsigned long*) {
-        return Kit().Answer("ZT_GetSMSIndexList");
+    t.ZT_DeleteSMS = [](unsigned long storage, unsigned long index, unsigned long tag) {
+        ZtResult const result = Kit().Answer("ZT_DeleteSMS", QString("%1 %2 %3").arg(storage).arg(index).arg(tag));
+        QMutexLocker guard(&Kit().lock);
+        if (result == UNI_ERROR_SUCCESS)
+            Kit().storedSms.erase(index);
+        return result;
     };
-    t.ZT_GetSMS_Http = [](unsigned long, unsigned long, unsigned long*, unsigned long*, sms_info*) {
-        return Kit().Answer("ZT_GetSMS_Http");
+    t.ZT_GetSMSIndexList = [](unsigned long storage, unsigned long* count, unsigned long* list) {
+        ZtResult const result = Kit().Answer("ZT_GetSMSIndexList", QString("%1 %2").arg(storage).arg(*count));
+        QMutexLocker guard(&Kit().lock);
+        unsigned long written = 0;
+        for (auto const& stored : Kit().storedSms)
+        {
+            if (written == *count)
+                break;
+            list[written++] = stored.first;
+        }
+        *count = written;
+        return result;
+    };
+    t.ZT_GetSMS_Http = [](unsigned long storage, unsigned long index, unsigned long*, unsigned long*,
+                          sms_info* record) {
+        ZtResult const result = Kit().Answer("ZT_GetSMS_Http", QString("%1 %2").arg(storage).arg(index));
+        QMutexLocker guard(&Kit().lock);
+        auto const stored = Kit().storedSms.find(index);
+        if (result != UNI_ERROR_SUCCESS || stored == Kit().storedSms.end())
+            return result == UNI_ERROR_SUCCESS ? static_cast<ZtResult>(UNI_ERROR_FALSE) : result;
+        *record = stored->second;
+        return result;
     };
     t.ZT_ModifySMSStatus = [](unsigned long, unsigned long*, unsigned long) {
         return Kit().Answer("ZT_ModifySMSStatus");
     };
-    t.ZT_SendSMS_Http = [](void*, wchar_t const*, wchar_t const**, unsigned long, unsigned long*) {
-        return Kit().Answer("ZT_SendSMS_Http");
+    t.ZT_SendSMS_Http = [](void* length, wchar_t const* text, wchar_t const** recipients, unsigned long count,
+                           unsigned long* reference) {
+        {
+            QMutexLocker guard(&Kit().lock);
+            if (Kit().isSmsReferenceWritten)
+                *reference = Kit().smsReference;
+        }
+        return Kit().Answer("ZT_SendSMS_Http", QString("%1 '%2' '%3' %4")
+                                                   .arg(reinterpret_cast<uintptr_t>(length))
+                                                   .arg(QString::fromStdWString(text))
+                                                   .arg(QString::fromStdWString(recipients[0]))
+                                                   .arg(count));
     };
-    t.ZT_SetNewSMSCallback = [](ZtNewSmsCallback) { return Kit().Answer("ZT_SetNewSMSCallback"); };
-    t.ZT_SetNewClass0SmsHttpCallback = [](ZtClass0SmsCallback) {
+    t.ZT_SetNewSMSCallback = [](ZtNewSmsCallback callback) {
+        Write(&Kit().newSmsCallback, callback);
+        return Kit().Answer("ZT_SetNewSMSCallback");
+    };
+    t.ZT_SetNewClass0SmsHttpCallback = [](ZtClass0SmsCallback callback) {
+        Write(&Kit().class0SmsCallback, callback);
         return Kit().Answer("ZT_SetNewClass0SmsHttpCallback");
     };
-    t.ZT_GetSMSConfig = [](ZtSmsSettings*) { return Kit().Answer("ZT_GetSMSConfig"); };
-    t.ZT_SetSMSConfig = [](ZtSmsSettings*) { return Kit().Answer("ZT_SetSMSConfig"); };
-    t.ZT_GetSmsStorebility = [](unsigned long, ZtSmsStorage*) { return Kit().Answer("ZT_GetSmsStorebility"); };
+    t.ZT_GetSMSConfig = [](ZtSmsSettings* settings) {
+        Write(settings, Kit().smsSettings);
+        return Kit().Answer("ZT_GetSMSConfig");
+    };
+    t.ZT_SetSMSConfig = [](ZtSmsSettings* settings) {
+        Write(&Kit().writtenSmsSettings, *settings);
+        return Kit().Answer("ZT_SetSMSConfig", QString("report %1").arg(settings->statusReport));
+    };
+    t.ZT_GetSmsStorebility = [](unsigned long storage, ZtSmsStorage* capacity) {
+        {
+            QMutexLocker guard(&Kit().lock);
+            capacity->used1 = static_cast<unsigned int>(Kit().storedSms.size());
+        }
+        return Kit().Answer("ZT_GetSmsStorebility", QString::number(storage));
+    };
     t.ZT_InitDeviceManager = [] { return Kit().Answer("ZT_InitDeviceManager"); };
     t.ZT_UninitDeviceManager = [] { return Kit().Answer("ZT_UninitDeviceManager"); };
     t.ZT_GetDeviceCount = [](unsigned long* count) {
@@ -294,6 +374,16 @@ void FakeVadKit::Reset()
     bytesSent = 0;
     bytesReceived = 0;
     sessionCallback = nullptr;
+    ipv6SessionCallback = nullptr;
+    newSmsCallback = nullptr;
+    class0SmsCallback = nullptr;
+    ussdCallback = nullptr;
+    smsSettings = ZtSmsSettings{};
+    smsSettings.newMessageStore = 3;
+    writtenSmsSettings = ZtSmsSettings{};
+    storedSms.clear();
+    isSmsReferenceWritten = true;
+    smsReference = 0;
     queued_.clear();
     results_.clear();
     calls_.clear();
@@ -317,14 +407,36 @@ QStringList FakeVadKit::Calls() const
     return calls_;
 }
 
+namespace {
+
+int CountIn(QStringList const& calls, QString const& name)
+{
+    int count = 0;
+    for (QString const& call : calls)
+        count += call == name || call.startsWith(name + " ") ? 1 : 0;
+    return count;
+}
+
+// Longer than any step of a test takes on a loaded machine.
+constexpr unsigned long CallWaitMilliseconds = 60000;
+
+} // namespace
+
 int FakeVadKit::CountOf(char const* entryPoint) const
 {
     QMutexLocker guard(&lock);
-    QString const name(entryPoint);
-    int count = 0;
-    for (QString const& call : calls_)
-        count += call == name || call.startsWith(name + " ") ? 1 : 0;
-    return count;
+    return CountIn(calls_, entryPoint);
+}
+
+bool FakeVadKit::WaitForCalls(char const* entryPoint, int count)
+{
+    QMutexLocker guard(&lock);
+    while (CountIn(calls_, entryPoint) < count)
+    {
+        if (!called_.wait(&lock, CallWaitMilliseconds))
+            return false;
+    }
+    return true;
 }
 
 void FakeVadKit::ClearCalls()
@@ -337,6 +449,7 @@ ZtResult FakeVadKit::Answer(char const* entryPoint, QString const& arguments)
 {
     QMutexLocker guard(&lock);
     calls_ << (arguments.isNull() ? QString(entryPoint) : QString(entryPoint) + " " + arguments);
+    called_.wakeAll();
     QList<ZtResult>& queue = queued_[entryPoint];
     if (!queue.isEmpty())
         return queue.takeFirst();
@@ -345,16 +458,57 @@ ZtResult FakeVadKit::Answer(char const* entryPoint, QString const& arguments)
 
 void FakeVadKit::RaiseSessionStateOnOwnThread(unsigned long state, unsigned long reason)
 {
+    RaiseSession(&FakeVadKit::sessionCallback, state, reason);
+}
+
+void FakeVadKit::RaiseIpv6SessionStateOnOwnThread(unsigned long state, unsigned long reason)
+{
+    RaiseSession(&FakeVadKit::ipv6SessionCallback, state, reason);
+}
+
+void FakeVadKit::RaiseSession(ZtSessionStateCallback FakeVadKit::*registered, unsigned long state,
+                              unsigned long reason)
+{
     ZtSessionStateCallback callback;
     {
         QMutexLocker guard(&lock);
-        callback = sessionCallback;
+        callback = this->*registered;
     }
-    std::thread kitThread([callback, state, reason] {
+    RunOnKitThread([callback, state, reason] {
         if (callback != nullptr)
             callback(state, reason);
     });
+}
+
+void FakeVadKit::RunOnKitThread(std::function<void()> const& work)
+{
+    std::thread kitThread(work);
     kitThread.join();
+}
+
+void FakeVadKit::StoreSms(unsigned long index, sms_info const& record)
+{
+    QMutexLocker guard(&lock);
+    storedSms[index] = record;
+    storedSms[index].index = index;
+}
+
+sms_info SmsRecord(QString const& text, QString const& number, unsigned long received, unsigned long total)
+{
+    sms_info record{};
+    std::wstring const wideText = text.toStdWString();
+    std::wstring const wideNumber = number.toStdWString();
+    std::wcsncpy(record.text, wideText.c_str(), ZT_SMS_TEXT_CHARACTERS - 1);
+    std::wcsncpy(record.number, wideNumber.c_str(), ZT_SMS_NUMBER_CHARACTERS - 1);
+    record.receivedParts = received;
+    record.totalParts = total;
+    record.year = 2026;
+    record.month = 12;
+    record.day = 18;
+    record.hour = 9;
+    record.minute = 30;
+    record.second = 5;
+    return record;
 }
 
 ZtNetworkEntry NetworkEntry(char const* code, char const* shortName, unsigned int accessTechnology)

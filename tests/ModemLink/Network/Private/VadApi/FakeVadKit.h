@@ -6,9 +6,12 @@
 #include <QList>
 #include <QMap>
 #include <QMutex>
+#include <QWaitCondition>
 #include <QStringList>
 #include <QVector>
 #include <atomic>
+#include <functional>
+#include <map>
 
 namespace Zorv {
 namespace Testing {
@@ -31,12 +34,19 @@ public:
     QStringList Calls() const;
     int CountOf(char const* entryPoint) const;
     void ClearCalls();
+    // Waits until the entry point has been called that often; false after a minute.
+    bool WaitForCalls(char const* entryPoint, int count);
 
     // Called by the entry points.
     ZtResult Answer(char const* entryPoint, QString const& arguments = QString());
 
     // Runs the registered session callback on a thread of its own and waits for it.
     void RaiseSessionStateOnOwnThread(unsigned long state, unsigned long reason);
+    void RaiseIpv6SessionStateOnOwnThread(unsigned long state, unsigned long reason);
+    // Runs the work on a thread of the kit's own and waits for it.
+    static void RunOnKitThread(std::function<void()> const& work);
+    // Stores a message; the new-message notice is the test's to raise.
+    void StoreSms(unsigned long index, sms_info const& record);
 
     mutable QMutex lock;
     unsigned long deviceCount = 1;
@@ -71,12 +81,29 @@ public:
     unsigned long bytesSent = 0;
     unsigned long bytesReceived = 0;
     ZtSessionStateCallback sessionCallback = nullptr;
+    ZtSessionStateCallback ipv6SessionCallback = nullptr;
+    ZtNewSmsCallback newSmsCallback = nullptr;
+    ZtClass0SmsCallback class0SmsCallback = nullptr;
+    ZtUssdEventCallback ussdCallback = nullptr;
+    // The SMS side: the settings GetSMSConfig writes and the last SetSMSConfig
+    // read, the messages of every store by index, and the reference a send writes.
+    ZtSmsSettings smsSettings{};
+    ZtSmsSettings writtenSmsSettings{};
+    std::map<unsigned long, sms_info> storedSms;
+    bool isSmsReferenceWritten = true;
+    unsigned long smsReference = 0;
 
 private:
+    void RaiseSession(ZtSessionStateCallback FakeVadKit::*registered, unsigned long state, unsigned long reason);
+
     QMap<QByteArray, QList<ZtResult>> queued_;
     QMap<QByteArray, ZtResult> results_;
     QStringList calls_;
+    QWaitCondition called_;
 };
+
+// One message record: its text, number, parts and a fixed date.
+sms_info SmsRecord(QString const& text, QString const& number, unsigned long received = 1, unsigned long total = 1);
 
 // One scan entry.
 ZtNetworkEntry NetworkEntry(char const* code, char const* shortName, unsigned int accessTechnology);

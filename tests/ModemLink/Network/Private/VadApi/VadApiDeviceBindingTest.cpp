@@ -187,14 +187,17 @@ TEST_F(VadApiBindingTest, CreatingTwiceGivesTheSameDeviceAndDestructionForgetsIt
     EXPECT_EQ(VadApiDevice::GetInstance(), nullptr);
     // A notice arriving after the device is gone does nothing.
     kit.RaiseSessionStateOnOwnThread(2, 0);
-    EXPECT_FALSE(log.ReadAll().contains("SessionStateRoutine"));
+    EXPECT_FALSE(log.ReadAll().contains("Invoker_ProcessSessionStateChanged"));
 }
 
 TEST_F(VadApiBindingTest, AKitNoticeFromItsOwnThreadReachesTheLiveDevice)
 {
-    Start();
+    kit.pinStatus = 1;
+    StartWithModem();
     kit.RaiseSessionStateOnOwnThread(2, 7);
-    EXPECT_TRUE(log.ReadAll().contains("VadApiDevice::SessionStateRoutine(state = 2, sessionEndReason = 7)"));
+    EXPECT_EQ(TakeEvents(), QStringList{"ObtainingIp"});
+    EXPECT_TRUE(log.ReadAll().contains(
+        "VadApiDevice::Invoker_ProcessSessionStateChanged(family = IPv4, state = 2, sessionEndReason = 7)"));
 }
 
 TEST_F(VadApiBindingTest, TryCloseEmptiesTheDeviceAndStopsTheKitsServicesInOrder)

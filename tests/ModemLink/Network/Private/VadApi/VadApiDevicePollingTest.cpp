@@ -29,7 +29,8 @@ TEST_F(VadApiPollingTest, WhatAPassRunsDependsOnTheState)
                           {DEVICE_STATE_SimAbsent, sim, 3},
                           {DEVICE_STATE_PasswordRequired, pinQuery, 4},
                           {DEVICE_STATE_PasswordResetRequired, pinQuery, 5},
-                          {DEVICE_STATE_Scanning, sim + radio, 1},
+                          // The scan step refreshes the network itself.
+                          {DEVICE_STATE_Scanning, sim + radio + network, 1},
                           {DEVICE_STATE_WaitAutoconnect, network + radio, 1},
                           {DEVICE_STATE_Connecting, network + radio, 1},
                           {DEVICE_STATE_ObtainingIp, network + radio, 1},

@@ -26,9 +26,10 @@ TEST_F(VadApiPresenceTest, AFoundModemIsOpenedStartedDescribedAndItsSimRead)
                                     "ZT_GetManufacturer", "ZT_GetModelID", "ZT_GetFirmwareRevision",
                                     "ZT_GetPINStatus 1", "ZT_GetLockStatus"}));
     // The pass then goes on by the new state: the SIM check and the radio of Scanning.
-    EXPECT_EQ(kit.Calls().mid(12, 8), (QStringList{"ZT_GetIMSI", "ZT_GetICCID", "ZT_InitDataService 2",
-                                                "ZT_InitNetWorkService", "ZT_InitUssdService", "ZT_InitSmsService",
-                                                "ZT_GetAutoconnectState", "ZT_GetNetworkSelectionMode"}));
+    EXPECT_EQ(kit.Calls().mid(12, 10),
+              (QStringList{"ZT_GetIMSI", "ZT_GetICCID", "ZT_InitDataService 2", "ZT_InitNetWorkService",
+                           "ZT_InitUssdService", "ZT_InitSmsService", "ZT_GetAutoconnectState", "ZT_GetSMSConfig",
+                           "ZT_GetSmsStorebility 3", "ZT_GetNetworkSelectionMode"}));
     DeviceInfo const info = device->GetDeviceInfo();
     EXPECT_EQ(info.supportedNetworkTechnologies,
               NETWORK_TECHNOLOGY_Lte | NETWORK_TECHNOLOGY_2g | NETWORK_TECHNOLOGY_3g);
