@@ -23,6 +23,7 @@ using Zorv::Testing::ScriptedHttpController;
 
 // Property texts of a scripted LTE and WiMAX modem.
 QString const LteModem = "InterfaceType=lte\nDeviceName=Huawei E5\n3GPP.IMEI=351234\nSupportsLte=1\nSupports2g3g=1\n";
+QString const LteReady = LteModem + "State=Ready\n";
 QString const WimaxModem = "InterfaceType=wimax\nDeviceName=WiMAX Router\nMAC=00:1a:2b:3c:4d:5e\n";
 
 // The HTTP-polled device in a real device manager, with scripted controllers

@@ -7,7 +7,6 @@ namespace {
 
 using Zorv::Testing::FakeDevice;
 
-QString const LteReady = LteModem + "State=Ready\n";
 
 class HttpBasedDeviceStopTest : public HttpBasedDeviceTest
 {
