@@ -139,6 +139,13 @@ QString NetworkInterfaceFiles::ReadDriverVersion(QString const& name)
     return ReadValue(InterfacePath(name, "device/driver/module/version"));
 }
 
+QString NetworkInterfaceFiles::UsbDevicePath(QString const& name)
+{
+    QString const device = QFileInfo(InterfacePath(name, "device")).canonicalFilePath();
+    // A USB network function sits below the USB device that carries the ids.
+    return device.isEmpty() ? QString() : QFileInfo(device).path();
+}
+
 QString NetworkInterfaceFiles::ReadDeviceValue(QString const& name, char const* usbFile, char const* pciFile)
 {
     QString const device = QFileInfo(InterfacePath(name, "device")).canonicalFilePath();
@@ -147,6 +154,25 @@ QString NetworkInterfaceFiles::ReadDeviceValue(QString const& name, char const* 
     // A USB network function sits below the USB device that carries the strings.
     QString const usbValue = ReadValue(QFileInfo(device).path() + "/" + usbFile);
     return usbValue.isEmpty() ? ReadValue(device + "/" + pciFile) : usbValue;
+}
+
+bool NetworkInterfaceFiles::TryReadUsbIds(QString const& name, quint16& vendorId, quint16& productId)
+{
+    QString const usbDevice = UsbDevicePath(name);
+    if (usbDevice.isEmpty())
+        return false;
+    // Four hexadecimal digits each, as the kernel writes them.
+    QString const vendorText = ReadValue(usbDevice + "/idVendor");
+    QString const productText = ReadValue(usbDevice + "/idProduct");
+    bool vendorOk = false;
+    bool productOk = false;
+    ushort const vendor = vendorText.toUShort(&vendorOk, 16);
+    ushort const product = productText.toUShort(&productOk, 16);
+    if (!vendorOk || !productOk || vendorText.size() != 4 || productText.size() != 4)
+        return false;
+    vendorId = vendor;
+    productId = product;
+    return true;
 }
 
 QString NetworkInterfaceFiles::ReadVendor(QString const& name)

@@ -42,11 +42,16 @@ public:
     // Maker and product: the USB strings, or the PCI ids.
     static QString ReadVendor(QString const& name);
     static QString ReadModel(QString const& name);
+    // The vendor and product ids of the USB device the interface belongs to;
+    // false for an interface of no USB device or with unreadable ids.
+    static bool TryReadUsbIds(QString const& name, quint16& vendorId, quint16& productId);
 
 private:
     static QString InterfacePath(QString const& name, QString const& file);
     static QString ReadValue(QString const& path);
     static QString ReadDeviceValue(QString const& name, char const* usbFile, char const* pciFile);
+    // The folder of the USB device above the interface's function, or empty.
+    static QString UsbDevicePath(QString const& name);
 };
 
 } // namespace Network

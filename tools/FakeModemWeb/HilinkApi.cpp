@@ -1,42 +1,11 @@
 #include "tools/FakeModemWeb/HilinkApi.h"
 
-#include <QDomDocument>
+#include "tools/FakeModemWeb/HilinkDocuments.h"
 
 namespace Zorv {
 namespace Tools {
 
-namespace {
-
-// The modem's error codes for the cases it models.
-constexpr int kNoRightsError = 100003;
-constexpr int kWrongPasswordError = 108006;
-constexpr int kFormatError = 125003;
-constexpr int kWrongPinError = 103002;
-constexpr int kWrongPukError = 103003;
-
-QString Document(QString const& content)
-{
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + content;
-}
-
-QString Error(int code)
-{
-    return Document("<error><code>" + QString::number(code) + "</code><message></message></error>");
-}
-
-QString Ok()
-{
-    return Document("<response>OK</response>");
-}
-
-QString Child(QString const& body, char const* name)
-{
-    QDomDocument document;
-    document.setContent(body);
-    return document.documentElement().firstChildElement(name).text();
-}
-
-} // namespace
+using namespace HilinkDocuments;
 
 HilinkApi::HilinkApi(ModemWebServer* server, QObject* parent) : QObject(parent)
 {
@@ -95,6 +64,10 @@ HilinkApi::HilinkApi(ModemWebServer* server, QObject* parent) : QObject(parent)
     };
     AddRead(server, "/api/net/plmn-list", [this] { return NetworkList(); });
     AddCommand(server, "/api/pin/operate", [this](QString const& body) { return OperatePin(body); });
+    AddCommand(server, "/api/sms/send-sms", [this](QString const& body) { return sms_.Send(body); });
+    AddRead(server, "/api/sms/send-status", [this] { return sms_.SendStatus(); });
+    AddCommand(server, "/api/sms/sms-list", [this](QString const& body) { return sms_.List(body); });
+    AddCommand(server, "/api/sms/set-read", [this](QString const& body) { return sms_.SetRead(body); });
     AddCommand(server, "/api/dialup/dial", [](QString const& body) {
         QString const action = Child(body, "Action");
         return action == "0" || action == "1" ? Ok() : Error(kFormatError);
@@ -193,7 +166,7 @@ QString HilinkApi::Page(QStringList const& elements) const
     for (QString const& element : elements)
     {
         if (values_.contains(element))
-            content += "<" + element + ">" + values_.value(element).toHtmlEscaped() + "</" + element + ">";
+            content += Element(element, values_.value(element));
     }
     return "<response>\n" + content + "\n</response>";
 }
@@ -202,16 +175,7 @@ QString HilinkApi::NetworkList() const
 {
     QString content;
     for (QJsonValue const& network : networks_)
-    {
-        QJsonObject const elements = network.toObject();
-        content += "<Network>";
-        for (auto element = elements.constBegin(); element != elements.constEnd(); ++element)
-        {
-            QString const name = element.key();
-            content += "<" + name + ">" + element.value().toString().toHtmlEscaped() + "</" + name + ">";
-        }
-        content += "</Network>";
-    }
+        content += "<Network>" + Elements(network.toObject()) + "</Network>";
     return "<response><Networks>" + content + "</Networks></response>";
 }
 
@@ -229,6 +193,7 @@ void HilinkApi::Apply(QJsonObject const& modem)
     QJsonObject const hilink = modem.value("hilink").toObject();
     loginRequired_ = hilink.value("loginRequired").toBool(loginRequired_);
     password_ = hilink.value("password").toString(password_);
+    sms_.Apply(hilink.value("sms").toObject());
     if (hilink.contains("networks"))
         networks_ = hilink.value("networks").toArray();
     QJsonObject const values = hilink.value("values").toObject();

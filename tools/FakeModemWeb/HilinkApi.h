@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tools/FakeModemWeb/HilinkSmsBox.h"
 #include "tools/FakeModemWeb/ModemWebServer.h"
 
 #include <QJsonArray>
@@ -50,6 +51,7 @@ private:
     QMap<QString, QString> values_;
     // The operators of "net/plmn-list": objects of elements and their texts.
     QJsonArray networks_;
+    HilinkSmsBox sms_;
 };
 
 } // namespace Tools

@@ -2,6 +2,7 @@
 // modem kit talks to. Run it by hand or from tests.
 #include "tools/FakeModemWeb/FakeModemWeb.h"
 #include "tools/FakeModemWeb/HilinkApi.h"
+#include "tools/FakeModemWeb/MakerApi.h"
 #include "tools/FakeModemWeb/XmlClientApi.h"
 #include "tools/ToolSupport/StepLines.h"
 
@@ -11,6 +12,7 @@
 
 using Zorv::Tools::FakeModemWeb;
 using Zorv::Tools::HilinkApi;
+using Zorv::Tools::MakerApi;
 using Zorv::Tools::ModemWebServer;
 using Zorv::Tools::WebStep;
 using Zorv::Tools::XmlClientApi;
@@ -70,15 +72,27 @@ Device, Profiles, Networks, CurrentNetwork, News). Keys of "modem":
 The HiLink pages under /api/ (GET reads, POSTed "request" documents
 answered "OK" or "<error><code>N</code>..."): user/state-login, user/login,
 user/logout, dialup/dial, pin/operate (PIN "1234", PUK "12345678"),
-net/network and net/register (POST sets them), net/plmn-list, and the reads
+net/network and net/register (POST sets them), net/plmn-list, sms/send-sms,
+sms/send-status, sms/sms-list, sms/set-read, and the reads
 device/information, pin/status, net/current-plmn, net/register, net/network,
 monitoring/check-notifications, monitoring/status and
 monitoring/traffic-statistics. Keys of "modem": "hilink": {"loginRequired":
 true|false, "password": the login's password (default "Bolux"), "values":
 {"SimState": 255, "Rat": null, ...}: the elements the read pages show (null
 leaves one out), "networks": [{"FullName", "ShortName", "Numeric", "Rat",
-...}]: the operator list, each member an element}; a modem that requires a
-login answers commands outside a session with error 100003.
+...}]: the operator list, each member an element, "sms": {"messages":
+[{"Index", "Smstat", "Phone", "Content", "Date", "SmsType"}]: the inbox of
+sms/sms-list (sms/set-read marks one read), "sendOutcome": "sent"|"failed"|
+"never", "undecidedReads": N status reads before sms/send-status decides,
+"fullPages": true (every list page claims to be full)}}; a modem that
+requires a login answers commands outside a session with error 100003.
+
+The maker's API: GET /status (any query) answers key=value lines, GET
+/cmd?action=NAME answers "OK" for start-update, connect, enable-connect,
+disable-connect, enable-relaxation and disable-relaxation, else "ERROR ...".
+Keys of "modem": "maker": {"status": {"DeviceName": null, "State": "x", ...}:
+the status lines (null leaves one out), "replies": {"connect": "ERROR", ...}:
+an action's reply}.
 
 A bad scenario line is reported with its number and ends the server with exit
 code 2; a bad input line is reported and skipped.
@@ -139,11 +153,13 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     XmlClientApi xmlApi(&server);
     HilinkApi hilinkApi(&server);
+    MakerApi makerApi(&server);
     FakeModemWeb fake(
         &server,
-        [&xmlApi, &hilinkApi](QJsonObject const& modem) {
+        [&xmlApi, &hilinkApi, &makerApi](QJsonObject const& modem) {
             xmlApi.Apply(modem);
             hilinkApi.Apply(modem);
+            makerApi.Apply(modem);
         },
         scenario);
     return application.exec();

@@ -29,6 +29,8 @@ protected:
 
         Write("devices/usb1/1-1/manufacturer", "Maker Ltd\n");
         Write("devices/usb1/1-1/product", "Stick 3G\n");
+        Write("devices/usb1/1-1/idVendor", "216f\n");
+        Write("devices/usb1/1-1/idProduct", "0044\n");
         Write("module/cdc_ether/version", "22-Aug-2005\n");
         Link("bus/usb/drivers/cdc_ether/module", "../../../../module/cdc_ether");
         Link("devices/usb1/1-1/1-1:1.0/driver", "../../../../bus/usb/drivers/cdc_ether");
@@ -141,6 +143,26 @@ TEST_F(IpHelperSysfsTest, AdapterFactsComeFromTheDeviceAndItsDriver)
 
     EXPECT_FALSE(IpHelper::RetrieveAdapterInfoByAdapterId("missing0", &mac, &driver, &vendor, &model, &firmware));
     EXPECT_FALSE(IpHelper::RetrieveAdapterInfoByAdapterId("", &mac, nullptr, nullptr, nullptr, nullptr));
+}
+
+TEST_F(IpHelperSysfsTest, UsbIdsComeFromTheUsbDeviceAboveTheInterface)
+{
+    quint16 vendor = 0;
+    quint16 product = 0;
+    ASSERT_TRUE(NetworkInterfaceFiles::TryReadUsbIds("wwan0", vendor, product));
+    EXPECT_EQ(vendor, 0x216F);
+    EXPECT_EQ(product, 0x0044);
+
+    // A PCI card, an interface without a device, and ids that are not four hex digits.
+    EXPECT_FALSE(NetworkInterfaceFiles::TryReadUsbIds("ENP3s0", vendor, product));
+    EXPECT_FALSE(NetworkInterfaceFiles::TryReadUsbIds("eth1", vendor, product));
+    EXPECT_FALSE(NetworkInterfaceFiles::TryReadUsbIds("missing0", vendor, product));
+    for (QByteArray const bad : {"12d\n", "xyzw\n", "12d1f\n", "\n"})
+    {
+        Write("devices/usb1/1-1/idVendor", bad);
+        EXPECT_FALSE(NetworkInterfaceFiles::TryReadUsbIds("wwan0", vendor, product)) << bad.constData();
+    }
+    EXPECT_EQ(vendor, 0x216F);
 }
 
 TEST_F(IpHelperSysfsTest, InterfaceWithoutIpv4AddressLogsOnlyWhenAsked)

@@ -21,11 +21,6 @@ int const ResetPin = 4;
 // All bands: the modem's own mask for "any".
 char const AnyBand[] = "-1599902084";
 
-QString Element(QString const& name, QString const& text)
-{
-    return "<" + name + ">" + text.toHtmlEscaped() + "</" + name + ">";
-}
-
 } // namespace
 
 bool HilinkCommands::TryStartConnecting(System::HttpTimeouts const& timeouts)
@@ -83,8 +78,9 @@ bool HilinkCommands::OperatePin(System::HttpTimeouts const& timeouts, int operat
         LOG_WARN(requests_.GetOwnerName() << ": " << name << " refused: the PIN is not 4 to 8 digits");
         return false;
     }
-    QString const body = Element("OperateType", QString::number(operateType)) + Element("CurrentPin", currentPin) +
-                         Element("NewPin", newPin) + Element("PukCode", puk);
+    QString const body = HilinkRequests::Element("OperateType", QString::number(operateType)) +
+                         HilinkRequests::Element("CurrentPin", currentPin) + HilinkRequests::Element("NewPin", newPin) +
+                         HilinkRequests::Element("PukCode", puk);
     return requests_.DoHttpCmd(timeouts, requests_.Url("pin/operate"), body, name, true);
 }
 
@@ -117,15 +113,16 @@ bool HilinkCommands::TrySetConnectionModePreference(System::HttpTimeouts const& 
     default:
         UNEXPECTED_SWITCH_VALUE(preference);
     }
-    QString const body = Element("NetworkMode", QString::number(mode)) + Element("NetworkBand", AnyBand);
+    QString const body = HilinkRequests::Element("NetworkMode", QString::number(mode)) +
+                         HilinkRequests::Element("NetworkBand", AnyBand);
     return requests_.DoHttpCmd(timeouts, requests_.Url("net/network"), body, "SetConnectionModePreference", true);
 }
 
 bool HilinkCommands::TrySelectNetwork(System::HttpTimeouts const& timeouts, unsigned int networkCode,
                                       unsigned int radioTechnology)
 {
-    QString const body = "<Mode>1</Mode>" + Element("Plmn", QString::number(networkCode)) +
-                         Element("Rat", QString::number(radioTechnology));
+    QString const body = "<Mode>1</Mode>" + HilinkRequests::Element("Plmn", QString::number(networkCode)) +
+                         HilinkRequests::Element("Rat", QString::number(radioTechnology));
     return requests_.DoHttpCmd(timeouts, requests_.Url("net/register"), body, "RegisterNetwork", true);
 }
 

@@ -1,12 +1,12 @@
 #include "ModemLink/Network/Private/HttpBased/Facilities/HilinkRequests.h"
 
 #include "Basis/System/HttpException.h"
-#include "Basis/System/HttpUtils.h"
 #include "Basis/System/Logger.h"
 #include "Basis/System/PlainTextProperties.h"
 #include "Basis/System/StringUtils.h"
 #include "ModemLink/Network/Private/HttpBased/Facilities/HilinkLoginSettings.h"
 #include "ModemLink/Network/Private/HttpBased/Facilities/HttpBasedCommandController.h"
+#include "ModemLink/Network/Private/HttpBased/Facilities/ModemHttp.h"
 
 #include <QXmlStreamReader>
 
@@ -21,14 +21,6 @@ char const RequestHead[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><request>"
 char const RequestTail[] = "</request>";
 // The web login's only user.
 char const LoginUser[] = "admin";
-// Far above any page of the interface (a full SMS page is some 10 KiB); a
-// device that goes on sending is cut off before it fills the memory.
-long long const MaxAnswerBytes = 1024 * 1024;
-
-System::HttpUtils::ProgressDelegate AnswerBound()
-{
-    return [](long long, long long received) { return received <= MaxAnswerBytes; };
-}
 
 } // namespace
 
@@ -42,8 +34,7 @@ bool HilinkRequests::TryDownload(QString const& url, System::HttpTimeouts const&
 {
     try
     {
-        content = System::HttpUtils::DownloadToString(url, timeouts, AnswerBound(),
-                                                      System::HttpUtils::ProxyUse::None);
+        content = ModemHttp::Get(url, timeouts);
     }
     catch (System::HttpException const& failure)
     {
@@ -102,14 +93,18 @@ bool HilinkRequests::ForEachEndTag(QString const& xml, EndTagHandler const& endT
     return !reader.hasError();
 }
 
+QString HilinkRequests::Element(QString const& name, QString const& text)
+{
+    return "<" + name + ">" + text.toHtmlEscaped() + "</" + name + ">";
+}
+
 QString HilinkRequests::DoHttpCmdGetContent(System::HttpTimeouts const& timeouts, QString const& url,
                                             QString const& body, QString const& name)
 {
     QByteArray const request = (RequestHead + body + RequestTail).toUtf8();
     try
     {
-        return System::HttpUtils::UploadAndDownloadToString(url, request.constData(), request.size(), timeouts,
-                                                            AnswerBound(), System::HttpUtils::ProxyUse::None);
+        return ModemHttp::Post(url, request, timeouts);
     }
     catch (System::HttpException const& failure)
     {

@@ -42,6 +42,9 @@ public:
     using EndTagHandler = std::function<void(QString const& opened, QString const& closed, QString const& text)>;
     static bool ForEachEndTag(QString const& xml, EndTagHandler const& endTag);
 
+    // "<name>text</name>" with the text escaped, for a request body.
+    static QString Element(QString const& name, QString const& text);
+
     // The answer text; empty when the request failed.
     QString DoHttpCmdGetContent(System::HttpTimeouts const& timeouts, QString const& url, QString const& body,
                                 QString const& name);
