@@ -5,6 +5,8 @@
 #include "Basis/System/Logger.h"
 #include "Basis/System/SingleThreadSynchronizeInvoke.h"
 #include "ModemLink/Network/DeviceManager.h"
+#include "ModemLink/Network/Private/HttpBased/Facilities/HuaweiHilinkCommandController.h"
+#include "ModemLink/Network/Private/HttpBased/Facilities/ZorvHttpCommandController.h"
 
 #include <QMap>
 
@@ -34,9 +36,18 @@ int const ResolverIntervalMilliseconds = 5000;
 // The loopback request that wakes the HTTP stack of some system versions.
 int const BogusIntervalMilliseconds = 1000;
 
+template <class Controller>
+HttpBasedDevice::CommandControllerPointer MakeController(
+    HttpBasedDevice::CommandController::PollingLogDelegate const& pollingLog)
+{
+    return HttpBasedDevice::CommandControllerPointer(new Controller(pollingLog));
+}
+
 QMap<int, HttpBasedDevice::ControllerFactory>& ControllerFactories()
 {
-    static QMap<int, HttpBasedDevice::ControllerFactory> factories;
+    static QMap<int, HttpBasedDevice::ControllerFactory> factories{
+        {HttpBasedDevice::CONTROLLER_FAMILY_MakerApi, &MakeController<Facilities::ZorvHttpCommandController>},
+        {HttpBasedDevice::CONTROLLER_FAMILY_Hilink, &MakeController<Facilities::HuaweiHilinkCommandController>}};
     return factories;
 }
 
@@ -61,8 +72,10 @@ void HttpBasedDevice::SetControllerFactory(CONTROLLER_FAMILY family, ControllerF
     CriticalSectionLock guard(staticLock_);
     if (factory)
         ControllerFactories().insert(family, factory);
+    else if (family == CONTROLLER_FAMILY_MakerApi)
+        ControllerFactories().insert(family, &MakeController<Facilities::ZorvHttpCommandController>);
     else
-        ControllerFactories().remove(family);
+        ControllerFactories().insert(family, &MakeController<Facilities::HuaweiHilinkCommandController>);
 }
 
 HttpBasedDevice::ControllerFactory HttpBasedDevice::GetControllerFactory(CONTROLLER_FAMILY family)
@@ -158,13 +171,7 @@ void HttpBasedDevice::Start()
         }
         CommandController::PollingLogDelegate const log(
             [self](QString title, QString content) { self->LogPolling(title, content); });
-        auto const append = [&](CONTROLLER_FAMILY family) {
-            ControllerFactory const factory = GetControllerFactory(family);
-            if (factory)
-                commandControllers_ << factory(log);
-            else
-                LOG_WARN(GetShortClassName() << ": No command controller of family " << family);
-        };
+        auto const append = [&](CONTROLLER_FAMILY family) { commandControllers_ << GetControllerFactory(family)(log); };
         if (models.contains(DEVICE_MODEL_ZjtQdl) || models.contains(DEVICE_MODEL_Gct))
             append(CONTROLLER_FAMILY_MakerApi);
         if (models.contains(DEVICE_MODEL_Huawei))

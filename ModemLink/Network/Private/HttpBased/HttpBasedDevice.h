@@ -60,7 +60,8 @@ public:
         WIMAX_CONNECTING_PHASE_Unknown = 7
     };
 
-    // The web APIs a device may speak; each controller class plugs its maker in.
+    // The web APIs a device may speak, each with the maker of its controller;
+    // tests put makers of their own in.
     enum CONTROLLER_FAMILY
     {
         // Asked first, for the device models ZjtQdl and Gct.
@@ -80,7 +81,7 @@ public:
     static QString const GCT_DEVICE_PREFIX;
     static QString const VID216F_PID0044_DEVICE_PREFIX;
 
-    // An empty factory removes the family's entry.
+    // An empty factory restores the family's own controller.
     static void SetControllerFactory(CONTROLLER_FAMILY family, ControllerFactory const& factory);
     // The timers count in seconds of this length (1000 ms); tests shorten it.
     static void SetSecondMilliseconds(int milliseconds);
