@@ -21,6 +21,10 @@ public:
     virtual QStringList FindVolumes(QString const& usbIdPrefix, QString const& vendorName, QString const& productName);
     // Asks the stick for modem mode; the request is not known here, so this only says so.
     virtual void SetModemMode(QString const& volume);
+    // Sends the USB device above the volume's drive the vendor request that
+    // switches a router out of its storage mode; false when no USB device lies
+    // above the volume or the device cannot be opened.
+    virtual bool SendVendorModeSwitch(QString const& volume);
     // Unmounts the volume's mount points, then ejects the medium.
     virtual void Eject(QString const& volume);
     // Force-unmounts every mount point of the volume.

@@ -15,9 +15,7 @@ namespace Zorv {
 namespace Network {
 namespace Private {
 
-namespace {
-
-QByteArray LocalTime(char const* format)
+QByteArray PollingLogger::FormatLocalTime(char const* format)
 {
     std::time_t const now = std::time(nullptr);
     std::tm local{};
@@ -26,6 +24,8 @@ QByteArray LocalTime(char const* format)
     std::size_t const length = std::strftime(text, sizeof text, format, &local);
     return QByteArray(text, static_cast<int>(length));
 }
+
+namespace {
 
 bool WriteAll(int fd, QByteArray const& data)
 {
@@ -45,33 +45,45 @@ bool WriteAll(int fd, QByteArray const& data)
 } // namespace
 
 PollingLogger::PollingLogger(QString const& baseName, qint64 sizeCap)
-    : isEnabled_(false)
-    , filePath_(QDir(System::RuntimePaths::GetGlobalLogsDirectory())
-                    .filePath(baseName + QString::fromUtf8(LocalTime("_%Y_%m_%d_%H_%M_%S")) + ".log"))
-    , sizeCap_(sizeCap)
+    : isEnabled_(false), filePath_(CreateFilePath(baseName, ".log")), sizeCap_(sizeCap)
 {
+}
+
+QString PollingLogger::CreateFilePath(QString const& baseName, QString const& extension)
+{
+    QString const path = QDir(System::RuntimePaths::GetGlobalLogsDirectory())
+                             .filePath(baseName + QString::fromUtf8(FormatLocalTime("_%Y_%m_%d_%H_%M_%S")) + extension);
     // unlink never follows a link: an old file or link of that name goes.
-    ::unlink(QFile::encodeName(filePath_).constData());
+    ::unlink(QFile::encodeName(path).constData());
+    return path;
 }
 
 void PollingLogger::LogContent(QString const& text)
 {
     if (!isEnabled_)
         return;
-    QByteArray const line = LocalTime("%x %X") + QString(": %0\n").arg(text).toUtf8();
+    QByteArray const line = FormatLocalTime("%x %X") + QString(": %0\n").arg(text).toUtf8();
     System::CriticalSectionLock hold(lock_);
-    QByteArray const path = QFile::encodeName(filePath_);
-    QDir().mkpath(QFileInfo(filePath_).absolutePath());
+    AppendRecord(filePath_, sizeCap_, line);
+}
+
+bool PollingLogger::AppendRecord(QString const& path, qint64 sizeCap, QByteArray const& record,
+                                 QByteArray const& header)
+{
+    QByteArray const name = QFile::encodeName(path);
+    QDir().mkpath(QFileInfo(path).absolutePath());
     struct stat status;
-    if (::lstat(path.constData(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size + line.size() > sizeCap_)
-        ::rename(path.constData(), (path + ".1").constData());
-    int const fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (::lstat(name.constData(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size + record.size() > sizeCap)
+        ::rename(name.constData(), (name + ".1").constData());
+    int const fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
-        return;
+        return false;
     // A file left by an earlier run under another umask or owner gets tightened too.
     ::fchmod(fd, 0600);
-    WriteAll(fd, line);
+    bool const isNew = ::fstat(fd, &status) == 0 && status.st_size == 0;
+    bool const written = WriteAll(fd, isNew ? header + record : record);
     ::close(fd);
+    return written;
 }
 
 } // namespace Private

@@ -28,6 +28,17 @@ public:
     // One line "<%x %X>: <text>" while enabled; an unwritable file loses it quietly.
     void LogContent(QString const& text);
 
+    // The file rules every polling log shares. The path lies in the global log
+    // folder and is named by the base name and the local time of the call; an
+    // old file or link of that name is deleted.
+    static QString CreateFilePath(QString const& baseName, QString const& extension);
+    // Appends the record in one write to an owner-only file, never through a
+    // link; a new file begins with the header; at the cap the file moves aside to
+    // ".1". The caller keeps records of one file apart. False when it is lost.
+    static bool AppendRecord(QString const& path, qint64 sizeCap, QByteArray const& record,
+                             QByteArray const& header = QByteArray());
+    static QByteArray FormatLocalTime(char const* format);
+
 private:
     std::atomic<bool> isEnabled_;
     QString filePath_;
