@@ -3,8 +3,7 @@
 #include "AgentCore/Communication/ServiceProxy.h"
 
 #include "AgentCore/Communication/ServiceProxyHandling.h"
-#include "Basis/Communication/PipeProtocol.h"
-#include "Basis/Communication/SystemPeer.h"
+#include "Basis/Communication/ServiceHandshake.h"
 #include "Basis/System/Environment.h"
 #include "Basis/System/Logger.h"
 
@@ -87,12 +86,6 @@ void PostServiceStopped()
             System::SynchronizeInvoke::Asynchronous, System::Delegate<void()>(&ServiceProxy::SetServiceStopped)));
 }
 
-// A PIN may follow the handshake: only the service itself may be at the other end.
-bool IsServicePeer(Protocol const& connection)
-{
-    return IsServicePipeHolder(connection.GetPeerCredentials(), "ServiceProxy");
-}
-
 } // namespace
 
 ServiceProxy::ServiceProxy() : sessionId_(Environment::GetCurrentSessionId()), userSid_(Environment::GetUserSid()) {}
@@ -121,12 +114,8 @@ void ServiceProxy::TryConnect(bool reportFailure)
         CriticalSectionLock guard(SyncRoot);
         if (instance_)
             return;
-        QSharedPointer<Protocol> connection = PipeProtocol::Connect(PIPE_NAME, FrameLimits::PeerEnd());
-        if (connection && !IsServicePeer(*connection))
-        {
-            connection->Disconnect();
-            connection.reset();
-        }
+        // A PIN may follow the handshake: only the service itself may be at the other end.
+        QSharedPointer<Protocol> const connection = ConnectToService(PIPE_NAME, "ServiceProxy");
         if (!connection)
         {
             if (reportFailure)
@@ -137,10 +126,10 @@ void ServiceProxy::TryConnect(bool reportFailure)
         link->connection_ = connection;
         connection->SetDisposedDelegate(System::Delegate<void()>(link.data(), &ServiceProxy::ProtocolDisposedRoutine));
         link->SetProtocol(connection);
-        connection->Start();
+        // Published before the receive thread starts, so that an end at once finds it.
         instance_ = link;
-        handshake = link->BeginInvoke<void>("InitializeConnection", QString(BUILD_TAG), link->GetSessionId(),
-                                            link->GetUserSid(), consoleQuery_());
+        handshake = StartServiceHandshake(*link, *connection, QString(BUILD_TAG), link->GetSessionId(),
+                                          link->GetUserSid(), consoleQuery_());
     }
     if (handshake->IsSent())
         LOG_INFO("ServiceProxy: Connected to the service");

@@ -1,7 +1,6 @@
 #include "FixAssist/Communication/ServiceProxy.h"
 
-#include "Basis/Communication/PipeProtocol.h"
-#include "Basis/Communication/SystemPeer.h"
+#include "Basis/Communication/ServiceHandshake.h"
 #include "Basis/Plugin/InterfaceProvider.h"
 #include "Basis/System/Environment.h"
 #include "Basis/System/Logger.h"
@@ -54,25 +53,20 @@ bool ServiceProxy::TryConnect(System::Delegate<void()> const& disconnected)
         CriticalSectionLock guard(SyncRoot);
         if (instance_)
             return true;
-        QSharedPointer<Protocol> connection = PipeProtocol::Connect(PIPE_NAME, FrameLimits::PeerEnd());
+        // The context holds the modem's identities: only the service itself may send it.
+        QSharedPointer<Protocol> const connection = ConnectToService(PIPE_NAME, "ServiceProxy");
         if (!connection)
             return false;
-        // The context holds the modem's identities: only the service itself may send it.
-        if (!IsServicePipeHolder(connection->GetPeerCredentials(), "ServiceProxy"))
-        {
-            connection->Disconnect();
-            return false;
-        }
         QSharedPointer<ServiceProxy> link(new ServiceProxy(disconnected));
         link->connection_ = connection;
         connection->SetDisposedDelegate(System::Delegate<void()>(link.data(), &ServiceProxy::ProtocolDisposedRoutine));
         link->SetProtocol(connection);
         connection->MessageReceived.Add(
             Protocol::MessageHandler(link.data(), &ServiceProxy::Connection_MessageReceived));
-        connection->Start();
+        // Published before the receive thread starts, so that an end at once finds it.
         instance_ = link;
-        handshake = link->BeginInvoke<void>("InitializeConnection", QString(BUILD_TAG), link->GetSessionId(),
-                                            link->GetUserSid(), consoleQuery_());
+        handshake = StartServiceHandshake(*link, *connection, QString(BUILD_TAG), link->GetSessionId(),
+                                          link->GetUserSid(), consoleQuery_());
         link->handshake_ = handshake;
     }
     return handshake->IsSent();

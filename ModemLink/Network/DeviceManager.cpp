@@ -48,7 +48,13 @@ DeviceManager::DeviceManager(SignalThresholdsDelegate const& getSignalThresholds
     RegisterDevice(DEVICE_KIND_Null);
 }
 
-DeviceManager::~DeviceManager() = default;
+// The null device is the process's and serves the next manager too: none of
+// this one's handlers may stay on it (nor on a device that was never stopped).
+DeviceManager::~DeviceManager()
+{
+    for (Device* device : devices_)
+        Unsubscribe(device);
+}
 
 void DeviceManager::SetDeviceFactory(DEVICE_KIND kind, DeviceFactory const& factory)
 {

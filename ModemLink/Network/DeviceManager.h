@@ -31,6 +31,7 @@ public:
 
     // Registers the null device under kind Null.
     explicit DeviceManager(SignalThresholdsDelegate const& getSignalThresholds);
+    // Unsubscribes from the devices still in the tables; deletes none.
     ~DeviceManager();
     DeviceManager(DeviceManager const&) = delete;
     DeviceManager& operator=(DeviceManager const&) = delete;

@@ -1,3 +1,4 @@
+#include "Basis/Network/Messages/OutgoingSmsMessages.h"
 #include "ModemLink/Network/DeviceManager.h"
 #include "ModemLink/Network/Private/NullDevice.h"
 #include "tests/support/FakeDevice.h"
@@ -7,6 +8,7 @@
 
 #include <QThread>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace Zorv::Network;
 using Zorv::Testing::AssertRecorder;
@@ -153,6 +155,23 @@ TEST_F(DeviceManagerTest, DeviceEventsArePassedOnUntilStop)
     manager.SetStopping(true);
     modem->OnConnectionFailed(Device::CONNECTING_PHASE_DSx);
     EXPECT_EQ(phases, QStringList({"Auth"}));
+}
+
+// The null device is the process's own and serves every manager in turn: an
+// earlier manager, stopped and deleted as the service stops, hears none of it.
+TEST_F(DeviceManagerTest, TheNullDeviceReportsOnlyToTheManagerThatExists)
+{
+    auto earlier = std::make_unique<DeviceManager>(DeviceManager::SignalThresholdsDelegate(&AnswerByModel));
+    earlier->Stop();
+    earlier.reset();
+    QStringList failed;
+    manager.MessageSendingFailed.Add(
+        [&failed](DEVICE_KIND kind, QString id, int) { failed << KindName(kind) + ":" + id; });
+    QSharedPointer<Messages::OutgoingSmsMessage> sms(new Messages::OutgoingSmsMessage);
+    sms->SetAddress("+79001234567");
+    sms->SetContent("hello");
+    manager.GetCurrentMainDevice()->SendMessage(sms);
+    EXPECT_EQ(failed, QStringList({"Null:" + sms->GetMessageId()}));
 }
 
 struct ChoiceCase
