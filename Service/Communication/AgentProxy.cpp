@@ -149,6 +149,19 @@ QSharedPointer<AgentProxy> AgentProxy::FindActive()
     return {};
 }
 
+QSharedPointer<AgentProxy> AgentProxy::FindNewestOfSession(uint32_t sessionId)
+{
+    if (sessionId == System::Environment::INVALID_SESSION_ID)
+        return {};
+    Instances const agents = CopyInstances();
+    for (auto agent = agents.rbegin(); agent != agents.rend(); ++agent)
+    {
+        if ((*agent)->GetSessionId() == sessionId)
+            return *agent;
+    }
+    return {};
+}
+
 bool AgentProxy::AdmitCall(QString const& name)
 {
     if (!ServicePipeProxy::AdmitCall(name))
