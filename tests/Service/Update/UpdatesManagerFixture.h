@@ -4,6 +4,7 @@
 #include "Service/Update/UpdatesManager.h"
 #include "tests/Service/AgentPipeFixture.h"
 #include "tests/Service/Update/InstallFixture.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/WireBytes.h"
 
 #include <QDataStream>
@@ -77,10 +78,7 @@ protected:
         Zorv::Communication::LoginSessions::Replace(sessions_);
         StartAgentPipeService();
         InstallFixture::SetUp();
-        for (char const* key : {"SilentUpdate", "LastUpdateCheckTime", "LastUpdateCheckFailed",
-                                "LastUpdateUserRejectedTime", "LastCheckUpdateAvailable",
-                                "UpdateCheckIntervalAfterSuccess", "UpdateCheckIntervalAfterFailure"})
-            Zorv::System::Settings::ResetGlobal(key);
+        ResetUpdateSettings();
         Zorv::System::Settings::SetGlobalDword("UpdateCheckDelayMax", 0);
         Zorv::System::Settings::SetGlobalDword("UpdateTriggersInterval", 86400);
         {
@@ -97,7 +95,22 @@ protected:
         manager().Stop();
         Manager::StatisticsEvent.Remove(&RecordStatisticsEvent);
         StopAgentPipeService();
+        ResetUpdateSettings();
+        // Nothing left for the next service start of another test.
+        for (QString const& folder : {UpdateHelper::GetDownloadUpdatePath(), UpdateHelper::GetPendingInstallPath()})
+            Zorv::System::IO::Directory::Delete(folder, true);
+        QFile::remove(UpdateHelper::GetLocalRegistryFilePath());
         InstallFixture::TearDown();
+    }
+
+    // The settings outlive a test; the agents' state push carries some.
+    static void ResetUpdateSettings()
+    {
+        for (char const* key : {"SilentUpdate", "LastUpdateCheckTime", "LastUpdateCheckFailed",
+                                "LastUpdateUserRejectedTime", "LastCheckUpdateAvailable", "UpdateFileName",
+                                "DownloadFolderCleanAllowed", "UpdateCheckIntervalAfterSuccess",
+                                "UpdateCheckIntervalAfterFailure", "UpdateCheckDelayMax", "UpdateTriggersInterval"})
+            Zorv::System::Settings::ResetGlobal(key);
     }
 
     static UpdatesManager& manager() { return *Zorv::ServiceFacade::GetUpdatesManager(); }
@@ -125,9 +138,12 @@ protected:
 
     // The update calls the agent received since the last look, decoded; the
     // marker sent behind them on the same connection closes the list.
+    // Every agent receives each marker: a look waits for its own.
     static QStringList Heard(RawPipePeer& agent)
     {
-        AgentProxy::NotifyAll("UpdatesManagerTestMarker");
+        static std::atomic<int> markers{0};
+        int const marker = ++markers;
+        AgentProxy::NotifyAll("UpdatesManagerTestMarker", marker);
         QStringList calls;
         for (;;)
         {
@@ -135,7 +151,11 @@ protected:
             if (frame.kind < 0)
                 return calls << "no marker";
             if (frame.name == "UpdatesManagerTestMarker")
-                return calls;
+            {
+                if (frame.arguments == WireBytes().I32(marker).Get())
+                    return calls;
+                continue;
+            }
             QString const decoded = Decoded(frame);
             if (!decoded.isEmpty())
                 calls << decoded;
