@@ -122,6 +122,45 @@ TEST_F(UpdatesManagerOperationTest, TheAnswerDownloadsOrRecordsTheRefusalAndAFai
     EXPECT_EQ(Heard(other), QStringList({"SetLastCheckUpdateAvailable(clear)"}));
 }
 
+// The stop cancels the download under way, which then changes nothing; what
+// was queued before the stop finds the manager busy, and the stop's own
+// completion ends the operation before the queue goes.
+TEST_F(UpdatesManagerOperationTest, StopCancelsTheDownloadUnderWayAndNoQueuedOperationStartsAnother)
+{
+    RawPipePeer& agent = Connect(7);
+    OfferRegular();
+    AskedFor();
+    UpdateFileRoutes::Fault stall;
+    stall.ending = Zorv::Testing::HttpReply::StallAfterPart;
+    stall.partBytes = 1;
+    routes_.SetFault("/VLT/pkg/setup.run", stall);
+    Zorv::System::HttpTimeouts::Default = Zorv::System::HttpTimeouts(500, 500, 500, 500);
+    agent.SendFrame(Call("DownloadUpdate", false));
+    auto const setupRequested = [this] {
+        for (QByteArray const& target : Requests("GET"))
+        {
+            if (target.split('?').first() == "/VLT/pkg/setup.run")
+                return true;
+        }
+        return false;
+    };
+    for (int i = 0; i < 60000 && !setupRequested(); ++i)
+        QThread::msleep(1);
+    ASSERT_TRUE(setupRequested());
+    manager().SetWwanConnected(true);
+
+    manager().Stop();
+    QString const text = log_.ReadAll();
+    EXPECT_TRUE(text.contains("UpdatesManager::Invoker_DownloadUpdate(downloadResult = "));
+    EXPECT_EQ(text.count("UpdatesManager::Invoker_CheckForUpdate("), 1);
+    EXPECT_EQ(manager().GetState(), State::UPDATES_MANAGER_STATE_Idle);
+    // The engine's progress before the stall, then only the completion.
+    QStringList const heard = Heard(agent);
+    EXPECT_EQ(heard.first(), "ProcessUpdateResult(UPDATE_RESULT_UpdateDownloading)");
+    EXPECT_EQ(heard.filter("ProcessUpdateResult").size(), 2);
+    EXPECT_EQ(heard.last(), Canceled);
+}
+
 // The calls by which agents learn of the update, as their bytes on the wire.
 TEST_F(UpdatesManagerOperationTest, TheAgentCallsCarryTheirArgumentsInWireOrder)
 {
