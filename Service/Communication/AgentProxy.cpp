@@ -75,12 +75,13 @@ AgentProxy::~AgentProxy()
 
 void AgentProxy::ProtocolDisposedRoutine()
 {
-    // Unlisting may release the last reference to this proxy.
-    uint32_t const sessionId = GetSessionId();
-    Unlist(this);
+    // Before unlisting: a manager that holds this proxy under its own lock
+    // then never holds the last reference, whose release waits for this thread.
     // A connection may end while the service stops and its managers go.
     if (Update::UpdatesManager* updates = ServiceFacade::GetUpdatesManager())
-        updates->CancelUpdateOperation(sessionId);
+        updates->CancelUpdateOperation(GetSessionId());
+    // Unlisting may release the last reference to this proxy.
+    Unlist(this);
 }
 
 void AgentProxy::InitCallbacks()
@@ -145,6 +146,19 @@ QSharedPointer<AgentProxy> AgentProxy::FindActive()
     {
         if (agent->IsActive())
             return agent;
+    }
+    return {};
+}
+
+QSharedPointer<AgentProxy> AgentProxy::FindNewestOfSession(uint32_t sessionId)
+{
+    if (sessionId == System::Environment::INVALID_SESSION_ID)
+        return {};
+    Instances const agents = CopyInstances();
+    for (auto agent = agents.rbegin(); agent != agents.rend(); ++agent)
+    {
+        if ((*agent)->GetSessionId() == sessionId)
+            return *agent;
     }
     return {};
 }

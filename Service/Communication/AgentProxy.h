@@ -42,6 +42,8 @@ public:
 
     // The first listed agent of the session at the console, or null.
     static QSharedPointer<AgentProxy> FindActive();
+    // The last listed agent of the session, or null (also for INVALID_SESSION_ID).
+    static QSharedPointer<AgentProxy> FindNewestOfSession(uint32_t sessionId);
 
     // Starts the service's own program detached with one switch ("/stop").
     using ProgramStarter = std::function<void(QString const& controlSwitch)>;

@@ -1,5 +1,6 @@
 #include "Service/Update/UpdatesManager.h"
 
+#include "Basis/System/Environment.h"
 #include "Service/ServiceSettings.h"
 #include "Service/Update/Private/UpdateRegistry.h"
 
@@ -17,16 +18,46 @@ void UpdatesManager::SetConstantConstraints(System::Version const& osVersion,
     Private::UpdateRegistry::SetConstantConstraints(osVersion, applicationPackageVersion, osBitness, osType);
 }
 
-void UpdatesManager::Start()
+UpdatesManager::UpdatesManager()
+    : downloader_(System::Delegate<bool()>(this, &UpdatesManager::IsCancelPending),
+                  System::Delegate<void(int)>(this, &UpdatesManager::SetDownloadUpdateProgress),
+                  constraintConfiguration_),
+      sessionId_(System::Environment::INVALID_SESSION_ID),
+      deferredInstallSessionId_(System::Environment::INVALID_SESSION_ID)
 {
-    if (ServiceSettings::IsDownloadFolderCleanAllowed())
-        ServiceSettings::SetUpdateFileName(QString());
-    DeleteOutdatedContent();
 }
 
-void UpdatesManager::SetSilentUpdate(bool silent)
+// The service stops the manager first.
+UpdatesManager::~UpdatesManager() = default;
+
+UpdatesManager::UPDATES_MANAGER_STATE UpdatesManager::GetState() const
 {
-    ServiceSettings::SetSilentUpdate(silent);
+    CriticalSectionLock guard(syncRoot_);
+    return state_;
+}
+
+UpdatesManager::UPDATES_MANAGER_MODE UpdatesManager::GetMode() const
+{
+    CriticalSectionLock guard(syncRoot_);
+    return mode_;
+}
+
+uint32_t UpdatesManager::GetSessionId() const
+{
+    CriticalSectionLock guard(syncRoot_);
+    return sessionId_;
+}
+
+bool UpdatesManager::IsCancelPending() const
+{
+    CriticalSectionLock guard(syncRoot_);
+    return isCancelPending_;
+}
+
+bool UpdatesManager::IsRecheckWithinDay() const
+{
+    CriticalSectionLock guard(syncRoot_);
+    return isRecheckWithinDay_;
 }
 
 void UpdatesManager::SetTargetingParameters(System::PlainTextProperties const& parameters)

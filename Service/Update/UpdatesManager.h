@@ -5,6 +5,7 @@
 #include "Basis/System/Event.h"
 #include "Basis/System/EventHandle.h"
 #include "Basis/System/PlainTextProperties.h"
+#include "Basis/System/SingleThreadSynchronizeInvoke.h"
 #include "Basis/System/Version.h"
 #include "Basis/Update/UpdateResult.h"
 #include "Service/Update/Constraint.h"
@@ -15,21 +16,57 @@
 #include <QSharedPointer>
 #include <QString>
 #include <QVariantMap>
+#include <atomic>
 #include <cstdint>
 
 namespace Zorv {
 namespace Update {
 
-// Application, firmware and content updates. The constraints and targeting
-// parameters are kept, the outdated content is cleaned up, the items due at
-// service start and setup are installed and the statistics events raised;
-// the operations left empty wait for the update state machine, and of them
-// only the silent-update choice is stored.
+// The service's update state machine: it decides when to look for updates,
+// runs one operation at a time (check, hidden and regular download, hidden
+// install, hand-over of a setup to an agent) on its own queue through the
+// update engine, and keeps the agents told. It also keeps the constraints and
+// targeting parameters, cleans up outdated content and raises the update
+// statistics events.
 class UpdatesManager
 {
 public:
+    enum UPDATES_MANAGER_STATE : int
+    {
+        UPDATES_MANAGER_STATE_Idle = 0,
+        UPDATES_MANAGER_STATE_CheckingForUpdate = 1,
+        UPDATES_MANAGER_STATE_PendingUserAnswer = 2,
+        UPDATES_MANAGER_STATE_PendingUserAnswerForFirmware = 3,
+        UPDATES_MANAGER_STATE_DownloadingHidden = 4,
+        UPDATES_MANAGER_STATE_InstallingHidden = 5,
+        UPDATES_MANAGER_STATE_Downloading = 6,
+        UPDATES_MANAGER_STATE_Installing = 7,
+        UPDATES_MANAGER_STATE_DownloadingFirmware = 8,
+        UPDATES_MANAGER_STATE_InstallingFirmware = 9
+    };
+
+    // How the running operation was started: automatic with silent updates on
+    // or off, an agent's check request, an agent's install request.
+    enum UPDATES_MANAGER_MODE : int
+    {
+        UPDATES_MANAGER_MODE_Sdu = 0,
+        UPDATES_MANAGER_MODE_Rdu = 1,
+        UPDATES_MANAGER_MODE_Mdu = 2,
+        UPDATES_MANAGER_MODE_Fdu = 3
+    };
+
+    // A refusal of a regular update keeps automatic checks from asking again
+    // for a week.
+    static constexpr qint64 USER_REJECTION_WINDOW_SECONDS = 7 * 86400;
+    // A check started by the triggers this soon after the last one follows a
+    // failed check; it offers no firmware.
+    static constexpr qint64 RECHECK_WITHIN_DAY_SECONDS = 86400;
+
     // Raised with a statistics entry's name and values.
     static System::Event<void(QString const&, QVariantMap const&)> StatisticsEvent;
+
+    static QString UPDATES_MANAGER_STATE_ToString(UPDATES_MANAGER_STATE state);
+    static QString UPDATES_MANAGER_MODE_ToString(UPDATES_MANAGER_MODE mode);
 
     // The operating system's version, the application package version, the
     // bitness and the operating system type that update items are matched
@@ -67,10 +104,22 @@ public:
     static void GetLastCheckUpdateAvailableContext(UPDATE_TYPE& type, System::DateTime& time, QString& oldVersion,
                                                    QString& newVersion, Network::DEVICE_MODEL& deviceModel);
 
-    // Forgets a downloaded setup that the user has started, then deletes the
-    // outdated content.
+    UpdatesManager();
+    ~UpdatesManager();
+    UpdatesManager(UpdatesManager const&) = delete;
+    UpdatesManager& operator=(UpdatesManager const&) = delete;
+
+    // Forgets a downloaded setup that the user has started, deletes the
+    // outdated content, then runs the queue and its triggers timer. Once only:
+    // a second call logs and does nothing.
     void Start();
-    void Stop() {}
+    // Stops the timer, cancels what runs (a download ends at its next progress
+    // report) and ends the queue without running what waits in it.
+    void Stop();
+    // Returns once every entry posted to the queue before, and every entry
+    // those posted in turn, has run.
+    void WaitForQueueDrained();
+
     // Merges the parameters (a given key takes the new value; none is removed)
     // and renews their URL form, empty values left out.
     void SetTargetingParameters(System::PlainTextProperties const& parameters);
@@ -83,27 +132,107 @@ public:
                                               QSharedPointer<Constraint> const& constraint);
     // The constraint sets, for the catalogue's registry.
     QList<ConstraintMap> GetConstraintConfiguration() const;
-    void SetWwanConnected(bool) {}
-    // Stores the choice as the service setting "SilentUpdate".
+
+    UPDATES_MANAGER_STATE GetState() const;
+    UPDATES_MANAGER_MODE GetMode() const;
+    uint32_t GetSessionId() const;
+    bool IsCancelPending() const;
+    bool IsRecheckWithinDay() const;
+
+    // The mobile link: every time it comes up an automatic operation is posted.
+    void SetWwanConnected(bool isWwanConnected);
+    // Stores the choice as the service setting "SilentUpdate"; a silent check
+    // or regular download under way is cancelled.
     void SetSilentUpdate(bool silent);
+
+    // Cancels the operation of the session; another session's request only
+    // logs a warning.
+    void CancelUpdateOperation(uint32_t sessionId);
+    // The user's answer to an offered update: refused (the refusal time is
+    // kept) or the regular download is started.
+    void DownloadUpdate(bool isRejected, uint32_t sessionId);
+    // The user of a silently downloaded update starts its setup.
+    void ProcessUpdateInstallUserConfirmation(uint32_t sessionId);
+    // The agent could not run the setup; a corrupted one is deleted. Ends the
+    // operation and posts an automatic one.
+    void ProcessUpdateInstallationFailed(bool isFileCorrupted, uint32_t sessionId);
 
     void ProcessAgentActivation(bool, uint32_t) {}
     void CheckForUpdate(uint32_t, bool) {}
-    void CancelUpdateOperation(uint32_t) {}
-    void DownloadUpdate(bool, uint32_t) {}
     void InstallFirmwareUpdate(bool, uint32_t) {}
-    void ProcessUpdateInstallUserConfirmation(uint32_t) {}
-    void ProcessUpdateInstallationFailed(bool, uint32_t) {}
     void ProcessExternalFirmwareUpdateInstallationFailed(uint32_t) {}
 
+    // The routines below run on the update queue only.
+
+    // Starts an operation when Idle; otherwise the request is dropped.
+    void Invoker_RunUpdateOperation(bool isManual, bool isForce, uint32_t sessionId);
+    // The schedule of automatic checks, run by the triggers timer.
+    void Invoker_TriggersTimerRoutine();
+
 private:
+    // Runs the downloader's progress report: to the operation's agent, except
+    // in silent operations and hidden downloads.
+    void SetDownloadUpdateProgress(int percents);
+
+    void SetState(UPDATES_MANAGER_STATE state);
+    // Sets the cancel flag and posts the completion; under syncRoot_.
+    void RequestCancel();
+    void Invoker_CancelCompleted();
+
+    void Invoker_CheckForUpdate();
+    // Asks the active session about a regular update; under syncRoot_.
+    void AskActiveSession();
+    void Invoker_CheckForFirmwareUpdate(bool manualUpdateCheckFailed, bool hiddenItemsPending);
+
+    void Invoker_DownloadUpdate();
+    void FinishRegularDownload(Private::UPDATE_DOWNLOAD_RESULT result, UPDATES_MANAGER_MODE mode);
+    void Invoker_DownloadUpdateHidden(bool regularUpdateFollows);
+    void ContinueAfterHiddenDownload();
+    // Adds the download's counts to the operation's and returns the sum.
+    Private::UpdateItemsCount AddDownloadedItems(Private::UpdateItemsCount const& counts);
+
+    void Invoker_InstallUpdateHidden();
+    // The entry action when its program is a verified file of the download
+    // set; empty (with an ERROR line) otherwise.
+    QString VerifiedEntryAction() const;
+    void HandOverSetup(QString const& entryAction, bool mayAskService);
+
+    // Posts a member with copies of the arguments; nothing without a queue.
+    template <typename... A, typename... V>
+    void Post(void (UpdatesManager::*member)(A...), V const&... args);
+    // One-way call to the newest listed agent of the session.
+    template <typename... A>
+    static void NotifySession(uint32_t sessionId, QString const& name, A const&... args);
+    static void NotifyUpdateResult(uint32_t sessionId, UPDATE_RESULT result);
+    // The record of an application update: no versions, no device model.
+    static void StoreApplicationRecord();
+    // "LastUpdateCheckTime" = now plus a random delay, with the outcome.
+    void RecordCheckTime(bool failed) const;
+
     static void RaiseCountStatisticsEventImpl(QString const& eventName, Private::UpdateItemsCount const& counts);
     static void RaiseStatisticsEvent(QString const& eventName, QVariantMap const& data);
 
+    QSharedPointer<System::SingleThreadSynchronizeInvoke> invoker_;
+    // Recursive: SetState and the routines it calls take it again.
     mutable System::CriticalSection syncRoot_;
+    unsigned int triggersTimerId_ = 0;
+    Private::ConstraintConfiguration constraintConfiguration_;
+    Private::UpdateDownloader downloader_;
+    UPDATES_MANAGER_STATE state_ = UPDATES_MANAGER_STATE_Idle;
+    UPDATES_MANAGER_MODE mode_ = UPDATES_MANAGER_MODE_Sdu;
+    bool isCancelPending_ = false;
+    bool isWwanConnected_ = false;
+    uint32_t sessionId_;
     System::PlainTextProperties targetingParameters_;
     QString targetingUrlParameters_;
-    Private::ConstraintConfiguration constraintConfiguration_;
+    uint32_t deferredInstallSessionId_;
+    qint64 checkIntervalAfterSuccess_ = 0;
+    qint64 checkIntervalAfterFailure_ = 0;
+    int checkDelayMax_ = 0;
+    Private::UpdateItemsCount downloadedItemsCount_;
+    bool isRecheckWithinDay_ = false;
+    // Counts every post, so that a drain knows when nothing more was posted.
+    std::atomic<unsigned int> postedEntries_{0};
 };
 
 } // namespace Update

@@ -96,6 +96,18 @@ inline bool AgentPipeListedBecomes(int count)
     return false;
 }
 
+// For what a worker does after the call that caused it.
+inline bool LogLineAppears(LogCapture const& log, QString const& text)
+{
+    for (int i = 0; i < 60000; ++i)
+    {
+        if (log.ReadAll().contains(text))
+            return true;
+        QThread::msleep(1);
+    }
+    return false;
+}
+
 // A desktop with one session, "7", whose activity the test switches.
 class AgentPipeSessions : public Communication::LoginSessions
 {
@@ -105,31 +117,44 @@ public:
     bool active = true;
 };
 
+// The service's facade, managers and pipes in the test process.
+inline void StartAgentPipeService()
+{
+    ServiceSettings::InitializeSettings();
+    ServiceFacade::Initialize();
+    ServiceFacade::InitializeManagers();
+    ServiceFacade::GetMessageManager()->Load(ServiceSettings::GetInstallLocation() +
+                                             MainService::MESSAGE_MANAGER_DATA_FILENAME);
+    ServiceFacade::GetDeviceManager()->Start();
+    MainService::GetInstance()->SubscribeManagerEvents();
+    AgentProxy::StartListening();
+    Communication::TroubleshooterProxy::StartListening();
+}
+
+// First, as the service stops: no agent is listed after it.
+inline void StopAgentPipes()
+{
+    Communication::TroubleshooterProxy::StopListening();
+    AgentProxy::StopListening();
+}
+
+inline void StopAgentPipeService()
+{
+    MainService::GetInstance()->UnsubscribeManagerEvents();
+    ServiceFacade::GetDeviceManager()->Stop();
+    ServiceFacade::Deinitialize();
+    Communication::LoginSessions::Replace(nullptr);
+    AgentProxy::ReplaceProgramStarter(nullptr);
+}
+
 class AgentPipeTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ServiceSettings::InitializeSettings();
-        ServiceFacade::Initialize();
-        ServiceFacade::InitializeManagers();
-        ServiceFacade::GetMessageManager()->Load(ServiceSettings::GetInstallLocation() +
-                                                 MainService::MESSAGE_MANAGER_DATA_FILENAME);
-        ServiceFacade::GetDeviceManager()->Start();
-        MainService::GetInstance()->SubscribeManagerEvents();
-        AgentProxy::StartListening();
-        Communication::TroubleshooterProxy::StartListening();
-    }
-
+    void SetUp() override { StartAgentPipeService(); }
     void TearDown() override
     {
-        Communication::TroubleshooterProxy::StopListening();
-        AgentProxy::StopListening();
-        MainService::GetInstance()->UnsubscribeManagerEvents();
-        ServiceFacade::GetDeviceManager()->Stop();
-        ServiceFacade::Deinitialize();
-        Communication::LoginSessions::Replace(nullptr);
-        AgentProxy::ReplaceProgramStarter(nullptr);
+        StopAgentPipes();
+        StopAgentPipeService();
     }
 
     // The switches the service's own program would have been started with.
@@ -148,16 +173,7 @@ protected:
     }
 
     // For what a device's worker does after the call that caused it.
-    bool WaitForLogLine(QString const& text)
-    {
-        for (int i = 0; i < 60000; ++i)
-        {
-            if (log_.ReadAll().contains(text))
-                return true;
-            QThread::msleep(1);
-        }
-        return false;
-    }
+    bool WaitForLogLine(QString const& text) { return LogLineAppears(log_, text); }
 
     System::CriticalSection startsLock_;
     QStringList starts_;

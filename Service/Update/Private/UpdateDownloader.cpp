@@ -139,6 +139,20 @@ QString UpdateDownloader::GetEntryAction() const
     return remoteRegistry_.GetEntryAction();
 }
 
+QStringList UpdateDownloader::GetSignedDownloadedFiles() const
+{
+    CriticalSectionLock guard(syncRoot_);
+    QStringList files;
+    for (QString const& id : downloadIds_)
+    {
+        ITEM_TYPE const type = remoteRegistry_.GetItemType(id);
+        if (type == ITEM_TYPE_Package || type == ITEM_TYPE_Updater)
+            files << UpdateHelper::ConstructLocalPath(UpdateHelper::GetDownloadUpdatePath(),
+                                                      remoteRegistry_.GetItemPath(id));
+    }
+    return files;
+}
+
 UPDATE_CHECK_RESULT UpdateDownloader::Invoker_CheckForUpdate(QString const& updateType,
                                                              QString const& targetingParameters,
                                                              UpdateItemsCount& itemsCount)

@@ -80,6 +80,9 @@ public:
     UPDATE_DOWNLOAD_RESULT Invoker_DownloadUpdate(UPDATE_DOWNLOAD_TYPE downloadType, UpdateItemsCount& itemsCount);
 
     QString GetEntryAction() const;
+    // The local files of the signed items (packages and updaters) of the last
+    // download set, below the download directory: what a setup may run.
+    QStringList GetSignedDownloadedFiles() const;
     UpdateRegistry GetRemoteRegistry() const { return remoteRegistry_; }
     QStringList const& GetHiddenIdsList() const { return hiddenIds_; }
     QStringList const& GetRegularIdsList() const { return regularIds_; }

@@ -1,0 +1,116 @@
+#include "Basis/System/Environment.h"
+#include "Basis/System/Logger.h"
+#include "Service/MainService.h"
+#include "Service/ServiceSettings.h"
+#include "Service/Update/Private/UpdateHelper.h"
+#include "Service/Update/Private/UpdateInstaller.h"
+#include "Service/Update/UpdatesManagerBindings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace Zorv {
+namespace Update {
+
+using System::CriticalSectionLock;
+using System::Environment;
+using namespace Private;
+
+void UpdatesManager::Invoker_InstallUpdateHidden()
+{
+    QString const contentPath = UpdateHelper::GetNewContentPath();
+    QList<ChangedItem> changed;
+    QStringList const installed = UpdateInstaller::Invoker_InstallHiddenItems(
+        downloader_.GetRemoteRegistry(), downloader_.GetHiddenIdsList(), contentPath, changed);
+    if (!installed.isEmpty())
+        MainService::GetInstance()->NotifyContentUpdated(contentPath, installed);
+    if (!changed.isEmpty())
+        RaiseLocalRegistryChangedStatisticsEvent(changed);
+}
+
+// The agent runs the entry action's program in the download folder as its
+// user: only a signed file that this download verified may be that program. A
+// bare name is looked up on the search path by the agent's process start, so
+// it never counts as a file of the folder.
+QString UpdatesManager::VerifiedEntryAction() const
+{
+    QString const entryAction = downloader_.GetEntryAction();
+    QStringList const words = QProcess::splitCommand(entryAction);
+    QString const program = words.isEmpty() ? QString() : words.first();
+    if (program.contains('/'))
+    {
+        QString const resolved =
+            QFileInfo(QDir(UpdateHelper::GetDownloadUpdatePath()), program).canonicalFilePath();
+        for (QString const& file : downloader_.GetSignedDownloadedFiles())
+        {
+            if (!resolved.isEmpty() && QFileInfo(file).canonicalFilePath() == resolved)
+                return entryAction;
+        }
+    }
+    LOG_ERROR("UpdatesManager: The entry action does not run a verified file of the download: " << program);
+    return QString();
+}
+
+void UpdatesManager::HandOverSetup(QString const& entryAction, bool mayAskService)
+{
+    NotifySession(sessionId_, "InstallUpdate", UpdateHelper::GetDownloadUpdatePath(), entryAction, mayAskService);
+}
+
+void UpdatesManager::ProcessUpdateInstallUserConfirmation(uint32_t sessionId)
+{
+    QString const entryAction = ServiceSettings::GetUpdateFileName();
+    CriticalSectionLock guard(syncRoot_);
+    LOG_INFO("UpdatesManager::ProcessUpdateInstallUserConfirmation(sessionId = "
+             << Environment::SessionId_ToString(sessionId)
+             << ", sessionId_ = " << Environment::SessionId_ToString(sessionId_) << ")");
+    if (entryAction.isEmpty())
+    {
+        LOG_WARN("UpdatesManager: ProcessUpdateInstallUserConfirmation was called when updateFileName was empty");
+        return;
+    }
+    if (sessionId_ != sessionId)
+    {
+        LOG_WARN("UpdatesManager: ProcessUpdateInstallUserConfirmation was called for another sessionId_: "
+                 << Environment::SessionId_ToString(sessionId_));
+        return;
+    }
+    if (state_ != UPDATES_MANAGER_STATE_Installing && mode_ != UPDATES_MANAGER_MODE_Fdu)
+    {
+        LOG_WARN("UpdatesManager: ProcessUpdateInstallUserConfirmation was called for a wrong state: "
+                 << UPDATES_MANAGER_STATE_ToString(state_));
+        return;
+    }
+    TryClearLastCheckUpdateAvailable();
+    ServiceSettings::SetDownloadFolderCleanAllowed(true);
+    HandOverSetup(entryAction, true);
+}
+
+void UpdatesManager::ProcessUpdateInstallationFailed(bool isFileCorrupted, uint32_t sessionId)
+{
+    {
+        CriticalSectionLock guard(syncRoot_);
+        LOG_INFO("UpdatesManager::ProcessUpdateInstallationFailed(isFileCorrupted = "
+                 << isFileCorrupted << ", sessionId = " << Environment::SessionId_ToString(sessionId)
+                 << ", sessionId_ = " << Environment::SessionId_ToString(sessionId_) << ")");
+        if (sessionId_ != sessionId)
+        {
+            LOG_WARN("UpdatesManager: ProcessUpdateInstallationFailed() called for another sessionId_: "
+                     << Environment::SessionId_ToString(sessionId_));
+            return;
+        }
+        // The failed setup ends the operation, so the automatic one below can start.
+        SetState(UPDATES_MANAGER_STATE_Idle);
+    }
+    if (isFileCorrupted)
+    {
+        downloader_.CleanSetupDirectory();
+        return;
+    }
+    // The downloaded files stay for a later attempt.
+    ServiceSettings::SetDownloadFolderCleanAllowed(false);
+    Post(&UpdatesManager::Invoker_RunUpdateOperation, false, false, Environment::INVALID_SESSION_ID);
+}
+
+} // namespace Update
+} // namespace Zorv
