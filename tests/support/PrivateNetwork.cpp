@@ -134,6 +134,14 @@ bool PrivateNetwork::DeleteLink(QString const& name)
     return request.Send();
 }
 
+bool PrivateNetwork::MoveLink(QString const& name, int namespaceFile)
+{
+    LinkRequest request(RTM_NEWLINK, 0, AnyInterface());
+    request.AddText(IFLA_IFNAME, name);
+    request.AddUnsigned(IFLA_NET_NS_FD, static_cast<uint32_t>(namespaceFile));
+    return request.Send();
+}
+
 bool PrivateNetwork::SetLinkUp(QString const& name, bool up)
 {
     ifinfomsg info = AnyInterface();

@@ -18,6 +18,9 @@ public:
     // A pair of virtual Ethernet interfaces; deleting either end removes both.
     static bool AddVethPair(QString const& name, QString const& peerName);
     static bool DeleteLink(QString const& name);
+    // Moves the link into the network namespace of the open file (a
+    // ChildNetwork's): it leaves this one and loses its addresses and state.
+    static bool MoveLink(QString const& name, int namespaceFile);
     // Brings the link up or down (a veth end has a carrier while both ends are up).
     static bool SetLinkUp(QString const& name, bool up);
     // An IPv4 default route straight through the interface (no gateway); it must be up.

@@ -3,6 +3,7 @@
 #include "tests/support/ForkedChild.h"
 
 #include <QElapsedTimer>
+#include <sched.h>
 #include <unistd.h>
 
 namespace Zorv {
@@ -24,6 +25,8 @@ QElapsedTimer const& Clock()
 
 void ToolProcess::Process::setupChildProcess()
 {
+    if (networkNamespace >= 0 && ::setns(networkNamespace, CLONE_NEWNET) != 0)
+        ::_exit(71);
     if (asNobody && !DropToNobody())
         ::_exit(70);
 }

@@ -43,16 +43,19 @@ protected:
     // (consumed then); false when it ended or stayed silent.
     bool Start(QString const& program, QStringList const& arguments, QString const& readyPrefix, bool asNobody);
     QString GetFirstLine() const { return lines_.isEmpty() ? QString() : lines_.first(); }
+    // The next Start runs the program in the network namespace of the open file (a ChildNetwork's).
+    void RunInNetworkNamespace(int namespaceFile) { process_.networkNamespace = namespaceFile; }
 
 private:
     // Reads what is there, waiting at most until the deadline for more; false when nothing more can come.
     bool ReadMore(qint64 deadline);
 
-    // Drops to uid 65534 in the child before the program starts.
+    // Enters the network namespace and drops to uid 65534 in the child before the program starts.
     class Process : public QProcess
     {
     public:
         bool asNobody = false;
+        int networkNamespace = -1;
 
     protected:
         void setupChildProcess() override;

@@ -19,6 +19,8 @@ constexpr int kMaximumHeadBytes = 16 * 1024;
 constexpr int kMaximumBodyBytes = 64 * 1024;
 // A modem serves a handful of clients; more connections at once are closed at once.
 constexpr int kMaximumConnections = 64;
+// The port of a URL that names none.
+constexpr quint16 kHttpPort = 80;
 // What a dropped reply promises when its normal body is empty.
 constexpr int kDropFillerBytes = 100;
 
@@ -186,6 +188,9 @@ bool ModemWebServer::Listen(QHostAddress const& address, quint16 port)
 
 QString ModemWebServer::GetOrigin() const
 {
+    // Clients leave HTTP's own port out of the host they name and of their origin.
+    if (port_ == kHttpPort)
+        return "http://" + address_.toString();
     return QString("http://%1:%2").arg(address_.toString()).arg(port_);
 }
 

@@ -44,7 +44,7 @@ public:
     explicit ModemWebServer(QObject* parent = nullptr);
 
     bool Listen(QHostAddress const& address, quint16 port);
-    // "http://address:port"
+    // "http://address:port", without ":80"
     QString GetOrigin() const;
 
     // How requests to the path are answered by the modem's own logic.

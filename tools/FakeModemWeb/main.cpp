@@ -26,7 +26,7 @@ char const Usage[] = R"(usage: FakeModemWeb [--scenario FILE] [--address ADDRESS
 Serves the modem's web pages over HTTP/1.1 on ADDRESS (default 127.0.0.1; in a
 network namespace of its own it can take the modem's usual address) and PORT
 (default: any free port), one request per connection, and prints:
-    # listening http://ADDRESS:PORT
+    # listening http://ADDRESS:PORT   (":80" left out, as clients name the host)
     request METHOD PATH BODY     one line per request, PINs, PUKs, unlock codes
                                  and passwords as "***", message texts, numbers
                                  and identities by their length

@@ -1,9 +1,13 @@
 // The kit-bound device over the built kit libraries, as the service loads
 // them from a DongleKitPack folder, against the fake modem web server: the
 // modem's USB network function comes from a prepared device tree, its
-// interface is a virtual Ethernet end of the test's own network namespace.
+// interface is a virtual Ethernet end of the test's own network namespace,
+// and the fake listens at the modem's usual address on the far end, in a
+// namespace of its own, so the kit takes its default URL and the interface's
+// counters really move.
 #include "Basis/Network/Messages/UssdMessages.h"
 #include "ModemLink/Network/Private/VadApi/VadApiKit.h"
+#include "tests/support/ChildNetwork.h"
 #include "tests/support/FakeModemWebProcess.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PrivateNetwork.h"
@@ -14,24 +18,29 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTcpSocket>
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace Zorv::Network;
 using Zorv::Network::Private::VadApiKit;
+using Zorv::Testing::ChildNetwork;
 using Zorv::Testing::FakeModemWebProcess;
 using Zorv::Testing::PrivateNetwork;
 using Zorv::Testing::RecordedDeviceManager;
 using Zorv::Testing::UmockdevRun;
 
-// The interface's name in the device tree and in the namespace.
+// The interface's name in the device tree and in the namespace, and its far end.
 char const* const ModemInterface = "usb1";
-char const* const PeerInterface = "host1";
-// The modem's own network gives the host an address of this kind.
-char const* const ModemGivenAddress = "192.168.0.100";
+char const* const FarInterface = "modem1";
+// A page the test fetches from the modem through its interface, and its size:
+// far more than the kit's own requests move meanwhile.
+char const* const DownloadPath = "/download";
+int const DownloadBytes = 200000;
 
-// One maker's modem whose USB function is a cdc_ether network interface.
+// One maker's modem whose USB function is a cdc_ether network interface; its
+// counters are the real ones of the namespace's interface of that name.
 QByteArray ModemDeviceTree()
 {
     QByteArray const usb = "/devices/pci0000:00/0000:00:14.0/usb1/1-2";
@@ -40,10 +49,47 @@ QByteArray ModemDeviceTree()
            "P: " + function +
            "\nE: SUBSYSTEM=usb\nE: DEVTYPE=usb_interface\nL: driver=../../../../../../bus/usb/drivers/cdc_ether\n\n" +
            "P: " + function + "/net/" + ModemInterface + "\nE: SUBSYSTEM=net\nE: INTERFACE=" + ModemInterface +
-           "\nA: statistics/rx_bytes=0\nA: statistics/tx_bytes=0\n\n";
+           "\nL: statistics=/sys/class/net/" + ModemInterface + "/statistics\n\n";
 }
 
-class VadApiEndToEndTest : public testing::Test
+// What differs between the kit's two ways of talking to the modem; the road is the same.
+struct KitVariant
+{
+    char const* name;
+    // config.ini's SdkType.
+    char const* sdkType;
+    // The host of the kit's default URL, and the address the modem's network gives the host.
+    char const* modemAddress;
+    char const* givenAddress;
+    // A modem that wants the PIN 2468 (3 tries left) and answers "*100#" with "12.50".
+    char const* modemAtStart;
+    // The SMS "hi" from +79001112233 arriving as message 7, how it is raised, and its deletion on the fake.
+    char const* messageArrives;
+    char const* messageRaised;
+    char const* deletionRequest;
+    // The modem's own count of the session's bytes, when the kit reads that instead of the interface's.
+    char const* modemCountsTraffic;
+};
+
+KitVariant const Variants[] = {
+    {"Xml", "0", "192.168.32.1", "192.168.32.100",
+     R"({"modem": {"sim": "PinRequired", "pin": "2468", "pinTries": 3, "ussd": {"*100#": "12.50"}}})",
+     R"({"modem": {"messages": [{"id": 7, "unread": true, "new": true, "content": "hi", "phone": "+79001112233"}]}})",
+     "received MESSAGE_KIND_IncomingIncompleteSms 'hi'", "Delete",
+     R"({"modem": {"transfer": {"DataTransferBytesDownload": 250000, "DataTransferBytesUpload": 4000}}})"},
+    {"Form", "2", "192.168.0.1", "192.168.0.100",
+     R"({"modem": {"form": {"values": {"modem_main_state": "modem_waitpin"}, "pin": "2468", )"
+     R"("ussd": {"*100#": "12.50"}}}})",
+     R"({"modem": {"form": {"messages": [{"id": 7, "text": "hi", "number": "+79001112233"}]}}})",
+     "received MESSAGE_KIND_IncomingSimpleSms 'hi'", "goformId=DELETE_SMS&msg_id=7;", nullptr},
+};
+
+void PrintTo(KitVariant const& variant, std::ostream* out)
+{
+    *out << variant.name;
+}
+
+class VadApiEndToEndTest : public testing::TestWithParam<KitVariant>
 {
 protected:
     void SetUp() override
@@ -54,8 +100,38 @@ protected:
 
     ~VadApiEndToEndTest() override { VadApiKit::SetDirectory(QString()); }
 
-    // The built libraries with a config.ini that names the fake's address.
-    void MakeKitPack(QString const& serverUrl)
+    // Runs this test again under the modem's device tree and checks its outcome.
+    void RunUnderDeviceTree()
+    {
+        if (!UmockdevRun::IsAvailable())
+            GTEST_SKIP() << "umockdev-run is missing (scripts/install-deps installs it)";
+        testing::TestInfo const* test = testing::UnitTest::GetInstance()->current_test_info();
+        int exitCode = -1;
+        QByteArray const output = UmockdevRun::Run(
+            ModemDeviceTree(), QString("%1.%2").arg(test->test_suite_name(), test->name()), exitCode);
+        EXPECT_EQ(exitCode, 0) << output.toStdString();
+        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    }
+
+    // The modem's link: its interface here with the address the modem's network
+    // gave, the far end in the child network at the modem's own address.
+    void MakeModemLink(ChildNetwork const& farEnd)
+    {
+        QString reason;
+        ASSERT_TRUE(farEnd.IsMade(reason)) << reason.toStdString();
+        KitVariant const& variant = GetParam();
+        ASSERT_TRUE(PrivateNetwork::AddVethPair(ModemInterface, FarInterface));
+        ASSERT_TRUE(PrivateNetwork::MoveLink(FarInterface, farEnd.GetFile()));
+        ASSERT_TRUE(farEnd.Run([&] {
+            return PrivateNetwork::SetLinkUp(FarInterface, true) &&
+                   PrivateNetwork::SetIpv4Address(FarInterface, variant.modemAddress);
+        }));
+        ASSERT_TRUE(PrivateNetwork::SetLinkUp(ModemInterface, true));
+        ASSERT_TRUE(PrivateNetwork::SetIpv4Address(ModemInterface, variant.givenAddress));
+    }
+
+    // The built libraries with a config.ini that chooses the variant and keeps the kit's default URL.
+    void MakeKitPack()
     {
         QString const pack = root_.GetPath() + "/DongleKitPack";
         ASSERT_TRUE(QDir().mkpath(pack));
@@ -63,7 +139,7 @@ protected:
         for (QString const name : {"DongleKit.so", "DongleScan.so"})
             ASSERT_TRUE(QFile::copy(built + name, pack + "/" + name));
         ASSERT_TRUE(Zorv::Testing::WriteTestFile(pack + "/config.ini",
-                                                 "[HTTPSERVER]\nSERVER_URL=" + serverUrl.toUtf8() + "\n"));
+                                                 QByteArray("[FEATURE]\nSdkType=") + GetParam().sdkType + "\n"));
         VadApiKit::SetDirectory(pack);
     }
 
@@ -101,33 +177,52 @@ protected:
         return statistics.GetTotalBytesReceived();
     }
 
+    // The bytes the modem's interface has received, as the kernel counts them.
+    static long long InterfaceReceivedBytes()
+    {
+        QFile counter(QString("/sys/class/net/%1/statistics/rx_bytes").arg(ModemInterface));
+        return counter.open(QIODevice::ReadOnly) ? counter.readAll().trimmed().toLongLong() : -1;
+    }
+
+    // Fetches the page from the modem through its interface; the bytes that came.
+    static long long Download(QString const& modemAddress)
+    {
+        QTcpSocket socket;
+        socket.connectToHost(modemAddress, 80);
+        if (!socket.waitForConnected(60000))
+            return 0;
+        socket.write(QByteArray("GET ") + DownloadPath + " HTTP/1.1\r\nHost: " + modemAddress.toUtf8() + "\r\n\r\n");
+        long long received = 0;
+        while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(60000))
+            received += socket.readAll().size();
+        return received + socket.readAll().size();
+    }
+
     Zorv::Testing::TestRoot root_;
     Zorv::Testing::LogCapture log_;
     RecordedDeviceManager devices_{DEVICE_KIND_Vad};
     Device* device_ = nullptr;
 };
 
-TEST_F(VadApiEndToEndTest, XmlVariantRoadFromThePinToTheModemLeaving)
+TEST_P(VadApiEndToEndTest, RoadFromThePinToTheModemLeaving)
 {
     if (!UmockdevRun::IsInside())
     {
-        if (!UmockdevRun::IsAvailable())
-            GTEST_SKIP() << "umockdev-run is missing (scripts/install-deps installs it)";
-        int exitCode = -1;
-        QByteArray const output =
-            UmockdevRun::Run(ModemDeviceTree(), "VadApiEndToEndTest.XmlVariantRoadFromThePinToTheModemLeaving", exitCode);
-        EXPECT_EQ(exitCode, 0) << output.toStdString();
-        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+        RunUnderDeviceTree();
         return;
     }
-    FakeModemWebProcess modem({R"({"modem": {"sim": "PinRequired", "pin": "2468", "pinTries": 3, )"
-                               R"("ussd": {"*100#": "12.50"}}})"});
+    KitVariant const& variant = GetParam();
+    ChildNetwork farEnd;
+    MakeModemLink(farEnd);
+    if (HasFatalFailure())
+        return;
+    FakeModemWebProcess modem({variant.modemAtStart, QString(R"({"path": "%1", "fault": "oversize", "bytes": %2, )"
+                                                             R"("always": true})")
+                                                         .arg(DownloadPath)
+                                                         .arg(DownloadBytes)},
+                              farEnd, variant.modemAddress);
     ASSERT_TRUE(modem.IsListening());
-    MakeKitPack(modem.Url("/api/client/post"));
-    ASSERT_TRUE(PrivateNetwork::AddVethPair(ModemInterface, PeerInterface));
-    ASSERT_TRUE(PrivateNetwork::SetLinkUp(ModemInterface, true));
-    ASSERT_TRUE(PrivateNetwork::SetLinkUp(PeerInterface, true));
-    ASSERT_TRUE(PrivateNetwork::SetIpv4Address(ModemInterface, ModemGivenAddress));
+    MakeKitPack();
     RecordRoad();
     device_ = devices_.Start();
     ASSERT_TRUE(device_->IsInitialized());
@@ -146,13 +241,18 @@ TEST_F(VadApiEndToEndTest, XmlVariantRoadFromThePinToTheModemLeaving)
     device_->StartConnecting(QString());
     ASSERT_TRUE(devices_.WaitFor("Connected"));
     EXPECT_EQ(device_->RetrieveIpAddress(), "10.64.0.2");
-    long long const before = ReceivedBytes();
-    modem.Send(R"({"modem": {"transfer": {"DataTransferBytesDownload": 250000, "DataTransferBytesUpload": 4000}}})");
-    EXPECT_TRUE(modem.WaitUntil([&] { return ReceivedBytes() > before; }));
-    modem.Send(R"({"modem": {"messages": [{"id": 7, "unread": true, "new": true, "content": "hi", )"
-               R"("phone": "+79001112233"}]}})");
-    ASSERT_TRUE(devices_.WaitFor("received MESSAGE_KIND_IncomingIncompleteSms 'hi'"));
-    EXPECT_TRUE(modem.WaitUntil([&] { return !modem.GetLines("request POST").filter("Delete").isEmpty(); }));
+    long long const counted = ReceivedBytes();
+    long long const crossed = InterfaceReceivedBytes();
+    if (variant.modemCountsTraffic)
+        modem.Send(variant.modemCountsTraffic);
+    EXPECT_GE(Download(variant.modemAddress), DownloadBytes);
+    EXPECT_GE(InterfaceReceivedBytes(), crossed + DownloadBytes);
+    EXPECT_TRUE(modem.WaitUntil([&] { return ReceivedBytes() >= counted + DownloadBytes; }));
+
+    modem.Send(variant.messageArrives);
+    ASSERT_TRUE(devices_.WaitFor(variant.messageRaised));
+    EXPECT_TRUE(
+        modem.WaitUntil([&] { return !modem.GetLines("request POST").filter(variant.deletionRequest).isEmpty(); }));
 
     QSharedPointer<Messages::OutgoingUssdMessage> balance(new Messages::OutgoingUssdMessage);
     balance->SetMessageId("u1");
@@ -174,5 +274,8 @@ TEST_F(VadApiEndToEndTest, XmlVariantRoadFromThePinToTheModemLeaving)
     EXPECT_FALSE(lines.contains("12.50"));
     EXPECT_FALSE(lines.contains("+79001112233"));
 }
+
+INSTANTIATE_TEST_SUITE_P(KitVariants, VadApiEndToEndTest, testing::ValuesIn(Variants),
+                         [](testing::TestParamInfo<KitVariant> const& info) { return std::string(info.param.name); });
 
 } // namespace
