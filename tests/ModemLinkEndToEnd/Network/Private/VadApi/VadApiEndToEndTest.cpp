@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -67,7 +68,8 @@ struct KitVariant
     char const* messageArrives;
     char const* messageRaised;
     char const* deletionRequest;
-    // The modem's own count of the session's bytes, when the kit reads that instead of the interface's.
+    // The modem's own count of the session's bytes (the test's download in it), when the kit
+    // reads that instead of the interface's counters.
     char const* modemCountsTraffic;
 };
 
@@ -198,8 +200,47 @@ protected:
         return received + socket.readAll().size();
     }
 
+    // The modem's link, the fake at the modem's address, the kit pack and the device started on them.
+    void StartDevice()
+    {
+        farEnd_ = std::make_unique<ChildNetwork>();
+        ASSERT_NO_FATAL_FAILURE(MakeModemLink(*farEnd_));
+        QString const download = QString(R"({"path": "%1", "fault": "oversize", "bytes": %2, "always": true})")
+                                     .arg(DownloadPath)
+                                     .arg(DownloadBytes);
+        modem_ = std::make_unique<FakeModemWebProcess>(QStringList{GetParam().modemAtStart, download}, *farEnd_,
+                                                       GetParam().modemAddress);
+        ASSERT_TRUE(modem_->IsListening());
+        ASSERT_NO_FATAL_FAILURE(MakeKitPack());
+        RecordRoad();
+        device_ = devices_.Start();
+        ASSERT_TRUE(device_->IsInitialized());
+    }
+
+    // From the PIN the modem asks for to a session with the fake's address.
+    void ConnectThroughThePin()
+    {
+        ASSERT_TRUE(devices_.WaitFor("PasswordRequired"));
+        NetworkStatistics tries;
+        device_->UpdateNetworkStatisticsPasswordsTriesRemained(tries);
+        EXPECT_EQ(tries.pinTriesRemained, 3);
+        device_->EnterPassword("2468");
+        ASSERT_TRUE(devices_.WaitFor("enter 1"));
+        // The network is found in Scanning, 3 s after the PIN.
+        ASSERT_TRUE(devices_.WaitFor("found"));
+        EXPECT_TRUE(devices_.WaitFor("network Velanta"));
+        EXPECT_EQ(device_->GetDeviceState(), DEVICE_STATE_Scanning);
+
+        device_->StartConnecting(QString());
+        ASSERT_TRUE(devices_.WaitFor("Connected"));
+        EXPECT_EQ(device_->RetrieveIpAddress(), "10.64.0.2");
+    }
+
     Zorv::Testing::TestRoot root_;
     Zorv::Testing::LogCapture log_;
+    // Before the device: it stops while the modem is still there.
+    std::unique_ptr<ChildNetwork> farEnd_;
+    std::unique_ptr<FakeModemWebProcess> modem_;
     RecordedDeviceManager devices_{DEVICE_KIND_Vad};
     Device* device_ = nullptr;
 };
@@ -212,35 +253,9 @@ TEST_P(VadApiEndToEndTest, RoadFromThePinToTheModemLeaving)
         return;
     }
     KitVariant const& variant = GetParam();
-    ChildNetwork farEnd;
-    MakeModemLink(farEnd);
-    if (HasFatalFailure())
-        return;
-    FakeModemWebProcess modem({variant.modemAtStart, QString(R"({"path": "%1", "fault": "oversize", "bytes": %2, )"
-                                                             R"("always": true})")
-                                                         .arg(DownloadPath)
-                                                         .arg(DownloadBytes)},
-                              farEnd, variant.modemAddress);
-    ASSERT_TRUE(modem.IsListening());
-    MakeKitPack();
-    RecordRoad();
-    device_ = devices_.Start();
-    ASSERT_TRUE(device_->IsInitialized());
-
-    ASSERT_TRUE(devices_.WaitFor("PasswordRequired"));
-    NetworkStatistics tries;
-    device_->UpdateNetworkStatisticsPasswordsTriesRemained(tries);
-    EXPECT_EQ(tries.pinTriesRemained, 3);
-    device_->EnterPassword("2468");
-    ASSERT_TRUE(devices_.WaitFor("enter 1"));
-    // The network is found in Scanning, 3 s after the PIN.
-    ASSERT_TRUE(devices_.WaitFor("found"));
-    EXPECT_TRUE(devices_.WaitFor("network Velanta"));
-    EXPECT_EQ(device_->GetDeviceState(), DEVICE_STATE_Scanning);
-
-    device_->StartConnecting(QString());
-    ASSERT_TRUE(devices_.WaitFor("Connected"));
-    EXPECT_EQ(device_->RetrieveIpAddress(), "10.64.0.2");
+    ASSERT_NO_FATAL_FAILURE(StartDevice());
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughThePin());
+    FakeModemWebProcess& modem = *modem_;
     long long const counted = ReceivedBytes();
     long long const crossed = InterfaceReceivedBytes();
     if (variant.modemCountsTraffic)
@@ -275,7 +290,40 @@ TEST_P(VadApiEndToEndTest, RoadFromThePinToTheModemLeaving)
     EXPECT_FALSE(lines.contains("+79001112233"));
 }
 
-INSTANTIATE_TEST_SUITE_P(KitVariants, VadApiEndToEndTest, testing::ValuesIn(Variants),
-                         [](testing::TestParamInfo<KitVariant> const& info) { return std::string(info.param.name); });
+std::string VariantName(testing::TestParamInfo<KitVariant> const& info)
+{
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(KitVariants, VadApiEndToEndTest, testing::ValuesIn(Variants), VariantName);
+
+// The modem's faults on the form variant: finding and losing the modem is shared by both variants.
+class VadApiModemFaultTest : public VadApiEndToEndTest
+{
+};
+
+TEST_P(VadApiModemFaultTest, AModemPulledOutInASessionIsAbsentAndAsksForThePinWhenBack)
+{
+    if (!UmockdevRun::IsInside())
+    {
+        RunUnderDeviceTree();
+        return;
+    }
+    ASSERT_NO_FATAL_FAILURE(StartDevice());
+    ASSERT_NO_FATAL_FAILURE(ConnectThroughThePin());
+    // The link goes with the modem, both ends at once.
+    ASSERT_TRUE(farEnd_->Run([] { return PrivateNetwork::DeleteLink(FarInterface); }));
+    ASSERT_TRUE(devices_.WaitFor("Absent"));
+
+    // Plugged in again, the modem has started anew: no session, the SIM locked.
+    modem_->Send(R"({"modem": {"form": {"values": {"modem_main_state": "modem_waitpin"}, )"
+                 R"("sessionNow": "ppp_disconnected"}}})");
+    ASSERT_EQ(modem_->WaitForLines("# modem", 2).size(), 2);
+    ASSERT_NO_FATAL_FAILURE(MakeModemLink(*farEnd_));
+    ASSERT_TRUE(devices_.WaitFor("PasswordRequired"));
+    devices_.manager.Stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(FormVariant, VadApiModemFaultTest, testing::Values(Variants[1]), VariantName);
 
 } // namespace
