@@ -302,7 +302,7 @@ class VadApiModemFaultTest : public VadApiEndToEndTest
 {
 };
 
-TEST_P(VadApiModemFaultTest, AModemPulledOutInASessionIsAbsentAndAsksForThePinWhenBack)
+TEST_P(VadApiModemFaultTest, BadRepliesKeepTheSessionAndAModemPulledOutAsksForThePinWhenBack)
 {
     if (!UmockdevRun::IsInside())
     {
@@ -311,14 +311,23 @@ TEST_P(VadApiModemFaultTest, AModemPulledOutInASessionIsAbsentAndAsksForThePinWh
     }
     ASSERT_NO_FATAL_FAILURE(StartDevice());
     ASSERT_NO_FATAL_FAILURE(ConnectThroughThePin());
+    // Replies that are not JSON: logged, the session stays as the modem last showed it.
+    EXPECT_FALSE(log_.ReadAll().contains("] ERROR "));
+    modem_->Send(R"({"modem": {"form": {"replyFault": "notJson"}}})");
+    ASSERT_EQ(modem_->WaitForLines("# modem", 2).size(), 2);
+    QString const poll = "request POST /goform/goform_get_cmd_process cmd=signalbar";
+    int const polls = modem_->GetLines(poll).size();
+    EXPECT_TRUE(modem_->WaitUntil(
+        [&] { return modem_->GetLines(poll).size() > polls && log_.ReadAll().contains("] ERROR VadApiDevice: "); }));
+    EXPECT_EQ(device_->GetDeviceState(), DEVICE_STATE_Connected);
+
     // The link goes with the modem, both ends at once.
     ASSERT_TRUE(farEnd_->Run([] { return PrivateNetwork::DeleteLink(FarInterface); }));
     ASSERT_TRUE(devices_.WaitFor("Absent"));
-
-    // Plugged in again, the modem has started anew: no session, the SIM locked.
-    modem_->Send(R"({"modem": {"form": {"values": {"modem_main_state": "modem_waitpin"}, )"
+    // Plugged in again, the modem has started anew: sound replies, no session, the SIM locked.
+    modem_->Send(R"({"modem": {"form": {"replyFault": "none", "values": {"modem_main_state": "modem_waitpin"}, )"
                  R"("sessionNow": "ppp_disconnected"}}})");
-    ASSERT_EQ(modem_->WaitForLines("# modem", 2).size(), 2);
+    ASSERT_EQ(modem_->WaitForLines("# modem", 3).size(), 3);
     ASSERT_NO_FATAL_FAILURE(MakeModemLink(*farEnd_));
     ASSERT_TRUE(devices_.WaitFor("PasswordRequired"));
     devices_.manager.Stop();
