@@ -120,11 +120,6 @@ unsigned long ParseDecimal(std::string const& text)
     return std::strtoul(text.c_str(), nullptr, 10);
 }
 
-void CopyField(std::string const& text, size_t characters, char* field)
-{
-    std::memcpy(field, text.data(), std::min(text.size(), characters));
-}
-
 void CopyOut(std::string const& text, unsigned char size, char* buffer)
 {
     std::memcpy(buffer, text.c_str(), std::min<size_t>(text.size() + 1, size));
@@ -272,8 +267,8 @@ void OnPollNetwork(ApiForm::PollingInfo const& poll)
     cache.radioInterface = RadioInterfaceOf(poll.network_type);
     std::memset(cache.creg.cellIdentity, 0, sizeof cache.creg.cellIdentity);
     std::memset(cache.creg.locationAreaCode, 0, sizeof cache.creg.locationAreaCode);
-    CopyField(poll.cell_id, kCellTextCharacters, cache.creg.cellIdentity);
-    CopyField(poll.lac_code, kCellTextCharacters, cache.creg.locationAreaCode);
+    CopyText(poll.cell_id, kCellTextCharacters, cache.creg.cellIdentity);
+    CopyText(poll.lac_code, kCellTextCharacters, cache.creg.locationAreaCode);
     if (poll.domain_stat == 0) {
         cache.csDomain = 0;
         cache.psDomain = 0;
@@ -298,7 +293,7 @@ void OnPollNetwork(ApiForm::PollingInfo const& poll)
         detail.rssi = static_cast<int>(poll.rssi);
         detail.rscp = static_cast<int>(poll.rscp);
         std::memset(detail.ecio, 0, sizeof detail.ecio);
-        CopyField(poll.ecio, kEcioCharacters, detail.ecio);
+        CopyText(poll.ecio, kEcioCharacters, detail.ecio);
         break;
     case kSignalLte:
         detail.rssi = static_cast<int>(poll.lte_rssi);
@@ -510,8 +505,8 @@ ZtResult ZTJ_ScanNetwork(ZtNetworkEntry* entries, unsigned int* count)
                 ZtNetworkEntry& entry = entries[written++];
                 std::memset(entry.numericCode, 0, sizeof entry.numericCode);
                 std::memset(entry.shortName, 0, sizeof entry.shortName);
-                CopyField(network.code, sizeof entry.numericCode - 1, entry.numericCode);
-                CopyField(network.name, sizeof entry.shortName - 1, entry.shortName);
+                CopyText(network.code, sizeof entry.numericCode - 1, entry.numericCode);
+                CopyText(network.name, sizeof entry.shortName - 1, entry.shortName);
                 entry.index = 0;
                 entry.accessTechnology = static_cast<unsigned int>(network.accessTechnology);
                 entry.status = static_cast<unsigned int>(network.state);

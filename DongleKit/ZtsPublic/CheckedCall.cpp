@@ -22,9 +22,9 @@ ZtResult CheckPinReady()
     return ZTS_IsPinReady() ? UNI_ERROR_SUCCESS : UNI_ERROR_SIM_NOT_READY;
 }
 
-void CopyText(std::string const& text, unsigned char size, char* buffer)
+void CopyText(std::string const& text, size_t size, char* buffer)
 {
-    std::memcpy(buffer, text.data(), std::min<size_t>(text.size(), size));
+    std::memcpy(buffer, text.data(), std::min(text.size(), size));
 }
 
 } // namespace DongleKit

@@ -28,6 +28,6 @@ ZtResult CheckDeviceOnline();
 ZtResult CheckPinReady();
 
 // At most size bytes of the text, no terminator: the caller's buffer holds zeros.
-void CopyText(std::string const& text, unsigned char size, char* buffer);
+void CopyText(std::string const& text, size_t size, char* buffer);
 
 } // namespace DongleKit

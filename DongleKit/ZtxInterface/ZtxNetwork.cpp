@@ -12,7 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
+#include <cstdlib>
 #include <mutex>
 
 using namespace DongleKit;
@@ -126,11 +126,6 @@ void ChooseRadio(ApiXml::CurrentNetwork const& network, NetworkCache& target)
     target.RadioInterface = kRadioUnknown;
 }
 
-void CopyCut(std::string const& text, size_t bytes, char* field)
-{
-    std::memcpy(field, text.data(), std::min(text.size(), bytes));
-}
-
 // Renews the cache from the current network; a failed request changes nothing.
 void GetNetworkInfo()
 {
@@ -145,8 +140,8 @@ void GetNetworkInfo()
         cache.Roaming = network.roaming ? kRoamingYes : kRoamingNo;
         ChooseRadio(network, cache);
         cache.CregInfo = ZtRegistrationRecord();
-        CopyCut(network.LAC, kCregTextBytes, cache.CregInfo.locationAreaCode);
-        CopyCut(network.CellID, kCregTextBytes, cache.CregInfo.cellIdentity);
+        CopyText(network.LAC, kCregTextBytes, cache.CregInfo.locationAreaCode);
+        CopyText(network.CellID, kCregTextBytes, cache.CregInfo.cellIdentity);
         cache.OperatorName = network.OperatorShorName.substr(0, kOperatorNameBytes);
         cache.PLMN = network.PLMN.substr(0, kPlmnBytes);
         served = cache.RadioInterface != kRadioNone && cache.RadioInterface != kRadioLimited &&
@@ -342,9 +337,9 @@ ZtResult ZTS_GetServingNetwork(unsigned long* pRegistrationState, unsigned long*
         }
         *pRoaming = now.Roaming;
         *pRAN = kReportedRan;
-        CopyCut(now.Bearer, nameSize, pName);
+        CopyText(now.Bearer, nameSize, pName);
         if (pRplmnName) {
-            CopyCut(now.OperatorName, RplmnSize, pRplmnName);
+            CopyText(now.OperatorName, RplmnSize, pRplmnName);
         }
         SplitPlmn(now.PLMN, pMCC, pMNC);
         Number(function, "OutParam", "pRegistrationState", static_cast<long long>(registration));
@@ -359,7 +354,7 @@ ZtResult ZTS_GetHomeNetwork(unsigned short* pMCC, unsigned short* pMNC, unsigned
     Entry(__func__);
     return CheckedCall(__func__, ZTS_CheckNetworkInit(), pMCC && pMNC && pName, [&, function = __func__] {
         NetworkCache const now = Snapshot();
-        CopyCut(now.OperatorName, nameSize, pName);
+        CopyText(now.OperatorName, nameSize, pName);
         SplitPlmn(now.PLMN, pMCC, pMNC);
         Text(function, "OutParam", "pName", now.OperatorName.c_str());
         return UNI_ERROR_SUCCESS;
@@ -420,9 +415,9 @@ ZtResult ZTS_ScanNetwork(ZtNetworkEntry* entries, unsigned int* count)
             ZtNetworkEntry& entry = entries[(*count)++];
             entry = ZtNetworkEntry();
             entry.index = static_cast<unsigned int>(network.id);
-            CopyCut(network.PLMN, sizeof entry.numericCode - 1, entry.numericCode);
-            CopyCut(network.OperatorShorName, sizeof entry.shortName - 1, entry.shortName);
-            CopyCut(network.OperatorFullName, sizeof entry.longName - 1, entry.longName);
+            CopyText(network.PLMN, sizeof entry.numericCode - 1, entry.numericCode);
+            CopyText(network.OperatorShorName, sizeof entry.shortName - 1, entry.shortName);
+            CopyText(network.OperatorFullName, sizeof entry.longName - 1, entry.longName);
             entry.accessTechnology = AccessOf(network);
             entry.status = StatusOf(network);
         }
