@@ -3,32 +3,26 @@
 #include "DongleKit/HttpAdapter/HttpPost.h"
 #include "DongleKit/HttpAdapter/api_json/FormRequests.h"
 #include "DongleKit/Public/ConfigFile.h"
-#include "DongleKit/Public/FunctionTrace.h"
 #include "DongleKit/Public/KitLog.h"
 #include "DongleKit/ZtjInterface/FormVariant.h"
+#include "DongleKit/ZtsPublic/DeviceEntries.h"
 #include "DongleKit/ZtsPublic/KitThread.h"
-#include "DongleKit/ZtsPublic/SimRules.h"
 #include "DongleKit/ZtsPublic/StateLevel.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
-#include <string>
 
 using namespace DongleKit;
-using namespace DongleKit::FunctionTrace;
 
 namespace {
 
 char const* const kSdkVersion = "3.0.0.6";
-// A device name fills at most this many bytes (the caller's buffers are one-byte sized).
-constexpr size_t kDeviceNameBytes = 255;
+// The detected name is read into this many bytes: as long as a name the open accepts.
+constexpr unsigned long kDetectedNameBytes = 255;
 // Detach waits this long for the modem's web server to settle.
 constexpr std::chrono::seconds kDetachPause(2);
-// StartDevice asks the SIM this many times while it is busy.
-constexpr int kSimBusyAttempts = 20;
 // The polling thread's tick; a poll every 10 ticks, the data-transfer step on ticks 4 and 9.
 constexpr std::chrono::milliseconds kPollingTick(200);
 constexpr uint64_t kTicksPerPoll = 10;
@@ -44,9 +38,6 @@ constexpr Thinning kThinning[] = {{7500000, 30}, {3750000, 15}, {249999, 5}};
 constexpr uint64_t kLowRatePollEvery = 2;
 constexpr int kSessionConnected = 2;
 
-std::mutex deviceNameLock;
-std::string g_Ztj_CurrentDevName;
-
 KitThread g_Ztj_threadPolling;
 std::atomic<uint64_t> pollingTicks{0};
 std::atomic<uint64_t> thinningCount{0};
@@ -57,11 +48,6 @@ void StopKitThreads()
     Ztj::StopNetworkOperations();
     Ztj::StopStatistics();
     Ztj::StopUssdService();
-}
-
-void CopyText(std::string const& text, unsigned char size, char* buffer)
-{
-    std::memcpy(buffer, text.data(), std::min<size_t>(text.size(), size));
 }
 
 void GetPollingInfo()
@@ -132,6 +118,18 @@ void StopSessionBeforeSleep()
     ZTJ_StopDataSession();
 }
 
+// The named device must be the one the device manager detected.
+ZtResult FindDevice(char const* name)
+{
+    if (Ztj::DetectedDevices() == 0) {
+        return UNI_ERROR_DEVICE_NOT_EXIST;
+    }
+    char detected[kDetectedNameBytes + 1] = {};
+    bool const same =
+        ZT_GetDeviceName(0, detected, kDetectedNameBytes) == UNI_ERROR_SUCCESS && std::strcmp(detected, name) == 0;
+    return same ? UNI_ERROR_SUCCESS : UNI_ERROR_INVALID_PARAMETER;
+}
+
 } // namespace
 
 namespace DongleKit {
@@ -161,132 +159,58 @@ extern "C" {
 
 ZtResult ZTJ_SdkAttach(void)
 {
-    Entry(__func__);
-    if (ZTS_IsSdkAttached()) {
-        return Return(UNI_ERROR_SDK_ATTAACHED, __func__);
-    }
-    ZTS_SetSdkAttached(1);
-    return Return(UNI_ERROR_SUCCESS, __func__);
+    return DeviceEntries::Attach(__func__);
 }
 
 ZtResult ZTJ_SdkDetach(void)
 {
-    Entry(__func__);
-    if (!ZTS_IsSdkAttached()) {
-        return Return(UNI_ERROR_NOT_ATTACHED, __func__);
-    }
-    if (ZTS_IsDeviceOpened()) {
-        return Return(UNI_ERROR_DEVICE_NOT_CLOSED, __func__);
-    }
     // No kit thread outlives the attachment, whatever services were left initialised.
-    StopKitThreads();
-    ZTS_SetSdkAttached(0);
-    KitClock::Sleep(kDetachPause);
-    return Return(UNI_ERROR_SUCCESS, __func__);
+    return DeviceEntries::Detach(__func__, &StopKitThreads, kDetachPause);
 }
 
 ZtResult ZTJ_GetSDKVersion(unsigned char stringSize, char* buffer)
 {
-    Entry(__func__);
-    if (!buffer) {
-        return Return(UNI_ERROR_INVALID_PARAMETER, __func__);
-    }
-    CopyText(kSdkVersion, stringSize, buffer);
-    return Return(UNI_ERROR_SUCCESS, __func__);
+    return DeviceEntries::CopyVersion(__func__, kSdkVersion, stringSize, buffer);
 }
 
 ZtResult ZTJ_OpenDevice(char const* pDevName)
 {
-    Entry(__func__);
-    Text(__func__, "InParam", "pDevName", pDevName ? pDevName : "NULL");
-    if (!ZTS_IsSdkAttached()) {
-        return Return(UNI_ERROR_NOT_ATTACHED, __func__);
-    }
-    if (!pDevName || std::strlen(pDevName) > kDeviceNameBytes) {
-        return Return(UNI_ERROR_INVALID_PARAMETER, __func__);
-    }
-    if (Ztj::DetectedDevices() == 0) {
-        return Return(UNI_ERROR_DEVICE_NOT_EXIST, __func__);
-    }
-    char detected[kDeviceNameBytes + 1] = {};
-    if (ZT_GetDeviceName(0, detected, kDeviceNameBytes) != UNI_ERROR_SUCCESS || std::strcmp(detected, pDevName) != 0) {
-        return Return(UNI_ERROR_INVALID_PARAMETER, __func__);
-    }
-    if (ZTS_IsDeviceOpened()) {
-        return Return(UNI_ERROR_DEVICE_OPENED, __func__);
-    }
-    Ztj::ResetNetworkCache();
-    Ztj::PrepareThreadStart();
-    g_Ztj_threadPolling.Start(&PollingThread);
-    {
-        std::lock_guard<std::mutex> guard(deviceNameLock);
-        g_Ztj_CurrentDevName = pDevName;
-    }
-    ZTS_SetDeviceOpened(1);
-    registerSystemPowerNotif(&StopSessionBeforeSleep);
-    return Return(UNI_ERROR_SUCCESS, __func__);
+    DeviceEntries::Opening opening;
+    opening.findDevice = &FindDevice;
+    opening.start = [] {
+        Ztj::ResetNetworkCache();
+        Ztj::PrepareThreadStart();
+        g_Ztj_threadPolling.Start(&PollingThread);
+    };
+    opening.opened = [] { registerSystemPowerNotif(&StopSessionBeforeSleep); };
+    return DeviceEntries::Open(__func__, pDevName, opening);
 }
 
 ZtResult ZTJ_CloseDevice(void)
 {
     ZTLOG_OUTPUTINFO("### _ZTJ_WDS_OnCloseDevice enter");
-    Entry(__func__);
-    if (!ZTS_IsDeviceOpened()) {
-        return Return(UNI_ERROR_DEVICE_NOT_OPENED, __func__);
-    }
-    Ztj::ResetNetworkCache();
-    ZTLOG_OUTPUTINFO("### _ZTJ_WDS_OnCloseDevice Network_Reset");
-    Ztj::OnCloseDeviceSession();
-    ZTLOG_OUTPUTINFO("### _ZTJ_WDS_OnCloseDevice WDS_OnCloseDevice");
-    g_Ztj_threadPolling.Stop();
-    ZTLOG_OUTPUTINFO("### _ZTJ_WDS_OnCloseDevice Uninit ok");
-    ZTS_SetDeviceOpened(0);
-    unRegisterSystemPowerNotif();
-    {
-        std::lock_guard<std::mutex> guard(deviceNameLock);
-        g_Ztj_CurrentDevName.clear();
-    }
-    ZTLOG_OUTPUTINFO("### _ZTJ_WDS_OnCloseDevice end");
-    return Return(UNI_ERROR_SUCCESS, __func__);
+    auto const stop = [] {
+        Ztj::ResetNetworkCache();
+        ZTLOG_OUTPUTINFO("### _ZTJ_WDS_OnCloseDevice Network_Reset");
+        Ztj::OnCloseDeviceSession();
+        ZTLOG_OUTPUTINFO("### _ZTJ_WDS_OnCloseDevice WDS_OnCloseDevice");
+        g_Ztj_threadPolling.Stop();
+        ZTLOG_OUTPUTINFO("### _ZTJ_WDS_OnCloseDevice Uninit ok");
+    };
+    auto const closed = [] {
+        unRegisterSystemPowerNotif();
+        ZTLOG_OUTPUTINFO("### _ZTJ_WDS_OnCloseDevice end");
+    };
+    return DeviceEntries::Close(__func__, stop, closed);
 }
 
 ZtResult ZTJ_GetCurrentDevice(unsigned char stringSize, char* buffer)
 {
-    Entry(__func__);
-    if (!ZTS_IsDeviceOpened()) {
-        return Return(UNI_ERROR_DEVICE_NOT_OPENED, __func__);
-    }
-    if (!buffer) {
-        return Return(UNI_ERROR_INVALID_PARAMETER, __func__);
-    }
-    std::lock_guard<std::mutex> guard(deviceNameLock);
-    CopyText(g_Ztj_CurrentDevName, stringSize, buffer);
-    return Return(UNI_ERROR_SUCCESS, __func__);
+    return DeviceEntries::CopyCurrentDevice(__func__, stringSize, buffer);
 }
 
 ZtResult ZTJ_StartDevice(void)
 {
-    Entry(__func__);
-    if (!ZTS_IsDeviceOpened()) {
-        return Return(UNI_ERROR_DEVICE_NOT_OPENED, __func__);
-    }
-    ZtResult const power = ZTJ_SetPower(1);
-    if (power != UNI_ERROR_SUCCESS) {
-        return power;
-    }
-    for (int attempt = 0; attempt < kSimBusyAttempts; ++attempt) {
-        unsigned long status = 0;
-        unsigned long verifyLeft = 0;
-        unsigned long unblockLeft = 0;
-        ZtResult const read = ZTJ_GetPINStatus(1, &status, &verifyLeft, &unblockLeft);
-        if (read != UNI_ERROR_SUCCESS) {
-            return read;
-        }
-        if (status != kSimStatusBusy) {
-            return Return(StartResultOfSimStatus(status), __func__);
-        }
-        KitClock::Sleep(std::chrono::seconds(1));
-    }
-    return Return(UNI_ERROR_FALSE, __func__);
+    return DeviceEntries::Start(__func__, {&ZTJ_SetPower, &ZTJ_GetPINStatus, 1});
 }
 }

@@ -6,7 +6,9 @@
 #include "DongleKit/Public/ConfigFile.h"
 #include "DongleKit/Public/FunctionTrace.h"
 #include "DongleKit/ZtjInterface/FormVariant.h"
+#include "DongleKit/ZtsPublic/CheckedCall.h"
 #include "DongleKit/ZtsPublic/KitThread.h"
+#include "DongleKit/ZtsPublic/NetworkEntries.h"
 #include "DongleKit/ZtsPublic/StateLevel.h"
 
 #include <algorithm>
@@ -116,11 +118,6 @@ Value FirstHit(std::string const& text, std::initializer_list<std::pair<char con
 unsigned long ParseDecimal(std::string const& text)
 {
     return std::strtoul(text.c_str(), nullptr, 10);
-}
-
-void CopyField(std::string const& text, size_t characters, char* field)
-{
-    std::memcpy(field, text.data(), std::min(text.size(), characters));
 }
 
 void CopyOut(std::string const& text, unsigned char size, char* buffer)
@@ -270,8 +267,8 @@ void OnPollNetwork(ApiForm::PollingInfo const& poll)
     cache.radioInterface = RadioInterfaceOf(poll.network_type);
     std::memset(cache.creg.cellIdentity, 0, sizeof cache.creg.cellIdentity);
     std::memset(cache.creg.locationAreaCode, 0, sizeof cache.creg.locationAreaCode);
-    CopyField(poll.cell_id, kCellTextCharacters, cache.creg.cellIdentity);
-    CopyField(poll.lac_code, kCellTextCharacters, cache.creg.locationAreaCode);
+    CopyText(poll.cell_id, kCellTextCharacters, cache.creg.cellIdentity);
+    CopyText(poll.lac_code, kCellTextCharacters, cache.creg.locationAreaCode);
     if (poll.domain_stat == 0) {
         cache.csDomain = 0;
         cache.psDomain = 0;
@@ -296,7 +293,7 @@ void OnPollNetwork(ApiForm::PollingInfo const& poll)
         detail.rssi = static_cast<int>(poll.rssi);
         detail.rscp = static_cast<int>(poll.rscp);
         std::memset(detail.ecio, 0, sizeof detail.ecio);
-        CopyField(poll.ecio, kEcioCharacters, detail.ecio);
+        CopyText(poll.ecio, kEcioCharacters, detail.ecio);
         break;
     case kSignalLte:
         detail.rssi = static_cast<int>(poll.lte_rssi);
@@ -323,57 +320,41 @@ extern "C" {
 
 ZtResult ZTJ_InitNetWorkService(void)
 {
-    Entry(__func__);
-    if (!ZTS_IsDeviceOnline()) {
-        return Return(UNI_ERROR_DEVICE_NOT_ONLINE, __func__);
-    }
-    if (ZTS_IsNetworkInit()) {
-        return Return(UNI_ERROR_INITIALIZED, __func__);
-    }
-    ZTS_SetNetworkInit(1);
-    ClearOperations();
-    Ztj::PrepareThreadStart();
-    g_Ztj_threadNetState.Start(&NetOperateStateThread);
-    {
+    return NetworkEntries::StartService(__func__, [] {
+        ZTS_SetNetworkInit(1);
+        ClearOperations();
+        Ztj::PrepareThreadStart();
+        g_Ztj_threadNetState.Start(&NetOperateStateThread);
         std::lock_guard<std::mutex> guard(cacheLock);
         EmptySignalDetail(g_Ztj_Network.zrssi);
-    }
-    return Return(UNI_ERROR_SUCCESS, __func__);
+        return UNI_ERROR_SUCCESS;
+    });
 }
 
 ZtResult ZTJ_UninitNetWorkService(void)
 {
-    Entry(__func__);
-    if (!ZTS_IsNetworkInit()) {
-        return Return(UNI_ERROR_NOT_INITIALIZED, __func__);
-    }
-    ZTS_SetNetworkInit(0);
-    Ztj::StopNetworkOperations();
-    return Return(UNI_ERROR_SUCCESS, __func__);
+    return NetworkEntries::StopService(__func__, [] {
+        ZTS_SetNetworkInit(0);
+        Ztj::StopNetworkOperations();
+    });
 }
 
 ZtResult ZTJ_GetSignalStrength(signed char* signal, signed char* unused, unsigned long* radioInterface)
 {
     Entry(__func__);
-    ZtResult const check = ZTS_CheckNetworkInit();
-    if (check != UNI_ERROR_SUCCESS) {
-        return Return(check, __func__);
-    }
-    if (!signal || !unused || !radioInterface) {
-        return Return(UNI_ERROR_INVALID_PARAMETER, __func__);
-    }
-    constexpr char const* kInner = "_ZTJ_GetSignalStrength";
-    Entry(kInner);
-    {
-        std::lock_guard<std::mutex> guard(cacheLock);
-        *signal = static_cast<signed char>(g_Ztj_Network.csq & 0xFF);
-        *unused = 0;
-        *radioInterface = g_Ztj_Network.radioInterface;
-    }
-    Number(kInner, "OutParam", "pSignal", *signal);
-    Number(kInner, "OutParam", "pRadioInterface", static_cast<long long>(*radioInterface));
-    Return(UNI_ERROR_SUCCESS, kInner);
-    return Return(UNI_ERROR_SUCCESS, __func__);
+    return CheckedCall(__func__, ZTS_CheckNetworkInit(), signal && unused && radioInterface, [&] {
+        constexpr char const* kInner = "_ZTJ_GetSignalStrength";
+        Entry(kInner);
+        {
+            std::lock_guard<std::mutex> guard(cacheLock);
+            *signal = static_cast<signed char>(g_Ztj_Network.csq & 0xFF);
+            *unused = 0;
+            *radioInterface = g_Ztj_Network.radioInterface;
+        }
+        Number(kInner, "OutParam", "pSignal", *signal);
+        Number(kInner, "OutParam", "pRadioInterface", static_cast<long long>(*radioInterface));
+        return Return(UNI_ERROR_SUCCESS, kInner);
+    });
 }
 
 ZtResult ZTJ_GetServingNetwork(unsigned long* pRegistrationState, unsigned long* pCSDomain, unsigned long* pPSDomain,
@@ -382,263 +363,211 @@ ZtResult ZTJ_GetServingNetwork(unsigned long* pRegistrationState, unsigned long*
                                char* pRplmnName, unsigned long* pRoamType)
 {
     Entry(__func__);
-    ZtResult const check = ZTS_CheckNetworkInit();
-    if (check != UNI_ERROR_SUCCESS) {
-        return Return(check, __func__);
-    }
-    if (!pRegistrationState || !pCSDomain || !pPSDomain || !pRAN || !pRoaming || !pMCC || !pMNC || !pName ||
-        !pRplmnName || !pRoamType) {
-        return Return(UNI_ERROR_INVALID_PARAMETER, __func__);
-    }
-    bool searching = false;
-    {
-        std::lock_guard<std::mutex> guard(operationLock);
-        searching = g_Ztj_IsSearching;
-    }
-    {
-        std::lock_guard<std::mutex> guard(cacheLock);
-        NetworkCache const& cache = g_Ztj_Network;
-        bool const noService = cache.radioInterface == kNoService || cache.radioInterface == kLimitedService;
-        *pRegistrationState = searching ? kSearching : noService ? kNotRegistered : kRegistered;
-        *pCSDomain = cache.csDomain;
-        *pPSDomain = cache.psDomain;
-        if (SDKCFG_DeviceTypeIsIcera()) {
-            *pCSDomain = *pPSDomain = *pRegistrationState == kRegistered ? 1 : 0;
+    bool const given = pRegistrationState && pCSDomain && pPSDomain && pRAN && pRoaming && pMCC && pMNC && pName &&
+                       pRplmnName && pRoamType;
+    return CheckedCall(__func__, ZTS_CheckNetworkInit(), given, [&, function = __func__] {
+        bool searching = false;
+        {
+            std::lock_guard<std::mutex> guard(operationLock);
+            searching = g_Ztj_IsSearching;
         }
-        *pRAN = kRadioAccessNetwork;
-        *pRoamType = 0;
-        *pRoaming = cache.roaming;
-        *pMCC = static_cast<unsigned short>(cache.rmcc);
-        *pMNC = static_cast<unsigned short>(cache.rmnc);
-        CopyOut(cache.bearer, nameSize, pName);
-        CopyOut(cache.operatorName, RplmnSize, pRplmnName);
-    }
-    Number(__func__, "OutParam", "pRegistrationState", static_cast<long long>(*pRegistrationState));
-    Number(__func__, "OutParam", "pCSDomain", static_cast<long long>(*pCSDomain));
-    Number(__func__, "OutParam", "pPSDomain", static_cast<long long>(*pPSDomain));
-    Number(__func__, "OutParam", "pRAN", static_cast<long long>(*pRAN));
-    Number(__func__, "OutParam", "pRoaming", static_cast<long long>(*pRoaming));
-    Number(__func__, "OutParam", "pMCC", *pMCC);
-    Number(__func__, "OutParam", "pMNC", *pMNC);
-    Number(__func__, "OutParam", "pRoamType", static_cast<long long>(*pRoamType));
-    return Return(UNI_ERROR_SUCCESS, __func__);
+        {
+            std::lock_guard<std::mutex> guard(cacheLock);
+            NetworkCache const& cache = g_Ztj_Network;
+            bool const noService = cache.radioInterface == kNoService || cache.radioInterface == kLimitedService;
+            *pRegistrationState = searching ? kSearching : noService ? kNotRegistered : kRegistered;
+            *pCSDomain = cache.csDomain;
+            *pPSDomain = cache.psDomain;
+            if (SDKCFG_DeviceTypeIsIcera()) {
+                *pCSDomain = *pPSDomain = *pRegistrationState == kRegistered ? 1 : 0;
+            }
+            *pRAN = kRadioAccessNetwork;
+            *pRoamType = 0;
+            *pRoaming = cache.roaming;
+            *pMCC = static_cast<unsigned short>(cache.rmcc);
+            *pMNC = static_cast<unsigned short>(cache.rmnc);
+            CopyOut(cache.bearer, nameSize, pName);
+            CopyOut(cache.operatorName, RplmnSize, pRplmnName);
+        }
+        Number(function, "OutParam", "pRegistrationState", static_cast<long long>(*pRegistrationState));
+        Number(function, "OutParam", "pCSDomain", static_cast<long long>(*pCSDomain));
+        Number(function, "OutParam", "pPSDomain", static_cast<long long>(*pPSDomain));
+        Number(function, "OutParam", "pRAN", static_cast<long long>(*pRAN));
+        Number(function, "OutParam", "pRoaming", static_cast<long long>(*pRoaming));
+        Number(function, "OutParam", "pMCC", *pMCC);
+        Number(function, "OutParam", "pMNC", *pMNC);
+        Number(function, "OutParam", "pRoamType", static_cast<long long>(*pRoamType));
+        return UNI_ERROR_SUCCESS;
+    });
 }
 
 ZtResult ZTJ_GetHomeNetwork(unsigned short* pMCC, unsigned short* pMNC, unsigned char nameSize, char* pName)
 {
     Entry(__func__);
-    ZtResult const check = ZTS_CheckNetworkInit();
-    if (check != UNI_ERROR_SUCCESS) {
-        return Return(check, __func__);
-    }
-    if (!pMCC || !pMNC || !pName) {
-        return Return(UNI_ERROR_INVALID_PARAMETER, __func__);
-    }
-    bool known = false;
-    {
-        std::lock_guard<std::mutex> guard(cacheLock);
-        known = g_Ztj_Network.hmcc != 0 || g_Ztj_Network.hmnc != 0 || !g_Ztj_Network.hplmn.empty();
-    }
-    if (!known) {
-        ApiForm::SimInfo sim;
-        if (!ApiForm::GetSimInfo(sim)) {
-            return Return(UNI_ERROR_SUCCESS, __func__);
+    return CheckedCall(__func__, ZTS_CheckNetworkInit(), pMCC && pMNC && pName, [&, function = __func__] {
+        bool known = false;
+        {
+            std::lock_guard<std::mutex> guard(cacheLock);
+            known = g_Ztj_Network.hmcc != 0 || g_Ztj_Network.hmnc != 0 || !g_Ztj_Network.hplmn.empty();
         }
-        std::lock_guard<std::mutex> guard(cacheLock);
-        g_Ztj_Network.hmcc = ParseDecimal(sim.hmcc);
-        g_Ztj_Network.hmnc = ParseDecimal(sim.hmnc);
-        g_Ztj_Network.hplmn = sim.hplmn.substr(0, std::min(sim.hplmn.find_first_of(" \t\r\n"), kHomeNetworkBytes - 1));
-    }
-    {
-        std::lock_guard<std::mutex> guard(cacheLock);
-        *pMCC = static_cast<unsigned short>(g_Ztj_Network.hmcc);
-        *pMNC = static_cast<unsigned short>(g_Ztj_Network.hmnc);
-        CopyOut(g_Ztj_Network.hplmn, nameSize, pName);
-    }
-    Number(__func__, "OutParam", "pMCC", *pMCC);
-    Number(__func__, "OutParam", "pMNC", *pMNC);
-    return Return(UNI_ERROR_SUCCESS, __func__);
+        if (!known) {
+            ApiForm::SimInfo sim;
+            if (!ApiForm::GetSimInfo(sim)) {
+                return UNI_ERROR_SUCCESS;
+            }
+            std::lock_guard<std::mutex> guard(cacheLock);
+            g_Ztj_Network.hmcc = ParseDecimal(sim.hmcc);
+            g_Ztj_Network.hmnc = ParseDecimal(sim.hmnc);
+            g_Ztj_Network.hplmn =
+                sim.hplmn.substr(0, std::min(sim.hplmn.find_first_of(" \t\r\n"), kHomeNetworkBytes - 1));
+        }
+        {
+            std::lock_guard<std::mutex> guard(cacheLock);
+            *pMCC = static_cast<unsigned short>(g_Ztj_Network.hmcc);
+            *pMNC = static_cast<unsigned short>(g_Ztj_Network.hmnc);
+            CopyOut(g_Ztj_Network.hplmn, nameSize, pName);
+        }
+        Number(function, "OutParam", "pMCC", *pMCC);
+        Number(function, "OutParam", "pMNC", *pMNC);
+        return UNI_ERROR_SUCCESS;
+    });
 }
 
 ZtResult ZTJ_GetNetworkSelectionMode(unsigned long* mode)
 {
     Entry(__func__);
-    ZtResult const check = ZTS_CheckNetworkInit();
-    if (check != UNI_ERROR_SUCCESS) {
-        return Return(check, __func__);
-    }
-    if (!mode) {
-        return Return(UNI_ERROR_INVALID_PARAMETER, __func__);
-    }
-    long read = 0;
-    bool const answered = ApiForm::GetNetworkSelectionMode(read);
-    *mode = static_cast<unsigned long>(read);
-    Number(__func__, "OutParam", "pMode", read);
-    return Return(answered ? UNI_ERROR_SUCCESS : UNI_ERROR_FALSE, __func__);
+    return CheckedCall(__func__, ZTS_CheckNetworkInit(), mode != nullptr, [&, function = __func__] {
+        long read = 0;
+        bool const answered = ApiForm::GetNetworkSelectionMode(read);
+        *mode = static_cast<unsigned long>(read);
+        Number(function, "OutParam", "pMode", read);
+        return answered ? UNI_ERROR_SUCCESS : UNI_ERROR_FALSE;
+    });
 }
 
 ZtResult ZTJ_GetNetworkPreference(unsigned long* pTechnologyPref)
 {
     Entry(__func__);
-    ZtResult const check = ZTS_CheckNetworkInit();
-    if (check != UNI_ERROR_SUCCESS) {
-        return Return(check, __func__);
-    }
-    if (!pTechnologyPref) {
-        return Return(UNI_ERROR_INVALID_PARAMETER, __func__);
-    }
-    constexpr char const* kInner = "_ZTJ_GetPrefMode";
-    Entry(kInner);
-    int mode = 0;
-    if (!ApiForm::GetNetworkMode(mode)) {
-        Return(UNI_ERROR_FALSE, kInner);
-        return Return(UNI_ERROR_FALSE, __func__);
-    }
-    *pTechnologyPref = static_cast<unsigned long>(mode);
-    Number(kInner, "OutParam", "pTechnologyPref", mode);
-    Return(UNI_ERROR_SUCCESS, kInner);
-    return Return(UNI_ERROR_SUCCESS, __func__);
+    return CheckedCall(__func__, ZTS_CheckNetworkInit(), pTechnologyPref != nullptr, [&] {
+        constexpr char const* kInner = "_ZTJ_GetPrefMode";
+        Entry(kInner);
+        int mode = 0;
+        if (!ApiForm::GetNetworkMode(mode)) {
+            return Return(UNI_ERROR_FALSE, kInner);
+        }
+        *pTechnologyPref = static_cast<unsigned long>(mode);
+        Number(kInner, "OutParam", "pTechnologyPref", mode);
+        return Return(UNI_ERROR_SUCCESS, kInner);
+    });
 }
 
 ZtResult ZTJ_SetNetworkPreference(unsigned long preference)
 {
     Entry(__func__);
     Number(__func__, "InParam", "preference", static_cast<long long>(preference));
-    ZtResult const check = ZTS_CheckNetworkInit();
-    if (check != UNI_ERROR_SUCCESS) {
-        return Return(check, __func__);
-    }
-    if (!IsPreference(preference)) {
-        return Return(UNI_ERROR_INVALID_PARAMETER, __func__);
-    }
-    return Return(SetPreference(preference), __func__);
+    return CheckedCall(__func__, ZTS_CheckNetworkInit(), IsPreference(preference),
+                       [&] { return SetPreference(preference); });
 }
 
 ZtResult ZTJ_ScanNetwork(ZtNetworkEntry* entries, unsigned int* count)
 {
     Entry(__func__);
-    ZtResult const check = ZTS_CheckNetworkInit();
-    if (check != UNI_ERROR_SUCCESS) {
-        return Return(check, __func__);
-    }
-    if (!ZTS_IsPinReady()) {
-        return Return(UNI_ERROR_SIM_NOT_READY, __func__);
-    }
-    if (!entries || !count) {
-        return Return(UNI_ERROR_INVALID_PARAMETER, __func__);
-    }
-    {
-        std::lock_guard<std::mutex> guard(operationLock);
-        if (g_Ztj_IsSearching || g_Ztj_IsRegisting) {
-            return Return(UNI_ERROR_FALSE, __func__);
-        }
-        g_Ztj_IsSearching = true;
-        g_Ztj_IsSearchOK = false;
-    }
-    unsigned int written = 0;
-    if (ApiForm::ScanNetwork() == 0) {
-        WaitWhile(g_Ztj_IsSearching);
-        bool finished = false;
+    return CheckedCall(__func__, NetworkEntries::CheckScan(), entries && count, [&, function = __func__] {
         {
             std::lock_guard<std::mutex> guard(operationLock);
-            finished = g_Ztj_IsSearchOK;
-            g_Ztj_IsSearching = false;
+            if (g_Ztj_IsSearching || g_Ztj_IsRegisting) {
+                return UNI_ERROR_FALSE;
+            }
+            g_Ztj_IsSearching = true;
             g_Ztj_IsSearchOK = false;
         }
-        if (!finished) {
-            // The service stopped, or the modem never finished within the limit.
-            *count = 0;
-            return Return(UNI_ERROR_FALSE, __func__);
-        }
-        std::vector<ApiForm::NetworkEntry> networks;
-        ApiForm::GetScanResult(networks);
-        for (ApiForm::NetworkEntry const& network : networks) {
-            if (written >= *count) {
-                break;
+        unsigned int written = 0;
+        if (ApiForm::ScanNetwork() == 0) {
+            WaitWhile(g_Ztj_IsSearching);
+            bool finished = false;
+            {
+                std::lock_guard<std::mutex> guard(operationLock);
+                finished = g_Ztj_IsSearchOK;
+                g_Ztj_IsSearching = false;
+                g_Ztj_IsSearchOK = false;
             }
-            ZtNetworkEntry& entry = entries[written++];
-            std::memset(entry.numericCode, 0, sizeof entry.numericCode);
-            std::memset(entry.shortName, 0, sizeof entry.shortName);
-            CopyField(network.code, sizeof entry.numericCode - 1, entry.numericCode);
-            CopyField(network.name, sizeof entry.shortName - 1, entry.shortName);
-            entry.index = 0;
-            entry.accessTechnology = static_cast<unsigned int>(network.accessTechnology);
-            entry.status = static_cast<unsigned int>(network.state);
+            if (!finished) {
+                // The service stopped, or the modem never finished within the limit.
+                *count = 0;
+                return UNI_ERROR_FALSE;
+            }
+            std::vector<ApiForm::NetworkEntry> networks;
+            ApiForm::GetScanResult(networks);
+            for (ApiForm::NetworkEntry const& network : networks) {
+                if (written >= *count) {
+                    break;
+                }
+                ZtNetworkEntry& entry = entries[written++];
+                std::memset(entry.numericCode, 0, sizeof entry.numericCode);
+                std::memset(entry.shortName, 0, sizeof entry.shortName);
+                CopyText(network.code, sizeof entry.numericCode - 1, entry.numericCode);
+                CopyText(network.name, sizeof entry.shortName - 1, entry.shortName);
+                entry.index = 0;
+                entry.accessTechnology = static_cast<unsigned int>(network.accessTechnology);
+                entry.status = static_cast<unsigned int>(network.state);
+            }
+        } else {
+            std::lock_guard<std::mutex> guard(operationLock);
+            g_Ztj_IsSearching = false;
         }
-    } else {
-        std::lock_guard<std::mutex> guard(operationLock);
-        g_Ztj_IsSearching = false;
-    }
-    *count = std::min(*count, written);
-    Number(__func__, "OutParam", "pCount", *count);
-    return Return(UNI_ERROR_SUCCESS, __func__);
+        *count = std::min(*count, written);
+        Number(function, "OutParam", "pCount", *count);
+        return UNI_ERROR_SUCCESS;
+    });
 }
 
 ZtResult ZTJ_SetNetworkRegistrationMode(unsigned long mode, char const* pCode, unsigned long Status,
                                         unsigned long dwAcT)
 {
-    Entry(__func__);
-    Number(__func__, "InParam", "mode", static_cast<long long>(mode));
-    Text(__func__, "InParam", "pCode", pCode ? pCode : "NULL");
-    Number(__func__, "InParam", "Status", static_cast<long long>(Status));
-    Number(__func__, "InParam", "dwAcT", static_cast<long long>(dwAcT));
-    ZtResult const check = ZTS_CheckNetworkInit();
-    if (check != UNI_ERROR_SUCCESS) {
-        return Return(check, __func__);
-    }
-    if (mode == 0) {
-        return Return(SetPreference(0), __func__);
-    }
-    if (mode != kManualRegistration) {
-        return Return(UNI_ERROR_FALSE, __func__);
-    }
-    if (!pCode) {
-        return Return(UNI_ERROR_INVALID_PARAMETER, __func__);
-    }
-    {
-        std::lock_guard<std::mutex> guard(operationLock);
-        if (g_Ztj_IsSearching || g_Ztj_IsRegisting) {
-            return Return(UNI_ERROR_FALSE, __func__);
+    auto const manual = [&]() -> ZtResult {
+        if (mode != kManualRegistration) {
+            return UNI_ERROR_FALSE;
         }
-        g_Ztj_IsRegisting = true;
-        registerOperateTime = 0;
-        registNetworkResult = kRegisterNone;
-    }
-    // The device's answer does not count: the outcome is read from its result.
-    ApiForm::SetNetwork(pCode, static_cast<long>(dwAcT));
-    WaitWhile(g_Ztj_IsRegisting);
-    std::lock_guard<std::mutex> guard(operationLock);
-    g_Ztj_IsRegisting = false;
-    return registNetworkResult == kRegisterSuccess ? UNI_ERROR_SUCCESS : UNI_ERROR_FALSE;
+        if (!pCode) {
+            return UNI_ERROR_INVALID_PARAMETER;
+        }
+        {
+            std::lock_guard<std::mutex> guard(operationLock);
+            if (g_Ztj_IsSearching || g_Ztj_IsRegisting) {
+                return UNI_ERROR_FALSE;
+            }
+            g_Ztj_IsRegisting = true;
+            registerOperateTime = 0;
+            registNetworkResult = kRegisterNone;
+        }
+        // The device's answer does not count: the outcome is read from its result.
+        ApiForm::SetNetwork(pCode, static_cast<long>(dwAcT));
+        WaitWhile(g_Ztj_IsRegisting);
+        std::lock_guard<std::mutex> guard(operationLock);
+        g_Ztj_IsRegisting = false;
+        return registNetworkResult == kRegisterSuccess ? UNI_ERROR_SUCCESS : UNI_ERROR_FALSE;
+    };
+    return NetworkEntries::SetRegistrationMode(__func__, mode, pCode, Status, dwAcT, [] { return SetPreference(0); },
+                                               manual);
 }
 
 ZtResult ZTJ_GetCregMode(ZtRegistrationRecord* record)
 {
     Entry(__func__);
-    ZtResult const check = ZTS_CheckNetworkInit();
-    if (check != UNI_ERROR_SUCCESS) {
-        return Return(check, __func__);
-    }
-    if (!record) {
-        return Return(UNI_ERROR_INVALID_PARAMETER, __func__);
-    }
-    std::lock_guard<std::mutex> guard(cacheLock);
-    *record = g_Ztj_Network.creg;
-    return Return(UNI_ERROR_SUCCESS, __func__);
+    return CheckedCall(__func__, ZTS_CheckNetworkInit(), record != nullptr, [&] {
+        std::lock_guard<std::mutex> guard(cacheLock);
+        *record = g_Ztj_Network.creg;
+        return UNI_ERROR_SUCCESS;
+    });
 }
 
 ZtResult ZTJ_GetZRSSIInfo(ZtSignalDetail* detail)
 {
     Entry(__func__);
-    ZtResult const check = ZTS_CheckNetworkInit();
-    if (check != UNI_ERROR_SUCCESS) {
-        return Return(check, __func__);
-    }
-    if (!detail) {
-        return Return(UNI_ERROR_INVALID_PARAMETER, __func__);
-    }
-    std::lock_guard<std::mutex> guard(cacheLock);
-    *detail = g_Ztj_Network.zrssi;
-    return Return(UNI_ERROR_SUCCESS, __func__);
+    return CheckedCall(__func__, ZTS_CheckNetworkInit(), detail != nullptr, [&] {
+        std::lock_guard<std::mutex> guard(cacheLock);
+        *detail = g_Ztj_Network.zrssi;
+        return UNI_ERROR_SUCCESS;
+    });
 }
 }

@@ -3,13 +3,13 @@
 #include "DongleKit/HttpAdapter/api_json/FormRequests.h"
 #include "DongleKit/Public/FunctionTrace.h"
 #include "DongleKit/ZtjInterface/FormVariant.h"
-#include "DongleKit/ZtsPublic/SimRules.h"
+#include "DongleKit/ZtsPublic/CheckedCall.h"
+#include "DongleKit/ZtsPublic/SimEntries.h"
 #include "DongleKit/ZtsPublic/StateLevel.h"
 
-#include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <mutex>
+#include <optional>
 
 using namespace DongleKit;
 using namespace DongleKit::FunctionTrace;
@@ -51,49 +51,29 @@ unsigned long SimStatusOf(int mainState, long pinStatus)
     return mainState == kMainUnrecognised ? kSimStatusBusy : kSimStatusUnknown;
 }
 
-void CopyOut(std::string const& text, unsigned char size, char* buffer)
-{
-    std::memcpy(buffer, text.data(), std::min<size_t>(text.size(), size));
-}
-
 ZtResult CopyDeviceText(std::string ApiForm::DeviceInfo::*field, char const* sizeName, unsigned char size,
                         char* buffer, char const* function)
 {
     Entry(function);
     Number(function, "InParam", sizeName, size);
-    if (!ZTS_IsDeviceOpened()) {
-        return Return(UNI_ERROR_DEVICE_NOT_OPENED, function);
-    }
-    if (!buffer) {
-        return Return(UNI_ERROR_INVALID_PARAMETER, function);
-    }
-    ApiForm::DeviceInfo device;
-    if (!ApiForm::GetDeviceInfo(device)) {
-        return Return(UNI_ERROR_FALSE, function);
-    }
-    {
-        std::lock_guard<std::mutex> guard(deviceInfoLock);
-        gDev_info_ja = device;
-    }
-    CopyOut(device.*field, size, buffer);
-    return Return(UNI_ERROR_SUCCESS, function);
+    return CheckedCall(function, CheckDeviceOpened(), buffer != nullptr, [&] {
+        ApiForm::DeviceInfo device;
+        if (!ApiForm::GetDeviceInfo(device)) {
+            return UNI_ERROR_FALSE;
+        }
+        {
+            std::lock_guard<std::mutex> guard(deviceInfoLock);
+            gDev_info_ja = device;
+        }
+        CopyText(device.*field, size, buffer);
+        return UNI_ERROR_SUCCESS;
+    });
 }
 
-ZtResult CopySimText(std::string ApiForm::SimInfo::*field, unsigned char size, char* buffer, char const* function)
+std::optional<std::string> ReadSimText(std::string ApiForm::SimInfo::*field)
 {
-    Entry(function);
-    if (!ZTS_IsPinReady()) {
-        return Return(UNI_ERROR_SIM_NOT_READY, function);
-    }
-    if (!buffer) {
-        return Return(UNI_ERROR_INVALID_PARAMETER, function);
-    }
     ApiForm::SimInfo sim;
-    if (!ApiForm::GetSimInfo(sim)) {
-        return Return(UNI_ERROR_FALSE, function);
-    }
-    CopyOut(sim.*field, size, buffer);
-    return Return(UNI_ERROR_SUCCESS, function);
+    return ApiForm::GetSimInfo(sim) ? std::optional<std::string>(sim.*field) : std::nullopt;
 }
 
 void WriteCounters(long pinTries, long pukTries, unsigned long* pVerifyRetriesLeft,
@@ -113,9 +93,9 @@ enum class LevelRule
     Change
 };
 
-// Sends the command, then reads the tries left (0 and 0 when that read fails).
+// Sends the command, then reads the tries left (0 and 0 when that read fails); the outcome is the command's.
 template <typename Send>
-ZtResult RunPinCommand(Send send, LevelRule rule, unsigned long* pVerifyRetriesLeft,
+ZtResult RunPinCommand(Send const& send, LevelRule rule, unsigned long* pVerifyRetriesLeft,
                        unsigned long* pUnblockRetriesLeft, char const* function)
 {
     bool const succeeded = send() == 0;
@@ -131,7 +111,7 @@ ZtResult RunPinCommand(Send send, LevelRule rule, unsigned long* pVerifyRetriesL
         }
     }
     WriteCounters(counters.pinTries, counters.pukTries, pVerifyRetriesLeft, pUnblockRetriesLeft, function);
-    return Return(succeeded ? UNI_ERROR_SUCCESS : UNI_ERROR_FALSE, function);
+    return succeeded ? UNI_ERROR_SUCCESS : UNI_ERROR_FALSE;
 }
 
 } // namespace
@@ -165,122 +145,81 @@ ZtResult ZTJ_GetIMEI(unsigned char imeiSize, char* buffer)
 
 ZtResult ZTJ_GetIMSI(unsigned char stringSize, char* buffer)
 {
-    return CopySimText(&ApiForm::SimInfo::sim_imsi, stringSize, buffer, __func__);
+    return SimEntries::CopySimText(__func__, stringSize, buffer,
+                                   [] { return ReadSimText(&ApiForm::SimInfo::sim_imsi); });
 }
 
 ZtResult ZTJ_GetICCID(unsigned char stringSize, char* buffer)
 {
-    return CopySimText(&ApiForm::SimInfo::sim_iccid, stringSize, buffer, __func__);
+    return SimEntries::CopySimText(__func__, stringSize, buffer,
+                                   [] { return ReadSimText(&ApiForm::SimInfo::sim_iccid); });
 }
 
 ZtResult ZTJ_SetPower(unsigned long powerMode)
 {
     Entry(__func__);
     Number(__func__, "InParam", "powerMode", static_cast<long long>(powerMode));
-    if (!ZTS_IsDeviceOpened()) {
-        return Return(UNI_ERROR_DEVICE_NOT_OPENED, __func__);
-    }
-    g_Ztj_PowerMode = powerMode;
-    ZTS_SetDeviceOnline(powerMode == 1 ? 1 : 0);
-    return Return(UNI_ERROR_SUCCESS, __func__);
+    return CheckedCall(__func__, CheckDeviceOpened(), true, [&] {
+        g_Ztj_PowerMode = powerMode;
+        ZTS_SetDeviceOnline(powerMode == 1 ? 1 : 0);
+        return UNI_ERROR_SUCCESS;
+    });
 }
 
 ZtResult ZTJ_GetPINStatus(unsigned long id, unsigned long* pStatus, unsigned long* pVerifyRetriesLeft,
                           unsigned long* pUnblockRetriesLeft)
 {
-    Entry(__func__);
-    Number(__func__, "InParam", "id", static_cast<long long>(id));
-    if (!ZTS_IsDeviceOnline()) {
-        return Return(UNI_ERROR_DEVICE_NOT_ONLINE, __func__);
-    }
-    if (!pStatus || !pVerifyRetriesLeft || !pUnblockRetriesLeft) {
-        return Return(UNI_ERROR_INVALID_PARAMETER, __func__);
-    }
-    int mainState = 0;
-    ApiForm::PinCounters counters;
-    unsigned long status = kSimStatusUnknown;
-    if (ApiForm::GetModemMainState(mainState) && ApiForm::GetPinPukInfo(counters)) {
-        status = SimStatusOf(mainState, counters.pinStatus);
-    } else {
-        counters = ApiForm::PinCounters{};
-    }
-    if (status == kSimStatusReadyProtected || status == kSimStatusReady) {
-        ZTS_SetPinReady(1);
-    }
-    *pStatus = status;
-    Number(__func__, "OutParam", "pStatus", static_cast<long long>(status));
-    WriteCounters(counters.pinTries, counters.pukTries, pVerifyRetriesLeft, pUnblockRetriesLeft, __func__);
-    return Return(UNI_ERROR_SUCCESS, __func__);
+    return SimEntries::GetPinStatus(__func__, id, pStatus, pVerifyRetriesLeft, pUnblockRetriesLeft, [] {
+        SimEntries::SimReading sim;
+        int mainState = 0;
+        ApiForm::PinCounters counters;
+        if (ApiForm::GetModemMainState(mainState) && ApiForm::GetPinPukInfo(counters)) {
+            sim.status = SimStatusOf(mainState, counters.pinStatus);
+            sim.pinTries = counters.pinTries;
+            sim.pukTries = counters.pukTries;
+        }
+        return sim;
+    });
 }
 
 ZtResult ZTJ_VerifyPIN(unsigned long id, char const* pValue, unsigned long* pVerifyRetriesLeft,
                        unsigned long* pUnblockRetriesLeft)
 {
-    Entry(__func__);
-    Number(__func__, "InParam", "id", static_cast<long long>(id));
-    Text(__func__, "InParam", "pValue", pValue ? pValue : "NULL");
-    if (!ZTS_IsDeviceOnline()) {
-        return Return(UNI_ERROR_DEVICE_NOT_ONLINE, __func__);
-    }
-    if (!IsPinText(pValue) || !pVerifyRetriesLeft || !pUnblockRetriesLeft) {
-        return Return(UNI_ERROR_INVALID_PARAMETER, __func__);
-    }
-    return RunPinCommand([&] { return ApiForm::EnterPin(pValue); }, LevelRule::Entry, pVerifyRetriesLeft,
-                         pUnblockRetriesLeft, __func__);
+    char const* const function = __func__;
+    return SimEntries::VerifyPin(function, id, pValue, pVerifyRetriesLeft, pUnblockRetriesLeft, [&] {
+        return RunPinCommand([&] { return ApiForm::EnterPin(pValue); }, LevelRule::Entry, pVerifyRetriesLeft,
+                             pUnblockRetriesLeft, function);
+    });
 }
 
 ZtResult ZTJ_UnblockPIN(unsigned long id, char const* pPUKValue, char const* pNewValue,
                         unsigned long* pVerifyRetriesLeft, unsigned long* pUnblockRetriesLeft)
 {
-    Entry(__func__);
-    Number(__func__, "InParam", "id", static_cast<long long>(id));
-    Text(__func__, "InParam", "pPUKValue", pPUKValue ? pPUKValue : "NULL");
-    Text(__func__, "InParam", "pNewValue", pNewValue ? pNewValue : "NULL");
-    if (!ZTS_IsDeviceOnline()) {
-        return Return(UNI_ERROR_DEVICE_NOT_ONLINE, __func__);
-    }
-    if (!IsPukText(pPUKValue) || !IsPinText(pNewValue) || !pVerifyRetriesLeft || !pUnblockRetriesLeft) {
-        return Return(UNI_ERROR_INVALID_PARAMETER, __func__);
-    }
-    return RunPinCommand([&] { return ApiForm::EnterPuk(pPUKValue, pNewValue); }, LevelRule::Entry,
-                         pVerifyRetriesLeft, pUnblockRetriesLeft, __func__);
+    char const* const function = __func__;
+    return SimEntries::UnblockPin(function, id, pPUKValue, pNewValue, pVerifyRetriesLeft, pUnblockRetriesLeft, [&] {
+        return RunPinCommand([&] { return ApiForm::EnterPuk(pPUKValue, pNewValue); }, LevelRule::Entry,
+                             pVerifyRetriesLeft, pUnblockRetriesLeft, function);
+    });
 }
 
 ZtResult ZTJ_ChangePIN(unsigned long id, char const* pOldValue, char const* pNewValue,
                        unsigned long* pVerifyRetriesLeft, unsigned long* pUnblockRetriesLeft)
 {
-    Entry(__func__);
-    Number(__func__, "InParam", "id", static_cast<long long>(id));
-    Text(__func__, "InParam", "pOldValue", pOldValue ? pOldValue : "NULL");
-    Text(__func__, "InParam", "pNewValue", pNewValue ? pNewValue : "NULL");
-    if (!ZTS_IsPinReady()) {
-        return Return(UNI_ERROR_SIM_NOT_READY, __func__);
-    }
-    if (!IsPinText(pOldValue) || !IsPinText(pNewValue) || !pVerifyRetriesLeft || !pUnblockRetriesLeft) {
-        return Return(UNI_ERROR_INVALID_PARAMETER, __func__);
-    }
-    return RunPinCommand([&] { return ApiForm::ChangePin(pOldValue, pNewValue); }, LevelRule::Change,
-                         pVerifyRetriesLeft, pUnblockRetriesLeft, __func__);
+    char const* const function = __func__;
+    return SimEntries::ChangePin(function, id, pOldValue, pNewValue, pVerifyRetriesLeft, pUnblockRetriesLeft, [&] {
+        return RunPinCommand([&] { return ApiForm::ChangePin(pOldValue, pNewValue); }, LevelRule::Change,
+                             pVerifyRetriesLeft, pUnblockRetriesLeft, function);
+    });
 }
 
-ZtResult ZTJ_SetPINProtection(char const* sFac, unsigned long bEnable, char const* pValue, unsigned int unused1,
-                              unsigned long unused2, unsigned long* pVerifyRetriesLeft,
-                              unsigned long* pUnblockRetriesLeft)
+ZtResult ZTJ_SetPINProtection(char const* sFac, unsigned long bEnable, char const* pValue, unsigned int,
+                              unsigned long, unsigned long* pVerifyRetriesLeft, unsigned long* pUnblockRetriesLeft)
 {
-    (void)unused1;
-    (void)unused2;
-    Entry(__func__);
-    Text(__func__, "InParam", "sFac", sFac ? sFac : "NULL");
-    Number(__func__, "InParam", "bEnable", static_cast<long long>(bEnable));
-    Text(__func__, "InParam", "pValue", pValue ? pValue : "NULL");
-    if (!ZTS_IsPinReady()) {
-        return Return(UNI_ERROR_SIM_NOT_READY, __func__);
-    }
-    if (!IsPinText(pValue) || !pVerifyRetriesLeft || !pUnblockRetriesLeft) {
-        return Return(UNI_ERROR_INVALID_PARAMETER, __func__);
-    }
-    return RunPinCommand([&] { return bEnable ? ApiForm::EnablePin(pValue) : ApiForm::DisablePin(pValue); },
-                         LevelRule::Change, pVerifyRetriesLeft, pUnblockRetriesLeft, __func__);
+    char const* const function = __func__;
+    return SimEntries::SetPinProtection(function, sFac, bEnable, pValue, pVerifyRetriesLeft, pUnblockRetriesLeft, [&] {
+        return RunPinCommand([&] { return bEnable ? ApiForm::EnablePin(pValue) : ApiForm::DisablePin(pValue); },
+                             LevelRule::Change, pVerifyRetriesLeft, pUnblockRetriesLeft, function);
+    });
 }
 
 ZtResult ZTJ_GetLockStatus(int* state, void* unused)

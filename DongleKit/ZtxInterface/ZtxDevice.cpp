@@ -5,15 +5,13 @@
 #include "DongleKit/Public/ConfigFile.h"
 #include "DongleKit/Public/FunctionTrace.h"
 #include "DongleKit/Public/KitLog.h"
+#include "DongleKit/ZtsPublic/DeviceEntries.h"
 #include "DongleKit/ZtsPublic/KitThread.h"
-#include "DongleKit/ZtsPublic/SimRules.h"
 #include "DongleKit/ZtsPublic/StateLevel.h"
 #include "DongleKit/ZtxInterface/XmlVariant.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 
 using namespace DongleKit;
@@ -22,14 +20,8 @@ using namespace DongleKit::FunctionTrace;
 namespace {
 
 char const* const kSdkVersion = "3.0.0.5";
-// A device name fills at most this many bytes (the caller's buffers are one-byte sized).
-constexpr size_t kDeviceNameBytes = 255;
 // The news record is fetched this often.
 constexpr std::chrono::seconds kPollingPeriod(2);
-// StartDevice asks the SIM this many times while it is busy.
-constexpr int kSimBusyAttempts = 20;
-std::mutex deviceNameLock;
-std::string g_CurrentDevName;
 
 std::mutex g_hPollingmutex;
 ApiXml::PollingInfo gPollingInfo;
@@ -72,11 +64,6 @@ void StopKitThreads()
 {
     threadPolling.Stop();
     Ztx::StopNetworkRefresh();
-}
-
-void CopyText(std::string const& text, unsigned char size, char* buffer)
-{
-    std::memcpy(buffer, text.data(), std::min<size_t>(text.size(), size));
 }
 
 } // namespace
@@ -126,114 +113,42 @@ extern "C" {
 
 ZtResult ZTS_SdkAttach(void)
 {
-    Entry(__func__);
-    if (ZTS_IsSdkAttached()) {
-        return Return(UNI_ERROR_SDK_ATTAACHED, __func__);
-    }
-    ZTS_SetSdkAttached(1);
-    return Return(UNI_ERROR_SUCCESS, __func__);
+    return DeviceEntries::Attach(__func__);
 }
 
 ZtResult ZTS_SdkDetach(void)
 {
-    Entry(__func__);
-    if (!ZTS_IsSdkAttached()) {
-        return Return(UNI_ERROR_NOT_ATTACHED, __func__);
-    }
-    if (ZTS_IsDeviceOpened()) {
-        return Return(UNI_ERROR_DEVICE_NOT_CLOSED, __func__);
-    }
-    Ztx::StopNetworkRefresh();
-    ZTS_SetSdkAttached(0);
-    return Return(UNI_ERROR_SUCCESS, __func__);
+    return DeviceEntries::Detach(__func__, &Ztx::StopNetworkRefresh, KitClock::Duration::zero());
 }
 
 ZtResult ZTS_OpenDevice(char const* pDevName)
 {
-    Entry(__func__);
-    Text(__func__, "InParam", "pDevName", pDevName ? pDevName : "NULL");
-    if (!ZTS_IsSdkAttached()) {
-        return Return(UNI_ERROR_NOT_ATTACHED, __func__);
-    }
-    if (!pDevName || std::strlen(pDevName) > kDeviceNameBytes) {
-        return Return(UNI_ERROR_INVALID_PARAMETER, __func__);
-    }
-    if (ZTS_IsDeviceOpened()) {
-        return Return(UNI_ERROR_DEVICE_OPENED, __func__);
-    }
-    Ztx::PrepareThreadStart();
-    threadPolling.Start(&PollNews);
-    {
-        std::lock_guard<std::mutex> guard(deviceNameLock);
-        g_CurrentDevName = pDevName;
-    }
-    ZTS_SetDeviceOpened(1);
-    return Return(UNI_ERROR_SUCCESS, __func__);
+    DeviceEntries::Opening opening;
+    opening.start = [] {
+        Ztx::PrepareThreadStart();
+        threadPolling.Start(&PollNews);
+    };
+    return DeviceEntries::Open(__func__, pDevName, opening);
 }
 
 ZtResult ZTS_CloseDevice(void)
 {
-    Entry(__func__);
-    if (!ZTS_IsDeviceOpened()) {
-        return Return(UNI_ERROR_DEVICE_NOT_OPENED, __func__);
-    }
-    threadPolling.Stop();
-    ZTS_SetDeviceOpened(0);
-    {
-        std::lock_guard<std::mutex> guard(deviceNameLock);
-        g_CurrentDevName.clear();
-    }
-    return Return(UNI_ERROR_SUCCESS, __func__);
+    return DeviceEntries::Close(__func__, [] { threadPolling.Stop(); });
 }
 
 ZtResult ZTS_StartDevice(void)
 {
-    Entry(__func__);
-    if (!ZTS_IsDeviceOpened()) {
-        return Return(UNI_ERROR_DEVICE_NOT_OPENED, __func__);
-    }
-    ZtResult const power = ZTS_SetPower(1);
-    if (power != UNI_ERROR_SUCCESS) {
-        return Return(power, __func__);
-    }
-    for (int attempt = 0; attempt < kSimBusyAttempts; ++attempt) {
-        unsigned long status = 0;
-        unsigned long verifyLeft = 0;
-        unsigned long unblockLeft = 0;
-        ZtResult const read = ZTS_GetPINStatus(0, &status, &verifyLeft, &unblockLeft);
-        if (read != UNI_ERROR_SUCCESS) {
-            return Return(read, __func__);
-        }
-        if (status != kSimStatusBusy) {
-            return Return(StartResultOfSimStatus(status), __func__);
-        }
-        KitClock::Sleep(std::chrono::seconds(1));
-    }
-    return Return(UNI_ERROR_FALSE, __func__);
+    return DeviceEntries::Start(__func__, {&ZTS_SetPower, &ZTS_GetPINStatus, 0});
 }
 
 ZtResult ZTS_GetCurrentDevice(unsigned char stringSize, char* buffer)
 {
-    Entry(__func__);
-    if (!ZTS_IsDeviceOpened()) {
-        return Return(UNI_ERROR_DEVICE_NOT_OPENED, __func__);
-    }
-    if (!buffer) {
-        return Return(UNI_ERROR_INVALID_PARAMETER, __func__);
-    }
-    std::lock_guard<std::mutex> guard(deviceNameLock);
-    CopyText(g_CurrentDevName, stringSize, buffer);
-    return Return(UNI_ERROR_SUCCESS, __func__);
+    return DeviceEntries::CopyCurrentDevice(__func__, stringSize, buffer);
 }
 
 ZtResult ZTS_GetSDKVersion(unsigned char stringSize, char* buffer)
 {
-    Entry(__func__);
-    if (!buffer) {
-        return Return(UNI_ERROR_INVALID_PARAMETER, __func__);
-    }
-    CopyText(kSdkVersion, stringSize, buffer);
-    return Return(UNI_ERROR_SUCCESS, __func__);
+    return DeviceEntries::CopyVersion(__func__, kSdkVersion, stringSize, buffer);
 }
 
 ZtResult ZTS_SetLogPath(char const* path)

@@ -4,13 +4,15 @@
 #include "DongleKit/Public/ConfigFile.h"
 #include "DongleKit/Public/FunctionTrace.h"
 #include "DongleKit/Public/KitLog.h"
+#include "DongleKit/ZtsPublic/CheckedCall.h"
 #include "DongleKit/ZtsPublic/KitThread.h"
+#include "DongleKit/ZtsPublic/NetworkEntries.h"
 #include "DongleKit/ZtsPublic/StateLevel.h"
 #include "DongleKit/ZtxInterface/XmlVariant.h"
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
+#include <cstdlib>
 #include <mutex>
 
 using namespace DongleKit;
@@ -124,11 +126,6 @@ void ChooseRadio(ApiXml::CurrentNetwork const& network, NetworkCache& target)
     target.RadioInterface = kRadioUnknown;
 }
 
-void CopyCut(std::string const& text, size_t bytes, char* field)
-{
-    std::memcpy(field, text.data(), std::min(text.size(), bytes));
-}
-
 // Renews the cache from the current network; a failed request changes nothing.
 void GetNetworkInfo()
 {
@@ -143,8 +140,8 @@ void GetNetworkInfo()
         cache.Roaming = network.roaming ? kRoamingYes : kRoamingNo;
         ChooseRadio(network, cache);
         cache.CregInfo = ZtRegistrationRecord();
-        CopyCut(network.LAC, kCregTextBytes, cache.CregInfo.locationAreaCode);
-        CopyCut(network.CellID, kCregTextBytes, cache.CregInfo.cellIdentity);
+        CopyText(network.LAC, kCregTextBytes, cache.CregInfo.locationAreaCode);
+        CopyText(network.CellID, kCregTextBytes, cache.CregInfo.cellIdentity);
         cache.OperatorName = network.OperatorShorName.substr(0, kOperatorNameBytes);
         cache.PLMN = network.PLMN.substr(0, kPlmnBytes);
         served = cache.RadioInterface != kRadioNone && cache.RadioInterface != kRadioLimited &&
@@ -277,51 +274,38 @@ extern "C" {
 
 ZtResult ZTS_InitNetWorkService(void)
 {
-    Entry(__func__);
-    if (!ZTS_IsDeviceOnline()) {
-        return Return(UNI_ERROR_DEVICE_NOT_ONLINE, __func__);
-    }
-    if (ZTS_IsNetworkInit()) {
-        return Return(UNI_ERROR_INITIALIZED, __func__);
-    }
-    GetNetworkInfo();
-    Ztx::PrepareThreadStart();
-    if (!g_threadNetWorkInfo.Start(&RefreshNetworkInfo)) {
-        return Return(UNI_ERROR_FALSE, __func__);
-    }
-    ZTLOG_Interface(KitLog::kKitFamily, KitLog::kThreadInformation, "NetWorkInfo::NetWorkInfo_CreateThread");
-    ZTS_SetNetworkInit(1);
-    return Return(UNI_ERROR_SUCCESS, __func__);
+    return NetworkEntries::StartService(__func__, [] {
+        GetNetworkInfo();
+        Ztx::PrepareThreadStart();
+        if (!g_threadNetWorkInfo.Start(&RefreshNetworkInfo)) {
+            return UNI_ERROR_FALSE;
+        }
+        ZTLOG_Interface(KitLog::kKitFamily, KitLog::kThreadInformation, "NetWorkInfo::NetWorkInfo_CreateThread");
+        ZTS_SetNetworkInit(1);
+        return UNI_ERROR_SUCCESS;
+    });
 }
 
 ZtResult ZTS_UninitNetWorkService(void)
 {
-    Entry(__func__);
-    if (!ZTS_IsNetworkInit()) {
-        return Return(UNI_ERROR_NOT_INITIALIZED, __func__);
-    }
-    g_threadNetWorkInfo.Stop();
-    ZTS_SetNetworkInit(0);
-    return Return(UNI_ERROR_SUCCESS, __func__);
+    return NetworkEntries::StopService(__func__, [] {
+        g_threadNetWorkInfo.Stop();
+        ZTS_SetNetworkInit(0);
+    });
 }
 
 ZtResult ZTS_GetSignalStrength(signed char* signal, signed char* unused, unsigned long* radioInterface)
 {
     Entry(__func__);
-    ZtResult const check = ZTS_CheckNetworkInit();
-    if (check != UNI_ERROR_SUCCESS) {
-        return Return(check, __func__);
-    }
-    if (!signal || !unused || !radioInterface) {
-        return Return(UNI_ERROR_INVALID_PARAMETER, __func__);
-    }
-    NetworkCache const now = Snapshot();
-    *signal = static_cast<signed char>(now.CsqInfo & 0xFF);
-    *unused = 0;
-    *radioInterface = now.RadioInterface;
-    Number(__func__, "OutParam", "signal", *signal);
-    Number(__func__, "OutParam", "radioInterface", static_cast<long long>(*radioInterface));
-    return Return(UNI_ERROR_SUCCESS, __func__);
+    return CheckedCall(__func__, ZTS_CheckNetworkInit(), signal && unused && radioInterface, [&, function = __func__] {
+        NetworkCache const now = Snapshot();
+        *signal = static_cast<signed char>(now.CsqInfo & 0xFF);
+        *unused = 0;
+        *radioInterface = now.RadioInterface;
+        Number(function, "OutParam", "signal", *signal);
+        Number(function, "OutParam", "radioInterface", static_cast<long long>(*radioInterface));
+        return UNI_ERROR_SUCCESS;
+    });
 }
 
 ZtResult ZTS_GetServingNetwork(unsigned long* pRegistrationState, unsigned long* pCSDomain, unsigned long* pPSDomain,
@@ -330,60 +314,51 @@ ZtResult ZTS_GetServingNetwork(unsigned long* pRegistrationState, unsigned long*
                                char* pRplmnName, unsigned long* pRoamType)
 {
     Entry(__func__);
-    ZtResult const check = ZTS_CheckNetworkInit();
-    if (check != UNI_ERROR_SUCCESS) {
-        return Return(check, __func__);
-    }
-    if (!pRegistrationState || !pCSDomain || !pPSDomain || !pRAN || !pRoaming || !pMCC || !pMNC || !pName) {
-        return Return(UNI_ERROR_INVALID_PARAMETER, __func__);
-    }
-    NetworkCache const now = Snapshot();
-    unsigned long registration = 1;
-    if (g_IsSearching.load()) {
-        registration = kRegistrationSearching;
-    } else if (now.RadioInterface == kRadioNone || now.RadioInterface == kRadioLimited) {
-        registration = 0;
-    } else if (now.RadioInterface == kRadioUnknown) {
-        registration = 4;
-    }
-    *pRegistrationState = registration;
-    if (SDKCFG_DeviceTypeIsIcera()) {
-        *pCSDomain = *pPSDomain = registration == 1 ? 1 : 0;
-    } else {
-        *pCSDomain = now.CSDomain;
-        *pPSDomain = now.PSDomain;
-    }
-    if (pRoamType) {
-        *pRoamType = 0;
-    }
-    *pRoaming = now.Roaming;
-    *pRAN = kReportedRan;
-    CopyCut(now.Bearer, nameSize, pName);
-    if (pRplmnName) {
-        CopyCut(now.OperatorName, RplmnSize, pRplmnName);
-    }
-    SplitPlmn(now.PLMN, pMCC, pMNC);
-    Number(__func__, "OutParam", "pRegistrationState", static_cast<long long>(registration));
-    Number(__func__, "OutParam", "pRoaming", static_cast<long long>(now.Roaming));
-    Text(__func__, "OutParam", "pName", now.Bearer.c_str());
-    return Return(UNI_ERROR_SUCCESS, __func__);
+    bool const given = pRegistrationState && pCSDomain && pPSDomain && pRAN && pRoaming && pMCC && pMNC && pName;
+    return CheckedCall(__func__, ZTS_CheckNetworkInit(), given, [&, function = __func__] {
+        NetworkCache const now = Snapshot();
+        unsigned long registration = 1;
+        if (g_IsSearching.load()) {
+            registration = kRegistrationSearching;
+        } else if (now.RadioInterface == kRadioNone || now.RadioInterface == kRadioLimited) {
+            registration = 0;
+        } else if (now.RadioInterface == kRadioUnknown) {
+            registration = 4;
+        }
+        *pRegistrationState = registration;
+        if (SDKCFG_DeviceTypeIsIcera()) {
+            *pCSDomain = *pPSDomain = registration == 1 ? 1 : 0;
+        } else {
+            *pCSDomain = now.CSDomain;
+            *pPSDomain = now.PSDomain;
+        }
+        if (pRoamType) {
+            *pRoamType = 0;
+        }
+        *pRoaming = now.Roaming;
+        *pRAN = kReportedRan;
+        CopyText(now.Bearer, nameSize, pName);
+        if (pRplmnName) {
+            CopyText(now.OperatorName, RplmnSize, pRplmnName);
+        }
+        SplitPlmn(now.PLMN, pMCC, pMNC);
+        Number(function, "OutParam", "pRegistrationState", static_cast<long long>(registration));
+        Number(function, "OutParam", "pRoaming", static_cast<long long>(now.Roaming));
+        Text(function, "OutParam", "pName", now.Bearer.c_str());
+        return UNI_ERROR_SUCCESS;
+    });
 }
 
 ZtResult ZTS_GetHomeNetwork(unsigned short* pMCC, unsigned short* pMNC, unsigned char nameSize, char* pName)
 {
     Entry(__func__);
-    ZtResult const check = ZTS_CheckNetworkInit();
-    if (check != UNI_ERROR_SUCCESS) {
-        return Return(check, __func__);
-    }
-    if (!pMCC || !pMNC || !pName) {
-        return Return(UNI_ERROR_INVALID_PARAMETER, __func__);
-    }
-    NetworkCache const now = Snapshot();
-    CopyCut(now.OperatorName, nameSize, pName);
-    SplitPlmn(now.PLMN, pMCC, pMNC);
-    Text(__func__, "OutParam", "pName", now.OperatorName.c_str());
-    return Return(UNI_ERROR_SUCCESS, __func__);
+    return CheckedCall(__func__, ZTS_CheckNetworkInit(), pMCC && pMNC && pName, [&, function = __func__] {
+        NetworkCache const now = Snapshot();
+        CopyText(now.OperatorName, nameSize, pName);
+        SplitPlmn(now.PLMN, pMCC, pMNC);
+        Text(function, "OutParam", "pName", now.OperatorName.c_str());
+        return UNI_ERROR_SUCCESS;
+    });
 }
 
 ZtResult ZTS_GetNetworkSelectionMode(unsigned long*)
@@ -395,107 +370,77 @@ ZtResult ZTS_GetNetworkSelectionMode(unsigned long*)
 ZtResult ZTS_GetNetworkPreference(unsigned long* pTechnologyPref)
 {
     Entry(__func__);
-    ZtResult const check = ZTS_CheckNetworkInit();
-    if (check != UNI_ERROR_SUCCESS) {
-        return Return(check, __func__);
-    }
-    if (!pTechnologyPref) {
-        return Return(UNI_ERROR_INVALID_PARAMETER, __func__);
-    }
-    ApiXml::DeviceInfo device;
-    if (ApiXml::GetDeviceInfo(device) != UNI_ERROR_SUCCESS) {
-        return Return(UNI_ERROR_FALSE, __func__);
-    }
-    *pTechnologyPref = 0;
-    for (Preference const& preference : kPreferences) {
-        if (device.CurrentRadioAccessTechnology == preference.text) {
-            *pTechnologyPref = preference.value;
+    return CheckedCall(__func__, ZTS_CheckNetworkInit(), pTechnologyPref != nullptr, [&, function = __func__] {
+        ApiXml::DeviceInfo device;
+        if (ApiXml::GetDeviceInfo(device) != UNI_ERROR_SUCCESS) {
+            return UNI_ERROR_FALSE;
         }
-    }
-    Number(__func__, "OutParam", "pTechnologyPref", static_cast<long long>(*pTechnologyPref));
-    return Return(UNI_ERROR_SUCCESS, __func__);
+        *pTechnologyPref = 0;
+        for (Preference const& preference : kPreferences) {
+            if (device.CurrentRadioAccessTechnology == preference.text) {
+                *pTechnologyPref = preference.value;
+            }
+        }
+        Number(function, "OutParam", "pTechnologyPref", static_cast<long long>(*pTechnologyPref));
+        return UNI_ERROR_SUCCESS;
+    });
 }
 
 ZtResult ZTS_SetNetworkPreference(unsigned long preference)
 {
     Entry(__func__);
     Number(__func__, "InParam", "preference", static_cast<long long>(preference));
-    ZtResult const check = ZTS_CheckNetworkInit();
-    if (check != UNI_ERROR_SUCCESS) {
-        return Return(check, __func__);
-    }
-    return Return(WritePreference(preference), __func__);
+    return CheckedCall(__func__, ZTS_CheckNetworkInit(), true, [&] { return WritePreference(preference); });
 }
 
 ZtResult ZTS_ScanNetwork(ZtNetworkEntry* entries, unsigned int* count)
 {
     Entry(__func__);
-    ZtResult const check = ZTS_CheckNetworkInit();
-    if (check != UNI_ERROR_SUCCESS) {
-        return Return(check, __func__);
-    }
-    if (!ZTS_IsPinReady()) {
-        return Return(UNI_ERROR_SIM_NOT_READY, __func__);
-    }
-    if (!entries || !count) {
-        return Return(UNI_ERROR_INVALID_PARAMETER, __func__);
-    }
-    std::vector<ApiXml::NetworkEntry> networks;
-    bool scanned = false;
-    {
-        SearchingFlag searching;
-        scanned = Scan(networks);
-    }
-    unsigned int const room = *count;
-    *count = 0;
-    if (!scanned) {
-        return Return(UNI_ERROR_FALSE, __func__);
-    }
-    for (ApiXml::NetworkEntry const& network : networks) {
-        if (*count == room) {
-            break;
+    return CheckedCall(__func__, NetworkEntries::CheckScan(), entries && count, [&, function = __func__] {
+        std::vector<ApiXml::NetworkEntry> networks;
+        bool scanned = false;
+        {
+            SearchingFlag searching;
+            scanned = Scan(networks);
         }
-        ZtNetworkEntry& entry = entries[(*count)++];
-        entry = ZtNetworkEntry();
-        entry.index = static_cast<unsigned int>(network.id);
-        CopyCut(network.PLMN, sizeof entry.numericCode - 1, entry.numericCode);
-        CopyCut(network.OperatorShorName, sizeof entry.shortName - 1, entry.shortName);
-        CopyCut(network.OperatorFullName, sizeof entry.longName - 1, entry.longName);
-        entry.accessTechnology = AccessOf(network);
-        entry.status = StatusOf(network);
-    }
-    Number(__func__, "OutParam", "count", *count);
-    return Return(UNI_ERROR_SUCCESS, __func__);
+        unsigned int const room = *count;
+        *count = 0;
+        if (!scanned) {
+            return UNI_ERROR_FALSE;
+        }
+        for (ApiXml::NetworkEntry const& network : networks) {
+            if (*count == room) {
+                break;
+            }
+            ZtNetworkEntry& entry = entries[(*count)++];
+            entry = ZtNetworkEntry();
+            entry.index = static_cast<unsigned int>(network.id);
+            CopyText(network.PLMN, sizeof entry.numericCode - 1, entry.numericCode);
+            CopyText(network.OperatorShorName, sizeof entry.shortName - 1, entry.shortName);
+            CopyText(network.OperatorFullName, sizeof entry.longName - 1, entry.longName);
+            entry.accessTechnology = AccessOf(network);
+            entry.status = StatusOf(network);
+        }
+        Number(function, "OutParam", "count", *count);
+        return UNI_ERROR_SUCCESS;
+    });
 }
 
 ZtResult ZTS_SetNetworkRegistrationMode(unsigned long mode, char const* pCode, unsigned long Status,
                                         unsigned long dwAcT)
 {
-    Entry(__func__);
-    Number(__func__, "InParam", "mode", static_cast<long long>(mode));
-    Text(__func__, "InParam", "pCode", pCode);
-    // The status a caller passes is only traced: the listing's own status may differ.
-    Number(__func__, "InParam", "Status", static_cast<long long>(Status));
-    Number(__func__, "InParam", "dwAcT", static_cast<long long>(dwAcT));
-    ZtResult const check = ZTS_CheckNetworkInit();
-    if (check != UNI_ERROR_SUCCESS) {
-        return Return(check, __func__);
-    }
-    return Return(mode == 0 ? WritePreference(0) : RegisterManually(pCode, dwAcT), __func__);
+    return NetworkEntries::SetRegistrationMode(
+        __func__, mode, pCode, Status, dwAcT, [] { return WritePreference(0); },
+        [&] { return RegisterManually(pCode, dwAcT); });
 }
 
 ZtResult ZTS_GetCregMode(ZtRegistrationRecord* record)
 {
     Entry(__func__);
-    ZtResult const check = ZTS_CheckNetworkInit();
-    if (check != UNI_ERROR_SUCCESS) {
-        return Return(check, __func__);
-    }
-    if (!record) {
-        return Return(UNI_ERROR_INVALID_PARAMETER, __func__);
-    }
-    *record = Snapshot().CregInfo;
-    return Return(UNI_ERROR_SUCCESS, __func__);
+    return CheckedCall(__func__, ZTS_CheckNetworkInit(), record != nullptr, [&] {
+        *record = Snapshot().CregInfo;
+        return UNI_ERROR_SUCCESS;
+    });
 }
 
 ZtResult ZTS_GetZRSSIInfo(ZtSignalDetail*)

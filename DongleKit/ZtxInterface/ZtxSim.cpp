@@ -1,13 +1,13 @@
 // The XML variant's device information, power, SIM and PIN operations.
 #include "DongleKit/HttpAdapter/api_xml/XmlRequests.h"
 #include "DongleKit/Public/FunctionTrace.h"
-#include "DongleKit/ZtsPublic/SimRules.h"
+#include "DongleKit/ZtsPublic/CheckedCall.h"
+#include "DongleKit/ZtsPublic/SimEntries.h"
 #include "DongleKit/ZtsPublic/StateLevel.h"
 #include "DongleKit/ZtxInterface/XmlVariant.h"
 
-#include <algorithm>
-#include <cstring>
 #include <mutex>
+#include <optional>
 
 using namespace DongleKit;
 using namespace DongleKit::FunctionTrace;
@@ -37,33 +37,16 @@ unsigned long StatusOf(ApiXml::SimInfo const& sim)
 ZtResult CopyDeviceText(std::string ApiXml::DeviceInfo::*field, unsigned char size, char* buffer, char const* function)
 {
     Entry(function);
-    if (!ZTS_IsDeviceOpened()) {
-        return Return(UNI_ERROR_DEVICE_NOT_OPENED, function);
-    }
-    if (!buffer) {
-        return Return(UNI_ERROR_INVALID_PARAMETER, function);
-    }
-    std::string const text = Ztx::RefreshDeviceInfo().*field;
-    std::memcpy(buffer, text.data(), std::min<size_t>(text.size(), size));
-    return Return(UNI_ERROR_SUCCESS, function);
+    return CheckedCall(function, CheckDeviceOpened(), buffer != nullptr, [&] {
+        CopyText(Ztx::RefreshDeviceInfo().*field, size, buffer);
+        return UNI_ERROR_SUCCESS;
+    });
 }
 
-ZtResult CopySimText(std::string ApiXml::SimInfo::*field, unsigned char size, char* buffer, char const* function)
+std::optional<std::string> ReadSimText(std::string ApiXml::SimInfo::*field)
 {
-    Entry(function);
-    if (!ZTS_IsPinReady()) {
-        return Return(UNI_ERROR_SIM_NOT_READY, function);
-    }
-    if (!buffer) {
-        return Return(UNI_ERROR_INVALID_PARAMETER, function);
-    }
     ApiXml::SimInfo sim;
-    if (ApiXml::GetSimStatus(sim) != UNI_ERROR_SUCCESS) {
-        return Return(UNI_ERROR_FALSE, function);
-    }
-    std::string const& text = sim.*field;
-    std::memcpy(buffer, text.data(), std::min<size_t>(text.size(), size));
-    return Return(UNI_ERROR_SUCCESS, function);
+    return ApiXml::GetSimStatus(sim) == UNI_ERROR_SUCCESS ? std::optional<std::string>(sim.*field) : std::nullopt;
 }
 
 enum class PinOperation
@@ -74,13 +57,13 @@ enum class PinOperation
     Protection
 };
 
-// Sends the request, waits for its outcome in the news, then reads the tries left.
+// Sends the request, waits for its outcome in the news, then reads the tries left; the outcome is the modem's.
 template <typename Send>
-ZtResult RunPinOperation(PinOperation operation, int resultIndex, Send send, unsigned long* pVerifyRetriesLeft,
+ZtResult RunPinOperation(PinOperation operation, int resultIndex, Send const& send, unsigned long* pVerifyRetriesLeft,
                          unsigned long* pUnblockRetriesLeft, char const* function)
 {
     if (send() != UNI_ERROR_SUCCESS) {
-        return Return(UNI_ERROR_FALSE, function);
+        return UNI_ERROR_FALSE;
     }
     bool const succeeded = Ztx::WaitForResult(Ztx::AcceptedAt(), Ztx::ResultField::Sim, resultIndex);
     ApiXml::SimInfo sim;
@@ -91,7 +74,7 @@ ZtResult RunPinOperation(PinOperation operation, int resultIndex, Send send, uns
         pukTries = sim.PukRemainingTimes;
     }
     if (!succeeded) {
-        return Return(UNI_ERROR_FALSE, function);
+        return UNI_ERROR_FALSE;
     }
     if (operation == PinOperation::Verify || operation == PinOperation::Unblock) {
         ZTS_SetPinReady(pinTries != 0);
@@ -102,7 +85,7 @@ ZtResult RunPinOperation(PinOperation operation, int resultIndex, Send send, uns
     *pUnblockRetriesLeft = static_cast<unsigned long>(pukTries);
     Number(function, "OutParam", "pVerifyRetriesLeft", pinTries);
     Number(function, "OutParam", "pUnblockRetriesLeft", pukTries);
-    return Return(UNI_ERROR_SUCCESS, function);
+    return UNI_ERROR_SUCCESS;
 }
 
 } // namespace
@@ -157,133 +140,89 @@ ZtResult ZTS_GetProductType(unsigned char, char* buffer)
 
 ZtResult ZTS_GetIMSI(unsigned char stringSize, char* buffer)
 {
-    return CopySimText(&ApiXml::SimInfo::Imsi, stringSize, buffer, __func__);
+    return SimEntries::CopySimText(__func__, stringSize, buffer,
+                                   [] { return ReadSimText(&ApiXml::SimInfo::Imsi); });
 }
 
 ZtResult ZTS_GetICCID(unsigned char stringSize, char* buffer)
 {
-    return CopySimText(&ApiXml::SimInfo::Iccid, stringSize, buffer, __func__);
+    return SimEntries::CopySimText(__func__, stringSize, buffer,
+                                   [] { return ReadSimText(&ApiXml::SimInfo::Iccid); });
 }
 
 ZtResult ZTS_SetPower(unsigned long powerMode)
 {
     Entry(__func__);
     Number(__func__, "InParam", "powerMode", static_cast<long long>(powerMode));
-    if (!ZTS_IsDeviceOpened()) {
-        return Return(UNI_ERROR_DEVICE_NOT_OPENED, __func__);
-    }
-    ApiXml::DeviceUpdate update;
-    update.radioEnabled = powerMode != 0;
-    if (ApiXml::SetDeviceProperties(update) != UNI_ERROR_SUCCESS) {
-        return Return(UNI_ERROR_FALSE, __func__);
-    }
-    ZTS_SetDeviceOnline(powerMode == 1);
-    return Return(UNI_ERROR_SUCCESS, __func__);
+    return CheckedCall(__func__, CheckDeviceOpened(), true, [&] {
+        ApiXml::DeviceUpdate update;
+        update.radioEnabled = powerMode != 0;
+        if (ApiXml::SetDeviceProperties(update) != UNI_ERROR_SUCCESS) {
+            return UNI_ERROR_FALSE;
+        }
+        ZTS_SetDeviceOnline(powerMode == 1);
+        return UNI_ERROR_SUCCESS;
+    });
 }
 
 ZtResult ZTS_GetPINStatus(unsigned long id, unsigned long* pStatus, unsigned long* pVerifyRetriesLeft,
                           unsigned long* pUnblockRetriesLeft)
 {
-    Entry(__func__);
-    Number(__func__, "InParam", "id", static_cast<long long>(id));
-    if (!ZTS_IsDeviceOnline()) {
-        return Return(UNI_ERROR_DEVICE_NOT_ONLINE, __func__);
-    }
-    if (!pStatus || !pVerifyRetriesLeft || !pUnblockRetriesLeft) {
-        return Return(UNI_ERROR_INVALID_PARAMETER, __func__);
-    }
-    ApiXml::SimInfo sim;
-    unsigned long status = kSimStatusUnknown;
-    long pinTries = 0;
-    long pukTries = 0;
-    if (ApiXml::GetSimStatus(sim) == UNI_ERROR_SUCCESS) {
-        status = StatusOf(sim);
-        pinTries = sim.PinRemainingTimes;
-        pukTries = sim.PukRemainingTimes;
-    }
-    if (status == kSimStatusReadyProtected || status == kSimStatusReady) {
-        ZTS_SetPinReady(1);
-    }
-    *pVerifyRetriesLeft = static_cast<unsigned long>(pinTries);
-    *pUnblockRetriesLeft = static_cast<unsigned long>(pukTries);
-    *pStatus = status;
-    Number(__func__, "OutParam", "pStatus", static_cast<long long>(status));
-    Number(__func__, "OutParam", "pVerifyRetriesLeft", pinTries);
-    Number(__func__, "OutParam", "pUnblockRetriesLeft", pukTries);
-    return Return(UNI_ERROR_SUCCESS, __func__);
+    return SimEntries::GetPinStatus(__func__, id, pStatus, pVerifyRetriesLeft, pUnblockRetriesLeft, [] {
+        SimEntries::SimReading reading;
+        ApiXml::SimInfo sim;
+        if (ApiXml::GetSimStatus(sim) == UNI_ERROR_SUCCESS) {
+            reading.status = StatusOf(sim);
+            reading.pinTries = sim.PinRemainingTimes;
+            reading.pukTries = sim.PukRemainingTimes;
+        }
+        return reading;
+    });
 }
 
 ZtResult ZTS_VerifyPIN(unsigned long id, char const* pValue, unsigned long* pVerifyRetriesLeft,
                        unsigned long* pUnblockRetriesLeft)
 {
-    Entry(__func__);
-    Number(__func__, "InParam", "id", static_cast<long long>(id));
-    Text(__func__, "InParam", "pValue", pValue);
-    if (!ZTS_IsDeviceOnline()) {
-        return Return(UNI_ERROR_DEVICE_NOT_ONLINE, __func__);
-    }
-    if (!IsPinText(pValue) || !pVerifyRetriesLeft || !pUnblockRetriesLeft) {
-        return Return(UNI_ERROR_INVALID_PARAMETER, __func__);
-    }
-    return RunPinOperation(
-        PinOperation::Verify, ApiXml::kPINEnterResult, [&] { return ApiXml::EnterPin(pValue); }, pVerifyRetriesLeft,
-        pUnblockRetriesLeft, __func__);
+    char const* const function = __func__;
+    return SimEntries::VerifyPin(function, id, pValue, pVerifyRetriesLeft, pUnblockRetriesLeft, [&] {
+        return RunPinOperation(
+            PinOperation::Verify, ApiXml::kPINEnterResult, [&] { return ApiXml::EnterPin(pValue); },
+            pVerifyRetriesLeft, pUnblockRetriesLeft, function);
+    });
 }
 
 ZtResult ZTS_UnblockPIN(unsigned long id, char const* pPUKValue, char const* pNewValue,
                         unsigned long* pVerifyRetriesLeft, unsigned long* pUnblockRetriesLeft)
 {
-    Entry(__func__);
-    Number(__func__, "InParam", "id", static_cast<long long>(id));
-    Text(__func__, "InParam", "pPUKValue", pPUKValue);
-    Text(__func__, "InParam", "pNewValue", pNewValue);
-    if (!ZTS_IsDeviceOnline()) {
-        return Return(UNI_ERROR_DEVICE_NOT_ONLINE, __func__);
-    }
-    if (!IsPukText(pPUKValue) || !IsPinText(pNewValue) || !pVerifyRetriesLeft ||
-        !pUnblockRetriesLeft) {
-        return Return(UNI_ERROR_INVALID_PARAMETER, __func__);
-    }
-    return RunPinOperation(
-        PinOperation::Unblock, ApiXml::kPUKEnterResult, [&] { return ApiXml::EnterPuk(pPUKValue, pNewValue); },
-        pVerifyRetriesLeft, pUnblockRetriesLeft, __func__);
+    char const* const function = __func__;
+    return SimEntries::UnblockPin(function, id, pPUKValue, pNewValue, pVerifyRetriesLeft, pUnblockRetriesLeft, [&] {
+        return RunPinOperation(
+            PinOperation::Unblock, ApiXml::kPUKEnterResult, [&] { return ApiXml::EnterPuk(pPUKValue, pNewValue); },
+            pVerifyRetriesLeft, pUnblockRetriesLeft, function);
+    });
 }
 
 ZtResult ZTS_ChangePIN(unsigned long id, char const* pOldValue, char const* pNewValue,
                        unsigned long* pVerifyRetriesLeft, unsigned long* pUnblockRetriesLeft)
 {
-    Entry(__func__);
-    Number(__func__, "InParam", "id", static_cast<long long>(id));
-    Text(__func__, "InParam", "pOldValue", pOldValue);
-    Text(__func__, "InParam", "pNewValue", pNewValue);
-    if (!ZTS_IsPinReady()) {
-        return Return(UNI_ERROR_SIM_NOT_READY, __func__);
-    }
-    if (!IsPinText(pOldValue) || !IsPinText(pNewValue) || !pVerifyRetriesLeft || !pUnblockRetriesLeft) {
-        return Return(UNI_ERROR_INVALID_PARAMETER, __func__);
-    }
-    return RunPinOperation(
-        PinOperation::Change, ApiXml::kPINUpdateResult, [&] { return ApiXml::ChangePin(pNewValue, pOldValue); },
-        pVerifyRetriesLeft, pUnblockRetriesLeft, __func__);
+    char const* const function = __func__;
+    return SimEntries::ChangePin(function, id, pOldValue, pNewValue, pVerifyRetriesLeft, pUnblockRetriesLeft, [&] {
+        return RunPinOperation(
+            PinOperation::Change, ApiXml::kPINUpdateResult, [&] { return ApiXml::ChangePin(pNewValue, pOldValue); },
+            pVerifyRetriesLeft, pUnblockRetriesLeft, function);
+    });
 }
 
 ZtResult ZTS_SetPINProtection(char const* sFac, unsigned long bEnable, char const* pValue, unsigned int,
                               unsigned long, unsigned long* pVerifyRetriesLeft, unsigned long* pUnblockRetriesLeft)
 {
-    Entry(__func__);
-    Text(__func__, "InParam", "sFac", sFac);
-    Number(__func__, "InParam", "bEnable", static_cast<long long>(bEnable));
-    Text(__func__, "InParam", "pValue", pValue);
-    if (!ZTS_IsPinReady()) {
-        return Return(UNI_ERROR_SIM_NOT_READY, __func__);
-    }
-    if (!IsPinText(pValue) || !pVerifyRetriesLeft || !pUnblockRetriesLeft) {
-        return Return(UNI_ERROR_INVALID_PARAMETER, __func__);
-    }
-    return RunPinOperation(
-        PinOperation::Protection, ApiXml::kPINStateUpdateResult,
-        [&] { return ApiXml::ChangePinProtection(bEnable == 1, pValue); }, pVerifyRetriesLeft, pUnblockRetriesLeft,
-        __func__);
+    char const* const function = __func__;
+    return SimEntries::SetPinProtection(function, sFac, bEnable, pValue, pVerifyRetriesLeft, pUnblockRetriesLeft, [&] {
+        return RunPinOperation(
+            PinOperation::Protection, ApiXml::kPINStateUpdateResult,
+            [&] { return ApiXml::ChangePinProtection(bEnable == 1, pValue); }, pVerifyRetriesLeft,
+            pUnblockRetriesLeft, function);
+    });
 }
 
 ZtResult ZTS_GetLockStatus(int*, void*)

@@ -298,13 +298,12 @@ bool ParseSmsList(std::string const& reply, bool reportIndex, std::vector<SmsRec
             item.ReadNumber("sms_rpt_msg_ref", message.reportReference);
             item.ReadNumber("sms_submit_msg_ref", message.submitReference);
         }
-        item.ReadNumber("tag", message.tag);
-        item.ReadText("content", kSmsContentBytes, message.content);
-        item.ReadText("number", kSmsNumberBytes, message.number);
-        item.ReadNumber("received_all_concat_sms", message.receivedAllConcat);
-        item.ReadNumber("concat_sms_total", message.concatTotal);
-        item.ReadNumber("concat_sms_received", message.concatReceived);
-        item.ReadNumber("sms_class", message.smsClass);
+        using M = SmsRecord;
+        ReadFields<M>(item, {{"content", kSmsContentBytes, &M::content}, {"number", kSmsNumberBytes, &M::number}},
+                      {{"tag", &M::tag}, {"received_all_concat_sms", &M::receivedAllConcat},
+                       {"concat_sms_total", &M::concatTotal}, {"concat_sms_received", &M::concatReceived},
+                       {"sms_class", &M::smsClass}},
+                      message);
         if (auto date = item.Text("date", kPollTextBytes)) {
             ParseSmsDate(*date, message.date);
         }
@@ -347,30 +346,24 @@ std::vector<NetworkEntry> ParseNetworkList(std::string const& text)
 bool ParsePolling(std::string const& reply, PollingInfo& p)
 {
     FormReply r(reply);
-    bool found = r.ReadNumber("signalbar", p.signalbar);
-    found &= r.ReadNumber("wan_csq", p.wan_csq);
-    found &= r.ReadText("network_type", kPollTextBytes, p.network_type);
-    found &= r.ReadText("network_provider", kPollTextBytes, p.network_provider);
+    using P = PollingInfo;
+    bool found = ReadFields<P>(
+        r,
+        {{"network_type", kPollTextBytes, &P::network_type}, {"network_provider", kPollTextBytes, &P::network_provider},
+         {"rmcc", kPollTextBytes, &P::rmcc}, {"rmnc", kPollTextBytes, &P::rmnc}, {"ecio", kPollTextBytes, &P::ecio},
+         {"cell_id", kPollTextBytes, &P::cell_id}, {"lac_code", kPollTextBytes, &P::lac_code}},
+        {{"signalbar", &P::signalbar}, {"wan_csq", &P::wan_csq}, {"rssi", &P::rssi}, {"lte_rssi", &P::lte_rssi},
+         {"lte_rsrq", &P::lte_rsrq}, {"lte_rsrp", &P::lte_rsrp}, {"lte_snr", &P::lte_snr},
+         {"sms_received_flag", &P::sms_received_flag}, {"sts_received_flag", &P::sts_received_flag}},
+        p);
     found &= r.ReadPosition("ppp_status", kPppStatus, p.ppp_status);
     found &= r.ReadPosition("modem_main_state", kModemMainState, p.modem_main_state);
-    found &= r.ReadText("rmcc", kPollTextBytes, p.rmcc);
-    found &= r.ReadText("rmnc", kPollTextBytes, p.rmnc);
     found &= r.ReadPosition("domain_stat", kDomainState, p.domain_stat);
-    found &= r.ReadText("cell_id", kPollTextBytes, p.cell_id);
-    found &= r.ReadText("lac_code", kPollTextBytes, p.lac_code);
-    found &= r.ReadNumber("rssi", p.rssi);
     if (r.ReadNumber("rscp", p.rscp)) {
         p.rscp *= 2;
     } else {
         found = false;
     }
-    found &= r.ReadNumber("lte_rssi", p.lte_rssi);
-    found &= r.ReadNumber("lte_rsrq", p.lte_rsrq);
-    found &= r.ReadNumber("lte_rsrp", p.lte_rsrp);
-    found &= r.ReadNumber("lte_snr", p.lte_snr);
-    found &= r.ReadText("ecio", kPollTextBytes, p.ecio);
-    found &= r.ReadNumber("sms_received_flag", p.sms_received_flag);
-    found &= r.ReadNumber("sts_received_flag", p.sts_received_flag);
     if (auto roam = r.Text("simcard_roam", kNumberTextBytes)) {
         if (auto position = PositionOf(kRoamStatus, *roam)) {
             p.simcard_roam = *position;
@@ -385,26 +378,24 @@ bool ParsePolling(std::string const& reply, PollingInfo& p)
 bool ParseDeviceInfo(std::string const& reply, DeviceInfo& d)
 {
     FormReply r(reply);
-    bool found = r.ReadText("imei", kImeiBytes, d.imei);
-    found &= r.ReadText("web_version", kVersionBytes, d.web_version);
-    found &= r.ReadText("wa_inner_version", kVersionBytes, d.wa_inner_version);
-    found &= r.ReadText("hardware_version", kVersionBytes, d.hardware_version);
-    found &= r.ReadNumber("MAX_Access_num", d.MAX_Access_num);
-    found &= r.ReadText("SSID1", kDeviceTextBytes, d.SSID1);
+    using D = DeviceInfo;
+    bool found = ReadFields<D>(
+        r,
+        {{"imei", kImeiBytes, &D::imei}, {"web_version", kVersionBytes, &D::web_version},
+         {"wa_inner_version", kVersionBytes, &D::wa_inner_version},
+         {"hardware_version", kVersionBytes, &D::hardware_version}, {"SSID1", kDeviceTextBytes, &D::SSID1},
+         {"WPAPSK1", kWifiKeyBytes, &D::WPAPSK1}, {"lan_ipaddr", kAddressBytes, &D::lan_ipaddr},
+         {"wan_ipaddr", kAddressBytes, &D::wan_ipaddr}, {"ipv6_wan_ipaddr", kAddressBytes, &D::ipv6_wan_ipaddr},
+         {"LocalDomain", kDeviceTextBytes, &D::LocalDomain}, {"model_name", kDeviceTextBytes, &D::model_name},
+         {"manufacturer", kDeviceTextBytes, &D::manufacturer},
+         {"modem_highest_net_tech", kDeviceTextBytes, &D::modem_highest_net_tech},
+         {"modem_msn", kDeviceTextBytes, &D::modem_msn}},
+        {{"MAX_Access_num", &D::MAX_Access_num}}, d);
     if (auto mode = r.Text("AuthMode", kDeviceTextBytes)) {
         d.AuthMode = mode->rfind("WPAPSKWPA2PSK", 0) == 0 ? 1 : 2;
     } else {
         found = false;
     }
-    found &= r.ReadText("WPAPSK1", kWifiKeyBytes, d.WPAPSK1);
-    found &= r.ReadText("lan_ipaddr", kAddressBytes, d.lan_ipaddr);
-    found &= r.ReadText("wan_ipaddr", kAddressBytes, d.wan_ipaddr);
-    found &= r.ReadText("ipv6_wan_ipaddr", kAddressBytes, d.ipv6_wan_ipaddr);
-    found &= r.ReadText("LocalDomain", kDeviceTextBytes, d.LocalDomain);
-    found &= r.ReadText("model_name", kDeviceTextBytes, d.model_name);
-    found &= r.ReadText("manufacturer", kDeviceTextBytes, d.manufacturer);
-    found &= r.ReadText("modem_highest_net_tech", kDeviceTextBytes, d.modem_highest_net_tech);
-    found &= r.ReadText("modem_msn", kDeviceTextBytes, d.modem_msn);
     return found;
 }
 
@@ -425,11 +416,12 @@ bool ParseSimInfo(std::string const& reply, SimInfo& s)
             found = true;
         }
     }
-    found &= r.ReadText("msisdn", kSimTextBytes, s.msisdn);
-    found &= r.ReadText("hmcc", kSimTextBytes, s.hmcc);
-    found &= r.ReadText("hmnc", kSimTextBytes, s.hmnc);
-    found &= r.ReadText("sim_imsi", kSimTextBytes, s.sim_imsi);
-    found &= r.ReadText("sim_iccid", kSimTextBytes, s.sim_iccid);
+    using S = SimInfo;
+    found &= ReadFields<S>(r,
+                           {{"msisdn", kSimTextBytes, &S::msisdn}, {"hmcc", kSimTextBytes, &S::hmcc},
+                            {"hmnc", kSimTextBytes, &S::hmnc}, {"sim_imsi", kSimTextBytes, &S::sim_imsi},
+                            {"sim_iccid", kSimTextBytes, &S::sim_iccid}},
+                           {}, s);
     return found;
 }
 

@@ -2,6 +2,7 @@
 
 #include "DongleKit/HttpAdapter/api_json/FormRecords.h"
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -75,6 +76,36 @@ public:
 private:
     json_object* m_root = nullptr;
 };
+
+// A reply key and the record field it fills; a text keeps at most its field's bytes.
+template <typename Record>
+struct TextField
+{
+    char const* key;
+    size_t bytes;
+    std::string Record::*field;
+};
+template <typename Record>
+struct NumberField
+{
+    char const* key;
+    long Record::*field;
+};
+
+// Reads every key into its field (a missing key leaves its field); true when the reply held them all.
+template <typename Record>
+bool ReadFields(FormReply const& reply, std::initializer_list<TextField<Record>> texts,
+                std::initializer_list<NumberField<Record>> numbers, Record& record)
+{
+    bool found = true;
+    for (TextField<Record> const& text : texts) {
+        found &= reply.ReadText(text.key, text.bytes, record.*text.field);
+    }
+    for (NumberField<Record> const& number : numbers) {
+        found &= reply.ReadNumber(number.key, record.*number.field);
+    }
+    return found;
+}
 
 // Value tables: a text's position, 0 for a text in none.
 extern std::vector<char const*> const kSmsEncodeType;

@@ -113,6 +113,8 @@ TEST_F(HttpBasedDeviceTest, WhileAnotherMainDeviceIsCurrentNoRequestIsMade)
 
 struct ModelRow
 {
+    // The case's name in the test list.
+    char const* name;
     QList<DEVICE_MODEL> enabled;
     QString deviceName;
     DEVICE_MODEL model;
@@ -145,12 +147,15 @@ TEST_P(HttpBasedDeviceModelTest, TheDescriptionNamesTheModelByTheEnabledModelsAn
 
 INSTANTIATE_TEST_SUITE_P(
     Models, HttpBasedDeviceModelTest,
-    testing::Values(ModelRow{{DEVICE_MODEL_Huawei}, "HUAWEI E3372", DEVICE_MODEL_Huawei, "HUAWEI E3372"},
-                    ModelRow{{DEVICE_MODEL_Huawei}, "hUaWeI mobile", DEVICE_MODEL_Huawei, "hUaWeI mobile"},
-                    ModelRow{{DEVICE_MODEL_Gct}, "huawei e5", DEVICE_MODEL_Gct, "huawei e5"},
-                    ModelRow{{DEVICE_MODEL_ZjtQdl}, "qdl router", DEVICE_MODEL_ZjtQdl, "Mobile Router (Quanta)"},
-                    ModelRow{{DEVICE_MODEL_Huawei}, "Other Stick", DEVICE_MODEL_Unknown, "Other Stick"}),
-    [](testing::TestParamInfo<ModelRow> const& info) { return std::to_string(info.index); });
+    testing::Values(
+        ModelRow{"HuaweiNameWithHuaweiEnabled", {DEVICE_MODEL_Huawei}, "HUAWEI E3372", DEVICE_MODEL_Huawei,
+                 "HUAWEI E3372"},
+        ModelRow{"HuaweiNameInMixedCase", {DEVICE_MODEL_Huawei}, "hUaWeI mobile", DEVICE_MODEL_Huawei, "hUaWeI mobile"},
+        ModelRow{"HuaweiNameWithOnlyGctEnabled", {DEVICE_MODEL_Gct}, "huawei e5", DEVICE_MODEL_Gct, "huawei e5"},
+        ModelRow{"QdlRouterTakesTheQuantaName", {DEVICE_MODEL_ZjtQdl}, "qdl router", DEVICE_MODEL_ZjtQdl,
+                 "Mobile Router (Quanta)"},
+        ModelRow{"UnknownNameStaysUnknown", {DEVICE_MODEL_Huawei}, "Other Stick", DEVICE_MODEL_Unknown, "Other Stick"}),
+    [](testing::TestParamInfo<ModelRow> const& info) { return std::string(info.param.name); });
 
 TEST_F(HttpBasedDeviceTest, AWimaxDescriptionCarriesTheMacInUpperCase)
 {
