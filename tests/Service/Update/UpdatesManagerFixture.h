@@ -118,14 +118,27 @@ protected:
     void StartManager() { manager().Start(); }
 
     // An agent of the session, past its handshake; the console session is "7".
+    // The automatic operation that its arrival posts has run.
     RawPipePeer& Connect(uint32_t session)
+    {
+        RawPipePeer& agent = ConnectHearing(session, nullptr);
+        manager().WaitForQueueDrained();
+        return agent;
+    }
+
+    // The same, with the frames that came before the handshake's answer; the
+    // operation its arrival posted may still be waiting.
+    RawPipePeer& ConnectHearing(uint32_t session, QList<AgentPipeFrame>* handshakeFrames)
     {
         {
             Zorv::System::CriticalSectionLock guard(sessions_->lock);
             sessions_->next = QByteArray::number(session);
         }
         int const listed = AgentProxy::CopyInstances().size();
-        agents_.push_back(AgentPipeAdmitted());
+        auto agent = std::make_unique<RawPipePeer>(AgentProxy::PIPE_NAME, RawPipePeer::Connecting);
+        agent->SendFrame(AgentPipeHandshake());
+        AgentPipeNamesUntilAnswer(*agent, handshakeFrames);
+        agents_.push_back(std::move(agent));
         EXPECT_TRUE(AgentPipeListedBecomes(listed + 1));
         return *agents_.back();
     }
