@@ -22,7 +22,6 @@ QString const RecordSet = "SetLastCheckUpdateAvailable(set)";
 QString const IgnoringLine = "UpdatesManager: Ignoring a force check for update request in state ";
 QString const ManualRunLine = "UpdatesManager::Invoker_RunUpdateOperation(isManual = True";
 QString const CheckLine = "UpdatesManager::Invoker_CheckForUpdate(";
-QString const AutomaticRunLine = "UpdatesManager::Invoker_RunUpdateOperation(isManual = False";
 
 QByteArray const Catalogue = "/VLT/index2.xml";
 QByteArray const SetupFile = "/VLT/pkg/setup.run";
@@ -502,9 +501,9 @@ TEST_F(UpdatesManagerAgentTest, ANewAgentIsToldTheRecordAndAnyArrivalStartsAnAut
     EXPECT_EQ(LogCount(CheckLine) - checks, 2);
     EXPECT_EQ(Heard(agent), QStringList());
 
-    int const runs = LogCount(AutomaticRunLine);
+    int const runs = AutomaticRuns();
     agent.SendFrame(AgentPipeCall(RemoteInvoker::OneWayCall, "ProcessAgentSessionActivated"));
-    for (int i = 0; i < 60000 && LogCount(AutomaticRunLine) == runs; ++i)
+    for (int i = 0; i < 60000 && AutomaticRuns() == runs; ++i)
         QThread::msleep(1);
     manager().WaitForQueueDrained();
     EXPECT_EQ(LogCount(CheckLine) - checks, 3);
@@ -521,7 +520,7 @@ TEST_F(UpdatesManagerAgentTest, AnAgentArrivingDuringACheckIsToldOnlyTheRecordAn
     Zorv::ServiceSettings::SetSilentUpdate(false);
     held_.Hold(Catalogue);
     int const checks = LogCount(CheckLine);
-    int const runs = LogCount(AutomaticRunLine);
+    int const runs = AutomaticRuns();
     QList<AgentPipeFrame> first;
     RawPipePeer& console = ConnectHearing(7, &first);
     ASSERT_TRUE(held_.WaitHeld());
@@ -531,7 +530,7 @@ TEST_F(UpdatesManagerAgentTest, AnAgentArrivingDuringACheckIsToldOnlyTheRecordAn
     held_.Release();
     manager().WaitForQueueDrained();
 
-    EXPECT_EQ(LogCount(AutomaticRunLine) - runs, 2);
+    EXPECT_EQ(AutomaticRuns() - runs, 2);
     EXPECT_EQ(LogCount(CheckLine) - checks, 1);
     EXPECT_EQ(manager().GetState(), State::UPDATES_MANAGER_STATE_PendingUserAnswer);
     EXPECT_EQ(UpdateCalls(first), QStringList({RecordCleared}));
