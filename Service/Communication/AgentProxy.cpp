@@ -187,7 +187,7 @@ void AgentProxy::InitializeConnection(QString buildTag, unsigned int /*sessionId
             MainService::GetInstance()->StartConnectingIfReadyToConnect();
     }
     MainService::GetInstance()->InitializeGUI(this);
-    ServiceFacade::GetUpdatesManager()->ProcessAgentActivation(true, sessionId_);
+    ServiceFacade::GetUpdatesManager()->ProcessAgentActivation(true, this);
 }
 
 void AgentProxy::ProcessAgentSessionActivated()
@@ -196,7 +196,7 @@ void AgentProxy::ProcessAgentSessionActivated()
     if (!IsSessionActiveOnSeat())
         return;
     SetActiveSession(GetLoginSession());
-    ServiceFacade::GetUpdatesManager()->ProcessAgentActivation(false, sessionId_);
+    ServiceFacade::GetUpdatesManager()->ProcessAgentActivation(false, this);
 }
 
 void AgentProxy::ProcessAgentSessionDeactivated()

@@ -20,6 +20,10 @@
 #include <cstdint>
 
 namespace Zorv {
+namespace Communication {
+class AgentProxy;
+} // namespace Communication
+
 namespace Update {
 
 // The service's update state machine: it decides when to look for updates,
@@ -157,8 +161,17 @@ public:
     // operation and posts an automatic one.
     void ProcessUpdateInstallationFailed(bool isFileCorrupted, uint32_t sessionId);
 
-    void ProcessAgentActivation(bool, uint32_t) {}
-    void CheckForUpdate(uint32_t, bool) {}
+    // Agents' update requests and their arrival.
+
+    // A check (isForce false) or install (isForce true) request of an agent
+    // of the session: starts, takes over or keeps an operation, or is only
+    // answered; the session hears at most one answer.
+    void CheckForUpdate(uint32_t sessionId, bool isForce);
+    // An agent finished its handshake (isNewAgent) or its session came to the
+    // console: an automatic operation is posted. That connection alone is
+    // also told a firmware update under way and the last-available record.
+    void ProcessAgentActivation(bool isNewAgent, Communication::AgentProxy const* agent);
+
     void InstallFirmwareUpdate(bool, uint32_t) {}
     void ProcessExternalFirmwareUpdateInstallationFailed(uint32_t) {}
 
@@ -197,6 +210,14 @@ private:
     QString VerifiedEntryAction() const;
     void HandOverSetup(QString const& entryAction, bool mayAskService);
 
+    // The answers to agents' requests by state; under syncRoot_.
+    void ServeRequestWhenIdle(uint32_t sessionId, bool isForce);
+    void ServeRequestDuringCheck(uint32_t sessionId, bool isForce);
+    // UpdateActiveThisAgent to the operation's own session, else UpdateActiveAnotherAgent.
+    void AnswerActiveOperation(uint32_t sessionId);
+    // The refusal of a request while silent or hidden work runs; an install request is logged.
+    void RefuseRequest(uint32_t sessionId, bool isForce, UPDATE_RESULT result);
+
     // Posts a member with copies of the arguments; nothing without a queue.
     template <typename... A, typename... V>
     void Post(void (UpdatesManager::*member)(A...), V const&... args);
@@ -231,6 +252,9 @@ private:
     int checkDelayMax_ = 0;
     Private::UpdateItemsCount downloadedItemsCount_;
     bool isRecheckWithinDay_ = false;
+    // The percentage of the latest firmware downloading event, for agents
+    // that connect during the download.
+    int firmwareUpdateProgress_ = 0;
     // Counts every post, so that a drain knows when nothing more was posted.
     std::atomic<unsigned int> postedEntries_{0};
 };

@@ -36,12 +36,14 @@ void UpdatesManager::Invoker_CancelCompleted()
 {
     CriticalSectionLock guard(syncRoot_);
     isCancelPending_ = false;
-    SetState(UPDATES_MANAGER_STATE_Idle);
-    NotifyUpdateResult(sessionId_, UPDATE_RESULT_Canceled);
     LOG_INFO("UpdatesManager::Invoker_CancelCompleted(mode_ = " << UPDATES_MANAGER_MODE_ToString(mode_)
                                                                  << ", sessionId_ = "
                                                                  << Environment::SessionId_ToString(sessionId_)
                                                                  << ")");
+    // Idle may replay a deferred install request, which makes its session the owner.
+    uint32_t const owner = sessionId_;
+    SetState(UPDATES_MANAGER_STATE_Idle);
+    NotifyUpdateResult(owner, UPDATE_RESULT_Canceled);
 }
 
 void UpdatesManager::NotifyUpdateResult(uint32_t sessionId, UPDATE_RESULT result)

@@ -97,7 +97,12 @@ void UpdatesManager::Invoker_RunUpdateOperation(bool isManual, bool isForce, uin
     LOG_INFO("UpdatesManager::Invoker_RunUpdateOperation(isManual = " << isManual << ", isForce = " << isForce
                                                                        << ")");
     if (state_ != UPDATES_MANAGER_STATE_Idle)
+    {
+        // The agent asked while the manager was idle and has heard nothing yet.
+        if (isManual)
+            AnswerActiveOperation(sessionId);
         return;
+    }
     SetState(UPDATES_MANAGER_STATE_CheckingForUpdate);
     sessionId_ = sessionId;
     downloadedItemsCount_ = Private::UpdateItemsCount();

@@ -112,9 +112,10 @@ TEST_F(AgentPipeStateTest, ThePushCarriesTheModemThePhoneNumberAndTheStoresByteF
     agent.SendFrame(AgentPipeHandshake());
     QList<AgentPipeFrame> frames;
     QStringList const names = AgentPipeNamesUntilAnswer(agent, &frames);
-    ASSERT_EQ(names.size(), 23) << qPrintable(names.join(' '));
+    ASSERT_EQ(names.size(), 24) << qPrintable(names.join(' '));
     EXPECT_EQ(names[8], "SetPhoneNumber");
-    EXPECT_EQ(names.last(), "SetSupportedDevicePaths");
+    EXPECT_EQ(names[22], "SetSupportedDevicePaths");
+    EXPECT_EQ(names.last(), "SetLastCheckUpdateAvailable");
 
     QByteArray const never = WireBytes().I32(qint32(System::DateTime().GetSeconds()));
     // No traffic yet; the signal's time stamp is the record's making.
@@ -198,7 +199,7 @@ TEST_F(AgentPipeStateTest, AgentsThatLeaveMidPushCostNothingAndTheNextIsServedWh
     ASSERT_TRUE(AgentPipeListedBecomes(0));
     RawPipePeer agent(AgentProxy::PIPE_NAME, RawPipePeer::Connecting);
     agent.SendFrame(AgentPipeHandshake());
-    EXPECT_EQ(AgentPipeNamesUntilAnswer(agent).size(), 23);
+    EXPECT_EQ(AgentPipeNamesUntilAnswer(agent).size(), 24);
     // A frame for a peer that has gone is no error; nothing else fails.
     QStringList const errors = log_.ReadAll().split('\n').filter("ERROR");
     EXPECT_TRUE(errors.isEmpty()) << qPrintable(errors.join('\n'));

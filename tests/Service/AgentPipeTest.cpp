@@ -47,8 +47,8 @@ TEST_F(AgentPipeTest, TheHandshakePushesTheWholeStateInOrderBeforeItsAnswer)
                            "SetNetworkStatisticsMain", "SetNetworkStatisticsWifi", "SetNetworkStatisticsFixed",
                            "SetTimeToStartConnecting", "SetWifiState", "SetFixedState", "UpdateNetworkMessages",
                            "NotifyNetworkProfileListUpdated", "NotifyNetworkProfileActivated", "SetState",
-                           "SetSupportedDevicePaths"}));
-    ASSERT_EQ(frames.size(), 22);
+                           "SetSupportedDevicePaths", "SetLastCheckUpdateAvailable"}));
+    ASSERT_EQ(frames.size(), 23);
     // The null device's answers; the stored message travels in the list.
     EXPECT_EQ(frames[1].arguments, WireBytes().Bool(false).Bool(false).Bool(false).Bool(true).Bool(true).Bool(true).Get());
     EXPECT_EQ(frames[17].arguments.left(4), WireBytes().U32(1).Get());

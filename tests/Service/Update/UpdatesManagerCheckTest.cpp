@@ -93,21 +93,6 @@ protected:
         manager().WaitForQueueDrained();
     }
 
-    // The agent tells the service that its session came to or left the console.
-    void SetConsole(RawPipePeer& agent, bool atConsole)
-    {
-        {
-            Zorv::System::CriticalSectionLock guard(sessions_->lock);
-            sessions_->active = atConsole ? "7" : "";
-        }
-        agent.SendFrame(AgentPipeCall(RemoteInvoker::OneWayCall, atConsole ? "ProcessAgentSessionActivated"
-                                                                           : "ProcessAgentSessionDeactivated"));
-        uint32_t const expected = atConsole ? 7 : Environment::INVALID_SESSION_ID;
-        for (int i = 0; i < 60000 && AgentProxy::GetActiveSessionId() != expected; ++i)
-            QThread::msleep(1);
-        ASSERT_EQ(AgentProxy::GetActiveSessionId(), expected);
-    }
-
     // Back to Idle for the next row; what the cancel tells is not the row's.
     void EndOperation(RawPipePeer& agent)
     {
@@ -178,12 +163,15 @@ TEST_F(UpdatesManagerCheckTest, TheCheckResultAndTheModeDecideTheNextStep)
     };
     for (Row const& row : rows)
     {
+        // The listener's arrival and its session's activation run automatic
+        // operations of their own, on an empty catalogue.
+        OfferNothing();
+        RawPipePeer& listener = Connect(7);
+        SetConsole(listener, row.console);
         ForgetInstallation();
         Publish(row.offer);
         if (row.refusedAgo != 0)
             Zorv::ServiceSettings::SetLastUpdateUserRejectedTime(Zorv::System::DateTime(Now() - row.refusedAgo));
-        RawPipePeer& listener = Connect(7);
-        SetConsole(listener, row.console);
         Heard(agent);
         TakeStatistics();
 
@@ -220,10 +208,12 @@ TEST_F(UpdatesManagerCheckTest, ASilentCheckThatFindsUpdatesForgetsTheSetupWaiti
 TEST_F(UpdatesManagerCheckTest, ACancelledCheckWritesNothingAndTheAgentHearsCanceled)
 {
     RawPipePeer& agent = Connect(7);
+    ForgetInstallation();
     OfferRegular();
     StallCatalogue();
+    int const requests = CatalogueRequests();
     manager().Invoker_RunUpdateOperation(true, false, 7);
-    ASSERT_TRUE(CatalogueRequested());
+    ASSERT_TRUE(CatalogueRequested(requests));
     agent.SendFrame(AgentPipeCall(RemoteInvoker::OneWayCall, "CancelUpdateOperation"));
     ASSERT_TRUE(WaitForLogLine("UpdatesManager::Invoker_CancelCompleted(mode_ = UPDATES_MANAGER_MODE_Mdu"));
     manager().WaitForQueueDrained();

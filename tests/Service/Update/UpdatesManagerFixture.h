@@ -90,9 +90,12 @@ protected:
 
     void TearDown() override
     {
+        // The queue ends before the agents leave: a leaving agent cancels
+        // under the manager's lock while the pipes' stop drops the list, and
+        // the queue must not then hold the last reference to a connection.
+        manager().Stop();
         agents_.clear();
         StopAgentPipes();
-        manager().Stop();
         Manager::StatisticsEvent.Remove(&RecordStatisticsEvent);
         StopAgentPipeService();
         ResetUpdateSettings();
@@ -118,16 +121,55 @@ protected:
     void StartManager() { manager().Start(); }
 
     // An agent of the session, past its handshake; the console session is "7".
+    // The automatic operation that its arrival posts has run.
     RawPipePeer& Connect(uint32_t session)
+    {
+        RawPipePeer& agent = ConnectHearing(session, nullptr);
+        manager().WaitForQueueDrained();
+        return agent;
+    }
+
+    // The same, with the frames that came before the handshake's answer; the
+    // operation its arrival posted may still be waiting.
+    RawPipePeer& ConnectHearing(uint32_t session, QList<AgentPipeFrame>* handshakeFrames)
     {
         {
             Zorv::System::CriticalSectionLock guard(sessions_->lock);
             sessions_->next = QByteArray::number(session);
         }
         int const listed = AgentProxy::CopyInstances().size();
-        agents_.push_back(AgentPipeAdmitted());
+        auto agent = std::make_unique<RawPipePeer>(AgentProxy::PIPE_NAME, RawPipePeer::Connecting);
+        agent->SendFrame(AgentPipeHandshake());
+        AgentPipeNamesUntilAnswer(*agent, handshakeFrames);
+        agents_.push_back(std::move(agent));
         EXPECT_TRUE(AgentPipeListedBecomes(listed + 1));
         return *agents_.back();
+    }
+
+    // The agent tells the service that its session came to or left the console.
+    void SetConsole(RawPipePeer& agent, bool atConsole)
+    {
+        {
+            Zorv::System::CriticalSectionLock guard(sessions_->lock);
+            sessions_->active = atConsole ? "7" : "";
+        }
+        int const runs = AutomaticRuns();
+        agent.SendFrame(AgentPipeCall(RemoteInvoker::OneWayCall, atConsole ? "ProcessAgentSessionActivated"
+                                                                           : "ProcessAgentSessionDeactivated"));
+        uint32_t const expected = atConsole ? 7 : Environment::INVALID_SESSION_ID;
+        for (int i = 0; i < 60000 && AgentProxy::GetActiveSessionId() != expected; ++i)
+            QThread::msleep(1);
+        ASSERT_EQ(AgentProxy::GetActiveSessionId(), expected);
+        // The session's activation posts an automatic operation: it has run.
+        for (int i = 0; i < 60000 && atConsole && AutomaticRuns() == runs; ++i)
+            QThread::msleep(1);
+        manager().WaitForQueueDrained();
+    }
+
+    // Automatic operations started so far (each run logs, busy or not).
+    int AutomaticRuns() const
+    {
+        return log_.ReadAll().count("UpdatesManager::Invoker_RunUpdateOperation(isManual = False");
     }
 
     void NoConsoleSession()

@@ -128,6 +128,7 @@ TEST_F(UpdatesManagerOperationTest, TheAnswerDownloadsOrRecordsTheRefusalAndAFai
 TEST_F(UpdatesManagerOperationTest, StopCancelsTheDownloadUnderWayAndNoQueuedOperationStartsAnother)
 {
     RawPipePeer& agent = Connect(7);
+    int const checksBefore = log_.ReadAll().count("UpdatesManager::Invoker_CheckForUpdate(");
     OfferRegular();
     AskedFor();
     UpdateFileRoutes::Fault stall;
@@ -152,7 +153,7 @@ TEST_F(UpdatesManagerOperationTest, StopCancelsTheDownloadUnderWayAndNoQueuedOpe
     manager().Stop();
     QString const text = log_.ReadAll();
     EXPECT_TRUE(text.contains("UpdatesManager::Invoker_DownloadUpdate(downloadResult = "));
-    EXPECT_EQ(text.count("UpdatesManager::Invoker_CheckForUpdate("), 1);
+    EXPECT_EQ(text.count("UpdatesManager::Invoker_CheckForUpdate(") - checksBefore, 1);
     EXPECT_EQ(manager().GetState(), State::UPDATES_MANAGER_STATE_Idle);
     // The engine's progress before the stall, then only the completion.
     QStringList const heard = Heard(agent);
@@ -211,7 +212,7 @@ TEST_F(UpdatesManagerOperationTest, ASilentlyDownloadedSetupIsHandedOverOnConfir
     // Refused for want of rights: the files stay and an automatic operation follows.
     Advance(60);
     OfferNothing();
-    Send(agent, Call("ProcessUpdateInstallationFailed", false), "Invoker_CheckForFirmwareUpdate(");
+    Send(agent, Call("ProcessUpdateInstallationFailed", false), "checkResult = UPDATE_CHECK_RESULT_NoUpdate");
     EXPECT_EQ(manager().GetState(), State::UPDATES_MANAGER_STATE_Idle);
     EXPECT_FALSE(Zorv::ServiceSettings::IsDownloadFolderCleanAllowed());
     EXPECT_EQ(LastCheckTime(), Now());

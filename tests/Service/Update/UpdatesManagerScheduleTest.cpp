@@ -92,7 +92,9 @@ TEST_F(UpdatesManagerScheduleTest, TheTriggersStartAnOperationOnlyWhenTheInterva
 
     // Idle again, a due run starts the check.
     Connect(7).SendFrame(AgentPipeCall(RemoteInvoker::OneWayCall, "DownloadUpdate", true));
-    ASSERT_TRUE(WaitForLogLine("UpdatesManager::SetState(state = UPDATES_MANAGER_STATE_Idle)"));
+    for (int i = 0; i < 60000 && manager().GetState() != Manager::UPDATES_MANAGER_STATE_Idle; ++i)
+        QThread::msleep(1);
+    ASSERT_EQ(manager().GetState(), Manager::UPDATES_MANAGER_STATE_Idle);
     OfferNothing();
     manager().Invoker_TriggersTimerRoutine();
     manager().WaitForQueueDrained();

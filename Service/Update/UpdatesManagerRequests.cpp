@@ -1,0 +1,121 @@
+#include "Basis/System/Assert.h"
+#include "Basis/System/Environment.h"
+#include "Basis/System/Logger.h"
+#include "Service/ServiceSettings.h"
+#include "Service/Update/UpdatesManagerBindings.h"
+
+namespace Zorv {
+namespace Update {
+
+using System::CriticalSectionLock;
+using System::Environment;
+
+// Decided under the lock, so that the posted work, which takes it first,
+// finds what the decision left.
+void UpdatesManager::CheckForUpdate(uint32_t sessionId, bool isForce)
+{
+    LOG_INFO("UpdatesManager::CheckForUpdate(sessionId = " << Environment::SessionId_ToString(sessionId)
+                                                           << ", isForce = " << isForce << ")");
+    CriticalSectionLock guard(syncRoot_);
+    switch (state_)
+    {
+    case UPDATES_MANAGER_STATE_Idle:
+        ServeRequestWhenIdle(sessionId, isForce);
+        return;
+    case UPDATES_MANAGER_STATE_CheckingForUpdate:
+        ServeRequestDuringCheck(sessionId, isForce);
+        return;
+    case UPDATES_MANAGER_STATE_PendingUserAnswer:
+    case UPDATES_MANAGER_STATE_PendingUserAnswerForFirmware:
+    case UPDATES_MANAGER_STATE_Installing:
+    case UPDATES_MANAGER_STATE_DownloadingFirmware:
+    case UPDATES_MANAGER_STATE_InstallingFirmware:
+        AnswerActiveOperation(sessionId);
+        return;
+    case UPDATES_MANAGER_STATE_Downloading:
+        if (mode_ == UPDATES_MANAGER_MODE_Sdu)
+            RefuseRequest(sessionId, isForce, UPDATE_RESULT_NoSilentUpdate);
+        else
+            AnswerActiveOperation(sessionId);
+        return;
+    case UPDATES_MANAGER_STATE_DownloadingHidden:
+    case UPDATES_MANAGER_STATE_InstallingHidden:
+        RefuseRequest(sessionId, isForce,
+                      mode_ == UPDATES_MANAGER_MODE_Sdu ? UPDATE_RESULT_NoSilentUpdate : UPDATE_RESULT_NoUpdate);
+        return;
+    }
+    UNEXPECTED_SWITCH_VALUE(state_);
+}
+
+void UpdatesManager::ServeRequestWhenIdle(uint32_t sessionId, bool isForce)
+{
+    if (!ServiceSettings::IsSilentUpdate())
+    {
+        // The check answers when it starts; a busy manager then answers instead.
+        Post(&UpdatesManager::Invoker_RunUpdateOperation, true, isForce, sessionId);
+        return;
+    }
+    if (!ServiceSettings::GetUpdateFileName().isEmpty())
+    {
+        // A silently downloaded setup waits: no check, straight to its installation.
+        SetState(UPDATES_MANAGER_STATE_Installing);
+        sessionId_ = sessionId;
+        if (isForce)
+        {
+            mode_ = UPDATES_MANAGER_MODE_Fdu;
+            ProcessUpdateInstallUserConfirmation(sessionId);
+            return;
+        }
+        mode_ = UPDATES_MANAGER_MODE_Mdu;
+        NotifyUpdateResult(sessionId, UPDATE_RESULT_UpdateReadyToInstall);
+        StoreApplicationRecord();
+        return;
+    }
+    // Silent updates keep the application current: only the firmware is left to look for.
+    sessionId_ = sessionId;
+    mode_ = isForce ? UPDATES_MANAGER_MODE_Fdu : UPDATES_MANAGER_MODE_Mdu;
+    NotifyUpdateResult(sessionId, UPDATE_RESULT_CheckingUpdate);
+    SetState(UPDATES_MANAGER_STATE_CheckingForUpdate);
+    Post(&UpdatesManager::Invoker_CheckForFirmwareUpdate, false, false);
+}
+
+void UpdatesManager::ServeRequestDuringCheck(uint32_t sessionId, bool isForce)
+{
+    switch (mode_)
+    {
+    case UPDATES_MANAGER_MODE_Mdu:
+    case UPDATES_MANAGER_MODE_Fdu:
+        AnswerActiveOperation(sessionId);
+        return;
+    case UPDATES_MANAGER_MODE_Rdu:
+        // The automatic check goes on as the agent's; it asks before it installs.
+        sessionId_ = sessionId;
+        mode_ = UPDATES_MANAGER_MODE_Mdu;
+        NotifyUpdateResult(sessionId, UPDATE_RESULT_CheckingUpdate);
+        return;
+    case UPDATES_MANAGER_MODE_Sdu:
+        // Served again when the silent check ends in Idle.
+        if (isForce)
+            deferredInstallSessionId_ = sessionId;
+        NotifyUpdateResult(sessionId, UPDATE_RESULT_NoSilentUpdate);
+        return;
+    }
+    UNEXPECTED_SWITCH_VALUE(mode_);
+}
+
+void UpdatesManager::AnswerActiveOperation(uint32_t sessionId)
+{
+    NotifyUpdateResult(sessionId, sessionId_ == sessionId ? UPDATE_RESULT_UpdateActiveThisAgent
+                                                          : UPDATE_RESULT_UpdateActiveAnotherAgent);
+}
+
+void UpdatesManager::RefuseRequest(uint32_t sessionId, bool isForce, UPDATE_RESULT result)
+{
+    if (isForce)
+        LOG_INFO("UpdatesManager: Ignoring a force check for update request in state "
+                 << UPDATES_MANAGER_STATE_ToString(state_));
+    NotifyUpdateResult(sessionId, result);
+}
+
+} // namespace Update
+} // namespace Zorv
