@@ -8,8 +8,9 @@ namespace Zorv {
 namespace Testing {
 
 // Drawn: the narrower of the two gaps between a button's edges and the ink of
-// its text, in pixels; -1 without ink. Ink is what stands well darker than the
-// button's face at its left rim, between the rims above and below.
+// its text, in pixels; -1 without ink. Ink is what stands well darker or well
+// lighter than the button's face at its left rim, between the rims above and
+// below: dark text on the gray buttons, light text on the green ones.
 inline int ButtonTextPadding(QWidget* button)
 {
     // The face's rim and the text's difference from the face.
@@ -23,7 +24,7 @@ inline int ButtonTextPadding(QWidget* button)
     {
         for (int y = rim; y < picture.height() - rim; ++y)
         {
-            if (qGray(picture.pixel(x, y)) < face - inkStep)
+            if (qAbs(qGray(picture.pixel(x, y)) - face) > inkStep)
             {
                 first = first < 0 ? x : first;
                 last = x;

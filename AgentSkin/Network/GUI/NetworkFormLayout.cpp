@@ -73,6 +73,8 @@ Zorv::GUI::Label* FieldLabel(QWidget* parent, char const* name, QRect const& geo
 Zorv::GUI::Button* DialogButton(QWidget* parent, char const* name, QRect const& geometry)
 {
     auto* button = Make<Zorv::GUI::Button>(parent, name, geometry);
+    // The designed width: a longer text widens the button, a shorter one never narrows it.
+    button->setMinimumWidth(geometry.width());
     button->setFont(QFont());
     SetPlainFrame(button);
     button->setStyleSheet(QLatin1String(DialogButtonStyle));

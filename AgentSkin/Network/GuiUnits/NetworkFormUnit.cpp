@@ -1,6 +1,7 @@
 #include "AgentSkin/Network/GuiUnits/NetworkFormUnit.h"
 
 #include "AgentFrame/Localization/LocalizationManager.h"
+#include "AgentSkin/GUI/GrayButtonRow.h"
 #include "AgentSkin/Localization/VltResourceManager.h"
 #include "Widgetry/GUI/Button.h"
 #include "Widgetry/GUI/DialogForm.h"
@@ -15,6 +16,13 @@ namespace GuiUnits {
 
 using Zorv::GuiUnits::GuiUnitsTree;
 using Zorv::GuiUnits::Widgetable;
+
+namespace {
+
+// The gap the dialogs' designs keep between their OK and Cancel buttons.
+int const DialogButtonGap = 21;
+
+} // namespace
 
 NetworkFormUnit::NetworkFormUnit(QString const& id) : GuiFormUnit(id) {}
 
@@ -81,6 +89,10 @@ void NetworkFormUnit::LocalizeFrame(Zorv::GUI::Button* closeButton, Zorv::GUI::B
         caption.first->setText(caption.second, resources->GrayButtonTextColor1_Normal(),
                                resources->GrayButtonTextColor1_Hover(), resources->GrayButtonTextColor1_Pressed(),
                                resources->GrayButtonTextColor1_Disabled());
+    // The pair ends at the forms' right margin whichever of them stands first.
+    bool const okFirst = okButton->x() < cancelButton->x();
+    Zorv::GUI::FitGrayButtonRow({okFirst ? okButton : cancelButton, okFirst ? cancelButton : okButton},
+                                Qt::AlignRight, DialogButtonGap);
     closeButton->setToolTip(Localization::LocalizationManager::GetInstance()->MainWindow_CloseButtonToolTip.GetData()->value);
 }
 

@@ -1,5 +1,6 @@
 #include "AgentSkin/Network/GuiUnits/VltNetworkSelectionFormUnit.h"
 
+#include "AgentSkin/GUI/GrayButtonRow.h"
 #include "AgentSkin/Localization/VltLocalizationManager.h"
 #include "AgentSkin/Localization/VltResourceManager.h"
 #include "AgentSkin/Network/GUI/VltNetworkSelectionForm.h"
@@ -314,6 +315,7 @@ void VltNetworkSelectionFormUnit::updateLocalization()
     ui.ScanningButton->setText(texts->NetworkSelectionForm_ScanningButtonText.GetData()->value,
                                resources->GrayButtonTextColor1_Normal(), resources->GrayButtonTextColor1_Hover(),
                                resources->GrayButtonTextColor1_Pressed(), resources->GrayButtonTextColor1_Disabled());
+    Zorv::GUI::FitGrayButtonRow({ui.ScanningButton});
     LocalizeFrame(ui.CloseButton, ui.SelectButton, texts->NetworkSelectionForm_SelectButtonText.GetData()->value,
                   ui.CancelButton, texts->NetworkSelectionForm_CancelButtonText.GetData()->value);
     QString const title = texts->NetworkSelectionForm_TitleLabelText.GetData()->value;

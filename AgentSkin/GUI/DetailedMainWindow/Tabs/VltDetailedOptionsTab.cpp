@@ -15,6 +15,8 @@ char const* const HeaderStyle =
 Zorv::GUI::Button* HeaderButton(QFrame* header, char const* name, QRect const& geometry)
 {
     auto* button = Make<Zorv::GUI::Button>(header, QLatin1String(name), geometry);
+    // The designed width: a longer text widens the button, a shorter one never narrows it.
+    button->setMinimumWidth(geometry.width());
     SetPlainFrame(button);
     button->setLineWidth(0);
     return button;

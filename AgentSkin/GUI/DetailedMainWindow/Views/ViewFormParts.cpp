@@ -55,6 +55,8 @@ Button* PushButton(QWidget* view, char const* name, QRect const& geometry, QStri
     auto* button = new Button(view);
     button->setObjectName(QLatin1String(name));
     button->setGeometry(geometry);
+    // The designed width: a longer text widens the button, a shorter one never narrows it.
+    button->setMinimumWidth(geometry.width());
     button->setStyleSheet(style);
     button->setFrameShape(QFrame::NoFrame);
     button->setFrameShadow(QFrame::Plain);

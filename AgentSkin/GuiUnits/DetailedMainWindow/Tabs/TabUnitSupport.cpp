@@ -3,22 +3,10 @@
 #include "AgentSkin/Localization/VltResourceManager.h"
 #include "Widgetry/GUI/Button.h"
 
-#include <QLabel>
-
 namespace Zorv {
 namespace GuiUnits {
 namespace DetailedMainWindow {
 namespace Tabs {
-
-namespace {
-
-// Room on either side of a gray button's text: what the roomier buttons of
-// the tabs keep, well clear of the image's 4 px rim.
-int const GrayButtonTextPadding = 16;
-// The gap the tabs' designs keep between neighbouring controls of a row.
-int const RowGap = 12;
-
-} // namespace
 
 QString CurrentViewGroup()
 {
@@ -50,24 +38,6 @@ void SetGrayButtonText(GUI::Button* button, QString const& text)
     Localization::VltResourceManager* resources = Localization::VltResourceManager::GetInstance();
     button->setText(text, QColor(resources->GrayButtonTextColor2_Normal()),
                     QColor(resources->GrayButtonTextColor2_Hover()), QColor(resources->GrayButtonTextColor2_Pressed()));
-}
-
-void FitGrayButtonRow(QList<QWidget*> const& row)
-{
-    int left = row.isEmpty() ? 0 : row.first()->x();
-    for (QWidget* control : row)
-    {
-        if (auto* button = qobject_cast<GUI::Button*>(control))
-        {
-            // The text's font comes from the style sheet.
-            QLabel* label = button->textLabel();
-            label->ensurePolished();
-            int const text = label->fontMetrics().horizontalAdvance(button->text());
-            button->resize(qMax(button->minimumWidth(), text + 2 * GrayButtonTextPadding), button->height());
-        }
-        control->move(left, control->y());
-        left += control->width() + RowGap;
-    }
 }
 
 } // namespace Tabs

@@ -5,10 +5,7 @@
 #include "Widgetry/GuiUnits/GuiUnitsTree.h"
 #include "Widgetry/GuiUnits/GuiUnitsTreeNode.h"
 
-#include <QList>
 #include <QString>
-
-class QWidget;
 
 namespace Zorv {
 namespace GUI {
@@ -54,11 +51,6 @@ void SetTabIconUrls(GuiUnitBase* tab, TabIconUrls const& urls);
 // The big gray button's images, and its text in the gray button colours.
 void DressGrayBigButton(GUI::Button* button);
 void SetGrayButtonText(GUI::Button* button, QString const& text);
-// Lays out a row of controls from where its first one stands: each gray
-// button as wide as designed (its minimum width) or as its text with the
-// gray buttons' padding on either side, whichever is more, and each control
-// after the gap past the one before. Run it again once a text changes.
-void FitGrayButtonRow(QList<QWidget*> const& row);
 
 } // namespace Tabs
 } // namespace DetailedMainWindow

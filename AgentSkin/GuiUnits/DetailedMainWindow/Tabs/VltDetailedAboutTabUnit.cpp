@@ -1,6 +1,7 @@
 #include "AgentSkin/GuiUnits/DetailedMainWindow/Tabs/VltDetailedAboutTabUnit.h"
 
 #include "AgentSkin/GUI/DetailedMainWindow/Tabs/VltDetailedAboutTab.h"
+#include "AgentSkin/GUI/GrayButtonRow.h"
 #include "AgentSkin/GuiUnits/DetailedMainWindow/Tabs/TabUnitSupport.h"
 #include "AgentSkin/Localization/VltLocalizationManager.h"
 #include "AgentSkin/Localization/VltResourceManager.h"
@@ -204,7 +205,7 @@ void VltDetailedAboutTabUnit::updateLocalization()
     Ui_VltDetailedAboutTabClass& ui = tab->ui;
     SetGrayButtonText(ui.UpdateButton, skinTexts->DetailedForm_UpdateButtonText.GetData()->value);
     SetGrayButtonText(ui.SummaryButton, skinTexts->DetailedForm_SummaryButtonText.GetData()->value);
-    FitGrayButtonRow({ui.SummaryButton, ui.UpdateButton});
+    GUI::FitGrayButtonRow({ui.SummaryButton, ui.UpdateButton});
     ui.TitleLabel->setText(skinTexts->AboutTab_TitleText.GetData()->value);
     ui.PexaAccessVersionLabel->setText(texts->InformationalWindow_AboutTab_PexaAccessVersionText.GetData()->value.arg(
         QStringLiteral("Velanta Internet")));

@@ -1,6 +1,7 @@
 #include "AgentSkin/GuiUnits/DetailedMainWindow/Tabs/VltDetailedOptionsTabUnit.h"
 
 #include "AgentSkin/GUI/DetailedMainWindow/Tabs/VltDetailedOptionsTab.h"
+#include "AgentSkin/GUI/GrayButtonRow.h"
 #include "AgentSkin/GuiUnits/DetailedMainWindow/Tabs/TabUnitSupport.h"
 #include "AgentSkin/GuiUnits/DetailedMainWindow/Tabs/VltDetailedNetworkTabUnit.h"
 #include "AgentSkin/GuiUnits/DetailedMainWindow/Tabs/VltDetailedStatisticsTabUnit.h"
@@ -101,6 +102,10 @@ void VltDetailedOptionsTabUnit::updateLocalization()
                                       pressed);
     tab->ui.StatisticsTabButton->setText(texts->OptionsTab_StatisticsTabButtonText.GetData()->value, normal, hover,
                                          pressed, pressed);
+    // The header buttons touch, and their strip holds them whole.
+    GUI::FitGrayButtonRow({tab->ui.NetworkTabButton, tab->ui.StatisticsTabButton}, Qt::AlignLeft, 0);
+    tab->ui.TabHeaderPlaceholder->resize(tab->ui.StatisticsTabButton->geometry().right() + 1,
+                                         tab->ui.TabHeaderPlaceholder->height());
 }
 
 void VltDetailedOptionsTabUnit::NetworkTabButton_Clicked()

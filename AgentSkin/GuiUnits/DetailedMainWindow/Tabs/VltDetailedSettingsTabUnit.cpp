@@ -2,6 +2,7 @@
 
 #include "AgentSkin/GUI/DetailedMainWindow/Tabs/ComboBoxLook.h"
 #include "AgentSkin/GUI/DetailedMainWindow/Tabs/VltDetailedSettingsTab.h"
+#include "AgentSkin/GUI/GrayButtonRow.h"
 #include "AgentSkin/GuiUnits/DetailedMainWindow/Tabs/TabUnitSupport.h"
 #include "AgentSkin/Localization/VltLocalizationManager.h"
 #include "AgentSkin/Localization/VltResourceManager.h"
@@ -319,6 +320,7 @@ void VltDetailedSettingsTabUnit::PasswordProtectionMode_Changed(QString const&, 
                                                        .GetData()
                                                        ->value);
     }
+    GUI::FitGrayButtonRow({ui.EnableDisablePasswordButton, ui.ChangePasswordButton});
     ui.EnableDisablePasswordButton->setVisible(visible);
     ui.ChangePasswordButton->setVisible(visible && mode == Network::PASSWORD_PROTECTION_MODE_On);
 }

@@ -1,6 +1,7 @@
 #include "AgentSkin/GuiUnits/MainWindow/Views/ViewDressing.h"
 
 #include "AgentFrame/Statistics/AgentStatisticsManager.h"
+#include "AgentSkin/GUI/GrayButtonRow.h"
 #include "AgentSkin/Localization/VltLocalizationManager.h"
 #include "AgentSkin/Localization/VltResourceManager.h"
 #include "Basis/Plugin/InterfaceProvider.h"
@@ -53,6 +54,7 @@ void GreenButtonText(GUI::Button* button, QString const& text, bool greyWhenDisa
     button->setText(text, Resources()->GreenButtonTextColor_Normal(), Resources()->GreenButtonTextColor_Hover(),
                     Resources()->GreenButtonTextColor_Pressed(),
                     greyWhenDisabled ? QColor(Resources()->GrayButtonTextColor1_Disabled()) : GUI::DEFAULT_COLOR);
+    GUI::FitGrayButtonRow({button});
 }
 
 void OnClick(GUI::Button* button, System::Delegate<void()> const& handler)

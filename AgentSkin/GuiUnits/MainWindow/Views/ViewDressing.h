@@ -39,6 +39,7 @@ void ButtonShadow(GUI::Button* button);
 // The green images; disabled, the grey image or else the normal one.
 void GreenButton(GUI::Button* button, bool greyWhenDisabled);
 // White text turning dark green under the mouse; disabled, grey or else white.
+// The button widens to fit a longer text.
 void GreenButtonText(GUI::Button* button, QString const& text, bool greyWhenDisabled);
 void OnClick(GUI::Button* button, System::Delegate<void()> const& handler);
 

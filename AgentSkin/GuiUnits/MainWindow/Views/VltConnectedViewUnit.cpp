@@ -2,6 +2,7 @@
 
 #include "AgentFrame/Localization/LocalizationManager.h"
 #include "AgentFrame/Localization/ResourceManager.h"
+#include "AgentSkin/GUI/GrayButtonRow.h"
 #include "AgentSkin/Localization/VltLocalizationManager.h"
 #include "AgentSkin/Localization/VltResourceManager.h"
 #include "Basis/Network/DeviceConnectionMode.h"
@@ -134,6 +135,7 @@ void VltConnectedViewUnit::updateLocalization()
     View()->ui.DisconnectButton->setText(Texts()->Form_DisconnectButtonText.GetData()->value,
                                          resources->GrayButtonTextColor2_Normal(), resources->GrayButtonTextColor2_Hover(),
                                          resources->GrayButtonTextColor2_Pressed(), GUI::DEFAULT_COLOR);
+    GUI::FitGrayButtonRow({View()->ui.DisconnectButton});
     ReadNetworkName();
     CurrentSpeed_Changed();
     Balance_Changed(QString(), AppProperty("Balance").toString());

@@ -1,5 +1,6 @@
 #include "AgentSkin/GuiUnits/MainWindow/Views/WifiLinkViewUnits.h"
 
+#include "AgentSkin/GUI/GrayButtonRow.h"
 #include "AgentSkin/Localization/VltLocalizationManager.h"
 #include "AgentSkin/Localization/VltResourceManager.h"
 #include "Widgetry/GUI/Button.h"
@@ -107,6 +108,7 @@ void WifiLinkViewUnit::updateLocalization()
                                QColor(Resources()->GrayButtonTextColor2_Normal()),
                                QColor(Resources()->GrayButtonTextColor2_Hover()),
                                QColor(Resources()->GrayButtonTextColor2_Pressed()), GUI::DEFAULT_COLOR);
+    GUI::FitGrayButtonRow({ui->WifiOffButton});
 }
 
 void WifiLinkViewUnit::TitleButton_LinkActivated(QString const&)

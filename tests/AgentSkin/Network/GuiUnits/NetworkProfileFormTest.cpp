@@ -9,6 +9,7 @@
 #include "Widgetry/GuiUnits/Executable.h"
 #include "Widgetry/GuiUnits/GuiActionUnit.h"
 #include "tests/AgentSkin/Network/PinFormFixture.h"
+#include "tests/support/ButtonTextPadding.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -65,6 +66,23 @@ protected:
 
     QList<NetworkProfile> sent_;
 };
+
+// A longer text widens Save leftwards and moves Cancel along; the pair still
+// ends at the fields' right edge.
+TEST_F(NetworkProfileFormTest, SaveAndCancelKeepTheirTextPaddingAndTheirPlace)
+{
+    for (auto const language : {Zorv::Localization::LANGUAGE_English, Zorv::Localization::LANGUAGE_Russian})
+    {
+        SCOPED_TRACE(language);
+        SwitchLanguage(language);
+        Open(Custom("p1"));
+        Ui_NetworkProfileFormClass& ui = Ui();
+        EXPECT_GE(Zorv::Testing::ButtonTextPadding(ui.SaveButton), 14) << ui.SaveButton->width();
+        EXPECT_GE(Zorv::Testing::ButtonTextPadding(ui.CancelButton), 14) << ui.CancelButton->width();
+        EXPECT_EQ(ui.SaveButton->geometry().right(), ui.PasswordLineEdit->geometry().right());
+        EXPECT_EQ(ui.SaveButton->x(), ui.CancelButton->geometry().right() + 22);
+    }
+}
 
 struct ProfileRuleRow
 {

@@ -7,6 +7,7 @@
 #include "Widgetry/GuiUnits/Executable.h"
 #include "Widgetry/GuiUnits/GuiActionUnit.h"
 #include "tests/AgentSkin/Network/PinFormFixture.h"
+#include "tests/support/ButtonTextPadding.h"
 #include "tests/support/RunUntil.h"
 
 #include <QFrame>
@@ -64,6 +65,24 @@ protected:
         return panel + " " + enabled.join(",");
     }
 };
+
+// Longer texts widen the buttons, never into each other, and Cancel stays at
+// the list's right edge.
+TEST_F(NetworkSelectionFormTest, TheButtonsKeepTheirTextPaddingAndTheirPlaces)
+{
+    for (auto const language : {Zorv::Localization::LANGUAGE_English, Zorv::Localization::LANGUAGE_Russian})
+    {
+        SCOPED_TRACE(language);
+        SwitchLanguage(language);
+        Open();
+        Ui_NetworkSelectionFormClass& ui = Ui();
+        for (Zorv::GUI::Button* button : {ui.ScanningButton, ui.SelectButton, ui.CancelButton})
+            EXPECT_GE(Zorv::Testing::ButtonTextPadding(button), 14) << button->objectName().toStdString();
+        EXPECT_EQ(ui.CancelButton->geometry().right(), ui.NetworksList->geometry().right());
+        EXPECT_EQ(ui.CancelButton->x(), ui.SelectButton->geometry().right() + 22);
+        EXPECT_LT(ui.ScanningButton->geometry().right(), ui.SelectButton->x());
+    }
+}
 
 struct SelectionPhaseRow
 {

@@ -88,6 +88,8 @@ QPlainTextEdit* MessageTextEdit(QWidget* parent, char const* name, bool readOnly
 Zorv::GUI::Button* SendButton(QWidget* parent, QRect const& geometry)
 {
     auto* button = Make<Zorv::GUI::Button>(parent, "SendButton", geometry);
+    // The designed width: a longer text widens the button, a shorter one never narrows it.
+    button->setMinimumWidth(geometry.width());
     SetPlainFrame(button);
     button->setStyleSheet(QLatin1String(SendButtonStyle));
     return button;

@@ -1,5 +1,6 @@
 #include "Plugins/Messages/MessagesSkin/Network/GuiUnits/VltNewSmsFormUnit.h"
 
+#include "AgentSkin/GUI/GrayButtonRow.h"
 #include "Plugins/Messages/MessagesSkin/Localization/VltMessagesResourceManager.h"
 #include "Plugins/Messages/MessagesSkin/Network/GUI/VltNewSmsForm.h"
 #include "Plugins/Messages/MessagesSkin/Network/GuiUnits/MessagesFormDressing.h"
@@ -160,8 +161,13 @@ void VltNewSmsFormUnit::UpdateLocalization(QString const& key)
                               resources->NewSmsForm_SendButtonTextColor_Hover(),
                               resources->NewSmsForm_SendButtonTextColor_Pressed(),
                               resources->NewSmsForm_SendButtonTextColor_Disabled());
+    // Widened leftwards: its right edge stays under the text's.
+    Zorv::GUI::FitGrayButtonRow({ui.SendButton}, Qt::AlignRight);
     ui.DeliveryReportStatusCheckBox->setText(
         Dressing::Text(&VltMessagesLocalizationManager::NewSmsForm_DeliveryReportStatusCheckBoxText));
+    // Only as wide as its text, so that a widened Send never lies under it.
+    ui.DeliveryReportStatusCheckBox->resize(ui.DeliveryReportStatusCheckBox->sizeHint().width(),
+                                            ui.DeliveryReportStatusCheckBox->height());
     ui.PhoneNumberLabel->setText(Dressing::Text(&VltMessagesLocalizationManager::NewSmsForm_PhoneNumberLabelText));
     ui.MessageTextLabel->setText(Dressing::Text(&VltMessagesLocalizationManager::NewSmsForm_MessageTextLabelText));
 }

@@ -5,6 +5,7 @@
 #include "Widgetry/GUI/Button.h"
 #include "Widgetry/GuiUnits/GuiLocalizationUnit.h"
 #include "tests/AgentSkin/GuiUnits/DetailedMainWindow/Tabs/DetailedTabsFixture.h"
+#include "tests/support/ButtonTextPadding.h"
 
 #include <QTest>
 
@@ -76,6 +77,11 @@ TEST_F(OptionsTabUnitTest, ANewTabShowsNetworkAndClicksSwapTheButtons)
 
     QTest::mouseClick(tab->ui.StatisticsTabButton, Qt::LeftButton);
     EXPECT_EQ(State(), "Statistics / NetworkButton");
+    // The longer text widens its header button, and the header strip with it.
+    for (Zorv::GUI::Button* button : {tab->ui.NetworkTabButton, tab->ui.StatisticsTabButton})
+        EXPECT_GE(Zorv::Testing::ButtonTextPadding(button), 14) << button->objectName().toStdString();
+    EXPECT_EQ(tab->ui.StatisticsTabButton->x(), tab->ui.NetworkTabButton->geometry().right() + 1);
+    EXPECT_TRUE(tab->ui.TabHeaderPlaceholder->rect().contains(tab->ui.StatisticsTabButton->geometry()));
     EXPECT_EQ(Statistics()->GetWidget()->parentWidget(), tab->ui.OptionsTabsPlaceholder);
     QTest::mouseClick(tab->ui.StatisticsTabButton, Qt::LeftButton);
     EXPECT_EQ(State(), "Statistics / NetworkButton");

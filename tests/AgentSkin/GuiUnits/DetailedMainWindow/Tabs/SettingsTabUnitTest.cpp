@@ -8,6 +8,7 @@
 #include "Widgetry/GUI/Label.h"
 #include "Widgetry/GuiUnits/GuiActionUnit.h"
 #include "tests/AgentSkin/GuiUnits/DetailedMainWindow/Tabs/DetailedTabsFixture.h"
+#include "tests/support/ButtonTextPadding.h"
 #include "tests/support/SkinUnitRemoval.h"
 
 #include <QAbstractItemView>
@@ -164,6 +165,36 @@ TEST_F(SettingsTabUnitTest, RowsPinButtonsAndDescriptionFollowTheStates)
     EXPECT_EQ(Ui().EnableDisablePasswordButton->text(), "Enable PIN-code");
     EXPECT_EQ(Ui().EnableDisablePasswordButton->toolTip(), "Enable PIN-code checking");
     EXPECT_TRUE(calls_.isEmpty());
+}
+
+struct PinButtonRow
+{
+    Zorv::Localization::LANGUAGE language;
+    int pinMode;
+    char const* text;
+};
+
+// A longer text widens its button, never into the button beside it.
+TEST_F(SettingsTabUnitTest, PinButtonsKeepTheirTextPaddingAndTheirGap)
+{
+    Running(12);
+    PinButtonRow const rows[] = {
+        {Zorv::Localization::LANGUAGE_English, 1, "Disable PIN-code"},
+        {Zorv::Localization::LANGUAGE_Russian, 1, "Отключить PIN-код"},
+        {Zorv::Localization::LANGUAGE_Russian, 2, "Включить PIN-код"},
+    };
+    for (PinButtonRow const& row : rows)
+    {
+        SCOPED_TRACE(row.text);
+        SwitchLanguage(row.language);
+        SetAppProperty("PasswordProtectionMode", row.pinMode);
+        Zorv::GUI::Button* pin = Ui().EnableDisablePasswordButton;
+        Zorv::GUI::Button* change = Ui().ChangePasswordButton;
+        EXPECT_EQ(pin->text(), QString::fromUtf8(row.text));
+        EXPECT_GE(Zorv::Testing::ButtonTextPadding(pin), 14) << pin->width();
+        EXPECT_GE(Zorv::Testing::ButtonTextPadding(change), 14) << change->width();
+        EXPECT_EQ(change->x(), pin->geometry().right() + 13);
+    }
 }
 
 struct ConnectionModeRow

@@ -4,6 +4,7 @@
 #include "AgentSkin/GUI/DetailedMainWindow/Views/VltDetailedReadyToConnectView.h"
 #include "AgentSkin/Localization/VltResourceManager.h"
 #include "tests/AgentSkin/GuiUnits/MainWindow/Views/ConnectionViewsFixture.h"
+#include "tests/support/ButtonTextPadding.h"
 
 using namespace Zorv;
 using Zorv::GUI::DetailedMainWindow::Views::VltDetailedConnectedView;
@@ -43,6 +44,34 @@ TEST_F(NetworkViewsTest, TheReadyViewShowsTheCurrentNetworkAsTypedAndEveryClickC
     EXPECT_EQ(ui.AdditionalTextLabel->text(), QString::fromUtf8("Найдена сеть:"));
     EXPECT_EQ(ui.ConnectButton->text(), QString::fromUtf8("Подключиться"));
     EXPECT_EQ(ui.TitleLabel->text(), "");
+}
+
+struct ViewButtonRow
+{
+    int mainState;
+    char const* view;
+    char const* button;
+};
+
+// A longer text widens the view's button instead of crowding it.
+TEST_F(NetworkViewsTest, TheButtonsKeepTheirTextPaddingInBothLanguages)
+{
+    ViewButtonRow const rows[] = {
+        {2, "ReadyToConnectView", "ConnectButton"},
+        {8, "ConnectedView", "DisconnectButton"},
+    };
+    for (auto const language : {Localization::LANGUAGE_English, Localization::LANGUAGE_Russian})
+    {
+        SwitchLanguage(language);
+        for (ViewButtonRow const& row : rows)
+        {
+            SCOPED_TRACE(testing::Message() << row.button << " " << language);
+            ShowStates(3, row.mainState);
+            auto* button = ViewUnit("CompactForm", "MainViews", row.view)->GetWidget()->findChild<GUI::Button*>(row.button);
+            ASSERT_NE(button, nullptr);
+            EXPECT_GE(Testing::ButtonTextPadding(button), 14) << button->width();
+        }
+    }
 }
 
 struct TechnologyRow

@@ -1,6 +1,7 @@
 #include "Plugins/Messages/MessagesSkin/GuiUnits/DetailedMainWindow/Tabs/VltDetailedMessageTabUnit.h"
 
 #include "AgentSkin/GUI/DetailedMainWindow/Tabs/ComboBoxLook.h"
+#include "AgentSkin/GUI/GrayButtonRow.h"
 #include "AgentSkin/GuiUnits/DetailedMainWindow/Tabs/TabUnitSupport.h"
 #include "Basis/System/VariantConverter.h"
 #include "Plugins/Messages/MessagesSkin/GUI/DetailedMainWindow/Tabs/NoFocusItemDelegate.h"
@@ -196,7 +197,7 @@ void VltDetailedMessageTabUnit::updateLocalization()
     ui.TitleLabel->setText(Dressing::Text(&L::DetailedMessageTab_TitleText));
     SetGrayButtonText(ui.NewSmsButton, Dressing::Text(&L::DetailedMessageTab_NewSmsButtonText));
     SetGrayButtonText(ui.NewUssdButton, Dressing::Text(&L::DetailedMessageTab_NewUssdButtonText));
-    FitGrayButtonRow({ui.NewSmsButton, ui.UssdComboBox});
+    GUI::FitGrayButtonRow({ui.NewSmsButton, ui.UssdComboBox});
     ui.MessagesTable->horizontalHeader()->reset();
     FitFixedColumns(ui.MessagesTable);
     UssdCommands_Changed();

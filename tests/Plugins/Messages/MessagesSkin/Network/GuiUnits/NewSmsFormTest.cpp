@@ -6,6 +6,7 @@
 #include "Widgetry/GUI/SmartButton.h"
 #include "Widgetry/GuiUnits/GuiCollectionUnit.h"
 #include "tests/Plugins/Messages/MessagesSkin/Network/GuiUnits/MessagesFormFixture.h"
+#include "tests/support/ButtonTextPadding.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -216,6 +217,17 @@ TEST_P(NewSmsFormPictureTest, ItsTextsFitAndReadInBothStatesOfSend)
     QTest::keyClicks(form->ui.MessageTextEdit, "See you at 7");
     ASSERT_TRUE(form->ui.SendButton->isEnabled());
     ExpectReadablePicture(form, "NewSmsForm_Typed_" + language);
+}
+
+// A longer text widens Send leftwards, clear of the check box beside it.
+TEST_P(NewSmsFormPictureTest, SendKeepsItsTextPaddingAndItsRightEdge)
+{
+    SetStates(3, 8);
+    VltNewSmsForm* form = Open();
+    Zorv::GUI::Button* send = form->ui.SendButton;
+    EXPECT_GE(ButtonTextPadding(send), 14) << send->width();
+    EXPECT_EQ(send->geometry().right(), form->ui.MessageTextEdit->geometry().right());
+    EXPECT_LT(form->ui.DeliveryReportStatusCheckBox->geometry().right(), send->x());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, NewSmsFormPictureTest, testing::Values(LANGUAGE_English, LANGUAGE_Russian));
