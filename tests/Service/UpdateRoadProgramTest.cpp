@@ -135,7 +135,10 @@ TEST(UpdateRoadProgramTest, TheDemoCatalogueInstallsContentReportsItAndHandsTheS
     QString const downloadFolder = UpdateHelper::GetDownloadUpdatePath();
     EXPECT_EQ(handedOver.first(),
               "InstallUpdate(\"" + downloadFolder + "\", \"./setup/VelantaInternetSetup.run\", true)");
-    EXPECT_TRUE(QFile::exists(downloadFolder + "/setup/VelantaInternetSetup.run"));
+    // The agent runs it as its user.
+    EXPECT_EQ(QFile::permissions(downloadFolder + "/setup/VelantaInternetSetup.run") &
+                  (QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther | QFile::WriteOther),
+              QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
     EXPECT_EQ(agent.GetLines("FAILED").size(), 0);
 
     ::kill(static_cast<pid_t>(service.processId()), SIGTERM);
