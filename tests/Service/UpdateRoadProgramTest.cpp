@@ -83,6 +83,8 @@ TEST(UpdateRoadProgramTest, TheDemoCatalogueInstallsContentReportsItAndHandsTheS
     System::Settings::SetGlobalString("StatisticsServerUrl", server.GetUrl());
     System::Settings::SetGlobalBoolean("STCEnabled", true);
     System::Settings::SetGlobalBoolean("SilentUpdate", true);
+    // Only the link coming up starts a check: the schedule's timer stays out of the test.
+    System::Settings::SetGlobalDword("UpdateTriggersInterval", 86400);
     DeviceEmulatorProcess emulator({}, true);
     ASSERT_TRUE(emulator.IsListening()) << qPrintable(emulator.GetStandardError());
 
