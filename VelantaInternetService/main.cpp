@@ -4,7 +4,9 @@
 #include "Basis/System/Environment.h"
 #include "Basis/System/HttpUtils.h"
 #include "Basis/System/Logger.h"
+#include "Basis/System/RuntimePaths.h"
 #include "Basis/System/Service.h"
+#include "Service/Communication/LoginSessions.h"
 #include "Service/ServiceSettings.h"
 #include "VelantaInternetService/ControlSwitches.h"
 
@@ -28,5 +30,7 @@ int main(int argc, char* argv[])
     log->SetFilename(System::Environment::GetGlobalLogsDirectory() + "/VelantaInternetService.log");
     log->SetMaxSize(2097152);
     log->SetLogEnabled(ServiceSettings::IsLogEnabled());
+    if (!System::RuntimePaths::GetRoot().isEmpty())
+        Communication::LoginSessions::Replace(std::make_shared<Communication::RuntimeRootLoginSessions>());
     return ControlSwitches::Run(application.arguments().mid(1));
 }

@@ -29,5 +29,19 @@ public:
     static void Replace(std::shared_ptr<LoginSessions> sessions);
 };
 
+// The sessions of a service under a private run-time root (VELANTA_ROOT: tests
+// and scripts/run, often on a machine where logind has no session at all): a
+// process of the service's own uid that logind places in no session belongs to
+// the stand-in session "0", which has the console, as that uid already counts
+// as active for control there. Any other process is as logind says.
+class RuntimeRootLoginSessions : public LoginSessions
+{
+public:
+    static QByteArray const STAND_IN_SESSION;
+
+    QByteArray GetSessionName(pid_t pid) const override;
+    bool IsActiveOnSeat(QByteArray const& session) const override;
+};
+
 } // namespace Communication
 } // namespace Zorv

@@ -7,6 +7,7 @@
 #include "Service/Update/UpdatesManagerBindings.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -16,6 +17,28 @@ namespace Update {
 using System::CriticalSectionLock;
 using System::Environment;
 using namespace Private;
+
+namespace {
+
+// The program of an entry action, split as the agent splits it; empty for none.
+QString ProgramOf(QString const& entryAction)
+{
+    QStringList const words = QProcess::splitCommand(entryAction);
+    return words.isEmpty() ? QString() : words.first();
+}
+
+// Downloads are stored without execute permission; the agent runs the
+// verified program as its user.
+void MakeRunnable(QString const& entryAction)
+{
+    QString const program =
+        QFileInfo(QDir(UpdateHelper::GetDownloadUpdatePath()), ProgramOf(entryAction)).absoluteFilePath();
+    if (!QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                           QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther))
+        LOG_ERROR("UpdatesManager: Cannot make the setup program runnable: " << program);
+}
+
+} // namespace
 
 void UpdatesManager::Invoker_InstallUpdateHidden()
 {
@@ -36,8 +59,7 @@ void UpdatesManager::Invoker_InstallUpdateHidden()
 QString UpdatesManager::VerifiedEntryAction() const
 {
     QString const entryAction = downloader_.GetEntryAction();
-    QStringList const words = QProcess::splitCommand(entryAction);
-    QString const program = words.isEmpty() ? QString() : words.first();
+    QString const program = ProgramOf(entryAction);
     if (program.contains('/'))
     {
         QString const resolved =
@@ -54,6 +76,7 @@ QString UpdatesManager::VerifiedEntryAction() const
 
 void UpdatesManager::HandOverSetup(QString const& entryAction, bool mayAskService)
 {
+    MakeRunnable(entryAction);
     NotifySession(sessionId_, "InstallUpdate", UpdateHelper::GetDownloadUpdatePath(), entryAction, mayAskService);
 }
 

@@ -4,9 +4,9 @@
 #include "Basis/System/Settings.h"
 #include "Service/ServiceSettings.h"
 #include "Service/Statistics/ServiceStatisticsManager.h"
+#include "tests/Service/ServiceProgramTools.h"
 #include "tests/support/RunUntil.h"
 #include "tests/support/TestRoot.h"
-#include "tests/support/ToolProcess.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -22,24 +22,7 @@ using namespace Zorv;
 using namespace Zorv::Testing;
 using Statistics::ServiceStatisticsManager;
 
-QString const Listening = "FakeOperatorServer: listening on ";
 QString const Upload = "FakeOperatorServer: POST /TRELKA/PushReport/";
-
-// The fake operator's servers with the development server certificate.
-class OperatorServerProcess : public ToolProcess
-{
-public:
-    explicit OperatorServerProcess(QStringList const& arguments)
-    {
-        if (Start(GetBuildBinaryDirectory() + "/FakeOperatorServer", arguments, Listening, false))
-            url_ = GetFirstLine().mid(Listening.size()).trimmed();
-    }
-
-    QString const& GetUrl() const { return url_; }
-
-private:
-    QString url_;
-};
 
 qint64 storedNow = 0;
 

@@ -46,7 +46,10 @@ Options:
     --thresholds-reply FILE       the threshold reply
     --update-folder DIR           the update server: GET and HEAD of the files
                                   below DIR by request path ("Range: bytes=N-"
-                                  answered with 206), for anything else
+                                  answered with 206), for anything else; the
+                                  build's bin/DemoUpdateCatalogue is a catalogue
+                                  of one hidden content item and one setup,
+                                  signed by the build's content signer
     --statistics-folder DIR       where the reports are kept (default: none kept)
     --statistics-answer ANSWER    200 (default), 500, stall (never answers) or
                                   drop (closes after a part of the answer)
