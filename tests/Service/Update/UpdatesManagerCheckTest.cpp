@@ -93,21 +93,6 @@ protected:
         manager().WaitForQueueDrained();
     }
 
-    // The agent tells the service that its session came to or left the console.
-    void SetConsole(RawPipePeer& agent, bool atConsole)
-    {
-        {
-            Zorv::System::CriticalSectionLock guard(sessions_->lock);
-            sessions_->active = atConsole ? "7" : "";
-        }
-        agent.SendFrame(AgentPipeCall(RemoteInvoker::OneWayCall, atConsole ? "ProcessAgentSessionActivated"
-                                                                           : "ProcessAgentSessionDeactivated"));
-        uint32_t const expected = atConsole ? 7 : Environment::INVALID_SESSION_ID;
-        for (int i = 0; i < 60000 && AgentProxy::GetActiveSessionId() != expected; ++i)
-            QThread::msleep(1);
-        ASSERT_EQ(AgentProxy::GetActiveSessionId(), expected);
-    }
-
     // Back to Idle for the next row; what the cancel tells is not the row's.
     void EndOperation(RawPipePeer& agent)
     {

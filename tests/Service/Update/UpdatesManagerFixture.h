@@ -130,6 +130,21 @@ protected:
         return *agents_.back();
     }
 
+    // The agent tells the service that its session came to or left the console.
+    void SetConsole(RawPipePeer& agent, bool atConsole)
+    {
+        {
+            Zorv::System::CriticalSectionLock guard(sessions_->lock);
+            sessions_->active = atConsole ? "7" : "";
+        }
+        agent.SendFrame(AgentPipeCall(RemoteInvoker::OneWayCall, atConsole ? "ProcessAgentSessionActivated"
+                                                                           : "ProcessAgentSessionDeactivated"));
+        uint32_t const expected = atConsole ? 7 : Environment::INVALID_SESSION_ID;
+        for (int i = 0; i < 60000 && AgentProxy::GetActiveSessionId() != expected; ++i)
+            QThread::msleep(1);
+        ASSERT_EQ(AgentProxy::GetActiveSessionId(), expected);
+    }
+
     void NoConsoleSession()
     {
         Zorv::System::CriticalSectionLock guard(sessions_->lock);
@@ -166,7 +181,8 @@ protected:
     {
         Zorv::Communication::ProtocolMessage message;
         message.AppendBuffer(frame.arguments);
-        if (frame.name == "ProcessUpdateResult" || frame.name == "SetDownloadUpdateProgress")
+        if (frame.name == "ProcessUpdateResult" || frame.name == "SetDownloadUpdateProgress" ||
+            frame.name == "SetFirmwareUpdateProgress")
         {
             int value = -1;
             message >> value;
@@ -189,6 +205,13 @@ protected:
             message >> folder >> entryAction >> mayAskService;
             return frame.name + "(" + (folder == UpdateHelper::GetDownloadUpdatePath() ? "download folder" : folder) +
                    ", " + entryAction + ", " + (mayAskService ? "true" : "false") + ")";
+        }
+        if (frame.name == "StartExternalFirmwareUpdate")
+        {
+            QString executable;
+            QString arguments;
+            message >> executable >> arguments;
+            return frame.name + "(" + executable + ", " + arguments + ")";
         }
         if (frame.name == "NotifyContentUpdated")
             return frame.name;
