@@ -520,6 +520,8 @@ class UpdatesManagerEmulatedFirmwareTest : public UpdatesManagerFixture
 protected:
     void SetUp() override
     {
+        // The store exists before the service reads the switch.
+        ServiceSettings::InitializeSettings();
         Zorv::System::Settings::SetGlobalBoolean("EmulationEnabled", true);
         Network::Private::EmulatedDevice::SetReconnectInterval(20);
         // Only the emulated modem may become the main device.
