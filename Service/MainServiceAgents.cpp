@@ -4,6 +4,7 @@
 #include "Service/MainServiceQueue.h"
 
 #include "Basis/Network/MessageKind.h"
+#include "Basis/System/EventSubscription.h"
 #include "Basis/System/Logger.h"
 #include "Basis/System/Type.h"
 #include "ModemLink/Network/Device.h"
@@ -94,11 +95,7 @@ void MainService::UnsubscribeManagerEvents()
 void MainService::ConnectManagerEvents(bool subscribe)
 {
     auto connect = [this, subscribe](auto& event, auto member) {
-        typename std::remove_reference_t<decltype(event)>::Handler const handler(this, member);
-        if (subscribe)
-            event.Add(handler);
-        else
-            event.Remove(handler);
+        System::ConnectMember(event, this, member, subscribe);
     };
     Network::MessageManager* messages = ServiceFacade::GetMessageManager();
     Network::NetworkProfileManager* profiles = ServiceFacade::GetNetworkProfileManager();

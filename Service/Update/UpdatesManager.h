@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Basis/Network/DeviceKind.h"
 #include "Basis/Network/DeviceModel.h"
+#include "Basis/Network/FirmwareUpdateResult.h"
 #include "Basis/System/DateTime.h"
 #include "Basis/System/Event.h"
 #include "Basis/System/EventHandle.h"
@@ -172,8 +174,15 @@ public:
     // also told a firmware update under way and the last-available record.
     void ProcessAgentActivation(bool isNewAgent, Communication::AgentProxy const* agent);
 
-    void InstallFirmwareUpdate(bool, uint32_t) {}
-    void ProcessExternalFirmwareUpdateInstallationFailed(uint32_t) {}
+    // Firmware of the current main device. The answer of the session that was
+    // asked: refused (the refusal time is kept) or accepted, when the device
+    // updates itself or the agent at the console runs the device's external
+    // updater. The agent's report that the external updater failed ends the
+    // question and posts an automatic operation.
+    void InstallFirmwareUpdate(bool isRejected, uint32_t sessionId);
+    void ProcessExternalFirmwareUpdateInstallationFailed(uint32_t sessionId);
+    // Automatic checks offer firmware again a day after the user refused it.
+    static constexpr qint64 FIRMWARE_REJECTION_WINDOW_SECONDS = 86400;
 
     // The routines below run on the update queue only.
 
@@ -230,6 +239,30 @@ private:
     // "LastUpdateCheckTime" = now plus a random delay, with the outcome.
     void RecordCheckTime(bool failed) const;
 
+    // Firmware progress from the devices: the device manager's events, whose
+    // handlers log and post their twins to the queue.
+    void ConnectDeviceEvents(bool subscribe);
+    void DeviceManager_CurrentDeviceChanged(Network::DEVICE_KIND device);
+    void DeviceManager_FirmwareUpdateDetected(Network::DEVICE_KIND device);
+    void DeviceManager_FirmwareUpdateDownloading(Network::DEVICE_KIND device, int percents);
+    void DeviceManager_FirmwareUpdateInstalling(Network::DEVICE_KIND device, int percents);
+    void DeviceManager_FirmwareUpdateCompleted(Network::DEVICE_KIND device, Network::FIRMWARE_UPDATE_RESULT result);
+    void Invoker_ProcessCurrentDeviceChanged(Network::DEVICE_KIND device);
+    void Invoker_ProcessFirmwareUpdateDetected(Network::DEVICE_KIND device);
+    void Invoker_ProcessFirmwareUpdateDownloading(Network::DEVICE_KIND device, int percents);
+    void Invoker_ProcessFirmwareUpdateInstalling(Network::DEVICE_KIND device, int percents);
+    void Invoker_ProcessFirmwareUpdateCompleted(Network::DEVICE_KIND device, Network::FIRMWARE_UPDATE_RESULT result);
+    // The firmware check's two outcomes; under syncRoot_. An offer returns
+    // true when the forced operation answers it at once.
+    bool OfferFirmware(bool external, Network::DEVICE_MODEL model, QString const& oldVersion,
+                       QString const& newVersion);
+    void EndCheckWithoutFirmware(bool manualUpdateCheckFailed, bool hiddenItemsPending);
+    // True for the answer of the operation's session while the state waits
+    // for it; otherwise a warning naming the call. Under syncRoot_.
+    bool IsAnswerExpected(char const* call, uint32_t sessionId, UPDATES_MANAGER_STATE waiting) const;
+    // Hands the device's updater to the agent at the console; under syncRoot_.
+    void StartExternalFirmwareUpdate(QString const& executable, QString const& arguments);
+
     static void RaiseCountStatisticsEventImpl(QString const& eventName, Private::UpdateItemsCount const& counts);
     static void RaiseStatisticsEvent(QString const& eventName, QVariantMap const& data);
 
@@ -252,9 +285,11 @@ private:
     int checkDelayMax_ = 0;
     Private::UpdateItemsCount downloadedItemsCount_;
     bool isRecheckWithinDay_ = false;
-    // The percentage of the latest firmware downloading event, for agents
-    // that connect during the download.
+    // The firmware fields: the latest download percentage a device reported,
+    // and a detection since the firmware question was last put, which lifts
+    // the rejection window.
     int firmwareUpdateProgress_ = 0;
+    bool isFirmwareUpdateDetected_ = false;
     // Counts every post, so that a drain knows when nothing more was posted.
     std::atomic<unsigned int> postedEntries_{0};
 };

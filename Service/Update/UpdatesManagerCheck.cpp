@@ -164,35 +164,5 @@ void UpdatesManager::AskActiveSession()
     StoreApplicationRecord();
 }
 
-// The device side of the firmware offer is not joined yet: the check offers no
-// firmware and ends the operation as a check without one.
-void UpdatesManager::Invoker_CheckForFirmwareUpdate(bool manualUpdateCheckFailed, bool hiddenItemsPending)
-{
-    LOG_INFO("UpdatesManager::Invoker_CheckForFirmwareUpdate(manualUpdateCheckFailed = " << manualUpdateCheckFailed
-                                                                                          << ")");
-    CriticalSectionLock guard(syncRoot_);
-    isRecheckWithinDay_ = false;
-    if (!IsManual(mode_))
-    {
-        SetState(UPDATES_MANAGER_STATE_Idle);
-        return;
-    }
-    UPDATE_RESULT told = UPDATE_RESULT_NoUpdate;
-    if (manualUpdateCheckFailed)
-        told = UPDATE_RESULT_UpdateCheckFailed;
-    else if (ServiceSettings::IsSilentUpdate())
-        told = UPDATE_RESULT_NoSilentUpdate;
-    NotifyUpdateResult(sessionId_, told);
-    if (hiddenItemsPending)
-    {
-        sessionId_ = Environment::INVALID_SESSION_ID;
-        SetState(UPDATES_MANAGER_STATE_DownloadingHidden);
-        Post(&UpdatesManager::Invoker_DownloadUpdateHidden, false);
-        return;
-    }
-    // The told result stays with the session until its agent closes it.
-    SetState(UPDATES_MANAGER_STATE_PendingUserAnswer);
-}
-
 } // namespace Update
 } // namespace Zorv

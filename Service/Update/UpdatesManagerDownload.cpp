@@ -19,18 +19,8 @@ void UpdatesManager::DownloadUpdate(bool isRejected, uint32_t sessionId)
     LOG_INFO("UpdatesManager::DownloadUpdate(isRejected = " << isRejected << ", sessionId = "
                                                             << Environment::SessionId_ToString(sessionId) << ")");
     CriticalSectionLock guard(syncRoot_);
-    if (sessionId_ != sessionId)
-    {
-        LOG_WARN("UpdatesManager: DownloadUpdate() called for another sessionId_: "
-                 << Environment::SessionId_ToString(sessionId_));
+    if (!IsAnswerExpected("DownloadUpdate", sessionId, UPDATES_MANAGER_STATE_PendingUserAnswer))
         return;
-    }
-    if (state_ != UPDATES_MANAGER_STATE_PendingUserAnswer && mode_ != UPDATES_MANAGER_MODE_Fdu)
-    {
-        LOG_WARN("UpdatesManager: DownloadUpdate() called for a wrong state: "
-                 << UPDATES_MANAGER_STATE_ToString(state_));
-        return;
-    }
     if (isRejected)
     {
         ServiceSettings::SetLastUpdateUserRejectedTime(DateTime::Now());
@@ -40,6 +30,24 @@ void UpdatesManager::DownloadUpdate(bool isRejected, uint32_t sessionId)
     // The posted download takes this lock first, so it sees Downloading.
     Post(&UpdatesManager::Invoker_DownloadUpdate);
     SetState(UPDATES_MANAGER_STATE_Downloading);
+}
+
+// The forced operation's session is answered in any state.
+bool UpdatesManager::IsAnswerExpected(char const* call, uint32_t sessionId, UPDATES_MANAGER_STATE waiting) const
+{
+    if (sessionId_ != sessionId)
+    {
+        LOG_WARN("UpdatesManager: " << call << "() called for another sessionId_: "
+                                    << Environment::SessionId_ToString(sessionId_));
+        return false;
+    }
+    if (state_ != waiting && mode_ != UPDATES_MANAGER_MODE_Fdu)
+    {
+        LOG_WARN("UpdatesManager: " << call << "() called for a wrong state: "
+                                    << UPDATES_MANAGER_STATE_ToString(state_));
+        return false;
+    }
+    return true;
 }
 
 UpdateItemsCount UpdatesManager::AddDownloadedItems(UpdateItemsCount const& counts)

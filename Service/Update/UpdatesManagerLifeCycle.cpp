@@ -22,6 +22,7 @@ void UpdatesManager::Start()
     DeleteOutdatedContent();
     invoker_.reset(new SingleThreadSynchronizeInvoke("UpdatesManager::Invoker"));
     triggersTimerId_ = invoker_->CreateTimer();
+    ConnectDeviceEvents(true);
     // The settings getter already reads 0 as 1; the warning needs the stored value.
     if (System::Settings::GetGlobalDword("UpdateTriggersInterval", 60u) == 0)
         LOG_WARN("UpdatesManager: UpdateTriggersInterval was 0 in the registry. Setting it to 1");
@@ -43,6 +44,7 @@ void UpdatesManager::Stop()
         CriticalSectionLock guard(syncRoot_);
         RequestCancel();
     }
+    ConnectDeviceEvents(false);
     // Waits for the entry under way; what still waits in the queue never runs.
     invoker_->Dispose(false);
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QStringList>
 #include <atomic>
+#include <functional>
 
 namespace Zorv {
 namespace Testing {
@@ -71,6 +72,15 @@ public:
     void UpdateNetworkProfile() override { ++profileUpdates; }
     QString GetFirmwareUpdateContentPath() const override { return firmwareContentPath; }
     QRegExp GetFirmwareVersionPattern() const override { return firmwarePattern; }
+    bool IsExternalFirmwareUpdateSupported() const override { return externalFirmwareUpdate; }
+    void StartFirmwareUpdate() override { ++firmwareUpdateStarts; }
+
+    // Runs a raiser on the device's worker, where its events are delivered
+    // at once: their handlers have run when this returns.
+    void OnWorker(std::function<void()> const& raise)
+    {
+        GetWorkerQueue()->InvokeNowOrSync(System::Delegate<void()>(raise));
+    }
 
     // With recordRaw the raw sends are recorded instead of the base's refusal.
     void SendRawSms(QString const& pdu, MessagePointer message) override
@@ -103,6 +113,8 @@ public:
     QStringList supportedPaths;
     QString firmwareContentPath;
     QRegExp firmwarePattern;
+    bool externalFirmwareUpdate = false;
+    std::atomic<int> firmwareUpdateStarts{0};
     QList<bool> refreshes;
     QList<bool> ledModes;
     QList<Network::DEVICE_MODEL> enabledModels;

@@ -208,7 +208,8 @@ protected:
     {
         Zorv::Communication::ProtocolMessage message;
         message.AppendBuffer(frame.arguments);
-        if (frame.name == "ProcessUpdateResult" || frame.name == "SetDownloadUpdateProgress")
+        if (frame.name == "ProcessUpdateResult" || frame.name == "SetDownloadUpdateProgress" ||
+            frame.name == "SetFirmwareUpdateProgress")
         {
             int value = -1;
             message >> value;
@@ -231,6 +232,13 @@ protected:
             message >> folder >> entryAction >> mayAskService;
             return frame.name + "(" + (folder == UpdateHelper::GetDownloadUpdatePath() ? "download folder" : folder) +
                    ", " + entryAction + ", " + (mayAskService ? "true" : "false") + ")";
+        }
+        if (frame.name == "StartExternalFirmwareUpdate")
+        {
+            QString executable;
+            QString arguments;
+            message >> executable >> arguments;
+            return frame.name + "(" + executable + ", " + arguments + ")";
         }
         if (frame.name == "NotifyContentUpdated")
             return frame.name;
