@@ -18,6 +18,7 @@
 #include <cstring>
 #include <ctime>
 #include <mutex>
+#include <optional>
 #include <string>
 
 using namespace DongleKit;
@@ -79,8 +80,10 @@ std::atomic<ZtSessionStateCallback> gfnSessionStateEvent{nullptr};
 std::atomic<ZtSessionStateCallback> gfnSessionStateEventIpv6{nullptr};
 std::atomic<unsigned long> gInitType{1};
 std::atomic<long> GetStatisticType{kHostCounters};
-// Counts the caller's changes (start, stop, close): a poll asked before one of them shows an older state.
-std::atomic<uint64_t> callerChanges{0};
+// The caller's changes (start, stop, close), under sessionLock: counted as each begins and ends, and how many
+// are under way. A poll asked before one ends, or answered before its command took effect, shows an older state.
+uint64_t callerChanges = 0;
+int callerChangesUnderway = 0;
 
 // The transfer record and what the statistics steps keep between them.
 std::mutex transferLock;
@@ -216,8 +219,23 @@ Raise CallbacksFor(int state, int previous)
     return {true, static_cast<unsigned long>(state), true, static_cast<unsigned long>(state)};
 }
 
+void BeginCallerChange()
+{
+    std::lock_guard<std::mutex> guard(sessionLock);
+    ++callerChanges;
+    ++callerChangesUnderway;
+}
+
+void EndCallerChange()
+{
+    std::lock_guard<std::mutex> guard(sessionLock);
+    ++callerChanges;
+    --callerChangesUnderway;
+}
+
 // The change after every store of the session state; the callbacks run on the caller's thread.
-void OnSessionStateChange(int state)
+// A poll's state (pollAskedAt set) is stored only if no caller's change came or stood between its asking and now.
+void OnSessionStateChange(int state, std::optional<uint64_t> pollAskedAt = std::nullopt)
 {
     constexpr char const* kName = "_ZTJ_OnSessionStateChange";
     ZtSessionStateCallback const ipv4 = gfnSessionStateEvent.load();
@@ -227,6 +245,9 @@ void OnSessionStateChange(int state)
     int previous = 0;
     {
         std::lock_guard<std::mutex> guard(sessionLock);
+        if (pollAskedAt && (*pollAskedAt != callerChanges || callerChangesUnderway != 0)) {
+            return;
+        }
         gWdsState = state;
         if (state == oldWdsState) {
             return;
@@ -344,22 +365,24 @@ namespace Ztj {
 
 uint64_t SessionChangeMark()
 {
-    return callerChanges.load();
+    std::lock_guard<std::mutex> guard(sessionLock);
+    return callerChanges;
 }
 
 void OnPollSessionState(int state, uint64_t askedAt)
 {
-    if (state == kUnknown || !ZTS_IsDataInit() || askedAt != callerChanges.load()) {
+    if (state == kUnknown || !ZTS_IsDataInit()) {
         return;
     }
     Number("_ZTJ_WDS_CheckSessionState", "InParam", "state", state);
-    OnSessionStateChange(state);
+    OnSessionStateChange(state, askedAt);
 }
 
 void OnCloseDeviceSession()
 {
-    ++callerChanges;
+    BeginCallerChange();
     OnSessionStateChange(kDisconnected);
+    EndCallerChange();
     StopStatistics();
 }
 
@@ -444,11 +467,11 @@ ZtResult ZTJ_StartDataSession(unsigned long*, unsigned long*, unsigned long*, un
     if (check != UNI_ERROR_SUCCESS) {
         return Return(check, __func__);
     }
-    ++callerChanges;
+    BeginCallerChange();
     OnSessionStateChange(kConnecting);
+    // A poll the modem answers before it takes the command still shows the session down.
     int const code = ApiForm::ConnectNetwork();
-    // A poll the modem answered before it took the command still shows the session down.
-    ++callerChanges;
+    EndCallerChange();
     if (pFailureReason) {
         *pFailureReason = static_cast<unsigned long>(code);
         Number(__func__, "OutParam", "pFailureReason", code);
@@ -467,12 +490,16 @@ ZtResult ZTJ_StopDataSession(void)
     if (!IsUp(state) && state != kConnecting) {
         return Return(UNI_ERROR_DATA_DISCONNECTED, __func__);
     }
+    BeginCallerChange();
     // The modem takes the same command while it still dials.
-    if (ApiForm::DisconnectNetwork(true) != 0) {
+    bool const taken = ApiForm::DisconnectNetwork(true) == 0;
+    if (taken) {
+        OnSessionStateChange(kDisconnecting);
+    }
+    EndCallerChange();
+    if (!taken) {
         return Return(UNI_ERROR_FALSE, __func__);
     }
-    ++callerChanges;
-    OnSessionStateChange(kDisconnecting);
     return Return(UNI_ERROR_SUCCESS, __func__);
 }
 
