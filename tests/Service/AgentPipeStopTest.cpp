@@ -3,6 +3,7 @@
 
 #include "ModemLink/Network/NetworkProfileManager.h"
 #include "tests/support/FakeDevice.h"
+#include "tests/support/KeptDeviceFactories.h"
 
 #include <QSemaphore>
 #include <atomic>
@@ -56,9 +57,9 @@ protected:
     {
         if (!stopped_)
             AgentPipeTest::TearDown();
-        Network::DeviceManager::SetDeviceFactory(DEVICE_KIND_ComPort, nullptr);
     }
 
+    KeptDeviceFactories const kept_{DEVICE_KIND_ComPort, Network::DEVICE_KIND_Vad};
     HeldNameModem* modem_ = nullptr;
     bool stopped_ = false;
 };
