@@ -103,6 +103,8 @@ void ServiceFacade::Deinitialize()
         Delete(tariffManager_);
         Delete(balanceManager_);
         Delete(coreJsPluginManager_);
+        // Enabled on the serial modem just deleted: the next one enables its own.
+        supportedDeviceModels_.clear();
         DeinitializeSecurityConfiguration();
     }
     Update::UpdatesManager::StatisticsEvent.Remove(&Statistics::ServiceStatisticsManager::ProcessUpdateStatisticsEvent);

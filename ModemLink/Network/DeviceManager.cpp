@@ -65,6 +65,11 @@ void DeviceManager::SetDeviceFactory(DEVICE_KIND kind, DeviceFactory const& fact
         Factories().remove(kind);
 }
 
+DeviceManager::DeviceFactory DeviceManager::GetDeviceFactory(DEVICE_KIND kind)
+{
+    return FindFactory(kind);
+}
+
 void DeviceManager::RegisterDevice(DEVICE_KIND kind)
 {
     if (devices_.contains(kind))

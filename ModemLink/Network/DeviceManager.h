@@ -39,6 +39,8 @@ public:
     // The process-wide factory table that device kinds plug into; an empty
     // factory removes the kind's entry. Kind Null always makes the null device.
     static void SetDeviceFactory(DEVICE_KIND kind, DeviceFactory const& factory);
+    // Empty for a kind without one.
+    static DeviceFactory GetDeviceFactory(DEVICE_KIND kind);
 
     // Creates, subscribes and initialises the device of a kind, once. A kind
     // without a factory is ignored; one outside the enumeration throws int 0.

@@ -7,6 +7,7 @@
 #include "Service/Communication/LoginSessions.h"
 #include "Basis/Communication/RepeatedLogLines.h"
 
+#include <QThread>
 #include <unistd.h>
 
 namespace Zorv {
@@ -15,7 +16,11 @@ namespace Communication {
 char const* const ServicePipeProxy::BUILD_TAG = "Master-173_6606_auto_VLT";
 
 ServicePipeProxy::ServicePipeProxy(char const* peerName)
-    : sessionId_(System::Environment::INVALID_SESSION_ID), peerName_(peerName), admitted_(false)
+    : sessionId_(System::Environment::INVALID_SESSION_ID),
+      peerName_(peerName),
+      admitted_(false),
+      receivingThread_(nullptr),
+      ended_(false)
 {
 }
 
@@ -38,6 +43,24 @@ void ServicePipeProxy::Attach(QSharedPointer<Protocol> const& protocol, System::
     peer_ = protocol->GetPeerCredentials();
     protocol->SetDisposedDelegate(disposed);
     SetProtocol(protocol);
+}
+
+void ServicePipeProxy::Close()
+{
+    if (QSharedPointer<Protocol> const connection = connection_)
+        connection->Disconnect();
+    if (QThread::currentThread() == receivingThread_)
+        return;
+    QMutexLocker guard(&endLock_);
+    while (!ended_)
+        endCondition_.wait(&endLock_);
+}
+
+void ServicePipeProxy::MarkEnded()
+{
+    QMutexLocker guard(&endLock_);
+    ended_ = true;
+    endCondition_.wakeAll();
 }
 
 void ServicePipeProxy::LogDisconnected() const
@@ -71,6 +94,7 @@ bool ServicePipeProxy::Admit(QString const& buildTag)
 
 bool ServicePipeProxy::AdmitCall(QString const& name)
 {
+    receivingThread_ = QThread::currentThread();
     if (admitted_ || name == "InitializeConnection")
         return true;
     GetProtocol()->WritePeerLine("WARN ", System::Type::GetShortName(typeid(*this)) + ": " + name +

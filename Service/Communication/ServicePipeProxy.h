@@ -5,7 +5,9 @@
 #include "Service/Communication/PersonalData.h"
 
 #include <QByteArray>
+#include <QMutex>
 #include <QSharedPointer>
+#include <QWaitCondition>
 #include <atomic>
 #include <cstdint>
 
@@ -52,6 +54,11 @@ public:
     void Attach(QSharedPointer<Protocol> const& protocol, System::Delegate<void()> const& disposed);
     // Whether the handshake has succeeded.
     bool IsAdmitted() const { return admitted_; }
+    // Ends the connection and waits until its receive routine has returned,
+    // whoever else holds the proxy; on that routine's own thread it only ends it.
+    void Close();
+    // From the end of the receive routine: no call of the peer runs any more.
+    void MarkEnded();
 
 protected:
     // peerName names the peer in log lines ("Agent").
@@ -81,6 +88,11 @@ private:
     QByteArray loginSession_;
     QString userSid_;
     std::atomic<bool> admitted_;
+    // The thread that delivers the peer's calls, once one has come.
+    std::atomic<QThread*> receivingThread_;
+    QMutex endLock_;
+    QWaitCondition endCondition_;
+    bool ended_;
 };
 
 } // namespace Communication

@@ -45,6 +45,10 @@ public:
             System::CriticalSectionLock guard(SyncRoot);
             released.swap(instances_);
         }
+        // A call in progress reaches the managers, which go after this: it
+        // ends first, even when another thread still holds its proxy.
+        for (QSharedPointer<T> const& proxy : released)
+            proxy->Close();
     }
 
     // The proxies whose handshake has succeeded: only they receive anything.
@@ -96,7 +100,7 @@ protected:
 
     // The end of a proxy's connection. The session stays active while another
     // listed proxy carries it (a restarted peer's new connection).
-    static void Unlist(T const* proxy)
+    static void Unlist(T* proxy)
     {
         QSharedPointer<T> kept;
         {
@@ -117,6 +121,8 @@ protected:
             if (!session.isEmpty() && activeSession_ == session && !sessionListed)
                 activeSession_.clear();
         }
+        // Last: a stop waiting for this holds the proxy until then.
+        proxy->MarkEnded();
     }
 
 private:

@@ -9,6 +9,7 @@
 #include "ModemLink/Network/NetworkProfileManager.h"
 #include "Service/Facilities/BalanceManager.h"
 #include "tests/support/FakeDevice.h"
+#include "tests/support/KeptDeviceFactories.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/WireBytes.h"
 
@@ -84,7 +85,6 @@ protected:
     void TearDown() override
     {
         AgentPipeTest::TearDown();
-        Network::DeviceManager::SetDeviceFactory(DEVICE_KIND_ComPort, nullptr);
     }
 
     // A simple SMS kept in the modem's memory.
@@ -96,6 +96,7 @@ protected:
         return sms;
     }
 
+    KeptDeviceFactories const kept_{DEVICE_KIND_ComPort, Network::DEVICE_KIND_Vad};
     PushStateModem* modem_ = nullptr;
 };
 

@@ -9,6 +9,7 @@
 #include "Service/ServiceSettings.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/KeptDeviceFactories.h"
 #include "tests/support/ScriptedDevice.h"
 #include "tools/FakeAgent/FakeAgentClient.h"
 
@@ -91,8 +92,6 @@ protected:
         agent_.reset();
         if (started_)
             service_->StopOnOwnQueue();
-        for (DEVICE_KIND kind : {Network::DEVICE_KIND_ComPort, Network::DEVICE_KIND_Vad, Network::DEVICE_KIND_Airport})
-            Network::DeviceManager::SetDeviceFactory(kind, nullptr);
         System::Environment::SetTickCountSource(nullptr);
         System::DateTime::SetNowSource(nullptr);
     }
@@ -216,6 +215,8 @@ protected:
     ScriptedDevice* second_ = nullptr;
     QString agentText_;
     QTextStream agentOutput_{&agentText_};
+    Testing::KeptDeviceFactories const kept_{Network::DEVICE_KIND_ComPort, Network::DEVICE_KIND_Vad,
+                                             Network::DEVICE_KIND_Airport};
     std::unique_ptr<Testing::FakeAgentClient> agent_;
     Testing::LogCapture log_;
     bool started_ = false;

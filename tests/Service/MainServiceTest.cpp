@@ -4,6 +4,7 @@
 #include "Service/ServiceFacade.h"
 #include "Service/ServiceSettings.h"
 #include "tests/support/FakeDevice.h"
+#include "tests/support/KeptDeviceFactories.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestRoot.h"
 
@@ -27,6 +28,7 @@ TEST(MainServiceTest, TheConflictingServicesAreTheOtherEditionsInOrder)
 TEST(MainServiceTest, SystemNoticesReachTheDevicesAndAnAddressChangeIsLogged)
 {
     Testing::LogCapture log;
+    Testing::KeptDeviceFactories const kept{DEVICE_KIND_ComPort};
     DeviceManager::SetDeviceFactory(DEVICE_KIND_ComPort,
                                     [](DeviceManager* manager) { return new FakeDevice(manager, DEVICE_KIND_ComPort); });
     ServiceSettings::InitializeSettings();
@@ -48,7 +50,6 @@ TEST(MainServiceTest, SystemNoticesReachTheDevicesAndAnAddressChangeIsLogged)
 
     devices->Stop();
     ServiceFacade::Deinitialize();
-    DeviceManager::SetDeviceFactory(DEVICE_KIND_ComPort, nullptr);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "Service/ServiceSettings.h"
 #include "tests/Service/LogLines.h"
 #include "tests/support/FakeDevice.h"
+#include "tests/support/KeptDeviceFactories.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@ using namespace Zorv::Network;
 TEST(ServiceFacadeEmulationTest, TheLibraryInstallsTheEmulatedKindsBeforeTheFacadeRegistersThem)
 {
     Testing::LogCapture log;
+    Testing::KeptDeviceFactories const kept{DEVICE_KIND_ComPort, DEVICE_KIND_Airport, DEVICE_KIND_Vad};
     ServiceSettings::InitializeSettings();
     System::Settings::SetGlobalBoolean("EmulationEnabled", true);
     for (DEVICE_KIND kind : {DEVICE_KIND_ComPort, DEVICE_KIND_Airport, DEVICE_KIND_Vad})

@@ -14,6 +14,7 @@
 #include "Service/Update/UpdatesManager.h"
 #include "tests/Service/LogLines.h"
 #include "tests/support/FakeDevice.h"
+#include "tests/support/KeptDeviceFactories.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestRoot.h"
@@ -75,6 +76,8 @@ protected:
         ServiceFacade::InitializeManagers();
     }
 
+    Zorv::Testing::KeptDeviceFactories const kept_{DEVICE_KIND_Emulated, DEVICE_KIND_EmulatedWifi, DEVICE_KIND_ComPort,
+                                                   DEVICE_KIND_Airport, DEVICE_KIND_Vad};
     LogCapture log_;
 };
 

@@ -1,5 +1,7 @@
 // Test entry point shared by every test binary: a Qt application object for
-// the code that needs an event loop, and a private VELANTA_ROOT for the process.
+// the code that needs an event loop, and a private VELANTA_ROOT for the process
+// and for each test.
+#include "tests/support/RootPerTest.h"
 #include "tests/support/ScriptEngineSetUp.h"
 #include "tests/support/TestRoot.h"
 
@@ -13,5 +15,6 @@ int main(int argc, char** argv)
     testing::InitGoogleMock(&argc, argv);
     Zorv::Testing::TestRoot root;
     Zorv::Testing::SetUpScriptEngines(argv[0]);
+    testing::UnitTest::GetInstance()->listeners().Append(new Zorv::Testing::RootPerTest);
     return RUN_ALL_TESTS();
 }

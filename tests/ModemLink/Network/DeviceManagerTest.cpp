@@ -2,6 +2,7 @@
 #include "ModemLink/Network/DeviceManager.h"
 #include "ModemLink/Network/Private/NullDevice.h"
 #include "tests/support/FakeDevice.h"
+#include "tests/support/KeptDeviceFactories.h"
 #include "tests/support/AssertRecorder.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/LogCapture.h"
@@ -33,6 +34,8 @@ class DeviceManagerTest : public testing::Test
 protected:
     DeviceManagerTest() : manager(DeviceManager::SignalThresholdsDelegate(&AnswerByModel))
     {
+        FakeDevice::created_ = 0;
+        FakeDevice::deleted_ = 0;
         for (DEVICE_KIND kind : {DEVICE_KIND_ComPort, DEVICE_KIND_Airport, DEVICE_KIND_Vad, DEVICE_KIND_EmulatedWifi})
             FakeDevice::RegisterKind(kind);
         manager.CurrentMainDeviceChanged.Add([this](DEVICE_KIND kind) { Record("main", kind); });
@@ -67,6 +70,8 @@ protected:
         device->RefreshDeviceState();
     }
 
+    Zorv::Testing::KeptDeviceFactories const kept{DEVICE_KIND_ComPort, DEVICE_KIND_Airport, DEVICE_KIND_Vad,
+                                                  DEVICE_KIND_EmulatedWifi};
     DeviceManager manager;
     QStringList events;
 };

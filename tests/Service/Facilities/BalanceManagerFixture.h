@@ -16,6 +16,7 @@
 #include "tests/Service/Facilities/BalanceLogLines.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/KeptDeviceFactories.h"
 #include "tests/support/ScriptedDevice.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestRoot.h"
@@ -97,8 +98,6 @@ protected:
         MainService::GetInstance()->UnsubscribeManagerEvents();
         devices_->Stop();
         ServiceFacade::Deinitialize();
-        for (DEVICE_KIND kind : {Network::DEVICE_KIND_ComPort, Network::DEVICE_KIND_Vad, Network::DEVICE_KIND_Airport})
-            Network::DeviceManager::SetDeviceFactory(kind, nullptr);
         System::Environment::SetTickCountSource(nullptr);
         System::DateTime::SetNowSource(nullptr);
     }
@@ -229,6 +228,8 @@ protected:
     }
 
     Testing::TestRoot root_;
+    Testing::KeptDeviceFactories const kept_{Network::DEVICE_KIND_ComPort, Network::DEVICE_KIND_Vad,
+                                             Network::DEVICE_KIND_Airport};
     Network::DeviceManager* devices_ = nullptr;
     ScriptedDevice* modem_ = nullptr;
     ScriptedDevice* wifi_ = nullptr;

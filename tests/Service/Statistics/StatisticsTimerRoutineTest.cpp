@@ -5,6 +5,7 @@
 #include "Service/ServiceFacade.h"
 #include "tests/support/AssertRecorder.h"
 #include "tests/support/FakeDevice.h"
+#include "tests/support/KeptDeviceFactories.h"
 #include "tests/support/TimeZone.h"
 
 #include <QFile>
@@ -43,8 +44,6 @@ protected:
         if (Network::DeviceManager* devices = ServiceFacade::GetDeviceManager())
             devices->Stop();
         ServiceFacade::Deinitialize();
-        for (DEVICE_KIND kind : {Network::DEVICE_KIND_ComPort, Network::DEVICE_KIND_Airport, Network::DEVICE_KIND_Vad})
-            Network::DeviceManager::SetDeviceFactory(kind, nullptr);
     }
 
     static FakeDevice* Present(DEVICE_KIND kind, QString const& mac)
@@ -72,6 +71,8 @@ protected:
         return {record.ConnectedMilliseconds, record.DisconnectedMilliseconds, record.PermissionDeniedMilliseconds};
     }
 
+    Testing::KeptDeviceFactories const kept_{Network::DEVICE_KIND_ComPort, Network::DEVICE_KIND_Airport,
+                                             Network::DEVICE_KIND_Vad};
     FakeDevice* modem_ = nullptr;
     FakeDevice* wifi_ = nullptr;
 };

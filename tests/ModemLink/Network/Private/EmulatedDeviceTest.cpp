@@ -2,6 +2,7 @@
 #include "ModemLink/Network/Private/Facilities/DeviceEmulatorCalls.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/FakeDevice.h"
+#include "tests/support/KeptDeviceFactories.h"
 #include "tests/ModemLink/Network/Private/EmulatedDeviceFixture.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@ using Zorv::Network::Private::Facilities::EmulatorArguments;
 using Zorv::Testing::CaseName;
 using Zorv::Testing::DeviceEmulatorProcess;
 using Zorv::Testing::FakeDevice;
+using Zorv::Testing::KeptDeviceFactories;
 
 
 using Zorv::Testing::EmulatedDeviceFixture;
@@ -135,6 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Causes, EmulatedConnectionLostTest, testing::Values("Ne
 
 TEST_F(EmulatedDeviceFixture, BusyExclusiveDeviceKeepsItSoftwareOffAndIsPaired)
 {
+    KeptDeviceFactories const kept{DEVICE_KIND_ComPort};
     FakeDevice::RegisterKind(DEVICE_KIND_ComPort);
     manager.RegisterDevice(DEVICE_KIND_ComPort);
     FakeDevice* const modem = FakeDevice::Of(manager, DEVICE_KIND_ComPort);

@@ -1,6 +1,7 @@
 #include "Basis/System/Environment.h"
 #include "ModemLink/Network/Private/EmulatedWifiDevice.h"
 #include "tests/support/FakeDevice.h"
+#include "tests/support/KeptDeviceFactories.h"
 #include "tests/ModemLink/Network/Private/EmulatedWifiFixture.h"
 #include "tests/support/CaseName.h"
 
@@ -13,6 +14,7 @@ using namespace Zorv::Network::Private;
 using Zorv::Testing::CaseName;
 using Zorv::Testing::EmulatedWifiFixture;
 using Zorv::Testing::FakeDevice;
+using Zorv::Testing::KeptDeviceFactories;
 
 namespace EmulatedWifiTestHelpers {
 
@@ -128,6 +130,7 @@ TEST_F(EmulatedWifiDeviceTest, LibraryProvidesTheKindsFactory)
 
 TEST_F(EmulatedWifiDeviceTest, BusyExclusiveDeviceKeepsItSoftwareOff)
 {
+    KeptDeviceFactories const kept{DEVICE_KIND_ComPort};
     FakeDevice::RegisterKind(DEVICE_KIND_ComPort);
     manager.RegisterDevice(DEVICE_KIND_ComPort);
     FakeDevice* modem = FakeDevice::Of(manager, DEVICE_KIND_ComPort);

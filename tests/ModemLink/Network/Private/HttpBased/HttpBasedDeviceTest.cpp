@@ -1,11 +1,13 @@
 #include "tests/ModemLink/Network/Private/HttpBased/HttpBasedDeviceFixture.h"
 #include "tests/support/FakeDevice.h"
+#include "tests/support/KeptDeviceFactories.h"
 
 #include <QFile>
 
 namespace {
 
 using Zorv::Testing::FakeDevice;
+using Zorv::Testing::KeptDeviceFactories;
 
 
 class HttpBasedDeviceStopTest : public HttpBasedDeviceTest
@@ -99,6 +101,7 @@ TEST_F(HttpBasedDeviceTest, HostNamesAreResolvedWithTheLongSetForEveryController
 
 TEST_F(HttpBasedDeviceTest, WhileAnotherMainDeviceIsCurrentNoRequestIsMade)
 {
+    KeptDeviceFactories const kept{DEVICE_KIND_Emulated};
     FakeDevice::RegisterKind(DEVICE_KIND_Emulated);
     manager_.RegisterDevice(DEVICE_KIND_Emulated);
     Register({DEVICE_MODEL_Huawei}, {LteReady});
