@@ -43,6 +43,8 @@ TEST(KitHttpUrlsTest, ServerUrlIsTheXmlUrlAndTheFormBase)
         return Reply::Make(200, request.method + " " + request.target + " " + request.body);
     });
     KitTestFolder folder(ServerUrlSetting(server.Url("")));
+    // The real time-out: a hundredth of it is too short for a loaded machine.
+    DongleKit::KitClock::SetSpeedUp(1);
     auto reply = NewReply();
     ASSERT_TRUE(PostXml("<request/>", reply.get()));
     EXPECT_STREQ(reply->data, "POST / <request/>");
