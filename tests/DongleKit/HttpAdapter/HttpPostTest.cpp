@@ -43,6 +43,8 @@ TEST(KitHttpUrlsTest, ServerUrlIsTheXmlUrlAndTheFormBase)
         return Reply::Make(200, request.method + " " + request.target + " " + request.body);
     });
     KitTestFolder folder(ServerUrlSetting(server.Url("")));
+    // The real time-out: a hundredth of it is too short for a loaded machine.
+    DongleKit::KitClock::SetSpeedUp(1);
     auto reply = NewReply();
     ASSERT_TRUE(PostXml("<request/>", reply.get()));
     EXPECT_STREQ(reply->data, "POST / <request/>");
@@ -147,6 +149,9 @@ TEST(KitHttpPostTest, FaultsOfTheModemWebServerFailTheRequest)
     FakeModemWebProcess modem({R"({"path": "/goform/goform_get_cmd_process", "reply": "{\"imei\":\"1\"}"})"});
     ASSERT_TRUE(modem.IsListening()) << modem.GetStandardError().toStdString();
     KitTestFolder folder(ServerUrlSetting(modem.Url()));
+    // A tenth of the time-out: the stall ends in a second, and an answer
+    // beats it even on a loaded machine (a hundredth does not).
+    DongleKit::KitClock::SetSpeedUp(10);
     auto reply = NewReply();
     ASSERT_TRUE(PostJson_Check("cmd=imei", reply.get(), kFormQuery));
     EXPECT_STREQ(reply->data, "{\"imei\":\"1\"}");

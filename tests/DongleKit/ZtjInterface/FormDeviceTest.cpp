@@ -73,7 +73,8 @@ TEST_F(FormDeviceTest, WithoutADetectedModemNothingOpensAndThePollStopsEarly)
 // The start's result from the modem main state and "pin_status" (the SIM status of the PIN query).
 TEST_F(FormDeviceTest, StartMapsTheSimStatus)
 {
-    if (!EnterModemHost())
+    // No network service: no poll raises the level above PIN ready while it is read.
+    if (!EnterModemHost({R"({"values": {"domain_stat": "UnknownState"}})"}))
         return;
     struct Case
     {

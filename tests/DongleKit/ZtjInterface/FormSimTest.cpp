@@ -12,6 +12,13 @@ using FormSimTest = FormVariantTest;
 
 QString const kGetPath = "/goform/goform_get_cmd_process";
 
+// The modem in this main state, serving no network: no poll raises the level
+// above PIN ready while a test reads it.
+QString WithoutNetwork(char const* mainState)
+{
+    return QString(R"({"values": {"modem_main_state": "%1", "domain_stat": "UnknownState"}})").arg(mainState);
+}
+
 TEST_F(FormSimTest, IdentityGettersCopyTheirKeyWithoutATerminator)
 {
     if (!EnterModemHost())
@@ -48,7 +55,7 @@ TEST_F(FormSimTest, IdentityGettersCopyTheirKeyWithoutATerminator)
 
 TEST_F(FormSimTest, SimIdentitiesWaitForAReadySim)
 {
-    if (!EnterModemHost({R"({"values": {"modem_main_state": "modem_waitpin"}})"}))
+    if (!EnterModemHost({WithoutNetwork("modem_waitpin")}))
         return;
     EXPECT_EQ(OpenAndStart(), UNI_ERROR_SIM_PIN_REQUIRED);
     char imsi[20] = {};
@@ -66,7 +73,7 @@ TEST_F(FormSimTest, SimIdentitiesWaitForAReadySim)
 
 TEST_F(FormSimTest, PinEntryChecksItsTextsAndReadsTheTriesLeft)
 {
-    if (!EnterModemHost({R"({"values": {"modem_main_state": "modem_waitpin"}})"}))
+    if (!EnterModemHost({WithoutNetwork("modem_waitpin")}))
         return;
     unsigned long pinTries = 9, pukTries = 9;
     EXPECT_EQ(ZTJ_VerifyPIN(1, "1234", &pinTries, &pukTries), 8u);
@@ -123,7 +130,7 @@ TEST_F(FormSimTest, PinEntryChecksItsTextsAndReadsTheTriesLeft)
 
 TEST_F(FormSimTest, ThreeWrongPinsNeedThePuk)
 {
-    if (!EnterModemHost({R"({"values": {"modem_main_state": "modem_waitpin"}})"}))
+    if (!EnterModemHost({WithoutNetwork("modem_waitpin")}))
         return;
     EXPECT_EQ(OpenAndStart(), UNI_ERROR_SIM_PIN_REQUIRED);
     unsigned long pinTries = 0, pukTries = 0;
@@ -142,7 +149,7 @@ TEST_F(FormSimTest, ThreeWrongPinsNeedThePuk)
 
 TEST_F(FormSimTest, PowerAndNetworkLock)
 {
-    if (!EnterModemHost({R"({"values": {"modem_main_state": "modem_imsi_waitnck"}})"}))
+    if (!EnterModemHost({WithoutNetwork("modem_imsi_waitnck")}))
         return;
     EXPECT_EQ(ZTJ_SetPower(1), 7u);
     ASSERT_EQ(OpenAndStart(), 0u);
