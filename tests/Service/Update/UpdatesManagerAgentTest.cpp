@@ -144,19 +144,6 @@ protected:
         return WireBytes().Bool(isSet).I32(type).I32(int32_t(seconds)).Str(oldVersion).Str(newVersion).I32(0).Get();
     }
 
-    // The update calls among the frames of a handshake, decoded.
-    static QStringList UpdateCalls(QList<AgentPipeFrame> const& frames)
-    {
-        QStringList calls;
-        for (AgentPipeFrame const& frame : frames)
-        {
-            QString const decoded = Decoded(frame);
-            if (!decoded.isEmpty())
-                calls << decoded;
-        }
-        return calls;
-    }
-
     static QByteArray RecordArguments(QList<AgentPipeFrame> const& frames)
     {
         for (AgentPipeFrame const& frame : frames)

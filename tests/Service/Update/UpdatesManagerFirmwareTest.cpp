@@ -408,6 +408,21 @@ TEST_F(UpdatesManagerFirmwareTest, TheExternalUpdatersFailureEndsTheQuestionAndA
     EXPECT_EQ(Heard(agent), QStringList({Told("FirmwareUpdateAvailable"), RecordSet}));
 }
 
+// An agent arriving while the modem downloads learns it and the latest
+// percentage; the agent already there hears nothing again.
+TEST_F(UpdatesManagerFirmwareTest, AnAgentArrivingDuringTheModemsDownloadLearnsItsProgress)
+{
+    RawPipePeer& first = Connect(7);
+    Downloading(40);
+    Heard(first);
+    QList<AgentPipeFrame> frames;
+    ConnectHearing(8, &frames);
+    manager().WaitForQueueDrained();
+    EXPECT_EQ(UpdateCalls(frames), QStringList({Told("FirmwareDownloading"), Progress(40), RecordCleared}));
+    EXPECT_EQ(Heard(first), QStringList());
+    EXPECT_EQ(manager().GetState(), State::UPDATES_MANAGER_STATE_DownloadingFirmware);
+}
+
 // Progress reaches every agent, whoever started the update.
 TEST_F(UpdatesManagerFirmwareTest, TheModemsProgressReachesEveryAgent)
 {

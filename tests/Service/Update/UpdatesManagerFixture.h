@@ -204,6 +204,19 @@ protected:
         }
     }
 
+    // The update calls among the frames of a handshake, decoded.
+    static QStringList UpdateCalls(QList<AgentPipeFrame> const& frames)
+    {
+        QStringList calls;
+        for (AgentPipeFrame const& frame : frames)
+        {
+            QString const decoded = Decoded(frame);
+            if (!decoded.isEmpty())
+                calls << decoded;
+        }
+        return calls;
+    }
+
     static QString Decoded(AgentPipeFrame const& frame)
     {
         Zorv::Communication::ProtocolMessage message;
