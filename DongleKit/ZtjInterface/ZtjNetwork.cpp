@@ -5,6 +5,7 @@
 #include "DongleKit/HttpAdapter/api_json/FormRequests.h"
 #include "DongleKit/Public/ConfigFile.h"
 #include "DongleKit/Public/FunctionTrace.h"
+#include "DongleKit/Public/KitLog.h"
 #include "DongleKit/ZtjInterface/FormVariant.h"
 #include "DongleKit/ZtsPublic/CheckedCall.h"
 #include "DongleKit/ZtsPublic/KitThread.h"
@@ -89,6 +90,8 @@ std::condition_variable operationEnded;
 bool g_Ztj_IsSearching = false;
 bool g_Ztj_IsSearchOK = false;
 bool g_Ztj_IsRegisting = false;
+// Until the command is posted the modem still shows the last registration's result.
+bool g_Ztj_IsRegisterPosted = false;
 unsigned registerOperateTime = 0;
 int registNetworkResult = kRegisterNone;
 KitThread g_Ztj_threadNetState;
@@ -146,7 +149,7 @@ void CheckNetworkOperation()
         }
         return;
     }
-    if (!g_Ztj_IsRegisting) {
+    if (!g_Ztj_IsRegisting || !g_Ztj_IsRegisterPosted) {
         return;
     }
     ++registerOperateTime;
@@ -157,6 +160,7 @@ void CheckNetworkOperation()
     int outcome = read ? result : kRegisterNone;
     if (outcome == kRegisterNone && registerOperateTime > kRegisterChecks) {
         outcome = kRegisterFailure;
+        ZTLOG_OUTPUTINFO(("no registration result after " + std::to_string(registerOperateTime) + " checks").c_str());
     }
     if (outcome != kRegisterNone && g_Ztj_IsRegisting) {
         registNetworkResult = outcome;
@@ -537,11 +541,16 @@ ZtResult ZTJ_SetNetworkRegistrationMode(unsigned long mode, char const* pCode, u
                 return UNI_ERROR_FALSE;
             }
             g_Ztj_IsRegisting = true;
+            g_Ztj_IsRegisterPosted = false;
             registerOperateTime = 0;
             registNetworkResult = kRegisterNone;
         }
         // The device's answer does not count: the outcome is read from its result.
         ApiForm::SetNetwork(pCode, static_cast<long>(dwAcT));
+        {
+            std::lock_guard<std::mutex> guard(operationLock);
+            g_Ztj_IsRegisterPosted = true;
+        }
         WaitWhile(g_Ztj_IsRegisting);
         std::lock_guard<std::mutex> guard(operationLock);
         g_Ztj_IsRegisting = false;

@@ -272,12 +272,13 @@ TEST_F(FormNetworkTest, RegistrationWaitsForTheModemsResult)
     ChangeModem(R"({"registerResult": "none"})");
     auto checks = [this] { return Bodies("/goform/goform_get_cmd_process").filter("cmd=m_netselect_result").size(); };
     int const before = checks();
-    DongleKit::KitClock::SetSpeedUp(50);
+    // The 65 one-second checks pass in 3.3 s, well inside the wait's limit of 180 kit seconds
+    // even when a loaded machine makes every read slow.
+    DongleKit::KitClock::SetSpeedUp(20);
     EXPECT_EQ(ZTJ_SetNetworkRegistrationMode(1, "25099", 0, 7), 1u);
-    // Each check counts whether or not its read reached the modem within the faster
-    // time-outs, so a loaded machine may show fewer reads, never more.
+    EXPECT_TRUE(WaitForKitLogLine("no registration result after 65 checks"));
+    // One read per check at most.
     EXPECT_LE(checks() - before, 65);
-    EXPECT_GE(checks() - before, 40);
 }
 
 } // namespace
