@@ -36,6 +36,9 @@ void UpdatesManager::ConnectDeviceEvents(bool subscribe)
         System::ConnectMember(event, this, member, subscribe);
     };
     Network::DeviceManager* const devices = ServiceFacade::GetDeviceManager();
+    // A manager started without the service's devices has no firmware to follow.
+    if (!devices)
+        return;
     connect(devices->CurrentMainDeviceChanged, &UpdatesManager::DeviceManager_CurrentDeviceChanged);
     connect(devices->FirmwareUpdateDetected, &UpdatesManager::DeviceManager_FirmwareUpdateDetected);
     connect(devices->FirmwareUpdateDownloading, &UpdatesManager::DeviceManager_FirmwareUpdateDownloading);
