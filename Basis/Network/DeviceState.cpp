@@ -48,5 +48,10 @@ bool DeviceStateHelper::IsDeviceSimState(DEVICE_STATE state)
     return IsInRange(state, DEVICE_STATE_SimAbsent, DEVICE_STATE_CardUnlockCodeRequired);
 }
 
+bool DeviceStateHelper::CanStartScanning(DEVICE_STATE state)
+{
+    return IsDeviceInitialized(state) && !IsDeviceSimState(state);
+}
+
 } // namespace Network
 } // namespace Zorv

@@ -32,6 +32,8 @@ public:
     static bool IsDeviceOff(DEVICE_STATE state);
     // SIM absent or a PIN, PUK or card unlock code wanted.
     static bool IsDeviceSimState(DEVICE_STATE state);
+    // A scan may start: the device is there and wants no SIM or code.
+    static bool CanStartScanning(DEVICE_STATE state);
 };
 
 } // namespace Network

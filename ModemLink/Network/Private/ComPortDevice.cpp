@@ -331,18 +331,8 @@ void ComPortDevice::StartScanning()
 {
     {
         CriticalSectionLock guard(GetDeviceLock());
-        switch (GetDeviceState())
-        {
-        case DEVICE_STATE_Absent:
-        case DEVICE_STATE_SimAbsent:
-        case DEVICE_STATE_PasswordRequired:
-        case DEVICE_STATE_PasswordResetRequired:
-        case DEVICE_STATE_CardUnlockCodeRequired:
-        case DEVICE_STATE_PermissionDenied:
+        if (!DeviceStateHelper::CanStartScanning(GetDeviceState()))
             return;
-        default:
-            break;
-        }
         if (turnOffPending_)
         {
             SetDeviceState(DEVICE_STATE_SoftwareOff);

@@ -68,19 +68,10 @@ void VadApiDevice::Invoker_StartScanning()
         return;
     {
         CriticalSectionLock guard(GetDeviceLock());
-        switch (GetDeviceState())
-        {
-        case DEVICE_STATE_Absent:
-        case DEVICE_STATE_SimAbsent:
-        case DEVICE_STATE_PasswordRequired:
-        case DEVICE_STATE_PasswordResetRequired:
-        case DEVICE_STATE_CardUnlockCodeRequired:
-        case DEVICE_STATE_PermissionDenied:
+        if (!DeviceStateHelper::CanStartScanning(GetDeviceState()))
             return;
-        default:
-            scanningStartTicks_ = Environment::GetTickCount();
-            SetDeviceState(DEVICE_STATE_Scanning);
-        }
+        scanningStartTicks_ = Environment::GetTickCount();
+        SetDeviceState(DEVICE_STATE_Scanning);
     }
     OnDeviceStateChanged(GetDeviceState());
 }
