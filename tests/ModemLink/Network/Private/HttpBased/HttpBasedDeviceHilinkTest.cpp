@@ -44,6 +44,9 @@ TEST_F(HttpBasedDeviceHilinkTest, AModemOnTheWebServerIsAttachedAndClosedWhenItS
 {
     Plug({});
     ASSERT_TRUE(WaitForLog("DETECTION_STATE_Polling"));
+    // The first poll's state follows the detection's line on the device's queue.
+    for (int waited = 0; waited < 60000 && device_->GetDeviceState() == DEVICE_STATE_Absent; waited += 5)
+        QThread::msleep(5);
     EXPECT_NE(DEVICE_STATE_Absent, device_->GetDeviceState());
     EXPECT_EQ(DEVICE_MODEL_Huawei, device_->GetDeviceInfo().deviceModel);
     Take();
