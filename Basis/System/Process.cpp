@@ -42,6 +42,24 @@ bool Process::IsRunningFile(uint32_t pid, QString const& path)
     return running.st_dev == file.st_dev && running.st_ino == file.st_ino;
 }
 
+bool Process::GetProcessUid(uint32_t pid, uint32_t* uid)
+{
+    QFile status(QString("/proc/%1/status").arg(pid));
+    if (pid == 0 || !status.open(QIODevice::ReadOnly))
+        return false;
+    // "Uid:" real, effective, saved and file-system ids; the line comes early.
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
+    {
+        if (!line.startsWith("Uid:"))
+            continue;
+        QList<QByteArray> const ids = line.mid(4).simplified().split(' ');
+        bool ok = false;
+        *uid = ids.size() >= 2 ? ids.at(1).toUInt(&ok) : 0;
+        return ok;
+    }
+    return false;
+}
+
 bool Process::Kill(uint32_t pid, uint32_t)
 {
     // kill() reads ids above INT_MAX as negative: a process group, or with -1 every

@@ -18,6 +18,8 @@ public:
     // True when the process runs that very file (same device and inode), whatever
     // path either was reached by; false when either cannot be read.
     static bool IsRunningFile(uint32_t pid, QString const& path);
+    // The effective user id of that process; false when it cannot be read.
+    static bool GetProcessUid(uint32_t pid, uint32_t* uid);
     // Sends SIGKILL; false for 0 and for ids that are not a single process.
     static bool Kill(uint32_t pid, uint32_t);
 };

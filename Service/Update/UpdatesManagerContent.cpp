@@ -23,7 +23,7 @@ using System::IO::Path;
 
 namespace {
 
-// Never follows a link inside (Directory::Delete); what cannot go is moved aside.
+// What cannot go is moved aside.
 void DeleteFolder(QString const& path, char const* kind)
 {
     LOG_INFO("UpdatesManager: Deleting outdated " << kind << " directory: " << path);

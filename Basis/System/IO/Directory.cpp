@@ -6,13 +6,13 @@
 #include "Basis/System/IO/IOException.h"
 #include "Basis/System/IO/Path.h"
 #include "Basis/System/IO/SafeOperations.h"
+#include "Basis/System/IO/TreeRemoval.h"
 
 #include <QFile>
 
 #include <cerrno>
 #include <fnmatch.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace Zorv {
 namespace System {
@@ -83,25 +83,9 @@ void Directory::Copy(QString const& source, QString const& destination, bool ove
     }
 }
 
-void Directory::Delete(QString const& path, bool flag)
+void Directory::Delete(QString const& path, bool /*flag*/)
 {
-    {
-        DirectoryListing listing(path);
-        while (listing.Next())
-        {
-            QString const entry = Path::Combine(path, listing.GetName());
-            if (listing.IsDirectory())
-                Delete(entry, flag);
-            else
-                File::Delete(entry, flag);
-        }
-    }
-    if (rmdir(QFile::encodeName(path).constData()) != 0)
-    {
-        int const error = errno;
-        if (error != ENOENT)
-            throw IOException("Cannot delete directory \"" + path + "\". Error code: " + QString::number(error));
-    }
+    RemoveTree(path);
 }
 
 QStringList Directory::GetFiles(QString const& directory, QString const& pattern)

@@ -17,8 +17,10 @@ public:
     // effect.
     static void Create(QString const& path, bool flag);
     static void Copy(QString const& source, QString const& destination, bool overwrite);
-    // Deletes the tree; symbolic links inside are removed, never followed.
-    // An absent directory is no error. The flag has no effect.
+    // Deletes the tree by RemoveTree: links inside are removed, never
+    // followed, also one swapped in while it runs; a link in the path's own
+    // place is an error. An absent directory is no error. The flag has no
+    // effect.
     static void Delete(QString const& path, bool flag);
 
     // Bare names matching a shell wildcard pattern, in listing order; a

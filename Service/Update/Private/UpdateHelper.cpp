@@ -8,7 +8,9 @@
 #include "Service/ServiceSettings.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <limits>
+#include <sys/stat.h>
 
 namespace Zorv {
 namespace Update {
@@ -48,16 +50,31 @@ qint64 ContentNumber(QString const& name)
     return ok && number > 0 && number < std::numeric_limits<qint64>::max() ? number : 0;
 }
 
+// The programs of the system that mark their use of a content directory.
+QStringList const MARKING_PROGRAMS = {QStringLiteral("Service"), QStringLiteral("Agent"), QStringLiteral("FixAssist")};
+
+// "<program>_<pid>" of a program of the system, owned by the user that process
+// runs as: any user may write into a usage folder, and a file of theirs
+// named after some other process must not keep old content for ever.
+bool IsLiveMark(QString const& usageDirectory, QString const& mark, QList<uint32_t> const& runningProcesses)
+{
+    int const separator = mark.indexOf('_');
+    if (separator < 0 || !MARKING_PROGRAMS.contains(mark.left(separator)))
+        return false;
+    bool ok = false;
+    uint32_t const pid = mark.mid(separator + 1).toUInt(&ok, 10);
+    uint32_t uid = 0;
+    struct stat status;
+    return ok && runningProcesses.contains(pid) && System::Process::GetProcessUid(pid, &uid) &&
+           lstat(QFile::encodeName(Path::Combine(usageDirectory, mark)).constData(), &status) == 0 &&
+           S_ISREG(status.st_mode) && status.st_uid == uid;
+}
+
 bool IsMarkedByRunningProcess(QString const& usageDirectory, QList<uint32_t> const& runningProcesses)
 {
     for (QString const& mark : Directory::GetFiles(usageDirectory, "*"))
     {
-        int const separator = mark.indexOf('_');
-        if (separator < 0)
-            continue;
-        bool ok = false;
-        uint32_t const pid = mark.mid(separator + 1).toUInt(&ok, 10);
-        if (ok && runningProcesses.contains(pid))
+        if (IsLiveMark(usageDirectory, mark, runningProcesses))
             return true;
     }
     return false;

@@ -32,7 +32,9 @@ public:
     static QString GetInstallResultFileName();
 
     // The numbered "Content.*" directories that no running process marks,
-    // but the newest by number, as full paths. Nothing counts as outdated
+    // but the newest by number, as full paths. A mark counts only as
+    // "Service_", "Agent_" or "FixAssist_" and a pid, owned by the user that
+    // process runs as. Nothing counts as outdated
     // when the process list cannot be read.
     static QStringList GetOutdatedContentPaths();
     // The same against a given process list; a list without this process is

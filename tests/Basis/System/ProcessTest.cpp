@@ -27,6 +27,30 @@ TEST(ProcessTest, UnknownProcessHasNoPath)
     EXPECT_TRUE(Process::GetProcessPath(4194304u + 1u).isEmpty());
 }
 
+// The effective uid, also of a process that changed it and is no longer dumpable.
+TEST(ProcessTest, TheUidIsTheProcesssEffectiveOne)
+{
+    uint32_t uid = 12345;
+    ASSERT_TRUE(Process::GetProcessUid(getpid(), &uid));
+    EXPECT_EQ(uid, geteuid());
+    EXPECT_FALSE(Process::GetProcessUid(0, &uid));
+    EXPECT_FALSE(Process::GetProcessUid(4194304u + 1u, &uid));
+    if (geteuid() != 0)
+        return;
+    ForkedChild nobody([](ChildChannel& channel) {
+        if (!Zorv::Testing::DropToNobody())
+            return 2;
+        channel.Send('d');
+        channel.Receive(60000);
+        return 0;
+    });
+    ASSERT_EQ(nobody.GetChannel().Receive(60000), 'd');
+    EXPECT_TRUE(Process::GetProcessUid(nobody.GetPid(), &uid));
+    EXPECT_EQ(uid, 65534u);
+    nobody.GetChannel().Send('q');
+    EXPECT_EQ(nobody.Wait(), 0);
+}
+
 TEST(ProcessTest, TheRunningFileIsKnownByItselfNotByItsPath)
 {
     uint32_t const self = static_cast<uint32_t>(getpid());

@@ -1,6 +1,7 @@
 #include "Basis/System/ContentDirectory.h"
 #include "Basis/System/GlobalCriticalSection.h"
 #include "Basis/System/IO/Directory.h"
+#include "Basis/System/IO/TreeRemoval.h"
 #include "Basis/System/Process.h"
 #include "Basis/System/RuntimePaths.h"
 #include "Service/ServiceSettings.h"
@@ -13,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -97,6 +99,10 @@ TEST_F(OutdatedContentTest, OnlyUnmarkedOlderDirectoriesAreOutdated)
         {"marks without a number",
          {"Content.00000001", "Content.00000002"},
          {{"Content.00000001", "Agent"}, {"Content.00000001", "Agent_x"}, {"Content.00000001", "_"}},
+         {"Content.00000001"}},
+        {"a name of no program of the system",
+         {"Content.00000001", "Content.00000002"},
+         {{"Content.00000001", "anything_" + OwnPid()}, {"Content.00000001", "agent_" + OwnPid()}},
          {"Content.00000001"}},
         {"Content.0 is never the newest", {"Content.0"}, {}, {"Content.0"}},
         {"a name without a number", {"Content.backup", "Content.00000003"}, {}, {"Content.backup"}},
@@ -205,6 +211,58 @@ TEST_F(OutdatedContentTest, ALinkAnotherUserPlantedInAUsageFolderIsRemovedNotFol
     EXPECT_FALSE(QDir(Usage("Content.00000001")).exists());
     EXPECT_FALSE(QDir(Usage("Content.00000009")).exists());
     EXPECT_EQ(ReadTestFile(victim + "/keep.txt"), "keep");
+}
+
+// Runs the body as uid 65534 in a child; true when it returned 0.
+bool AsNobody(std::function<bool()> const& body)
+{
+    ForkedChild nobody([&](ChildChannel&) { return !DropToNobody() ? 2 : body() ? 0 : 3; });
+    return nobody.Wait(60000) == 0;
+}
+
+// A mark counts only when its owner is the user its process runs as: another
+// user's file named after a running process keeps nothing.
+TEST_F(OutdatedContentTest, AMarkAnotherUserMadeForARunningProcessKeepsNothing)
+{
+    ASSERT_EQ(chmod(QFile::encodeName(System::RuntimePaths::GetRoot()).constData(), 0755), 0);
+    Make({"Content.00000001", "Content.00000002"});
+    ContentDirectory::CreateUsageDirectory(Usage("Content.00000001"));
+    QString const forged = Usage("Content.00000001") + "/Agent_" + OwnPid();
+    ASSERT_TRUE(AsNobody([&] { return WriteTestFile(forged, ""); }));
+    EXPECT_EQ(Outdated(), QStringList{"Content.00000001"});
+    ASSERT_TRUE(QFile::remove(forged));
+    Mark("Content.00000001", "Agent_" + OwnPid());
+    EXPECT_TRUE(Outdated().isEmpty()) << "the same name made by this process's user";
+}
+
+// While the service deletes a stale usage folder, a user swaps a sub-folder
+// of theirs for a link to root's files between the listing and the open:
+// the link goes, the files stay.
+TEST_F(OutdatedContentTest, ASubFolderSwappedForALinkDuringTheCleanUpIsRemovedNotFollowed)
+{
+    ASSERT_EQ(chmod(QFile::encodeName(System::RuntimePaths::GetRoot()).constData(), 0755), 0);
+    QString const victim = System::RuntimePaths::GetRoot() + "/victim";
+    for (int i = 0; i < 200; ++i)
+        ASSERT_TRUE(WriteTestFile(victim + "/file" + QString::number(i), "root's"));
+    Make({"Content.00000001"});
+    ContentDirectory::CreateUsageDirectory(Usage("Content.00000009"));
+    QString const own = Usage("Content.00000009") + "/own";
+    ASSERT_TRUE(AsNobody([&] { return WriteTestFile(own + "/file", "mine"); }));
+    int swaps = 0;
+    System::IO::SetTreeRemovalOpenHook([&](QString const& path) {
+        if (path != own || swaps++ != 0)
+            return;
+        EXPECT_TRUE(AsNobody([&] {
+            return QFile::rename(own, own + ".old") && QFile::link(victim, own);
+        }));
+    });
+    Update::UpdatesManager::DeleteOutdatedContent();
+    System::IO::SetTreeRemovalOpenHook(nullptr);
+
+    EXPECT_EQ(swaps, 1);
+    EXPECT_FALSE(QDir(Usage("Content.00000009")).exists());
+    EXPECT_EQ(QDir(victim).entryList(QDir::Files).size(), 200);
+    EXPECT_EQ(ReadTestFile(victim + "/file0"), "root's");
 }
 
 // Two programs choose and mark under the content lock; the directory a

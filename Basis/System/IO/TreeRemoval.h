@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace Zorv {
+namespace System {
+namespace IO {
+
+// Deletes a folder and everything in it through descriptors of the folders
+// themselves: a link is removed, never followed, and a name swapped for a link
+// while the walk runs is removed as the link, so the walk never leaves the
+// folder it started in. An absent folder is no error; failures throw
+// IOException.
+void RemoveTree(QString const& path);
+
+// Called with an entry's path after the walk has listed it as a folder and
+// before it opens it; for tests that swap the entry in that gap. Empty: none.
+void SetTreeRemovalOpenHook(std::function<void(QString const& path)> hook);
+
+} // namespace IO
+} // namespace System
+} // namespace Zorv
