@@ -19,12 +19,14 @@ set(VELANTA_CUSTOMER_CERTIFICATE ${VELANTA_TRUSTED_CERTIFICATE} CACHE FILEPATH
 set(VELANTA_RESERVED_CERTIFICATE ${VELANTA_SIGNING_DIR}/reserved.pem CACHE FILEPATH
     "Reserved certificate of update signers when no customer-issued one is present")
 
-file(WRITE ${VELANTA_SIGNING_DIR}/extensions.cnf
+string(CONCAT VELANTA_SIGNING_EXTENSIONS
   "[req]\ndistinguished_name=dn\n[dn]\n[ca]\nbasicConstraints=critical,CA:true\nkeyUsage=keyCertSign,cRLSign,digitalSignature\n"
-  "subjectKeyIdentifier=hash\n[signer]\nbasicConstraints=CA:false\nkeyUsage=digitalSignature\n"
+  "subjectKeyIdentifier=hash\n[signer]\nbasicConstraints=CA:false\nkeyUsage=digitalSignature\nextendedKeyUsage=codeSigning\n"
   "subjectKeyIdentifier=hash\nauthorityKeyIdentifier=keyid\n"
   "[server]\nbasicConstraints=CA:false\nkeyUsage=digitalSignature,keyEncipherment\nextendedKeyUsage=serverAuth\n"
   "subjectAltName=IP:127.0.0.1,DNS:localhost\nsubjectKeyIdentifier=hash\nauthorityKeyIdentifier=keyid\n")
+# Written only when it changes, so that a change makes the identity anew.
+file(CONFIGURE OUTPUT ${VELANTA_SIGNING_DIR}/extensions.cnf CONTENT "${VELANTA_SIGNING_EXTENSIONS}" @ONLY)
 if(VELANTA_SIGNING_KEY STREQUAL "${VELANTA_SIGNING_DIR}/signer.key")
   add_custom_command(
     OUTPUT ${VELANTA_SIGNING_DIR}/root.pem ${VELANTA_SIGNING_DIR}/signer.key ${VELANTA_SIGNING_DIR}/signer.pem
@@ -36,6 +38,7 @@ if(VELANTA_SIGNING_KEY STREQUAL "${VELANTA_SIGNING_DIR}/signer.key")
             -out signer.csr
     COMMAND ${OPENSSL_PROGRAM} x509 -req -in signer.csr -CA root.pem -CAkey root.key -CAcreateserial -days 3650
             -extfile extensions.cnf -extensions signer -out signer.pem
+    DEPENDS ${VELANTA_SIGNING_DIR}/extensions.cnf
     WORKING_DIRECTORY ${VELANTA_SIGNING_DIR}
     COMMENT "Generating the development signing key and certificate"
     VERBATIM)

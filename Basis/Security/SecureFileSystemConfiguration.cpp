@@ -106,7 +106,8 @@ CertificateStorage SecureFileSystemConfiguration::ReadSignerCertificates(QString
     {
         bool opened = false;
         QSslCertificate const certificate(ReadAll(folder + "/" + name, &opened), QSsl::Pem);
-        if (opened && !certificate.isNull() && SecurityUtils::IsIssuedCertificate(certificate, customerCertificate_) &&
+        if (opened && !certificate.isNull() && SecurityUtils::IsCodeSigningCertificate(certificate) &&
+            SecurityUtils::IsIssuedCertificate(certificate, customerCertificate_) &&
             SecurityUtils::VerifyCertificate(certificate, trustedCertificates_, true))
             signers.AddCertificate(certificate);
     }

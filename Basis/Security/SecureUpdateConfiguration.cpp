@@ -39,7 +39,8 @@ CertificateStorage SecureUpdateConfiguration::FilterAuthorizedCertificates(Certi
     for (QByteArray const& fingerprint : fingerprints)
     {
         QSslCertificate const& certificate = certificates.GetCertificate(fingerprint);
-        if (!certificate.isNull() && SecurityUtils::IsIssuedCertificate(certificate, customerCertificate_) &&
+        if (!certificate.isNull() && SecurityUtils::IsCodeSigningCertificate(certificate) &&
+            SecurityUtils::IsIssuedCertificate(certificate, customerCertificate_) &&
             SecurityUtils::VerifyCertificate(certificate, trustedCertificates_, true))
             result.AddCertificate(certificate);
     }
@@ -72,9 +73,13 @@ CertificateStorage SecureUpdateConfiguration::FilterThroughReservedCertificate(
             }
         }
     }
+    // Intermediates only link the chain; only a code-signing certificate signs.
     CertificateStorage result;
     for (int i = 1; i < chain.size(); ++i)
-        result.AddCertificate(chain.at(i));
+    {
+        if (SecurityUtils::IsCodeSigningCertificate(chain.at(i)))
+            result.AddCertificate(chain.at(i));
+    }
     return result;
 }
 

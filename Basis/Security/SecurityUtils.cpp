@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QMessageAuthenticationCode>
+#include <openssl/x509v3.h>
 
 namespace Zorv {
 namespace Security {
@@ -189,6 +190,13 @@ bool SecurityUtils::IsIssuedCertificate(QSslCertificate const& certificate, QSsl
     X509Pointer subject = ToX509(certificate);
     X509Pointer issuing = ToX509(issuer);
     return subject && issuing && X509_check_issued(issuing.get(), subject.get()) == X509_V_OK;
+}
+
+bool SecurityUtils::IsCodeSigningCertificate(QSslCertificate const& certificate)
+{
+    X509Pointer const subject = ToX509(certificate);
+    return subject && (X509_get_extension_flags(subject.get()) & EXFLAG_XKUSAGE) != 0 &&
+           (X509_get_extended_key_usage(subject.get()) & XKU_CODE_SIGN) != 0;
 }
 
 } // namespace Security

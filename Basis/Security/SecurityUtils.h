@@ -42,6 +42,9 @@ public:
                                   bool ignoreExpiration);
     // Names, key identifiers and key usage of issuer and certificate agree; the signature is not checked.
     static bool IsIssuedCertificate(QSslCertificate const& certificate, QSslCertificate const& issuer);
+    // The extended key usage names code signing: a key issued for a server
+    // under the same root never signs code or content.
+    static bool IsCodeSigningCertificate(QSslCertificate const& certificate);
 };
 
 int VerifyCertificateIgnoringExpirationCallback(int ok, X509_STORE_CTX* context);

@@ -30,11 +30,17 @@ basicConstraints = critical,CA:true
 keyUsage = keyCertSign, cRLSign, digitalSignature
 subjectKeyIdentifier = hash
 authorityKeyIdentifier = keyid
-[leaf_ext]
+[server_ext]
 basicConstraints = CA:false
 keyUsage = digitalSignature, keyEncipherment
-extendedKeyUsage = serverAuth, codeSigning
+extendedKeyUsage = serverAuth
 subjectAltName = IP:127.0.0.1, DNS:localhost
+subjectKeyIdentifier = hash
+authorityKeyIdentifier = keyid
+[signer_ext]
+basicConstraints = CA:false
+keyUsage = digitalSignature
+extendedKeyUsage = codeSigning
 subjectKeyIdentifier = hash
 authorityKeyIdentifier = keyid
 [req]
@@ -45,6 +51,20 @@ distinguished_name = dn
 QString OpenSslDate(int days)
 {
     return QDateTime::currentDateTimeUtc().addDays(days).toString("yyyyMMddHHmmss") + "Z";
+}
+
+char const* Extensions(CertificateUse use)
+{
+    switch (use)
+    {
+    case CertificateUse::Authority:
+        return "ca_ext";
+    case CertificateUse::Server:
+        return "server_ext";
+    case CertificateUse::Signer:
+        break;
+    }
+    return "signer_ext";
 }
 
 } // namespace
@@ -87,7 +107,8 @@ QSslCertificate TestPki::CreateRoot(QString const& name)
     return Certificate(name);
 }
 
-QSslCertificate TestPki::CreateIssued(QString const& name, QString const& issuer, bool isCa, int daysFrom, int daysTo)
+QSslCertificate TestPki::CreateIssued(QString const& name, QString const& issuer, CertificateUse use, int daysFrom,
+                                      int daysTo)
 {
     CreateKey(name);
     QString const request = folder_ + "/" + name + ".csr";
@@ -95,7 +116,7 @@ QSslCertificate TestPki::CreateIssued(QString const& name, QString const& issuer
                 request});
     RunOpenSsl({"ca", "-batch", "-config", "openssl.cnf", "-notext", "-cert", CertificatePath(issuer), "-keyfile",
                 KeyPath(issuer), "-in", request, "-out", CertificatePath(name), "-startdate", OpenSslDate(daysFrom),
-                "-enddate", OpenSslDate(daysTo), "-extensions", isCa ? "ca_ext" : "leaf_ext"});
+                "-enddate", OpenSslDate(daysTo), "-extensions", Extensions(use)});
     return Certificate(name);
 }
 

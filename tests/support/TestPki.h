@@ -9,6 +9,14 @@
 namespace Zorv {
 namespace Testing {
 
+// What an issued certificate is for: a key made for a server never signs code.
+enum class CertificateUse
+{
+    Authority,
+    Server,
+    Signer,
+};
+
 // A small certificate authority made with the openssl command line in a
 // folder: self-signed roots, intermediates and leaves with chosen validity.
 class TestPki
@@ -22,7 +30,7 @@ public:
     // Each returns the certificate; name.key and name.pem stay in the folder.
     QSslCertificate CreateRoot(QString const& name);
     // daysFrom/daysTo relative to now (negative for the past).
-    QSslCertificate CreateIssued(QString const& name, QString const& issuer, bool isCa, int daysFrom = -1,
+    QSslCertificate CreateIssued(QString const& name, QString const& issuer, CertificateUse use, int daysFrom = -1,
                                  int daysTo = 365);
 
     QString KeyPath(QString const& name) const { return folder_ + "/" + name + ".key"; }

@@ -132,8 +132,8 @@ TEST_F(ScriptingHostTest, LoadRunsOnlySignedFilesWhileSecurityIsOn)
     TestRoot root;
     TestPki pki(root.GetPath() + "/pki");
     QSslCertificate const trustedRoot = pki.CreateRoot("root");
-    QSslCertificate const customer = pki.CreateIssued("customer", "root", true);
-    pki.CreateIssued("signer", "customer", false);
+    QSslCertificate const customer = pki.CreateIssued("customer", "root", Zorv::Testing::CertificateUse::Authority);
+    pki.CreateIssued("signer", "customer", Zorv::Testing::CertificateUse::Signer);
     QString const plugin = root.GetPath() + "/Plugin";
     ASSERT_TRUE(WriteTestFile(plugin + "/entry.js", "var signedRan = true;"));
     ASSERT_TRUE(pki.SignDirectory("signer", plugin));

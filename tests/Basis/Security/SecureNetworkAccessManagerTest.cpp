@@ -54,8 +54,9 @@ protected:
     SecureNetworkAccessManagerTest() : pki(root.GetPath() + "/pki")
     {
         trustedRoot = pki.CreateRoot("root");
-        customer = pki.CreateIssued("customer", "root", true);
-        pki.CreateIssued("signer", "customer", false);
+        customer = pki.CreateIssued("customer", "root", Zorv::Testing::CertificateUse::Authority);
+        pki.CreateIssued("signer", "customer", Zorv::Testing::CertificateUse::Signer);
+        pki.CreateIssued("server", "customer", Zorv::Testing::CertificateUse::Server);
         auto* registry = new Zorv::Plugin::InterfaceContainer;
         Zorv::Plugin::InterfaceProvider::SetInstance(registry);
         registry->AddInterface(&configuration);
@@ -102,9 +103,9 @@ TEST_F(SecureNetworkAccessManagerTest, LocalFilesAreServedOnlyWhenTrusted)
 
 TEST_F(SecureNetworkAccessManagerTest, HttpsIsTrustedOnlyWithTheConfiguredAuthority)
 {
-    QFile keyFile(pki.KeyPath("signer"));
+    QFile keyFile(pki.KeyPath("server"));
     ASSERT_TRUE(keyFile.open(QIODevice::ReadOnly));
-    LocalHttpsServer server(pki.Certificate("signer"), QSslKey(keyFile.readAll(), QSsl::Rsa), "hello");
+    LocalHttpsServer server(pki.Certificate("server"), QSslKey(keyFile.readAll(), QSsl::Rsa), "hello");
 
     LogCapture log;
     Outcome const untrusted = Fetch(manager, QUrl(server.Url("/")));

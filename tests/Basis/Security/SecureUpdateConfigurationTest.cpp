@@ -21,12 +21,13 @@ protected:
     SecureUpdateConfigurationTest() : pki(root.GetPath() + "/pki")
     {
         QSslCertificate const trustedRoot = pki.CreateRoot("root");
-        QSslCertificate const customer = pki.CreateIssued("customer", "root", true);
-        pki.CreateIssued("catalogue", "customer", false);
-        pki.CreateIssued("expired", "customer", false, -30, -2);
+        QSslCertificate const customer = pki.CreateIssued("customer", "root", Zorv::Testing::CertificateUse::Authority);
+        pki.CreateIssued("catalogue", "customer", Zorv::Testing::CertificateUse::Signer);
+        pki.CreateIssued("expired", "customer", Zorv::Testing::CertificateUse::Signer, -30, -2);
+        pki.CreateIssued("server", "customer", Zorv::Testing::CertificateUse::Server);
         pki.CreateRoot("reserved");
-        pki.CreateIssued("intermediate", "reserved", true);
-        pki.CreateIssued("leaf", "intermediate", false);
+        pki.CreateIssued("intermediate", "reserved", Zorv::Testing::CertificateUse::Authority);
+        pki.CreateIssued("leaf", "intermediate", Zorv::Testing::CertificateUse::Signer);
         configuration.SetCustomerCertificate(customer);
         configuration.SetReservedCertificate(pki.Certificate("reserved"));
         configuration.AddTrustedCertificates({trustedRoot, customer});
@@ -57,8 +58,11 @@ TEST_F(SecureUpdateConfigurationTest, AuthorizedCertificatesComeFromTheCustomerO
     } const cases[] = {
         {{"catalogue", "intermediate"}, {"catalogue"}, false},
         {{"expired"}, {"expired"}, false},
-        {{"reserved", "intermediate"}, {"intermediate"}, true},
-        {{"leaf", "intermediate"}, {"leaf", "intermediate"}, true},
+        // A certificate without code signing in its extended key usage signs nothing.
+        {{"server"}, {}, true},
+        {{"server", "catalogue"}, {"catalogue"}, false},
+        {{"reserved", "intermediate"}, {}, true},
+        {{"leaf", "intermediate"}, {"leaf"}, true},
         {{}, {}, true},
     };
     for (auto const& c : cases)

@@ -111,10 +111,10 @@ protected:
     CertificateTest() : pki(root.GetPath() + "/pki")
     {
         rootCa = pki.CreateRoot("root");
-        customer = pki.CreateIssued("customer", "root", true);
-        signer = pki.CreateIssued("signer", "customer", false);
-        expired = pki.CreateIssued("expired", "customer", false, -30, -1);
-        future = pki.CreateIssued("future", "customer", false, 5, 30);
+        customer = pki.CreateIssued("customer", "root", Zorv::Testing::CertificateUse::Authority);
+        signer = pki.CreateIssued("signer", "customer", Zorv::Testing::CertificateUse::Signer);
+        expired = pki.CreateIssued("expired", "customer", Zorv::Testing::CertificateUse::Signer, -30, -1);
+        future = pki.CreateIssued("future", "customer", Zorv::Testing::CertificateUse::Signer, 5, 30);
         other = pki.CreateRoot("other");
     }
 

@@ -27,10 +27,11 @@ protected:
     SignedDirectoryTest() : pki(root.GetPath() + "/pki"), content(root.GetPath() + "/Content")
     {
         trustedRoot = pki.CreateRoot("root");
-        customer = pki.CreateIssued("customer", "root", true);
-        pki.CreateIssued("signer", "customer", false);
+        customer = pki.CreateIssued("customer", "root", Zorv::Testing::CertificateUse::Authority);
+        pki.CreateIssued("signer", "customer", Zorv::Testing::CertificateUse::Signer);
         pki.CreateRoot("foreignRoot");
-        pki.CreateIssued("foreign", "foreignRoot", false);
+        pki.CreateIssued("foreign", "foreignRoot", Zorv::Testing::CertificateUse::Signer);
+        pki.CreateIssued("server", "customer", Zorv::Testing::CertificateUse::Server);
 
         auto* registry = new Zorv::Plugin::InterfaceContainer;
         Zorv::Plugin::InterfaceProvider::SetInstance(registry);
@@ -151,6 +152,8 @@ TEST_F(SignedDirectoryTest, TamperedDirectoriesAreRefused)
         {"foreign signer", [&] { SignWithCommandLine("foreign", {"a.txt", "sub/b.bin"}); }, false, false},
         {"signer certificate not issued by the customer", [&] { SignWithCommandLine("customer", {"a.txt", "sub/b.bin"}); },
          false, false},
+        // The customer's server key: issued under the same root, but not for code signing.
+        {"a server certificate", [&] { SignWithCommandLine("server", {"a.txt", "sub/b.bin"}); }, false, false},
     };
     for (Case const& c : cases)
     {

@@ -340,8 +340,8 @@ TEST_F(HttpUtilsTest, HttpsServersAreCheckedAgainstTheTrustedCertificateFile)
     TestPki pki(root.GetPath() + "/pki");
     pki.CreateRoot("operator");
     pki.CreateRoot("stranger");
-    pki.CreateIssued("server", "operator", false);
-    pki.CreateIssued("expired", "operator", false, -30, -1);
+    pki.CreateIssued("server", "operator", Zorv::Testing::CertificateUse::Server);
+    pki.CreateIssued("expired", "operator", Zorv::Testing::CertificateUse::Server, -30, -1);
     auto const serve = [&pki](QString const& name) {
         QFile key(pki.KeyPath(name));
         key.open(QIODevice::ReadOnly);

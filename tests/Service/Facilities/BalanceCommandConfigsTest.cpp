@@ -193,8 +193,8 @@ TEST_F(BalanceCommandConfigsTest, AMissingOrUnsignedFileLeavesTheTableEmpty)
 {
     Testing::TestPki pki(root_.GetPath() + "/pki");
     QSslCertificate const trustedRoot = pki.CreateRoot("root");
-    QSslCertificate const customer = pki.CreateIssued("customer", "root", true);
-    pki.CreateIssued("signer", "customer", false);
+    QSslCertificate const customer = pki.CreateIssued("customer", "root", Zorv::Testing::CertificateUse::Authority);
+    pki.CreateIssued("signer", "customer", Zorv::Testing::CertificateUse::Signer);
     QString const path =
         Write(File(Network("25099", Command("Id=\"balance\" Type=\"ussd\"", "<Request>*100#</Request>"))));
     QString const folder = QFileInfo(path).absolutePath();

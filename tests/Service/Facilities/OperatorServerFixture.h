@@ -28,7 +28,7 @@ protected:
     {
         ServiceSettings::InitializeSettings();
         pki_.CreateRoot("root");
-        pki_.CreateIssued("server", "root", false);
+        pki_.CreateIssued("server", "root", Zorv::Testing::CertificateUse::Server);
         System::HttpUtils::SetTrustedCertificateFile(pki_.CertificatePath("root"));
         now_ = 1700000000;
         System::DateTime::SetNowSource(&Now);

@@ -75,7 +75,7 @@ protected:
     void Serve(Testing::HttpScript const& script)
     {
         pki_.CreateRoot("root");
-        pki_.CreateIssued("server", "root", false);
+        pki_.CreateIssued("server", "root", Zorv::Testing::CertificateUse::Server);
         System::HttpUtils::SetTrustedCertificateFile(pki_.CertificatePath("root"));
         QFile key(pki_.KeyPath("server"));
         key.open(QIODevice::ReadOnly);

@@ -50,8 +50,8 @@ protected:
         static Testing::TestPki* pki = [] {
             auto* made = new Testing::TestPki(QString::fromLocal8Bit(qgetenv("VELANTA_ROOT")) + "/update-pki");
             made->CreateRoot("root");
-            made->CreateIssued("customer", "root", true);
-            made->CreateIssued("signer", "customer", false);
+            made->CreateIssued("customer", "root", Zorv::Testing::CertificateUse::Authority);
+            made->CreateIssued("signer", "customer", Zorv::Testing::CertificateUse::Signer);
             made->CreateRoot("rogue");
             return made;
         }();

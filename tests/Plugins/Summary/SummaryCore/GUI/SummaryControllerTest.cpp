@@ -216,7 +216,7 @@ TEST_F(SummaryControllerTest, ADiagnosticReportEndsWithTheServersIdInTheResultVi
     QTemporaryDir folder;
     Testing::TestPki pki(folder.path());
     pki.CreateRoot("root");
-    pki.CreateIssued("server", "root", false);
+    pki.CreateIssued("server", "root", Zorv::Testing::CertificateUse::Server);
     System::HttpUtils::SetTrustedCertificateFile(pki.CertificatePath("root"));
     auto server = Testing::ServeAs(pki, "server", [](Testing::HttpRequest const&) {
         return Testing::HttpReply::Make(200, "OK\n4711\n");

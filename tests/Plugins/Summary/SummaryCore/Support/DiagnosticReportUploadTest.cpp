@@ -86,9 +86,9 @@ protected:
     DiagnosticReportUploadTest() : pki_(folder_.path())
     {
         pki_.CreateRoot("root");
-        pki_.CreateIssued("server", "root", false);
+        pki_.CreateIssued("server", "root", Zorv::Testing::CertificateUse::Server);
         pki_.CreateRoot("stranger");
-        pki_.CreateIssued("impostor", "stranger", false);
+        pki_.CreateIssued("impostor", "stranger", Zorv::Testing::CertificateUse::Server);
         HttpUtils::SetTrustedCertificateFile(pki_.CertificatePath("root"));
     }
     ~DiagnosticReportUploadTest() override

@@ -122,7 +122,7 @@ protected:
     std::unique_ptr<LocalHttpsServer> Serve(Testing::HttpScript const& script)
     {
         pki_.CreateRoot("root");
-        pki_.CreateIssued("server", "root", false);
+        pki_.CreateIssued("server", "root", Zorv::Testing::CertificateUse::Server);
         System::HttpUtils::SetTrustedCertificateFile(pki_.CertificatePath("root"));
         auto server = Testing::ServeAs(pki_, "server", script);
         System::Settings::SetGlobalString("DiagnosticsUploadUrl", server->Url("/diag/"));
