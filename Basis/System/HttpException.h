@@ -24,6 +24,16 @@ public:
     HttpCanceledException() : HttpException("Request canceled", -1) {}
 };
 
+// The answer (or the file it fills) would pass the caller's cap; nothing more was read.
+class HttpTooLargeException : public HttpException
+{
+public:
+    explicit HttpTooLargeException(long long cap)
+        : HttpException(QString("Answer larger than %1 bytes").arg(cap), -1)
+    {
+    }
+};
+
 class HttpRedirectException : public HttpException
 {
 public:

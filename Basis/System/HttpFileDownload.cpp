@@ -19,12 +19,15 @@ namespace {
 int const Attempts = 3;
 
 // Returns false when the local file is already complete.
-bool PrepareResume(QString const& url, QString const& path, HttpUtils::ProgressDelegate const& progress)
+bool PrepareResume(QString const& url, QString const& path, HttpUtils::ProgressDelegate const& progress,
+                   HttpLimits const& limits)
 {
     if (!QFile::exists(path))
         return true;
     long long const remote = HttpUtils::GetFileSize(url, HttpTimeouts::Default);
     long long const local = IO::File::GetLength(path);
+    if (remote > limits.maxBytes)
+        throw HttpTooLargeException(limits.maxBytes);
     if (local == remote)
     {
         if (!progress.IsEmpty())
@@ -37,13 +40,14 @@ bool PrepareResume(QString const& url, QString const& path, HttpUtils::ProgressD
 }
 
 void DownloadAttempt(QString const& url, QFile& file, HttpTimeouts const& timeouts,
-                     HttpUtils::ProgressDelegate const& progress)
+                     HttpUtils::ProgressDelegate const& progress, HttpLimits const& limits)
 {
     long long const offset = file.size();
     QMap<QString, QString> headers;
     if (offset > 0)
         headers.insert("Range", QString("bytes=%1-").arg(offset));
-    HttpConnector connector(url, QByteArray(), timeouts, headers, "GET", HttpUtils::ProgressDelegate());
+    HttpConnector connector(url, QByteArray(), timeouts, headers, "GET", HttpUtils::ProgressDelegate(), limits,
+                            HttpConnector::Pace::MinimumRate);
     HttpDownloader downloader(&HttpUtils::AppendToFileRoutine, progress, &file, offset);
     downloader.SetRestartHandler([&file]() {
         if (!file.resize(0) || !file.seek(0))
@@ -56,19 +60,32 @@ void DownloadAttempt(QString const& url, QFile& file, HttpTimeouts const& timeou
 
 bool HttpUtils::DownloadToFile(QString const& url, QString const& path, ProgressDelegate const& progress, bool)
 {
-    return DownloadFile(url, path, progress, false);
+    return DownloadFile(url, path, progress, false, HttpLimits::File());
 }
 
 bool HttpUtils::ResumeDownloadToFile(QString const& url, QString const& path, ProgressDelegate const& progress, bool)
 {
-    return DownloadFile(url, path, progress, true);
+    return DownloadFile(url, path, progress, true, HttpLimits::File());
 }
 
-bool HttpUtils::DownloadFile(QString const& url, QString const& path, ProgressDelegate const& progress, bool resume)
+bool HttpUtils::DownloadToFile(QString const& url, QString const& path, ProgressDelegate const& progress,
+                               HttpLimits const& limits)
+{
+    return DownloadFile(url, path, progress, false, limits);
+}
+
+bool HttpUtils::ResumeDownloadToFile(QString const& url, QString const& path, ProgressDelegate const& progress,
+                                     HttpLimits const& limits)
+{
+    return DownloadFile(url, path, progress, true, limits);
+}
+
+bool HttpUtils::DownloadFile(QString const& url, QString const& path, ProgressDelegate const& progress, bool resume,
+                             HttpLimits const& limits)
 {
     try
     {
-        if (resume && !PrepareResume(url, path, progress))
+        if (resume && !PrepareResume(url, path, progress, limits))
             return false;
         QString const folder = IO::Path::GetDirectoryName(path);
         if (!folder.isEmpty() && !IO::Directory::Exists(folder))
@@ -83,7 +100,7 @@ bool HttpUtils::DownloadFile(QString const& url, QString const& path, ProgressDe
         {
             try
             {
-                DownloadAttempt(url, file, attempt == 1 ? HttpTimeouts::Default : RetryTimeouts, progress);
+                DownloadAttempt(url, file, attempt == 1 ? HttpTimeouts::Default : RetryTimeouts, progress, limits);
                 return true;
             }
             catch (HttpRedirectException const&)
@@ -93,6 +110,11 @@ bool HttpUtils::DownloadFile(QString const& url, QString const& path, ProgressDe
             catch (HttpCanceledException const&)
             {
                 // The caller asked to stop: no further attempt.
+                throw;
+            }
+            catch (HttpTooLargeException const&)
+            {
+                // The same server sends the same file again.
                 throw;
             }
             catch (HttpException const&)

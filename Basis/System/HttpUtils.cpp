@@ -30,9 +30,10 @@ QString Exchange(QString const& url, QByteArray const& body, HttpTimeouts const&
                  QMap<QString, QString> const& headers, QString const& method,
                  HttpUtils::ProgressDelegate const& progress,
                  HttpUtils::ProgressDelegate const& answerProgress = HttpUtils::ProgressDelegate(),
-                 HttpUtils::ProxyUse proxy = HttpUtils::ProxyUse::FromEnvironment)
+                 HttpUtils::ProxyUse proxy = HttpUtils::ProxyUse::FromEnvironment,
+                 HttpLimits const& limits = HttpLimits())
 {
-    HttpConnector connector(url, body, timeouts, headers, method, progress);
+    HttpConnector connector(url, body, timeouts, headers, method, progress, limits);
     if (proxy == HttpUtils::ProxyUse::None)
         connector.BypassProxy();
     QByteArray answer;
@@ -66,6 +67,13 @@ QString HttpUtils::DownloadToString(QString const& url, HttpTimeouts const& time
     return Exchange(url, QByteArray(), timeouts, EmptyHeaders, "GET", ProgressDelegate(), answerProgress, proxy);
 }
 
+QString HttpUtils::DownloadToString(QString const& url, HttpTimeouts const& timeouts, HttpLimits const& limits,
+                                   ProxyUse proxy)
+{
+    return Exchange(url, QByteArray(), timeouts, EmptyHeaders, "GET", ProgressDelegate(), ProgressDelegate(), proxy,
+                    limits);
+}
+
 long long HttpUtils::GetFileSize(QString const& url)
 {
     return GetFileSize(url, HttpTimeouts::Default);
@@ -73,7 +81,8 @@ long long HttpUtils::GetFileSize(QString const& url)
 
 long long HttpUtils::GetFileSize(QString const& url, HttpTimeouts const& timeouts)
 {
-    HttpConnector connector(url, QByteArray(), timeouts, EmptyHeaders, "HEAD", ProgressDelegate());
+    // Only a file's length is asked, so the file's cap holds.
+    HttpConnector connector(url, QByteArray(), timeouts, EmptyHeaders, "HEAD", ProgressDelegate(), HttpLimits::File());
     HttpDownloader downloader;
     connector.Run(downloader);
     return downloader.GetTotal();
@@ -136,6 +145,13 @@ QString HttpUtils::UploadAndDownloadToString(QString const& url, char const* dat
 {
     return Exchange(url, Body(data, length), timeouts, EmptyHeaders, "POST", ProgressDelegate(), answerProgress,
                     proxy);
+}
+
+QString HttpUtils::UploadAndDownloadToString(QString const& url, char const* data, long long length,
+                                             HttpTimeouts const& timeouts, HttpLimits const& limits, ProxyUse proxy)
+{
+    return Exchange(url, Body(data, length), timeouts, EmptyHeaders, "POST", ProgressDelegate(), ProgressDelegate(),
+                    proxy, limits);
 }
 
 void HttpUtils::SetUserAgentVersion(QString const& name, QString const& version)

@@ -2,6 +2,7 @@
 
 #include "Basis/System/Delegate.h"
 #include "Basis/System/HttpException.h"
+#include "Basis/System/HttpLimits.h"
 #include "Basis/System/HttpTimeouts.h"
 
 #include <QMap>
@@ -13,6 +14,8 @@ namespace System {
 // The blocking HTTP client. Every call runs on the calling thread and ends
 // when the exchange is over; failures are thrown as HttpException (or one of
 // its subclasses). Redirects are not followed. The client logs nothing.
+// Calls without limits take HttpLimits' defaults: text answers up to
+// DefaultMaxTextBytes, files up to DefaultMaxFileBytes.
 class HttpUtils
 {
 public:
@@ -35,12 +38,19 @@ public:
     // answerProgress sees the answer's bytes as they come; false cancels (HttpCanceledException).
     static QString DownloadToString(QString const& url, HttpTimeouts const& timeouts,
                                     ProgressDelegate const& answerProgress, ProxyUse proxy);
+    static QString DownloadToString(QString const& url, HttpTimeouts const& timeouts, HttpLimits const& limits,
+                                    ProxyUse proxy = ProxyUse::FromEnvironment);
 
     // The flag is accepted for compatibility; the client never opens up a
     // file's permissions.
     static bool DownloadToFile(QString const& url, QString const& path, ProgressDelegate const& progress, bool);
     // False when the file was already complete.
     static bool ResumeDownloadToFile(QString const& url, QString const& path, ProgressDelegate const& progress, bool);
+    // Under the caller's cap, rate and cancel check (HttpLimits::File() for the defaults).
+    static bool DownloadToFile(QString const& url, QString const& path, ProgressDelegate const& progress,
+                               HttpLimits const& limits);
+    static bool ResumeDownloadToFile(QString const& url, QString const& path, ProgressDelegate const& progress,
+                                     HttpLimits const& limits);
 
     static long long GetFileSize(QString const& url);
     static long long GetFileSize(QString const& url, HttpTimeouts const& timeouts);
@@ -66,6 +76,9 @@ public:
     static QString UploadAndDownloadToString(QString const& url, char const* data, long long length,
                                              HttpTimeouts const& timeouts, ProgressDelegate const& answerProgress,
                                              ProxyUse proxy);
+    static QString UploadAndDownloadToString(QString const& url, char const* data, long long length,
+                                             HttpTimeouts const& timeouts, HttpLimits const& limits,
+                                             ProxyUse proxy = ProxyUse::FromEnvironment);
 
     // "name/version (Linux <os version>)".
     static void SetUserAgentVersion(QString const& name, QString const& version);
@@ -89,7 +102,8 @@ public:
     static void AppendToFileRoutine(void* file, char const* data, int length);
 
 private:
-    static bool DownloadFile(QString const& url, QString const& path, ProgressDelegate const& progress, bool resume);
+    static bool DownloadFile(QString const& url, QString const& path, ProgressDelegate const& progress, bool resume,
+                             HttpLimits const& limits);
 };
 
 } // namespace System

@@ -1,11 +1,17 @@
 #include "tools/ToolSupport/HttpScript.h"
 
 #include <QMutexLocker>
+#include <chrono>
+#include <thread>
 
 namespace Zorv {
 namespace Testing {
 
 namespace {
+
+// A dripping server's pause between bytes: slow next to any client's pace,
+// quick enough that a test waiting for a client's limit ends soon.
+std::chrono::milliseconds const DripPause(5);
 
 QByteArray ReasonPhrase(int status)
 {
@@ -113,6 +119,11 @@ void HttpServerConnection::Serve(HttpScript const& script, HttpRequestLog& log)
         return;
     if (reply.ending == HttpReply::StallAfterPart)
         WaitForClientToLeave();
+    if (reply.ending != HttpReply::DripAfterPart)
+        return;
+    // Ends when the client leaves: a send to a closed connection fails.
+    for (int i = bodyBytes; i < reply.body.size() && Send(reply.body.mid(i, 1)); ++i)
+        std::this_thread::sleep_for(DripPause);
 }
 
 } // namespace Testing

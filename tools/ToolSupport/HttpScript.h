@@ -27,6 +27,7 @@ struct HttpReply
         StallBeforeAnswer, // accept and read the request, never answer
         StallAfterPart,    // send the head and partBytes of the body, then stay silent
         DropAfterPart,     // send the head and partBytes of the body, then close
+        DripAfterPart,     // send the head and partBytes, then the rest a byte at a time, slowly
     };
 
     // A status with its body; Content-Length is sent unless withLength is false.

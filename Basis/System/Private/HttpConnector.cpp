@@ -33,9 +33,10 @@ bool IsValidUrl(QByteArray const& url)
 
 HttpConnector::HttpConnector(QString const& url, QByteArray const& body, HttpTimeouts const& timeouts,
                              QMap<QString, QString> const& headers, QString const& method,
-                             ProgressDelegate const& progress)
-    : url_(url), body_(body), sendTimeout_(timeouts.GetSendTimeout()), progress_(progress), curl_(nullptr),
-      headers_(nullptr), downloader_(nullptr), answerBegun_(false), lastMoved_(0), lastTick_(0), stalledFor_(0)
+                             ProgressDelegate const& progress, HttpLimits const& limits, Pace pace)
+    : url_(url), body_(body), timeouts_(timeouts), limits_(limits), pace_(pace), progress_(progress),
+      curl_(nullptr), headers_(nullptr), downloader_(nullptr), answerBegun_(false), lastMoved_(0), lastTick_(0),
+      stalledFor_(0), connected_(false), connectingFor_(0), pacedFor_(-1)
 {
     InitializeCurlOnce();
     QByteArray const encodedUrl = url.toUtf8();
@@ -138,6 +139,7 @@ QString HttpConnector::ErrorPrefix() const
 void HttpConnector::Run(HttpDownloader& downloader)
 {
     downloader_ = &downloader;
+    downloader_->SetMaxBytes(limits_.maxBytes);
     lastTick_ = Environment::GetTickCount();
     CURLcode const result = curl_easy_perform(curl_);
     if (failure_)
@@ -200,7 +202,7 @@ int HttpConnector::ProgressCallback(void* self, int64_t, int64_t downloaded, int
         if (!connector->answerBegun_ && !connector->progress_.IsEmpty() &&
             !connector->progress_(connector->body_.size(), uploaded))
             throw HttpCanceledException();
-        connector->CheckStall(downloaded + uploaded);
+        connector->CheckLimits(downloaded, uploaded);
         return 0;
     }
     catch (...)
@@ -210,11 +212,37 @@ int HttpConnector::ProgressCallback(void* self, int64_t, int64_t downloaded, int
     }
 }
 
-void HttpConnector::CheckStall(int64_t moved)
+void HttpConnector::CheckLimits(int64_t downloaded, int64_t uploaded)
 {
+    if (!limits_.isCanceled.IsEmpty() && limits_.isCanceled())
+        throw HttpCanceledException();
     uint32_t const now = Environment::GetTickCount();
-    uint32_t const elapsed = now - lastTick_;
+    int64_t const elapsed = static_cast<uint32_t>(now - lastTick_);
     lastTick_ = now;
+    if (!connected_)
+    {
+        connectingFor_ += elapsed;
+        connected_ = IsConnected();
+        if (!connected_)
+        {
+            if (connectingFor_ >= timeouts_.GetConnectingLimit())
+                throw HttpException(ErrorPrefix() + ". Cannot connect to the server. Connecting timeout exceeded", -1);
+            return;
+        }
+    }
+    CheckStall(downloaded + uploaded, elapsed);
+    CheckPace(downloaded, uploaded, elapsed);
+}
+
+bool HttpConnector::IsConnected() const
+{
+    // Zero until the connection (to the server or its proxy) is made.
+    curl_off_t connectTime = 0;
+    return curl_easy_getinfo(curl_, CURLINFO_CONNECT_TIME_T, &connectTime) == CURLE_OK && connectTime > 0;
+}
+
+void HttpConnector::CheckStall(int64_t moved, int64_t elapsed)
+{
     if (moved != lastMoved_)
     {
         lastMoved_ = moved;
@@ -222,8 +250,28 @@ void HttpConnector::CheckStall(int64_t moved)
         return;
     }
     stalledFor_ += elapsed;
-    if (stalledFor_ >= sendTimeout_)
+    if (stalledFor_ >= timeouts_.GetSendTimeout())
         throw HttpException(answerBegun_ ? "Receiving timeout exceeded" : "Sending timeout exceeded", -1);
+}
+
+void HttpConnector::CheckPace(int64_t downloaded, int64_t uploaded, int64_t elapsed)
+{
+    if (pace_ == Pace::Deadline)
+    {
+        if (pacedFor_ < 0 && !answerBegun_ && uploaded < body_.size())
+            return;
+        pacedFor_ = pacedFor_ < 0 ? 0 : pacedFor_ + elapsed;
+        if (pacedFor_ >= timeouts_.GetAnswerLimit())
+            throw HttpException("Answer timeout exceeded", -1);
+        return;
+    }
+    if (!answerBegun_)
+        return;
+    pacedFor_ = pacedFor_ < 0 ? 0 : pacedFor_ + elapsed;
+    // Bytes against milliseconds: both products stay far inside 64 bits.
+    int64_t const paced = pacedFor_ - timeouts_.GetSendTimeout();
+    if (paced > 0 && downloaded * 1000 < limits_.minimumRate * paced)
+        throw HttpException(QString("Receiving rate below %1 bytes per second").arg(limits_.minimumRate), -1);
 }
 
 } // namespace Private

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Basis/System/Delegate.h"
+#include "Basis/System/HttpLimits.h"
 #include "Basis/System/HttpTimeouts.h"
 #include "Basis/System/Private/HttpDownloader.h"
 
@@ -18,15 +19,24 @@ namespace Zorv {
 namespace System {
 namespace Private {
 
-// One HTTP/1.1 exchange on libcurl: sends the request under the stall limit,
-// hands the answer to the downloader for its status check, then the body.
+// One HTTP/1.1 exchange on libcurl: connects within the connecting limit,
+// sends the request under the stall limit, hands the answer to the downloader
+// for its status check, then the body, under the answer's pace. Time is the
+// environment's tick count, so tests drive every limit.
 class HttpConnector
 {
 public:
     using ProgressDelegate = Delegate<bool(long long, long long)>;
 
+    enum class Pace
+    {
+        Deadline,    // text: the whole answer within the time-outs' sum
+        MinimumRate, // files: the limits' lowest average rate
+    };
+
     HttpConnector(QString const& url, QByteArray const& body, HttpTimeouts const& timeouts,
-                  QMap<QString, QString> const& headers, QString const& method, ProgressDelegate const& progress);
+                  QMap<QString, QString> const& headers, QString const& method, ProgressDelegate const& progress,
+                  HttpLimits const& limits = HttpLimits(), Pace pace = Pace::Deadline);
     ~HttpConnector();
     HttpConnector(HttpConnector const&) = delete;
     HttpConnector& operator=(HttpConnector const&) = delete;
@@ -51,12 +61,18 @@ private:
     void AddHeaderLine(QByteArray const& line);
     // The status check, once, when the answer's header is complete.
     void BeginAnswer();
-    void CheckStall(int64_t moved);
+    // Every limit, once per progress tick; throws the failure that ends the exchange.
+    void CheckLimits(int64_t downloaded, int64_t uploaded);
+    void CheckStall(int64_t moved, int64_t elapsed);
+    void CheckPace(int64_t downloaded, int64_t uploaded, int64_t elapsed);
+    bool IsConnected() const;
     QString ErrorPrefix() const;
 
     QString url_;
     QByteArray body_;
-    int sendTimeout_;
+    HttpTimeouts timeouts_;
+    HttpLimits limits_;
+    Pace pace_;
     ProgressDelegate progress_;
     CURL* curl_;
     curl_slist* headers_;
@@ -66,6 +82,10 @@ private:
     int64_t lastMoved_;
     uint32_t lastTick_;
     int64_t stalledFor_;
+    bool connected_;
+    int64_t connectingFor_;
+    // From the end of the request (deadline) or the answer's start (rate); -1 before.
+    int64_t pacedFor_;
     std::exception_ptr failure_;
 
     static QString userAgent_;

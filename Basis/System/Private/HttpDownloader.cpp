@@ -1,6 +1,7 @@
 #include "Basis/System/Private/HttpDownloader.h"
 
 #include "Basis/System/HttpException.h"
+#include "Basis/System/HttpLimits.h"
 
 #include <algorithm>
 
@@ -29,7 +30,7 @@ HttpDownloader::HttpDownloader() : HttpDownloader(WriteDelegate(), ProgressDeleg
 HttpDownloader::HttpDownloader(WriteDelegate const& write, ProgressDelegate const& progress, void* context,
                                long long offset)
     : write_(write), progress_(progress), context_(context), offset_(offset), total_(0), done_(offset),
-      acceptAnySuccess_(false)
+      acceptAnySuccess_(false), maxBytes_(HttpLimits::DefaultMaxTextBytes)
 {
 }
 
@@ -69,6 +70,9 @@ void HttpDownloader::InitTotalBytes(HttpAnswer const& answer)
                 restart_();
             done_ = 0;
         }
+        // A declared length past the cap is refused before any of the body is read.
+        if (total_ > maxBytes_ - done_)
+            throw HttpTooLargeException(maxBytes_);
         ReportProgress();
         return;
     }
@@ -100,6 +104,8 @@ void HttpDownloader::ReceiveBody(char const* data, long long length)
     while (length > 0)
     {
         int const count = static_cast<int>(std::min(length, ChunkSize));
+        if (count > maxBytes_ - done_)
+            throw HttpTooLargeException(maxBytes_);
         done_ += count;
         if (!write_.IsEmpty())
             write_(context_, data, count);

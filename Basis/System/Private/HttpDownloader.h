@@ -38,6 +38,8 @@ public:
     void SetRestartHandler(std::function<void()> const& restart) { restart_ = restart; }
     // Uploads take every 2xx answer as delivered; downloads only 200 and 206.
     void SetAcceptAnySuccess(bool accept) { acceptAnySuccess_ = accept; }
+    // The most bytes the context may hold, the offset included: HttpTooLargeException beyond.
+    void SetMaxBytes(long long maxBytes) { maxBytes_ = maxBytes; }
 
     // Throws the exception that the status calls for.
     void InitTotalBytes(HttpAnswer const& answer);
@@ -59,6 +61,7 @@ private:
     long long done_;
     std::function<void()> restart_;
     bool acceptAnySuccess_;
+    long long maxBytes_;
 };
 
 } // namespace Private

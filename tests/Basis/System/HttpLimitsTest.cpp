@@ -1,0 +1,251 @@
+// The client's bounds against servers that connect, answer or send too slowly
+// or too much. Time is a fake tick count that moves a step at every reading,
+// so every limit trips after a known number of the client's progress ticks,
+// whatever the machine's load.
+#include "Basis/System/Environment.h"
+#include "Basis/System/HttpUtils.h"
+#include "tests/support/ScriptedHttpServer.h"
+#include "tests/support/TestRoot.h"
+
+#include <QFile>
+#include <arpa/inet.h>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace Zorv::System;
+using namespace Zorv::Testing;
+using Reply = ScriptedHttpServer::Reply;
+using Request = ScriptedHttpServer::Request;
+
+namespace {
+
+std::atomic<uint32_t> ticks{0};
+std::atomic<uint32_t> tickStep{0};
+
+uint32_t SteppingTicks()
+{
+    return ticks.fetch_add(tickStep) + tickStep;
+}
+
+// A listener whose one-place accept queue is full: a further connect is
+// never answered, as a host that drops the client's packets.
+class UnansweringListener
+{
+public:
+    UnansweringListener()
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        bind(listener_, reinterpret_cast<sockaddr*>(&address), size);
+        listen(listener_, 0);
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
+        port_ = ntohs(address.sin_port);
+        filler_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        connect(filler_, reinterpret_cast<sockaddr*>(&address), size);
+    }
+    ~UnansweringListener()
+    {
+        close(filler_);
+        close(listener_);
+    }
+    QString Url() const { return QString("http://127.0.0.1:%1/").arg(port_); }
+
+private:
+    int listener_;
+    int filler_;
+    int port_;
+};
+
+class HttpLimitsTest : public testing::Test
+{
+protected:
+    // Each reading of the clock moves it by step milliseconds.
+    static void StepTime(uint32_t step)
+    {
+        tickStep = step;
+        Environment::SetTickCountSource(&SteppingTicks);
+    }
+    void TearDown() override { Environment::SetTickCountSource(nullptr); }
+
+    static Reply Dripping(QByteArray const& body, int partBytes)
+    {
+        Reply reply = Reply::Make(200, body);
+        reply.ending = Reply::DripAfterPart;
+        reply.partBytes = partBytes;
+        return reply;
+    }
+
+    static QString FailureOf(std::function<void()> const& exchange)
+    {
+        try
+        {
+            exchange();
+        }
+        catch (HttpException const& e)
+        {
+            return e.GetMessage();
+        }
+        return "no failure";
+    }
+
+    TestRoot root;
+};
+
+} // namespace
+
+// A byte every few milliseconds never stalls the exchange, yet a text answer
+// ends at the time-outs' sum and a file at the lowest rate.
+TEST_F(HttpLimitsTest, ADrippingServerMeetsTheDeadlineOrTheRate)
+{
+    QByteArray const body(100000, 'd');
+    ScriptedHttpServer server([&](Request const&) { return Dripping(body, 10); });
+    // The stall limit (30 s of ticks without a byte) is far beyond the drip's pauses.
+    HttpTimeouts const timeouts(1000, 1000, 30000, 1000);
+    StepTime(100);
+    EXPECT_EQ(FailureOf([&] { HttpUtils::DownloadToString(server.Url("/text"), timeouts); }),
+              "Answer timeout exceeded");
+    EXPECT_EQ(FailureOf([&] {
+                  HttpUtils::UploadAndDownloadToString(server.Url("/post"), "x", 1, timeouts,
+                                                       HttpUtils::ProgressDelegate());
+              }),
+              "Answer timeout exceeded");
+
+    HttpLimits limits = HttpLimits::File();
+    limits.minimumRate = 500;
+    QString const path = root.GetPath() + "/file.bin";
+    EXPECT_EQ(FailureOf([&] { HttpUtils::DownloadToFile(server.Url("/file"), path, {}, limits); }),
+              "Receiving rate below 500 bytes per second");
+    // Each attempt went on from what the one before had kept.
+    QList<Request> const requests = server.GetRequests();
+    ASSERT_EQ(requests.size(), 5);
+    EXPECT_EQ(requests.at(2).headers.value("range"), "");
+    EXPECT_TRUE(requests.at(3).headers.value("range").startsWith("bytes="));
+    EXPECT_TRUE(requests.at(4).headers.value("range").startsWith("bytes="));
+}
+
+TEST_F(HttpLimitsTest, AFastFileKeepsTheRateUnderTheSameClock)
+{
+    QByteArray const body(200000, 'f');
+    ScriptedHttpServer server([&](Request const&) { return Reply::Make(200, body); });
+    StepTime(100);
+    QString const path = root.GetPath() + "/file.bin";
+    EXPECT_TRUE(HttpUtils::DownloadToFile(server.Url("/file"), path, {}, HttpLimits::File()));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), body);
+}
+
+TEST_F(HttpLimitsTest, AConnectionThatIsNeverAnsweredEndsAtTheConnectingLimit)
+{
+    UnansweringListener listener;
+    // Two ticks pass the limit; the sending time-out alone would allow far more.
+    StepTime(10000);
+    HttpTimeouts const timeouts(5000, 10000, 1000000, 1000000);
+    EXPECT_EQ(FailureOf([&] { HttpUtils::DownloadToString(listener.Url(), timeouts); }),
+              "Error when downloading \"" + listener.Url() +
+                  "\". Cannot connect to the server. Connecting timeout exceeded");
+}
+
+TEST_F(HttpLimitsTest, AnAnswerPastTheCapIsRefusedWithoutReadingOn)
+{
+    struct Case
+    {
+        char const* name;
+        int bodyBytes;
+        bool declared;
+        Reply::Ending ending;
+        bool refused;
+    } const cases[] = {
+        {"exactly the cap", 4096, true, Reply::Complete, false},
+        {"one byte more", 4097, true, Reply::Complete, true},
+        {"one byte more, no length declared", 4097, false, Reply::Complete, true},
+        // The server would stall after the head: only the declared length can end it at once.
+        {"a declared length past the cap", 1000000, true, Reply::StallAfterPart, true},
+    };
+    for (Case const& c : cases)
+    {
+        Reply reply = Reply::Make(200, QByteArray(c.bodyBytes, 'x'), {}, c.declared);
+        reply.ending = c.ending;
+        ScriptedHttpServer server([&](Request const&) { return reply; });
+        HttpTimeouts const patient(100000, 100000, 100000, 100000);
+        for (bool post : {false, true})
+        {
+            QString const failure = FailureOf([&] {
+                QString const answer =
+                    post ? HttpUtils::UploadAndDownloadToString(server.Url("/"), "x", 1, patient, HttpLimits::Text(4096))
+                         : HttpUtils::DownloadToString(server.Url("/"), patient, HttpLimits::Text(4096));
+                EXPECT_EQ(answer.size(), c.bodyBytes) << c.name;
+            });
+            EXPECT_EQ(failure, c.refused ? "Answer larger than 4096 bytes" : "no failure") << c.name << post;
+        }
+    }
+}
+
+TEST_F(HttpLimitsTest, AFilePastTheCapIsRefusedOnceAndNotRetried)
+{
+    QByteArray const body(21000, 'f');
+    ScriptedHttpServer server([&](Request const&) { return Reply::Make(200, body); });
+    QString const path = root.GetPath() + "/file.bin";
+    HttpLimits const small = HttpLimits::File(20000);
+    EXPECT_EQ(FailureOf([&] { HttpUtils::DownloadToFile(server.Url("/file"), path, {}, small); }),
+              "Answer larger than 20000 bytes");
+    EXPECT_EQ(server.GetRequests().size(), 1);
+    // Resumed: the server's declared size is refused before anything is asked for.
+    EXPECT_EQ(FailureOf([&] { HttpUtils::ResumeDownloadToFile(server.Url("/file"), path, {}, small); }),
+              "Answer larger than 20000 bytes");
+    QList<Request> const requests = server.GetRequests();
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(requests.at(1).method, "HEAD");
+}
+
+// The cancel check runs while nothing moves, in each phase, so a stopping
+// caller never waits for a time-out.
+TEST_F(HttpLimitsTest, ACancelEndsAnExchangeInEveryPhase)
+{
+    Reply silent = Reply::Make(200, QByteArray(50000, 's'));
+    silent.ending = Reply::StallBeforeAnswer;
+    Reply stalled = Reply::Make(200, QByteArray(50000, 's'));
+    stalled.ending = Reply::StallAfterPart;
+    stalled.partBytes = 100;
+    HttpTimeouts const patient(100000, 100000, 100000, 100000);
+    struct Case
+    {
+        char const* name;
+        Reply reply;
+        bool file;
+    } const cases[] = {
+        {"no answer yet, text", silent, false},
+        {"half an answer, text", stalled, false},
+        {"no answer yet, file", silent, true},
+        {"half a file", stalled, true},
+    };
+    for (Case const& c : cases)
+    {
+        ScriptedHttpServer server([&](Request const&) { return c.reply; });
+        HttpLimits limits = c.file ? HttpLimits::File() : HttpLimits();
+        limits.isCanceled = [&server] { return !server.GetRequests().isEmpty(); };
+        try
+        {
+            if (c.file)
+                HttpUtils::DownloadToFile(server.Url("/file"), root.GetPath() + "/file.bin", {}, limits);
+            else
+                HttpUtils::DownloadToString(server.Url("/text"), patient, limits);
+            ADD_FAILURE() << c.name;
+        }
+        catch (HttpCanceledException const&)
+        {
+        }
+        EXPECT_EQ(server.GetRequests().size(), 1) << c.name;
+    }
+
+    UnansweringListener listener;
+    HttpLimits stop;
+    stop.isCanceled = [] { return true; };
+    EXPECT_THROW(HttpUtils::DownloadToString(listener.Url(), patient, stop), HttpCanceledException);
+}
