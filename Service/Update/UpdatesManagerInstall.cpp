@@ -20,11 +20,25 @@ using namespace Private;
 
 namespace {
 
-// The program of an entry action, split as the agent splits it; empty for none.
+// The words of an entry action, split as the agent splits them.
+QStringList WordsOf(QString const& entryAction)
+{
+    return QProcess::splitCommand(entryAction);
+}
+
+// The program of an entry action; empty for none.
 QString ProgramOf(QString const& entryAction)
 {
-    QStringList const words = QProcess::splitCommand(entryAction);
+    QStringList const words = WordsOf(entryAction);
     return words.isEmpty() ? QString() : words.first();
+}
+
+// The program as a command of one word, quoted as the agent's split reads it.
+QString CommandOf(QString program)
+{
+    if (!program.contains(' ') && !program.contains('\t') && !program.contains('"'))
+        return program;
+    return '"' + program.replace('"', QStringLiteral("\"\"\"")) + '"';
 }
 
 // Downloads are stored without execute permission; the agent runs the
@@ -55,7 +69,8 @@ void UpdatesManager::Invoker_InstallUpdateHidden()
 // The agent runs the entry action's program in the download folder as its
 // user: only a signed file that this download verified may be that program. A
 // bare name is looked up on the search path by the agent's process start, so
-// it never counts as a file of the folder.
+// it never counts as a file of the folder. The catalogue is not signed, so
+// the program runs alone: arguments it adds are left out.
 QString UpdatesManager::VerifiedEntryAction() const
 {
     QString const entryAction = downloader_.GetEntryAction();
@@ -66,8 +81,13 @@ QString UpdatesManager::VerifiedEntryAction() const
             QFileInfo(QDir(UpdateHelper::GetDownloadUpdatePath()), program).canonicalFilePath();
         for (QString const& file : downloader_.GetSignedDownloadedFiles())
         {
-            if (!resolved.isEmpty() && QFileInfo(file).canonicalFilePath() == resolved)
-                return entryAction;
+            if (resolved.isEmpty() || QFileInfo(file).canonicalFilePath() != resolved)
+                continue;
+            int const arguments = WordsOf(entryAction).size() - 1;
+            if (arguments > 0)
+                LOG_WARN("UpdatesManager: The entry action's " << arguments
+                                                               << " argument(s) are left out; the setup runs alone");
+            return CommandOf(program);
         }
     }
     LOG_ERROR("UpdatesManager: The entry action does not run a verified file of the download: " << program);

@@ -16,12 +16,20 @@ bool IsChanged(UpdateRegistry::Item const& before, UpdateRegistry::Item const& a
            (before.hasVersion && before.version.CompareTo(after.version) != 0) || before.md5 != after.md5;
 }
 
+// A catalogue that drops the version of an older signed release must not
+// bring it back over a newer one: without a version, a remote item never
+// replaces a local item that has one.
+bool LosesVersion(UpdateRegistry::Item const& local, UpdateRegistry::Item const& remote)
+{
+    return local.hasVersion && !remote.hasVersion;
+}
+
 // Whether the remote item replaces a local one of the same type.
 bool IsNewer(UpdateRegistry::Item const& local, UpdateRegistry::Item const& remote)
 {
     if (local.hasVersion && remote.hasVersion)
         return local.version.CompareTo(remote.version) < 0;
-    return local.md5 != remote.md5;
+    return !LosesVersion(local, remote) && local.md5 != remote.md5;
 }
 
 } // namespace
@@ -45,7 +53,7 @@ QStringList UpdateRegistry::GetIdsToUpdate(UpdateRegistry const& remote) const
                 select = true;
         }
         else if (local->type != remoteItem.type)
-            select = true;
+            select = !LosesVersion(local.value(), remoteItem);
         else
         {
             switch (local->type)
@@ -84,15 +92,26 @@ void UpdateRegistry::Merge(UpdateRegistry const& from, QStringList const& ids, Q
             LOG_ERROR("UpdateRegistry: Merge error. Id is not in the registry from update");
             continue;
         }
+        Item merged = source.value();
         auto const present = items_.constFind(id);
         if (present == items_.constEnd())
         {
             if (newIds != nullptr)
                 newIds->append(id);
         }
-        else if (changedIds != nullptr && IsChanged(present.value(), source.value()))
-            changedIds->append(id);
-        items_.insert(id, source.value());
+        else
+        {
+            // A version once recorded stays, so no later check mistakes the
+            // item for an older one.
+            if (LosesVersion(present.value(), merged))
+            {
+                merged.hasVersion = true;
+                merged.version = present->version;
+            }
+            if (changedIds != nullptr && IsChanged(present.value(), merged))
+                changedIds->append(id);
+        }
+        items_.insert(id, merged);
     }
 }
 

@@ -34,11 +34,17 @@ TEST_F(UpdateRegistryMergeTest, GetIdsToUpdateSelectsNewerItemsAndUpdatersOnlyWi
         {"1.2 against 1.2.0", ItemXml("Content", "c", "1.2", "aa"), ItemXml("Content", "c", "1.2.0", "aa"), {"c"}},
         {"1.02 equals 1.2", ItemXml("Content", "c", "1.02", "aa"), ItemXml("Content", "c", "1.2", "bb"), {}},
         {"equal versions, other md5", ItemXml("Content", "c", "3", "aa"), ItemXml("Content", "c", "3", "bb"), {}},
-        {"version on one side: md5 decides",
+        {"only the remote has a version: md5 decides",
          ItemXml("Content", "c", "", "aa"),
          ItemXml("Content", "c", "3", "bb"),
          {"c"}},
-        {"version on one side, same md5", ItemXml("Content", "c", "9", "aa"), ItemXml("Content", "c", "", "aa"), {}},
+        {"only the local has a version, same md5", ItemXml("Content", "c", "9", "aa"), ItemXml("Content", "c", "", "aa"), {}},
+        // An older signed release with its version dropped is no update.
+        {"only the local has a version, other md5",
+         ItemXml("Package", "p", "2.0", "aa"),
+         ItemXml("Package", "p", "", "old"),
+         {}},
+        {"a versionless remote of another type", ItemXml("Content", "c", "2.0", "aa"), ItemXml("Package", "c", "", "old"), {}},
         {"no versions: md5 case counts", ItemXml("Content", "c", "", "aa"), ItemXml("Content", "c", "", "AA"), {"c"}},
         {"package to content: no package mark",
          ItemXml("Package", "x", "9", "aa"),
@@ -90,7 +96,8 @@ TEST_F(UpdateRegistryMergeTest, MergeCopiesItemsAndTellsNewFromChanged)
         {"other md5", base, ItemXml("Content", "x", "1.2", "bb", "<Path>a</Path>"), {}, {"x"}},
         {"md5 case", base, ItemXml("Content", "x", "1.2", "AA", "<Path>a</Path>"), {}, {"x"}},
         {"other type", base, ItemXml("Package", "x", "1.2", "aa", "<Path>a</Path>"), {}, {"x"}},
-        {"version lost", base, ItemXml("Content", "x", "", "aa", "<Path>a</Path>"), {}, {"x"}},
+        {"version lost: the local one stays", base, ItemXml("Content", "x", "", "aa", "<Path>a</Path>"), {}, {}},
+        {"version lost, other md5", base, ItemXml("Content", "x", "", "bb", "<Path>a</Path>"), {}, {"x"}},
         {"1.2 to 1.2.0", base, ItemXml("Content", "x", "1.2.0", "aa", "<Path>a</Path>"), {}, {"x"}},
         {"1.2 to 01.2", base, ItemXml("Content", "x", "01.2", "aa", "<Path>a</Path>"), {}, {}},
         {"only the path", base, ItemXml("Content", "x", "1.2", "aa", "<Path>b</Path>"), {}, {}},
@@ -107,7 +114,9 @@ TEST_F(UpdateRegistryMergeTest, MergeCopiesItemsAndTellsNewFromChanged)
         EXPECT_EQ(newIds, QStringList{"earlier"} + c.newIds) << c.what;
         EXPECT_EQ(changedIds, QStringList{"earlier"} + c.changedIds) << c.what;
         EXPECT_EQ(target.GetItemPath("x"), from.GetItemPath("x")) << c.what;
-        EXPECT_EQ(target.GetItemVersion("x").ToString(), from.GetItemVersion("x").ToString()) << c.what;
+        bool const versionLost = QString(c.what).startsWith("version lost");
+        EXPECT_EQ(target.GetItemVersion("x").ToString(), versionLost ? "1.2" : from.GetItemVersion("x").ToString())
+            << c.what;
         EXPECT_EQ(target.GetItemInstallCondition("x"), from.GetItemInstallCondition("x")) << c.what;
         EXPECT_EQ(target.GetItemMd5("keep"), "kk") << c.what;
     }

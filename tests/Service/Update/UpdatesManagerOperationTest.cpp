@@ -243,17 +243,20 @@ TEST_F(UpdatesManagerOperationTest, ASilentlyDownloadedSetupIsHandedOverOnConfir
 TEST_F(UpdatesManagerOperationTest, AnEntryActionWhoseProgramIsNotAVerifiedFileOfTheDownloadIsACorruptedSetup)
 {
     RawPipePeer& agent = Connect(7);
+    // Arguments come from the unsigned catalogue: the program runs alone.
     struct Row
     {
         char const* entryAction;
-        bool handedOver;
+        char const* handedOver; // the command the agent gets; null: none
     } const rows[] = {
-        {"./pkg/setup.run --quiet", true},
-        {"pkg/../pkg/setup.run", true},
-        {"/bin/sh ./pkg/setup.run", false},
-        {"setup.run", false},
-        {"./pkg/other.run", false},
-        {"../pkg/setup.run", false},
+        {"./pkg/setup.run", "./pkg/setup.run"},
+        {"./pkg/setup.run --attacker-chosen /tmp/x", "./pkg/setup.run"},
+        {"\"./pkg/setup.run\" -q", "./pkg/setup.run"},
+        {"pkg/../pkg/setup.run", "pkg/../pkg/setup.run"},
+        {"/bin/sh ./pkg/setup.run", nullptr},
+        {"setup.run", nullptr},
+        {"./pkg/other.run", nullptr},
+        {"../pkg/setup.run", nullptr},
     };
     for (Row const& row : rows)
     {
@@ -262,7 +265,7 @@ TEST_F(UpdatesManagerOperationTest, AnEntryActionWhoseProgramIsNotAVerifiedFileO
         manager().Invoker_RunUpdateOperation(true, true, 7);
         manager().WaitForQueueDrained();
         QStringList const heard = Heard(agent);
-        EXPECT_EQ(heard.last(), row.handedOver ? "InstallUpdate(download folder, " + QString(row.entryAction) + ", true)"
+        EXPECT_EQ(heard.last(), row.handedOver ? "InstallUpdate(download folder, " + QString(row.handedOver) + ", true)"
                                                : "ProcessUpdateResult(UPDATE_RESULT_SetupFileError)")
             << row.entryAction;
         EXPECT_EQ(manager().GetState(), row.handedOver ? State::UPDATES_MANAGER_STATE_Installing
@@ -275,6 +278,7 @@ TEST_F(UpdatesManagerOperationTest, AnEntryActionWhoseProgramIsNotAVerifiedFileO
     EXPECT_EQ(log_.ReadAll().count("ERROR UpdatesManager: The entry action does not run a verified file of the "
                                    "download: "),
               4);
+    EXPECT_EQ(log_.ReadAll().count("WARN  UpdatesManager: The entry action's "), 2);
 }
 
 } // namespace UpdatesManagerOperationTesting
