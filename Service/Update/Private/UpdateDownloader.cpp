@@ -20,6 +20,7 @@ namespace Private {
 
 using System::CriticalSectionLock;
 using System::HttpException;
+using System::HttpTooLargeException;
 using System::HttpUtils;
 using System::IO::IOException;
 using System::IO::Path;
@@ -160,6 +161,13 @@ UPDATE_CHECK_RESULT UpdateDownloader::Invoker_CheckForUpdate(QString const& upda
     LOG_INFO("UpdateDownloader::Invoker_CheckForUpdate(updateType = " << updateType << ")");
     itemsCount = UpdateItemsCount();
     updateUrl_ = BuildUpdateUrl();
+    // What the service installs comes over https only, as reports and
+    // diagnostics go; item addresses are held to it when the catalogue loads.
+    if (!HttpUtils::IsHttpsUrl(updateUrl_))
+    {
+        LOG_ERROR("UpdateDownloader: Refused an update address that is not https: " << updateUrl_);
+        return UPDATE_CHECK_RESULT_Failed;
+    }
     urlParameters_ = (targetingParameters.isEmpty() ? QString() : targetingParameters + "&") + "update_type=" +
                      updateType;
     UpdateRegistry const localView = BuildLocalView();
@@ -168,7 +176,7 @@ UPDATE_CHECK_RESULT UpdateDownloader::Invoker_CheckForUpdate(QString const& upda
     QString tag;
     QString const catalogue = FetchCatalogue(tag);
     if (catalogue.isNull())
-        return UPDATE_CHECK_RESULT_Failed;
+        return IsCancelPending() ? UPDATE_CHECK_RESULT_Canceled : UPDATE_CHECK_RESULT_Failed;
     if (IsCancelPending())
         return UPDATE_CHECK_RESULT_Canceled;
     if (!LoadCatalogue(catalogue))
@@ -195,20 +203,40 @@ UpdateRegistry UpdateDownloader::BuildLocalView()
     return localView;
 }
 
+System::HttpLimits UpdateDownloader::Limits(long long maxBytes) const
+{
+    System::HttpLimits limits;
+    limits.maxBytes = maxBytes;
+    limits.isCanceled = System::Delegate<bool()>([this] { return IsCancelPending(); });
+    return limits;
+}
+
 QString UpdateDownloader::FetchCatalogue(QString& tag) const
 {
+    char const* what = "the tag file";
+    long long cap = MAX_META_BYTES;
     try
     {
         QString const cachedTag = ServiceSettings::GetCachedUpdateIndexMd5();
         QString const query = QuerySuffix();
-        tag = ReadTag(HttpUtils::DownloadToString(updateUrl_ + CATALOGUE_NAME + META_SUFFIX + query));
+        tag = ReadTag(HttpUtils::DownloadToString(updateUrl_ + CATALOGUE_NAME + META_SUFFIX + query,
+                                                  System::HttpTimeouts::Default, Limits(cap)));
         QString catalogue;
         if (!tag.isEmpty() && !cachedTag.isEmpty() && tag == cachedTag)
             catalogue = ServiceSettings::GetCachedUpdateIndex();
+        what = "the catalogue";
+        cap = MAX_CATALOGUE_BYTES;
         if (catalogue.isEmpty())
-            catalogue = HttpUtils::DownloadToString(updateUrl_ + CATALOGUE_NAME + query);
+            catalogue = HttpUtils::DownloadToString(updateUrl_ + CATALOGUE_NAME + query,
+                                                    System::HttpTimeouts::Default, Limits(cap));
         // Null stands for a failure: an empty body is an empty catalogue.
         return catalogue.isNull() ? QString("") : catalogue;
+    }
+    catch (HttpTooLargeException const&)
+    {
+        LOG_ERROR("UpdateDownloader: Checking for updates failed: " << what << " is larger than " << cap
+                                                                    << " bytes");
+        return QString();
     }
     catch (HttpException const& error)
     {
@@ -221,11 +249,7 @@ bool UpdateDownloader::LoadCatalogue(QString const& catalogue)
 {
     CriticalSectionLock guard(syncRoot_);
     remoteRegistry_.SetConstraintConfiguration(constraintConfiguration_.GetSets());
-    bool loaded = false;
-    if (catalogue.size() > MAX_CATALOGUE_CHARS)
-        remoteRegistry_.Clear();
-    else
-        loaded = remoteRegistry_.LoadXml(catalogue, true);
+    bool const loaded = remoteRegistry_.LoadXml(catalogue, true);
     if (!loaded)
         LOG_ERROR("UpdateDownloader: Checking for updates failed: remote xml file is broken");
     return loaded;

@@ -3,11 +3,13 @@
 #include "Basis/Security/CertificateStorage.h"
 #include "Basis/System/Delegate.h"
 #include "Basis/System/EventHandle.h"
+#include "Basis/System/HttpLimits.h"
 #include "Service/Update/Private/ConstraintConfiguration.h"
 #include "Service/Update/Private/UpdateRegistry.h"
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace Zorv {
 namespace Update {
@@ -60,9 +62,14 @@ QString UPDATE_DOWNLOAD_RESULT_ToString(UPDATE_DOWNLOAD_RESULT result);
 class UpdateDownloader
 {
 public:
-    // The catalogue describes tens of items in a few kilobytes each; a text
-    // beyond this is no catalogue and is not parsed nor cached in the settings.
-    static constexpr int MAX_CATALOGUE_CHARS = 4 * 1024 * 1024;
+    // The catalogue describes tens of items in a few kilobytes each; an
+    // answer beyond this is no catalogue: reading stops there.
+    static constexpr long long MAX_CATALOGUE_BYTES = 4 * 1024 * 1024;
+    // The tag file holds one "md5=" line.
+    static constexpr long long MAX_META_BYTES = 64 * 1024;
+    // Setups and content archives are tens of MiB; a file the server makes
+    // endless stops here, long before it fills the disk.
+    static constexpr long long MAX_FILE_BYTES = 1024LL * 1024 * 1024;
 
     UpdateDownloader(System::Delegate<bool()> const& cancelPendingQuery,
                      System::Delegate<void(int)> const& downloadProgressSink,
@@ -111,6 +118,11 @@ private:
     UPDATE_DOWNLOAD_RESULT TransferFiles();
     DOWNLOAD_OUTCOME Invoker_DownloadFile(QString const& id, bool restart);
     DOWNLOAD_OUTCOME StartFileAfresh(QString const& id, QString const& url, QString const& file);
+    // Runs one file's transfer; its failures are logged with their reason.
+    DOWNLOAD_OUTCOME Transfer(QString const& file, std::function<DOWNLOAD_OUTCOME()> const& transfer);
+    // The cap, and the cancel query asked while nothing moves, so that a
+    // stop ends a transfer at once.
+    System::HttpLimits Limits(long long maxBytes) const;
     bool Invoker_CheckFilesList(QString const& directory);
     bool IsFileVerified(QString const& id, QString const& directory, Security::CertificateStorage const& authorized);
     bool Invoker_CurrentFileProgressHandler(long long expectedTotal, long long received);
@@ -128,6 +140,10 @@ private:
     long long totalBytes_ = 0;
     long long downloadedBytes_ = 0;
     long long currentFileBytes_ = 0;
+    // The length the current answer announced, and where the file ends by
+    // it (0: unknown): a resumed answer announces the rest alone.
+    long long currentAnswerLength_ = 0;
+    long long currentFileEnd_ = 0;
     mutable System::CriticalSection syncRoot_;
     UpdateRegistry remoteRegistry_;
 };

@@ -22,6 +22,7 @@ namespace Private {
 using System::CriticalSectionLock;
 using System::HttpCanceledException;
 using System::HttpException;
+using System::HttpTooLargeException;
 using System::HttpUtils;
 using System::IO::IOException;
 using System::IO::Path;
@@ -152,21 +153,12 @@ UpdateDownloader::DOWNLOAD_OUTCOME UpdateDownloader::Invoker_DownloadFile(QStrin
         QString const recorded = localUpdateItems_.GetItemMd5(id);
         if (recorded.isEmpty() || recorded.compare(offered, Qt::CaseInsensitive) != 0)
             return Invoker_DownloadFile(id, true);
-        try
-        {
+        return Transfer(file, [&] {
             HttpUtils::ProgressDelegate const progress(this, &UpdateDownloader::Invoker_CurrentFileProgressHandler);
-            return HttpUtils::ResumeDownloadToFile(url, file, progress, true) ? DOWNLOAD_OUTCOME_Transferred
-                                                                              : DOWNLOAD_OUTCOME_AlreadyComplete;
-        }
-        catch (HttpCanceledException const&)
-        {
-            return DOWNLOAD_OUTCOME_Transferred;
-        }
-        catch (HttpException const& error)
-        {
-            LOG_INFO("UpdateDownloader: Downloading update failed: " << error.GetMessage());
-            return DOWNLOAD_OUTCOME_Failed;
-        }
+            return HttpUtils::ResumeDownloadToFile(url, file, progress, Limits(MAX_FILE_BYTES))
+                       ? DOWNLOAD_OUTCOME_Transferred
+                       : DOWNLOAD_OUTCOME_AlreadyComplete;
+        });
     }
     return StartFileAfresh(id, url, file);
 }
@@ -181,28 +173,60 @@ UpdateDownloader::DOWNLOAD_OUTCOME UpdateDownloader::StartFileAfresh(QString con
             localUpdateItems_.Merge(remoteRegistry_, {id}, nullptr, nullptr);
         }
         System::IO::File::WriteAllText(LocalUpdateItemsPath(), localUpdateItems_.ToXml(false, 4), false);
+    }
+    catch (IOException const&)
+    {
+        return DOWNLOAD_OUTCOME_Failed;
+    }
+    return Transfer(file, [&] {
         HttpUtils::ProgressDelegate const progress(this, &UpdateDownloader::Invoker_CurrentFileProgressHandler);
-        HttpUtils::DownloadToFile(url, file, progress, true);
+        HttpUtils::DownloadToFile(url, file, progress, Limits(MAX_FILE_BYTES));
         return DOWNLOAD_OUTCOME_Transferred;
+    });
+}
+
+UpdateDownloader::DOWNLOAD_OUTCOME UpdateDownloader::Transfer(QString const& file,
+                                                              std::function<DOWNLOAD_OUTCOME()> const& transfer)
+{
+    currentAnswerLength_ = 0;
+    currentFileEnd_ = 0;
+    try
+    {
+        return transfer();
     }
     catch (HttpCanceledException const&)
     {
         // The caller meets the cancel request after this file.
         return DOWNLOAD_OUTCOME_Transferred;
     }
+    catch (HttpTooLargeException const&)
+    {
+        LOG_ERROR("UpdateDownloader: Downloading update failed: " << file << " is larger than " << MAX_FILE_BYTES
+                                                                  << " bytes");
+    }
     catch (HttpException const& error)
     {
+        if (currentFileBytes_ < currentFileEnd_)
+            LOG_ERROR("UpdateDownloader: Downloading update failed: the server ended " << file << " after "
+                                                                                       << currentFileBytes_ << " of "
+                                                                                       << currentFileEnd_ << " bytes");
         LOG_INFO("UpdateDownloader: Downloading update failed: " << error.GetMessage());
-        return DOWNLOAD_OUTCOME_Failed;
     }
     catch (IOException const&)
     {
-        return DOWNLOAD_OUTCOME_Failed;
+        // The file could not be written; the transfer failed.
     }
+    return DOWNLOAD_OUTCOME_Failed;
 }
 
-bool UpdateDownloader::Invoker_CurrentFileProgressHandler(long long, long long received)
+bool UpdateDownloader::Invoker_CurrentFileProgressHandler(long long expectedTotal, long long received)
 {
+    // Each answer reports first before any of its body, at the part it resumes.
+    if (expectedTotal != currentAnswerLength_ || received < currentFileBytes_)
+    {
+        currentAnswerLength_ = expectedTotal;
+        currentFileEnd_ = expectedTotal > 0 ? received + expectedTotal : 0;
+    }
     if (IsCancelPending())
         return false;
     downloadedBytes_ += received - currentFileBytes_;

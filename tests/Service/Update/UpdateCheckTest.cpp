@@ -2,7 +2,11 @@
 #include "tests/Service/Update/UpdateServerFixture.h"
 #include "tests/support/LogCapture.h"
 
+#include <QThread>
+#include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace UpdateCheckTesting {
 
@@ -195,24 +199,60 @@ TEST_F(UpdateCheckTest, EachCancelPointStopsWithItsOwnStateLeft)
     PublishCatalogue(RegistryXml(Package("old", "1")), "");
     ASSERT_EQ(Check(), UPDATE_CHECK_RESULT_UpdateAvailableOnlyRegular);
     PublishCatalogue(RegistryXml(Package("new", "1")), "md5=t");
+    int before = 0;
     struct Case
     {
-        int point;
+        char const* point;
+        std::function<bool()> when;
         int requests;
         QStringList remoteIds;
-    } const cases[] = {{1, 0, {"old"}}, {2, 2, {"old"}}, {3, 2, {"new"}}};
+    } const cases[] = {
+        {"before any request", [] { return true; }, 0, {"old"}},
+        {"once the catalogue was asked for", [&] { return server_->GetRequests().size() - before >= 2; }, 2, {"old"}},
+        {"once the catalogue was loaded",
+         [&] { return downloader_.GetRemoteRegistry().GetAllIds().contains("new"); }, 2, {"new"}},
+    };
     for (Case const& c : cases)
     {
-        cancelQueries_ = 0;
-        cancelFromQuery_ = c.point;
-        int const before = server_->GetRequests().size();
+        before = server_->GetRequests().size();
+        cancelWhen_ = c.when;
         EXPECT_EQ(Check(), UPDATE_CHECK_RESULT_Canceled) << c.point;
+        cancelWhen_ = nullptr;
         EXPECT_EQ(server_->GetRequests().size() - before, c.requests) << c.point;
         EXPECT_EQ(downloader_.GetRemoteRegistry().GetAllIds(), c.remoteIds) << c.point;
         EXPECT_EQ(downloader_.GetRegularIdsList(), QStringList{"old"}) << c.point;
         EXPECT_EQ(counts_.regularPackageCount, 0) << c.point;
         EXPECT_TRUE(ServiceSettings::GetCachedUpdateIndexMd5().isEmpty()) << c.point;
     }
+}
+
+// A server that never ends its answer holds the check only until a cancel:
+// the client asks at every tick, also while nothing moves.
+TEST_F(UpdateCheckTest, ACancelEndsACheckWhoseServerNeverAnswers)
+{
+    System::HttpTimeouts const saved = System::HttpTimeouts::Default;
+    System::HttpTimeouts::Default = System::HttpTimeouts(600000, 600000, 600000, 600000);
+    PublishCatalogue(RegistryXml(Package("app", "1")), "");
+    for (char const* path : {"/VLT/index2.xml.meta", "/VLT/index2.xml"})
+    {
+        UpdateFileRoutes::Fault stall;
+        stall.ending = Testing::HttpReply::StallAfterPart;
+        stall.partBytes = 1;
+        routes_.SetFault(path, stall);
+        int const before = server_->GetRequests().size();
+        std::atomic<bool> asked{false};
+        cancelWhen_ = [&] { return asked.load(); };
+        UPDATE_CHECK_RESULT result = UPDATE_CHECK_RESULT_Failed;
+        std::thread check([&] { result = Check(); });
+        for (int i = 0; i < 60000 && server_->GetRequests().size() == before; ++i)
+            QThread::msleep(1);
+        asked = true;
+        check.join();
+        cancelWhen_ = nullptr;
+        routes_.ClearFaults();
+        EXPECT_EQ(result, UPDATE_CHECK_RESULT_Canceled) << path;
+    }
+    System::HttpTimeouts::Default = saved;
 }
 
 TEST_F(UpdateCheckTest, FailedRequestsAndBrokenCataloguesChangeNothingButTheRemoteRegistry)
@@ -224,27 +264,30 @@ TEST_F(UpdateCheckTest, FailedRequestsAndBrokenCataloguesChangeNothingButTheRemo
     {
         char const* name;
         QString catalogue;
+        QString meta;
         int metaStatus;
         char const* logged;
         int remoteItems;
     } const cases[] = {
-        {"meta refused", RegistryXml(Package("app", "1")), 404,
-         "UpdateDownloader: Checking for updates failed: Cannot connect",
-         1},
-        {"meta moved", RegistryXml(Package("app", "1")), 301,
-         "UpdateDownloader: Checking for updates failed: Request must be redirected",
-         1},
-        {"not XML", "<UpdateRegistry><Items>", 0,
+        {"meta refused", RegistryXml(Package("app", "1")), "", 404,
+         "UpdateDownloader: Checking for updates failed: Cannot connect", 1},
+        {"meta moved", RegistryXml(Package("app", "1")), "", 301,
+         "UpdateDownloader: Checking for updates failed: Request must be redirected", 1},
+        {"not XML", "<UpdateRegistry><Items>", "", 0,
          "ERROR UpdateDownloader: Checking for updates failed: remote xml file is broken", 0},
-        {"beyond the size bound",
-         RegistryXml(Package("app", "1")) + QString(UpdateDownloader::MAX_CATALOGUE_CHARS, ' '), 0,
-         "ERROR UpdateDownloader: Checking for updates failed: remote xml file is broken", 0},
+        // Reading stops at the caps: what is beyond them is never held.
+        {"a catalogue beyond its cap",
+         RegistryXml(Package("app", "1")) + QString(UpdateDownloader::MAX_CATALOGUE_BYTES, ' '), "", 0,
+         "ERROR UpdateDownloader: Checking for updates failed: the catalogue is larger than 4194304 bytes", 1},
+        {"a tag file beyond its cap", RegistryXml(Package("app", "1")),
+         "md5=1\n" + QString(UpdateDownloader::MAX_META_BYTES, 'x'), 0,
+         "ERROR UpdateDownloader: Checking for updates failed: the tag file is larger than 65536 bytes", 1},
     };
     for (Case const& c : cases)
     {
         PublishCatalogue(RegistryXml(Package("app", "1")), "");
         ASSERT_EQ(Check(), UPDATE_CHECK_RESULT_UpdateAvailableOnlyRegular);
-        PublishCatalogue(c.catalogue, "");
+        PublishCatalogue(c.catalogue, c.meta);
         UpdateFileRoutes::Fault fault;
         fault.status = c.metaStatus;
         routes_.SetFault("/VLT/index2.xml.meta", fault);
@@ -257,6 +300,25 @@ TEST_F(UpdateCheckTest, FailedRequestsAndBrokenCataloguesChangeNothingButTheRemo
         EXPECT_EQ(downloader_.GetRegularIdsList(), QStringList{"app"}) << c.name;
         EXPECT_EQ(ServiceSettings::GetCachedUpdateIndexMd5(), "kept") << c.name;
     }
+}
+
+// Reports and diagnostics refuse plain http; so does what gets installed.
+TEST_F(UpdateCheckTest, AnUpdateServerAddressThatIsNotHttpsIsRefusedBeforeAnyRequest)
+{
+    PublishCatalogue(RegistryXml(Package("app", "1")), "");
+    QString const https = server_->Url("/");
+    for (QString const& address : {"http" + https.mid(5), QString("ftp://127.0.0.1/"), QString("127.0.0.1/")})
+    {
+        System::Settings::SetGlobalString("UpdateServerUrl", address);
+        Testing::LogCapture log;
+        EXPECT_EQ(Check(), UPDATE_CHECK_RESULT_Failed) << address.toStdString();
+        EXPECT_TRUE(log.ReadAll().contains("ERROR UpdateDownloader: Refused an update address that is not https: " +
+                                           address + "VLT/"))
+            << log.ReadAll().toStdString();
+    }
+    EXPECT_TRUE(server_->GetRequests().isEmpty());
+    System::Settings::SetGlobalString("UpdateServerUrl", https);
+    EXPECT_EQ(Check(), UPDATE_CHECK_RESULT_UpdateAvailableOnlyRegular);
 }
 
 TEST_F(UpdateCheckTest, NothingNewCleansAnAllowedDownloadFolder)

@@ -151,6 +151,8 @@ TEST_F(UpdateDownloadTest, PackagesNeedTheSignatureOfAnAuthorisedCatalogueCertif
         {"signed package", "Package", "signer", "signer", nullptr},
         {"signed by a rogue root", "Package", "rogue", "rogue", "Cannot verify signature for file: "},
         {"signer not in the catalogue", "Package", "signer", "rogue", "Cannot verify signature for file: "},
+        // Issued by the customer, but for a server: its key signs nothing.
+        {"signed by a server's key", "Package", "customerServer", "customerServer", "Cannot verify signature for file: "},
         {"unsigned package", "Package", "", "signer", "file is unsigned: "},
         {"unsigned updater", "Updater", "", "signer", "file is unsigned: "},
         {"unsigned content", "Content", "", "signer", nullptr},
@@ -216,6 +218,42 @@ TEST_F(UpdateDownloadTest, ServerRefusalsFailTheDownloadBeforeAnyFolderIsMade)
     EXPECT_FALSE(QFile::exists(UpdateHelper::GetDownloadUpdatePath()));
 }
 
+// A file never grows above the engine's cap, whatever length the server
+// declares, and one the server cuts short is named with what arrived.
+TEST_F(UpdateDownloadTest, AFileBeyondTheCapOrCutShortIsRefusedWithItsReason)
+{
+    QByteArray const declared =
+        "Content-Length: " + QByteArray::number(UpdateDownloader::MAX_FILE_BYTES + 1);
+    server_ = Serve([this, declared](HttpRequest const& request) {
+        if (request.target.startsWith(("/VLT/" + ItemPath).toUtf8()))
+            return Testing::HttpReply::Make(200, "endless", {declared}, false);
+        return routes_.Answer(request);
+    });
+    System::Settings::SetGlobalString("UpdateServerUrl", server_->Url("/"));
+    OfferContent();
+    Testing::LogCapture log;
+    EXPECT_EQ(Download(), UPDATE_DOWNLOAD_RESULT_Failed);
+    EXPECT_TRUE(log.ReadAll().contains("ERROR UpdateDownloader: Downloading update failed: " + Downloaded(ItemPath) +
+                                       " is larger than 1073741824 bytes"))
+        << log.ReadAll().toStdString();
+    EXPECT_LE(QFileInfo(Downloaded(ItemPath)).size(), 0);
+
+    server_ = Serve([this](HttpRequest const& request) { return routes_.Answer(request); });
+    System::Settings::SetGlobalString("UpdateServerUrl", server_->Url("/"));
+    OfferContent();
+    UpdateFileRoutes::Fault drop;
+    drop.ending = Testing::HttpReply::DropAfterPart;
+    drop.partBytes = 30000;
+    routes_.SetFault(("/VLT/" + ItemPath).toUtf8(), drop);
+    Testing::LogCapture cut;
+    EXPECT_EQ(Download(), UPDATE_DOWNLOAD_RESULT_Failed);
+    QString const text = cut.ReadAll();
+    EXPECT_TRUE(text.contains("ERROR UpdateDownloader: Downloading update failed: the server ended " +
+                              Downloaded(ItemPath) + " after "))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(" of " + QString::number(ItemSize) + " bytes\n")) << text.toStdString();
+}
+
 TEST_F(UpdateDownloadTest, DroppedAndCancelledTransfersKeepTheirPartAndTheNextRunResumesIt)
 {
     OfferContent();
@@ -229,9 +267,8 @@ TEST_F(UpdateDownloadTest, DroppedAndCancelledTransfersKeepTheirPartAndTheNextRu
     EXPECT_GT(dropped, 0);
     EXPECT_LT(dropped, ItemSize);
 
-    // Sizing asks once, the transfer's first report once, the first chunk once: the second chunk stops.
-    cancelQueries_ = 0;
-    cancelFromQuery_ = 4;
+    // The transfer's first report, then the first chunk's: the next question stops it.
+    cancelWhen_ = [this] { return progress_.size() >= 2; };
     EXPECT_EQ(Download(), UPDATE_DOWNLOAD_RESULT_Canceled);
     EXPECT_EQ(RangesOf(("/VLT/" + ItemPath).toUtf8()).last(), "bytes=" + QByteArray::number(dropped) + "-");
     qint64 const kept = QFileInfo(Downloaded(ItemPath)).size();
@@ -239,7 +276,7 @@ TEST_F(UpdateDownloadTest, DroppedAndCancelledTransfersKeepTheirPartAndTheNextRu
     EXPECT_LT(kept, ItemSize);
     EXPECT_EQ(counts_.hiddenContentCount, 0);
 
-    cancelFromQuery_ = 0;
+    cancelWhen_ = nullptr;
     EXPECT_EQ(Download(), UPDATE_DOWNLOAD_RESULT_Success);
     EXPECT_EQ(RangesOf(("/VLT/" + ItemPath).toUtf8()).last(), "bytes=" + QByteArray::number(kept) + "-");
     EXPECT_EQ(OnDisk(), payload_);

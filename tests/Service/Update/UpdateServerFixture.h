@@ -13,7 +13,7 @@
 #include "tools/ToolSupport/UpdateFileRoutes.h"
 
 #include <QCryptographicHash>
-#include <atomic>
+#include <functional>
 
 namespace UpdateServerTesting {
 
@@ -32,8 +32,9 @@ inline QString Md5Of(QByteArray const& bytes)
 // The update server of a test: the extended LocalHttpsServer serving a folder
 // through the update routes, a catalogue signer authorised by the security
 // configuration (customer certificate under a trusted root), an engine with a
-// cancel query that answers true from a chosen call on, and the progress it
-// reported. The install location starts without update files.
+// cancel query that answers true once a chosen condition holds, and the
+// progress it reported. The engine asks at its own steps and at every tick of
+// a transfer, so conditions name states, not counts of questions. The install location starts without update files.
 class UpdateServerFixture : public Testing::OperatorServerFixture
 {
 protected:
@@ -52,6 +53,7 @@ protected:
             made->CreateRoot("root");
             made->CreateIssued("customer", "root", Zorv::Testing::CertificateUse::Authority);
             made->CreateIssued("signer", "customer", Zorv::Testing::CertificateUse::Signer);
+            made->CreateIssued("customerServer", "customer", Zorv::Testing::CertificateUse::Server);
             made->CreateRoot("rogue");
             return made;
         }();
@@ -153,15 +155,11 @@ protected:
     Testing::TestPki& signingPki_;
     Security::SecurityConfiguration security_;
     std::unique_ptr<Testing::LocalHttpsServer> server_;
-    // The cancel query answers true from this call on (counted from 1); 0: never.
-    std::atomic<int> cancelFromQuery_{0};
-    std::atomic<int> cancelQueries_{0};
+    // Asked on the engine's thread, the test's own; empty: never cancel.
+    std::function<bool()> cancelWhen_;
     QList<int> progress_;
     Update::Private::ConstraintConfiguration constraints_;
-    UpdateDownloader downloader_{System::Delegate<bool()>([this] {
-                                     int const query = ++cancelQueries_;
-                                     return cancelFromQuery_ != 0 && query >= cancelFromQuery_;
-                                 }),
+    UpdateDownloader downloader_{System::Delegate<bool()>([this] { return cancelWhen_ && cancelWhen_(); }),
                                  System::Delegate<void(int)>([this](int value) { progress_ << value; }), constraints_};
 };
 
