@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -17,6 +18,13 @@ namespace {
 char const* const ManifestName = "META-INF/MANIFEST";
 
 QDir::Filters const ListedEntries = QDir::Files | QDir::Dirs | QDir::Drives | QDir::NoDotAndDotDot;
+
+// The files the signature itself is made of, by their path in the directory.
+bool IsSignatureFile(QString const& relative)
+{
+    return relative == ManifestName || relative == "META-INF/MANIFEST.SIG" ||
+           (relative.startsWith("META-INF/certs/") && !relative.mid(15).contains('/'));
+}
 
 QByteArray ReadAll(QString const& path, bool* opened)
 {
@@ -189,6 +197,33 @@ bool SecureFileSystemConfiguration::IsTrustedDirectory(QString const& directory)
     {
         if (name.compare("META-INF", Qt::CaseInsensitive) != 0 && !CheckTrusted(directory + "/" + name, storage, entries))
             return false;
+    }
+    return true;
+}
+
+bool SecureFileSystemConfiguration::IsWhollySignedDirectory(QString const& directory) const
+{
+    if (!IsTrustedDirectory(directory))
+        return false;
+    CertificateStorage storage;
+    TrustedFiles entries;
+    ProcessDirectory(directory, storage, entries);
+    QDirIterator walk(directory, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                      QDirIterator::Subdirectories);
+    while (walk.hasNext())
+    {
+        QString const path = walk.next();
+        QFileInfo const info = walk.fileInfo();
+        if (info.isDir() && !info.isSymLink())
+            continue;
+        bool const listed = IsSignatureFile(path.mid(directory.size() + 1)) ||
+                            entries.contains(GetCanonicalFilePath(path));
+        if (!info.isFile() || info.isSymLink() || !listed)
+        {
+            LOG_ERROR(System::Type::GetShortName<SecureFileSystemConfiguration>()
+                      << ": " << path << " is not listed by the directory's signature");
+            return false;
+        }
     }
     return true;
 }

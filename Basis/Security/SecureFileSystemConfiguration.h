@@ -37,6 +37,10 @@ public:
     void RegisterVerifiableDirectory(QString const& directory);
     // Every file of the tree signed by the directory's own certificates, and every listed file present.
     bool IsTrustedDirectory(QString const& directory) const;
+    // Stricter, for content about to go live: trusted, and holding no file,
+    // hidden or in META-INF, that the signature does not list, but the
+    // signature's own files.
+    bool IsWhollySignedDirectory(QString const& directory) const;
     bool IsTrustedFile(QString const& path) const;
     // Whether these bytes are what the registered signature for the path covers.
     bool IsTrustedContent(QString const& path, QByteArray const& content) const;

@@ -18,14 +18,15 @@ using System::IO::IOException;
 
 namespace {
 
-// The service always runs with security on: content goes live only signed.
+// The service always runs with security on: content goes live only signed,
+// and nothing unsigned goes with it into a folder the system trusts.
 bool IsTrusted(QString const& directory)
 {
     auto* security = Plugin::InterfaceProvider::GetInterface<Security::SecurityConfiguration>();
     if (!security)
         return false;
     System::CriticalSectionLock guard(*security);
-    return security->GetFileSystemConfiguration().IsTrustedDirectory(directory);
+    return security->GetFileSystemConfiguration().IsWhollySignedDirectory(directory);
 }
 
 void DeleteUnpacked(QString const& id, QString const& unpacked)

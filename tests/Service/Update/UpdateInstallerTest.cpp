@@ -34,6 +34,12 @@ TEST_F(UpdateInstallerTest, OnlySignedArchivesOfFilesAndFoldersBelowTheTargetAre
         {"climbing out", true, {{"../escaped.txt", "x"}}, false, "points outside the target"},
         {"absolute", true, {{QDir::tempPath() + "/velanta-absolute.txt", "x"}}, false, "points outside the target"},
         {"a link", true, {{"link", "/etc", ArchiveEntry::Link}}, false, "is neither a file nor a directory"},
+        {"an unlisted hidden file", true, {{".hidden", "x"}}, false, "/.hidden is not listed by the directory's signature"},
+        {"an unlisted file in a hidden folder", true, {{".git/config", "x"}}, false, "/.git/config is not listed"},
+        {"an unlisted file in META-INF", true, {{"META-INF/extra.txt", "x"}}, false,
+         "/META-INF/extra.txt is not listed"},
+        {"an unlisted file below the certificates", true, {{"META-INF/certs/sub/x.pem", "x"}}, false,
+         "/META-INF/certs/sub/x.pem is not listed"},
     };
     for (Case const& c : cases)
     {
