@@ -70,7 +70,7 @@ bool CopyData(archive* reader, archive* writer, long long maxBytes, long long& u
     }
 }
 
-// Regular files and directories only, below the target, with fixed modes.
+// Regular files and directories only, below the target, 0755 or 0644.
 bool PrepareEntry(archive_entry* entry, QString const& target, QString& error)
 {
     QString const name = QString::fromUtf8(archive_entry_pathname(entry) ? archive_entry_pathname(entry) : "");
@@ -85,7 +85,10 @@ bool PrepareEntry(archive_entry* entry, QString const& target, QString& error)
         error = "\"" + name + "\" points outside the target";
         return false;
     }
-    archive_entry_set_perm(entry, type == AE_IFDIR ? 0755 : 0644);
+    // A file keeps only the archive's execute bit: firmware updaters in
+    // content are found by it.
+    bool const runnable = type == AE_IFDIR || (archive_entry_perm(entry) & S_IXUSR) != 0;
+    archive_entry_set_perm(entry, runnable ? 0755 : 0644);
     QString const path = target + "/" + name;
     archive_entry_set_pathname_utf8(entry, path.toUtf8().constData());
     // Folders the archive leaves out are made here, 0755 whatever the umask.

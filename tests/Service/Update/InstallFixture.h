@@ -62,13 +62,18 @@ protected:
     }
 
     // A zip of the files, signed as a content folder unless told otherwise.
+    // Files named in modes keep that mode in the archive; the rest are 0644.
     QString Archive(QString const& name, Files const& files, bool isSigned = true,
-                    QList<ArchiveEntry> const& extra = {}) const
+                    QList<ArchiveEntry> const& extra = {}, QMap<QString, mode_t> const& modes = {}) const
     {
         QString const folder = root_ + "/archives/" + name + ".src";
         System::IO::Directory::Delete(folder, false);
         for (auto file = files.begin(); file != files.end(); ++file)
+        {
             EXPECT_TRUE(Testing::WriteTestFile(folder + "/" + file.key(), file.value()));
+            EXPECT_EQ(::chmod(QFile::encodeName(folder + "/" + file.key()).constData(), modes.value(file.key(), 0644)),
+                      0);
+        }
         if (isSigned)
         {
             EXPECT_TRUE(signingPki_.SignDirectory("signer", folder));

@@ -23,6 +23,7 @@ struct ArchiveEntry
     QString name;
     QByteArray data; // a link's target
     Kind kind = File;
+    mode_t mode = 0; // 0: 0644 for a file, 0755 otherwise
 };
 
 // A zip written by libarchive, the library that reads it, with any names and
@@ -38,7 +39,7 @@ inline bool WriteZip(QString const& path, QList<ArchiveEntry> const& entries)
             break;
         archive_entry* header = archive_entry_new();
         archive_entry_set_pathname(header, entry.name.toUtf8().constData());
-        archive_entry_set_perm(header, entry.kind == ArchiveEntry::File ? 0644 : 0755);
+        archive_entry_set_perm(header, entry.mode != 0 ? entry.mode : entry.kind == ArchiveEntry::File ? 0644 : 0755);
         archive_entry_set_filetype(header, entry.kind == ArchiveEntry::File     ? AE_IFREG
                                            : entry.kind == ArchiveEntry::Folder ? AE_IFDIR
                                                                                 : AE_IFLNK);
@@ -55,7 +56,7 @@ inline bool WriteZip(QString const& path, QList<ArchiveEntry> const& entries)
     return ok;
 }
 
-// Every file below the folder, by its path relative to it.
+// Every file below the folder, by its path relative to it, with its mode.
 inline QList<ArchiveEntry> FolderEntries(QString const& folder)
 {
     QList<ArchiveEntry> entries;
@@ -65,7 +66,9 @@ inline QList<ArchiveEntry> FolderEntries(QString const& folder)
         QString const path = files.next();
         QFile file(path);
         file.open(QIODevice::ReadOnly);
-        entries.append({path.mid(folder.size() + 1), file.readAll(), ArchiveEntry::File});
+        struct stat status;
+        mode_t const mode = ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
+        entries.append({path.mid(folder.size() + 1), file.readAll(), ArchiveEntry::File, mode});
     }
     return entries;
 }

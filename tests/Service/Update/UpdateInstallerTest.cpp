@@ -1,5 +1,6 @@
 #include "Service/Update/Private/ContentArchive.h"
 #include "tests/Service/Update/InstallFixture.h"
+#include "tests/support/FakeDevice.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,35 @@ TEST_F(UpdateInstallerTest, OnlySignedArchivesOfFilesAndFoldersBelowTheTargetAre
     EXPECT_FALSE(UpdateInstaller::InstallContent("bad", corrupt, contentDirectory_));
     EXPECT_FALSE(QFile::exists(contentDirectory_ + "/bad"));
     EXPECT_EQ(DotFolders(contentDirectory_), QStringList());
+}
+
+// A modem maker's updater delivered as signed content keeps its execute bit,
+// and nothing more, so that the device finds it and offers the new firmware.
+TEST_F(UpdateInstallerTest, AnUpdaterDeliveredAsContentIsRunnableAndOffered)
+{
+    Files const firmware = {{"AB1.25.run", "#!/bin/sh\nexit 0\n"}, {"readme.txt", "notes"}, {"tool.dat", "data"}};
+    QString const archive =
+        Archive("firmware", firmware, true, {}, {{"AB1.25.run", 0755}, {"tool.dat", 04775}, {"readme.txt", 0666}});
+    mode_t const savedMask = ::umask(077);
+    ASSERT_TRUE(UpdateInstaller::InstallContent("firmware", archive, contentDirectory_));
+    ::umask(savedMask);
+    QString const folder = contentDirectory_ + "/firmware";
+    EXPECT_EQ(Testing::ModeOf(folder + "/AB1.25.run"), mode_t(0755));
+    EXPECT_EQ(Testing::ModeOf(folder + "/tool.dat"), mode_t(0755)) << "never setuid nor writable by others";
+    EXPECT_EQ(Testing::ModeOf(folder + "/readme.txt"), mode_t(0644));
+
+    // The service registers its content folders; the device then checks them.
+    security_.GetFileSystemConfiguration().RegisterVerifiableDirectory(folder);
+    Network::DeviceManager devices{Network::DeviceManager::SignalThresholdsDelegate()};
+    Testing::FakeDevice device(&devices, Network::DEVICE_KIND_ComPort);
+    device.firmwareContentPath = folder;
+    device.firmwarePattern = QRegExp("^[A-Z][A-Z](\\d)\\.(\\d\\d).*", Qt::CaseInsensitive);
+    Network::DeviceInfo info;
+    info.firmwareVersion = "AB1.23xyz";
+    device.SetDeviceInfo(info);
+    device.CheckFirmwareUpdateAvailableInContent();
+    EXPECT_TRUE(device.IsFirmwareUpdateAvailable());
+    EXPECT_EQ(device.GetFirmwareUpdateNewVersion(), "AB1.25.run");
 }
 
 TEST_F(UpdateInstallerTest, AReinstalledItemReplacesItsFolderWhole)
