@@ -309,6 +309,49 @@ TEST_F(ServiceProgramTest, RunByAnotherUserItHonoursTheWritesOfThatUsersAgent)
     EXPECT_TRUE(log.contains("SID = 65534")) << qPrintable(log);
 }
 
+// The unit runs the service under umask 0077: what other users' agents must
+// reach keeps its mode, the rest is the service's alone.
+TEST_F(ServiceProgramTest, UnderTheUnitsUmaskAnotherUsersAgentIsServedAndSharesTheContentLock)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "needs root to run an agent as another user";
+    ProgramsForNobody const programs({"FakeAgent"});
+    if (!programs.IsReady())
+        GTEST_SKIP() << programs.GetProblem().toStdString();
+    ASSERT_EQ(::chmod(QFile::encodeName(root_.GetPath()).constData(), 0755), 0);
+    mode_t const savedMask = ::umask(077);
+    Start({});
+    ::umask(savedMask);
+    ASSERT_TRUE(AwaitPipes());
+
+    int exitCode = 0;
+    QString const agent = ServiceProgramFakeAgent({}, "expect SetState\n", &exitCode, &programs);
+    EXPECT_EQ(exitCode, 0) << qPrintable(agent);
+    QString const lock = System::RuntimePaths::GetLockPath(ServiceContent::CONTENT_LOCK_NAME);
+    ForkedChild nobody([&lock](ChildChannel&) {
+        return !DropToNobody() ? 2 : System::OpenExistingLockFile(lock) >= 0 ? 0 : 3;
+    });
+    EXPECT_EQ(nobody.Wait(60000), 0) << "the content lock opens for another user";
+    struct Expected
+    {
+        QString path;
+        mode_t mode;
+    } const expected[] = {
+        {System::RuntimePaths::GetPipeDirectory(), 0755},
+        {System::RuntimePaths::GetPipePath(Communication::TroubleshooterProxy::PIPE_NAME), 0666},
+        {lock, 0644},
+        {LogPath(), 0600},
+    };
+    for (Expected const& entry : expected)
+    {
+        struct stat status{};
+        ASSERT_EQ(::lstat(QFile::encodeName(entry.path).constData(), &status), 0) << qPrintable(entry.path);
+        EXPECT_EQ(status.st_mode & 07777, entry.mode) << qPrintable(entry.path);
+    }
+    Terminate();
+    EXPECT_EQ(Finish(), 0);
+}
+
 // The stores hold a message and a profile with credentials: root's agent
 // receives them, an agent of another user without a session the same calls
 // with the texts, numbers and credentials empty.

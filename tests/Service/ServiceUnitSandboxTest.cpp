@@ -1,0 +1,160 @@
+#include "Basis/System/RuntimePaths.h"
+
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QStringList>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString const UnitPath = VELANTA_SOURCE_DIR "/packaging/com.zorv.VelantaInternet.Service.service";
+
+// Below 5.0, the level systemd calls "OK": tighter than the distribution's
+// own modem and network managers.
+int const ExposureThreshold = 49;
+
+// The [Service] directives, a repeated one's values joined by spaces.
+QMap<QString, QString> ServiceDirectives()
+{
+    QMap<QString, QString> directives;
+    QFile unit(UnitPath);
+    EXPECT_TRUE(unit.open(QIODevice::ReadOnly)) << UnitPath.toStdString();
+    QString section;
+    for (QString line : QString::fromUtf8(unit.readAll()).split('\n'))
+    {
+        line = line.trimmed();
+        if (line.startsWith('['))
+            section = line;
+        int const equals = line.indexOf('=');
+        if (section != "[Service]" || line.startsWith('#') || equals < 0)
+            continue;
+        QString& value = directives[line.left(equals)];
+        value = (value + " " + line.mid(equals + 1)).trimmed();
+    }
+    return directives;
+}
+
+// The folders the service writes, at their installed places.
+QStringList ServiceFolders()
+{
+    QByteArray const root = qgetenv("VELANTA_ROOT");
+    qunsetenv("VELANTA_ROOT");
+    using Zorv::System::RuntimePaths;
+    QStringList const folders = {RuntimePaths::GetPipeDirectory(),         RuntimePaths::GetLockDirectory(),
+                                 RuntimePaths::GetGlobalLogsDirectory(),   RuntimePaths::GetGlobalPreferencesDirectory(),
+                                 RuntimePaths::GetGlobalDataDirectory(),   RuntimePaths::GetApplicationsDirectory() + "/velanta",
+                                 // pppd: its pid files, usepeerdns's resolv.conf.
+                                 "/run", "/etc/ppp"};
+    qputenv("VELANTA_ROOT", root);
+    return folders;
+}
+
+bool IsBelow(QString const& path, QString const& folder)
+{
+    return path == folder || path.startsWith(folder.endsWith('/') ? folder : folder + "/");
+}
+
+// Whether the unit's file-system rules leave the folder writable: what
+// ProtectSystem, ProtectHome, ReadOnlyPaths and InaccessiblePaths take, less
+// what ReadWritePaths gives back.
+bool IsWritable(QMap<QString, QString> const& unit, QString const& folder)
+{
+    QMap<QString, QStringList> const protectSystem = {
+        {"yes", {"/usr", "/boot", "/efi"}}, {"full", {"/usr", "/boot", "/efi", "/etc"}}, {"strict", {"/"}}};
+    QStringList taken = protectSystem.value(unit.value("ProtectSystem"));
+    if (!unit.value("ProtectHome", "no").startsWith("no"))
+        taken << "/home" << "/root" << "/run/user";
+    for (char const* key : {"ReadOnlyPaths", "InaccessiblePaths"})
+        taken << unit.value(key).split(' ', Qt::SkipEmptyParts);
+    QStringList const given = unit.value("ReadWritePaths").split(' ', Qt::SkipEmptyParts);
+    // A leading "-" or "+" only changes how a missing path is taken.
+    auto const covers = [&folder](QStringList const& list) {
+        return std::any_of(list.begin(), list.end(), [&folder](QString path) {
+            return IsBelow(folder, path.remove(QRegularExpression("^[-+]")));
+        });
+    };
+    return !covers(taken) || covers(given);
+}
+
+TEST(ServiceUnitSandboxTest, TheUnitScoresUnderTheThresholdOffline)
+{
+    QString const analyze = QStandardPaths::findExecutable("systemd-analyze");
+    ASSERT_FALSE(analyze.isEmpty()) << "systemd-analyze is missing: scripts/install-deps installs systemd";
+    QProcess security;
+    security.start(analyze, {"security", "--offline=true", "--threshold=" + QString::number(ExposureThreshold),
+                             "--no-pager", UnitPath});
+    ASSERT_TRUE(security.waitForFinished(120000));
+    QString const report = QString::fromUtf8(security.readAllStandardOutput() + security.readAllStandardError());
+    EXPECT_EQ(security.exitCode(), 0) << report.toStdString();
+    QRegularExpressionMatch const level =
+        QRegularExpression("Overall exposure level for \\S+: (\\d+\\.\\d)").match(report);
+    ASSERT_TRUE(level.hasMatch()) << report.toStdString();
+    EXPECT_LT(level.captured(1).toDouble() * 10, ExposureThreshold + 1) << report.toStdString();
+}
+
+// What the service needs stays allowed: a sandbox that breaks the service
+// is no gain.
+TEST(ServiceUnitSandboxTest, TheUnitKeepsWhatTheServiceNeedsAndRestartsAfterACrash)
+{
+    QMap<QString, QString> const unit = ServiceDirectives();
+    EXPECT_EQ(unit.value("Restart"), "on-failure");
+    EXPECT_EQ(unit.value("UMask"), "0077");
+    EXPECT_EQ(unit.value("User", "root"), "root") << "pppd, the CD-ROM and the shared folders need root";
+    struct Need
+    {
+        char const* directive;
+        char const* value;
+        char const* why;
+    } const needs[] = {
+        {"CapabilityBoundingSet", "CAP_NET_ADMIN", "pppd configures its link"},
+        {"CapabilityBoundingSet", "CAP_NET_RAW", "ping"},
+        {"CapabilityBoundingSet", "CAP_SYS_ADMIN", "unmounting a modem's CD-ROM"},
+        {"CapabilityBoundingSet", "CAP_DAC_OVERRIDE", "clearing folders users made in the usage folders"},
+        {"CapabilityBoundingSet", "CAP_FOWNER", "removing other users' marks from sticky folders"},
+        {"RestrictAddressFamilies", "AF_UNIX", "the agents' pipes, D-Bus for nmcli"},
+        {"RestrictAddressFamilies", "AF_NETLINK", "udev and rtnetlink"},
+        {"RestrictAddressFamilies", "AF_INET", "the operator's servers, ping"},
+        {"RestrictAddressFamilies", "AF_INET6", "the operator's servers"},
+        {"SystemCallFilter", "umount2", "unmounting a modem's CD-ROM"},
+    };
+    for (Need const& need : needs)
+        EXPECT_TRUE(unit.value(need.directive).split(' ').contains(need.value))
+            << need.directive << " lacks " << need.value << ": " << need.why;
+    struct Left
+    {
+        char const* directive;
+        char const* why;
+    } const leftOut[] = {
+        {"ProtectProc", "content marks and the session check read the agents' /proc entries"},
+        {"ProcSubset", "content marks and the session check read the agents' /proc entries"},
+        {"PrivateDevices", "/dev/ppp, the modems' ttys and /dev/bus/usb"},
+        {"MemoryDenyWriteExecute", "the script host's JIT"},
+        {"ProtectClock", "it closes the device list to all but the clock"},
+    };
+    for (Left const& left : leftOut)
+        EXPECT_FALSE(unit.contains(left.directive)) << left.directive << ": " << left.why;
+    // Each of these gives the unit a mount namespace of its own, where the
+    // CD-ROM's unmount would leave the host's mount in place.
+    for (char const* option : {"ProtectSystem", "ProtectHome", "PrivateTmp", "PrivateMounts", "ReadWritePaths",
+                               "ReadOnlyPaths", "InaccessiblePaths", "TemporaryFileSystem", "BindPaths",
+                               "BindReadOnlyPaths", "ProtectKernelTunables", "ProtectKernelModules",
+                               "ProtectKernelLogs", "ProtectControlGroups", "RootDirectory"})
+        EXPECT_FALSE(unit.contains(option)) << option;
+}
+
+TEST(ServiceUnitSandboxTest, EveryFolderTheServiceWritesStaysWritable)
+{
+    QMap<QString, QString> const unit = ServiceDirectives();
+    for (QString const& folder : ServiceFolders())
+        EXPECT_TRUE(IsWritable(unit, folder)) << folder.toStdString();
+    // The rule itself: strict protection takes a folder that no path gives back.
+    QMap<QString, QString> strict = {{"ProtectSystem", "strict"}, {"ReadWritePaths", "-/var/lib/velanta"}};
+    EXPECT_FALSE(IsWritable(strict, "/run/velanta"));
+    EXPECT_TRUE(IsWritable(strict, "/var/lib/velanta/preferences"));
+}
+
+} // namespace
