@@ -302,6 +302,19 @@ TEST_F(UpdateCheckTest, FailedRequestsAndBrokenCataloguesChangeNothingButTheRemo
     }
 }
 
+// A hostile server drops the version from an older signed release: that is
+// no update of the installed newer one, under its own type or another.
+TEST_F(UpdateCheckTest, AnOlderReleaseWithoutItsVersionIsNoUpdate)
+{
+    WriteLocalRegistry(Content("readme", "1.0") + Package("app", "2.0"));
+    PublishCatalogue(RegistryXml(ItemXml("Content", "readme", "", "old", "<Path>readme.zip</Path>") +
+                                 ItemXml("Content", "app", "", "old", "<Path>app.zip</Path>")),
+                     "");
+    EXPECT_EQ(Check(), UPDATE_CHECK_RESULT_NoUpdate);
+    EXPECT_TRUE(downloader_.GetRegularIdsList().isEmpty());
+    EXPECT_TRUE(downloader_.GetHiddenIdsList().isEmpty());
+}
+
 // Reports and diagnostics refuse plain http; so does what gets installed.
 TEST_F(UpdateCheckTest, AnUpdateServerAddressThatIsNotHttpsIsRefusedBeforeAnyRequest)
 {
