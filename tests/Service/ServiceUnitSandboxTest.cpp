@@ -44,11 +44,17 @@ QStringList ServiceFolders()
     QByteArray const root = qgetenv("VELANTA_ROOT");
     qunsetenv("VELANTA_ROOT");
     using Zorv::System::RuntimePaths;
-    QStringList const folders = {RuntimePaths::GetPipeDirectory(),         RuntimePaths::GetLockDirectory(),
-                                 RuntimePaths::GetGlobalLogsDirectory(),   RuntimePaths::GetGlobalPreferencesDirectory(),
-                                 RuntimePaths::GetGlobalDataDirectory(),   RuntimePaths::GetApplicationsDirectory() + "/velanta",
-                                 // pppd: its pid files, usepeerdns's resolv.conf.
-                                 "/run", "/etc/ppp"};
+    QStringList const folders = {
+        RuntimePaths::GetPipeDirectory(),
+        RuntimePaths::GetLockDirectory(),
+        RuntimePaths::GetGlobalLogsDirectory(),
+        RuntimePaths::GetGlobalPreferencesDirectory(),
+        RuntimePaths::GetGlobalDataDirectory(),
+        RuntimePaths::GetApplicationsDirectory() + "/velanta",
+        // pppd: its pid files, usepeerdns's resolv.conf.
+        "/run",
+        "/etc/ppp",
+    };
     qputenv("VELANTA_ROOT", root);
     return folders;
 }

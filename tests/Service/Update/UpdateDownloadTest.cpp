@@ -152,7 +152,8 @@ TEST_F(UpdateDownloadTest, PackagesNeedTheSignatureOfAnAuthorisedCatalogueCertif
         {"signed by a rogue root", "Package", "rogue", "rogue", "Cannot verify signature for file: "},
         {"signer not in the catalogue", "Package", "signer", "rogue", "Cannot verify signature for file: "},
         // Issued by the customer, but for a server: its key signs nothing.
-        {"signed by a server's key", "Package", "customerServer", "customerServer", "Cannot verify signature for file: "},
+        {"signed by a server's key", "Package", "customerServer", "customerServer",
+         "Cannot verify signature for file: "},
         {"unsigned package", "Package", "", "signer", "file is unsigned: "},
         {"unsigned updater", "Updater", "", "signer", "file is unsigned: "},
         {"unsigned content", "Content", "", "signer", nullptr},
