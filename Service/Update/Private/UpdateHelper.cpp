@@ -2,12 +2,15 @@
 
 #include "Basis/System/ContentDirectory.h"
 #include "Basis/System/IO/Directory.h"
+#include "Basis/System/IO/File.h"
+#include "Basis/System/IO/IOException.h"
 #include "Basis/System/IO/Path.h"
 #include "Basis/System/Logger.h"
 #include "Basis/System/Process.h"
 #include "Service/ServiceSettings.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <limits>
 
 namespace Zorv {
@@ -131,6 +134,24 @@ QString UpdateHelper::GetItemsInfoFileName()
 QString UpdateHelper::GetInstallResultFileName()
 {
     return "InstallResult.csv";
+}
+
+QString UpdateHelper::ReadLocalRegistryText(char const* reader)
+{
+    QString const path = GetLocalRegistryFilePath();
+    try
+    {
+        return System::IO::File::ReadAllText(path);
+    }
+    catch (System::IO::IOException const& error)
+    {
+        // A link to nothing counts as missing too: nothing could be read either way.
+        if (QFileInfo::exists(path))
+            LOG_WARN(reader << ": " << error.GetMessage());
+        else
+            LOG_INFO(reader << ": no registry yet at " << path);
+    }
+    return QString();
 }
 
 QStringList UpdateHelper::GetOutdatedContentPaths()
