@@ -491,7 +491,7 @@ TEST_F(ServiceProgramTest, AnAgentSeesTheBalanceTheEmulatedNetworkAnswers)
     ASSERT_TRUE(agent.Connect());
     ASSERT_TRUE(agent.RunLine("expect SetState(15)")) << qPrintable(received);
     ASSERT_TRUE(agent.RunLine("send EnterDevicePassword s:7359"));
-    auto const balances = [&agent] { return agent.GetSeen().filter(QRegExp("^SetBalance\\(\"12.50 rub\", \\d+\\)$")); };
+    auto const balances = [&agent] { return agent.GetSeen().filter(QRegExp("^SetBalance\\(\"12.50\", \\d+\\)$")); };
     auto const waitForBalances = [&balances](int count) {
         for (int i = 0; i < 6000 && balances().size() < count; ++i)
             QThread::msleep(20);
