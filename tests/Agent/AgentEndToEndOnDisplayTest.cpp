@@ -142,14 +142,8 @@ protected:
 TEST_F(OnDisplayAgentEndToEndTest, ThePinAndConnectReachTheConnectedViewAndTheIconsTooltip)
 {
     StartTrayHost();
-    QString const script = root_.GetPath() + "/executor-script";
-    {
-        QFile file(script);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("request SetTestExecutionMode i:1\n");
-    }
     ExecutorSteps executor;
-    executor.Start(script);
+    executor.StartInExecutionMode(root_.GetPath());
     Launch();
 
     QString const pinView = CompactViews + "PasswordRequiredView";

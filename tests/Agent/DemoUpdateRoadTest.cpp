@@ -48,14 +48,8 @@ protected:
 
 TEST_F(DemoUpdateRoadTest, TheOfferAcceptedInstallsTheNewVersionAndTheNextCheckFindsNothingNew)
 {
-    QString const script = root_.GetPath() + "/executor-script";
-    {
-        QFile file(script);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("request SetTestExecutionMode i:1\n");
-    }
     ExecutorSteps executor;
-    executor.Start(script);
+    executor.StartInExecutionMode(root_.GetPath());
     launcher_.setProcessChannelMode(QProcess::MergedChannels);
     launcher_.start(VELANTA_SOURCE_DIR "/scripts/launch",
                     {GetBuildBinaryDirectory(), root_.GetPath(), "emulator", "operator", "service", "agent"});

@@ -2,6 +2,7 @@
 
 #include "tests/support/TestRoot.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <gtest/gtest.h>
@@ -18,6 +19,18 @@ public:
         process_.closeWriteChannel();
         if (!process_.waitForFinished(60000))
             process_.kill();
+    }
+
+    // Started with a script that puts the agent into test execution mode as it connects.
+    void StartInExecutionMode(QString const& folder)
+    {
+        QString const script = folder + "/executor-script";
+        {
+            QFile file(script);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("request SetTestExecutionMode i:1\n");
+        }
+        Start(script);
     }
 
     void Start(QString const& scriptPath)

@@ -22,6 +22,15 @@ QString ReadLaunchedServiceLog(TestRoot const& root)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+// An agent of the launched service, patient with the fake modem's start.
+FakeAgentClient::Options AgentOptions()
+{
+    FakeAgentClient::Options options;
+    options.pipeName = "Velanta_VelantaInternet_Service_Agent_Pipe";
+    options.timeLimitMilliseconds = 120000;
+    return options;
+}
+
 // The service finds the fake modem through the ports the launch script offers it.
 TEST(LaunchFakeModemTest, TheServiceOpensTheFakeModem)
 {
@@ -64,11 +73,8 @@ TEST(LaunchFakeModemTest, TheScenarioFileIsTheFakeModemsScript)
     ASSERT_TRUE(launcher.waitForStarted(60000));
     QString calls;
     QTextStream out(&calls);
-    FakeAgentClient::Options options;
-    options.pipeName = "Velanta_VelantaInternet_Service_Agent_Pipe";
-    options.timeLimitMilliseconds = 120000;
     {
-        FakeAgentClient agent(options, out);
+        FakeAgentClient agent(AgentOptions(), out);
         bool const locked = agent.Connect() && agent.RunLine("expect SetState(15)");
         out.flush();
         EXPECT_TRUE(locked) << qPrintable(calls.right(3000)) << qPrintable(ReadLaunchedServiceLog(root).right(4000));
@@ -100,11 +106,8 @@ TEST(LaunchFakeModemTest, AsRootAnAgentConnectsThroughFakePppd)
     }
     QString calls;
     QTextStream out(&calls);
-    FakeAgentClient::Options options;
-    options.pipeName = "Velanta_VelantaInternet_Service_Agent_Pipe";
-    options.timeLimitMilliseconds = 120000;
     {
-        FakeAgentClient agent(options, out);
+        FakeAgentClient agent(AgentOptions(), out);
         bool const connected = agent.Connect() && agent.RunLine("expect SetState(2)") &&
                                agent.RunLine("send StartConnecting") && agent.RunLine("expect SetState(8)");
         out.flush();

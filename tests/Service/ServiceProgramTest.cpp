@@ -474,6 +474,28 @@ TEST_F(ServiceProgramTest, AnAgentGoesFromThePinToConnectedOnTheEmulatedModem)
     EXPECT_FALSE(log.contains("7359"));
 }
 
+// An agent on the launched service's pipe that enters the emulated SIM's PIN.
+struct UnlockingAgent
+{
+    static Testing::FakeAgentClient::Options Options()
+    {
+        Testing::FakeAgentClient::Options options;
+        options.pipeName = Communication::AgentProxy::PIPE_NAME;
+        options.timeLimitMilliseconds = 60000;
+        return options;
+    }
+
+    bool Unlock()
+    {
+        return client.Connect() && client.RunLine("expect SetState(15)") &&
+               client.RunLine("send EnterDevicePassword s:7359");
+    }
+
+    QString received;
+    QTextStream output{&received};
+    Testing::FakeAgentClient client{Options(), output};
+};
+
 // The balance road on the launch path: after the PIN and the first scan the
 // service asks the emulated network for the balance by itself, with the signed
 // development commands; the agent's "RefreshBalance" asks again.
@@ -483,15 +505,10 @@ TEST_F(ServiceProgramTest, AnAgentSeesTheBalanceTheEmulatedNetworkAnswers)
     launcher.setProcessChannelMode(QProcess::MergedChannels);
     launcher.start(VELANTA_SOURCE_DIR "/scripts/launch", {GetBuildBinaryDirectory(), root_.GetPath(), "emulator", "service"});
     ASSERT_TRUE(launcher.waitForStarted(60000));
-    QString received;
-    QTextStream output(&received);
-    Testing::FakeAgentClient::Options options;
-    options.pipeName = Communication::AgentProxy::PIPE_NAME;
-    options.timeLimitMilliseconds = 60000;
-    Testing::FakeAgentClient agent(options, output);
-    ASSERT_TRUE(agent.Connect());
-    ASSERT_TRUE(agent.RunLine("expect SetState(15)")) << qPrintable(received);
-    ASSERT_TRUE(agent.RunLine("send EnterDevicePassword s:7359"));
+    UnlockingAgent unlocking;
+    ASSERT_TRUE(unlocking.Unlock()) << qPrintable(unlocking.received);
+    Testing::FakeAgentClient& agent = unlocking.client;
+    QString const& received = unlocking.received;
     auto const balances = [&agent] { return agent.GetSeen().filter(QRegExp("^SetBalance\\(\"12.50\", \\d+\\)$")); };
     auto const waitForBalances = [&balances](int count) {
         for (int i = 0; i < 6000 && balances().size() < count; ++i)
@@ -537,15 +554,10 @@ TEST_F(ServiceProgramTest, TheLaunchScriptsFifoFeedsTheEmulatorAndItsScenarioFil
     launcher.start(VELANTA_SOURCE_DIR "/scripts/launch",
                    {"--scenario", scenario, GetBuildBinaryDirectory(), root_.GetPath(), "emulator", "service"});
     ASSERT_TRUE(launcher.waitForStarted(60000));
-    QString received;
-    QTextStream output(&received);
-    Testing::FakeAgentClient::Options options;
-    options.pipeName = Communication::AgentProxy::PIPE_NAME;
-    options.timeLimitMilliseconds = 60000;
-    Testing::FakeAgentClient agent(options, output);
-    ASSERT_TRUE(agent.Connect());
-    ASSERT_TRUE(agent.RunLine("expect SetState(15)")) << qPrintable(received);
-    ASSERT_TRUE(agent.RunLine("send EnterDevicePassword s:7359"));
+    UnlockingAgent unlocking;
+    ASSERT_TRUE(unlocking.Unlock()) << qPrintable(unlocking.received);
+    Testing::FakeAgentClient& agent = unlocking.client;
+    QString const& received = unlocking.received;
     ASSERT_TRUE(agent.RunLine("expect SetState(2)")) << qPrintable(received);
     EXPECT_FALSE(agent.GetSeen().filter("network=\"Scenario Net\"").isEmpty()) << qPrintable(received);
 
@@ -561,7 +573,9 @@ TEST_F(ServiceProgramTest, TheLaunchScriptsFifoFeedsTheEmulatorAndItsScenarioFil
         ASSERT_TRUE(input.open(QIODevice::WriteOnly));
         input.write(QString(R"({"send": "SmsReceived", "args": ["+79001234567", "%1"]})" "\n").arg(text).toUtf8());
     }
-    EXPECT_TRUE(Testing::RunUntil([] { return StoredTexts().size() == 2; })) << qPrintable(StoredTexts().join('\n'));
+    // The service's own balance and number chats come and go beside them.
+    EXPECT_TRUE(Testing::RunUntil([] { return StoredTexts().filter("+79001234567|").size() == 2; }))
+        << qPrintable(StoredTexts().join('\n'));
     EXPECT_EQ(StoredTexts().filter(QString::fromUtf8("+79001234567|Привет из FIFO")).size(), 1)
         << qPrintable(StoredTexts().join('\n'));
 
