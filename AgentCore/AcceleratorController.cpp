@@ -1,13 +1,13 @@
 #include "AgentCore/AcceleratorController.h"
 
 #include "AgentCore/AgentApplication.h"
+#include "Basis/System/DesktopLaunch.h"
 #include "Basis/System/RuntimePaths.h"
 #include "Widgetry/GuiUnits/Executable.h"
 #include "Widgetry/GuiUnits/GuiAcceleratorUnit.h"
 #include "Widgetry/GuiUnits/GuiUnitsTree.h"
 #include "Widgetry/GuiUnits/GuiUnitsTreeNode.h"
 
-#include <QProcess>
 
 namespace Zorv {
 namespace GUI {
@@ -77,7 +77,7 @@ void AcceleratorController::ShowTroubleshooting()
     QString const program = !troubleshooterProgram_.isEmpty()
                                 ? troubleshooterProgram_
                                 : System::RuntimePaths::GetInstallDirectory() + "/FixAssist";
-    QProcess::startDetached(program, QStringList());
+    System::DesktopLaunch::Start(program, QStringList());
 }
 
 void AcceleratorController::SetTroubleshooterProgram(QString const& program)

@@ -1,12 +1,12 @@
 // Pages of the agent's local HTTP facade, opened in the browser or closed by web content.
 #include "AgentCore/AgentApplicationActions.h"
 #include "Basis/Plugin/InterfaceProvider.h"
+#include "Basis/System/DesktopLaunch.h"
 #include "Basis/Scripting/ScriptingHost.h"
 #include "Widgetry/GuiUnits/GuiPropertiesUnit.h"
 #include "Widgetry/GuiUnits/GuiUnitsTree.h"
 #include "Widgetry/GuiUnits/GuiUnitsTreeNode.h"
 
-#include <QDesktopServices>
 #include <QUrl>
 #include <QVariantMap>
 
@@ -28,7 +28,7 @@ bool AgentApplicationActions::TryOpenHttpFacadeUrl(QString const& path)
     int const port = FacadePort();
     if (port < 1)
         return false;
-    QDesktopServices::openUrl(QUrl("http://127.0.0.1:" + QString::number(port) + path));
+    System::DesktopLaunch::OpenUrl(QUrl("http://127.0.0.1:" + QString::number(port) + path));
     return true;
 }
 

@@ -7,14 +7,13 @@
 #include "Basis/Network/NetworkTechnology.h"
 #include "Basis/Plugin/InterfaceProvider.h"
 #include "Basis/Scripting/ScriptingHost.h"
+#include "Basis/System/DesktopLaunch.h"
 #include "Widgetry/GuiUnits/Executable.h"
 #include "Widgetry/GuiUnits/GuiPropertiesUnit.h"
 #include "Widgetry/GuiUnits/GuiUnitsTree.h"
 #include "Widgetry/GuiUnits/GuiUnitsTreeNode.h"
 
-#include <QDesktopServices>
 #include <QMessageBox>
-#include <QProcess>
 #include <QUrl>
 
 namespace Zorv {
@@ -91,7 +90,7 @@ QMessageBox::Icon IconOf(QString const& type)
 
 void ShowNetworkSettings()
 {
-    QProcess::startDetached(AgentSettings::GetNetworkSettingsProgram(), QStringList());
+    System::DesktopLaunch::Start(AgentSettings::GetNetworkSettingsProgram(), QStringList());
 }
 
 } // namespace
@@ -105,7 +104,7 @@ void AgentApplicationActions::OpenUrl(QString const& url)
     QScriptValue request = engine->newObject();
     request.setProperty("url", url);
     GuiUnits::Executable::ExecuteChildrenScriptable("App.Events.BeforeUrlOpening", QList<QScriptValue>{request});
-    QDesktopServices::openUrl(QUrl(request.property("url").toString()));
+    System::DesktopLaunch::OpenUrl(QUrl(request.property("url").toString()));
 }
 
 QString AgentApplicationActions::ProcessBsStatusUrl(QString const& url)

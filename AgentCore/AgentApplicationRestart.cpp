@@ -3,6 +3,7 @@
 #include "AgentCore/AgentApplication.h"
 #include "AgentCore/AgentApplicationActions.h"
 #include "AgentFrame/Localization/LocalizationManager.h"
+#include "Basis/System/DesktopLaunch.h"
 
 #include <QMessageBox>
 #include <QProcess>
@@ -16,7 +17,7 @@ namespace {
 
 void StartDetached(QString const& program, QStringList const& arguments)
 {
-    QProcess::startDetached(program, arguments);
+    System::DesktopLaunch::Start(program, arguments);
 }
 
 } // namespace

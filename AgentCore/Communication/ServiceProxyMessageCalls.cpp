@@ -108,8 +108,11 @@ void ServiceProxy::SetBalance(QString balance, System::DateTime balanceTime)
 {
     if (!BeginHandler("SetBalance"))
         return;
-    LOG_INFO("ServiceProxy::SetBalance(balance = " << balance << ", balanceTime = "
-                                                   << balanceTime.Format(true, "%d.%m.%Y, %H:%M:%S") << ")");
+    // The subscriber's balance and number are personal: their lengths only.
+    LOG_INFO("ServiceProxy::SetBalance(balance of " << balance.size() << " characters, balanceTime = "
+                                                    << (balanceTime.IsMinValue() ? QString("none")
+                                                                                  : balanceTime.Format(true, "%d.%m.%Y, %H:%M:%S"))
+                                                    << ")");
     GuiPropertiesUnit& properties = *AppProperties();
     properties.SetProperty("Balance", balance);
     properties.SetProperty("BalanceUpdateTime", balanceTime);
@@ -127,7 +130,7 @@ void ServiceProxy::SetPhoneNumber(QString phoneNumber)
 {
     if (!BeginHandler("SetPhoneNumber"))
         return;
-    LOG_INFO("ServiceProxy::SetPhoneNumber(phone number = " << phoneNumber << ")");
+    LOG_INFO("ServiceProxy::SetPhoneNumber(phone number of " << phoneNumber.size() << " characters)");
     AppProperties()->SetProperty("PhoneNumber", phoneNumber);
 }
 

@@ -77,7 +77,8 @@ void ServiceProxy::SetLastCheckUpdateAvailable(bool isUpdateAvailable, Update::U
     LOG_INFO("ServiceProxy::SetLastCheckUpdateAvailable(isUpdateAvailable = "
              << BoolText(isUpdateAvailable)
              << ", type = " << EnumText(type, Update::UPDATE_TYPE_Firmware, &Update::UPDATE_TYPE_ToString)
-             << ", time = " << time.FormatIso(true) << ", oldVersion = " << oldVersion
+             << ", time = " << (time.IsMinValue() ? QString("none") : time.FormatIso(true))
+             << ", oldVersion = " << oldVersion
              << ", newVersion = " << newVersion << ", deviceModel = " << ModelText(deviceModel) << ")");
     GuiPropertiesUnit& properties = *UpdateProperties();
     properties.SetProperty("UpdateType", type);

@@ -3,7 +3,6 @@
 #include "Basis/System/CappedFile.h"
 #include "Basis/System/Environment.h"
 #include "Basis/System/Folders.h"
-#include "Basis/System/RuntimePaths.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -75,13 +74,9 @@ QString EscapeControlCharacters(QString const& text)
     return escaped;
 }
 
-// The service's log holds PDUs and the modem's identities: its own user only.
-mode_t LogFileMode(QString const& fileName)
-{
-    return QFileInfo(fileName).absolutePath() == QFileInfo(RuntimePaths::GetGlobalLogsDirectory()).absoluteFilePath()
-               ? 0600
-               : 0644;
-}
+// Logs hold what their program saw of the user's and the modem's data: every
+// log is its owner's alone.
+mode_t const LogFileMode = 0600;
 
 int OpenNoFollow(QByteArray const& name, int flags, mode_t mode = 0)
 {
@@ -193,11 +188,10 @@ int Logger::OpenLogFile()
     if (fd >= 0 || errno != ENOENT)
         return fd;
     CreateFolderPath(QFileInfo(fileName_).absolutePath());
-    mode_t const mode = LogFileMode(fileName_);
-    int const created = OpenNoFollow(name, O_WRONLY | O_APPEND | O_CREAT | O_EXCL, mode);
+    int const created = OpenNoFollow(name, O_WRONLY | O_APPEND | O_CREAT | O_EXCL, LogFileMode);
     if (created >= 0)
     {
-        ::fchmod(created, mode);
+        ::fchmod(created, LogFileMode);
         return created;
     }
     return errno == EEXIST ? OpenNoFollow(name, O_WRONLY | O_APPEND) : -1;
@@ -218,6 +212,10 @@ void Logger::FlushBuffer()
     }
     struct stat status{};
     fstat(fd, &status);
+    // A file left wider by an earlier version or by hand is narrowed; one of
+    // another owner is not ours to change.
+    if (S_ISREG(status.st_mode) && status.st_uid == ::geteuid() && (status.st_mode & 077) != 0)
+        ::fchmod(fd, status.st_mode & 0700);
     if (droppedLines_ > 0)
     {
         // Said once, in front of the text that survived.

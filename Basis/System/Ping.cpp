@@ -39,6 +39,9 @@ void Ping::Run(QString const& host, unsigned short waitTime)
 {
     uint32_t const start = Environment::GetTickCount();
     status_ = STATUS_FAILED;
+    // No address to ping, as on a link without a gateway: nothing is run or reported.
+    if (host.isEmpty())
+        return;
     if (!IsAcceptableHost(host))
     {
         LOG_WARN(Type::GetShortName<Ping>() << ": refused host " << host.left(64));

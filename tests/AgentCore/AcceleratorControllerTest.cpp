@@ -3,6 +3,7 @@
 #include "Widgetry/GUI/Form.h"
 #include "Widgetry/GuiUnits/GuiAcceleratorUnit.h"
 #include "tests/support/AssertRecorder.h"
+#include "tests/support/LogCapture.h"
 
 #include <QTest>
 
@@ -91,6 +92,18 @@ TEST_F(AcceleratorControllerTest, TheTroubleshooterActionAndLateOrMissingUnits)
     QTest::keyClick(&bare, Qt::Key_W, Qt::ControlModifier);
     EXPECT_EQ(asserts.GetReports().size(), 2) << asserts.GetReports().join("\n").toStdString();
     EXPECT_EQ(TakeCalls(), QStringList());
+}
+
+// An installation without FixAssist: the shortcut does nothing the user sees,
+// so the log says which program is missing.
+TEST_F(AcceleratorControllerTest, AMissingTroubleshooterIsLoggedByItsPath)
+{
+    Testing::LogCapture log;
+    QString const missing = System::RuntimePaths::GetRoot() + "/no such folder/FixAssist";
+    GUI::AcceleratorController::SetTroubleshooterProgram(missing);
+    GuiUnits::Executable::Execute("App.Actions.ShowTroubleshooting");
+    EXPECT_TRUE(log.ReadAll().contains("ERROR DesktopLaunch: cannot start the program '" + missing + "'"))
+        << qPrintable(log.ReadAll());
 }
 
 } // namespace

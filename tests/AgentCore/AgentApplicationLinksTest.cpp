@@ -1,8 +1,9 @@
 #include "AgentCore/AgentApplicationActions.h"
 #include "tests/AgentCore/AgentApplicationFixture.h"
 #include "tests/AgentCore/MessageBoxTexts.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/RecordingProgram.h"
 
-#include <QDesktopServices>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
@@ -12,26 +13,6 @@ using namespace Zorv::Testing;
 using GuiUnits::Executable;
 
 namespace {
-
-// Catches the links the agent hands to the desktop.
-class LinkCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    LinkCatcher()
-    {
-        QDesktopServices::setUrlHandler("http", this, "open");
-        QDesktopServices::setUrlHandler("https", this, "open");
-    }
-    ~LinkCatcher() override
-    {
-        QDesktopServices::unsetUrlHandler("http");
-        QDesktopServices::unsetUrlHandler("https");
-    }
-    QStringList opened_;
-public slots:
-    void open(QUrl const& url) { opened_ << url.toString(QUrl::FullyEncoded); }
-};
 
 class AgentApplicationLinksTest : public AgentApplicationFixture
 {
@@ -54,7 +35,8 @@ protected:
     {
         return query + "&tknid=" + QString::number(AgentApplicationActions::CalculateOverloadBufferChecksum(query), 16);
     }
-    LinkCatcher links_;
+    // The desktop's opener: its starts are recorded.
+    RecordingProgram opener_{"xdg-open"};
 };
 
 TEST_F(AgentApplicationLinksTest, BaseStationQueryFollowsTheTechnology)
@@ -83,27 +65,47 @@ TEST_F(AgentApplicationLinksTest, ChecksumOfNothingIsZero)
 
 TEST_F(AgentApplicationLinksTest, PelmoLinksOpenFilledInAndSubscribersMayRewriteAny)
 {
+    // One at a time: the opener starts detached, so two could record out of order.
     Executable::Execute("App.Actions.OpenPelmoUrl", QString("http://h/plain"));
+    ASSERT_TRUE(opener_.WaitForCalls(1));
     Executable::Execute("App.Actions.OpenPelmoUrl", QString("http://h/s?{bs_status}"));
-    ASSERT_EQ(links_.opened_.size(), 2);
-    EXPECT_EQ(links_.opened_[0], "http://h/plain");
-    EXPECT_TRUE(links_.opened_[1].startsWith("http://h/s?bs_status=0&tx_powerx10=0&tknid=")) << qPrintable(links_.opened_[1]);
+    ASSERT_TRUE(opener_.WaitForCalls(2));
+    QStringList const opened = opener_.GetCalls();
+    EXPECT_EQ(opened[0], "http://h/plain");
+    EXPECT_TRUE(opened[1].startsWith("http://h/s?bs_status=0&tx_powerx10=0&tknid=")) << qPrintable(opened[1]);
 
     ScriptText("ApplicationTree.App.Events.BeforeUrlOpening.addScriptable('rewrite',"
                " function(request) { request.url = 'https://other/' + request.url.length; })");
     Executable::Execute("App.Actions.OpenUrl", QString("http://h/abc"));
-    EXPECT_EQ(links_.opened_.value(2), "https://other/12");
+    ASSERT_TRUE(opener_.WaitForCalls(3));
+    EXPECT_EQ(opener_.GetCalls().value(2), "https://other/12");
 }
 
 TEST_F(AgentApplicationLinksTest, FacadePagesNeedAPort)
 {
     EXPECT_EQ(Executable::ExecuteVariant("App.Actions.TryOpenHttpFacadeUrl", {"/sessionStorage"}), QVariant(false));
     EXPECT_EQ(Executable::ExecuteVariant("App.Actions.TryCloseHttpFacadeUrl", {"http://x/"}), QVariant(false));
-    EXPECT_TRUE(links_.opened_.isEmpty());
     AppProperties()->SetProperty("HttpFacadePortNumber", 5000);
     EXPECT_EQ(Executable::ExecuteVariant("App.Actions.TryOpenHttpFacadeUrl", {"/sessionStorage"}), QVariant(true));
-    EXPECT_EQ(links_.opened_, QStringList("http://127.0.0.1:5000/sessionStorage"));
+    ASSERT_TRUE(opener_.WaitForCalls(1));
+    // The first, portless request opened nothing.
+    EXPECT_EQ(opener_.GetCalls(), QStringList("http://127.0.0.1:5000/sessionStorage"));
     EXPECT_EQ(Executable::ExecuteVariant("App.Actions.TryCloseHttpFacadeUrl", {"http://x/"}), QVariant(true));
+}
+
+// The operator's pages ("Личный кабинет", "Мой Счет") and "Найдены сети" on a
+// desktop without the opener or the network settings: the log names each.
+TEST_F(AgentApplicationLinksTest, AMissingOpenerOrNetworkSettingsProgramIsLoggedByName)
+{
+    LogCapture log;
+    RecordingProgram nothing;
+    System::Settings::SetGlobalString("NetworkSettingsProgram", "nm-connection-editor");
+    Executable::Execute("App.Actions.OpenUrl", QString("https://cabinet.example/"));
+    Executable::Execute("App.Actions.OpenPelmoUrl", QString("http://h/s?{bs_status}"));
+    Executable::Execute("App.Actions.ShowAvailableNetworks");
+    QString const text = log.ReadAll();
+    EXPECT_EQ(text.count("ERROR DesktopLaunch: cannot start the program 'xdg-open'"), 2) << qPrintable(text);
+    EXPECT_EQ(text.count("ERROR DesktopLaunch: cannot start the program 'nm-connection-editor'"), 1) << qPrintable(text);
 }
 
 TEST_F(AgentApplicationLinksTest, NetworkSettingsStartTheConfiguredProgramWithoutAShell)
@@ -156,4 +158,3 @@ TEST_F(AgentApplicationLinksTest, MessageBoxIconFollowsTheTypeWord)
 
 } // namespace
 
-#include "AgentApplicationLinksTest.moc"

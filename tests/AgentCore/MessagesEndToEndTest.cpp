@@ -5,11 +5,13 @@
 #include "AgentFrame/GuiUnits/GuiTrayIconUnit.h"
 #include "Basis/Network/MessageKind.h"
 #include "Basis/Network/NetworkTechnology.h"
+#include "Basis/System/IO/Directory.h"
 #include "ModemLink/Network/Private/Facilities/GsmUtils.h"
 #include "Widgetry/GuiUnits/GuiFactoryUnit.h"
 #include "tests/AgentCore/AgentApplicationFixture.h"
 #include "tests/support/DeviceEmulatorProcess.h"
 #include "tests/support/RecordingNotices.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestRoot.h"
 
 #include <QAbstractItemModel>
@@ -312,6 +314,76 @@ TEST_F(MessagesEndToEndTest, AUssdDialogueGoesOnUnderOneChatAndClosingCancelsIt)
 
     application_->stop();
     ExpectLogsWithout({"*100#", "*102#", "1. Balance", "Balance 12,5 rub"});
+}
+
+// The whole road of personal data: the phone number and balance the service
+// asks the network for, an SMS in and out, a USSD request and its answer, and
+// FixAssist beside the agent. Every log is its owner's alone, and neither the
+// agent's nor FixAssist's holds any of the values.
+TEST_F(MessagesEndToEndTest, EveryLogIsItsOwnersAndTheAgentsAndFixAssistsHoldNoPersonalValue)
+{
+    // The build's signed content, whose commands ask for the number and the balance.
+    System::IO::Directory::Copy(GetBuildBinaryDirectory() + "/Content",
+                                System::RuntimePaths::GetGlobalDataDirectory() + "/Content", false);
+    Start();
+    EXPECT_TRUE(RunUntil([] { return AppProperty("PhoneNumber").toString() == "+79991234567"; }))
+        << qPrintable(AppProperty("PhoneNumber").toString());
+    EXPECT_TRUE(RunUntil([] { return AppProperty("Balance").toString() == "12.50"; }))
+        << qPrintable(AppProperty("Balance").toString());
+
+    QString const incoming = QString::fromUtf8("Код подтверждения 4711");
+    emulator_->Send(QString(R"({"send": "SmsReceived", "args": ["%1", "%2"]})").arg(Sender, incoming));
+    ASSERT_TRUE(RunUntil([&] { return Rows()->rowCount() == 1 && RowText(0) == "*" + Sender + "|" + incoming; }))
+        << qPrintable(RowText(0));
+
+    QString const outgoing = "Meet at gate 12";
+    QTest::mouseClick(Tab()->findChild<QWidget*>("NewSmsButton"), Qt::LeftButton);
+    QWidget* form = nullptr;
+    ASSERT_TRUE(RunUntil([&] { return (form = ShownWindow("NewSmsFormClass")) != nullptr; }));
+    QTest::keyClicks(form->findChild<QLineEdit*>("PhoneNumberEdit"), Recipient);
+    QTest::keyClicks(form->findChild<QPlainTextEdit*>("MessageTextEdit"), outgoing);
+    QTest::mouseClick(form->findChild<QWidget*>("SendButton"), Qt::LeftButton);
+    ASSERT_TRUE(RunUntil([] { return Rows()->rowCount() == 2; }));
+
+    QComboBox* list = Tab()->findChild<QComboBox*>("UssdComboBox");
+    emit list->activated(list->count() - 1);
+    ASSERT_TRUE(RunUntil([&] { return (form = ShownWindow("UssdFormClass")) != nullptr; }));
+    QTest::keyClicks(form->findChild<QLineEdit*>("RequestLineEdit"), "*105#");
+    QString const answer = "Tariff Smart, 300 minutes left";
+    emulator_->Send(QString(R"({"ussd": "*105#", "answer": "%1"})").arg(answer));
+    QTest::mouseClick(form->findChild<QWidget*>("SendButton"), Qt::LeftButton);
+    auto* chat = form->findChild<QPlainTextEdit*>("ChatPlainTextEdit");
+    ASSERT_TRUE(RunUntil([&] { return chat->toPlainText().contains(answer); })) << qPrintable(chat->toPlainText());
+
+    // FixAssist on the same service, until its connection is logged.
+    QString const fixAssistLog = System::RuntimePaths::GetUserLogsDirectory() + "/FixAssist.log";
+    auto const readFixAssistLog = [&fixAssistLog] {
+        QFile file(fixAssistLog);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    QProcess fixAssist;
+    fixAssist.setProcessChannelMode(QProcess::ForwardedChannels);
+    fixAssist.start(GetBuildBinaryDirectory() + "/FixAssist", QStringList());
+    ASSERT_TRUE(fixAssist.waitForStarted(60000));
+    EXPECT_TRUE(RunUntil([&] { return readFixAssistLog().contains("Connected to the service"); }))
+        << qPrintable(readFixAssistLog());
+    ::kill(static_cast<pid_t>(fixAssist.processId()), SIGTERM);
+    ASSERT_TRUE(fixAssist.waitForFinished(60000));
+    application_->stop();
+
+    QString const agentLog = System::RuntimePaths::GetUserLogsDirectory() + "/VelantaInternet.log";
+    QString const serviceLog = System::RuntimePaths::GetGlobalLogsDirectory() + "/VelantaInternetService.log";
+    for (QString const& log : {agentLog, fixAssistLog, serviceLog})
+        EXPECT_EQ(ModeOf(log), 0600u) << qPrintable(log);
+    QString const userLogs = AgentLog() + readFixAssistLog();
+    ASSERT_TRUE(userLogs.contains("ServiceProxy::SetPhoneNumber(phone number of 12 characters)")) << qPrintable(userLogs);
+    for (QString const& value : {QString("79991234567"), QString("12.50"), QString("12,5"), Sender, Sender.mid(1),
+                                 Recipient, Recipient.mid(1), incoming, QString("4711"), outgoing, QString("*105#"),
+                                 answer, QString("300 minutes")})
+        EXPECT_FALSE(userLogs.contains(value)) << qPrintable(value);
+    // Message texts and numbers stay out of the service's log too; its AT trace
+    // and the modem's identities are root's, in a log of root's alone.
+    ExpectLogsWithout({incoming, outgoing, Sender, Recipient, answer});
 }
 
 } // namespace

@@ -22,6 +22,15 @@ QString ReadLaunchedServiceLog(TestRoot const& root)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+// An agent of the launched service, patient with the fake modem's start.
+FakeAgentClient::Options AgentOptions()
+{
+    FakeAgentClient::Options options;
+    options.pipeName = "Velanta_VelantaInternet_Service_Agent_Pipe";
+    options.timeLimitMilliseconds = 120000;
+    return options;
+}
+
 // The service finds the fake modem through the ports the launch script offers it.
 TEST(LaunchFakeModemTest, TheServiceOpensTheFakeModem)
 {
@@ -46,6 +55,35 @@ TEST(LaunchFakeModemTest, TheServiceOpensTheFakeModem)
         << qPrintable(output);
 }
 
+// The launch script's scenario file is FakeModem's script on this road: here
+// one that locks the SIM, which otherwise asks for no PIN.
+TEST(LaunchFakeModemTest, TheScenarioFileIsTheFakeModemsScript)
+{
+    TestRoot root;
+    QString const script = root.GetPath() + "/modem.script";
+    {
+        QFile file(script);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("set pin 4321\nset sim.lock 1\nset sim pin\n");
+    }
+    QProcess launcher;
+    launcher.setProcessChannelMode(QProcess::MergedChannels);
+    launcher.start(VELANTA_SOURCE_DIR "/scripts/launch",
+                   {"--scenario", script, GetBuildBinaryDirectory(), root.GetPath(), "fakemodem", "service"});
+    ASSERT_TRUE(launcher.waitForStarted(60000));
+    QString calls;
+    QTextStream out(&calls);
+    {
+        FakeAgentClient agent(AgentOptions(), out);
+        bool const locked = agent.Connect() && agent.RunLine("expect SetState(15)");
+        out.flush();
+        EXPECT_TRUE(locked) << qPrintable(calls.right(3000)) << qPrintable(ReadLaunchedServiceLog(root).right(4000));
+    }
+    ::kill(static_cast<pid_t>(launcher.processId()), SIGTERM);
+    ASSERT_TRUE(launcher.waitForFinished(120000));
+    EXPECT_EQ(launcher.exitCode(), 0) << qPrintable(QString::fromUtf8(launcher.readAll()));
+}
+
 // As root the service (with the FakePppd it starts) runs in a network namespace of
 // its own, where FakePppd's interface is the service's to see: an agent's connect
 // goes on to "connected".
@@ -68,11 +106,8 @@ TEST(LaunchFakeModemTest, AsRootAnAgentConnectsThroughFakePppd)
     }
     QString calls;
     QTextStream out(&calls);
-    FakeAgentClient::Options options;
-    options.pipeName = "Velanta_VelantaInternet_Service_Agent_Pipe";
-    options.timeLimitMilliseconds = 120000;
     {
-        FakeAgentClient agent(options, out);
+        FakeAgentClient agent(AgentOptions(), out);
         bool const connected = agent.Connect() && agent.RunLine("expect SetState(2)") &&
                                agent.RunLine("send StartConnecting") && agent.RunLine("expect SetState(8)");
         out.flush();

@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTextStream>
 #include <QThread>
 #include <csignal>
 #include <sys/stat.h>
@@ -516,6 +517,28 @@ TEST_F(ServiceProgramTest, AnAgentGoesFromThePinToConnectedOnTheEmulatedModem)
     EXPECT_FALSE(log.contains("7359"));
 }
 
+// An agent on the launched service's pipe that enters the emulated SIM's PIN.
+struct UnlockingAgent
+{
+    static Testing::FakeAgentClient::Options Options()
+    {
+        Testing::FakeAgentClient::Options options;
+        options.pipeName = Communication::AgentProxy::PIPE_NAME;
+        options.timeLimitMilliseconds = 60000;
+        return options;
+    }
+
+    bool Unlock()
+    {
+        return client.Connect() && client.RunLine("expect SetState(15)") &&
+               client.RunLine("send EnterDevicePassword s:7359");
+    }
+
+    QString received;
+    QTextStream output{&received};
+    Testing::FakeAgentClient client{Options(), output};
+};
+
 // The balance road on the launch path: after the PIN and the first scan the
 // service asks the emulated network for the balance by itself, with the signed
 // development commands; the agent's "RefreshBalance" asks again.
@@ -525,16 +548,11 @@ TEST_F(ServiceProgramTest, AnAgentSeesTheBalanceTheEmulatedNetworkAnswers)
     launcher.setProcessChannelMode(QProcess::MergedChannels);
     launcher.start(VELANTA_SOURCE_DIR "/scripts/launch", {GetBuildBinaryDirectory(), root_.GetPath(), "emulator", "service"});
     ASSERT_TRUE(launcher.waitForStarted(60000));
-    QString received;
-    QTextStream output(&received);
-    Testing::FakeAgentClient::Options options;
-    options.pipeName = Communication::AgentProxy::PIPE_NAME;
-    options.timeLimitMilliseconds = 60000;
-    Testing::FakeAgentClient agent(options, output);
-    ASSERT_TRUE(agent.Connect());
-    ASSERT_TRUE(agent.RunLine("expect SetState(15)")) << qPrintable(received);
-    ASSERT_TRUE(agent.RunLine("send EnterDevicePassword s:7359"));
-    auto const balances = [&agent] { return agent.GetSeen().filter(QRegExp("^SetBalance\\(\"12.50 rub\", \\d+\\)$")); };
+    UnlockingAgent unlocking;
+    ASSERT_TRUE(unlocking.Unlock()) << qPrintable(unlocking.received);
+    Testing::FakeAgentClient& agent = unlocking.client;
+    QString const& received = unlocking.received;
+    auto const balances = [&agent] { return agent.GetSeen().filter(QRegExp("^SetBalance\\(\"12.50\", \\d+\\)$")); };
     auto const waitForBalances = [&balances](int count) {
         for (int i = 0; i < 6000 && balances().size() < count; ++i)
             QThread::msleep(20);
@@ -546,6 +564,69 @@ TEST_F(ServiceProgramTest, AnAgentSeesTheBalanceTheEmulatedNetworkAnswers)
     ::kill(static_cast<pid_t>(launcher.processId()), SIGINT);
     ASSERT_TRUE(launcher.waitForFinished(120000));
     EXPECT_EQ(launcher.exitCode(), 0) << launcher.readAll().toStdString();
+}
+
+// The messages store's texts from each sender, as the service has saved them.
+QStringList StoredTexts()
+{
+    Network::MessageManager messages;
+    messages.Load(ServiceSettings::GetInstallLocation() + MainService::MESSAGE_MANAGER_DATA_FILENAME);
+    QStringList texts;
+    for (auto const& message : messages.GetMessages())
+        texts << message->GetAddress() + "|" + message->GetContent();
+    return texts;
+}
+
+// Scenario lines written while the emulator runs: the launch script's FIFO
+// reaches its standard input, and an SMS sent down it lands in the store. A
+// scenario file replaces the built-in one.
+TEST_F(ServiceProgramTest, TheLaunchScriptsFifoFeedsTheEmulatorAndItsScenarioFileReplacesTheDefault)
+{
+    QString const scenario = root_.GetPath() + "/scenario.jsonl";
+    {
+        QProcess printer;
+        printer.start(GetBuildBinaryDirectory() + "/DeviceEmulator", {"--print-default-scenario"});
+        ASSERT_TRUE(printer.waitForFinished(60000));
+        QFile file(scenario);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(printer.readAllStandardOutput().replace("\"NetworkName\", \"value\": \"Velanta\"",
+                                                           "\"NetworkName\", \"value\": \"Scenario Net\""));
+    }
+    QProcess launcher;
+    launcher.setProcessChannelMode(QProcess::MergedChannels);
+    launcher.start(VELANTA_SOURCE_DIR "/scripts/launch",
+                   {"--scenario", scenario, GetBuildBinaryDirectory(), root_.GetPath(), "emulator", "service"});
+    ASSERT_TRUE(launcher.waitForStarted(60000));
+    UnlockingAgent unlocking;
+    ASSERT_TRUE(unlocking.Unlock()) << qPrintable(unlocking.received);
+    Testing::FakeAgentClient& agent = unlocking.client;
+    QString const& received = unlocking.received;
+    ASSERT_TRUE(agent.RunLine("expect SetState(2)")) << qPrintable(received);
+    EXPECT_FALSE(agent.GetSeen().filter("network=\"Scenario Net\"").isEmpty()) << qPrintable(received);
+
+    QString const fifo = root_.GetPath() + "/emulator.input";
+    struct stat status{};
+    ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    // Two writers one after the other: the end of the first does not end the emulator's input.
+    for (QString const& text : {QString("First"), QString::fromUtf8("Привет из FIFO")})
+    {
+        QFile input(fifo);
+        ASSERT_TRUE(input.open(QIODevice::WriteOnly));
+        input.write(QString(R"({"send": "SmsReceived", "args": ["+79001234567", "%1"]})" "\n").arg(text).toUtf8());
+    }
+    // The service's own balance and number chats come and go beside them.
+    EXPECT_TRUE(Testing::RunUntil([] { return StoredTexts().filter("+79001234567|").size() == 2; }))
+        << qPrintable(StoredTexts().join('\n'));
+    EXPECT_EQ(StoredTexts().filter(QString::fromUtf8("+79001234567|Привет из FIFO")).size(), 1)
+        << qPrintable(StoredTexts().join('\n'));
+
+    ::kill(static_cast<pid_t>(launcher.processId()), SIGINT);
+    ASSERT_TRUE(launcher.waitForFinished(120000));
+    QString const report = QString::fromUtf8(launcher.readAll());
+    EXPECT_EQ(launcher.exitCode(), 0) << qPrintable(report);
+    EXPECT_TRUE(report.contains("launch: the emulator takes scenario lines written to " + fifo)) << qPrintable(report);
 }
 
 // Hostile peers of another user on the real agent pipe. The child forks

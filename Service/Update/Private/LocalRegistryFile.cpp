@@ -15,14 +15,7 @@ using System::IO::File;
 
 LocalRegistryFile::LocalRegistryFile() : path_(UpdateHelper::GetLocalRegistryFilePath())
 {
-    try
-    {
-        textRead_ = File::ReadAllText(path_);
-    }
-    catch (System::IO::IOException const& error)
-    {
-        LOG_WARN("UpdateInstaller: " << error.GetMessage());
-    }
+    textRead_ = UpdateHelper::ReadLocalRegistryText("UpdateInstaller");
     registry_.LoadXml(textRead_, false);
 }
 

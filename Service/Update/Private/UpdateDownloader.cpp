@@ -189,7 +189,8 @@ UPDATE_CHECK_RESULT UpdateDownloader::Invoker_CheckForUpdate(QString const& upda
 
 UpdateRegistry UpdateDownloader::BuildLocalView()
 {
-    UpdateRegistry localView = ReadRegistryFile(UpdateHelper::GetLocalRegistryFilePath());
+    UpdateRegistry localView;
+    localView.LoadXml(UpdateHelper::ReadLocalRegistryText("UpdateDownloader"), false);
     for (QString const& root :
          {UpdateHelper::GetPendingInstallOnServiceStartPath(), UpdateHelper::GetPendingInstallOnSetupPath()})
     {

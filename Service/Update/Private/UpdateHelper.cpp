@@ -2,6 +2,8 @@
 
 #include "Basis/System/ContentDirectory.h"
 #include "Basis/System/IO/Directory.h"
+#include "Basis/System/IO/File.h"
+#include "Basis/System/IO/IOException.h"
 #include "Basis/System/IO/Path.h"
 #include "Basis/System/Logger.h"
 #include "Basis/System/Process.h"
@@ -9,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <limits>
 #include <sys/stat.h>
 
@@ -148,6 +151,24 @@ QString UpdateHelper::GetItemsInfoFileName()
 QString UpdateHelper::GetInstallResultFileName()
 {
     return "InstallResult.csv";
+}
+
+QString UpdateHelper::ReadLocalRegistryText(char const* reader)
+{
+    QString const path = GetLocalRegistryFilePath();
+    try
+    {
+        return System::IO::File::ReadAllText(path);
+    }
+    catch (System::IO::IOException const& error)
+    {
+        // A link to nothing counts as missing too: nothing could be read either way.
+        if (QFileInfo::exists(path))
+            LOG_WARN(reader << ": " << error.GetMessage());
+        else
+            LOG_INFO(reader << ": no registry yet at " << path);
+    }
+    return QString();
 }
 
 QStringList UpdateHelper::GetOutdatedContentPaths()

@@ -31,6 +31,11 @@ public:
     static QString GetItemsInfoFileName();
     static QString GetInstallResultFileName();
 
+    // The local registry's text, null when it cannot be read: a missing file
+    // is what a first start has and is logged at the information level, any
+    // other failure as WARN, both under the reader's log name.
+    static QString ReadLocalRegistryText(char const* reader);
+
     // The numbered "Content.*" directories that no running process marks,
     // but the newest by number, as full paths. A mark counts only as
     // "Service_", "Agent_" or "FixAssist_" and a pid, owned by the user that

@@ -1,13 +1,13 @@
 #include "Widgetry/GuiUnits/Private/GuiScriptableUnitWidgetableData.h"
 
 #include "Basis/Plugin/InterfaceProvider.h"
+#include "Basis/System/DesktopLaunch.h"
 #include "Basis/Scripting/ScriptingHost.h"
 #include "Basis/System/Assert.h"
 #include "Basis/System/Logger.h"
 #include "Widgetry/GuiUnits/Executable.h"
 #include "Widgetry/GuiUnits/Private/WebViewAdapter.h"
 
-#include <QDesktopServices>
 #include <QEventLoop>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -297,7 +297,7 @@ void GuiScriptableUnitWidgetableData::webView_linkClicked(QUrl const& url)
     // The player's download page goes to the browser too: nothing is fetched or run here.
     if (IsFlashUrl(url))
         LOG_INFO("WebKit (" << adapter_->getId() << "): Opening the player's page in the browser: " << url.toString());
-    QDesktopServices::openUrl(url);
+    System::DesktopLaunch::OpenUrl(url);
 }
 
 void GuiScriptableUnitWidgetableData::page_downloadRequested(QNetworkRequest const& request)

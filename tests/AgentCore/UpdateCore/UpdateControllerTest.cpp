@@ -14,8 +14,8 @@
 #include "tests/AgentCore/Communication/FakeServiceProcess.h"
 #include "tests/support/AssertRecorder.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/RecordingProgram.h"
 
-#include <QDesktopServices>
 #include <QMutex>
 #include <QProgressBar>
 #include <QTest>
@@ -27,29 +27,6 @@ using namespace Zorv::Testing;
 using GuiUnits::Executable;
 
 namespace {
-
-// Catches the links the agent hands to the desktop, by every scheme a modem could send.
-class UpdateLinkCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    UpdateLinkCatcher()
-    {
-        for (char const* scheme : Schemes)
-            QDesktopServices::setUrlHandler(scheme, this, "open");
-    }
-    ~UpdateLinkCatcher() override
-    {
-        for (char const* scheme : Schemes)
-            QDesktopServices::unsetUrlHandler(scheme);
-    }
-    QStringList opened_;
-public slots:
-    void open(QUrl const& url) { opened_ << url.toString(); }
-
-private:
-    static constexpr char const* Schemes[] = {"http", "https", "file", "ftp", "javascript", "mailto"};
-};
 
 // The real agent with the real skin and the real update plug-in (core,
 // generic UI and skin), talking to the fake service on the agent pipe.
@@ -363,29 +340,30 @@ TEST_F(UpdateControllerFixture, BothProgressCallsFeedTheProgressView)
 
 TEST_F(UpdateControllerFixture, OnlyAWebAddressOfTheDeviceOpensFromALink)
 {
-    UpdateLinkCatcher links;
+    RecordingProgram opener("xdg-open");
     QString const link = "App.UpdateForm.Views.QuestionView.Controls.TextLabel.Events.LinkClicked";
     Push(5);
     AppProperties()->SetProperty("WebGuiUrl", QString("http://192.168.8.1/html/home.html"));
     AppProperties()->SetProperty("WebGuiUrl", QString());
     Executable::ExecuteChildren(link, QString("anything"));
-    EXPECT_EQ(links.opened_, QStringList({"http://192.168.8.1/html/home.html"}));
+    ASSERT_TRUE(opener.WaitForCalls(1));
+    EXPECT_EQ(opener.GetCalls(), QStringList({"http://192.168.8.1/html/home.html"}));
 
     LogCapture log;
     for (QString const address : {"file:///etc/shadow", "javascript:alert(1)", "ftp://192.168.8.1/", "http://",
                                   "https:///path", "mailto:a@b.c"})
     {
-        links.opened_.clear();
         AppProperties()->SetProperty("WebGuiUrl", address);
         Executable::ExecuteChildren("App.UpdateForm.Views.InformationalView.Controls.TextLabel.Events.LinkClicked",
                                     QString("x"));
-        EXPECT_EQ(links.opened_, QStringList()) << qPrintable(address);
         EXPECT_TRUE(log.ReadAll().contains("WARN  UpdateController: the device's web interface address \"" + address))
             << qPrintable(address);
     }
     AppProperties()->SetProperty("WebGuiUrl", QString("https://router.local:8443/"));
     Executable::ExecuteChildren(link, QString("x"));
-    EXPECT_EQ(links.opened_, QStringList({"https://router.local:8443/"}));
+    ASSERT_TRUE(opener.WaitForCalls(2));
+    // None of the refused addresses came between.
+    EXPECT_EQ(opener.GetCalls(), QStringList({"http://192.168.8.1/html/home.html", "https://router.local:8443/"}));
 }
 
 TEST_F(UpdateControllerFixture, TheAboutTabsUpdateButtonShowsWhileRunningAndAsksForACheck)
@@ -477,4 +455,3 @@ TEST_F(UpdatePluginWithoutSkinTest, AnUnboundSkinLeavesThePlugInInert)
 
 } // namespace
 
-#include "UpdateControllerTest.moc"

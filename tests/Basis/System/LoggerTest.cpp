@@ -73,7 +73,8 @@ TEST(LoggerTest, LineFormatAndTheServiceLogIsItsOwnersOnly)
     EXPECT_EQ(status.st_mode & 07777, 0600u);
 }
 
-TEST(LoggerTest, UserLogAndItsFoldersAreOpenToReadWhateverTheUmask)
+// A home folder is open to read on Debian: the log inside is its user's alone.
+TEST(LoggerTest, AUserLogIsItsOwnersOnlyInFoldersOpenToReadWhateverTheUmask)
 {
     for (mode_t const mask : {mode_t(0), mode_t(077)})
     {
@@ -86,7 +87,26 @@ TEST(LoggerTest, UserLogAndItsFoldersAreOpenToReadWhateverTheUmask)
         Logger::GetInstance()->SetLogEnabled(false);
         EXPECT_EQ(ModeOf(folder), 0755u) << mask;
         EXPECT_EQ(ModeOf(folder + "/inner"), 0755u) << mask;
-        EXPECT_EQ(ModeOf(folder + "/inner/user.log"), 0644u) << mask;
+        EXPECT_EQ(ModeOf(folder + "/inner/user.log"), 0600u) << mask;
+    }
+}
+
+// A log an earlier version made wider, or one opened up by hand, is narrowed
+// at the next line; what it held stays.
+TEST(LoggerTest, ALogFoundWiderIsNarrowedToItsOwner)
+{
+    for (mode_t const found : {mode_t(0644), mode_t(0666), mode_t(0640), mode_t(0604)})
+    {
+        QString const path = RuntimePaths::GetUserLogsDirectory() + QString("/wide%1.log").arg(found, 0, 8);
+        ASSERT_TRUE(WriteTestFile(path, "earlier line\n"));
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), found), 0);
+        Logger::GetInstance()->SetFilename(path);
+        Logger::GetInstance()->SetLogEnabled(true);
+        LOG_INFO("line");
+        Logger::GetInstance()->SetLogEnabled(false);
+        EXPECT_EQ(ModeOf(path), 0600u) << found;
+        EXPECT_TRUE(ReadBytes(path).startsWith("earlier line\n")) << found;
+        QFile::remove(path);
     }
 }
 

@@ -1,8 +1,10 @@
 #include "Basis/System/Ping.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 using Zorv::System::Ping;
+using Zorv::Testing::LogCapture;
 
 namespace {
 
@@ -21,6 +23,19 @@ TEST(PingTest, UnacceptableHostsFailWithoutRunningTheTool)
         EXPECT_EQ(ping.GetStatus(), Ping::STATUS_FAILED) << host;
         EXPECT_EQ(ping.GetRoundTripTime(), Ping::INVALID_PING_RTT) << host;
     }
+}
+
+// A link without a gateway gives no host: that is no ping and no warning; a
+// refused host is warned about.
+TEST(PingTest, AnEmptyHostIsNoPingAndNoWarning)
+{
+    LogCapture log;
+    Ping const empty("", 1000);
+    EXPECT_EQ(empty.GetStatus(), Ping::STATUS_FAILED);
+    EXPECT_EQ(empty.GetRoundTripTime(), Ping::INVALID_PING_RTT);
+    EXPECT_EQ(log.ReadAll(), QString());
+    Ping const refused("-f", 1000);
+    EXPECT_TRUE(log.ReadAll().contains("WARN  Ping: refused host -f")) << qPrintable(log.ReadAll());
 }
 
 TEST(PingTest, HostFormsTheToolTakes)

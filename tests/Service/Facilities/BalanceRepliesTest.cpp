@@ -1,5 +1,7 @@
 #include "tests/Service/Facilities/BalanceManagerFixture.h"
 
+#include <QFile>
+
 namespace BalanceTesting {
 
 namespace {
@@ -87,6 +89,65 @@ TEST_F(BalanceRepliesTest, RepliesAgainstResponsesAsATable)
             << calls.join(", ").toStdString();
         EXPECT_EQ(TakeSent(), reply.balance.isEmpty() ? QStringList{"*100#"} : QStringList());
         EXPECT_EQ(Testing::BalanceManagerWarnings(log_.ReadAll().mid(logMark)), reply.warnings);
+        manager_->Stop();
+        manager_.reset();
+        Report(Network::DEVICE_STATE_Absent);
+    }
+}
+
+// The development network's own commands against the replies the device
+// emulator, FakeModem and the kit's fake send, and the shapes real networks
+// use in both languages; the result is the amount alone (the skin adds the unit).
+TEST_F(BalanceRepliesTest, TheDevelopmentNetworkReadsRussianAndEnglishReplyShapes)
+{
+    QFile file(VELANTA_SOURCE_DIR "/Content/NetworkConfig/commandConfigs.xml");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray const commands = file.readAll();
+    struct Shape
+    {
+        char const* reply;
+        char const* bySms; // the SMS that follows the reply, or null
+        QString balance;   // empty: not understood, so asked again
+    };
+    Shape const shapes[] = {
+        {"Balance 12,5 rub", nullptr, "12.50"},
+        {"Your balance is 12.50", nullptr, "12.50"},
+        {"Balance: 0.00 RUB", nullptr, "0.00"},
+        {"Balance: -3 rub.", nullptr, "-3.00"},
+        {"Your balance is RUB 250.00. Thank you!", nullptr, "250.00"},
+        {"Balance: RUB -7,10", nullptr, "-7.10"},
+        {u8"Баланс: 345,67 руб.", nullptr, "345.67"},
+        {u8"Ваш баланс -5,20 р.", nullptr, "-5.20"},
+        {u8"Ваш баланс −5,20 р.", nullptr, "-5.20"},
+        {u8"БАЛАНС 100 руб. Бонусы: 15", nullptr, "100.00"},
+        {u8"Баланс: руб. 12,05", nullptr, "12.05"},
+        {"Your balance is sent by SMS", u8"Баланс: 99,90 р.", "99.90"},
+        {"Unknown request", nullptr, ""},
+        {u8"Неизвестный запрос", nullptr, ""},
+    };
+    for (Shape const& shape : shapes)
+    {
+        SCOPED_TRACE(shape.reply);
+        StartManager(commands);
+        Report(Network::DEVICE_STATE_Ready);
+        Answer("*111#", "Your number is +79991234567");
+        TakeAgentCalls();
+        TakeSent();
+        manager_->RefreshBalance(true, -1);
+        Answer("*100#", QString::fromUtf8(shape.reply));
+        if (shape.bySms != nullptr)
+            Receive("Velanta", QString::fromUtf8(shape.bySms));
+        QStringList const calls = TakeAgentCalls();
+        if (shape.balance.isEmpty())
+        {
+            EXPECT_EQ(calls, QStringList()) << calls.join(", ").toStdString();
+            EXPECT_EQ(TakeSent(), QStringList{"*100#"});
+        }
+        else
+        {
+            ASSERT_EQ(calls.size(), 1) << calls.join(", ").toStdString();
+            EXPECT_TRUE(calls.first().startsWith("SetBalance(\"" + shape.balance + "\", ")) << calls.first().toStdString();
+        }
         manager_->Stop();
         manager_.reset();
         Report(Network::DEVICE_STATE_Absent);

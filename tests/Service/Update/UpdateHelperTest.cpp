@@ -5,9 +5,11 @@
 #include "Basis/System/RuntimePaths.h"
 #include "Service/ServiceSettings.h"
 #include "Service/Update/Private/ItemPathRules.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace UpdateHelperTesting {
@@ -157,6 +159,27 @@ TEST_F(UpdateHelperTest, TheNewContentDirectoryIsOneAboveTheHighestNumber)
     MakeSubDirectories(i, {"Content.9223372036854775807"});
     EXPECT_EQ(UpdateHelper::GetNewContentPath(), i + "Content.123456790") << "one above cannot be named";
     EXPECT_FALSE(QDir(i + "Content.123456790").exists()) << "the name only";
+}
+
+// A first start has no local registry yet: that is no warning. One that is
+// there and cannot be read is.
+TEST_F(UpdateHelperTest, AMissingLocalRegistryIsInformationAndAnUnreadableOneAWarning)
+{
+    Testing::LogCapture log;
+    QString const path = UpdateHelper::GetLocalRegistryFilePath();
+    EXPECT_TRUE(UpdateHelper::ReadLocalRegistryText("UpdateInstaller").isNull());
+    EXPECT_TRUE(log.ReadAll().contains("]       UpdateInstaller: no registry yet at " + path)) << qPrintable(log.ReadAll());
+
+    ASSERT_TRUE(QDir().mkpath(path));
+    EXPECT_TRUE(UpdateHelper::ReadLocalRegistryText("UpdateDownloader").isNull());
+    EXPECT_TRUE(log.ReadAll().contains("WARN  UpdateDownloader: Cannot read the file \"" + path + "\""))
+        << qPrintable(log.ReadAll());
+    ASSERT_TRUE(QDir().rmdir(path));
+
+    ASSERT_TRUE(Testing::WriteTestFile(path, "<UpdateRegistry/>"));
+    EXPECT_EQ(UpdateHelper::ReadLocalRegistryText("UpdateInstaller"), "<UpdateRegistry/>");
+    EXPECT_EQ(log.ReadAll().count("WARN "), 1) << qPrintable(log.ReadAll());
+    QFile::remove(path);
 }
 
 } // namespace UpdateHelperTesting

@@ -3,8 +3,10 @@
 # item, installed while the service runs, and one regular package with its
 # entry action. The content folder is signed with ManifestSigner and the
 # package with openssl, both as the build's content signer, whose certificate
-# the catalogue carries.
-#   cmake -DOPENSSL=... -DMANIFEST_SIGNER=... -DKEY=... -DCERTIFICATE=... -DSOURCE=... -DOUTPUT=... -P WriteDemoCatalogue.cmake
+# the catalogue carries. The setup is told PROGRAMS, the folder of the service
+# whose "/install" it runs.
+#   cmake -DOPENSSL=... -DMANIFEST_SIGNER=... -DKEY=... -DCERTIFICATE=... -DSOURCE=... -DOUTPUT=... -DPROGRAMS=...
+#         -P WriteDemoCatalogue.cmake
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
   if(NOT result EQUAL 0)
@@ -39,7 +41,7 @@ endif()
 file(MD5 ${server}/content/DemoContent.zip CONTENT_MD5)
 
 set(setup ${server}/setup/VelantaInternetSetup.run)
-file(COPY ${SOURCE}/VelantaInternetSetup.run DESTINATION ${server}/setup)
+configure_file(${SOURCE}/VelantaInternetSetup.run ${setup} @ONLY)
 file(MD5 ${setup} SETUP_MD5)
 run(${OPENSSL} dgst -sha1 -sign ${KEY} -out ${work}/setup.sig ${setup})
 read_base64(${work}/setup.sig SETUP_SIGNATURE)

@@ -235,6 +235,13 @@ void VltDetailedStatisticsTabUnit::TrafficSampleDate_Changed(QString const&, Sys
     if (tab == nullptr)
         return;
     Ui_VltDetailedStatisticsTabClass& ui = tab->ui;
+    // No sample date yet: no period is named rather than one in 1970.
+    if (date.IsMinValue())
+    {
+        for (QLabel* label : {ui.PerDayLabel, ui.PerMonthLabel, ui.PerYearLabel})
+            label->clear();
+        return;
+    }
     ui.PerDayLabel->setText(
         StatisticsText(&VltLocalizationManager::StatisticsTab_PerDayFormat).arg(date.Format(true, "%d.%m.%Y")));
     ui.PerMonthLabel->setText(

@@ -2,6 +2,7 @@
 // operations through which a run reports, and the editor copy.
 #include "AgentCore/AgentApplication.h"
 #include "Basis/Plugin/InterfaceProvider.h"
+#include "Basis/System/DesktopLaunch.h"
 #include "Basis/System/Logger.h"
 #include "Basis/System/RuntimePaths.h"
 #include "Basis/System/SynchronizeInvoke.h"
@@ -14,7 +15,6 @@
 #include "Widgetry/GuiUnits/GuiUnitsTree.h"
 #include "Widgetry/GuiUnits/GuiUnitsTreeNode.h"
 
-#include <QDesktopServices>
 #include <QTemporaryFile>
 #include <QUrl>
 
@@ -225,7 +225,7 @@ void SummaryGenerator::ShowSummaryInNotepad()
     }
     copy.write(text.toLocal8Bit());
     copy.close();
-    QDesktopServices::openUrl(QUrl::fromLocalFile(copy.fileName()));
+    System::DesktopLaunch::OpenUrl(QUrl::fromLocalFile(copy.fileName()));
 }
 
 void SummaryGenerator::GuiInvoker_SetCollectingState(bool detailed, SUMMARY_KIND kind)

@@ -6,10 +6,10 @@
 #include "tests/Widgetry/GuiUnits/GuiUnitsTreeFixture.h"
 #include "tests/Widgetry/GuiUnits/Private/TestWebViewAdapter.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/RecordingProgram.h"
 #include "tests/support/ScriptedHttpServer.h"
 #include "tests/support/TestFiles.h"
 
-#include <QDesktopServices>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -24,17 +24,6 @@ using Zorv::Testing::TestWebViewAdapter;
 namespace {
 
 // Receives the addresses that would go to the user's browser.
-class WidgetableDataUrlCatcher : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> urls_;
-
-public slots:
-    void open(QUrl const& url) { urls_ << url; }
-};
-
 class GuiScriptableUnitWidgetableDataTest : public Zorv::Testing::GuiUnitsTreeFixture
 {
 protected:
@@ -246,9 +235,7 @@ TEST_F(GuiScriptableUnitWidgetableDataTest, TheWaitForAFirstLoadEndsAtItsLimit)
 TEST_F(GuiScriptableUnitWidgetableDataTest, LinksRestartTheAgentOrGoToTheBrowser)
 {
     AddHost();
-    WidgetableDataUrlCatcher browser;
-    QDesktopServices::setUrlHandler("http", &browser, "open");
-    QDesktopServices::setUrlHandler("https", &browser, "open");
+    Zorv::Testing::RecordingProgram browser("xdg-open");
     QList<int> restartArguments;
     Node("App.Events.RestartAgentRequired")
         .AddChildUnit(new Zorv::GuiUnits::GuiActionUnit(
@@ -260,17 +247,19 @@ TEST_F(GuiScriptableUnitWidgetableDataTest, LinksRestartTheAgentOrGoToTheBrowser
         "links.html", "<a id='restart' href='restartApplicationCmd'>r</a><a id='web' href='http://example.com/x'>w</a>"));
     data->InitAdapter(true);
 
+    // Each opening waited for: the browser starts detached.
     Evaluate("document.getElementById('restart').click()");
     Evaluate("document.getElementById('web').click()");
+    ASSERT_TRUE(browser.WaitForCalls(1));
     emit adapter_->view()->linkClicked(QUrl("https://get.adobe.com/flashplayer/"));
+    ASSERT_TRUE(browser.WaitForCalls(2));
     emit adapter_->view()->linkClicked(QUrl("restartApplicationCmd"));
     emit adapter_->view()->linkClicked(QUrl("http://example.com/restartApplicationCmd"));
+    ASSERT_TRUE(browser.WaitForCalls(3));
 
     EXPECT_EQ(restartArguments, QList<int>({0, 0}));
-    EXPECT_EQ(browser.urls_, QList<QUrl>({QUrl("http://example.com/x"), QUrl("https://get.adobe.com/flashplayer/"),
-                                          QUrl("http://example.com/restartApplicationCmd")}));
-    QDesktopServices::unsetUrlHandler("http");
-    QDesktopServices::unsetUrlHandler("https");
+    EXPECT_EQ(browser.GetCalls(), QStringList({"http://example.com/x", "https://get.adobe.com/flashplayer/",
+                                               "http://example.com/restartApplicationCmd"}));
 }
 
 TEST_F(GuiScriptableUnitWidgetableDataTest, PagesTalkToTheScriptHostThroughHostOnceAfterEveryReload)
@@ -311,4 +300,3 @@ TEST_F(GuiScriptableUnitWidgetableDataTest, HostWithoutAScriptHostPostsNothingAn
 
 } // namespace
 
-#include "GuiScriptableUnitWidgetableDataTest.moc"

@@ -145,6 +145,18 @@ TEST_F(StatisticsTabUnitTest, PeriodLabelsNameTheSampleDate)
     EXPECT_EQ(Tab()->ui.Plot->axisTitle(QwtPlot::xBottom).text(), "Сек");
 }
 
+// The unset time names no period: no day, month or year of 1970.
+TEST_F(StatisticsTabUnitTest, AnUnsetSampleDateNamesNoPeriod)
+{
+    SetAppProperty("TrafficSampleDate", Zorv::System::DateTime(true, 2014, 3, 5, 0, 30, 0));
+    SetAppProperty("TrafficSampleDate", Zorv::System::DateTime());
+    for (char const* label : {"PerDayLabel", "PerMonthLabel", "PerYearLabel"})
+        EXPECT_EQ(TextOf(Tab(), label), "") << label;
+    EXPECT_EQ(TextOf(Tab(), "PerSessionLabel"), "Per session:");
+    SetAppProperty("TrafficSampleDate", Zorv::System::DateTime(true, 2014, 3, 5, 0, 30, 0));
+    EXPECT_EQ(TextOf(Tab(), "PerDayLabel"), "Per day (05.03.2014):");
+}
+
 TEST_F(StatisticsTabUnitTest, SamplesShiftInAndTheGroupPicksTheHistory)
 {
     SetAppProperty("AppState", 3);

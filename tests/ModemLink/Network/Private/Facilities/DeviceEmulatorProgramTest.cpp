@@ -143,11 +143,12 @@ TEST(DeviceEmulatorProgramTest, ServesTheNextServiceAfterAFrameItRefused)
     EXPECT_EQ(value("DeviceAvailable"), WireBytes().Bool(true).Get());
     EXPECT_EQ(value("WifiDeviceAvailable"), WireBytes().Bool(true).Get());
     EXPECT_EQ(value("SupportedNetworkTechnologies"), WireBytes().I32(8).Get());
+    // The emulated device's own defaults: a ready modem rescans every 5 s, not every second.
     for (QString const duration : {"ScanningDuration", "NoNetworkDuration"})
     {
         QByteArray const bytes = value(duration);
         ASSERT_EQ(bytes.size(), 4) << duration.toStdString();
-        EXPECT_GE(*reinterpret_cast<int const*>(bytes.constData()), 1) << duration.toStdString();
+        EXPECT_EQ(*reinterpret_cast<int const*>(bytes.constData()), 5) << duration.toStdString();
     }
 }
 

@@ -16,10 +16,10 @@
 #include "Widgetry/GuiUnits/GuiAcceleratorUnit.h"
 #include "tests/Plugins/Summary/SummaryCore/Support/ReportTestTools.h"
 #include "tests/support/PluginEntryPoints.h"
+#include "tests/support/RecordingProgram.h"
 #include "tests/support/RunUntil.h"
 #include "tests/support/SkinHarness.h"
 
-#include <QDesktopServices>
 #include <QNetworkAccessManager>
 #include <QTest>
 #include <QTemporaryDir>
@@ -36,18 +36,6 @@ using Zorv::Support::GuiUnits::SUMMARY_STATE;
 using Zorv::Testing::RunUntil;
 
 namespace {
-
-// Receives the files that would go to the desktop's text editor.
-class SummaryEditorCatcher : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> urls_;
-
-public slots:
-    void open(QUrl const& url) { urls_ << url; }
-};
 
 // The agent's order: the plug-in starts over a units tree with the agent
 // skin, and stops after the tree is gone.
@@ -165,13 +153,12 @@ TEST_F(SummaryControllerTest, TheCancelButtonActsOnlyWhileCollectingOrSending)
 
 TEST_F(SummaryControllerTest, ShowSummaryOpensTheEditorOnlyAfterAFailedOrCancelledUpload)
 {
-    SummaryEditorCatcher editor;
-    QDesktopServices::setUrlHandler("file", &editor, "open");
+    Testing::RecordingProgram editor("xdg-open");
     Fire("SummaryCollectingStarted", 1);
     Click("Views.InformationalView.Controls.ShowSummaryButton");
     Fire("SummarySendingCompleted", 1, "7");
     Click("Views.InformationalView.Controls.ShowSummaryButton");
-    EXPECT_TRUE(editor.urls_.isEmpty());
+    EXPECT_EQ(editor.GetCalls(), QStringList());
     EXPECT_TRUE(FormShown());
     for (int state : {3, 4})
     {
@@ -180,10 +167,10 @@ TEST_F(SummaryControllerTest, ShowSummaryOpensTheEditorOnlyAfterAFailedOrCancell
         else
             Executable::Execute("App.SummaryForm.Actions.SetSendingCanceledState");
         Click("Views.InformationalView.Controls.ShowSummaryButton");
-        EXPECT_EQ(editor.urls_.size(), state - 2);
+        EXPECT_TRUE(editor.WaitForCalls(state - 2));
+        EXPECT_EQ(editor.GetCalls().size(), state - 2);
         EXPECT_FALSE(FormShown());
     }
-    QDesktopServices::unsetUrlHandler("file");
 }
 
 TEST_F(SummaryControllerTest, OnlyARaisedLockClosesTheForm)
@@ -198,14 +185,12 @@ TEST_F(SummaryControllerTest, OnlyARaisedLockClosesTheForm)
 
 TEST_F(SummaryControllerTest, TheAboutTabGetsItsButtonWhichStartsAPlainSummaryForTheEditor)
 {
-    SummaryEditorCatcher editor;
-    QDesktopServices::setUrlHandler("file", &editor, "open");
+    Testing::RecordingProgram editor("xdg-open");
     Executable::ExecuteChildren("App.DetailedForm.Tabs.AboutTab.Events.Created");
     EXPECT_EQ(calls_, QStringList({"ShowSummaryButton(1)"}));
     Executable::ExecuteChildren("App.DetailedForm.Tabs.AboutTab.Controls.SummaryButton.Events.Clicked");
     EXPECT_EQ(State(), 1);
-    EXPECT_TRUE(RunUntil([&] { return !editor.urls_.isEmpty(); }));
-    QDesktopServices::unsetUrlHandler("file");
+    EXPECT_TRUE(editor.WaitForCalls(1));
     EXPECT_FALSE(FormShown());
     Executable::ExecuteChildren("App.SummaryForm.Controls.UrlLabel.Events.LinkClicked", QString("ignored"));
     EXPECT_EQ(calls_.last(), "OpenUrl(https://www.velanta.invalid/)");
@@ -240,8 +225,7 @@ TEST_F(SummaryControllerTest, CtrlShiftDigitsStartTheFourSummariesOnAFocusedForm
     // Nothing leaves the machine: the upload meets a closed loopback port.
     System::Settings::SetGlobalString("DiagnosticsUploadUrl", "https://127.0.0.1:9/diag/");
     Support::SummaryGenerator::SetScriptInterpreter("/bin/true");
-    SummaryEditorCatcher editor;
-    QDesktopServices::setUrlHandler("file", &editor, "open");
+    Testing::RecordingProgram editor("xdg-open");
     Node("App.Events.SummaryCollectingStarted")
         .AddChildUnit(new GuiActionUnit("Note", System::Delegate<void(bool, int)>([this](bool detailed, int kind) {
                                             calls_ << QString("Started(%1,%2)").arg(detailed).arg(kind);
@@ -265,7 +249,6 @@ TEST_F(SummaryControllerTest, CtrlShiftDigitsStartTheFourSummariesOnAFocusedForm
         Support::SummaryGenerator::GetInstance()->Cancel(true);
         EXPECT_EQ(calls_, c.started != nullptr ? QStringList{c.started} : QStringList()) << c.key << c.modifiers;
     }
-    QDesktopServices::unsetUrlHandler("file");
     Support::SummaryGenerator::SetScriptInterpreter("/bin/bash");
 }
 
@@ -288,4 +271,3 @@ TEST(SummaryPluginTest, WithoutItsSkinThePluginStaysInert)
 
 } // namespace
 
-#include "SummaryControllerTest.moc"

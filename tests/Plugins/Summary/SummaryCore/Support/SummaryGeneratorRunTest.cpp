@@ -12,13 +12,14 @@
 #include "Plugins/Summary/SummaryFrame/Localization/SummaryResourceManager.h"
 #include "Plugins/Summary/SummaryFrame/SummaryExtensionsManager.h"
 #include "tests/Plugins/Summary/SummaryCore/Support/ReportTestTools.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/RecordingProgram.h"
 #include "tests/support/RunUntil.h"
 #include "tests/support/SkinHarness.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestPki.h"
 #include "tools/ToolSupport/LocalHttpsServer.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -38,19 +39,6 @@ using Zorv::Testing::RunUntil;
 using Zorv::Testing::ReportTestImsi;
 
 namespace {
-
-
-// Receives the files that would go to the desktop's text editor.
-class EditorCatcher : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> urls_;
-
-public slots:
-    void open(QUrl const& url) { urls_ << url; }
-};
 
 class SummaryGeneratorRunTest : public Testing::SkinHarness
 {
@@ -238,14 +226,12 @@ TEST_F(SummaryGeneratorRunTest, ElevenDetailedRunsTakeTheTenOutputFilesInTurn)
 
 TEST_F(SummaryGeneratorRunTest, TheEditorGetsAPrivateCopyThatGoesWithTheGenerator)
 {
-    EditorCatcher editor;
-    QDesktopServices::setUrlHandler("file", &editor, "open");
+    Testing::RecordingProgram editor("xdg-open");
     Generator().GenerateSummary(false, Support::SUMMARY_KIND_Notepad);
-    EXPECT_TRUE(RunUntil([&] { return !editor.urls_.isEmpty(); }));
-    QDesktopServices::unsetUrlHandler("file");
+    ASSERT_TRUE(editor.WaitForCalls(1));
     EXPECT_EQ(events_, QStringList({"SummaryCollectingStarted(0,0)", "SummaryCollectingCompleted(0,0)", "Hide(0,0)"}));
-    ASSERT_EQ(editor.urls_.size(), 1);
-    QString const copy = editor.urls_[0].toLocalFile();
+    ASSERT_EQ(editor.GetCalls().size(), 1);
+    QString const copy = QUrl(editor.GetCalls()[0]).toLocalFile();
     QString const folder = Generator().GetFolder();
     EXPECT_EQ(QFileInfo(copy).absolutePath(), folder);
     EXPECT_TRUE(folder.startsWith(System::RuntimePaths::GetUserDataDirectory() + "/"));
@@ -255,6 +241,17 @@ TEST_F(SummaryGeneratorRunTest, TheEditorGetsAPrivateCopyThatGoesWithTheGenerato
 
     SummaryGenerator::DeleteInstance();
     EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+// A desktop without the opener: the report is not shown, and the log says why.
+TEST_F(SummaryGeneratorRunTest, WithoutTheOpenerTheReportsCopyIsLoggedAsNotShown)
+{
+    Testing::LogCapture log;
+    Testing::RecordingProgram nothing;
+    Generator().GenerateSummary(false, Support::SUMMARY_KIND_Notepad);
+    EXPECT_TRUE(RunUntil(
+        [&] { return log.ReadAll().contains("ERROR DesktopLaunch: cannot start the program 'xdg-open'"); }))
+        << qPrintable(log.ReadAll());
 }
 
 TEST_F(SummaryGeneratorRunTest, ALaterStartLeavesTheRunningGeneratorsFolderAlone)
@@ -276,4 +273,3 @@ TEST_F(SummaryGeneratorRunTest, DestructionWhileARunWaitsForTheGuiThreadEndsIt)
 
 } // namespace
 
-#include "SummaryGeneratorRunTest.moc"

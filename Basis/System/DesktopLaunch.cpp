@@ -1,0 +1,44 @@
+#include "Basis/System/DesktopLaunch.h"
+
+#include "Basis/System/Logger.h"
+
+#include <QProcess>
+#include <QUrl>
+
+namespace Zorv {
+namespace System {
+
+namespace {
+
+// The freedesktop opener: it hands the address to the handler the user chose.
+QString const UrlOpener = QStringLiteral("xdg-open");
+
+} // namespace
+
+bool DesktopLaunch::Start(QString const& program, QStringList const& arguments)
+{
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setStandardInputFile(QProcess::nullDevice());
+    if (!program.isEmpty() && process.startDetached())
+        return true;
+    LOG_ERROR("DesktopLaunch: cannot start the program '" << program << "'");
+    return false;
+}
+
+bool DesktopLaunch::OpenUrl(QUrl const& url)
+{
+    // An address without a scheme would reach the opener as a word of its own,
+    // an option among them. The address itself is not logged: a status link
+    // carries the modem's identities.
+    if (!url.isValid() || url.isRelative())
+    {
+        LOG_ERROR("DesktopLaunch: " << UrlOpener << " is not started for an address without a scheme");
+        return false;
+    }
+    return Start(UrlOpener, {url.toString(QUrl::FullyEncoded)});
+}
+
+} // namespace System
+} // namespace Zorv

@@ -1,0 +1,63 @@
+#include "Basis/System/DesktopLaunch.h"
+
+#include "Basis/System/RuntimePaths.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/RecordingProgram.h"
+
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using Zorv::System::DesktopLaunch;
+using Zorv::Testing::LogCapture;
+using Zorv::Testing::RecordingProgram;
+
+namespace {
+
+// Addresses and files go to the desktop's opener as one argument each; the
+// programs keep their arguments as given, blanks and quotes included.
+TEST(DesktopLaunchTest, TheOpenerAndProgramsGetTheirArgumentsAsGiven)
+{
+    RecordingProgram opener("xdg-open");
+    RecordingProgram settings("network-settings");
+    QString const file = Zorv::System::RuntimePaths::GetRoot() + "/report 1.txt";
+    EXPECT_TRUE(DesktopLaunch::OpenUrl(QUrl("https://h/cabinet?a=1&b=%3B")));
+    ASSERT_TRUE(opener.WaitForCalls(1));
+    EXPECT_TRUE(DesktopLaunch::OpenUrl(QUrl::fromLocalFile(file)));
+    ASSERT_TRUE(opener.WaitForCalls(2));
+    EXPECT_EQ(opener.GetCalls(),
+              QStringList({"https://h/cabinet?a=1&b=%3B", QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded)}));
+    EXPECT_TRUE(DesktopLaunch::Start("network-settings", {}));
+    EXPECT_TRUE(DesktopLaunch::Start("network-settings", {"a b", "'$(x)'"}));
+    ASSERT_TRUE(settings.WaitForCalls(2));
+    EXPECT_EQ(settings.GetCalls(), QStringList({"", "a b '$(x)'"}));
+}
+
+// A missing program is said in the log by its name: the user's click did nothing.
+TEST(DesktopLaunchTest, AMissingProgramIsAnErrorThatNamesIt)
+{
+    LogCapture log;
+    RecordingProgram nothing;
+    EXPECT_FALSE(DesktopLaunch::OpenUrl(QUrl("http://h/x")));
+    EXPECT_FALSE(DesktopLaunch::Start("nm-connection-editor", {}));
+    EXPECT_FALSE(DesktopLaunch::Start(nothing.GetFolder() + "/FixAssist", {}));
+    EXPECT_FALSE(DesktopLaunch::Start("", {}));
+    QString const text = log.ReadAll();
+    for (QString const& program : {QString("xdg-open"), QString("nm-connection-editor"), nothing.GetFolder() + "/FixAssist"})
+        EXPECT_TRUE(text.contains("ERROR DesktopLaunch: cannot start the program '" + program + "'")) << qPrintable(text);
+    EXPECT_FALSE(text.contains("http://h/x")) << "addresses may carry identities";
+}
+
+// An address without a scheme never reaches the opener, where it could read as an option.
+TEST(DesktopLaunchTest, AnAddressWithoutASchemeIsRefused)
+{
+    LogCapture log;
+    RecordingProgram opener("xdg-open");
+    for (char const* address : {"--help", "-x", "", "relative/page.html"})
+        EXPECT_FALSE(DesktopLaunch::OpenUrl(QUrl(address))) << address;
+    EXPECT_TRUE(DesktopLaunch::OpenUrl(QUrl("http://h/after")));
+    ASSERT_TRUE(opener.WaitForCalls(1));
+    EXPECT_EQ(opener.GetCalls(), QStringList{"http://h/after"});
+    EXPECT_EQ(log.ReadAll().count("ERROR DesktopLaunch: xdg-open is not started for an address without a scheme"), 4);
+}
+
+} // namespace
