@@ -60,7 +60,7 @@ void GetPollingInfo()
     ZTLOG_OUTPUTINFO("#####_ZTJ_GetPollingInfo post polling start");
     ApiForm::PollingInfo poll;
     uint64_t const askedAt = Ztj::SessionChangeMark();
-    if (ApiForm::GetPolling(poll)) {
+    if (ApiForm::ja_get_polling(poll)) {
         if (poll.sms_received_flag != 0) {
             Ztj::OnNewMessageFlag();
         }

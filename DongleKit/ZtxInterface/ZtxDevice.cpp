@@ -53,7 +53,7 @@ void PollNews(KitThread& thread)
     while (!thread.IsStopRequested()) {
         uint64_t const fetch = ++newsFetchesStarted;
         ApiXml::PollingInfo news;
-        if (ApiXml::GetPolling(news) == UNI_ERROR_SUCCESS) {
+        if (ApiXml::get_polling(news) == UNI_ERROR_SUCCESS) {
             StoreNews(fetch, news);
         }
         thread.Sleep(kPollingPeriod);

@@ -130,7 +130,7 @@ void ChooseRadio(ApiXml::CurrentNetwork const& network, NetworkCache& target)
 void GetNetworkInfo()
 {
     ApiXml::CurrentNetwork network;
-    if (ApiXml::RequestCurrentNetwork(network) != UNI_ERROR_SUCCESS) {
+    if (ApiXml::rr_network_request_current(network) != UNI_ERROR_SUCCESS) {
         return;
     }
     bool served = false;
@@ -213,20 +213,20 @@ ZtResult WritePreference(unsigned long value)
 {
     ApiXml::DeviceUpdate update;
     update.CurrentRadioAccessTechnology = PreferenceText(value);
-    return ApiXml::SetDeviceProperties(update) == UNI_ERROR_SUCCESS ? UNI_ERROR_SUCCESS : UNI_ERROR_FALSE;
+    return ApiXml::set_dev_properties(update) == UNI_ERROR_SUCCESS ? UNI_ERROR_SUCCESS : UNI_ERROR_FALSE;
 }
 
 // Selects the listed network of this code and access technology and waits for the outcome.
 ZtResult RegisterManually(char const* pCode, unsigned long dwAcT)
 {
     std::vector<ApiXml::NetworkEntry> networks;
-    if (!pCode || ApiXml::ListAvailableNetworks(networks) != UNI_ERROR_SUCCESS) {
+    if (!pCode || ApiXml::rr_network_list_all_available(networks) != UNI_ERROR_SUCCESS) {
         return UNI_ERROR_FALSE;
     }
     auto const match = std::find_if(networks.begin(), networks.end(), [&](ApiXml::NetworkEntry const& entry) {
         return entry.PLMN == pCode && AccessOf(entry) == dwAcT;
     });
-    if (match == networks.end() || ApiXml::SelectNetwork(match->id) != UNI_ERROR_SUCCESS) {
+    if (match == networks.end() || ApiXml::rr_network_set_operator(match->id) != UNI_ERROR_SUCCESS) {
         return UNI_ERROR_FALSE;
     }
     bool const selected = Ztx::WaitForResult(Ztx::AcceptedAt(), Ztx::ResultField::Connection,
@@ -237,12 +237,12 @@ ZtResult RegisterManually(char const* pCode, unsigned long dwAcT)
 // Search, wait for its end, list; false when the search or the listing failed.
 bool Scan(std::vector<ApiXml::NetworkEntry>& networks)
 {
-    if (ApiXml::SearchAvailableNetworks() != UNI_ERROR_SUCCESS) {
+    if (ApiXml::rr_network_search_available() != UNI_ERROR_SUCCESS) {
         return false;
     }
     // A reported failure may be followed by a success: only the end of the wait stops it.
     Ztx::WaitForResult(Ztx::AcceptedAt(), Ztx::ResultField::Connection, ApiXml::kSearchNetworkResult, false);
-    return ApiXml::ListAvailableNetworks(networks) == UNI_ERROR_SUCCESS;
+    return ApiXml::rr_network_list_all_available(networks) == UNI_ERROR_SUCCESS;
 }
 
 struct SearchingFlag
@@ -372,7 +372,7 @@ ZtResult ZTS_GetNetworkPreference(unsigned long* pTechnologyPref)
     Entry(__func__);
     return CheckedCall(__func__, ZTS_CheckNetworkInit(), pTechnologyPref != nullptr, [&, function = __func__] {
         ApiXml::DeviceInfo device;
-        if (ApiXml::GetDeviceInfo(device) != UNI_ERROR_SUCCESS) {
+        if (ApiXml::get_dev_info(device) != UNI_ERROR_SUCCESS) {
             return UNI_ERROR_FALSE;
         }
         *pTechnologyPref = 0;
