@@ -3,6 +3,7 @@
 #include "DongleKit/DongleKitApi.h"
 #include "DongleKit/HttpAdapter/api_json/FormRecords.h"
 #include "DongleKit/Public/VariantTable.h"
+#include "DongleKit/ZtsPublic/SimEntries.h"
 
 #include <cstdint>
 #include <string>
@@ -11,6 +12,8 @@
 // step's consumers and the operations one part runs for another.
 extern "C" {
 ZtResult ZTJ_SdkAttach(void);
+// The SIM's provider name: the form API has no query for it.
+ZtResult ZTJ_GetSPNInfo(DongleKit::SimEntries::SimFileResponse* pSpnInfo);
 // Power mode 1 makes the device count as online; nothing reaches the modem.
 ZtResult ZTJ_SetPower(unsigned long powerMode);
 // The modem's firmware-update states; the kit exports none of them.

@@ -408,7 +408,7 @@ void DataTransferStep()
 
 void StopStatistics()
 {
-    if (g_Ztj_threadGetConnectStatistic.Stop()) {
+    if (ZT_CancelThread(g_Ztj_threadGetConnectStatistic)) {
         StopCount();
     }
 }

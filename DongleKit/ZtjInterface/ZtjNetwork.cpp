@@ -314,7 +314,7 @@ void OnPollNetwork(ApiForm::PollingInfo const& poll)
 void StopNetworkOperations()
 {
     ClearOperations();
-    g_Ztj_threadNetState.Stop();
+    ZT_CancelThread(g_Ztj_threadNetState);
 }
 
 } // namespace Ztj
@@ -325,6 +325,11 @@ extern "C" {
 ZtResult ZTJ_InitNetWorkService(void)
 {
     return NetworkEntries::StartService(__func__, [] {
+        // The provider's display list and name: nothing comes back.
+        for (int file = 0; file < 2; ++file) {
+            SimEntries::SimFileResponse response;
+            ZTJ_GetSPNInfo(&response);
+        }
         ZTS_SetNetworkInit(1);
         ClearOperations();
         Ztj::PrepareThreadStart();

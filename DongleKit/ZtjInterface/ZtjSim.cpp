@@ -256,6 +256,11 @@ ZtResult ZTJ_SetLockCode(char const* strcode)
                   __func__);
 }
 
+ZtResult ZTJ_GetSPNInfo(SimEntries::SimFileResponse*)
+{
+    return SimEntries::ReadSpnFile(__func__);
+}
+
 ZtResult ZTJ_GetLockLefttimes(int* tries)
 {
     Entry(__func__);

@@ -198,7 +198,7 @@ void StopUssdService()
         g_Ztj_IsUSSDSending = false;
         g_Ztj_IsUSSDCancel = false;
     }
-    g_Ztj_threadUssdState.Stop();
+    ZT_CancelThread(g_Ztj_threadUssdState);
 }
 
 void SetFirmwareStateCallback(FirmwareStateCallback callback)

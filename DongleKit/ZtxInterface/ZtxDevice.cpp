@@ -48,7 +48,7 @@ void StoreNews(uint64_t fetch, ApiXml::PollingInfo const& news)
     storedFetch = fetch;
 }
 
-void PollNews(KitThread& thread)
+void Polling_Thread(KitThread& thread)
 {
     while (!thread.IsStopRequested()) {
         uint64_t const fetch = ++newsFetchesStarted;
@@ -60,9 +60,20 @@ void PollNews(KitThread& thread)
     }
 }
 
+void PollingInit()
+{
+    Ztx::PrepareThreadStart();
+    threadPolling.Start(&Polling_Thread);
+}
+
+void PollingUninit()
+{
+    ZT_CancelThread(threadPolling);
+}
+
 void StopKitThreads()
 {
-    threadPolling.Stop();
+    PollingUninit();
     Ztx::StopNetworkRefresh();
 }
 
@@ -124,16 +135,13 @@ ZtResult ZTS_SdkDetach(void)
 ZtResult ZTS_OpenDevice(char const* pDevName)
 {
     DeviceEntries::Opening opening;
-    opening.start = [] {
-        Ztx::PrepareThreadStart();
-        threadPolling.Start(&PollNews);
-    };
+    opening.start = &PollingInit;
     return DeviceEntries::Open(__func__, pDevName, opening);
 }
 
 ZtResult ZTS_CloseDevice(void)
 {
-    return DeviceEntries::Close(__func__, [] { threadPolling.Stop(); });
+    return DeviceEntries::Close(__func__, &PollingUninit);
 }
 
 ZtResult ZTS_StartDevice(void)

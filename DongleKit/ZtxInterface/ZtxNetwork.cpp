@@ -153,6 +153,16 @@ void GetNetworkInfo()
     ZTS_SetNetServiceReady(served);
 }
 
+// A friendly-network list and display rule would come from the SIM's provider
+// files; the XML API reads none, and nothing reads what they would give.
+void GetSpnInfo()
+{
+    for (SimEntries::SimFileRequest const& request : {SimEntries::kSpnDisplayList, SimEntries::kSpnName}) {
+        SimEntries::SimFileResponse response;
+        ZTS_GetSPNInfo(&response, request);
+    }
+}
+
 void RefreshNetworkInfo(KitThread& thread)
 {
     do {
@@ -258,7 +268,7 @@ namespace Ztx {
 
 void StopNetworkRefresh()
 {
-    g_threadNetWorkInfo.Stop();
+    ZT_CancelThread(g_threadNetWorkInfo);
 }
 
 ApiXml::CurrentNetwork LastNetwork()
@@ -276,6 +286,7 @@ ZtResult ZTS_InitNetWorkService(void)
 {
     return NetworkEntries::StartService(__func__, [] {
         GetNetworkInfo();
+        GetSpnInfo();
         Ztx::PrepareThreadStart();
         if (!g_threadNetWorkInfo.Start(&RefreshNetworkInfo)) {
             return UNI_ERROR_FALSE;
@@ -289,7 +300,7 @@ ZtResult ZTS_InitNetWorkService(void)
 ZtResult ZTS_UninitNetWorkService(void)
 {
     return NetworkEntries::StopService(__func__, [] {
-        g_threadNetWorkInfo.Stop();
+        ZT_CancelThread(g_threadNetWorkInfo);
         ZTS_SetNetworkInit(0);
     });
 }

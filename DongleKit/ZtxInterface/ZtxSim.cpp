@@ -227,6 +227,11 @@ ZtResult ZTS_SetPINProtection(char const* sFac, unsigned long bEnable, char cons
     });
 }
 
+ZtResult ZTS_GetSPNInfo(SimEntries::SimFileResponse*, SimEntries::SimFileRequest)
+{
+    return SimEntries::ReadSpnFile(__func__);
+}
+
 ZtResult ZTS_GetLockStatus(int*, void*)
 {
     Entry(__func__);
