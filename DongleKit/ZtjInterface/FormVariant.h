@@ -41,7 +41,7 @@ unsigned long DetectedDevices();
 void PrepareThreadStart();
 
 // The network cache: cleared at open and close, filled by each successful poll.
-void ResetNetworkCache();
+void ZTJ_Network_Reset();
 void OnPollNetwork(ApiForm::PollingInfo const& poll);
 // The network-type text as the kit's radio interface code and as a signal-detail kind.
 unsigned long RadioInterfaceOf(std::string const& text);
@@ -54,14 +54,15 @@ void StopNetworkOperations();
 uint64_t SessionChangeMark();
 void OnPollSessionState(int state, uint64_t askedAt);
 void OnCloseDeviceSession();
-int SessionStateWithRates(uint64_t& sentRate, uint64_t& receivedRate);
+int ZTJ_WDS_GetSessionState(uint64_t& sentRate, uint64_t& receivedRate);
 // Twice per 10 ticks of the polling thread and after every successful poll.
 void DataTransferStep();
 void StopStatistics();
 
-// The poll's new-message and new-report flags.
+// The poll's new-message, new-report and new-broadcast flags.
 void OnNewMessageFlag();
 void OnNewReportFlag();
+void OnNewBroadcastFlag();
 
 // The USSD service's end; the firmware-update step after every poll, with its
 // callback (none that the caller binds sets it).

@@ -141,7 +141,7 @@ void StatisticsStep()
     gTotalCount.connectedTime = static_cast<uint64_t>(std::time(nullptr) - g_tickConnected) * 1000;
 }
 
-void StatisticsThread(KitThread& thread)
+void ZTJ_GetConnectStatistic_Thread(KitThread& thread)
 {
     for (uint64_t tick = 0; !thread.IsStopRequested(); ++tick) {
         if (tick % kTicksPerStatisticsStep == 0) {
@@ -166,7 +166,7 @@ void StartStatistics()
     }
     StartCount();
     Ztj::PrepareThreadStart();
-    g_Ztj_threadGetConnectStatistic.Start(&StatisticsThread);
+    g_Ztj_threadGetConnectStatistic.Start(&ZTJ_GetConnectStatistic_Thread);
 }
 
 void ReadDeviceCounters()
@@ -386,7 +386,7 @@ void OnCloseDeviceSession()
     StopStatistics();
 }
 
-int SessionStateWithRates(uint64_t& sentRate, uint64_t& receivedRate)
+int ZTJ_WDS_GetSessionState(uint64_t& sentRate, uint64_t& receivedRate)
 {
     int const state = State();
     std::lock_guard<std::mutex> guard(transferLock);

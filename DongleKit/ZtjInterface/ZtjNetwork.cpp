@@ -170,7 +170,7 @@ void CheckNetworkOperation()
     }
 }
 
-void NetOperateStateThread(KitThread& thread)
+void ZTJ_NetOperateState_Thread(KitThread& thread)
 {
     while (!thread.IsStopRequested() && ZTS_IsNetworkInit()) {
         CheckNetworkOperation();
@@ -255,7 +255,7 @@ int SignalKindOf(std::string const& text)
                          kSignalNone);
 }
 
-void ResetNetworkCache()
+void ZTJ_Network_Reset()
 {
     std::lock_guard<std::mutex> guard(cacheLock);
     g_Ztj_Network = NetworkCache{};
@@ -333,7 +333,7 @@ ZtResult ZTJ_InitNetWorkService(void)
         ZTS_SetNetworkInit(1);
         ClearOperations();
         Ztj::PrepareThreadStart();
-        g_Ztj_threadNetState.Start(&NetOperateStateThread);
+        g_Ztj_threadNetState.Start(&ZTJ_NetOperateState_Thread);
         std::lock_guard<std::mutex> guard(cacheLock);
         EmptySignalDetail(g_Ztj_Network.zrssi);
         return UNI_ERROR_SUCCESS;

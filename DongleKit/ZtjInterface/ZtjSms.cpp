@@ -57,13 +57,17 @@ constexpr int kMinutesPerZoneQuarter = 15;
 constexpr int kClassZero = 0;
 
 std::recursive_mutex lock;
-Messages SMSlist_AtDevice;
-Messages SMSlist_AtSIM;
-Messages SMSlist_Report;
+Messages SMSlist_AtDevice_Head;
+Messages SMSlist_AtSIM_Head;
+Messages SMSlist_Report_Head;
+// Nothing fills it: the modem's broadcasts are only noticed.
+Messages BroadcastList_Head;
 std::atomic<bool> isOperatingSMS{false};
 std::atomic<int> SMS_Storage_Type{-1};
 std::atomic<ZtNewSmsCallback> _Ztj_pNewSmsEvent{nullptr};
 std::atomic<ZtClass0SmsCallback> _Ztj_pNewClass0SmsHttpEvent{nullptr};
+// No entry point the caller binds sets it.
+std::atomic<ZtSessionStateCallback> Ztj_pCellBroadcastEvent{nullptr};
 
 bool IsSimStorage(unsigned long storage)
 {
@@ -74,12 +78,12 @@ bool IsSimStorage(unsigned long storage)
 Messages* CachedList(unsigned long storage)
 {
     if (storage == kStorageDevice) {
-        return &SMSlist_AtDevice;
+        return &SMSlist_AtDevice_Head;
     }
     if (IsSimStorage(storage)) {
-        return &SMSlist_AtSIM;
+        return &SMSlist_AtSIM_Head;
     }
-    return storage == kStorageReports ? &SMSlist_Report : nullptr;
+    return storage == kStorageReports ? &SMSlist_Report_Head : nullptr;
 }
 
 bool ReportIndex()
@@ -282,6 +286,14 @@ void OnNewMessageFlag()
     }
 }
 
+void OnNewBroadcastFlag()
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    if (ZtSessionStateCallback const callback = Ztj_pCellBroadcastEvent.load()) {
+        callback(0, 0);
+    }
+}
+
 void OnNewReportFlag()
 {
     Messages reports;
@@ -289,9 +301,9 @@ void OnNewReportFlag()
         return;
     }
     std::lock_guard<std::recursive_mutex> guard(lock);
-    SMSlist_Report.insert(SMSlist_Report.end(), reports.begin(), reports.end());
+    SMSlist_Report_Head.insert(SMSlist_Report_Head.end(), reports.begin(), reports.end());
     if (ZtNewSmsCallback const callback = _Ztj_pNewSmsEvent.load()) {
-        for (ApiForm::SmsRecord const& report : SMSlist_Report) {
+        for (ApiForm::SmsRecord const& report : SMSlist_Report_Head) {
             callback(kStorageReports, 1, static_cast<unsigned long>(report.index));
         }
     }
@@ -339,9 +351,10 @@ ZtResult ZTJ_UninitSmsService(void)
     ZTS_SetSmsInit(0);
     {
         std::lock_guard<std::recursive_mutex> guard(lock);
-        ApiForm::sms_list_free(SMSlist_AtDevice);
-        ApiForm::sms_list_free(SMSlist_AtSIM);
-        ApiForm::sms_list_free(SMSlist_Report);
+        ApiForm::sms_list_free(SMSlist_AtDevice_Head);
+        ApiForm::sms_list_free(SMSlist_AtSIM_Head);
+        ApiForm::sms_list_free(SMSlist_Report_Head);
+        ApiForm::sms_list_free(BroadcastList_Head);
     }
     isOperatingSMS = false;
     return Return(UNI_ERROR_SUCCESS, __func__);

@@ -57,7 +57,7 @@ KitThread g_Ztj_threadUssdState;
 std::atomic<Ztj::FirmwareStateCallback> gfnFotaUpdateStateEvent{nullptr};
 std::atomic<bool> gbHaveNewPackage{false};
 
-std::string FailureText(int code)
+std::string ZTJ_GetUssdOperateErrText(int code)
 {
     char const* const text = code == kCodeNoService   ? "USSD_NoNetworkService_Str"
                              : code == kCodeCancelled ? "USSD_Cancel_OK"
@@ -82,7 +82,7 @@ void RaiseUssd(unsigned long kind, unsigned long length, std::string const& data
 
 void RaiseFailure(unsigned long kind, int code)
 {
-    RaiseUssd(kind, kFailureTextDigits, FailureText(code), kFailureTextCoding);
+    RaiseUssd(kind, kFailureTextDigits, ZTJ_GetUssdOperateErrText(code), kFailureTextCoding);
 }
 
 void CheckUssdOperation()
@@ -144,7 +144,7 @@ void CheckUssdOperation()
     ZTLOG_OUTPUTINFO("#####_ZTJ_GetUssdOperateState post polling end");
 }
 
-void UssdOperateStateThread(KitThread& thread)
+void ZTJ_UssdOperateState_Thread(KitThread& thread)
 {
     while (!thread.IsStopRequested()) {
         CheckUssdOperation();
@@ -253,7 +253,7 @@ ZtResult ZTJ_InitUssdService(void)
     }
     Ztj::StopUssdService();
     Ztj::PrepareThreadStart();
-    g_Ztj_threadUssdState.Start(&UssdOperateStateThread);
+    g_Ztj_threadUssdState.Start(&ZTJ_UssdOperateState_Thread);
     ZTS_SetUssdInit(1);
     return Return(UNI_ERROR_SUCCESS, __func__);
 }

@@ -43,9 +43,9 @@ bool WaitForResult(uint64_t acceptedAt, ResultField field, int index, bool failI
 
 // The news record's consumers, on the polling thread under its lock.
 void OnNewMessages(std::vector<ApiXml::SmsMessage> const& messages);
-void OnTransfer(ApiXml::Transfer const& transfer);
+void WDS_TtransferCallback(ApiXml::Transfer const& transfer);
 // The current network's state, from every network refresh.
-void OnNetworkState(int state);
+void _process_connect_state(int state);
 // Before a kit thread starts: what its requests read is made, and the kit's
 // threads are set to stop before it is destroyed (at exit or unloading).
 void PrepareThreadStart();

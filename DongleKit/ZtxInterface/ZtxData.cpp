@@ -201,18 +201,9 @@ std::string CurrentProfileName()
     return gProfile.name;
 }
 
-} // namespace
-
-namespace DongleKit {
-namespace Ztx {
-
-void OnNetworkState(int networkState)
+void ZTS_OnSessionStateChange()
 {
-    int const state = SessionStateOf(networkState);
-    if (state == kSessionNone) {
-        return;
-    }
-    gWdsState = state;
+    int const state = gWdsState;
     if (oldWdsState.exchange(state) == state) {
         return;
     }
@@ -226,12 +217,36 @@ void OnNetworkState(int networkState)
     }
 }
 
-void OnTransfer(ApiXml::Transfer const& transfer)
+void WDS_ConnectionStateCallback(int state)
+{
+    if (state == kSessionNone) {
+        return;
+    }
+    gWdsState = state;
+    ZTS_OnSessionStateChange();
+}
+
+// A data-count report needs a callback and thresholds that the bound interface
+// cannot set: there is never one to make.
+void ZTS_OnDataCountChange() {}
+
+} // namespace
+
+namespace DongleKit {
+namespace Ztx {
+
+void _process_connect_state(int networkState)
+{
+    WDS_ConnectionStateCallback(SessionStateOf(networkState));
+}
+
+void WDS_TtransferCallback(ApiXml::Transfer const& transfer)
 {
     std::lock_guard<std::mutex> guard(countersLock);
     if (gWdsState == kSessionConnected) {
         gTxBytes = static_cast<unsigned long>(static_cast<long>(transfer.DataTransferBytesUpload));
         gRxBytes = static_cast<unsigned long>(static_cast<long>(transfer.DataTransferBytesDownload));
+        ZTS_OnDataCountChange();
     } else if (gWdsState == kSessionDisconnected) {
         gTxBytes = gRxBytes = 0;
     }

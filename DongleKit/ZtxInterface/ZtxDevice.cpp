@@ -38,7 +38,7 @@ void StoreNews(uint64_t fetch, ApiXml::PollingInfo const& news)
     std::lock_guard<std::mutex> guard(g_hPollingmutex);
     gPollingInfo = news;
     Ztx::OnNewMessages(news.newMessages);
-    Ztx::OnTransfer(news.transfer);
+    Ztx::WDS_TtransferCallback(news.transfer);
     for (int i = 0; i < ApiXml::kConnectionResultCount; ++i) {
         connectionResults[i] = news.connectionResults[i];
     }

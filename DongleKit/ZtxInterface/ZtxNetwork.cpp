@@ -149,7 +149,7 @@ void GetNetworkInfo()
         cache.CSDomain = cache.PSDomain = served ? 1 : 0;
         cache.network = network;
     }
-    Ztx::OnNetworkState(network.state);
+    Ztx::_process_connect_state(network.state);
     ZTS_SetNetServiceReady(served);
 }
 

@@ -53,13 +53,25 @@ std::vector<sms_info>* ListOf(unsigned long storageType)
     }
 }
 
+// Message texts between the modem's UTF-8 and the interface's wide characters,
+// by the safe conversion: whole characters only, the terminator always fits.
+size_t UTF8ToUnicode(std::string const& source, wchar_t* destination, size_t limit)
+{
+    return Utf8Text::ToWide(source, destination, limit);
+}
+
+size_t UnicodeToUTF8(wchar_t const* source, char* destination, size_t capacity)
+{
+    return Utf8Text::FromWide(source, destination, capacity);
+}
+
 sms_info EntryOf(ApiXml::SmsMessage const& message, unsigned long tag)
 {
     sms_info entry = {};
     entry.index = static_cast<unsigned long>(message.index);
     entry.status = tag;
-    Utf8Text::ToWide(message.Content, entry.text, ZT_SMS_TEXT_CHARACTERS);
-    Utf8Text::ToWide(message.Phone, entry.number, ZT_SMS_NUMBER_CHARACTERS);
+    UTF8ToUnicode(message.Content, entry.text, ZT_SMS_TEXT_CHARACTERS);
+    UTF8ToUnicode(message.Phone, entry.number, ZT_SMS_NUMBER_CHARACTERS);
     std::sscanf(message.Date.c_str(), "%2d.%2d.%4d %2d:%2d:%2d", &entry.month, &entry.day, &entry.year,
                 &entry.hour, &entry.minute, &entry.second);
     return entry;
@@ -294,11 +306,11 @@ ZtResult ZTS_SendSMS_Http(void*, wchar_t const* text, wchar_t const** recipients
         return Return(UNI_ERROR_INVALID_PARAMETER, __func__);
     }
     char content[kSendTextBytes];
-    Utf8Text::FromWide(text, content, sizeof content);
+    UnicodeToUTF8(text, content, sizeof content);
     std::vector<std::string> phones;
     if (recipientCount > 0) {
         char number[kSendNumberBytes];
-        Utf8Text::FromWide(recipients[0], number, sizeof number);
+        UnicodeToUTF8(recipients[0], number, sizeof number);
         phones.push_back(number);
     }
     return Return(static_cast<ZtResult>(ApiXml::request_send_sms(content, phones, LocalDate())), __func__);
