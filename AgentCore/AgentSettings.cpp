@@ -1,5 +1,6 @@
 #include "AgentCore/AgentSettings.h"
 
+#include "AgentCore/Communication/ServiceProxy.h"
 #include "Basis/System/Guid.h"
 #include "Basis/System/RegistryUtils.h"
 #include "Basis/System/RuntimePaths.h"
@@ -32,6 +33,8 @@ char const* const UserInstallationIdKey = "UserInstallationId";
 char const* const StatPathIdKey = "StatPathID";
 char const* const UpdatePathIdKey = "UpdatePathID";
 uint32_t const NoPathId = 4294967295u;
+// The service answers from its settings at once; this only bounds a stuck link.
+int const ServiceAnswerMilliseconds = 10000;
 
 } // namespace
 
@@ -132,6 +135,11 @@ int AgentSettings::GetInstallerTimeLimitSeconds()
 QString AgentSettings::GetNetworkSettingsProgram()
 {
     return Settings::GetGlobalString("NetworkSettingsProgram", "nm-connection-editor");
+}
+
+QString AgentSettings::GetCachedTargetingParameter(QString const& key)
+{
+    return Communication::ServiceProxy::Ask<QString>(ServiceAnswerMilliseconds, "GetCachedTargetingParameter", key);
 }
 
 void AgentSettings::DisableIntelSettings()

@@ -7,8 +7,8 @@
 
 namespace Zorv {
 
-// The agent's preference keys. Every call reads the preferences store; nothing
-// is cached here.
+// The agent's preference keys. Every call reads the preferences store, but
+// for the targeting values, which the service keeps; nothing is cached here.
 class AgentSettings
 {
 public:
@@ -33,6 +33,11 @@ public:
     static QString GetUserInstallationId();
     static uint32_t GetStatPathID();
     static uint32_t GetUpdatePathID();
+
+    // What the service cached of the main device's identities under a
+    // "cached_" key; empty without a link and for an agent not at the seat.
+    // It waits for the service: never from the GUI thread.
+    static QString GetCachedTargetingParameter(QString const& key);
 
     // The folder of the installation's data, ending in "/".
     static QString GetInstallLocation();

@@ -24,6 +24,8 @@ public:
     ~TroubleshooterApplication() override;
 
     static TroubleshooterApplication* getInstance();
+    // Whether another instance runs: a second one is not stopped here, so never.
+    static bool checkApplicationPresence() { return false; }
     // Always true: the program may go on.
     bool initialize();
     void initializeFont();

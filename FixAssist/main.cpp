@@ -5,6 +5,8 @@
 
 int main(int argc, char** argv)
 {
+    if (Zorv::TroubleshooterApplication::checkApplicationPresence())
+        return 0;
     // Before Qt starts threads of its own; without it the signals keep their default.
     bool const signalsNoted = Zorv::TerminationSignals::Install();
     Zorv::TroubleshooterApplication application(argc, argv);

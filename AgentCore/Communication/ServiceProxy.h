@@ -76,6 +76,21 @@ public:
         }
         return result && result->IsSent();
     }
+    // A request whose answer is awaited at most the given time; R() without a
+    // link or an answer. Never from the GUI thread, which handles the link's calls.
+    template <typename R, typename... A>
+    static R Ask(int milliseconds, QString const& name, A const&... args)
+    {
+        QSharedPointer<RemoteAsyncResult<R>> result;
+        {
+            System::CriticalSectionLock guard(SyncRoot);
+            if (ServiceProxy* link = GetInstance())
+                result = link->BeginInvoke<R>(name, args...);
+        }
+        if (!result || !result->IsSent() || !result->Wait(milliseconds) || !result->IsCompleted())
+            return R();
+        return result->EndInvoke();
+    }
 
     // Tests answer the handshake's console question; null restores logind's answer.
     using ConsoleQuery = bool (*)();

@@ -3,6 +3,7 @@
 #include "DongleKit/DongleKitApi.h"
 #include "DongleKit/HttpAdapter/api_json/FormRecords.h"
 #include "DongleKit/Public/VariantTable.h"
+#include "DongleKit/ZtsPublic/SimEntries.h"
 
 #include <cstdint>
 #include <string>
@@ -11,6 +12,8 @@
 // step's consumers and the operations one part runs for another.
 extern "C" {
 ZtResult ZTJ_SdkAttach(void);
+// The SIM's provider name: the form API has no query for it.
+ZtResult ZTJ_GetSPNInfo(DongleKit::SimEntries::SimFileResponse* pSpnInfo);
 // Power mode 1 makes the device count as online; nothing reaches the modem.
 ZtResult ZTJ_SetPower(unsigned long powerMode);
 // The modem's firmware-update states; the kit exports none of them.
@@ -38,7 +41,7 @@ unsigned long DetectedDevices();
 void PrepareThreadStart();
 
 // The network cache: cleared at open and close, filled by each successful poll.
-void ResetNetworkCache();
+void ZTJ_Network_Reset();
 void OnPollNetwork(ApiForm::PollingInfo const& poll);
 // The network-type text as the kit's radio interface code and as a signal-detail kind.
 unsigned long RadioInterfaceOf(std::string const& text);
@@ -51,14 +54,15 @@ void StopNetworkOperations();
 uint64_t SessionChangeMark();
 void OnPollSessionState(int state, uint64_t askedAt);
 void OnCloseDeviceSession();
-int SessionStateWithRates(uint64_t& sentRate, uint64_t& receivedRate);
+int ZTJ_WDS_GetSessionState(uint64_t& sentRate, uint64_t& receivedRate);
 // Twice per 10 ticks of the polling thread and after every successful poll.
 void DataTransferStep();
 void StopStatistics();
 
-// The poll's new-message and new-report flags.
+// The poll's new-message, new-report and new-broadcast flags.
 void OnNewMessageFlag();
 void OnNewReportFlag();
+void OnNewBroadcastFlag();
 
 // The USSD service's end; the firmware-update step after every poll, with its
 // callback (none that the caller binds sets it).

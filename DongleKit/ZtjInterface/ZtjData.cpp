@@ -141,7 +141,7 @@ void StatisticsStep()
     gTotalCount.connectedTime = static_cast<uint64_t>(std::time(nullptr) - g_tickConnected) * 1000;
 }
 
-void StatisticsThread(KitThread& thread)
+void ZTJ_GetConnectStatistic_Thread(KitThread& thread)
 {
     for (uint64_t tick = 0; !thread.IsStopRequested(); ++tick) {
         if (tick % kTicksPerStatisticsStep == 0) {
@@ -166,13 +166,13 @@ void StartStatistics()
     }
     StartCount();
     Ztj::PrepareThreadStart();
-    g_Ztj_threadGetConnectStatistic.Start(&StatisticsThread);
+    g_Ztj_threadGetConnectStatistic.Start(&ZTJ_GetConnectStatistic_Thread);
 }
 
 void ReadDeviceCounters()
 {
     ApiForm::TrafficInfo traffic;
-    bool const read = ApiForm::GetConnectionInfo(traffic);
+    bool const read = ApiForm::ja_net_rr_get_connection_info(traffic);
     std::lock_guard<std::mutex> guard(transferLock);
     gTotalCount = Transfer{};
     if (read) {
@@ -272,7 +272,7 @@ void OnSessionStateChange(int state, std::optional<uint64_t> pollAskedAt = std::
         ZTS_SetConnected(0);
     } else if (IsUp(state)) {
         ApiForm::DeviceInfo device;
-        if (ApiForm::GetDeviceInfo(device)) {
+        if (ApiForm::ja_dev_rr_get_device_info(device)) {
             std::lock_guard<std::mutex> guard(sessionLock);
             g_Ztj_Ipv4Address = device.wan_ipaddr.substr(0, kIpv4Characters);
             if (state != kConnected) {
@@ -331,7 +331,7 @@ void TransferFamily(KitProfile const& kit, FamilyFields const& fields, ApiForm::
     apn.*fields.preferDns = DottedAddress(kit.primaryDns);
     apn.*fields.standbyDns = DottedAddress(kit.secondaryDns);
     // An authentication outside the table leaves the record's.
-    if (kit.authentication < ApiForm::kPppAuthMode.size()) {
+    if (kit.authentication < ApiForm::ppp_auth_mode.size()) {
         apn.*fields.authMode = static_cast<int>(kit.authentication);
     }
     apn.*fields.apn = kit.apn.substr(0, kProfileTextCharacters);
@@ -386,7 +386,7 @@ void OnCloseDeviceSession()
     StopStatistics();
 }
 
-int SessionStateWithRates(uint64_t& sentRate, uint64_t& receivedRate)
+int ZTJ_WDS_GetSessionState(uint64_t& sentRate, uint64_t& receivedRate)
 {
     int const state = State();
     std::lock_guard<std::mutex> guard(transferLock);
@@ -408,7 +408,7 @@ void DataTransferStep()
 
 void StopStatistics()
 {
-    if (g_Ztj_threadGetConnectStatistic.Stop()) {
+    if (ZT_CancelThread(g_Ztj_threadGetConnectStatistic)) {
         StopCount();
     }
 }
@@ -470,7 +470,7 @@ ZtResult ZTJ_StartDataSession(unsigned long*, unsigned long*, unsigned long*, un
     BeginCallerChange();
     OnSessionStateChange(kConnecting);
     // A poll the modem answers before it takes the command still shows the session down.
-    int const code = ApiForm::ConnectNetwork();
+    int const code = ApiForm::ja_net_rr_connect_network();
     EndCallerChange();
     if (pFailureReason) {
         *pFailureReason = static_cast<unsigned long>(code);
@@ -492,7 +492,7 @@ ZtResult ZTJ_StopDataSession(void)
     }
     BeginCallerChange();
     // The modem takes the same command while it still dials.
-    bool const taken = ApiForm::DisconnectNetwork(true) == 0;
+    bool const taken = ApiForm::ja_net_rr_disconnect_network(true) == 0;
     if (taken) {
         OnSessionStateChange(kDisconnecting);
     }
@@ -549,7 +549,7 @@ ZtResult ZTJ_GetAutoconnectState(unsigned long* pSetting)
         return Return(UNI_ERROR_INVALID_PARAMETER, __func__);
     }
     int mode = 0;
-    if (!ApiForm::GetAutoconnectState(mode)) {
+    if (!ApiForm::ja_net_rr_get_autoconnect_state(mode)) {
         return Return(UNI_ERROR_FALSE, __func__);
     }
     *pSetting = static_cast<unsigned long>(mode);
@@ -565,7 +565,8 @@ ZtResult ZTJ_SetAutoconnectState(unsigned long setting)
     if (check != UNI_ERROR_SUCCESS) {
         return Return(check, __func__);
     }
-    bool const accepted = ApiForm::SetAutoconnectState(static_cast<int>(std::min<unsigned long>(setting, 2))) == 0;
+    bool const accepted =
+        ApiForm::ja_net_rr_set_autoconnect_state(static_cast<int>(std::min<unsigned long>(setting, 2))) == 0;
     return Return(accepted ? UNI_ERROR_SUCCESS : UNI_ERROR_FALSE, __func__);
 }
 
@@ -614,7 +615,7 @@ ZtResult ZTJ_SetDefaultProfile(unsigned long profileType, unsigned long* pPDPTyp
         }
         apn = gDefaultApn;
     }
-    if (ApiForm::SaveApn(apn) != 0 || ApiForm::SetDefaultProfile(apn) != 0) {
+    if (ApiForm::ja_net_rr_save_apn(apn) != 0 || ApiForm::ja_net_rr_set_default_profile(apn) != 0) {
         return Return(UNI_ERROR_FALSE, __func__);
     }
     return Return(UNI_ERROR_SUCCESS, __func__);

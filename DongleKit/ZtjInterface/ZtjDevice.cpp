@@ -3,6 +3,7 @@
 #include "DongleKit/HttpAdapter/HttpPost.h"
 #include "DongleKit/HttpAdapter/api_json/FormRequests.h"
 #include "DongleKit/Public/ConfigFile.h"
+#include "DongleKit/Public/FunctionTrace.h"
 #include "DongleKit/Public/KitLog.h"
 #include "DongleKit/ZtjInterface/FormVariant.h"
 #include "DongleKit/ZtsPublic/DeviceEntries.h"
@@ -44,7 +45,7 @@ std::atomic<uint64_t> thinningCount{0};
 
 void StopKitThreads()
 {
-    g_Ztj_threadPolling.Stop();
+    ZT_CancelThread(g_Ztj_threadPolling);
     Ztj::StopNetworkOperations();
     Ztj::StopStatistics();
     Ztj::StopUssdService();
@@ -60,12 +61,15 @@ void GetPollingInfo()
     ZTLOG_OUTPUTINFO("#####_ZTJ_GetPollingInfo post polling start");
     ApiForm::PollingInfo poll;
     uint64_t const askedAt = Ztj::SessionChangeMark();
-    if (ApiForm::GetPolling(poll)) {
+    if (ApiForm::ja_get_polling(poll)) {
         if (poll.sms_received_flag != 0) {
             Ztj::OnNewMessageFlag();
         }
         if (poll.sts_received_flag != 0) {
             Ztj::OnNewReportFlag();
+        }
+        if (poll.cbm_received_flag > 0) {
+            Ztj::OnNewBroadcastFlag();
         }
         Ztj::OnPollNetwork(poll);
         Ztj::OnPollSessionState(poll.ppp_status, askedAt);
@@ -80,7 +84,7 @@ bool IsPollDue()
 {
     uint64_t sentRate = 0;
     uint64_t receivedRate = 0;
-    if (Ztj::SessionStateWithRates(sentRate, receivedRate) != kSessionConnected) {
+    if (Ztj::ZTJ_WDS_GetSessionState(sentRate, receivedRate) != kSessionConnected) {
         return true;
     }
     uint64_t const occasion = thinningCount++;
@@ -93,7 +97,7 @@ bool IsPollDue()
     return occasion % kLowRatePollEvery == 0;
 }
 
-void PollingThread(KitThread& thread)
+void ZTJ_Polling_Thread(KitThread& thread)
 {
     while (!thread.IsStopRequested()) {
         uint64_t const tick = pollingTicks++;
@@ -111,6 +115,17 @@ void PollingThread(KitThread& thread)
             GetPollingInfo();
         }
     }
+}
+
+// True also when the thread runs already.
+bool ZTJ_PollingInit()
+{
+    return g_Ztj_threadPolling.IsRunning() || g_Ztj_threadPolling.Start(&ZTJ_Polling_Thread);
+}
+
+void ZTJ_PollingUninit()
+{
+    ZT_CancelThread(g_Ztj_threadPolling);
 }
 
 void StopSessionBeforeSleep()
@@ -178,9 +193,9 @@ ZtResult ZTJ_OpenDevice(char const* pDevName)
     DeviceEntries::Opening opening;
     opening.findDevice = &FindDevice;
     opening.start = [] {
-        Ztj::ResetNetworkCache();
+        Ztj::ZTJ_Network_Reset();
         Ztj::PrepareThreadStart();
-        g_Ztj_threadPolling.Start(&PollingThread);
+        ZTJ_PollingInit();
     };
     opening.opened = [] { registerSystemPowerNotif(&StopSessionBeforeSleep); };
     return DeviceEntries::Open(__func__, pDevName, opening);
@@ -190,11 +205,11 @@ ZtResult ZTJ_CloseDevice(void)
 {
     ZTLOG_OUTPUTINFO("### _ZTJ_WDS_OnCloseDevice enter");
     auto const stop = [] {
-        Ztj::ResetNetworkCache();
+        Ztj::ZTJ_Network_Reset();
         ZTLOG_OUTPUTINFO("### _ZTJ_WDS_OnCloseDevice Network_Reset");
         Ztj::OnCloseDeviceSession();
         ZTLOG_OUTPUTINFO("### _ZTJ_WDS_OnCloseDevice WDS_OnCloseDevice");
-        g_Ztj_threadPolling.Stop();
+        ZTJ_PollingUninit();
         ZTLOG_OUTPUTINFO("### _ZTJ_WDS_OnCloseDevice Uninit ok");
     };
     auto const closed = [] {
@@ -202,6 +217,11 @@ ZtResult ZTJ_CloseDevice(void)
         ZTLOG_OUTPUTINFO("### _ZTJ_WDS_OnCloseDevice end");
     };
     return DeviceEntries::Close(__func__, stop, closed);
+}
+
+ZtResult ZTJ_SetLogPath(char const* path)
+{
+    return FunctionTrace::Return(SetLogPathOfEitherVariant(path), __func__);
 }
 
 ZtResult ZTJ_GetCurrentDevice(unsigned char stringSize, char* buffer)

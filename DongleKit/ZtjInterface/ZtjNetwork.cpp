@@ -140,7 +140,7 @@ void CheckNetworkOperation()
     if (g_Ztj_IsSearching) {
         guard.unlock();
         int status = -1;
-        bool const read = ApiForm::GetScanStatus(status);
+        bool const read = ApiForm::ja_net_rr_get_scan_network_status(status);
         guard.lock();
         if (read && status == 1 && g_Ztj_IsSearching) {
             g_Ztj_IsSearching = false;
@@ -155,7 +155,7 @@ void CheckNetworkOperation()
     ++registerOperateTime;
     guard.unlock();
     int result = kRegisterNone;
-    bool const read = ApiForm::GetSetNetworkResult(result);
+    bool const read = ApiForm::ja_net_rr_set_network_result(result);
     guard.lock();
     int outcome = read ? result : kRegisterNone;
     if (outcome == kRegisterNone && registerOperateTime > kRegisterChecks) {
@@ -170,7 +170,7 @@ void CheckNetworkOperation()
     }
 }
 
-void NetOperateStateThread(KitThread& thread)
+void ZTJ_NetOperateState_Thread(KitThread& thread)
 {
     while (!thread.IsStopRequested() && ZTS_IsNetworkInit()) {
         CheckNetworkOperation();
@@ -197,7 +197,7 @@ void ClearOperations()
 
 bool IsPreference(unsigned long preference)
 {
-    return preference < ApiForm::kNetworkMode.size() && *ApiForm::kNetworkMode[preference] != '\0';
+    return preference < ApiForm::network_mode.size() && *ApiForm::network_mode[preference] != '\0';
 }
 
 ZtResult SetPreference(unsigned long preference)
@@ -205,7 +205,7 @@ ZtResult SetPreference(unsigned long preference)
     constexpr char const* kName = "_ZTJ_SetPrefMode";
     Entry(kName);
     Number(kName, "InParam", "preference", static_cast<long long>(preference));
-    bool const accepted = ApiForm::SetNetworkMode(static_cast<int>(preference)) == 0;
+    bool const accepted = ApiForm::ja_net_rr_set_network_mode(static_cast<int>(preference)) == 0;
     return Return(accepted ? UNI_ERROR_SUCCESS : UNI_ERROR_FALSE, kName);
 }
 
@@ -255,7 +255,7 @@ int SignalKindOf(std::string const& text)
                          kSignalNone);
 }
 
-void ResetNetworkCache()
+void ZTJ_Network_Reset()
 {
     std::lock_guard<std::mutex> guard(cacheLock);
     g_Ztj_Network = NetworkCache{};
@@ -314,7 +314,7 @@ void OnPollNetwork(ApiForm::PollingInfo const& poll)
 void StopNetworkOperations()
 {
     ClearOperations();
-    g_Ztj_threadNetState.Stop();
+    ZT_CancelThread(g_Ztj_threadNetState);
 }
 
 } // namespace Ztj
@@ -325,10 +325,15 @@ extern "C" {
 ZtResult ZTJ_InitNetWorkService(void)
 {
     return NetworkEntries::StartService(__func__, [] {
+        // The provider's display list and name: nothing comes back.
+        for (int file = 0; file < 2; ++file) {
+            SimEntries::SimFileResponse response;
+            ZTJ_GetSPNInfo(&response);
+        }
         ZTS_SetNetworkInit(1);
         ClearOperations();
         Ztj::PrepareThreadStart();
-        g_Ztj_threadNetState.Start(&NetOperateStateThread);
+        g_Ztj_threadNetState.Start(&ZTJ_NetOperateState_Thread);
         std::lock_guard<std::mutex> guard(cacheLock);
         EmptySignalDetail(g_Ztj_Network.zrssi);
         return UNI_ERROR_SUCCESS;
@@ -416,7 +421,7 @@ ZtResult ZTJ_GetHomeNetwork(unsigned short* pMCC, unsigned short* pMNC, unsigned
         }
         if (!known) {
             ApiForm::SimInfo sim;
-            if (!ApiForm::GetSimInfo(sim)) {
+            if (!ApiForm::ja_dev_rr_get_sim_info(sim)) {
                 return UNI_ERROR_SUCCESS;
             }
             std::lock_guard<std::mutex> guard(cacheLock);
@@ -442,7 +447,7 @@ ZtResult ZTJ_GetNetworkSelectionMode(unsigned long* mode)
     Entry(__func__);
     return CheckedCall(__func__, ZTS_CheckNetworkInit(), mode != nullptr, [&, function = __func__] {
         long read = 0;
-        bool const answered = ApiForm::GetNetworkSelectionMode(read);
+        bool const answered = ApiForm::ja_net_rr_get_network_selection_mode(read);
         *mode = static_cast<unsigned long>(read);
         Number(function, "OutParam", "pMode", read);
         return answered ? UNI_ERROR_SUCCESS : UNI_ERROR_FALSE;
@@ -456,7 +461,7 @@ ZtResult ZTJ_GetNetworkPreference(unsigned long* pTechnologyPref)
         constexpr char const* kInner = "_ZTJ_GetPrefMode";
         Entry(kInner);
         int mode = 0;
-        if (!ApiForm::GetNetworkMode(mode)) {
+        if (!ApiForm::ja_net_rr_get_network_mode(mode)) {
             return Return(UNI_ERROR_FALSE, kInner);
         }
         *pTechnologyPref = static_cast<unsigned long>(mode);
@@ -486,7 +491,7 @@ ZtResult ZTJ_ScanNetwork(ZtNetworkEntry* entries, unsigned int* count)
             g_Ztj_IsSearchOK = false;
         }
         unsigned int written = 0;
-        if (ApiForm::ScanNetwork() == 0) {
+        if (ApiForm::ja_net_rr_scan_network() == 0) {
             WaitWhile(g_Ztj_IsSearching);
             bool finished = false;
             {
@@ -501,7 +506,7 @@ ZtResult ZTJ_ScanNetwork(ZtNetworkEntry* entries, unsigned int* count)
                 return UNI_ERROR_FALSE;
             }
             std::vector<ApiForm::NetworkEntry> networks;
-            ApiForm::GetScanResult(networks);
+            ApiForm::ja_net_rr_scan_network_result(networks);
             for (ApiForm::NetworkEntry const& network : networks) {
                 if (written >= *count) {
                     break;
@@ -515,6 +520,7 @@ ZtResult ZTJ_ScanNetwork(ZtNetworkEntry* entries, unsigned int* count)
                 entry.accessTechnology = static_cast<unsigned int>(network.accessTechnology);
                 entry.status = static_cast<unsigned int>(network.state);
             }
+            ApiForm::network_info_list_free(networks);
         } else {
             std::lock_guard<std::mutex> guard(operationLock);
             g_Ztj_IsSearching = false;
@@ -546,7 +552,7 @@ ZtResult ZTJ_SetNetworkRegistrationMode(unsigned long mode, char const* pCode, u
             registNetworkResult = kRegisterNone;
         }
         // The device's answer does not count: the outcome is read from its result.
-        ApiForm::SetNetwork(pCode, static_cast<long>(dwAcT));
+        ApiForm::ja_net_rr_set_network(pCode, static_cast<long>(dwAcT));
         {
             std::lock_guard<std::mutex> guard(operationLock);
             g_Ztj_IsRegisterPosted = true;

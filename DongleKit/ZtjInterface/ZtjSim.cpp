@@ -58,7 +58,7 @@ ZtResult CopyDeviceText(std::string ApiForm::DeviceInfo::*field, char const* siz
     Number(function, "InParam", sizeName, size);
     return CheckedCall(function, CheckDeviceOpened(), buffer != nullptr, [&] {
         ApiForm::DeviceInfo device;
-        if (!ApiForm::GetDeviceInfo(device)) {
+        if (!ApiForm::ja_dev_rr_get_device_info(device)) {
             return UNI_ERROR_FALSE;
         }
         {
@@ -73,7 +73,7 @@ ZtResult CopyDeviceText(std::string ApiForm::DeviceInfo::*field, char const* siz
 std::optional<std::string> ReadSimText(std::string ApiForm::SimInfo::*field)
 {
     ApiForm::SimInfo sim;
-    return ApiForm::GetSimInfo(sim) ? std::optional<std::string>(sim.*field) : std::nullopt;
+    return ApiForm::ja_dev_rr_get_sim_info(sim) ? std::optional<std::string>(sim.*field) : std::nullopt;
 }
 
 void WriteCounters(long pinTries, long pukTries, unsigned long* pVerifyRetriesLeft,
@@ -100,7 +100,7 @@ ZtResult RunPinCommand(Send const& send, LevelRule rule, unsigned long* pVerifyR
 {
     bool const succeeded = send() == 0;
     ApiForm::PinCounters counters;
-    if (!ApiForm::GetPinPukInfo(counters)) {
+    if (!ApiForm::ja_dev_rr_get_pin_puk_info(counters)) {
         counters = ApiForm::PinCounters{};
     }
     if (succeeded) {
@@ -173,7 +173,7 @@ ZtResult ZTJ_GetPINStatus(unsigned long id, unsigned long* pStatus, unsigned lon
         SimEntries::SimReading sim;
         int mainState = 0;
         ApiForm::PinCounters counters;
-        if (ApiForm::GetModemMainState(mainState) && ApiForm::GetPinPukInfo(counters)) {
+        if (ApiForm::ja_dev_rr_get_modem_main_state(mainState) && ApiForm::ja_dev_rr_get_pin_puk_info(counters)) {
             sim.status = SimStatusOf(mainState, counters.pinStatus);
             sim.pinTries = counters.pinTries;
             sim.pukTries = counters.pukTries;
@@ -187,7 +187,7 @@ ZtResult ZTJ_VerifyPIN(unsigned long id, char const* pValue, unsigned long* pVer
 {
     char const* const function = __func__;
     return SimEntries::VerifyPin(function, id, pValue, pVerifyRetriesLeft, pUnblockRetriesLeft, [&] {
-        return RunPinCommand([&] { return ApiForm::EnterPin(pValue); }, LevelRule::Entry, pVerifyRetriesLeft,
+        return RunPinCommand([&] { return ApiForm::ja_dev_rr_enter_pin(pValue); }, LevelRule::Entry, pVerifyRetriesLeft,
                              pUnblockRetriesLeft, function);
     });
 }
@@ -197,7 +197,7 @@ ZtResult ZTJ_UnblockPIN(unsigned long id, char const* pPUKValue, char const* pNe
 {
     char const* const function = __func__;
     return SimEntries::UnblockPin(function, id, pPUKValue, pNewValue, pVerifyRetriesLeft, pUnblockRetriesLeft, [&] {
-        return RunPinCommand([&] { return ApiForm::EnterPuk(pPUKValue, pNewValue); }, LevelRule::Entry,
+        return RunPinCommand([&] { return ApiForm::ja_dev_rr_enter_puk(pPUKValue, pNewValue); }, LevelRule::Entry,
                              pVerifyRetriesLeft, pUnblockRetriesLeft, function);
     });
 }
@@ -207,7 +207,7 @@ ZtResult ZTJ_ChangePIN(unsigned long id, char const* pOldValue, char const* pNew
 {
     char const* const function = __func__;
     return SimEntries::ChangePin(function, id, pOldValue, pNewValue, pVerifyRetriesLeft, pUnblockRetriesLeft, [&] {
-        return RunPinCommand([&] { return ApiForm::ChangePin(pOldValue, pNewValue); }, LevelRule::Change,
+        return RunPinCommand([&] { return ApiForm::ja_dev_rr_change_pin(pOldValue, pNewValue); }, LevelRule::Change,
                              pVerifyRetriesLeft, pUnblockRetriesLeft, function);
     });
 }
@@ -217,8 +217,9 @@ ZtResult ZTJ_SetPINProtection(char const* sFac, unsigned long bEnable, char cons
 {
     char const* const function = __func__;
     return SimEntries::SetPinProtection(function, sFac, bEnable, pValue, pVerifyRetriesLeft, pUnblockRetriesLeft, [&] {
-        return RunPinCommand([&] { return bEnable ? ApiForm::EnablePin(pValue) : ApiForm::DisablePin(pValue); },
-                             LevelRule::Change, pVerifyRetriesLeft, pUnblockRetriesLeft, function);
+        return RunPinCommand(
+            [&] { return bEnable ? ApiForm::ja_dev_rr_enable_pin(pValue) : ApiForm::ja_dev_rr_disable_pin(pValue); },
+            LevelRule::Change, pVerifyRetriesLeft, pUnblockRetriesLeft, function);
     });
 }
 
@@ -233,7 +234,7 @@ ZtResult ZTJ_GetLockStatus(int* state, void* unused)
         return Return(UNI_ERROR_INVALID_PARAMETER, __func__);
     }
     int mainState = 0;
-    if (!ApiForm::GetModemMainState(mainState)) {
+    if (!ApiForm::ja_dev_rr_get_modem_main_state(mainState)) {
         return Return(UNI_ERROR_FALSE, __func__);
     }
     *state = mainState;
@@ -251,7 +252,13 @@ ZtResult ZTJ_SetLockCode(char const* strcode)
     if (!strcode) {
         return Return(UNI_ERROR_INVALID_PARAMETER, __func__);
     }
-    return Return(ApiForm::SetUnlockNetworkCode(strcode) == 0 ? UNI_ERROR_SUCCESS : UNI_ERROR_FALSE, __func__);
+    return Return(ApiForm::ja_dev_rr_set_unlock_network_code(strcode) == 0 ? UNI_ERROR_SUCCESS : UNI_ERROR_FALSE,
+                  __func__);
+}
+
+ZtResult ZTJ_GetSPNInfo(SimEntries::SimFileResponse*)
+{
+    return SimEntries::ReadSpnFile(__func__);
 }
 
 ZtResult ZTJ_GetLockLefttimes(int* tries)
@@ -264,7 +271,7 @@ ZtResult ZTJ_GetLockLefttimes(int* tries)
         return Return(UNI_ERROR_INVALID_PARAMETER, __func__);
     }
     long left = 0;
-    if (!ApiForm::GetUnlockNckTime(left)) {
+    if (!ApiForm::ja_dev_rr_get_unlock_nck_time(left)) {
         return Return(UNI_ERROR_FALSE, __func__);
     }
     *tries = static_cast<int>(left);

@@ -57,13 +57,17 @@ constexpr int kMinutesPerZoneQuarter = 15;
 constexpr int kClassZero = 0;
 
 std::recursive_mutex lock;
-Messages SMSlist_AtDevice;
-Messages SMSlist_AtSIM;
-Messages SMSlist_Report;
+Messages SMSlist_AtDevice_Head;
+Messages SMSlist_AtSIM_Head;
+Messages SMSlist_Report_Head;
+// Nothing fills it: the modem's broadcasts are only noticed.
+Messages BroadcastList_Head;
 std::atomic<bool> isOperatingSMS{false};
 std::atomic<int> SMS_Storage_Type{-1};
 std::atomic<ZtNewSmsCallback> _Ztj_pNewSmsEvent{nullptr};
 std::atomic<ZtClass0SmsCallback> _Ztj_pNewClass0SmsHttpEvent{nullptr};
+// No entry point the caller binds sets it.
+std::atomic<ZtSessionStateCallback> Ztj_pCellBroadcastEvent{nullptr};
 
 bool IsSimStorage(unsigned long storage)
 {
@@ -74,12 +78,12 @@ bool IsSimStorage(unsigned long storage)
 Messages* CachedList(unsigned long storage)
 {
     if (storage == kStorageDevice) {
-        return &SMSlist_AtDevice;
+        return &SMSlist_AtDevice_Head;
     }
     if (IsSimStorage(storage)) {
-        return &SMSlist_AtSIM;
+        return &SMSlist_AtSIM_Head;
     }
-    return storage == kStorageReports ? &SMSlist_Report : nullptr;
+    return storage == kStorageReports ? &SMSlist_Report_Head : nullptr;
 }
 
 bool ReportIndex()
@@ -106,7 +110,7 @@ long OperationWait(int command)
     for (int pass = 0; pass < kOperationPasses; ++pass) {
         KitClock::Sleep(kOperationHalfPeriod);
         long state = 0;
-        if (!ApiForm::GetSmsOperateResult(command, state)) {
+        if (!ApiForm::ja_sms_rr_sms_operate_result(command, state)) {
             break;
         }
         outcome = state;
@@ -157,7 +161,7 @@ void FillRecord(ApiForm::SmsRecord const& message, unsigned long storage, sms_in
     if (storage == kStorageReports) {
         int const digit = message.content.empty() ? 0 : message.content[0] - '0';
         std::memcpy(record.text, &digit, sizeof digit);
-    } else if (auto text = ApiForm::DecodeUcs2(message.content)) {
+    } else if (auto text = ApiForm::decode_ucs2(message.content)) {
         size_t const length = std::min(text->size(), static_cast<size_t>(ZT_SMS_TEXT_CHARACTERS - 1));
         std::wmemcpy(record.text, text->data(), length);
     }
@@ -209,8 +213,8 @@ std::string LocalTimeText()
 ZtResult TakeSentReference(bool sent, unsigned long* pReference)
 {
     Messages box;
-    ApiForm::Box const which = sent ? ApiForm::Box::Sent : ApiForm::Box::Drafts;
-    if (!ApiForm::ReadSmsBox(ApiForm::Store::Device, which, true, box)) {
+    auto const read = sent ? &ApiForm::ja_sms_rr_sentbox_sms_at_device : &ApiForm::ja_sms_rr_draftbox_sms_at_device;
+    if (!read(true, box)) {
         return UNI_ERROR_FALSE;
     }
     if (box.empty()) {
@@ -219,7 +223,7 @@ ZtResult TakeSentReference(bool sent, unsigned long* pReference)
     if (pReference) {
         *pReference = sent ? static_cast<unsigned long>(box.front().submitReference) : 0;
     }
-    if (ApiForm::DeleteSms({box.front().index}) != 0) {
+    if (ApiForm::ja_sms_rr_delete_sms({box.front().index}) != 0) {
         return UNI_ERROR_FALSE;
     }
     RemoveCached(kStorageDevice, box.front().index);
@@ -253,8 +257,9 @@ void OnNewMessageFlag()
         return;
     }
     Messages unread;
-    ApiForm::Store const store = storage == kStorageDevice ? ApiForm::Store::Device : ApiForm::Store::Sim;
-    if (!ApiForm::ReadSmsBox(store, ApiForm::Box::Unread, ReportIndex(), unread) || unread.empty()) {
+    auto const read =
+        storage == kStorageDevice ? &ApiForm::ja_sms_rr_unread_sms_at_device : &ApiForm::ja_sms_rr_unread_sms_at_sim;
+    if (!read(ReportIndex(), unread) || unread.empty()) {
         return;
     }
     {
@@ -281,16 +286,24 @@ void OnNewMessageFlag()
     }
 }
 
+void OnNewBroadcastFlag()
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    if (ZtSessionStateCallback const callback = Ztj_pCellBroadcastEvent.load()) {
+        callback(0, 0);
+    }
+}
+
 void OnNewReportFlag()
 {
     Messages reports;
-    if (!ApiForm::ReadSmsReports(ReportIndex(), reports) || reports.empty()) {
+    if (!ApiForm::ja_sms_rr_sms_report(ReportIndex(), reports) || reports.empty()) {
         return;
     }
     std::lock_guard<std::recursive_mutex> guard(lock);
-    SMSlist_Report.insert(SMSlist_Report.end(), reports.begin(), reports.end());
+    SMSlist_Report_Head.insert(SMSlist_Report_Head.end(), reports.begin(), reports.end());
     if (ZtNewSmsCallback const callback = _Ztj_pNewSmsEvent.load()) {
-        for (ApiForm::SmsRecord const& report : SMSlist_Report) {
+        for (ApiForm::SmsRecord const& report : SMSlist_Report_Head) {
             callback(kStorageReports, 1, static_cast<unsigned long>(report.index));
         }
     }
@@ -311,7 +324,7 @@ ZtResult ZTJ_InitSmsService(void)
     bool ready = false;
     for (int ask = 0; ask < kStoreReadyAsks && !ready; ++ask) {
         long state = 0;
-        ready = ApiForm::GetSmsOperateResult(kStoreReady, state) && state == kCommandDone;
+        ready = ApiForm::ja_sms_rr_sms_operate_result(kStoreReady, state) && state == kCommandDone;
         if (!ready) {
             KitClock::Sleep(std::chrono::seconds(1));
         }
@@ -338,9 +351,10 @@ ZtResult ZTJ_UninitSmsService(void)
     ZTS_SetSmsInit(0);
     {
         std::lock_guard<std::recursive_mutex> guard(lock);
-        SMSlist_AtDevice.clear();
-        SMSlist_AtSIM.clear();
-        SMSlist_Report.clear();
+        ApiForm::sms_list_free(SMSlist_AtDevice_Head);
+        ApiForm::sms_list_free(SMSlist_AtSIM_Head);
+        ApiForm::sms_list_free(SMSlist_Report_Head);
+        ApiForm::sms_list_free(BroadcastList_Head);
     }
     isOperatingSMS = false;
     return Return(UNI_ERROR_SUCCESS, __func__);
@@ -364,7 +378,7 @@ ZtResult ZTJ_GetSMSIndexList(unsigned long storageType, unsigned long* pMessageL
         *pMessageListSize = 0;
         return Return(UNI_ERROR_SUCCESS, __func__);
     }
-    ApiForm::Store const store = storageType == kStorageDevice ? ApiForm::Store::Device : ApiForm::Store::Sim;
+    bool const device = storageType == kStorageDevice;
     bool const reportIndex = ReportIndex();
     unsigned long const room = *pMessageListSize;
     unsigned long written = 0;
@@ -372,9 +386,12 @@ ZtResult ZTJ_GetSMSIndexList(unsigned long storageType, unsigned long* pMessageL
         std::lock_guard<std::recursive_mutex> guard(lock);
         CachedList(storageType)->clear();
     }
-    for (ApiForm::Box box : {ApiForm::Box::Drafts, ApiForm::Box::Sent, ApiForm::Box::Inbox}) {
+    using Reader = bool (*)(bool, Messages&);
+    for (Reader box : {device ? &ApiForm::ja_sms_rr_draftbox_sms_at_device : &ApiForm::ja_sms_rr_draftbox_sms_at_sim,
+                       device ? &ApiForm::ja_sms_rr_sentbox_sms_at_device : &ApiForm::ja_sms_rr_sentbox_sms_at_sim,
+                       device ? &ApiForm::ja_sms_rr_inbox_sms_at_device : &ApiForm::ja_sms_rr_inbox_sms_at_sim}) {
         Messages read;
-        if (!ApiForm::ReadSmsBox(store, box, reportIndex, read)) {
+        if (!box(reportIndex, read)) {
             return Return(UNI_ERROR_FALSE, __func__);
         }
         for (ApiForm::SmsRecord const& message : read) {
@@ -453,7 +470,7 @@ ZtResult ZTJ_ModifySMSStatus(unsigned long storageType, unsigned long* pMessageI
     if (!Claim()) {
         return Return(UNI_ERROR_FALSE, __func__);
     }
-    if (ApiForm::MarkSmsAsRead({static_cast<long>(*pMessageIndex)}) != 0) {
+    if (ApiForm::ja_sms_rr_mark_sms_as_read({static_cast<long>(*pMessageIndex)}) != 0) {
         isOperatingSMS = false;
         return Return(UNI_ERROR_FALSE, __func__);
     }
@@ -473,7 +490,7 @@ ZtResult ZTJ_DeleteSMS(unsigned long storageType, unsigned long MessageIndex, un
     if (!Claim()) {
         return Return(UNI_ERROR_FALSE, __func__);
     }
-    if (ApiForm::DeleteSms({static_cast<long>(MessageIndex)}) != 0) {
+    if (ApiForm::ja_sms_rr_delete_sms({static_cast<long>(MessageIndex)}) != 0) {
         isOperatingSMS = false;
         return Return(UNI_ERROR_FALSE, __func__);
     }
@@ -499,8 +516,8 @@ ZtResult ZTJ_SendSMS_Http(void*, wchar_t const* text, wchar_t const** recipients
         return Return(UNI_ERROR_FALSE, __func__);
     }
     bool const reportIndex = ReportIndex();
-    if (ApiForm::SendSms(text, std::vector<std::wstring>(recipients, recipients + recipientCount), LocalTimeText(),
-                         reportIndex) != 0) {
+    if (ApiForm::ja_sms_rr_send_sms(text, std::vector<std::wstring>(recipients, recipients + recipientCount),
+                                    LocalTimeText(), reportIndex) != 0) {
         isOperatingSMS = false;
         return Return(UNI_ERROR_FALSE, __func__);
     }
@@ -524,7 +541,7 @@ ZtResult ZTJ_GetSMSCount(unsigned long* pDeviceUsed, unsigned long* pDeviceTotal
         return Return(UNI_ERROR_INVALID_PARAMETER, __func__);
     }
     ApiForm::SmsCount count;
-    if (!ApiForm::GetSmsCount(count)) {
+    if (!ApiForm::ja_sms_rr_sms_count(count)) {
         return Return(UNI_ERROR_FALSE, __func__);
     }
     *pDeviceUsed = static_cast<unsigned long>(count.deviceUsed);
@@ -563,7 +580,7 @@ ZtResult ZTJ_GetSMSConfig(ZtSmsSettings* settings)
         return Return(check, __func__);
     }
     ApiForm::SmsSettings read;
-    if (!ApiForm::GetSmsSettings(read)) {
+    if (!ApiForm::ja_sms_rr_sms_details(read)) {
         return Return(UNI_ERROR_FALSE, __func__);
     }
     std::memset(settings->serviceCentre, 0, sizeof settings->serviceCentre);
@@ -592,7 +609,7 @@ ZtResult ZTJ_SetSMSConfig(ZtSmsSettings* settings)
     config.centre = std::string(settings->serviceCentre, strnlen(settings->serviceCentre, sizeof settings->serviceCentre));
     config.keepStatus = settings->statusReport != 0;
     config.saveLocation = static_cast<int>(settings->newMessageStore);
-    if (ApiForm::SetSmsConfig(config) != 0) {
+    if (ApiForm::ja_sms_rr_sms_set_config(config) != 0) {
         isOperatingSMS = false;
         return Return(UNI_ERROR_FALSE, __func__);
     }

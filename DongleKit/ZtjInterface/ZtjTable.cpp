@@ -6,6 +6,7 @@ namespace Ztj {
 void FillVariantTable(VariantTable& table)
 {
     table.SdkAttach = &ZTJ_SdkAttach;
+    table.SetLogPath = &ZTJ_SetLogPath;
     table.GetSMSConfig = &ZTJ_GetSMSConfig;
     table.SetSMSConfig = &ZTJ_SetSMSConfig;
 #define ZTJ_SLOT(name) table.name = &ZTJ_##name;

@@ -57,13 +57,13 @@ KitThread g_Ztj_threadUssdState;
 std::atomic<Ztj::FirmwareStateCallback> gfnFotaUpdateStateEvent{nullptr};
 std::atomic<bool> gbHaveNewPackage{false};
 
-std::string FailureText(int code)
+std::string ZTJ_GetUssdOperateErrText(int code)
 {
     char const* const text = code == kCodeNoService   ? "USSD_NoNetworkService_Str"
                              : code == kCodeCancelled ? "USSD_Cancel_OK"
                                                       : "USSD_UnknowError_Str";
     std::string const narrow(text);
-    return ApiForm::EncodeUcs2(std::wstring(narrow.begin(), narrow.end()), kFailureTextDigits).value_or("");
+    return ApiForm::encode_ucs2(std::wstring(narrow.begin(), narrow.end()), kFailureTextDigits).value_or("");
 }
 
 void RaiseUssd(unsigned long kind, unsigned long length, std::string const& data, unsigned long coding)
@@ -82,7 +82,7 @@ void RaiseUssd(unsigned long kind, unsigned long length, std::string const& data
 
 void RaiseFailure(unsigned long kind, int code)
 {
-    RaiseUssd(kind, kFailureTextDigits, FailureText(code), kFailureTextCoding);
+    RaiseUssd(kind, kFailureTextDigits, ZTJ_GetUssdOperateErrText(code), kFailureTextCoding);
 }
 
 void CheckUssdOperation()
@@ -116,7 +116,7 @@ void CheckUssdOperation()
         return;
     }
     long flag = 0;
-    if (!ApiForm::GetUssdWriteFlag(flag) || flag == kFlagPending) {
+    if (!ApiForm::ja_ussd_rr_ussd_operate_result(flag) || flag == kFlagPending) {
         return;
     }
     if (sending) {
@@ -126,7 +126,7 @@ void CheckUssdOperation()
         }
         if (flag == kFlagAnswered) {
             ApiForm::UssdData answer;
-            ApiForm::GetUssdResponse(answer);
+            ApiForm::ja_ussd_rr_ussd_response(answer);
             RaiseUssd(kAnswered, kAnswerLength, answer.text, static_cast<unsigned long>(answer.dcs));
         } else {
             bool const named = flag == kFlagNoService || flag == kFlagUnknownError;
@@ -144,7 +144,7 @@ void CheckUssdOperation()
     ZTLOG_OUTPUTINFO("#####_ZTJ_GetUssdOperateState post polling end");
 }
 
-void UssdOperateStateThread(KitThread& thread)
+void ZTJ_UssdOperateState_Thread(KitThread& thread)
 {
     while (!thread.IsStopRequested()) {
         CheckUssdOperation();
@@ -174,11 +174,11 @@ void Accepted(bool sending)
     ussdOperateTime = 0;
 }
 
-ZtResult ReadFirmwareState(ApiForm::FirmwareQuery query, unsigned long* state, char const* function)
+ZtResult ReadFirmwareState(bool (*query)(int&), unsigned long* state, char const* function)
 {
     Entry(function);
     int read = 0;
-    if (!state || !ApiForm::GetFirmwareState(query, read)) {
+    if (!state || !query(read)) {
         return Return(UNI_ERROR_FALSE, function);
     }
     *state = static_cast<unsigned long>(read);
@@ -198,7 +198,7 @@ void StopUssdService()
         g_Ztj_IsUSSDSending = false;
         g_Ztj_IsUSSDCancel = false;
     }
-    g_Ztj_threadUssdState.Stop();
+    ZT_CancelThread(g_Ztj_threadUssdState);
 }
 
 void SetFirmwareStateCallback(FirmwareStateCallback callback)
@@ -218,7 +218,7 @@ void FirmwareUpdateStep()
     constexpr int kNewCriticalSoftware = 7;
     if (!gbHaveNewPackage) {
         int state = -1;
-        if (ApiForm::GetFirmwareState(ApiForm::FirmwareQuery::NewVersion, state) && state >= 0 &&
+        if (ApiForm::ja_fota_rr_new_version_state(state) && state >= 0 &&
             state <= kLastVersionState) {
             callback(state == 0 ? 0 : state < kFirstCheckedState ? 1 : 2);
             if (state >= kNewCriticalSoftware) {
@@ -230,7 +230,7 @@ void FirmwareUpdateStep()
         // Upgrade states 0 to 4 as the callback's 0, 3, 5, 6 and 7.
         constexpr unsigned long kUpgradeEvents[] = {0, 3, 5, 6, 7};
         int state = -1;
-        if (ApiForm::GetFirmwareState(ApiForm::FirmwareQuery::UpgradeState, state) && state >= 0 &&
+        if (ApiForm::ja_fota_rr_current_upgrade_state(state) && state >= 0 &&
             static_cast<size_t>(state) < std::size(kUpgradeEvents)) {
             callback(kUpgradeEvents[state]);
         }
@@ -253,7 +253,7 @@ ZtResult ZTJ_InitUssdService(void)
     }
     Ztj::StopUssdService();
     Ztj::PrepareThreadStart();
-    g_Ztj_threadUssdState.Start(&UssdOperateStateThread);
+    g_Ztj_threadUssdState.Start(&ZTJ_UssdOperateState_Thread);
     ZTS_SetUssdInit(1);
     return Return(UNI_ERROR_SUCCESS, __func__);
 }
@@ -297,9 +297,9 @@ ZtResult ZTJ_USSDSendResponse(unsigned long dataLen, char const* pData, unsigned
     }
     int result = 0;
     if (operation == kUssdSend) {
-        result = ApiForm::UssdOperate(kUssdSend, pData, "");
+        result = ApiForm::ja_ussd_rr_ussd_operate(kUssdSend, pData, "");
     } else if (operation == kUssdReply) {
-        result = ApiForm::UssdOperate(kUssdReply, "", pData);
+        result = ApiForm::ja_ussd_rr_ussd_operate(kUssdReply, "", pData);
     } else {
         return Return(UNI_ERROR_FALSE, __func__);
     }
@@ -316,7 +316,7 @@ ZtResult ZTJ_USSDCancel(void)
     if (check != UNI_ERROR_SUCCESS) {
         return Return(check, __func__);
     }
-    if (ApiForm::UssdOperate(kUssdCancel, "", "") != 0) {
+    if (ApiForm::ja_ussd_rr_ussd_operate(kUssdCancel, "", "") != 0) {
         return Return(UNI_ERROR_FALSE, __func__);
     }
     Accepted(false);
@@ -325,16 +325,16 @@ ZtResult ZTJ_USSDCancel(void)
 
 ZtResult ZTJ_GetCheckVersionState(unsigned long* pState)
 {
-    return ReadFirmwareState(ApiForm::FirmwareQuery::NewVersion, pState, __func__);
+    return ReadFirmwareState(&ApiForm::ja_fota_rr_new_version_state, pState, __func__);
 }
 
 ZtResult ZTJ_GetCurrentUpgradeState(unsigned long* pState)
 {
-    return ReadFirmwareState(ApiForm::FirmwareQuery::UpgradeState, pState, __func__);
+    return ReadFirmwareState(&ApiForm::ja_fota_rr_current_upgrade_state, pState, __func__);
 }
 
 ZtResult ZTJ_GetUpdateResult(unsigned long* pResult)
 {
-    return ReadFirmwareState(ApiForm::FirmwareQuery::UpdateResult, pResult, __func__);
+    return ReadFirmwareState(&ApiForm::ja_fota_rr_update_result, pResult, __func__);
 }
 }

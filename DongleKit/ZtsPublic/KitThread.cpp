@@ -60,4 +60,9 @@ bool KitThread::Sleep(KitClock::Duration duration)
     return !KitClock::WaitFor(wake_, guard, duration, [this] { return stopRequested_.load(); });
 }
 
+bool ZT_CancelThread(KitThread& thread)
+{
+    return thread.Stop();
+}
+
 } // namespace DongleKit

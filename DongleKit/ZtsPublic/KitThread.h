@@ -38,4 +38,7 @@ private:
     std::thread thread_;
 };
 
+// The stop of a kit thread, shared by both variants: false when none runs.
+bool ZT_CancelThread(KitThread& thread);
+
 } // namespace DongleKit

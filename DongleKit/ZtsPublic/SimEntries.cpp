@@ -126,5 +126,14 @@ ZtResult SetPinProtection(char const* function, char const* sFac, unsigned long 
                           pUnblockRetriesLeft, command);
 }
 
+SimFileRequest const kSpnDisplayList{176, 0x6FCD, 64};
+SimFileRequest const kSpnName{176, 0x6F46, 17};
+
+ZtResult ReadSpnFile(char const* function)
+{
+    Entry(function);
+    return CheckedCall(function, CheckPinReady(), true, [] { return ZtResult{UNI_ERROR_SUCCESS}; });
+}
+
 } // namespace SimEntries
 } // namespace DongleKit

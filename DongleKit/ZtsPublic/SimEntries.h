@@ -40,5 +40,24 @@ ZtResult SetPinProtection(char const* function, char const* sFac, unsigned long 
                           unsigned long* pVerifyRetriesLeft, unsigned long* pUnblockRetriesLeft,
                           PinCommand const& command);
 
+// A read of a SIM file: the command (176, READ BINARY), the file and the bytes
+// asked; and what came back.
+struct SimFileRequest
+{
+    unsigned char command = 0;
+    unsigned short fileId = 0;
+    unsigned char length = 0;
+};
+struct SimFileResponse
+{
+    unsigned char length = 0;
+    unsigned char data[255] = {};
+};
+// The service-provider files the SPN refresh asks for: the display list and the name.
+extern SimFileRequest const kSpnDisplayList;
+extern SimFileRequest const kSpnName;
+// Neither web API reads SIM files: with the SIM ready nothing is written and the read succeeds.
+ZtResult ReadSpnFile(char const* function);
+
 } // namespace SimEntries
 } // namespace DongleKit

@@ -3,6 +3,7 @@
 #include "DongleKit/DongleKitApi.h"
 #include "DongleKit/HttpAdapter/api_xml/XmlRecords.h"
 #include "DongleKit/Public/VariantTable.h"
+#include "DongleKit/ZtsPublic/SimEntries.h"
 
 #include <cstdint>
 #include <string>
@@ -12,6 +13,9 @@
 // record's consumers and the operation-result wait.
 extern "C" {
 ZtResult ZTS_SdkAttach(void);
+// The SIM-file read of the SPN refresh: the XML API supplies no data.
+ZtResult ZTS_GetSPNInfo(DongleKit::SimEntries::SimFileResponse* response,
+                        DongleKit::SimEntries::SimFileRequest request);
 // Radio on (1) or off; not an entry point of its own.
 ZtResult ZTS_SetPower(unsigned long powerMode);
 #define ZTS_DECLARE(name, parameters, arguments) ZtResult ZTS_##name parameters;
@@ -39,9 +43,9 @@ bool WaitForResult(uint64_t acceptedAt, ResultField field, int index, bool failI
 
 // The news record's consumers, on the polling thread under its lock.
 void OnNewMessages(std::vector<ApiXml::SmsMessage> const& messages);
-void OnTransfer(ApiXml::Transfer const& transfer);
+void WDS_TtransferCallback(ApiXml::Transfer const& transfer);
 // The current network's state, from every network refresh.
-void OnNetworkState(int state);
+void _process_connect_state(int state);
 // Before a kit thread starts: what its requests read is made, and the kit's
 // threads are set to stop before it is destroyed (at exit or unloading).
 void PrepareThreadStart();

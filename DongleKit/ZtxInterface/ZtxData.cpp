@@ -192,7 +192,7 @@ ZtResult WriteProfile(unsigned long profileType, unsigned long* pPDPType, unsign
     profile.PrimaryDNS = DottedAddress(copy.primaryDns);
     profile.SecondaryDNS = DottedAddress(copy.secondaryDns);
     profile.IPVersion = "IPV4";
-    return ApiXml::UpdateProfile(profile) == UNI_ERROR_SUCCESS ? UNI_ERROR_SUCCESS : UNI_ERROR_FALSE;
+    return ApiXml::update_profile(profile) == UNI_ERROR_SUCCESS ? UNI_ERROR_SUCCESS : UNI_ERROR_FALSE;
 }
 
 std::string CurrentProfileName()
@@ -201,18 +201,9 @@ std::string CurrentProfileName()
     return gProfile.name;
 }
 
-} // namespace
-
-namespace DongleKit {
-namespace Ztx {
-
-void OnNetworkState(int networkState)
+void ZTS_OnSessionStateChange()
 {
-    int const state = SessionStateOf(networkState);
-    if (state == kSessionNone) {
-        return;
-    }
-    gWdsState = state;
+    int const state = gWdsState;
     if (oldWdsState.exchange(state) == state) {
         return;
     }
@@ -226,12 +217,36 @@ void OnNetworkState(int networkState)
     }
 }
 
-void OnTransfer(ApiXml::Transfer const& transfer)
+void WDS_ConnectionStateCallback(int state)
+{
+    if (state == kSessionNone) {
+        return;
+    }
+    gWdsState = state;
+    ZTS_OnSessionStateChange();
+}
+
+// A data-count report needs a callback and thresholds that the bound interface
+// cannot set: there is never one to make.
+void ZTS_OnDataCountChange() {}
+
+} // namespace
+
+namespace DongleKit {
+namespace Ztx {
+
+void _process_connect_state(int networkState)
+{
+    WDS_ConnectionStateCallback(SessionStateOf(networkState));
+}
+
+void WDS_TtransferCallback(ApiXml::Transfer const& transfer)
 {
     std::lock_guard<std::mutex> guard(countersLock);
     if (gWdsState == kSessionConnected) {
         gTxBytes = static_cast<unsigned long>(static_cast<long>(transfer.DataTransferBytesUpload));
         gRxBytes = static_cast<unsigned long>(static_cast<long>(transfer.DataTransferBytesDownload));
+        ZTS_OnDataCountChange();
     } else if (gWdsState == kSessionDisconnected) {
         gTxBytes = gRxBytes = 0;
     }
@@ -271,7 +286,7 @@ ZtResult ZTS_USSDSendResponse(unsigned long dataLen, char const* pData, unsigned
         return Return(UNI_ERROR_INVALID_PARAMETER, __func__);
     }
     ApiXml::UssdResult answer;
-    int const result = ApiXml::SendUssd(pData, answer);
+    int const result = ApiXml::request_send_ussd_cmd(pData, answer);
     ReportUssd(result, answer);
     return Return(static_cast<ZtResult>(result), __func__);
 }
@@ -371,7 +386,7 @@ ZtResult ZTS_StartDataSession(unsigned long* pConnectType, unsigned long* pPrima
         WriteProfile(*pConnectType, pPDPType, pIPAddress, pPrimaryDNS, pSecondaryDNS, pAuthentication,
                      CurrentProfileName().c_str(), pAPNName, pDialNum, pUsername, pPassword);
     }
-    ZtResult const result = ApiXml::Connect() == UNI_ERROR_SUCCESS ? UNI_ERROR_SUCCESS : UNI_ERROR_FALSE;
+    ZtResult const result = ApiXml::dev_connect() == UNI_ERROR_SUCCESS ? UNI_ERROR_SUCCESS : UNI_ERROR_FALSE;
     *pFailureReason = result;
     return Return(result, __func__);
 }
@@ -385,7 +400,7 @@ ZtResult ZTS_StopDataSession(void)
     if (gWdsState != kSessionConnected && gWdsState != kSessionConnecting) {
         return Return(UNI_ERROR_DATA_DISCONNECTED, __func__);
     }
-    return Return(ApiXml::Disconnect() == UNI_ERROR_SUCCESS ? UNI_ERROR_SUCCESS : UNI_ERROR_FALSE, __func__);
+    return Return(ApiXml::dev_disconnect() == UNI_ERROR_SUCCESS ? UNI_ERROR_SUCCESS : UNI_ERROR_FALSE, __func__);
 }
 
 ZtResult ZTS_GetIPAddress(unsigned char macSize, char* pMacAddress, unsigned int* pIPV4Address,

@@ -38,7 +38,7 @@ void StoreNews(uint64_t fetch, ApiXml::PollingInfo const& news)
     std::lock_guard<std::mutex> guard(g_hPollingmutex);
     gPollingInfo = news;
     Ztx::OnNewMessages(news.newMessages);
-    Ztx::OnTransfer(news.transfer);
+    Ztx::WDS_TtransferCallback(news.transfer);
     for (int i = 0; i < ApiXml::kConnectionResultCount; ++i) {
         connectionResults[i] = news.connectionResults[i];
     }
@@ -48,21 +48,32 @@ void StoreNews(uint64_t fetch, ApiXml::PollingInfo const& news)
     storedFetch = fetch;
 }
 
-void PollNews(KitThread& thread)
+void Polling_Thread(KitThread& thread)
 {
     while (!thread.IsStopRequested()) {
         uint64_t const fetch = ++newsFetchesStarted;
         ApiXml::PollingInfo news;
-        if (ApiXml::GetPolling(news) == UNI_ERROR_SUCCESS) {
+        if (ApiXml::get_polling(news) == UNI_ERROR_SUCCESS) {
             StoreNews(fetch, news);
         }
         thread.Sleep(kPollingPeriod);
     }
 }
 
+void PollingInit()
+{
+    Ztx::PrepareThreadStart();
+    threadPolling.Start(&Polling_Thread);
+}
+
+void PollingUninit()
+{
+    ZT_CancelThread(threadPolling);
+}
+
 void StopKitThreads()
 {
-    threadPolling.Stop();
+    PollingUninit();
     Ztx::StopNetworkRefresh();
 }
 
@@ -124,16 +135,13 @@ ZtResult ZTS_SdkDetach(void)
 ZtResult ZTS_OpenDevice(char const* pDevName)
 {
     DeviceEntries::Opening opening;
-    opening.start = [] {
-        Ztx::PrepareThreadStart();
-        threadPolling.Start(&PollNews);
-    };
+    opening.start = &PollingInit;
     return DeviceEntries::Open(__func__, pDevName, opening);
 }
 
 ZtResult ZTS_CloseDevice(void)
 {
-    return DeviceEntries::Close(__func__, [] { threadPolling.Stop(); });
+    return DeviceEntries::Close(__func__, &PollingUninit);
 }
 
 ZtResult ZTS_StartDevice(void)

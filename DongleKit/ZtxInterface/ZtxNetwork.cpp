@@ -130,7 +130,7 @@ void ChooseRadio(ApiXml::CurrentNetwork const& network, NetworkCache& target)
 void GetNetworkInfo()
 {
     ApiXml::CurrentNetwork network;
-    if (ApiXml::RequestCurrentNetwork(network) != UNI_ERROR_SUCCESS) {
+    if (ApiXml::rr_network_request_current(network) != UNI_ERROR_SUCCESS) {
         return;
     }
     bool served = false;
@@ -149,8 +149,18 @@ void GetNetworkInfo()
         cache.CSDomain = cache.PSDomain = served ? 1 : 0;
         cache.network = network;
     }
-    Ztx::OnNetworkState(network.state);
+    Ztx::_process_connect_state(network.state);
     ZTS_SetNetServiceReady(served);
+}
+
+// A friendly-network list and display rule would come from the SIM's provider
+// files; the XML API reads none, and nothing reads what they would give.
+void GetSpnInfo()
+{
+    for (SimEntries::SimFileRequest const& request : {SimEntries::kSpnDisplayList, SimEntries::kSpnName}) {
+        SimEntries::SimFileResponse response;
+        ZTS_GetSPNInfo(&response, request);
+    }
 }
 
 void RefreshNetworkInfo(KitThread& thread)
@@ -213,20 +223,20 @@ ZtResult WritePreference(unsigned long value)
 {
     ApiXml::DeviceUpdate update;
     update.CurrentRadioAccessTechnology = PreferenceText(value);
-    return ApiXml::SetDeviceProperties(update) == UNI_ERROR_SUCCESS ? UNI_ERROR_SUCCESS : UNI_ERROR_FALSE;
+    return ApiXml::set_dev_properties(update) == UNI_ERROR_SUCCESS ? UNI_ERROR_SUCCESS : UNI_ERROR_FALSE;
 }
 
 // Selects the listed network of this code and access technology and waits for the outcome.
 ZtResult RegisterManually(char const* pCode, unsigned long dwAcT)
 {
     std::vector<ApiXml::NetworkEntry> networks;
-    if (!pCode || ApiXml::ListAvailableNetworks(networks) != UNI_ERROR_SUCCESS) {
+    if (!pCode || ApiXml::rr_network_list_all_available(networks) != UNI_ERROR_SUCCESS) {
         return UNI_ERROR_FALSE;
     }
     auto const match = std::find_if(networks.begin(), networks.end(), [&](ApiXml::NetworkEntry const& entry) {
         return entry.PLMN == pCode && AccessOf(entry) == dwAcT;
     });
-    if (match == networks.end() || ApiXml::SelectNetwork(match->id) != UNI_ERROR_SUCCESS) {
+    if (match == networks.end() || ApiXml::rr_network_set_operator(match->id) != UNI_ERROR_SUCCESS) {
         return UNI_ERROR_FALSE;
     }
     bool const selected = Ztx::WaitForResult(Ztx::AcceptedAt(), Ztx::ResultField::Connection,
@@ -237,12 +247,12 @@ ZtResult RegisterManually(char const* pCode, unsigned long dwAcT)
 // Search, wait for its end, list; false when the search or the listing failed.
 bool Scan(std::vector<ApiXml::NetworkEntry>& networks)
 {
-    if (ApiXml::SearchAvailableNetworks() != UNI_ERROR_SUCCESS) {
+    if (ApiXml::rr_network_search_available() != UNI_ERROR_SUCCESS) {
         return false;
     }
     // A reported failure may be followed by a success: only the end of the wait stops it.
     Ztx::WaitForResult(Ztx::AcceptedAt(), Ztx::ResultField::Connection, ApiXml::kSearchNetworkResult, false);
-    return ApiXml::ListAvailableNetworks(networks) == UNI_ERROR_SUCCESS;
+    return ApiXml::rr_network_list_all_available(networks) == UNI_ERROR_SUCCESS;
 }
 
 struct SearchingFlag
@@ -258,7 +268,7 @@ namespace Ztx {
 
 void StopNetworkRefresh()
 {
-    g_threadNetWorkInfo.Stop();
+    ZT_CancelThread(g_threadNetWorkInfo);
 }
 
 ApiXml::CurrentNetwork LastNetwork()
@@ -276,6 +286,7 @@ ZtResult ZTS_InitNetWorkService(void)
 {
     return NetworkEntries::StartService(__func__, [] {
         GetNetworkInfo();
+        GetSpnInfo();
         Ztx::PrepareThreadStart();
         if (!g_threadNetWorkInfo.Start(&RefreshNetworkInfo)) {
             return UNI_ERROR_FALSE;
@@ -289,7 +300,7 @@ ZtResult ZTS_InitNetWorkService(void)
 ZtResult ZTS_UninitNetWorkService(void)
 {
     return NetworkEntries::StopService(__func__, [] {
-        g_threadNetWorkInfo.Stop();
+        ZT_CancelThread(g_threadNetWorkInfo);
         ZTS_SetNetworkInit(0);
     });
 }
@@ -372,7 +383,7 @@ ZtResult ZTS_GetNetworkPreference(unsigned long* pTechnologyPref)
     Entry(__func__);
     return CheckedCall(__func__, ZTS_CheckNetworkInit(), pTechnologyPref != nullptr, [&, function = __func__] {
         ApiXml::DeviceInfo device;
-        if (ApiXml::GetDeviceInfo(device) != UNI_ERROR_SUCCESS) {
+        if (ApiXml::get_dev_info(device) != UNI_ERROR_SUCCESS) {
             return UNI_ERROR_FALSE;
         }
         *pTechnologyPref = 0;

@@ -46,7 +46,7 @@ ZtResult CopyDeviceText(std::string ApiXml::DeviceInfo::*field, unsigned char si
 std::optional<std::string> ReadSimText(std::string ApiXml::SimInfo::*field)
 {
     ApiXml::SimInfo sim;
-    return ApiXml::GetSimStatus(sim) == UNI_ERROR_SUCCESS ? std::optional<std::string>(sim.*field) : std::nullopt;
+    return ApiXml::rr_sim_get_status(sim) == UNI_ERROR_SUCCESS ? std::optional<std::string>(sim.*field) : std::nullopt;
 }
 
 enum class PinOperation
@@ -69,7 +69,7 @@ ZtResult RunPinOperation(PinOperation operation, int resultIndex, Send const& se
     ApiXml::SimInfo sim;
     long pinTries = 0;
     long pukTries = 0;
-    if (ApiXml::GetSimStatus(sim) == UNI_ERROR_SUCCESS) {
+    if (ApiXml::rr_sim_get_status(sim) == UNI_ERROR_SUCCESS) {
         pinTries = sim.PinRemainingTimes;
         pukTries = sim.PukRemainingTimes;
     }
@@ -96,7 +96,7 @@ namespace Ztx {
 ApiXml::DeviceInfo RefreshDeviceInfo()
 {
     ApiXml::DeviceInfo device;
-    bool const read = ApiXml::GetDeviceInfo(device) == UNI_ERROR_SUCCESS;
+    bool const read = ApiXml::get_dev_info(device) == UNI_ERROR_SUCCESS;
     std::lock_guard<std::mutex> guard(deviceInfoLock);
     if (read) {
         gDev_info = device;
@@ -157,7 +157,7 @@ ZtResult ZTS_SetPower(unsigned long powerMode)
     return CheckedCall(__func__, CheckDeviceOpened(), true, [&] {
         ApiXml::DeviceUpdate update;
         update.radioEnabled = powerMode != 0;
-        if (ApiXml::SetDeviceProperties(update) != UNI_ERROR_SUCCESS) {
+        if (ApiXml::set_dev_properties(update) != UNI_ERROR_SUCCESS) {
             return UNI_ERROR_FALSE;
         }
         ZTS_SetDeviceOnline(powerMode == 1);
@@ -171,7 +171,7 @@ ZtResult ZTS_GetPINStatus(unsigned long id, unsigned long* pStatus, unsigned lon
     return SimEntries::GetPinStatus(__func__, id, pStatus, pVerifyRetriesLeft, pUnblockRetriesLeft, [] {
         SimEntries::SimReading reading;
         ApiXml::SimInfo sim;
-        if (ApiXml::GetSimStatus(sim) == UNI_ERROR_SUCCESS) {
+        if (ApiXml::rr_sim_get_status(sim) == UNI_ERROR_SUCCESS) {
             reading.status = StatusOf(sim);
             reading.pinTries = sim.PinRemainingTimes;
             reading.pukTries = sim.PukRemainingTimes;
@@ -186,7 +186,7 @@ ZtResult ZTS_VerifyPIN(unsigned long id, char const* pValue, unsigned long* pVer
     char const* const function = __func__;
     return SimEntries::VerifyPin(function, id, pValue, pVerifyRetriesLeft, pUnblockRetriesLeft, [&] {
         return RunPinOperation(
-            PinOperation::Verify, ApiXml::kPINEnterResult, [&] { return ApiXml::EnterPin(pValue); },
+            PinOperation::Verify, ApiXml::kPINEnterResult, [&] { return ApiXml::rr_sim_enter_pin(pValue); },
             pVerifyRetriesLeft, pUnblockRetriesLeft, function);
     });
 }
@@ -197,8 +197,9 @@ ZtResult ZTS_UnblockPIN(unsigned long id, char const* pPUKValue, char const* pNe
     char const* const function = __func__;
     return SimEntries::UnblockPin(function, id, pPUKValue, pNewValue, pVerifyRetriesLeft, pUnblockRetriesLeft, [&] {
         return RunPinOperation(
-            PinOperation::Unblock, ApiXml::kPUKEnterResult, [&] { return ApiXml::EnterPuk(pPUKValue, pNewValue); },
-            pVerifyRetriesLeft, pUnblockRetriesLeft, function);
+            PinOperation::Unblock, ApiXml::kPUKEnterResult,
+            [&] { return ApiXml::rr_sim_enter_puk(pPUKValue, pNewValue); }, pVerifyRetriesLeft, pUnblockRetriesLeft,
+            function);
     });
 }
 
@@ -208,8 +209,9 @@ ZtResult ZTS_ChangePIN(unsigned long id, char const* pOldValue, char const* pNew
     char const* const function = __func__;
     return SimEntries::ChangePin(function, id, pOldValue, pNewValue, pVerifyRetriesLeft, pUnblockRetriesLeft, [&] {
         return RunPinOperation(
-            PinOperation::Change, ApiXml::kPINUpdateResult, [&] { return ApiXml::ChangePin(pNewValue, pOldValue); },
-            pVerifyRetriesLeft, pUnblockRetriesLeft, function);
+            PinOperation::Change, ApiXml::kPINUpdateResult,
+            [&] { return ApiXml::rr_sim_change_pin(pNewValue, pOldValue); }, pVerifyRetriesLeft, pUnblockRetriesLeft,
+            function);
     });
 }
 
@@ -220,9 +222,14 @@ ZtResult ZTS_SetPINProtection(char const* sFac, unsigned long bEnable, char cons
     return SimEntries::SetPinProtection(function, sFac, bEnable, pValue, pVerifyRetriesLeft, pUnblockRetriesLeft, [&] {
         return RunPinOperation(
             PinOperation::Protection, ApiXml::kPINStateUpdateResult,
-            [&] { return ApiXml::ChangePinProtection(bEnable == 1, pValue); }, pVerifyRetriesLeft,
+            [&] { return ApiXml::rr_sim_change_pin_ope_state(bEnable == 1 ? 1 : 0, pValue); }, pVerifyRetriesLeft,
             pUnblockRetriesLeft, function);
     });
+}
+
+ZtResult ZTS_GetSPNInfo(SimEntries::SimFileResponse*, SimEntries::SimFileRequest)
+{
+    return SimEntries::ReadSpnFile(__func__);
 }
 
 ZtResult ZTS_GetLockStatus(int*, void*)
@@ -246,7 +253,7 @@ ZtResult ZTS_GetLockLefttimes(int* tries)
         return Return(UNI_ERROR_DEVICE_NOT_OPENED, __func__);
     }
     ApiXml::SimInfo sim;
-    if (ApiXml::GetSimStatus(sim) != UNI_ERROR_SUCCESS) {
+    if (ApiXml::rr_sim_get_status(sim) != UNI_ERROR_SUCCESS) {
         return Return(UNI_ERROR_FALSE, __func__);
     }
     if (tries) {

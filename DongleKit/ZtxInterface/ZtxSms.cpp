@@ -53,13 +53,25 @@ std::vector<sms_info>* ListOf(unsigned long storageType)
     }
 }
 
+// Message texts between the modem's UTF-8 and the interface's wide characters,
+// by the safe conversion: whole characters only, the terminator always fits.
+size_t UTF8ToUnicode(std::string const& source, wchar_t* destination, size_t limit)
+{
+    return Utf8Text::ToWide(source, destination, limit);
+}
+
+size_t UnicodeToUTF8(wchar_t const* source, char* destination, size_t capacity)
+{
+    return Utf8Text::FromWide(source, destination, capacity);
+}
+
 sms_info EntryOf(ApiXml::SmsMessage const& message, unsigned long tag)
 {
     sms_info entry = {};
     entry.index = static_cast<unsigned long>(message.index);
     entry.status = tag;
-    Utf8Text::ToWide(message.Content, entry.text, ZT_SMS_TEXT_CHARACTERS);
-    Utf8Text::ToWide(message.Phone, entry.number, ZT_SMS_NUMBER_CHARACTERS);
+    UTF8ToUnicode(message.Content, entry.text, ZT_SMS_TEXT_CHARACTERS);
+    UTF8ToUnicode(message.Phone, entry.number, ZT_SMS_NUMBER_CHARACTERS);
     std::sscanf(message.Date.c_str(), "%2d.%2d.%4d %2d:%2d:%2d", &entry.month, &entry.day, &entry.year,
                 &entry.hour, &entry.minute, &entry.second);
     return entry;
@@ -183,13 +195,16 @@ ZtResult ZTS_GetSMSIndexList(unsigned long storageType, unsigned long* pMessageL
         *pMessageListSize = 0;
         return Return(UNI_ERROR_SUCCESS, __func__);
     }
-    ApiXml::Store const store = storageType == kStorageDevice ? ApiXml::Store::Device : ApiXml::Store::Sim;
+    using Reader = int (*)(std::vector<ApiXml::SmsMessage>&);
+    bool const device = storageType == kStorageDevice;
     std::vector<sms_info> built;
-    std::pair<ApiXml::Folder, int> const folders[] = {
-        {ApiXml::Folder::Inbox, -1}, {ApiXml::Folder::Sent, kTagSent}, {ApiXml::Folder::Drafts, kTagDraft}};
+    std::pair<Reader, int> const folders[] = {
+        {device ? &ApiXml::request_sms_inbox_at_device : &ApiXml::request_sms_inbox_at_sim, -1},
+        {device ? &ApiXml::request_sms_sentbox_at_device : &ApiXml::request_sms_sentbox_at_sim, kTagSent},
+        {device ? &ApiXml::request_sms_draftsbox_at_device : &ApiXml::request_sms_draftsbox_at_sim, kTagDraft}};
     for (auto const& folder : folders) {
         std::vector<ApiXml::SmsMessage> messages;
-        int const read = ApiXml::RequestSmsPage(store, folder.first, messages);
+        int const read = folder.first(messages);
         if (read != UNI_ERROR_SUCCESS) {
             return Return(static_cast<ZtResult>(read), __func__);
         }
@@ -260,7 +275,8 @@ ZtResult ZTS_ModifySMSStatus(unsigned long storageType, unsigned long* pMessageI
     if (!pMessageIndex) {
         return Return(UNI_ERROR_INVALID_PARAMETER, __func__);
     }
-    return Return(static_cast<ZtResult>(ApiXml::MarkSmsAsRead({static_cast<long>(*pMessageIndex)})), __func__);
+    return Return(static_cast<ZtResult>(ApiXml::request_mark_sms_as_read({static_cast<long>(*pMessageIndex)})),
+                  __func__);
 }
 
 ZtResult ZTS_DeleteSMS(unsigned long storageType, unsigned long MessageIndex, unsigned long MessageTag)
@@ -275,8 +291,9 @@ ZtResult ZTS_DeleteSMS(unsigned long storageType, unsigned long MessageIndex, un
     if (storageType != kStorageDevice && storageType != kStorageSim) {
         return Return(ZT_RESULT_REPLY_WITHOUT_SUCCESS, __func__);
     }
-    ApiXml::Store const store = storageType == kStorageDevice ? ApiXml::Store::Device : ApiXml::Store::Sim;
-    return Return(static_cast<ZtResult>(ApiXml::DeleteSms(store, {static_cast<long>(MessageIndex)})), __func__);
+    auto const remove =
+        storageType == kStorageDevice ? &ApiXml::request_delete_sms_at_device : &ApiXml::request_delete_sms_at_sim;
+    return Return(static_cast<ZtResult>(remove({static_cast<long>(MessageIndex)})), __func__);
 }
 
 ZtResult ZTS_SendSMS_Http(void*, wchar_t const* text, wchar_t const** recipients, unsigned long recipientCount,
@@ -289,14 +306,14 @@ ZtResult ZTS_SendSMS_Http(void*, wchar_t const* text, wchar_t const** recipients
         return Return(UNI_ERROR_INVALID_PARAMETER, __func__);
     }
     char content[kSendTextBytes];
-    Utf8Text::FromWide(text, content, sizeof content);
+    UnicodeToUTF8(text, content, sizeof content);
     std::vector<std::string> phones;
     if (recipientCount > 0) {
         char number[kSendNumberBytes];
-        Utf8Text::FromWide(recipients[0], number, sizeof number);
+        UnicodeToUTF8(recipients[0], number, sizeof number);
         phones.push_back(number);
     }
-    return Return(static_cast<ZtResult>(ApiXml::SendSms(content, phones, LocalDate())), __func__);
+    return Return(static_cast<ZtResult>(ApiXml::request_send_sms(content, phones, LocalDate())), __func__);
 }
 
 ZtResult ZTS_SetNewSMSCallback(ZtNewSmsCallback pCallback)

@@ -18,8 +18,13 @@ bool TroubleshootUpdateSamsungAction::Initialize(QSettings const& settings)
 
 bool TroubleshootUpdateSamsungAction::Run()
 {
-    RaiseCompleted();
+    UpdateSamsungFirmware(QString());
     return true;
+}
+
+void TroubleshootUpdateSamsungAction::UpdateSamsungFirmware(QString const& /*fileName*/)
+{
+    RaiseCompleted();
 }
 
 } // namespace Support

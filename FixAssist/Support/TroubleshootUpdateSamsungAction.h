@@ -14,6 +14,8 @@ public:
 
     bool Initialize(QSettings const& settings) override;
     bool Run() override;
+    // Reports completion as Run does; the file name is not used, and nothing calls it.
+    void UpdateSamsungFirmware(QString const& fileName);
 
 private:
     QString deviceName_;

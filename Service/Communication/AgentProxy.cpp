@@ -138,6 +138,7 @@ void AgentProxy::InitCallbacks()
     RegisterCallback<&AgentProxy::SelectNetwork>("SelectNetwork", this);
     RegisterCallback<&AgentProxy::SetAutoNetworkSelection>("SetAutoNetworkSelection", this);
     RegisterCallback<&AgentProxy::NotifyUserDiscardsServiceMeter>("NotifyUserDiscardsServiceMeter", this);
+    RegisterCallback<&AgentProxy::GetCachedTargetingParameter>("GetCachedTargetingParameter", this);
 }
 
 QSharedPointer<AgentProxy> AgentProxy::FindActive()
@@ -494,6 +495,11 @@ void AgentProxy::SetAutoNetworkSelection()
 void AgentProxy::NotifyUserDiscardsServiceMeter()
 {
     MainService::GetInstance()->ProcessServiceMeterDiscarding();
+}
+
+QString AgentProxy::GetCachedTargetingParameter(QString key)
+{
+    return Answered("GetCachedTargetingParameter", ServiceSettings::GetCachedTargetingParameter(key));
 }
 
 } // namespace Communication

@@ -120,6 +120,8 @@ private:
     void SelectNetwork(unsigned int networkId);
     void SetAutoNetworkSelection();
     void NotifyUserDiscardsServiceMeter();
+    // What the service cached of the main device's identities, for the diagnostic report.
+    QString GetCachedTargetingParameter(QString key);
 };
 
 } // namespace Communication

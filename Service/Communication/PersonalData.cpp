@@ -11,6 +11,8 @@ namespace PersonalData {
 namespace {
 
 constexpr char PhoneNumberCall[] = "SetPhoneNumber";
+// The agent's request for what the service cached of the device's identities.
+constexpr char CachedTargetingCall[] = "GetCachedTargetingParameter";
 
 // The context keys of the device's and the SIM's identities.
 QStringList const& IdentityKeys()
@@ -26,7 +28,7 @@ bool IsCarriedBy(QString const& call)
     static QSet<QString> const calls{"SetDeviceInfoMain", "SetDeviceInfoWifi", "SetDeviceInfoFixed", PhoneNumberCall,
                                      "UpdateNetworkMessages", "ProcessNetworkMessageAdded",
                                      "ProcessNetworkMessageUpdated", "NotifyNetworkProfileListUpdated",
-                                     "ProcessContext"};
+                                     "ProcessContext", CachedTargetingCall};
     return calls.contains(call);
 }
 
@@ -110,7 +112,7 @@ QMap<QString, QString> Withheld(QString const& /*call*/, QMap<QString, QString> 
 
 QString Withheld(QString const& call, QString const& text)
 {
-    return call == QLatin1String(PhoneNumberCall) ? QString() : text;
+    return call == QLatin1String(PhoneNumberCall) || call == QLatin1String(CachedTargetingCall) ? QString() : text;
 }
 
 } // namespace PersonalData

@@ -43,7 +43,7 @@ QVector<QSharedPointer<Network::Message>> Withheld(QString const& call,
 QList<Network::NetworkProfile> Withheld(QString const& call, QList<Network::NetworkProfile> const& profiles);
 // The troubleshooter's context: the identities' values.
 QMap<QString, QString> Withheld(QString const& call, QMap<QString, QString> const& context);
-// The phone number; other texts pass.
+// The phone number and a cached targeting value; other texts pass.
 QString Withheld(QString const& call, QString const& text);
 
 } // namespace PersonalData

@@ -29,13 +29,19 @@ public:
     template <typename... A>
     void InvokeAsync(QString const& name, A const&... args)
     {
-        if (!PersonalData::IsCarriedBy(name) || IsPeerInControl())
+        if (!Withholds(name))
         {
             RemoteInvoker::InvokeAsync(name, args...);
             return;
         }
-        WarnWithheld(name);
         RemoteInvoker::InvokeAsync(name, PersonalData::Withheld(name, args)...);
+    }
+
+    // A request's answer, under the same rule as what is sent.
+    template <typename T>
+    T Answered(QString const& name, T const& value) const
+    {
+        return Withholds(name) ? T(PersonalData::Withheld(name, value)) : value;
     }
 
     // Root, or a peer whose session is active on a seat now; under a private
@@ -80,8 +86,9 @@ private:
     // Long enough that an idle foreign agent adds a line a minute, not one per push.
     static constexpr uint32_t WithheldLineIntervalMilliseconds = 60 * 1000;
 
-    // Limited per uid: an idle foreign agent gets a push a second.
-    void WarnWithheld(QString const& name) const;
+    // Whether the call's personal fields go empty to this peer; a WARN, limited
+    // per uid (an idle foreign agent gets a push a second), when they do.
+    bool Withholds(QString const& name) const;
 
     char const* peerName_;
     QSharedPointer<Protocol> connection_;

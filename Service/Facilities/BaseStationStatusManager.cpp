@@ -329,8 +329,7 @@ void BaseStationStatusManager::RunRequest(QString serverUrl, DeviceInfo const& d
             logged(unauthorized);
             if (unauthorized.GetRetryAfter() > 0)
             {
-                CriticalSectionLock guard(lock_);
-                handler_.ProcessAuthorization(serverUrl, unauthorized.GetRetryAfter());
+                ProcessRequestAuthorization(serverUrl, unauthorized.GetRetryAfter());
                 return;
             }
             ProcessRequestError(BaseStationStatus(), DateTime::Now(), unauthorized.GetStatusCode());
@@ -389,6 +388,12 @@ void BaseStationStatusManager::ProcessRequestSuccess(BaseStationStatus const& st
         UpdateTimeStamp(status, time);
     else
         UpdateStatus(status, time);
+}
+
+void BaseStationStatusManager::ProcessRequestAuthorization(QString const& serverUrl, int interval)
+{
+    CriticalSectionLock guard(lock_);
+    handler_.ProcessAuthorization(serverUrl, interval);
 }
 
 void BaseStationStatusManager::ProcessRequestError(BaseStationStatus const& status, DateTime time, int statusCode)

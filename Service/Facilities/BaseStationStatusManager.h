@@ -68,6 +68,8 @@ private:
     void OnStatusUpdated(Network::BaseStationStatus const& status);
     void ProcessRequestSuccess(Network::BaseStationStatus const& status, System::DateTime time, int interval,
                                QString const& serverUrl);
+    // The server asks for authorization: the handler retries after the interval.
+    void ProcessRequestAuthorization(QString const& serverUrl, int interval);
     void ProcessRequestError(Network::BaseStationStatus const& status, System::DateTime time, int statusCode);
     void UpdateStatus(Network::BaseStationStatus const& status, System::DateTime const& time);
     void UpdateTimeStamp(Network::BaseStationStatus const& status, System::DateTime const& time);

@@ -53,6 +53,9 @@ public:
     using REPORT_TYPES = QFlags<REPORT_TYPE>;
     static REPORT_TYPES const ALL_REPORT_TYPES;
 
+    // The installed .NET runtimes: none on this platform, and no report asks.
+    static QStringList GetDotNetVersions() { return {}; }
+
     // The stay a device group measures now.
     struct BsidEntryKey
     {

@@ -339,7 +339,7 @@ void ServiceStatisticsManager::ProcessMeasurement(DEVICE_GROUP group, QString co
     if (m.ul > stay.OutgoingSpeedMax.last())
         stay.OutgoingSpeedMax.last() = m.ul;
 
-    if (stay.PingCount.last() != 0 && !stay.ServiceMeterValid.last() && statistics.hasNoServiceMeterData)
+    if (stay.PingCount.last() != 0 && !stay.ServiceMeterValid.last() && !statistics.hasNoServiceMeterData)
     {
         stay.ServiceMeterValid.last() = true;
         stay.ServiceMeterServiceLevel.last() = static_cast<unsigned char>(statistics.serviceLevel);

@@ -143,6 +143,8 @@ public:
     UPDATES_MANAGER_MODE GetMode() const;
     uint32_t GetSessionId() const;
     bool IsCancelPending() const;
+    // The states that wait for the user's answer are always in use.
+    static bool IsPendingStateEnabled() { return true; }
     bool IsRecheckWithinDay() const;
 
     // The mobile link: every time it comes up an automatic operation is posted.

@@ -106,6 +106,25 @@ protected:
             return 13;
         return 0;
     }
+
+    // 0 when the answer to the request for the cached IMSI is what the peer's
+    // kind must receive; 30 without an answer, 31 for another one.
+    static int AskCachedImsi(QString const& expected, ChildChannel& channel)
+    {
+        if (channel.Receive(60000) != 'G' || !Testing::DropToNobody())
+            return 10;
+        RawPipePeer agent(AgentProxy::PIPE_NAME, RawPipePeer::Connecting);
+        agent.SendFrame(AgentPipeHandshake());
+        AgentPipeNamesUntilAnswer(agent);
+        agent.SendFrame(AgentPipeCall(RemoteInvoker::Request, "GetCachedTargetingParameter", QString("cached_imsi")));
+        AgentPipeFrame answer;
+        do
+            answer = AgentPipeParse(agent.WaitForFrame());
+        while (answer.kind >= 0 && answer.kind != RemoteInvoker::Response);
+        if (answer.kind != RemoteInvoker::Response)
+            return 30;
+        return answer.arguments == PersonalArgumentBytes(expected) ? 0 : 31;
+    }
 };
 
 TEST_F(AgentPipePersonalDataTest, TheSeatsPeerReceivesEachPersonalCallAndAnotherUsersPeerItsFieldsEmpty)
@@ -189,6 +208,31 @@ TEST_F(AgentPipePersonalDataTest, TheSeatsPeerReceivesEachPersonalCallAndAnother
         << qPrintable(log);
     for (QString const value : {"4711", "S3cret-APN-pass", "+79001234567", "250011234567890"})
         EXPECT_FALSE(log.contains(value)) << qPrintable(value);
+}
+
+// The diagnostic report takes the service's cached identities over the pipe,
+// whatever device is attached now; another user's agent gets them empty.
+TEST_F(AgentPipePersonalDataTest, TheCachedTargetingValuesAnswerOnlyTheSeatsPeer)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "needs root to run clients as another user";
+    ::chmod(QFile::encodeName(System::RuntimePaths::GetRoot()).constData(), 0755);
+    QString const imsi = "250011234567890";
+
+    Testing::ForkedChild seat([&](ChildChannel& channel) { return AskCachedImsi(imsi, channel); });
+    Testing::ForkedChild foreign([&](ChildChannel& channel) { return AskCachedImsi(QString(), channel); });
+    auto sessions = std::make_shared<PersonalDataSessions>();
+    sessions->seatPid = seat.GetPid();
+    Communication::LoginSessions::Replace(sessions);
+    System::Environment::SetTickCountSource(&PersonalDataTicks);
+    AgentPipeTest::SetUp();
+    ServiceSettings::SetCachedTargetingParameter("cached_imsi", imsi);
+    for (Testing::ForkedChild* child : {&seat, &foreign})
+        child->GetChannel().Send('G');
+    EXPECT_EQ(seat.Wait(60000), 0);
+    EXPECT_EQ(foreign.Wait(60000), 0);
+
+    EXPECT_FALSE(log_.ReadAll().contains(imsi));
 }
 
 } // namespace

@@ -18,9 +18,9 @@ constexpr size_t kMaximumReplyBytes = 40960;
 
 void DecodeAndTest(std::string const& digits)
 {
-    if (auto text = DecodeUcs2(digits)) {
-        IsGsm7Text(*text);
-        EncodeUcs2(*text, kSmsContentBytes);
+    if (auto text = decode_ucs2(digits)) {
+        ifUcs2IsSMS7(*text);
+        encode_ucs2(*text, kSmsContentBytes);
     }
 }
 
@@ -37,15 +37,15 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     case 0:
     {
         FormReply parsed(reply);
-        parsed.ReturnCode();
+        parsed.ja_get_return_code();
         parsed.Number("result");
-        parsed.Text("result", kResultBytes);
+        parsed.ja_get_value_by_key_from_object("result", kResultBytes);
         break;
     }
     case 1:
     {
         std::vector<SmsRecord> messages;
-        ParseSmsList(reply, data[0] & 0x10, messages);
+        ja_sms_response_read_sms(reply, data[0] & 0x10, messages);
         for (SmsRecord const& message : messages)
             DecodeAndTest(message.content);
         break;
@@ -84,8 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
         // Wide characters straight from the bytes: surrogates and values beyond Unicode included.
         std::wstring text(reply.size() / sizeof(wchar_t), L'\0');
         std::memcpy(text.data(), reply.data(), text.size() * sizeof(wchar_t));
-        IsGsm7Text(text);
-        EncodeUcs2(text, reply.size());
+        ifUcs2IsSMS7(text);
+        encode_ucs2(text, reply.size());
         break;
     }
     default:

@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     switch (data[0] % 10)
     {
     case 0:
-        ParseSimpleReply(reply, "SIM", "EnterPIN");
+        simple_response_from_string(reply, "SIM", "EnterPIN");
         break;
     case 1:
     {

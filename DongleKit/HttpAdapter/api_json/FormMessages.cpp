@@ -14,24 +14,28 @@
 namespace DongleKit {
 namespace ApiForm {
 
-std::vector<char const*> const kSmsEncodeType{"ASCII", "UNICODE", "GSM7_span", "GSM7_default", "GSM7_turkey"};
-std::vector<char const*> const kSmsSaveTime{"twelve_hours", "one_day", "one_week", "largest"};
-std::vector<char const*> const kSmsSaveLocation{"sim_card", "native"};
-std::vector<char const*> const kDnsMode{"auto", "manual"};
-std::vector<char const*> const kPppAuthMode{"none", "pap", "chap"};
-std::vector<char const*> const kPdpType{"IP", "PPP", "IPv6", "IPv4v6"};
-std::vector<char const*> const kNetworkMode{"NETWORK_auto", "GSM_preferred", "WCDMA_preferred", "Only_GSM",
+std::vector<char const*> const sms_encode_type{"ASCII", "UNICODE", "GSM7_span", "GSM7_default", "GSM7_turkey"};
+std::vector<char const*> const sms_save_time{"twelve_hours", "one_day", "one_week", "largest"};
+std::vector<char const*> const sms_save_location{"sim_card", "native"};
+std::vector<char const*> const dns_mode{"auto", "manual"};
+std::vector<char const*> const ppp_auth_mode{"none", "pap", "chap"};
+std::vector<char const*> const pdp_type{"IP", "PPP", "IPv6", "IPv4v6"};
+std::vector<char const*> const network_mode{"NETWORK_auto", "GSM_preferred", "WCDMA_preferred", "Only_GSM",
                                             "Only_WCDMA", "", "", "", "", "Only_LTE"};
-std::vector<char const*> const kDialMode{"manual_dial", "auto_dial"};
-std::vector<char const*> const kNetSelectStatus{"manual_selecting", "manual_selected"};
-std::vector<char const*> const kNetSelectResult{"manual_registing", "manual_success", "manual_fail"};
-std::vector<char const*> const kRoamStatus{"Home", "Internal", "International"};
-std::vector<char const*> const kPppStatus{"UnknownState",    "ppp_disconnected", "ppp_connected",      "ppp_connecting",
-                                          "ppp_disconnecting", "ipv6_connected",  "ipv4_ipv6_connected"};
-std::vector<char const*> const kModemMainState{"modem_init_complete", "modem_waitpin", "modem_waitpuk",
+std::vector<char const*> const dial_mode{"manual_dial", "auto_dial"};
+std::vector<char const*> const net_select_status{"manual_selecting", "manual_selected"};
+std::vector<char const*> const net_select_result{"manual_registing", "manual_success", "manual_fail"};
+std::vector<char const*> const roamStatus{"Home", "Internal", "International"};
+std::vector<char const*> const polling_ppp_status{"UnknownState",      "ppp_disconnected", "ppp_connected",
+                                                  "ppp_connecting",    "ppp_disconnecting", "ipv6_connected",
+                                                  "ipv4_ipv6_connected"};
+std::vector<char const*> const polling_modem_main_state{"modem_init_complete", "modem_waitpin", "modem_waitpuk",
                                                "modem_imsi_waitnck", "modem_sim_undetected"};
-std::vector<char const*> const kDomainState{"UnknownState", "CS_ONLY", "PS_ONLY", "CS_PS"};
-std::vector<char const*> const kUssdOperator{"ussd_send", "ussd_cancel", "ussd_reply"};
+std::vector<char const*> const polling_modem_domain_state{"UnknownState", "CS_ONLY", "PS_ONLY", "CS_PS"};
+std::vector<char const*> const ussd_operator{"ussd_send", "ussd_cancel", "ussd_reply"};
+std::vector<char const*> const apn_mode{"manual"};
+std::vector<char const*> const apn_select_mode{"manual"};
+std::vector<char const*> const pdp_select_mode{"auto"};
 
 namespace {
 
@@ -83,18 +87,32 @@ std::string Utf8(std::wstring const& text, size_t room)
 
 } // namespace
 
+std::string replaceCharacterWithStr(std::string const& text, char character, std::string const& replacement)
+{
+    std::string replaced;
+    replaced.reserve(text.size());
+    for (char c : text) {
+        if (c == character) {
+            replaced += replacement;
+        } else {
+            replaced += c;
+        }
+    }
+    return replaced;
+}
+
+// "%" first: the replacements bring in nothing but "%" and hexadecimal digits.
 std::string PercentEncode(std::string const& value)
 {
-    std::string encoded;
-    encoded.reserve(value.size());
+    std::string encoded = replaceCharacterWithStr(value, '%', "%25");
+    bool done[256] = {};
     for (unsigned char c : value) {
-        if (IsUnreserved(c)) {
-            encoded += static_cast<char>(c);
-        } else {
-            encoded += '%';
-            encoded += kHexDigits[c >> 4];
-            encoded += kHexDigits[c & 0x0F];
+        if (IsUnreserved(c) || c == '%' || done[c]) {
+            continue;
         }
+        done[c] = true;
+        encoded = replaceCharacterWithStr(encoded, static_cast<char>(c),
+                                          std::string{'%', kHexDigits[c >> 4], kHexDigits[c & 0x0F]});
     }
     return encoded;
 }
@@ -147,7 +165,7 @@ FormReply::~FormReply()
     json_object_put(m_root);
 }
 
-std::optional<std::string> FormReply::Text(char const* key, size_t fieldBytes) const
+std::optional<std::string> FormReply::ja_get_value_by_key_from_object(char const* key, size_t fieldBytes) const
 {
     json_object* member = nullptr;
     if (!m_root || !json_object_object_get_ex(m_root, key, &member)) {
@@ -165,7 +183,7 @@ std::optional<std::string> FormReply::Text(char const* key, size_t fieldBytes) c
 
 std::optional<long long> FormReply::Number(char const* key) const
 {
-    auto text = Text(key, kNumberTextBytes);
+    auto text = ja_get_value_by_key_from_object(key, kNumberTextBytes);
     if (!text || text->empty()) {
         return std::nullopt;
     }
@@ -174,7 +192,7 @@ std::optional<long long> FormReply::Number(char const* key) const
 
 bool FormReply::ReadText(char const* key, size_t fieldBytes, std::string& field) const
 {
-    auto text = Text(key, fieldBytes);
+    auto text = ja_get_value_by_key_from_object(key, fieldBytes);
     if (text) {
         field = *text;
     }
@@ -183,17 +201,38 @@ bool FormReply::ReadText(char const* key, size_t fieldBytes, std::string& field)
 
 bool FormReply::ReadPosition(char const* key, std::vector<char const*> const& table, int& field) const
 {
-    auto text = Text(key, kNumberTextBytes);
+    auto text = ja_get_value_by_key_from_object(key, kNumberTextBytes);
     if (text) {
         field = PositionOf(table, *text).value_or(0);
     }
     return text.has_value();
 }
 
-int FormReply::ReturnCode() const
+int FormReply::ja_get_return_code() const
 {
-    auto result = Text("result", kResultBytes);
+    auto result = ja_get_value_by_key_from_object("result", kResultBytes);
     return result && result->rfind("success", 0) == 0 ? 0 : 1001;
+}
+
+std::optional<std::string> ja_get_value_by_key_from_simple_string(std::string const& reply, char const* key,
+                                                                  size_t fieldBytes)
+{
+    return FormReply(reply).ja_get_value_by_key_from_object(key, fieldBytes);
+}
+
+std::optional<long long> ja_get_number_by_key_from_simple_string(std::string const& reply, char const* key)
+{
+    return FormReply(reply).Number(key);
+}
+
+void sms_list_free(std::vector<SmsRecord>& list)
+{
+    std::vector<SmsRecord>().swap(list);
+}
+
+void network_info_list_free(std::vector<NetworkEntry>& list)
+{
+    std::vector<NetworkEntry>().swap(list);
 }
 
 std::optional<int> PositionOf(std::vector<char const*> const& table, std::string const& text)
@@ -274,7 +313,7 @@ bool ParseSmsDate(std::string const& text, SmsDate& date)
     return true;
 }
 
-bool ParseSmsList(std::string const& reply, bool reportIndex, std::vector<SmsRecord>& messages)
+bool ja_sms_response_read_sms(std::string const& reply, bool reportIndex, std::vector<SmsRecord>& messages)
 {
     FormReply parsed(reply);
     if (!parsed.IsJson()) {
@@ -291,7 +330,7 @@ bool ParseSmsList(std::string const& reply, bool reportIndex, std::vector<SmsRec
             continue;
         }
         SmsRecord message;
-        if (auto id = item.Text("id", kNumberTextBytes); id && !id->empty()) {
+        if (auto id = item.ja_get_value_by_key_from_object("id", kNumberTextBytes); id && !id->empty()) {
             message.index = std::strtol(id->substr(0, kSmsIdDigits).c_str(), nullptr, 10);
         }
         if (reportIndex) {
@@ -304,7 +343,7 @@ bool ParseSmsList(std::string const& reply, bool reportIndex, std::vector<SmsRec
                        {"concat_sms_total", &M::concatTotal}, {"concat_sms_received", &M::concatReceived},
                        {"sms_class", &M::smsClass}},
                       message);
-        if (auto date = item.Text("date", kPollTextBytes)) {
+        if (auto date = item.ja_get_value_by_key_from_object("date", kPollTextBytes)) {
             ParseSmsDate(*date, message.date);
         }
         messages.push_back(std::move(message));
@@ -356,16 +395,16 @@ bool ParsePolling(std::string const& reply, PollingInfo& p)
          {"lte_rsrq", &P::lte_rsrq}, {"lte_rsrp", &P::lte_rsrp}, {"lte_snr", &P::lte_snr},
          {"sms_received_flag", &P::sms_received_flag}, {"sts_received_flag", &P::sts_received_flag}},
         p);
-    found &= r.ReadPosition("ppp_status", kPppStatus, p.ppp_status);
-    found &= r.ReadPosition("modem_main_state", kModemMainState, p.modem_main_state);
-    found &= r.ReadPosition("domain_stat", kDomainState, p.domain_stat);
+    found &= r.ReadPosition("ppp_status", polling_ppp_status, p.ppp_status);
+    found &= r.ReadPosition("modem_main_state", polling_modem_main_state, p.modem_main_state);
+    found &= r.ReadPosition("domain_stat", polling_modem_domain_state, p.domain_stat);
     if (r.ReadNumber("rscp", p.rscp)) {
         p.rscp *= 2;
     } else {
         found = false;
     }
-    if (auto roam = r.Text("simcard_roam", kNumberTextBytes)) {
-        if (auto position = PositionOf(kRoamStatus, *roam)) {
+    if (auto roam = r.ja_get_value_by_key_from_object("simcard_roam", kNumberTextBytes)) {
+        if (auto position = PositionOf(roamStatus, *roam)) {
             p.simcard_roam = *position;
         }
     } else {
@@ -391,7 +430,7 @@ bool ParseDeviceInfo(std::string const& reply, DeviceInfo& d)
          {"modem_highest_net_tech", kDeviceTextBytes, &D::modem_highest_net_tech},
          {"modem_msn", kDeviceTextBytes, &D::modem_msn}},
         {{"MAX_Access_num", &D::MAX_Access_num}}, d);
-    if (auto mode = r.Text("AuthMode", kDeviceTextBytes)) {
+    if (auto mode = r.ja_get_value_by_key_from_object("AuthMode", kDeviceTextBytes)) {
         d.AuthMode = mode->rfind("WPAPSKWPA2PSK", 0) == 0 ? 1 : 2;
     } else {
         found = false;
@@ -439,7 +478,7 @@ bool ParseTrafficInfo(std::string const& reply, TrafficInfo& t)
     return true;
 }
 
-std::optional<std::string> EncodeUcs2(std::wstring const& text, size_t roomDigits)
+std::optional<std::string> encode_ucs2(std::wstring const& text, size_t roomDigits)
 {
     if (roomDigits / 4 < text.size()) {
         return std::nullopt;
@@ -455,7 +494,7 @@ std::optional<std::string> EncodeUcs2(std::wstring const& text, size_t roomDigit
     return digits;
 }
 
-std::optional<std::wstring> DecodeUcs2(std::string const& digits)
+std::optional<std::wstring> decode_ucs2(std::string const& digits)
 {
     if (digits.size() % 4 != 0) {
         return std::nullopt;
@@ -477,7 +516,7 @@ std::optional<std::wstring> DecodeUcs2(std::string const& digits)
     return text;
 }
 
-bool IsGsm7Text(std::wstring const& text)
+bool ifUcs2IsSMS7(std::wstring const& text)
 {
     return std::all_of(text.begin(), text.end(), [](wchar_t c) {
         return c != 0 && (std::wcschr(kGsmExtraCharacters, c) || std::wcschr(kGsmLatin1Characters, c));
@@ -520,9 +559,9 @@ std::optional<FormBody> SendSmsBody(std::wstring const& text, std::vector<std::w
     return FormBody::Command("SEND_SMS")
         .AddEncoded("Number", numbers)
         .AddEncoded("sms_time", time)
-        .Add("MessageBody", *EncodeUcs2(text, kSmsContentBytes))
+        .Add("MessageBody", *encode_ucs2(text, kSmsContentBytes))
         .Add("ID", "-1")
-        .Add("encode_type", IsGsm7Text(text) ? "GSM7_default" : "UNICODE")
+        .Add("encode_type", ifUcs2IsSMS7(text) ? "GSM7_default" : "UNICODE")
         .Add("save_flag", reportIndex ? "1" : "0");
 }
 
@@ -532,23 +571,23 @@ FormBody ProfileBody(Profile const& profile)
         {"index", std::to_string(profile.index)},
         {"profile_name", profile.profileName},
         {"wan_apn", profile.apn},
-        {"dns_mode", TextAt(kDnsMode, profile.dnsMode)},
+        {"dns_mode", TextAt(dns_mode, profile.dnsMode)},
         {"prefer_dns_manual", profile.preferDns},
         {"standby_dns_manual", profile.standbyDns},
-        {"ppp_auth_mode", TextAt(kPppAuthMode, profile.authMode)},
+        {"ppp_auth_mode", TextAt(ppp_auth_mode, profile.authMode)},
         {"ppp_username", profile.userName},
         {"ppp_passwd", profile.password},
         {"ipv6_wan_apn", profile.ipv6Apn},
-        {"ipv6_dns_mode", TextAt(kDnsMode, profile.ipv6DnsMode)},
+        {"ipv6_dns_mode", TextAt(dns_mode, profile.ipv6DnsMode)},
         {"ipv6_prefer_dns_manual", profile.ipv6PreferDns},
         {"ipv6_standby_dns_manual", profile.ipv6StandbyDns},
-        {"ipv6_ppp_auth_mode", TextAt(kPppAuthMode, profile.ipv6AuthMode)},
+        {"ipv6_ppp_auth_mode", TextAt(ppp_auth_mode, profile.ipv6AuthMode)},
         {"ipv6_ppp_username", profile.ipv6UserName},
         {"ipv6_ppp_passwd", profile.ipv6Password},
         {"wan_dial", profile.wanDial},
-        {"apn_select", "manual"},
-        {"pdp_type", TextAt(kPdpType, profile.pdpType)},
-        {"pdp_select", "auto"},
+        {"apn_select", TextAt(apn_select_mode, 0)},
+        {"pdp_type", TextAt(pdp_type, profile.pdpType)},
+        {"pdp_select", TextAt(pdp_select_mode, 0)},
         {"pdp_addr", profile.pdpAddress}};
     static std::vector<char const*> const kIpv4Form{
         "index",         "profile_name", "wan_apn",    "dns_mode",   "prefer_dns_manual", "standby_dns_manual",
@@ -567,7 +606,8 @@ FormBody ProfileBody(Profile const& profile)
     constexpr int kPdpIpv6 = 2;
     constexpr int kPdpDual = 3;
     auto const& form = profile.pdpType == kPdpIpv6 ? kIpv6Form : profile.pdpType == kPdpDual ? kDualForm : kIpv4Form;
-    FormBody body = FormBody::Command("APN_PROC_EX").Add("apn_action", "save").Add("apn_mode", "manual");
+    FormBody body =
+        FormBody::Command("APN_PROC_EX").Add("apn_action", "save").Add("apn_mode", TextAt(apn_mode, 0));
     for (char const* key : form) {
         auto const value = std::find_if(values.begin(), values.end(),
                                         [key](auto const& pair) { return std::strcmp(pair.first, key) == 0; });

@@ -21,6 +21,8 @@ constexpr size_t kBodyCapacity = 1000;
 constexpr size_t kSmsCommandCapacity = 1024;
 constexpr size_t kSmsReadCapacity = 4096;
 
+// Every occurrence of the character replaced by the string.
+std::string replaceCharacterWithStr(std::string const& text, char character, std::string const& replacement);
 // UTF-8 bytes as a form value: letters, digits and "-._~" stay, the rest is "%XX".
 std::string PercentEncode(std::string const& value);
 
@@ -54,7 +56,7 @@ public:
 
     bool IsJson() const { return m_root != nullptr; }
     // The member's JSON text cut to fieldBytes - 1, one pair of quotes removed.
-    std::optional<std::string> Text(char const* key, size_t fieldBytes) const;
+    std::optional<std::string> ja_get_value_by_key_from_object(char const* key, size_t fieldBytes) const;
     // The member read as text, then its leading decimal number.
     std::optional<long long> Number(char const* key) const;
     bool ReadText(char const* key, size_t fieldBytes, std::string& field) const;
@@ -70,12 +72,21 @@ public:
     // The position of the member's text in a table; "not found" leaves the field.
     bool ReadPosition(char const* key, std::vector<char const*> const& table, int& field) const;
     // 0 when "result" begins with "success", else 1001.
-    int ReturnCode() const;
+    int ja_get_return_code() const;
     json_object* Root() const { return m_root; }
 
 private:
     json_object* m_root = nullptr;
 };
+
+// One key of a whole reply, read as FormReply reads it.
+std::optional<std::string> ja_get_value_by_key_from_simple_string(std::string const& reply, char const* key,
+                                                                  size_t fieldBytes);
+std::optional<long long> ja_get_number_by_key_from_simple_string(std::string const& reply, char const* key);
+
+// A list the kit handed over, emptied and its room given back.
+void sms_list_free(std::vector<SmsRecord>& list);
+void network_info_list_free(std::vector<NetworkEntry>& list);
 
 // A reply key and the record field it fills; a text keeps at most its field's bytes.
 template <typename Record>
@@ -108,21 +119,25 @@ bool ReadFields(FormReply const& reply, std::initializer_list<TextField<Record>>
 }
 
 // Value tables: a text's position, 0 for a text in none.
-extern std::vector<char const*> const kSmsEncodeType;
-extern std::vector<char const*> const kSmsSaveTime;
-extern std::vector<char const*> const kSmsSaveLocation;
-extern std::vector<char const*> const kDnsMode;
-extern std::vector<char const*> const kPppAuthMode;
-extern std::vector<char const*> const kPdpType;
-extern std::vector<char const*> const kNetworkMode;
-extern std::vector<char const*> const kDialMode;
-extern std::vector<char const*> const kNetSelectStatus;
-extern std::vector<char const*> const kNetSelectResult;
-extern std::vector<char const*> const kRoamStatus;
-extern std::vector<char const*> const kPppStatus;
-extern std::vector<char const*> const kModemMainState;
-extern std::vector<char const*> const kDomainState;
-extern std::vector<char const*> const kUssdOperator;
+extern std::vector<char const*> const sms_encode_type;
+extern std::vector<char const*> const sms_save_time;
+extern std::vector<char const*> const sms_save_location;
+extern std::vector<char const*> const dns_mode;
+extern std::vector<char const*> const ppp_auth_mode;
+extern std::vector<char const*> const pdp_type;
+extern std::vector<char const*> const network_mode;
+extern std::vector<char const*> const dial_mode;
+extern std::vector<char const*> const net_select_status;
+extern std::vector<char const*> const net_select_result;
+extern std::vector<char const*> const roamStatus;
+extern std::vector<char const*> const polling_ppp_status;
+extern std::vector<char const*> const polling_modem_main_state;
+extern std::vector<char const*> const polling_modem_domain_state;
+extern std::vector<char const*> const ussd_operator;
+// One text each: every profile the kit saves is manual, its PDP selection automatic.
+extern std::vector<char const*> const apn_mode;
+extern std::vector<char const*> const apn_select_mode;
+extern std::vector<char const*> const pdp_select_mode;
 std::optional<int> PositionOf(std::vector<char const*> const& table, std::string const& text);
 // The table's text at a position, empty outside it.
 std::string TextAt(std::vector<char const*> const& table, int position);
@@ -133,7 +148,7 @@ int ModemMainStateValue(std::string const& text);
 int FirmwareStateValue(FirmwareQuery query, std::string const& text);
 
 // The message list of a box read: false for a reply that is not JSON.
-bool ParseSmsList(std::string const& reply, bool reportIndex, std::vector<SmsRecord>& messages);
+bool ja_sms_response_read_sms(std::string const& reply, bool reportIndex, std::vector<SmsRecord>& messages);
 // "state,name,code,technology;..." in text order.
 std::vector<NetworkEntry> ParseNetworkList(std::string const& text);
 // Seven comma-separated integers; false when one is missing.
@@ -145,13 +160,13 @@ bool ParseTrafficInfo(std::string const& reply, TrafficInfo& traffic);
 
 // Four upper-case hexadecimal digits per character, high byte first; nullopt
 // when more than roomDigits / 4 characters.
-std::optional<std::string> EncodeUcs2(std::wstring const& text, size_t roomDigits);
+std::optional<std::string> encode_ucs2(std::wstring const& text, size_t roomDigits);
 // Upper- or lower-case digits; characters of value 0 are skipped; nullopt for
 // a text that is not hexadecimal pairs; at most kUcs2DecodeCharacters.
 constexpr size_t kUcs2DecodeCharacters = 1023;
-std::optional<std::wstring> DecodeUcs2(std::string const& digits);
+std::optional<std::wstring> decode_ucs2(std::string const& digits);
 // Every character has a code in the GSM default alphabet.
-bool IsGsm7Text(std::wstring const& text);
+bool ifUcs2IsSMS7(std::wstring const& text);
 
 // Bodies that carry the caller's values, for the requests and their tests.
 std::string IndexList(std::vector<long> const& indexes);

@@ -65,7 +65,7 @@ bool IsWord(pugi::xml_node parent, char const* name, std::initializer_list<char 
     return false;
 }
 
-std::string Text(pugi::xml_node parent, char const* name, size_t bytes)
+std::string get_node_txt_string(pugi::xml_node parent, char const* name, size_t bytes)
 {
     return std::string(parent.child(name).child_value()).substr(0, bytes);
 }
@@ -77,19 +77,19 @@ int Integer(char const* text)
     return static_cast<int>(value < INT_MIN ? INT_MIN : value > INT_MAX ? INT_MAX : value);
 }
 
-int Number(pugi::xml_node parent, char const* name)
+int get_node_txt_value(pugi::xml_node parent, char const* name)
 {
     pugi::xml_node const node = parent.child(name);
     return node ? Integer(node.child_value()) : kMissingNumber;
 }
 
-int Attribute(pugi::xml_node node, char const* name)
+int get_node_attr_value(pugi::xml_node node, char const* name)
 {
     pugi::xml_attribute const attribute = node.attribute(name);
     return attribute ? Integer(attribute.value()) : kMissingNumber;
 }
 
-int ResultCode(pugi::xml_node root)
+int get_return_code(pugi::xml_node root)
 {
     pugi::xml_node const error = root.child("Error");
     if (pugi::xml_node const code = error.child("ErrorCode")) {
@@ -118,17 +118,32 @@ pugi::xml_node Operation(pugi::xml_node root, char const* family, char const* op
 // The operation's path decides the result first: without it, 1001.
 int Result(pugi::xml_node root, pugi::xml_node operation)
 {
-    return operation ? ResultCode(root) : ZT_RESULT_REPLY_WITHOUT_SUCCESS;
+    return operation ? get_return_code(root) : ZT_RESULT_REPLY_WITHOUT_SUCCESS;
+}
+
+int simple_response(pugi::xml_node root, char const* family, char const* operation)
+{
+    return Result(root, Operation(root, family, operation));
+}
+
+// The declaration line, then the tree compact.
+std::string asbl_xml(pugi::xml_document const& tree)
+{
+    std::ostringstream text;
+    text << kDeclaration;
+    tree.save(text, "", pugi::format_raw | pugi::format_no_declaration | pugi::format_no_empty_element_tags,
+              pugi::encoding_utf8);
+    return text.str();
 }
 
 // What a listed network and the current one both carry.
 template <typename Network>
 void ReadNetwork(pugi::xml_node node, Network& network)
 {
-    network.id = Attribute(node, "id");
-    network.OperatorFullName = Text(node, "OperatorFullName", kOperatorNameBytes);
-    network.OperatorShorName = Text(node, "OperatorShorName", kOperatorNameBytes);
-    network.PLMN = Text(node, "PLMN", kPlmnBytes);
+    network.id = get_node_attr_value(node, "id");
+    network.OperatorFullName = get_node_txt_string(node, "OperatorFullName", kOperatorNameBytes);
+    network.OperatorShorName = get_node_txt_string(node, "OperatorShorName", kOperatorNameBytes);
+    network.PLMN = get_node_txt_string(node, "PLMN", kPlmnBytes);
     network.networkType = Enumerated(node, "hapiNetworkType", kNetworkTypes, kNetworkOther, kNetworkOther);
     network.state = Enumerated(node, "State", kNetworkStates, kStateOther, kStateOther);
 }
@@ -137,38 +152,39 @@ void ReadCurrentNetwork(pugi::xml_node node, CurrentNetwork& network)
 {
     ReadNetwork(node, network);
     network.bearer = Enumerated(node, "Bearer", kBearers, kBearerOther, kBearerWcdma);
-    network.LAC = Text(node, "LAC", kCellTextBytes);
-    network.CellID = Text(node, "CellID", kCellTextBytes);
-    network.RncID = Text(node, "RncID", kCellTextBytes);
+    network.LAC = get_node_txt_string(node, "LAC", kCellTextBytes);
+    network.CellID = get_node_txt_string(node, "CellID", kCellTextBytes);
+    network.RncID = get_node_txt_string(node, "RncID", kCellTextBytes);
     network.roaming = IsWord(node, "Roaming", {"True", "TRUE"});
-    network.SignalStrength = Number(node, "SignalStrength");
-    network.WwanIPAddress = Text(node, "WwanIPAddress", kAddressTextBytes);
-    network.WwanPrimaryDNS = Text(node, "WwanPrimaryDNS", kAddressTextBytes);
-    network.WwanSecondaryDNS = Text(node, "WwanSecondaryDNS", kAddressTextBytes);
+    network.SignalStrength = get_node_txt_value(node, "SignalStrength");
+    network.WwanIPAddress = get_node_txt_string(node, "WwanIPAddress", kAddressTextBytes);
+    network.WwanPrimaryDNS = get_node_txt_string(node, "WwanPrimaryDNS", kAddressTextBytes);
+    network.WwanSecondaryDNS = get_node_txt_string(node, "WwanSecondaryDNS", kAddressTextBytes);
 }
 
 SmsMessage ReadSmsMessage(pugi::xml_node node)
 {
     SmsMessage message;
-    message.index = Attribute(node, "id");
+    message.index = get_node_attr_value(node, "id");
     message.unread = IsWord(node, "Status", {"Unread"});
-    message.Content = Text(node, "Content", kSmsContentBytes);
-    message.Phone = Text(node, "Phone", kSmsPhoneBytes);
-    message.Date = Text(node, "Date", kSmsDateBytes);
-    message.Priority = Number(node, "Priority");
-    message.Ordinary = Number(node, "Ordinary");
+    message.Content = get_node_txt_string(node, "Content", kSmsContentBytes);
+    message.Phone = get_node_txt_string(node, "Phone", kSmsPhoneBytes);
+    message.Date = get_node_txt_string(node, "Date", kSmsDateBytes);
+    message.Priority = get_node_txt_value(node, "Priority");
+    message.Ordinary = get_node_txt_value(node, "Ordinary");
     return message;
 }
 
 void ReadTransfer(pugi::xml_node node, Transfer& transfer)
 {
-    transfer.CurrentConnectTime = Number(node, "CurrentConnectTime");
-    transfer.DataTransferBytesDownload = Number(node, "DataTransferBytesDownload");
-    transfer.DataTransferBytesUpload = Number(node, "DataTransferBytesUpload");
-    transfer.DataTransferRateDownloadBytesPerSecond = Number(node, "DataTransferRateDownloadBytesPerSecond");
-    transfer.DataTransferRateUploadBytesPerSecond = Number(node, "DataTransferRateUploadBytesPerSecond");
-    transfer.TotalConnectTime = Number(node, "TotalConnectTime");
-    transfer.TotalLifeTime = Number(node, "TotalLifeTime");
+    transfer.CurrentConnectTime = get_node_txt_value(node, "CurrentConnectTime");
+    transfer.DataTransferBytesDownload = get_node_txt_value(node, "DataTransferBytesDownload");
+    transfer.DataTransferBytesUpload = get_node_txt_value(node, "DataTransferBytesUpload");
+    transfer.DataTransferRateDownloadBytesPerSecond =
+        get_node_txt_value(node, "DataTransferRateDownloadBytesPerSecond");
+    transfer.DataTransferRateUploadBytesPerSecond = get_node_txt_value(node, "DataTransferRateUploadBytesPerSecond");
+    transfer.TotalConnectTime = get_node_txt_value(node, "TotalConnectTime");
+    transfer.TotalLifeTime = get_node_txt_value(node, "TotalLifeTime");
 }
 
 template <size_t N>
@@ -220,24 +236,19 @@ std::string BuildRequest(char const* family, Element const& operation)
     pugi::xml_document document;
     pugi::xml_node request = document.append_child(kRootName).append_child(family).append_child("Request");
     Append(request, operation);
-    std::ostringstream text;
-    text << kDeclaration;
-    document.save(text, "", pugi::format_raw | pugi::format_no_declaration | pugi::format_no_empty_element_tags,
-                  pugi::encoding_utf8);
-    return text.str();
+    return asbl_xml(document);
 }
 
 int ParseResultCode(std::string const& reply)
 {
     pugi::xml_document document;
-    return ResultCode(Root(document, reply));
+    return get_return_code(Root(document, reply));
 }
 
-int ParseSimpleReply(std::string const& reply, char const* family, char const* operation)
+int simple_response_from_string(std::string const& reply, char const* family, char const* operation)
 {
     pugi::xml_document document;
-    pugi::xml_node const root = Root(document, reply);
-    return Result(root, Operation(root, family, operation));
+    return simple_response(Root(document, reply), family, operation);
 }
 
 int ParseNetworkList(std::string const& reply, std::vector<NetworkEntry>& networks)
@@ -285,7 +296,7 @@ int ParsePolling(std::string const& reply, PollingInfo& polling)
         ReadResults(sim, kSimResultNames, polling.simResults);
     }
     if (pugi::xml_node const ussd = select.child("UssdResponse")) {
-        polling.MSISDN = Text(ussd, "MSISDN", kSimTextBytes);
+        polling.MSISDN = get_node_txt_string(ussd, "MSISDN", kSimTextBytes);
     }
     return Result(root, select);
 }
@@ -295,16 +306,16 @@ int ParseSimInfo(std::string const& reply, SimInfo& sim)
     pugi::xml_document document;
     pugi::xml_node const root = Root(document, reply);
     pugi::xml_node const select = Operation(root, "SIM", "Select");
-    sim.Imsi = Text(select, "Imsi", kSimTextBytes);
-    sim.Iccid = Text(select, "Iccid", kSimTextBytes);
-    sim.MSISDN = Text(select, "MSISDN", kSimTextBytes);
-    sim.HomeOperatorID = Text(select, "HomeOperatorID", kSimTextBytes);
+    sim.Imsi = get_node_txt_string(select, "Imsi", kSimTextBytes);
+    sim.Iccid = get_node_txt_string(select, "Iccid", kSimTextBytes);
+    sim.MSISDN = get_node_txt_string(select, "MSISDN", kSimTextBytes);
+    sim.HomeOperatorID = get_node_txt_string(select, "HomeOperatorID", kSimTextBytes);
     sim.simState = Enumerated(select, "SIMstate", kSimStates, kSimUnknown, kSimUnknown);
     sim.pinState = Enumerated(select, "PinOperationalState", kPinStates, kPinDisabled, kPinDisabled);
-    sim.PinRemainingTimes = Number(select, "PinRemainingTimes");
-    sim.PukRemainingTimes = Number(select, "PukRemainingTimes");
-    sim.UnlockNetworkRemainingTimes = Number(select, "UnlockNetworkRemainingTimes");
-    sim.UnlockNetworkMaxTimes = Number(select, "UnlockNetworkMaxTimes");
+    sim.PinRemainingTimes = get_node_txt_value(select, "PinRemainingTimes");
+    sim.PukRemainingTimes = get_node_txt_value(select, "PukRemainingTimes");
+    sim.UnlockNetworkRemainingTimes = get_node_txt_value(select, "UnlockNetworkRemainingTimes");
+    sim.UnlockNetworkMaxTimes = get_node_txt_value(select, "UnlockNetworkMaxTimes");
     return Result(root, select);
 }
 
@@ -315,7 +326,7 @@ int ParseSmsPage(std::string const& reply, std::vector<SmsMessage>& messages)
     for (pugi::xml_node node : Operation(root, "SMS", "Page").children("SmsMessage")) {
         messages.push_back(ReadSmsMessage(node));
     }
-    return ResultCode(root);
+    return get_return_code(root);
 }
 
 int ParseUssdResult(std::string const& reply, UssdResult& result)
@@ -323,8 +334,8 @@ int ParseUssdResult(std::string const& reply, UssdResult& result)
     pugi::xml_document document;
     pugi::xml_node const root = Root(document, reply);
     pugi::xml_node const select = Operation(root, "USSD", "Select");
-    result.Message = Text(select, "Message", kUssdMessageBytes);
-    result.OperationType = Number(select, "OperationType");
+    result.Message = get_node_txt_string(select, "Message", kUssdMessageBytes);
+    result.OperationType = get_node_txt_value(select, "OperationType");
     return Result(root, select);
 }
 
@@ -336,10 +347,10 @@ int ParseDeviceInfo(std::string const& reply, DeviceInfo& device)
     device.roamingAutomatic = IsWord(select, "RoamingConnectMode", {"Auto"});
     device.selectionAutomatic = IsWord(select, "OperatorSelectionMode", {"Auto"});
     device.radioEnabled = IsWord(select, "Radio", {"Enabled"});
-    device.ConnectionMode = Text(select, "ConnectionMode", kDeviceShortTextBytes);
-    device.Language = Text(select, "Language", kDeviceShortTextBytes);
-    device.lanIpAddress = Text(select, "lanIpAddress", kLanAddressBytes);
-    device.lanDomainName = Text(select, "lanDomainName", kDeviceTextBytes);
+    device.ConnectionMode = get_node_txt_string(select, "ConnectionMode", kDeviceShortTextBytes);
+    device.Language = get_node_txt_string(select, "Language", kDeviceShortTextBytes);
+    device.lanIpAddress = get_node_txt_string(select, "lanIpAddress", kLanAddressBytes);
+    device.lanDomainName = get_node_txt_string(select, "lanDomainName", kDeviceTextBytes);
     for (auto field : {std::make_pair("SerialNumber", &device.SerialNumber), std::make_pair("SKU", &device.SKU),
                        std::make_pair("WebUIProductName", &device.WebUIProductName),
                        std::make_pair("Manufacturer", &device.Manufacturer), std::make_pair("Model", &device.Model),
@@ -347,7 +358,7 @@ int ParseDeviceInfo(std::string const& reply, DeviceInfo& device)
                        std::make_pair("FwVersion", &device.FwVersion),
                        std::make_pair("HttpApiVersion", &device.HttpApiVersion),
                        std::make_pair("CurrentRadioAccessTechnology", &device.CurrentRadioAccessTechnology)}) {
-        *field.second = Text(select, field.first, kDeviceTextBytes);
+        *field.second = get_node_txt_string(select, field.first, kDeviceTextBytes);
     }
     return Result(root, select);
 }

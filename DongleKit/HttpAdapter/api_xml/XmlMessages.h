@@ -28,7 +28,7 @@ Element Operation(char const* name);
 Element TextElement(char const* name, std::string const& text);
 
 // A reply that holds family / "Response" / operation: its result code, else 1001.
-int ParseSimpleReply(std::string const& reply, char const* family, char const* operation);
+int simple_response_from_string(std::string const& reply, char const* family, char const* operation);
 int ParseNetworkList(std::string const& reply, std::vector<NetworkEntry>& networks);
 int ParseCurrentNetwork(std::string const& reply, CurrentNetwork& network);
 int ParsePolling(std::string const& reply, PollingInfo& polling);

@@ -37,17 +37,17 @@ int Ask(std::string const& request, Parse parse, int timeoutSeconds = kRequestTi
     return Exchange(request, reply, timeoutSeconds) ? parse(reply) : static_cast<int>(ZT_RESULT_NOT_POSTED);
 }
 
-int AskSimple(char const* family, Element const& operation, int timeoutSeconds = kRequestTimeoutSeconds)
+int AskSimple(std::string const& request, char const* family, char const* operation,
+              int timeoutSeconds = kRequestTimeoutSeconds)
 {
     return Ask(
-        BuildRequest(family, operation),
-        [&](std::string const& reply) { return ParseSimpleReply(reply, family, operation.name.c_str()); },
+        request, [&](std::string const& reply) { return simple_response_from_string(reply, family, operation); },
         timeoutSeconds);
 }
 
-int AskCode(char const* family, Element const& operation)
+int AskCode(std::string const& request)
 {
-    return Ask(BuildRequest(family, operation), [](std::string const& reply) { return ParseResultCode(reply); });
+    return Ask(request, [](std::string const& reply) { return ParseResultCode(reply); });
 }
 
 Element WithAttribute(Element element, char const* name, std::string const& value)
@@ -92,6 +92,18 @@ Element Children(char const* operation, std::initializer_list<std::pair<char con
     return element;
 }
 
+int RequestSmsPage(Store store, Folder folder, std::vector<SmsMessage>& messages)
+{
+    Element page = WithAttribute(WithAttribute(Operation("Page"), "StorePlace", StoreName(store)), "Folder",
+                                 FolderName(folder));
+    return Ask(BuildRequest("SMS", page), [&](std::string const& reply) { return ParseSmsPage(reply, messages); });
+}
+
+int DeleteSms(Store store, std::vector<long> const& indexes)
+{
+    return AskCode(DeleteSmsRequest(store, indexes));
+}
+
 void AddFlag(Element& element, char const* name, int flag, char const* on, char const* off)
 {
     if (flag >= 0) {
@@ -101,33 +113,58 @@ void AddFlag(Element& element, char const* name, int flag, char const* on, char 
 
 } // namespace
 
-int SearchAvailableNetworks()
+std::string simple_request(char const* family, char const* operation)
 {
-    return AskSimple("Networks", Operation("SearchAvailableNetworks"));
+    return BuildRequest(family, Operation(operation));
 }
 
-int ListAvailableNetworks(std::vector<NetworkEntry>& networks)
+std::string single_parameter_request(char const* family, char const* operation, char const* child,
+                                     std::string const& value)
 {
-    return Ask(BuildRequest("Networks", Operation("Select")),
+    return BuildRequest(family, Children(operation, {{child, value}}));
+}
+
+std::string single_attribute_request(char const* family, char const* operation, char const* child,
+                                     char const* attribute, std::string const& value)
+{
+    Element element = Operation(operation);
+    element.children.push_back(WithAttribute(Operation(child), attribute, value));
+    return BuildRequest(family, element);
+}
+
+std::string two_parameter_request(char const* family, char const* operation, char const* firstChild,
+                                  std::string const& firstValue, char const* secondChild,
+                                  std::string const& secondValue)
+{
+    return BuildRequest(family, Children(operation, {{firstChild, firstValue}, {secondChild, secondValue}}));
+}
+
+int rr_network_search_available()
+{
+    return AskSimple(simple_request("Networks", "SearchAvailableNetworks"), "Networks", "SearchAvailableNetworks");
+}
+
+int rr_network_list_all_available(std::vector<NetworkEntry>& networks)
+{
+    return Ask(simple_request("Networks", "Select"),
                [&](std::string const& reply) { return ParseNetworkList(reply, networks); });
 }
 
-int RequestCurrentNetwork(CurrentNetwork& network)
+int rr_network_request_current(CurrentNetwork& network)
 {
-    return Ask(BuildRequest("CurrentNetwork", Operation("Select")),
+    return Ask(simple_request("CurrentNetwork", "Select"),
                [&](std::string const& reply) { return ParseCurrentNetwork(reply, network); });
 }
 
-int SelectNetwork(int networkId)
+int rr_network_set_operator(int networkId)
 {
-    Element update = Operation("Update");
-    update.children.push_back(WithAttribute(Operation("Network"), "id", std::to_string(networkId)));
-    return AskSimple("CurrentNetwork", update);
+    return AskSimple(single_attribute_request("CurrentNetwork", "Update", "Network", "id", std::to_string(networkId)),
+                     "CurrentNetwork", "Update");
 }
 
-int GetPolling(PollingInfo& polling)
+int get_polling(PollingInfo& polling)
 {
-    return Ask(BuildRequest("News", Operation("Select")),
+    return Ask(simple_request("News", "Select"),
                [&](std::string const& reply) { return ParsePolling(reply, polling); });
 }
 
@@ -145,44 +182,70 @@ std::string ProfileRequest(Profile const& profile)
     return BuildRequest("Profiles", update);
 }
 
-int UpdateProfile(Profile const& profile)
+int update_profile(Profile const& profile)
 {
-    return Ask(ProfileRequest(profile),
-               [](std::string const& reply) { return ParseSimpleReply(reply, "Profiles", "Update"); });
+    return AskSimple(ProfileRequest(profile), "Profiles", "Update");
 }
 
-int GetSimStatus(SimInfo& sim)
+int rr_sim_get_status(SimInfo& sim)
 {
-    return Ask(BuildRequest("SIM", Operation("Select")),
+    return Ask(simple_request("SIM", "Select"),
                [&](std::string const& reply) { return ParseSimInfo(reply, sim); });
 }
 
-int EnterPin(std::string const& pin)
+int rr_sim_enter_pin(std::string const& pin)
 {
-    return AskSimple("SIM", Children("EnterPIN", {{"PIN", pin}}), kPinEntryTimeoutSeconds);
+    return AskSimple(single_parameter_request("SIM", "EnterPIN", "PIN", pin), "SIM", "EnterPIN",
+                     kPinEntryTimeoutSeconds);
 }
 
-int EnterPuk(std::string const& puk, std::string const& newPin)
+int rr_sim_enter_puk(std::string const& puk, std::string const& newPin)
 {
-    return AskSimple("SIM", Children("EnterPUK", {{"PUK", puk}, {"PIN", newPin}}), kPinEntryTimeoutSeconds);
+    return AskSimple(two_parameter_request("SIM", "EnterPUK", "PUK", puk, "PIN", newPin), "SIM", "EnterPUK",
+                     kPinEntryTimeoutSeconds);
 }
 
-int ChangePin(std::string const& newPin, std::string const& currentPin)
+int rr_sim_change_pin(std::string const& newPin, std::string const& currentPin)
 {
-    return AskSimple("SIM", Children("ChangePIN", {{"NewPIN", newPin}, {"CurrentPIN", currentPin}}));
+    return AskSimple(two_parameter_request("SIM", "ChangePIN", "NewPIN", newPin, "CurrentPIN", currentPin), "SIM",
+                     "ChangePIN");
 }
 
-int ChangePinProtection(bool enable, std::string const& pin)
+int rr_sim_change_pin_ope_state(int state, std::string const& pin)
 {
-    return AskSimple("SIM", Children("ChangePINOperationalState",
-                                     {{"State", enable ? "PinEnabled" : "PinDisabled"}, {"PIN", pin}}));
+    return AskSimple(two_parameter_request("SIM", "ChangePINOperationalState", "State",
+                                           state == 1 ? "PinEnabled" : "PinDisabled", "PIN", pin),
+                     "SIM", "ChangePINOperationalState");
 }
 
-int RequestSmsPage(Store store, Folder folder, std::vector<SmsMessage>& messages)
+int request_sms_inbox_at_device(std::vector<SmsMessage>& messages)
 {
-    Element page = WithAttribute(WithAttribute(Operation("Page"), "StorePlace", StoreName(store)), "Folder",
-                                 FolderName(folder));
-    return Ask(BuildRequest("SMS", page), [&](std::string const& reply) { return ParseSmsPage(reply, messages); });
+    return RequestSmsPage(Store::Device, Folder::Inbox, messages);
+}
+
+int request_sms_sentbox_at_device(std::vector<SmsMessage>& messages)
+{
+    return RequestSmsPage(Store::Device, Folder::Sent, messages);
+}
+
+int request_sms_draftsbox_at_device(std::vector<SmsMessage>& messages)
+{
+    return RequestSmsPage(Store::Device, Folder::Drafts, messages);
+}
+
+int request_sms_inbox_at_sim(std::vector<SmsMessage>& messages)
+{
+    return RequestSmsPage(Store::Sim, Folder::Inbox, messages);
+}
+
+int request_sms_sentbox_at_sim(std::vector<SmsMessage>& messages)
+{
+    return RequestSmsPage(Store::Sim, Folder::Sent, messages);
+}
+
+int request_sms_draftsbox_at_sim(std::vector<SmsMessage>& messages)
+{
+    return RequestSmsPage(Store::Sim, Folder::Drafts, messages);
 }
 
 std::string DeleteSmsRequest(Store store, std::vector<long> const& indexes)
@@ -193,9 +256,14 @@ std::string DeleteSmsRequest(Store store, std::vector<long> const& indexes)
     return BuildRequest("SMS", element);
 }
 
-int DeleteSms(Store store, std::vector<long> const& indexes)
+int request_delete_sms_at_device(std::vector<long> const& indexes)
 {
-    return Ask(DeleteSmsRequest(store, indexes), [](std::string const& reply) { return ParseResultCode(reply); });
+    return DeleteSms(Store::Device, indexes);
+}
+
+int request_delete_sms_at_sim(std::vector<long> const& indexes)
+{
+    return DeleteSms(Store::Sim, indexes);
 }
 
 std::string SendSmsRequest(std::string const& text, std::vector<std::string> const& phones, std::string const& date)
@@ -212,9 +280,9 @@ std::string SendSmsRequest(std::string const& text, std::vector<std::string> con
     return BuildRequest("SMS", send);
 }
 
-int SendSms(std::string const& text, std::vector<std::string> const& phones, std::string const& date)
+int request_send_sms(std::string const& text, std::vector<std::string> const& phones, std::string const& date)
 {
-    return Ask(SendSmsRequest(text, phones, date), [](std::string const& reply) { return ParseResultCode(reply); });
+    return AskCode(SendSmsRequest(text, phones, date));
 }
 
 std::string MarkSmsAsReadRequest(std::vector<long> const& indexes)
@@ -222,24 +290,24 @@ std::string MarkSmsAsReadRequest(std::vector<long> const& indexes)
     return BuildRequest("SMS", MessagesById("MarkAsRead", indexes));
 }
 
-int MarkSmsAsRead(std::vector<long> const& indexes)
+int request_mark_sms_as_read(std::vector<long> const& indexes)
 {
-    return Ask(MarkSmsAsReadRequest(indexes), [](std::string const& reply) { return ParseResultCode(reply); });
+    return AskCode(MarkSmsAsReadRequest(indexes));
 }
 
-int SendUssd(std::string const& command, UssdResult& result)
+int request_send_ussd_cmd(std::string const& command, UssdResult& result)
 {
-    int const sent = AskCode("USSD", Children("Send", {{"Command", command}}));
+    int const sent = AskCode(single_parameter_request("USSD", "Send", "Command", command));
     if (sent != UNI_ERROR_SUCCESS) {
         return sent;
     }
-    return Ask(BuildRequest("USSD", Operation("Select")),
+    return Ask(simple_request("USSD", "Select"),
                [&](std::string const& reply) { return ParseUssdResult(reply, result); });
 }
 
-int GetDeviceInfo(DeviceInfo& device)
+int get_dev_info(DeviceInfo& device)
 {
-    return Ask(BuildRequest("Device", Operation("Select")),
+    return Ask(simple_request("Device", "Select"),
                [&](std::string const& reply) { return ParseDeviceInfo(reply, device); });
 }
 
@@ -259,20 +327,19 @@ std::string DeviceUpdateRequest(DeviceUpdate const& update)
     return BuildRequest("Device", element);
 }
 
-int SetDeviceProperties(DeviceUpdate const& update)
+int set_dev_properties(DeviceUpdate const& update)
 {
-    return Ask(DeviceUpdateRequest(update),
-               [](std::string const& reply) { return ParseSimpleReply(reply, "Device", "Update"); });
+    return AskSimple(DeviceUpdateRequest(update), "Device", "Update");
 }
 
-int Connect()
+int dev_connect()
 {
-    return AskSimple("Device", Operation("Connect"));
+    return AskSimple(simple_request("Device", "Connect"), "Device", "Connect");
 }
 
-int Disconnect()
+int dev_disconnect()
 {
-    return AskSimple("Device", Operation("Disconnect"));
+    return AskSimple(simple_request("Device", "Disconnect"), "Device", "Disconnect");
 }
 
 } // namespace ApiXml

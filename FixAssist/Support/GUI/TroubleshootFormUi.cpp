@@ -2,6 +2,9 @@
 
 #include "Widgetry/GUI/Label.h"
 
+#include <QCoreApplication>
+#include <QStringList>
+
 namespace {
 
 char const* const FONT_STYLE = "font-size: 12px;";
@@ -39,4 +42,17 @@ void Ui_TroubleshootFormClass::setupUi(QFrame* form)
     LaunchButton->setObjectName("LaunchButton");
     LaunchButton->setGeometry(431, 108, 94, 28);
     LaunchButton->setStyleSheet(FONT_STYLE);
+
+    retranslateUi(form);
+}
+
+void Ui_TroubleshootFormClass::retranslateUi(QFrame* form)
+{
+    char const* const context = "TroubleshootFormClass";
+    form->setWindowTitle(QCoreApplication::translate(context, "TroubleshootFormClass"));
+    ActionComboBox->clear();
+    ActionComboBox->insertItems(0, QStringList() << QCoreApplication::translate(context, "New Item")
+                                                 << QCoreApplication::translate(context, "New Item")
+                                                 << QCoreApplication::translate(context, "New Item"));
+    LaunchButton->setText(QString());
 }

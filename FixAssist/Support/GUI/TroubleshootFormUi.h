@@ -25,4 +25,6 @@ public:
     QPushButton* LaunchButton = nullptr;
 
     void setupUi(QFrame* form);
+    // The designer's placeholder texts; the form's own localization replaces them.
+    void retranslateUi(QFrame* form);
 };

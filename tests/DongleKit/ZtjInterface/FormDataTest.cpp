@@ -235,7 +235,7 @@ TEST_F(FormDataTest, HostCountersGiveTotalsAndRatesSinceTheConnection)
     counter.close();
     QDeadlineTimer const deadline(kEventWaitMilliseconds);
     uint64_t sentRate = 0, receivedRate = 0;
-    while (DongleKit::Ztj::SessionStateWithRates(sentRate, receivedRate) == 2 && receivedRate == 0 &&
+    while (DongleKit::Ztj::ZTJ_WDS_GetSessionState(sentRate, receivedRate) == 2 && receivedRate == 0 &&
            !deadline.hasExpired())
         QThread::msleep(kLogCheckMilliseconds);
     // 4000 when the first step saw it, else the mean of a ring already holding a 0.

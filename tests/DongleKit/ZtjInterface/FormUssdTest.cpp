@@ -38,7 +38,7 @@ void OnFirmwareState(unsigned long state)
 
 std::string Ucs2(std::wstring const& text)
 {
-    return DongleKit::ApiForm::EncodeUcs2(text, 4096).value_or("?");
+    return DongleKit::ApiForm::encode_ucs2(text, 4096).value_or("?");
 }
 
 class FormUssdTest : public FormVariantTest

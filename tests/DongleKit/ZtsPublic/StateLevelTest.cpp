@@ -1,5 +1,7 @@
 // The kit-wide state level, service flags and check rules both variants share.
 #include "DongleKit/ZtsPublic/StateLevel.h"
+#include "DongleKit/ZtjInterface/FormVariant.h"
+#include "DongleKit/ZtxInterface/XmlVariant.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +99,34 @@ TEST_F(StateLevelTest, CheckRulesAskForTheFlagFirstThenTheLevel)
     ZTS_SetNetworkInit(1);
     ZTS_SetDeviceOpened(0);
     EXPECT_EQ(ZTS_CheckNetworkInit(), static_cast<ZtResult>(UNI_ERROR_DEVICE_NOT_ONLINE));
+}
+
+// Neither web API reads SIM files: the reads of both variants answer by the
+// level alone and leave the answer record as it was.
+TEST_F(StateLevelTest, TheSimFileReadsAnswerByTheLevelAndWriteNothing)
+{
+    struct Case
+    {
+        int level;
+        ZtResult answer;
+    };
+    Case const cases[] = {{kNotAttached, UNI_ERROR_SIM_NOT_READY},
+                          {kDeviceOnline, UNI_ERROR_SIM_NOT_READY},
+                          {kPinReady, UNI_ERROR_SUCCESS},
+                          {kConnected, UNI_ERROR_SUCCESS}};
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.level);
+        Reach(c.level);
+        SimEntries::SimFileResponse xml;
+        xml.length = 7;
+        EXPECT_EQ(ZTS_GetSPNInfo(&xml, SimEntries::kSpnDisplayList), c.answer);
+        EXPECT_EQ(xml.length, 7);
+        SimEntries::SimFileResponse form;
+        form.length = 7;
+        EXPECT_EQ(ZTJ_GetSPNInfo(&form), c.answer);
+        EXPECT_EQ(form.length, 7);
+    }
 }
 
 } // namespace

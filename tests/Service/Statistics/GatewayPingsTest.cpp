@@ -150,6 +150,44 @@ TEST_F(GatewayPingsTest, SignalSumsCountOnlyWhileTheSeriesRuns)
     EXPECT_EQ(stay.SignalStrengthMax, QVector<signed char>{-70});
 }
 
+TEST_F(GatewayPingsTest, ServiceMeterValuesAreTakenOnlyWhenTheMeterHasStoredThem)
+{
+    struct Case
+    {
+        char const* name;
+        bool hasNoData;
+        bool taken;
+    };
+    Case const cases[] = {{"Stored", false, true}, {"NoData", true, false}};
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Started().UpdateMainDeviceGateway("10.0.0.1");
+        int const pausesBefore = pinger_.GetPauses();
+        pinger_.Script({20, 30});
+        link_.UpdateServiceMeter(3072, Network::SERVICE_LEVEL_3, c.hasNoData, -5, 20, 40, 1);
+        // Ping 1 has answered when ping 2 runs: the interval now has a ping time.
+        pinger_.AfterPing([this](int number) {
+            if (number == 2)
+            {
+                Later(1);
+                Connect();
+            }
+        });
+        Connect();
+        WaitForPausesThenStop(pausesBefore + 5);
+        pinger_.AfterPing(nullptr);
+        BaseStationEntry const stay = Stays("modem", Cell).last();
+        ASSERT_EQ(stay.PingCount, QVector<unsigned int>{1});
+        EXPECT_EQ(stay.ServiceMeterValid, QVector<bool>{c.taken});
+        EXPECT_EQ(stay.ServiceMeterServiceLevel, QVector<unsigned char>{static_cast<unsigned char>(c.taken ? 3 : 0)});
+        EXPECT_EQ(stay.ServiceMeterEstimatedIncomingSpeed, QVector<unsigned short>{static_cast<unsigned short>(c.taken ? 3 : 0)});
+        EXPECT_EQ(stay.ServiceMeterCinrMin, QVector<signed char>{static_cast<signed char>(c.taken ? -5 : 0)});
+        EXPECT_EQ(stay.ServiceMeterCinrMax, QVector<signed char>{static_cast<signed char>(c.taken ? 20 : 0)});
+        EXPECT_EQ(stay.ServiceMeterUtilizationRate, QVector<unsigned char>{static_cast<unsigned char>(c.taken ? 40 : 0)});
+    }
+}
+
 TEST_F(GatewayPingsTest, TheRealPingToolAnswersForLoopbackAndRefusesAnEmptyGateway)
 {
     UnpausedSystemPinger real;

@@ -5,6 +5,8 @@
 #include "ModemLink/Network/DeviceManager.h"
 #include "ModemLink/Network/Private/Ethernet/EthernetAdapters.h"
 
+#include <QRegExp>
+
 namespace Zorv {
 namespace Network {
 namespace Private {
@@ -17,6 +19,22 @@ System::CriticalSection EthernetDevice::singletonLock_;
 std::atomic<int> EthernetDevice::secondMilliseconds_(1000);
 
 namespace {
+
+// Adapters whose user-defined names it finds are passed over in the first
+// adapter's choice; empty, it finds every name, so the first adapter stays the choice.
+QRegExp const REGEXP_ADAPTER_FILTER_WORDS(QString(), Qt::CaseInsensitive, QRegExp::RegExp);
+
+// The first adapter by name whose user-defined name the filter passes, else the first.
+QString FirstUnfilteredAdapter(QMap<QString, QString> const& adapters)
+{
+    QRegExp filter = REGEXP_ADAPTER_FILTER_WORDS;
+    for (auto adapter = adapters.cbegin(); adapter != adapters.cend(); ++adapter)
+    {
+        if (filter.indexIn(adapter.value()) < 0)
+            return adapter.key();
+    }
+    return adapters.firstKey();
+}
 
 // Installed as the library loads; whether the kind is registered is the service's choice.
 [[maybe_unused]] bool const factoryInstalled = [] {
@@ -60,6 +78,12 @@ void EthernetDevice::Start()
 {
     Device::Start();
     EthernetDevice* self = this;
+    GetWorkerQueue()->InvokeNowOrSync(System::Delegate<void()>(self, &EthernetDevice::Invoker_Start));
+}
+
+void EthernetDevice::Invoker_Start()
+{
+    EthernetDevice* self = this;
     System::SynchronizeInvoke& worker = *GetWorkerQueue();
     worker.StartTimer(worker.CreateTimer(),
                       System::Delegate<void()>(self, &EthernetDevice::Invoker_PollingTimerRoutine),
@@ -99,7 +123,7 @@ void EthernetDevice::Invoker_Refresh()
         {
             QString const routed = NormalizeAdapterId(IpHelper::RetrieveAdapterIdForTargetHost(TARGET_HOST));
             // Names order as text: eth10 comes before eth2.
-            chosen = adapters.contains(routed) ? routed : adapters.firstKey();
+            chosen = adapters.contains(routed) ? routed : FirstUnfilteredAdapter(adapters);
             automatic = true;
         }
         changed = adapters != info.availableAdapters || chosen != current || automatic != info.isAdapterAutoSelected;
@@ -120,6 +144,11 @@ bool EthernetDevice::TryClose()
 {
     SetDeviceInfo(DeviceInfo());
     UpdateDeviceState(DEVICE_STATE_Absent);
+    if (!GetWorkerQueue().isNull())
+    {
+        EthernetDevice* self = this;
+        GetWorkerQueue()->InvokeNowOrSync(System::Delegate<void()>(self, &EthernetDevice::Invoker_Close));
+    }
     return true;
 }
 
@@ -165,13 +194,26 @@ void EthernetDevice::InitializeAttachedDevice()
 
 bool EthernetDevice::TurnOn()
 {
-    return HasCurrentAdapter();
+    return SetAdapterEnabled(true);
 }
 
 bool EthernetDevice::TurnOff()
 {
-    return HasCurrentAdapter();
+    return SetAdapterEnabled(false);
 }
+
+bool EthernetDevice::SetAdapterEnabled(bool enable)
+{
+    if (!HasCurrentAdapter() || GetWorkerQueue().isNull())
+        return false;
+    EthernetDevice* self = this;
+    GetWorkerQueue()->InvokeNowOrAsync(System::Delegate<void(bool)>(self, &EthernetDevice::Invoker_SetAdapterEnabled),
+                                       enable);
+    return true;
+}
+
+// Nothing on this platform switches a wired adapter: it stays as it is.
+void EthernetDevice::Invoker_SetAdapterEnabled(bool /*enable*/) {}
 
 QString EthernetDevice::RetrieveIpAddress()
 {

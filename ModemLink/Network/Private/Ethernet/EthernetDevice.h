@@ -42,6 +42,9 @@ public:
     // Adapters are not switched: true when there is a current adapter, which stays as it is.
     bool TurnOn() override;
     bool TurnOff() override;
+    bool SetAdapterEnabled(bool enable);
+    // Nothing switches an adapter: never.
+    bool IsAdapterEnabled() const { return false; }
     System::DateTime GetConnectedTime() override { return System::DateTime::Now(); }
     void UpdateNetworkStatisticsTraffic(NetworkStatistics& statistics) override;
     void UpdateNetworkStatisticsConnectionMode(NetworkStatistics& statistics) override;
@@ -60,9 +63,13 @@ private:
     bool HasCurrentAdapter() const;
     // Without a cable the link is out whatever address is left on it.
     DEVICE_STATE DecideState(QString const& adapterId) const;
+    void Invoker_Start();
     void Invoker_PollingTimerRoutine();
     void Invoker_Refresh();
     void InitializeAttachedDevice();
+    void Invoker_SetAdapterEnabled(bool enable);
+    // Nothing to release on the worker.
+    void Invoker_Close() {}
 
     static EthernetDevice* instance_;
     static System::CriticalSection singletonLock_;

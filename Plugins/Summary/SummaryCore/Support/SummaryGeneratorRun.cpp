@@ -1,6 +1,7 @@
 // One report run, on a thread of its own: the body, the detailed part, then
 // the editor, the event alone or the upload by kind. Every GUI call waits for
 // the GUI thread and is skipped once the run has been cancelled.
+#include "AgentCore/AgentSettings.h"
 #include "Basis/System/Logger.h"
 #include "Basis/System/SynchronizeInvoke.h"
 #include "Plugins/Summary/SummaryCore/Support/DetailedReportScript.h"
@@ -18,13 +19,14 @@ namespace {
 // The output files "netinfo0.txt" to "netinfo9.txt" take turns.
 int const ReportFileCount = 10;
 
-QMap<QString, QString> CachedTargeting(ReportProperties const& properties)
+// What the service cached for the last device that had service, also while
+// none is attached.
+QMap<QString, QString> CachedTargeting()
 {
-    return {{"cached_imsi", properties.Get<QString>("Imsi")},
-            {"cached_imei", properties.Get<QString>("Imei")},
-            {"cached_iccid", properties.Get<QString>("Iccid")},
-            {"cached_mac", properties.Get<QString>("MacAddress")},
-            {"cached_short_device_id", properties.Get<QString>("ShortDeviceId")}};
+    QMap<QString, QString> values;
+    for (char const* key : {"cached_imsi", "cached_imei", "cached_iccid", "cached_mac", "cached_short_device_id"})
+        values.insert(key, AgentSettings::GetCachedTargetingParameter(key));
+    return values;
 }
 
 } // namespace
@@ -72,7 +74,7 @@ void SummaryGenerator::GenerateSummaryRoutine(bool detailed, SUMMARY_KIND kind, 
         if (kind == SUMMARY_KIND_DiagnosticReport)
         {
             CallGui(number, [&] { GuiInvoker_SetSendingState(detailed, kind); });
-            Upload(detailed, kind, number, CachedTargeting(properties), text);
+            Upload(detailed, kind, number, CachedTargeting(), text);
         }
         else
             // Hiding cancels the run: the editor opens in the same call.

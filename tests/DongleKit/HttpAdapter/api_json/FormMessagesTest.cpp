@@ -96,7 +96,7 @@ TEST(FormBodyTest, OversizeBodyIsRefusedWithoutARequest)
 {
     // 1,100 characters fit the message field but not the request buffer. A
     // request would give 9999 or the modem's answer: no modem answers here.
-    EXPECT_EQ(SendSms(std::wstring(1100, L'a'), {L"1"}, "01.01.2025 00:00:00 0", false), 1001);
+    EXPECT_EQ(ja_sms_rr_send_sms(std::wstring(1100, L'a'), {L"1"}, "01.01.2025 00:00:00 0", false), 1001);
 }
 
 TEST(FormReplyTest, ReadsValuesAsTheModemsFields)
@@ -118,7 +118,7 @@ TEST(FormReplyTest, ReadsValuesAsTheModemsFields)
         {R"([1,2])", "a", 20, std::nullopt},
     };
     for (auto const& c : cases) {
-        EXPECT_EQ(FormReply(c.reply).Text(c.key, c.field), c.text) << c.reply;
+        EXPECT_EQ(FormReply(c.reply).ja_get_value_by_key_from_object(c.key, c.field), c.text) << c.reply;
     }
 
     FormReply numbers(R"({"n":" -95dBm","s":"42","e":"","f":7})");
@@ -130,11 +130,11 @@ TEST(FormReplyTest, ReadsValuesAsTheModemsFields)
     EXPECT_FALSE(numbers.ReadNumber("missing", untouched));
     EXPECT_EQ(untouched, 3);
 
-    EXPECT_EQ(FormReply(R"({"result":"success"})").ReturnCode(), 0);
-    EXPECT_EQ(FormReply(R"({"result":"successful"})").ReturnCode(), 0);
-    EXPECT_EQ(FormReply(R"({"result":"failure"})").ReturnCode(), 1001);
-    EXPECT_EQ(FormReply(R"({"other":"success"})").ReturnCode(), 1001);
-    EXPECT_EQ(FormReply("").ReturnCode(), 1001);
+    EXPECT_EQ(FormReply(R"({"result":"success"})").ja_get_return_code(), 0);
+    EXPECT_EQ(FormReply(R"({"result":"successful"})").ja_get_return_code(), 0);
+    EXPECT_EQ(FormReply(R"({"result":"failure"})").ja_get_return_code(), 1001);
+    EXPECT_EQ(FormReply(R"({"other":"success"})").ja_get_return_code(), 1001);
+    EXPECT_EQ(FormReply("").ja_get_return_code(), 1001);
 }
 
 TEST(FormReplyTest, StateWordsAndTables)
@@ -151,9 +151,9 @@ TEST(FormReplyTest, StateWordsAndTables)
     EXPECT_EQ(FirmwareStateValue(FirmwareQuery::UpgradeState, "fota_idle"), 0);
     EXPECT_EQ(FirmwareStateValue(FirmwareQuery::UpdateResult, "fail"), 1);
     EXPECT_EQ(FirmwareStateValue(FirmwareQuery::UpdateResult, "error"), 2);
-    EXPECT_EQ(PositionOf(kNetworkMode, "Only_LTE"), 9);
-    EXPECT_EQ(PositionOf(kNetworkMode, ""), std::nullopt);
-    EXPECT_EQ(TextAt(kNetworkMode, 12), "");
+    EXPECT_EQ(PositionOf(network_mode, "Only_LTE"), 9);
+    EXPECT_EQ(PositionOf(network_mode, ""), std::nullopt);
+    EXPECT_EQ(TextAt(network_mode, 12), "");
 }
 
 std::string PollingReply(std::string const& leaveOut)
@@ -224,7 +224,7 @@ TEST(FormReplyTest, MessageAndNetworkLists)
         R"("sms_class":"0","sms_rpt_msg_ref":"7"},{"id":"123456789","concat_sms_total":"3","concat_sms_received":"2",)"
         R"("received_all_concat_sms":"0"},5]})";
     std::vector<SmsRecord> messages;
-    ASSERT_TRUE(ParseSmsList(reply, false, messages));
+    ASSERT_TRUE(ja_sms_response_read_sms(reply, false, messages));
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0].index, 12);
     EXPECT_EQ(messages[0].number, "+4917");
@@ -239,13 +239,13 @@ TEST(FormReplyTest, MessageAndNetworkLists)
     EXPECT_EQ(messages[1].concatTotal, 3);
 
     std::vector<SmsRecord> withReferences;
-    ASSERT_TRUE(ParseSmsList(reply, true, withReferences));
+    ASSERT_TRUE(ja_sms_response_read_sms(reply, true, withReferences));
     EXPECT_EQ(withReferences[0].reportReference, 7);
 
     std::vector<SmsRecord> none;
-    EXPECT_TRUE(ParseSmsList(R"({"result":"x"})", false, none));
+    EXPECT_TRUE(ja_sms_response_read_sms(R"({"result":"x"})", false, none));
     EXPECT_TRUE(none.empty());
-    EXPECT_FALSE(ParseSmsList("<html>", false, none));
+    EXPECT_FALSE(ja_sms_response_read_sms("<html>", false, none));
 
     auto const networks = ParseNetworkList("1,Op A,26201,7;3,Op,B,26202;;2,,26203,2");
     ASSERT_EQ(networks.size(), 3u);
@@ -261,23 +261,23 @@ TEST(FormReplyTest, MessageAndNetworkLists)
 
 TEST(FormTextTest, Ucs2AndTheGsmAlphabet)
 {
-    EXPECT_EQ(EncodeUcs2(L"Hi", 8), "00480069");
-    EXPECT_EQ(EncodeUcs2(L"\u041F\u20AC", 8), "041F20AC");
-    EXPECT_EQ(EncodeUcs2(L"abc", 11), std::nullopt);
-    EXPECT_EQ(DecodeUcs2("00480069"), L"Hi");
-    EXPECT_EQ(DecodeUcs2("041f000020ac"), L"\u041F\u20AC");
-    EXPECT_EQ(DecodeUcs2("0048006"), std::nullopt);
-    EXPECT_EQ(DecodeUcs2("00G8"), std::nullopt);
+    EXPECT_EQ(encode_ucs2(L"Hi", 8), "00480069");
+    EXPECT_EQ(encode_ucs2(L"\u041F\u20AC", 8), "041F20AC");
+    EXPECT_EQ(encode_ucs2(L"abc", 11), std::nullopt);
+    EXPECT_EQ(decode_ucs2("00480069"), L"Hi");
+    EXPECT_EQ(decode_ucs2("041f000020ac"), L"\u041F\u20AC");
+    EXPECT_EQ(decode_ucs2("0048006"), std::nullopt);
+    EXPECT_EQ(decode_ucs2("00G8"), std::nullopt);
     std::string longText;
     for (int i = 0; i < 1100; ++i)
         longText += "0041";
-    EXPECT_EQ(DecodeUcs2(longText)->size(), kUcs2DecodeCharacters);
+    EXPECT_EQ(decode_ucs2(longText)->size(), kUcs2DecodeCharacters);
 
-    EXPECT_TRUE(IsGsm7Text(L"Hello 42 @home"));
-    EXPECT_TRUE(IsGsm7Text(L"{[~]}\u00A4\u0394\u00E9\u00A0\f"));
-    EXPECT_FALSE(IsGsm7Text(L"5\u20AC"));
-    EXPECT_FALSE(IsGsm7Text(L"\u041F"));
-    EXPECT_FALSE(IsGsm7Text(L"`"));
+    EXPECT_TRUE(ifUcs2IsSMS7(L"Hello 42 @home"));
+    EXPECT_TRUE(ifUcs2IsSMS7(L"{[~]}\u00A4\u0394\u00E9\u00A0\f"));
+    EXPECT_FALSE(ifUcs2IsSMS7(L"5\u20AC"));
+    EXPECT_FALSE(ifUcs2IsSMS7(L"\u041F"));
+    EXPECT_FALSE(ifUcs2IsSMS7(L"`"));
 }
 
 } // namespace

@@ -59,24 +59,24 @@ protected:
 TEST_F(FormRequestsTest, CommandsGiveTheResultOfTheirReply)
 {
     Answer(kSetPath, R"({"result":"success"})");
-    EXPECT_EQ(DeleteSms({5, 1234}), 0);
-    EXPECT_EQ(MarkSmsAsRead({7}), 0);
-    EXPECT_EQ(SetNetwork("26201", 7), 0);
-    EXPECT_EQ(EnterPin("1234"), 0);
+    EXPECT_EQ(ja_sms_rr_delete_sms({5, 1234}), 0);
+    EXPECT_EQ(ja_sms_rr_mark_sms_as_read({7}), 0);
+    EXPECT_EQ(ja_net_rr_set_network("26201", 7), 0);
+    EXPECT_EQ(ja_dev_rr_enter_pin("1234"), 0);
 
     Answer(kSetPath, R"({"result":"failure"})");
-    EXPECT_EQ(ConnectNetwork(), 1001);
+    EXPECT_EQ(ja_net_rr_connect_network(), 1001);
     Answer(kSetPath, R"({"other":"success"})");
-    EXPECT_EQ(DisconnectNetwork(true), 1001);
+    EXPECT_EQ(ja_net_rr_disconnect_network(true), 1001);
 
     // No JSON or no answer at all: not posted, except for the two operations
     // whose outcome the variant reads afterwards.
     Answer(kSetPath, "<html>");
-    EXPECT_EQ(DisconnectNetwork(false), 9999);
+    EXPECT_EQ(ja_net_rr_disconnect_network(false), 9999);
     Fault(kSetPath, "drop");
-    EXPECT_EQ(SetNetworkMode(9), 9999);
-    EXPECT_EQ(ScanNetwork(), 0);
-    EXPECT_EQ(UssdOperate(0, "*100#", ""), 0);
+    EXPECT_EQ(ja_net_rr_set_network_mode(9), 9999);
+    EXPECT_EQ(ja_net_rr_scan_network(), 0);
+    EXPECT_EQ(ja_ussd_rr_ussd_operate(0, "*100#", ""), 0);
 
     QStringList const bodies = Bodies(kSetPath);
     ASSERT_EQ(bodies.size(), 10);
@@ -96,11 +96,11 @@ TEST_F(FormRequestsTest, OversizeBodiesAreNotSent)
 {
     Answer(kSetPath, R"({"result":"success"})");
     Answer(kGetPath, R"({"result":"success"})");
-    EXPECT_EQ(SendSms(std::wstring(1100, L'a'), {L"+1"}, "01.01.2025 00:00:00 0", false), 1001);
-    EXPECT_EQ(SetUnlockNetworkCode(std::string(kBodyCapacity, '1')), 1001);
+    EXPECT_EQ(ja_sms_rr_send_sms(std::wstring(1100, L'a'), {L"+1"}, "01.01.2025 00:00:00 0", false), 1001);
+    EXPECT_EQ(ja_dev_rr_set_unlock_network_code(std::string(kBodyCapacity, '1')), 1001);
     long state = -1;
-    EXPECT_FALSE(GetSmsOperateResult(0, state));
-    EXPECT_EQ(SendSms(L"Hi", {L"+1"}, "01.01.2025 00:00:00 0", false), 0);
+    EXPECT_FALSE(ja_sms_rr_sms_operate_result(0, state));
+    EXPECT_EQ(ja_sms_rr_send_sms(L"Hi", {L"+1"}, "01.01.2025 00:00:00 0", false), 0);
     QStringList const bodies = Bodies(kSetPath);
     ASSERT_EQ(bodies.size(), 1);
     EXPECT_TRUE(bodies[0].startsWith("goformId=SEND_SMS&Number=<")) << bodies[0].toStdString();
@@ -114,47 +114,47 @@ TEST_F(FormRequestsTest, QueriesReadTheirKeys)
                      R"("m_netselect_contents":"1,Op,26201,7;0,Other,26202,2","ussd_write_flag":"16",)"
                      R"("total_tx_bytes":"5000000000","total_rx_bytes":"7"})");
     int state = 0;
-    EXPECT_TRUE(GetModemMainState(state));
+    EXPECT_TRUE(ja_dev_rr_get_modem_main_state(state));
     EXPECT_EQ(state, 2);
     PinCounters counters;
-    EXPECT_TRUE(GetPinPukInfo(counters));
+    EXPECT_TRUE(ja_dev_rr_get_pin_puk_info(counters));
     EXPECT_EQ(counters.pinTries, 2);
     EXPECT_EQ(counters.pukTries, 10);
-    EXPECT_TRUE(GetFirmwareState(FirmwareQuery::NewVersion, state));
+    EXPECT_TRUE(ja_fota_rr_new_version_state(state));
     EXPECT_EQ(state, 5);
-    EXPECT_TRUE(GetFirmwareState(FirmwareQuery::UpgradeState, state));
+    EXPECT_TRUE(ja_fota_rr_current_upgrade_state(state));
     EXPECT_EQ(state, 1);
-    EXPECT_TRUE(GetFirmwareState(FirmwareQuery::UpdateResult, state));
+    EXPECT_TRUE(ja_fota_rr_update_result(state));
     EXPECT_EQ(state, 2);
     long mode = 0;
-    EXPECT_TRUE(GetNetworkSelectionMode(mode));
+    EXPECT_TRUE(ja_net_rr_get_network_selection_mode(mode));
     EXPECT_EQ(mode, 5);
-    EXPECT_TRUE(GetAutoconnectState(state));
+    EXPECT_TRUE(ja_net_rr_get_autoconnect_state(state));
     EXPECT_EQ(state, 1);
     std::vector<NetworkEntry> networks;
-    EXPECT_TRUE(GetScanResult(networks));
+    EXPECT_TRUE(ja_net_rr_scan_network_result(networks));
     ASSERT_EQ(networks.size(), 2u);
     EXPECT_EQ(networks[1].name, "Other");
     long flag = 0;
-    EXPECT_TRUE(GetUssdWriteFlag(flag));
+    EXPECT_TRUE(ja_ussd_rr_ussd_operate_result(flag));
     EXPECT_EQ(flag, 16);
     TrafficInfo traffic;
-    EXPECT_TRUE(GetConnectionInfo(traffic));
+    EXPECT_TRUE(ja_net_rr_get_connection_info(traffic));
     EXPECT_EQ(traffic.total_tx_bytes, 5000000000u);
     EXPECT_EQ(traffic.total_rx_bytes, 7u);
 
     // Keys that are missing fail the query; the record keeps what it had.
     PollingInfo polling;
     polling.signalbar = 9;
-    EXPECT_FALSE(GetPolling(polling));
+    EXPECT_FALSE(ja_get_polling(polling));
     SimInfo sim;
-    EXPECT_FALSE(GetSimInfo(sim));
+    EXPECT_FALSE(ja_dev_rr_get_sim_info(sim));
     UssdData ussd;
-    EXPECT_FALSE(GetUssdResponse(ussd));
+    EXPECT_FALSE(ja_ussd_rr_ussd_response(ussd));
 
     Fault(kGetPath, "drop");
     int untouched = 7;
-    EXPECT_FALSE(GetModemMainState(untouched));
+    EXPECT_FALSE(ja_dev_rr_get_modem_main_state(untouched));
     EXPECT_EQ(untouched, 7);
 
     QStringList const bodies = Bodies(kGetPath);
@@ -174,12 +174,12 @@ TEST_F(FormRequestsTest, SmsBoxesAndTheirBodies)
     Answer(kGetPath, R"({"messages":[{"id":"3","number":"+49","content":"0041","tag":"1",)"
                      R"("date":"25,01,02,03,04,05,+4"}]})");
     std::vector<SmsRecord> messages;
-    EXPECT_TRUE(ReadSmsBox(Store::Device, Box::Inbox, false, messages));
+    EXPECT_TRUE(ja_sms_rr_inbox_sms_at_device(false, messages));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].content, "0041");
-    EXPECT_TRUE(ReadSmsBox(Store::Sim, Box::Unread, false, messages));
+    EXPECT_TRUE(ja_sms_rr_unread_sms_at_sim(false, messages));
     EXPECT_EQ(messages.size(), 2u);
-    EXPECT_TRUE(ReadSmsReports(true, messages));
+    EXPECT_TRUE(ja_sms_rr_sms_report(true, messages));
     QStringList const bodies = Bodies(kGetPath);
     ASSERT_EQ(bodies.size(), 3);
     EXPECT_EQ(bodies[0], "cmd=sms_data_total&page=0&data_per_page=500&mem_store=1&tags=12"

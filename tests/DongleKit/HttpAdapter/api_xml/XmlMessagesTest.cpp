@@ -91,7 +91,7 @@ TEST(XmlRepliesTest, ResultFollowsPathAndErrorRules)
         {"", 1001},
     };
     for (Case const& c : cases)
-        EXPECT_EQ(ParseSimpleReply(c.reply, "SIM", "EnterPIN"), c.result) << c.reply;
+        EXPECT_EQ(simple_response_from_string(c.reply, "SIM", "EnterPIN"), c.result) << c.reply;
 }
 
 TEST(XmlRepliesTest, EnumerationsTakeTheirOtherAndMissingValues)

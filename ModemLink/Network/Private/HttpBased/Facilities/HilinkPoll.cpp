@@ -18,6 +18,8 @@ using System::PlainTextProperties;
 int const UnknownTries = -1;
 // The signal strength the modem reports when it has none, passed on as it stands.
 int const NoSignal = 127;
+// A cell id of the network code, in place of "%00", and the seven digits of an unknown cell.
+QString const BSID_PATTERN = "%000000000";
 
 enum class Outcome
 {
@@ -108,8 +110,7 @@ QString MergeCurrentNetwork(PlainTextProperties const& answer, PlainTextProperti
         name = code;
     Merge(properties, PROPERTY_KIND_Spn, name);
     Merge(properties, PROPERTY_KIND_Plmn, code);
-    // A cell id of the network code and the seven digits of an unknown cell.
-    Merge(properties, PROPERTY_KIND_Cgi, code + "0000000");
+    Merge(properties, PROPERTY_KIND_Cgi, QString(BSID_PATTERN).replace("%00", code));
     int const rat = answer.GetInt32("Rat", -1);
     if (rat == 0 || rat == 2)
         Merge(properties, PROPERTY_KIND_ConnectionMode, rat == 0 ? "Gsm" : "Umts");

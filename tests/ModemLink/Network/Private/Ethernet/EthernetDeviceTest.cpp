@@ -162,6 +162,7 @@ TEST_F(EthernetDeviceTest, SwitchingNeedsAnAdapterAndChangesNothing)
     devices_->Take();
     EXPECT_TRUE(device_->TurnOff());
     EXPECT_TRUE(device_->TurnOn());
+    EXPECT_FALSE(device_->IsAdapterEnabled());
     EXPECT_EQ(devices_->Take(), QStringList());
     EXPECT_EQ(device_->GetDeviceState(), DEVICE_STATE_ObtainingIp);
     EXPECT_FALSE(device_->IsTurnOffSupported());

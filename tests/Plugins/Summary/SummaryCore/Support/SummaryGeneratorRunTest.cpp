@@ -2,6 +2,9 @@
 // invoker and units tree, the summary skin's script, a real local HTTPS
 // server and small stand-ins for bash; the App events it fires are noted.
 #include "AgentCore/AgentSettings.h"
+#include "AgentCore/Communication/ServiceProxy.h"
+#include "Basis/Communication/PipeProtocol.h"
+#include "Basis/Communication/RemoteInvoker.h"
 #include "Basis/System/HttpTimeouts.h"
 #include "Basis/System/HttpUtils.h"
 #include "Basis/System/RuntimePaths.h"
@@ -21,6 +24,8 @@
 #include "tools/ToolSupport/LocalHttpsServer.h"
 
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -39,6 +44,46 @@ using Zorv::Testing::RunUntil;
 using Zorv::Testing::ReportTestImsi;
 
 namespace {
+
+
+// The service's end of the agent pipe as far as a report run asks it: the
+// handshake and the cached targeting values.
+class CachingService : public Communication::RemoteInvoker
+{
+public:
+    explicit CachingService(QMap<QString, QString> const& cached) : cached_(cached)
+    {
+        Communication::PipeProtocol::StartListening(Pipe(), [this](QSharedPointer<Communication::Protocol> link) {
+            QMutexLocker guard(&lock_);
+            link_ = link;
+            SetProtocol(link);
+            link->Start();
+        });
+    }
+    ~CachingService() override
+    {
+        Communication::PipeProtocol::StopListening(Pipe());
+        QMutexLocker guard(&lock_);
+        if (link_)
+            link_->Disconnect();
+        SetProtocol({});
+    }
+
+    void InitCallbacks() override
+    {
+        RegisterCallback<&CachingService::InitializeConnection>("InitializeConnection", this);
+        RegisterCallback<&CachingService::GetCachedTargetingParameter>("GetCachedTargetingParameter", this);
+    }
+
+private:
+    static QString Pipe() { return Communication::ServiceProxy::PIPE_NAME; }
+    void InitializeConnection(QString, unsigned int, QString, bool) {}
+    QString GetCachedTargetingParameter(QString key) { return cached_.value(key); }
+
+    QMap<QString, QString> const cached_;
+    QMutex lock_;
+    QSharedPointer<Communication::Protocol> link_;
+};
 
 class SummaryGeneratorRunTest : public Testing::SkinHarness
 {
@@ -63,6 +108,7 @@ protected:
 
     ~SummaryGeneratorRunTest() override
     {
+        Communication::ServiceProxy::TryDisconnect();
         SummaryGenerator::DeleteInstance();
         SummaryGenerator::SetScriptInterpreter("/bin/bash");
         System::HttpUtils::SetTrustedCertificateFile(QString());
@@ -145,10 +191,32 @@ TEST_F(SummaryGeneratorRunTest, ADiagnosticRunUploadsTheReportAndPassesOnTheId)
     EXPECT_EQ(reportId_, "12345");
     ASSERT_EQ(server->GetRequests().size(), 1);
     HttpRequest const request = server->GetRequests()[0];
-    EXPECT_TRUE(request.target.contains("report_type=short&")) << request.target.constData();
-    EXPECT_TRUE(request.target.contains("cached_imsi=" + ReportTestImsi.toUtf8())) << request.target.constData();
+    // Without a service link no targeting value is known; the device's own are not taken.
+    EXPECT_EQ(request.target, "/diag/?report_type=short&cached_iccid=&cached_imei=&cached_imsi=&cached_mac="
+                              "&cached_short_device_id=");
     EXPECT_EQ(request.body + "\n", text_.toUtf8());
     EXPECT_FALSE(log_.ReadAll().contains(ReportTestImsi));
+}
+
+TEST_F(SummaryGeneratorRunTest, WithNoDeviceAttachedTheUploadCarriesTheServicesCachedIdentities)
+{
+    SetAppProperty("Imsi", QString());
+    CachingService service({{"cached_imsi", ReportTestImsi},
+                            {"cached_imei", "356938035643809"},
+                            {"cached_iccid", "89701010050000000001"},
+                            {"cached_mac", "00:11:22:33:44:55"},
+                            {"cached_short_device_id", "7F3A"}});
+    Communication::ServiceProxy::TryConnect(false);
+    auto server = Serve([](HttpRequest const&) { return HttpReply::Make(200, "OK\n12345\n"); });
+    Executable::Execute("App.Actions.GenerateSummary", false, 1);
+    ASSERT_TRUE(WaitFor("SummarySendingCompleted(0,1)"));
+    ASSERT_EQ(server->GetRequests().size(), 1);
+    EXPECT_EQ(server->GetRequests()[0].target,
+              "/diag/?report_type=short&cached_iccid=89701010050000000001&cached_imei=356938035643809&cached_imsi=" +
+                  ReportTestImsi.toUtf8() + "&cached_mac=00%3A11%3A22%3A33%3A44%3A55&cached_short_device_id=7F3A");
+    EXPECT_FALSE(text_.contains(ReportTestImsi)) << qPrintable(text_);
+    EXPECT_FALSE(log_.ReadAll().contains(ReportTestImsi));
+    Communication::ServiceProxy::TryDisconnect();
 }
 
 TEST_F(SummaryGeneratorRunTest, AnUnknownMainStateEndsTheRunAsAFailedUploadWithAnError)
