@@ -42,7 +42,13 @@ MessageManager::MessageManager() : updateDeliveredMessageState_(true)
 {
 }
 
-MessageManager::~MessageManager() = default;
+// A save still queued is written before the store goes.
+MessageManager::~MessageManager()
+{
+    WaitForQueuedSave();
+    if (!saver_.isNull())
+        saver_->Dispose(false);
+}
 
 void MessageManager::SetUpdateDeliveredMessageState(bool value)
 {

@@ -7,6 +7,7 @@
 #include "Basis/System/Assert.h"
 #include "Basis/System/Event.h"
 #include "Basis/System/EventHandle.h"
+#include "Basis/System/SingleThreadSynchronizeInvoke.h"
 #include "Basis/System/Version.h"
 
 #include <QList>
@@ -14,6 +15,7 @@
 #include <QSharedPointer>
 #include <QString>
 #include <QVector>
+#include <atomic>
 
 namespace Zorv {
 namespace Network {
@@ -72,6 +74,11 @@ public:
 
     void Load(QString const& path);
     void Save();
+    // Saves soon on the store's own thread: the changes made before that save
+    // starts share it, so a burst of k changes is not k whole stores.
+    void SaveSoon();
+    // Returns once the save queued before this call is on disk.
+    void WaitForQueuedSave();
 
     void ProcessDeviceMessageCacheInitialized(MessageList messages);
     void ProcessMessageDeletedFromDeviceCache(MessagePtr message);
@@ -128,6 +135,9 @@ private:
     mutable System::CriticalSection syncRoot_;
     // Held for a whole save, so the newest image is the one that stays on disk.
     System::CriticalSection saveLock_;
+    // Made at the first SaveSoon; a queued save is pending until it starts.
+    QSharedPointer<System::SingleThreadSynchronizeInvoke> saver_;
+    std::atomic<bool> savePending_{false};
     QMap<QString, MessagePtr> regularMessages_;
     QMap<QString, PartPtr> outgoingPartialMessages_;
     QMap<SmsMessageKey, MessagePtr> pendingReportMessages_;
