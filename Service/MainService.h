@@ -292,8 +292,6 @@ private:
     void ApplyPreferWifi(Network::STATE mainState);
     // The traffic counted since the last write-back, into the settings.
     void WriteBackTrafficTotals();
-    // Sends a side link's record unless it is the one the tick sent last.
-    static void NotifyWhenChanged(char const* call, Network::NetworkStatistics const& record, QByteArray& sent);
     void AppendDeviceStatusLine();
 
     // A refusal of the current main device restores the state it had.
@@ -330,10 +328,6 @@ private:
     Network::NetworkStatistics mainStatistics;
     Network::NetworkStatistics wifiStatistics;
     Network::NetworkStatistics fixedStatistics;
-    // The side records as the statistics tick last sent them, cleared when
-    // another call sends one: an unchanged record is not sent again.
-    QByteArray tickSentWifiStatistics_;
-    QByteArray tickSentFixedStatistics_;
     System::DateTime trafficLastUpdateTime_;
     System::DateTime trafficSaveTime_;
     // The listed Wi-Fi networks that were in range at the last completed check.

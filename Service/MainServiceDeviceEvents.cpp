@@ -331,13 +331,11 @@ void MainService::Invoker_ProcessIpAddressChanged(DEVICE_KIND deviceKind, QStrin
         else if (DeviceKindHelper::IsWifiDeviceKind(deviceKind))
         {
             wifiStatistics.UpdateIpAddress(ipAddress);
-            tickSentWifiStatistics_.clear();
             AgentProxy::NotifyAll("SetNetworkStatisticsWifi", Wire(wifiStatistics));
         }
         else if (DeviceKindHelper::IsFixedDeviceKind(deviceKind))
         {
             fixedStatistics.UpdateIpAddress(ipAddress);
-            tickSentFixedStatistics_.clear();
             AgentProxy::NotifyAll("SetNetworkStatisticsFixed", Wire(fixedStatistics));
         }
     }

@@ -140,7 +140,6 @@ void MainService::Invoker_ProcessWifiDeviceStateChanged(DEVICE_KIND deviceKind, 
                 wifiConnectedTime_ = System::DateTime::Now();
                 AgentProxy::NotifyAll("SetWifiConnectedTime", wifiConnectedTime_);
             }
-            tickSentWifiStatistics_.clear();
             AgentProxy::NotifyAll("SetNetworkStatisticsWifi", Wire(wifiStatistics));
         }
         ApplyPreferWifi(mainState);
@@ -210,7 +209,6 @@ void MainService::Invoker_ProcessFixedDeviceStateChanged(DEVICE_KIND deviceKind,
             fixedConnectedTime_ = System::DateTime::Now();
             AgentProxy::NotifyAll("SetFixedConnectedTime", fixedConnectedTime_);
         }
-        tickSentFixedStatistics_.clear();
         AgentProxy::NotifyAll("SetNetworkStatisticsFixed", Wire(fixedStatistics));
         break;
     }

@@ -125,7 +125,6 @@ void MainService::SwitchSideDevice(bool wifi, DEVICE_KIND kind, bool on)
             {
                 Network::NetworkStatistics& statistics = wifi ? wifiStatistics : fixedStatistics;
                 statistics.ClearIpAddress();
-                (wifi ? tickSentWifiStatistics_ : tickSentFixedStatistics_).clear();
                 AgentProxy::NotifyAll(wifi ? "SetNetworkStatisticsWifi" : "SetNetworkStatisticsFixed",
                                       Wire(statistics));
             }

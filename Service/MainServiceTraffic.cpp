@@ -209,25 +209,12 @@ void MainService::Invoker_UpdateNetworkStatistics()
         if (send)
         {
             AgentProxy::NotifyAll("SetNetworkStatisticsMain", Wire(mainStatistics));
-            NotifyWhenChanged("SetNetworkStatisticsWifi", wifiStatistics, tickSentWifiStatistics_);
-            NotifyWhenChanged("SetNetworkStatisticsFixed", fixedStatistics, tickSentFixedStatistics_);
+            AgentProxy::NotifyAll("SetNetworkStatisticsWifi", Wire(wifiStatistics));
+            AgentProxy::NotifyAll("SetNetworkStatisticsFixed", Wire(fixedStatistics));
         }
     }
     if (technologyChanged)
         UpdateTargetingParameters();
-}
-
-// A side link that stays absent keeps the same record for hours: each agent
-// would be sent it, and would redraw from it, every second.
-void MainService::NotifyWhenChanged(char const* call, NetworkStatistics const& record, QByteArray& sent)
-{
-    Communication::ProtocolMessage encoded;
-    NetworkStatistics::Serialize(encoded, record);
-    QByteArray const bytes(encoded.GetBuffer(), encoded.GetBufferLen());
-    if (bytes == sent)
-        return;
-    sent = bytes;
-    AgentProxy::NotifyAll(call, Wire(record));
 }
 
 void MainService::WriteBackTrafficTotals()

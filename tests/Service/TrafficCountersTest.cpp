@@ -136,27 +136,8 @@ TEST_F(TrafficCountersTest, NothingIsSentWhileEveryLinkIsAbsentOnTheSameDay)
     UpdateAt(start);
     EXPECT_EQ(CallsOf([&] { UpdateAt(start + 1); }), QStringList());
     AdoptModem(Network::DEVICE_STATE_Ready);
-    // The unchanged side records went already with the switch-over's refresh.
-    EXPECT_EQ(Briefs(CallsOf([&] { UpdateAt(start + 2); })), QStringList{"SetNetworkStatisticsMain"});
-}
-
-// Absent side links keep their records: each goes again only once it changed.
-TEST_F(TrafficCountersTest, AnUnchangedSideRecordIsNotSentAgain)
-{
-    qint64 const start = Local(2026, 5, 5, 23, 59, 58);
-    ServiceSettings::InitializeSettings();
-    ServiceSettings::SetTrafficLastUpdateTime(System::DateTime(start - 60));
-    ServiceSettings::SetWifiTotalBytesReceivedToday(50);
-    clockSeconds = start - 1;
-    Start();
-    AdoptModem(Network::DEVICE_STATE_Ready);
-    UpdateAt(start);
-    EXPECT_EQ(Briefs(CallsOf([&] { UpdateAt(start + 1); })), QStringList{"SetNetworkStatisticsMain"});
-    // The roll-over at midnight clears the Wi-Fi record's today total; the
-    // fixed record's totals were 0 already.
     EXPECT_EQ(Briefs(CallsOf([&] { UpdateAt(start + 2); })),
-              (QStringList{"SetNetworkStatisticsMain", "SetNetworkStatisticsWifi"}));
-    EXPECT_EQ(Briefs(CallsOf([&] { UpdateAt(start + 3); })), QStringList{"SetNetworkStatisticsMain"});
+              (QStringList{"SetNetworkStatisticsMain", "SetNetworkStatisticsWifi", "SetNetworkStatisticsFixed"}));
 }
 
 TEST_F(TrafficCountersTest, TheDeviceStatusLogHasOneLineOfFourteenFieldsPerUpdate)
