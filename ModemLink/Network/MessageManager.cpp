@@ -66,6 +66,7 @@ void MessageManager::AddMessage(MessagePtr message)
 {
     if (ALARM_IF(message.isNull()))
         return;
+    MakeRoomForOne();
     if (!MessageAdding.IsEmpty())
         MessageAdding(message);
 

@@ -48,6 +48,14 @@ public:
     // The store file in the global data folder.
     static QString GetDefaultFilePath();
 
+    // The messages the store holds at most: every agent is sent the whole store
+    // when it connects, in one frame of at most 64 MiB, which 10,000 ordinary
+    // messages fill to 4.3 MiB; 50,000 leave room for longer texts. At the
+    // limit the oldest read message goes to make room, else the oldest.
+    static int const DEFAULT_CAPACITY = 50000;
+    // Tests use a small one.
+    static void SetCapacity(int messages);
+
     System::Event<void(MessagePtr)> MessageAdding;
     System::Event<void(MessagePtr)> MessageAdded;
     System::Event<void(MessagePtr)> MessageRemoved;
@@ -126,6 +134,8 @@ private:
     bool IsHeldOrDeleted(MessagePtr const& deviceMessage) const;
     static bool IsDuplicateMessage(MessagePtr const& held, MessagePtr const& device);
 
+    // Removes one message, logged, when the store is full.
+    void MakeRoomForOne();
     void WriteImage(Communication::ProtocolMessage& stream) const;
     void InstallImage(StoreImage& image);
     void KeepAsideUnreadable(QString const& path);
@@ -138,6 +148,7 @@ private:
     // Made at the first SaveSoon; a queued save is pending until it starts.
     QSharedPointer<System::SingleThreadSynchronizeInvoke> saver_;
     std::atomic<bool> savePending_{false};
+    static std::atomic<int> capacity_;
     QMap<QString, MessagePtr> regularMessages_;
     QMap<QString, PartPtr> outgoingPartialMessages_;
     QMap<SmsMessageKey, MessagePtr> pendingReportMessages_;
