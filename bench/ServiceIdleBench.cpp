@@ -52,9 +52,10 @@ ExpectedWork const PeriodicWork[] = {
     // runs every second, the serial and emulated devices poll every 2 s, the
     // Wi-Fi scan runs every 15 s: at most one a second each.
     {"Device::Invoker", 1.0, "device poll or presence check, <= 1 s"},
-    // The 1 s poll in the Ready state: signal, SMS check (count, list),
-    // registration (two queries), operator (format and query).
-    {"AtCommandController::Invoker", 1.0 + 7.0, "AT poll, 1 s, 7 commands"},
+    // The 1 s poll in the Ready state of the fake modem's family: signal, SMS
+    // count, mode preference, radio technology, signal quality, registration
+    // (two queries), operator (format and query).
+    {"AtCommandController::Invoker", 1.0 + 9.0, "AT poll, 1 s, 9 commands"},
 };
 
 struct Road
