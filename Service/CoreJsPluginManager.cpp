@@ -64,13 +64,19 @@ void CoreJsPluginManager::RegisterMessageEventHandler(QString const& name,
 void CoreJsPluginManager::Invoker_Start()
 {
     scriptingHost_ = new ScriptingHost();
-    auto* network = new SecureNetworkAccessManager(scriptingHost_);
     if (InterfaceContainer* registry = Registry())
-    {
         registry->AddInterface(scriptingHost_);
-        registry->AddInterface(network);
-        registry->AddInterface(NetworkAccessInterfaceName, static_cast<QNetworkAccessManager*>(network));
-    }
+    // Made at the first script request: most installations load no plug-in.
+    ScriptingHost* const host = scriptingHost_;
+    scriptingHost_->setNetworkAccessFactory([host]() -> QNetworkAccessManager* {
+        auto* network = new SecureNetworkAccessManager(host);
+        if (InterfaceContainer* registry = Registry())
+        {
+            registry->AddInterface(network);
+            registry->AddInterface(NetworkAccessInterfaceName, static_cast<QNetworkAccessManager*>(network));
+        }
+        return network;
+    });
     applicationProxy_ = new ServiceApplicationProxy();
     scriptingHost_->registerObject("Application", applicationProxy_);
 }

@@ -143,13 +143,15 @@ void MainService::MessageManager_MessageAdded(MessagePtr message)
 void MainService::MessageManager_MessageUpdated(MessagePtr message)
 {
     AgentProxy::NotifyAll("ProcessNetworkMessageUpdated", message);
-    ServiceFacade::GetMessageManager()->Save();
+    ServiceFacade::GetMessageManager()->SaveSoon();
 }
 
 void MainService::MessageManager_MessageRemoved(MessagePtr message)
 {
     AgentProxy::NotifyAll("ProcessNetworkMessageRemoved", message->GetMessageId());
-    ServiceFacade::GetMessageManager()->Save();
+    // An agent removes many messages one call each; an incoming message is
+    // still written at once, before its device may delete its copy.
+    ServiceFacade::GetMessageManager()->SaveSoon();
 }
 
 // The device deletes only the messages it holds; the others wait for their device.

@@ -217,24 +217,17 @@ void MainService::Invoker_UpdateNetworkStatistics()
         UpdateTargetingParameters();
 }
 
-#define ZORV_WRITE_LINK_TOTALS(link, statistics)                                                              \
-    ServiceSettings::Set##link##TotalBytesReceivedToday(statistics.totalBytesReceivedToday);                  \
-    ServiceSettings::Set##link##TotalBytesSentToday(statistics.totalBytesSentToday);                          \
-    ServiceSettings::Set##link##TotalBytesReceivedThisMonth(statistics.totalBytesReceivedThisMonth);          \
-    ServiceSettings::Set##link##TotalBytesSentThisMonth(statistics.totalBytesSentThisMonth);                  \
-    ServiceSettings::Set##link##TotalBytesReceivedThisYear(statistics.totalBytesReceivedThisYear);            \
-    ServiceSettings::Set##link##TotalBytesSentThisYear(statistics.totalBytesSentThisYear)
-
 void MainService::WriteBackTrafficTotals()
 {
+    auto totals = [](NetworkStatistics const& statistics) {
+        return ServiceSettings::LinkTotals{statistics.totalBytesReceivedToday,     statistics.totalBytesSentToday,
+                                           statistics.totalBytesReceivedThisMonth, statistics.totalBytesSentThisMonth,
+                                           statistics.totalBytesReceivedThisYear,  statistics.totalBytesSentThisYear};
+    };
     CriticalSectionLock guard(lock_);
-    ServiceSettings::SetTrafficLastUpdateTime(trafficLastUpdateTime_);
-    ZORV_WRITE_LINK_TOTALS(, mainStatistics);
-    ZORV_WRITE_LINK_TOTALS(Wifi, wifiStatistics);
-    ZORV_WRITE_LINK_TOTALS(Fixed, fixedStatistics);
+    ServiceSettings::SetTrafficTotals(trafficLastUpdateTime_, totals(mainStatistics), totals(wifiStatistics),
+                                      totals(fixedStatistics));
 }
-
-#undef ZORV_WRITE_LINK_TOTALS
 
 // In the service's log folder, one line per update, its owner's only (the
 // device id is built from the IMSI); a file that cannot be opened loses the

@@ -3,6 +3,7 @@
 
 #include "Basis/System/Settings.h"
 
+#include <QStringList>
 #include <type_traits>
 
 namespace Zorv {
@@ -107,6 +108,23 @@ ZORV_SERVICE_PER_MODEL_KEYS(ZORV_DEFINE_PER_MODEL)
 #undef ZORV_DEFINE_GETTER
 #undef ZORV_DEFINE_GETTER_SETTER
 #undef ZORV_DEFINE_PER_MODEL
+
+void ServiceSettings::SetTrafficTotals(DateTime const& lastUpdateTime, LinkTotals const& main,
+                                       LinkTotals const& wifi, LinkTotals const& fixed)
+{
+    QMap<QString, uint64_t> values{
+        {QStringLiteral("TrafficLastUpdateTime"), static_cast<uint64_t>(lastUpdateTime.GetSeconds())}};
+    auto add = [&values](QStringList const& keys, LinkTotals const& totals) {
+        for (size_t i = 0; i < totals.size(); ++i)
+            values.insert(keys[static_cast<int>(i)], static_cast<uint64_t>(totals[i]));
+    };
+#define ZORV_TRAFFIC_KEY(prefix, type, name, key, defaultValue) << QStringLiteral(key)
+    add(QStringList() ZORV_SERVICE_TRAFFIC_KEYS(ZORV_TRAFFIC_KEY, , ""), main);
+    add(QStringList() ZORV_SERVICE_TRAFFIC_KEYS(ZORV_TRAFFIC_KEY, Wifi, "Wifi"), wifi);
+    add(QStringList() ZORV_SERVICE_TRAFFIC_KEYS(ZORV_TRAFFIC_KEY, Fixed, "Fixed"), fixed);
+#undef ZORV_TRAFFIC_KEY
+    Settings::SetGlobalQwords(values);
+}
 
 uint32_t ServiceSettings::GetUpdateTriggersInterval()
 {

@@ -6,6 +6,7 @@
 #include "Basis/Update/UpdateResult.h"
 
 #include <QString>
+#include <array>
 #include <cstdint>
 
 // The service's keys, one row each: X(getter prefix, type, accessor name, key, default).
@@ -132,6 +133,13 @@ public:
 #undef ZORV_DECLARE_GETTER
 #undef ZORV_DECLARE_GETTER_SETTER
 #undef ZORV_DECLARE_PER_MODEL
+
+    // A link's six byte counters in the order of ZORV_SERVICE_TRAFFIC_KEYS.
+    using LinkTotals = std::array<int64_t, 6>;
+    // "TrafficLastUpdateTime" and the eighteen totals of the main, Wi-Fi and
+    // fixed links in one write of the settings file.
+    static void SetTrafficTotals(System::DateTime const& lastUpdateTime, LinkTotals const& main,
+                                 LinkTotals const& wifi, LinkTotals const& fixed);
 
     // Seconds between runs of the update triggers; a stored 0 reads as 1.
     static uint32_t GetUpdateTriggersInterval();

@@ -1,11 +1,14 @@
 #pragma once
 
 // An agent's end of the service's agent pipe, for the benchmarks that time
-// handshakes: it counts the calls the service pushes before each answer.
+// handshakes: it records the calls the service pushes before each answer.
 #include "Basis/Communication/PipeProtocol.h"
 #include "Basis/Communication/RemoteInvoker.h"
 #include "Basis/System/EventHandle.h"
 
+#include <QMutex>
+#include <QMutexLocker>
+#include <QStringList>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -44,10 +47,21 @@ public:
     {
         if (!protocol_)
             return -1;
+        {
+            QMutexLocker guard(&namesLock_);
+            names_.clear();
+        }
         calls_ = 0;
         protocol_->SendMessage(Communication::RemoteInvoker::CreateMessage(
             Communication::RemoteInvoker::Request, 1, "InitializeConnection", QString(BuildTag), 0u, QString(), false));
         return answered_.WaitOne(60000) && !ended_ ? calls_.load() : -1;
+    }
+
+    // The names of the calls the last handshake pushed, in order.
+    QStringList PushedNames() const
+    {
+        QMutexLocker guard(&namesLock_);
+        return names_;
     }
 
 private:
@@ -58,15 +72,25 @@ private:
     {
         handled = true;
         int kind = 0;
-        message >> kind;
+        int id = 0;
+        QString name;
+        message >> kind >> id >> name;
         if (kind == Communication::RemoteInvoker::Response)
+        {
             answered_.Set();
-        else
-            ++calls_;
+            return;
+        }
+        {
+            QMutexLocker guard(&namesLock_);
+            names_.append(name);
+        }
+        ++calls_;
     }
 
     QSharedPointer<Communication::Protocol> protocol_;
     std::atomic<int> calls_{0};
+    mutable QMutex namesLock_;
+    QStringList names_;
     std::atomic<bool> ended_{false};
     System::EventHandle answered_ = System::EventHandle::CreateAutoResetEvent();
 };

@@ -1,9 +1,10 @@
 // An agent's start against a service holding 10,000 stored messages: from its
 // "InitializeConnection" request to the answer, which comes after the whole
-// state push (22 calls here: no modem, so no phone number). The reference,
-// measured in the same run, encodes the same calls with the same values in
-// process and sends nothing: compare the medians of AgentStartBench_Handshake
-// and AgentStartBench_EncodePush.
+// state push. The first handshake's calls are the reference every later one
+// must repeat, and the push must carry the store. The reference time,
+// measured in the same run, encodes the main service's calls with the same
+// values in process and sends nothing: compare the medians of
+// AgentStartBench_Handshake and AgentStartBench_EncodePush.
 #include "Basis/Communication/PipeProtocol.h"
 #include "Basis/Communication/RemoteInvoker.h"
 #include "Basis/Network/DeviceInfo.h"
@@ -33,7 +34,6 @@ using Communication::RemoteInvoker;
 namespace {
 
 int const StoredMessages = 10000;
-int const PushedCalls = 22;
 
 // The service's managers and agent pipe in this process, the store filled
 // before the fan-in is subscribed so that filling writes no file.
@@ -148,6 +148,7 @@ static void AgentStartBench_EncodePush(benchmark::State& state)
 static void AgentStartBench_Handshake(benchmark::State& state)
 {
     EnsureService();
+    QStringList first;
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -155,15 +156,19 @@ static void AgentStartBench_Handshake(benchmark::State& state)
         state.ResumeTiming();
         int const calls = client->Handshake();
         state.PauseTiming();
+        QStringList const names = client->PushedNames();
         client.reset();
         WaitUntilNoAgent();
         state.ResumeTiming();
-        if (calls != PushedCalls)
+        if (first.isEmpty())
+            first = names;
+        if (calls < 0 || names != first || !names.contains("UpdateNetworkMessages"))
         {
             state.SkipWithError("the push did not come whole");
             break;
         }
     }
+    state.counters["pushed_calls"] = first.size();
 }
 
 BENCHMARK(AgentStartBench_EncodePush)->Unit(benchmark::kMillisecond)->Iterations(20);

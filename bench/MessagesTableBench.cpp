@@ -3,7 +3,7 @@
 // against one stable sort of the same messages by time stamp (each read once).
 // The ratio of the two medians shows what the model adds to the sort it needs
 // anyway. The insertion one by one, which the replace stands in for, is
-// measured on a tenth of the store: it grows with the square of the count.
+// measured on a tenth of the store, and 50 removals one by one on the full one.
 #include "Basis/Network/Message.h"
 #include "Plugins/Messages/MessagesSkin/GuiUnits/DetailedMainWindow/Tabs/VltDetailedMessageTableModel.h"
 
@@ -82,5 +82,25 @@ void BM_AddOneByOneTenthOfTheStore(benchmark::State& state)
     }
 }
 BENCHMARK(BM_AddOneByOneTenthOfTheStore)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+} // namespace
+
+namespace {
+
+void BM_RemoveFiftyOneByOneFromTheFullStore(benchmark::State& state)
+{
+    QVector<MessagePointer> const messages = FullStore();
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        VltDetailedMessageTableModel model;
+        model.updateNetworkMessages(messages);
+        state.ResumeTiming();
+        for (int i = 0; i < 50; ++i)
+            model.removeNetworkMessage(QString::number(i * 97));
+        benchmark::DoNotOptimize(model.rowCount());
+    }
+}
+BENCHMARK(BM_RemoveFiftyOneByOneFromTheFullStore)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace

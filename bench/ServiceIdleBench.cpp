@@ -1,13 +1,16 @@
 // The optimised service at rest, connected: started through scripts/launch with
 // the device emulator (and again with the serial modem on FakeModem), connected
-// by an agent played in this program, then watched for a minute. Unlike the
-// other benchmarks it prints absolute figures, beside the goals they are held to.
+// by an agent played in this program, then watched for a minute (--seconds=N
+// for another window). Unlike the other benchmarks it prints absolute figures,
+// beside the goals they are held to, and per thread the wake-ups measured beside
+// those the periodic work of the system explains.
 // VELANTA_IDLE_PROGRAMS names another program folder (an older build) to compare.
 #include "tools/FakeAgent/FakeAgentClient.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTextStream>
@@ -25,16 +28,35 @@ namespace {
 char programName[] = "ServiceIdleBench";
 
 // The window the goals are stated for: long enough to hold many polls of every device.
-int const MeasuredSeconds = 60;
+int MeasuredSeconds = 60;
 // Starting, the PIN and connecting take seconds; a loaded machine may take many more.
 int const StepMilliseconds = 120000;
 
 double const CpuPercentGoal = 0.2;
 double const PrivateMegabytesGoal = 10.0;
-// Beyond the devices' own poll: under one wake-up a second per device.
+// Beyond the periodic work: under one wake-up a second per device.
 double const ExtraWakeUpsPerDeviceGoal = 1.0;
-// ComPortDevice and the emulated device each poll every 2 s.
-double const DevicePollsPerSecond = 0.5;
+
+// The periodic work each thread has, in wake-ups a second, by the name of its
+// queue (the kernel keeps the last 15 characters of it). A timer tick is one
+// wake-up; a command to the modem is one more, for the wait for its reply.
+struct ExpectedWork
+{
+    char const* thread;
+    double perSecond;
+    char const* work;
+};
+ExpectedWork const PeriodicWork[] = {
+    {"MainService::Invoker", 1.0, "statistics timer, 1 s"},
+    // Every device's queue has this name: the kit-bound modem's presence check
+    // runs every second, the serial and emulated devices poll every 2 s, the
+    // Wi-Fi scan runs every 15 s: at most one a second each.
+    {"Device::Invoker", 1.0, "device poll or presence check, <= 1 s"},
+    // The 1 s poll in the Ready state of the fake modem's family: signal, SMS
+    // count, mode preference, radio technology, signal quality, registration
+    // (two queries), operator (format and query).
+    {"AtCommandController::Invoker", 1.0 + 9.0, "AT poll, 1 s, 9 commands"},
+};
 
 struct Road
 {
@@ -44,13 +66,23 @@ struct Road
     int devices;
 };
 
+struct ThreadFigures
+{
+    int count = 0;
+    double wakeUps = 0;
+    double cpuTicks = 0;
+};
+
 struct Figures
 {
     double cpuPercent = 0;
     double privateMegabytes = 0;
+    double privateDirtyMegabytes = 0;
     double residentMegabytes = 0;
     int threads = 0;
     double wakeUpsPerSecond = 0;
+    // By thread name: wake-ups and CPU ticks over the window.
+    QMap<QString, ThreadFigures> byThread;
 };
 
 QByteArray ReadProcFile(QString const& path)
@@ -75,46 +107,103 @@ double CpuTicks(qint64 pid)
     return fields.value(11).toDouble() + fields.value(12).toDouble();
 }
 
-// Voluntary and involuntary context switches of every thread.
-double WakeUps(qint64 pid)
+struct ThreadSample
 {
-    double total = 0;
+    QString name;
+    double wakeUps = 0;
+    double cpuTicks = 0;
+};
+
+// Voluntary and involuntary context switches and CPU ticks of every thread, by thread id.
+QMap<QString, ThreadSample> SampleThreads(qint64 pid)
+{
+    QMap<QString, ThreadSample> samples;
     QString const tasks = QString("/proc/%1/task").arg(pid);
     for (QString const& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
     {
-        QByteArray const status = ReadProcFile(tasks + "/" + task + "/status");
-        total += Field(status, "voluntary_ctxt_switches") + Field(status, "nonvoluntary_ctxt_switches");
+        QString const folder = tasks + "/" + task;
+        QByteArray const status = ReadProcFile(folder + "/status");
+        ThreadSample& sample = samples[task];
+        sample.name = QString::fromUtf8(ReadProcFile(folder + "/comm")).trimmed();
+        sample.wakeUps = Field(status, "voluntary_ctxt_switches") + Field(status, "nonvoluntary_ctxt_switches");
+        QByteArray const stat = ReadProcFile(folder + "/stat");
+        QList<QByteArray> const fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        sample.cpuTicks = fields.value(11).toDouble() + fields.value(12).toDouble();
     }
-    return total;
+    return samples;
 }
 
 Figures Measure(qint64 pid)
 {
     double const ticksBefore = CpuTicks(pid);
-    double const wakeUpsBefore = WakeUps(pid);
-    QThread::sleep(MeasuredSeconds);
+    QMap<QString, ThreadSample> const before = SampleThreads(pid);
+    QThread::sleep(static_cast<unsigned long>(MeasuredSeconds));
     Figures figures;
     figures.cpuPercent = (CpuTicks(pid) - ticksBefore) * 100.0 / ::sysconf(_SC_CLK_TCK) / MeasuredSeconds;
-    figures.wakeUpsPerSecond = (WakeUps(pid) - wakeUpsBefore) / MeasuredSeconds;
+    double wakeUps = 0;
+    QMap<QString, ThreadSample> const after = SampleThreads(pid);
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+    {
+        // A thread started within the window counts from zero.
+        ThreadSample const start = before.value(it.key(), ThreadSample{it->name, 0, 0});
+        ThreadFigures& thread = figures.byThread[it->name];
+        ++thread.count;
+        thread.wakeUps += it->wakeUps - start.wakeUps;
+        thread.cpuTicks += it->cpuTicks - start.cpuTicks;
+        wakeUps += it->wakeUps - start.wakeUps;
+    }
+    figures.wakeUpsPerSecond = wakeUps / MeasuredSeconds;
     QByteArray const memory = ReadProcFile(QString("/proc/%1/smaps_rollup").arg(pid));
     figures.privateMegabytes = (Field(memory, "Private_Clean") + Field(memory, "Private_Dirty")) / 1024.0;
+    figures.privateDirtyMegabytes = Field(memory, "Private_Dirty") / 1024.0;
     figures.residentMegabytes = Field(memory, "Rss") / 1024.0;
     figures.threads = static_cast<int>(Field(ReadProcFile(QString("/proc/%1/status").arg(pid)), "Threads"));
     return figures;
 }
 
+// Thread names longer than the kernel keeps lose their start.
+int const KernelThreadNameCharacters = 15;
+
+ExpectedWork const* ExpectedFor(QString const& thread)
+{
+    for (ExpectedWork const& work : PeriodicWork)
+    {
+        if (QString::fromLatin1(work.thread).right(KernelThreadNameCharacters) == thread)
+            return &work;
+    }
+    return nullptr;
+}
+
+// One line per thread name: its wake-ups a second beside those its periodic work explains.
+double PrintThreads(Figures const& figures)
+{
+    double expectedTotal = 0;
+    std::printf("  %-16s %3s %10s %10s %8s  %s\n", "thread", "n", "wake-ups/s", "expected/s", "CPU ms", "periodic work");
+    for (auto it = figures.byThread.cbegin(); it != figures.byThread.cend(); ++it)
+    {
+        ExpectedWork const* const work = ExpectedFor(it.key());
+        double const expected = work ? work->perSecond * it->count : 0;
+        expectedTotal += expected;
+        std::printf("  %-16s %3d %10.2f %10.2f %8.0f  %s\n", qPrintable(it.key()), it->count,
+                    it->wakeUps / MeasuredSeconds, expected, it->cpuTicks * 1000.0 / ::sysconf(_SC_CLK_TCK),
+                    work ? work->work : "-");
+    }
+    return expectedTotal;
+}
+
 void Print(Road const& road, Figures const& figures)
 {
-    double const extraWakeUps = figures.wakeUpsPerSecond / road.devices - DevicePollsPerSecond;
-    std::printf("ServiceIdle/%s over %d s:\n"
-                "  CPU               %6.2f %% of a core   (goal < %.1f %%)\n"
-                "  private memory    %6.1f MB            (goal < %.0f MB)\n"
+    std::printf("ServiceIdle/%s over %d s:\n", road.name, MeasuredSeconds);
+    double const expected = PrintThreads(figures);
+    double const extraWakeUps = (figures.wakeUpsPerSecond - expected) / road.devices;
+    std::printf("  CPU               %6.2f %% of a core   (goal < %.1f %%)\n"
+                "  private memory    %6.1f MB            (goal < %.0f MB), dirty %.1f MB\n"
                 "  resident memory   %6.1f MB\n"
                 "  threads           %6d\n"
-                "  wake-ups          %6.1f /s, %.1f /s a device beyond its poll   (goal < %.0f /s a device)\n",
-                road.name, MeasuredSeconds, figures.cpuPercent, CpuPercentGoal, figures.privateMegabytes,
-                PrivateMegabytesGoal, figures.residentMegabytes, figures.threads, figures.wakeUpsPerSecond, extraWakeUps,
-                ExtraWakeUpsPerDeviceGoal);
+                "  wake-ups          %6.1f /s, %.1f expected, %.1f /s a device beyond   (goal < %.0f /s a device)\n",
+                figures.cpuPercent, CpuPercentGoal, figures.privateMegabytes, PrivateMegabytesGoal,
+                figures.privateDirtyMegabytes, figures.residentMegabytes, figures.threads, figures.wakeUpsPerSecond,
+                expected, extraWakeUps, ExtraWakeUpsPerDeviceGoal);
     std::fflush(stdout);
 }
 
@@ -204,6 +293,7 @@ void ServiceIdle(benchmark::State& state, Road const& road)
         Print(road, figures);
         state.counters["cpu_percent"] = figures.cpuPercent;
         state.counters["private_MB"] = figures.privateMegabytes;
+        state.counters["private_dirty_MB"] = figures.privateDirtyMegabytes;
         state.counters["rss_MB"] = figures.residentMegabytes;
         state.counters["threads"] = figures.threads;
         state.counters["wakeups_per_s"] = figures.wakeUpsPerSecond;
@@ -233,3 +323,25 @@ BENCHMARK_CAPTURE(ServiceIdle, fakemodem, FakeModemRoad)
     ->UseRealTime();
 
 } // namespace
+
+// "--seconds=N" sets the window (an hour for the memory goal); Google
+// Benchmark's own options pass on.
+int main(int argc, char** argv)
+{
+    int kept = 1;
+    for (int i = 1; i < argc; ++i)
+    {
+        QString const argument = QString::fromLocal8Bit(argv[i]);
+        bool valid = false;
+        int const seconds = argument.startsWith("--seconds=") ? argument.mid(10).toInt(&valid) : 0;
+        if (valid && seconds > 0)
+            MeasuredSeconds = seconds;
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -209,7 +209,13 @@ QNetworkAccessManager* ScriptingHost::getNetworkAccessManager() const
 {
     if (networkAccessManager_ != nullptr)
         return networkAccessManager_;
-    return Plugin::InterfaceProvider::GetInterface<QNetworkAccessManager>();
+    QNetworkAccessManager* const registered = Plugin::InterfaceProvider::GetInterface<QNetworkAccessManager>();
+    return registered != nullptr || !networkAccessFactory_ ? registered : networkAccessFactory_();
+}
+
+void ScriptingHost::setNetworkAccessFactory(std::function<QNetworkAccessManager*()> const& factory)
+{
+    networkAccessFactory_ = factory;
 }
 
 // Script code runs only from local files that the security configuration

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "Basis/Scripting/Private/JsEventTarget.h"
 #include "Basis/System/Delegate.h"
 
@@ -41,6 +43,9 @@ public:
 
     QScriptEngine* getEngine() const { return engine_; }
     QNetworkAccessManager* getNetworkAccessManager() const;
+    // Makes the network access at the first need when neither the constructor
+    // nor the registry gave one: Qt starts threads of its own with every manager.
+    void setNetworkAccessFactory(std::function<QNetworkAccessManager*()> const& factory);
 
     bool execute(QString const& script);
     bool execute(QString const& script, QString const& fileName, int lineNumber);
@@ -96,6 +101,7 @@ private:
 
     QScriptEngine* engine_;
     QNetworkAccessManager* networkAccessManager_;
+    std::function<QNetworkAccessManager*()> networkAccessFactory_;
     QUrl location_;
     QHash<int, QScriptValue> intervals_;
     QHash<int, QScriptValue> timeouts_;

@@ -61,19 +61,31 @@ T ReadOverridable(QString const& domain, QString const& key, T const& defaultVal
     return Read(Scope::User, domain, key, Read(Scope::Global, domain, key, defaultValue));
 }
 
+// Every value in one rewrite of the file, and none when all are stored already.
 template <typename T>
-void Write(Scope scope, QString const& domain, QString const& key, T const& value)
+void WriteAll(Scope scope, QString const& domain, QMap<QString, T> const& written)
 {
     QString const path = FilePath(scope, domain);
-    QString const stored = SettingValue::From(value);
     if (path.isEmpty())
         return;
     SettingsFile(path, AccessOf(domain)).Update([&](QMap<QString, QString>& values) {
-        if (values.contains(key) && values.value(key) == stored)
-            return false;
-        values.insert(key, stored);
-        return true;
+        bool changed = false;
+        for (auto item = written.constBegin(); item != written.constEnd(); ++item)
+        {
+            QString const stored = SettingValue::From(item.value());
+            if (values.contains(item.key()) && values.value(item.key()) == stored)
+                continue;
+            values.insert(item.key(), stored);
+            changed = true;
+        }
+        return changed;
     });
+}
+
+template <typename T>
+void Write(Scope scope, QString const& domain, QString const& key, T const& value)
+{
+    WriteAll(scope, domain, QMap<QString, T>{{key, value}});
 }
 
 void Delete(Scope scope, QString const& domain, QString const& key)
@@ -175,6 +187,11 @@ void RegistryUtils::WriteUserInt64Variable(QString const& domain, QString const&
 void RegistryUtils::WriteGlobalInt64Variable(QString const& domain, QString const& key, int64_t value)
 {
     Write(Scope::Global, domain, key, value);
+}
+
+void RegistryUtils::WriteGlobalInt64Variables(QString const& domain, QMap<QString, int64_t> const& values)
+{
+    WriteAll(Scope::Global, domain, values);
 }
 
 bool RegistryUtils::ReadUserBooleanVariable(QString const& domain, QString const& key, bool defaultValue)

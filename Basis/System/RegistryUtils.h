@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <cstdint>
 
@@ -31,6 +32,8 @@ public:
     static int64_t ReadOverridableInt64Variable(QString const& domain, QString const& key, int64_t defaultValue);
     static void WriteUserInt64Variable(QString const& domain, QString const& key, int64_t value);
     static void WriteGlobalInt64Variable(QString const& domain, QString const& key, int64_t value);
+    // Several values in one write of the file.
+    static void WriteGlobalInt64Variables(QString const& domain, QMap<QString, int64_t> const& values);
 
     static bool ReadUserBooleanVariable(QString const& domain, QString const& key, bool defaultValue);
     static bool ReadGlobalBooleanVariable(QString const& domain, QString const& key, bool defaultValue);

@@ -105,6 +105,15 @@ void Settings::SetGlobalQword(QString const& section, QString const& key, uint64
     RegistryUtils::WriteGlobalInt64Variable(registryPath_, JoinKey(section, key), static_cast<int64_t>(value));
 }
 
+void Settings::SetGlobalQwords(QMap<QString, uint64_t> const& values)
+{
+    QMap<QString, int64_t> stored;
+    for (auto item = values.constBegin(); item != values.constEnd(); ++item)
+        stored.insert(item.key(), static_cast<int64_t>(item.value()));
+    CriticalSectionLock guard(SyncRoot);
+    RegistryUtils::WriteGlobalInt64Variables(registryPath_, stored);
+}
+
 QString Settings::GetGlobalString(QString const& key, QString const& defaultValue)
 {
     return GetGlobalString(QString(), key, defaultValue);

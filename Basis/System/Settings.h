@@ -2,6 +2,7 @@
 
 #include "Basis/System/EventHandle.h"
 
+#include <QMap>
 #include <QString>
 #include <cstdint>
 
@@ -35,6 +36,8 @@ public:
     static uint64_t GetGlobalQword(QString const& section, QString const& key, uint64_t defaultValue);
     static void SetGlobalQword(QString const& key, uint64_t value);
     static void SetGlobalQword(QString const& section, QString const& key, uint64_t value);
+    // Several values by key in one write of the settings file.
+    static void SetGlobalQwords(QMap<QString, uint64_t> const& values);
 
     static QString GetGlobalString(QString const& key, QString const& defaultValue);
     static QString GetGlobalString(QString const& section, QString const& key, QString const& defaultValue);

@@ -42,7 +42,13 @@ MessageManager::MessageManager() : updateDeliveredMessageState_(true)
 {
 }
 
-MessageManager::~MessageManager() = default;
+// A save still queued is written before the store goes.
+MessageManager::~MessageManager()
+{
+    WaitForQueuedSave();
+    if (!saver_.isNull())
+        saver_->Dispose(false);
+}
 
 void MessageManager::SetUpdateDeliveredMessageState(bool value)
 {
@@ -60,6 +66,7 @@ void MessageManager::AddMessage(MessagePtr message)
 {
     if (ALARM_IF(message.isNull()))
         return;
+    MakeRoomForOne();
     if (!MessageAdding.IsEmpty())
         MessageAdding(message);
 

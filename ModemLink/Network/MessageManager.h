@@ -7,6 +7,7 @@
 #include "Basis/System/Assert.h"
 #include "Basis/System/Event.h"
 #include "Basis/System/EventHandle.h"
+#include "Basis/System/SingleThreadSynchronizeInvoke.h"
 #include "Basis/System/Version.h"
 
 #include <QList>
@@ -14,6 +15,7 @@
 #include <QSharedPointer>
 #include <QString>
 #include <QVector>
+#include <atomic>
 
 namespace Zorv {
 namespace Network {
@@ -46,6 +48,14 @@ public:
     // The store file in the global data folder.
     static QString GetDefaultFilePath();
 
+    // The messages the store holds at most: every agent is sent the whole store
+    // when it connects, in one frame of at most 64 MiB, which 10,000 ordinary
+    // messages fill to 4.3 MiB; 50,000 leave room for longer texts. At the
+    // limit the oldest read message goes to make room, else the oldest.
+    static int const DEFAULT_CAPACITY = 50000;
+    // Tests use a small one.
+    static void SetCapacity(int messages);
+
     System::Event<void(MessagePtr)> MessageAdding;
     System::Event<void(MessagePtr)> MessageAdded;
     System::Event<void(MessagePtr)> MessageRemoved;
@@ -72,6 +82,11 @@ public:
 
     void Load(QString const& path);
     void Save();
+    // Saves soon on the store's own thread: the changes made before that save
+    // starts share it, so a burst of k changes is not k whole stores.
+    void SaveSoon();
+    // Returns once the save queued before this call is on disk.
+    void WaitForQueuedSave();
 
     void ProcessDeviceMessageCacheInitialized(MessageList messages);
     void ProcessMessageDeletedFromDeviceCache(MessagePtr message);
@@ -119,6 +134,8 @@ private:
     bool IsHeldOrDeleted(MessagePtr const& deviceMessage) const;
     static bool IsDuplicateMessage(MessagePtr const& held, MessagePtr const& device);
 
+    // Removes one message, logged, when the store is full.
+    void MakeRoomForOne();
     void WriteImage(Communication::ProtocolMessage& stream) const;
     void InstallImage(StoreImage& image);
     void KeepAsideUnreadable(QString const& path);
@@ -128,6 +145,10 @@ private:
     mutable System::CriticalSection syncRoot_;
     // Held for a whole save, so the newest image is the one that stays on disk.
     System::CriticalSection saveLock_;
+    // Made at the first SaveSoon; a queued save is pending until it starts.
+    QSharedPointer<System::SingleThreadSynchronizeInvoke> saver_;
+    std::atomic<bool> savePending_{false};
+    static std::atomic<int> capacity_;
     QMap<QString, MessagePtr> regularMessages_;
     QMap<QString, PartPtr> outgoingPartialMessages_;
     QMap<SmsMessageKey, MessagePtr> pendingReportMessages_;

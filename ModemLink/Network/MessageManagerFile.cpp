@@ -138,6 +138,35 @@ void MessageManager::Save()
     }
 }
 
+void MessageManager::SaveSoon()
+{
+    if (savePending_.exchange(true))
+        return;
+    QSharedPointer<System::SingleThreadSynchronizeInvoke> saver;
+    {
+        CriticalSectionLock guard(syncRoot_);
+        if (saver_.isNull())
+            saver_.reset(new System::SingleThreadSynchronizeInvoke("MessageManager::Saver"));
+        saver = saver_;
+    }
+    MessageManager* self = this;
+    saver->InvokeNowOrAsync(System::Delegate<void()>([self] {
+        self->savePending_ = false;
+        self->Save();
+    }));
+}
+
+void MessageManager::WaitForQueuedSave()
+{
+    QSharedPointer<System::SingleThreadSynchronizeInvoke> saver;
+    {
+        CriticalSectionLock guard(syncRoot_);
+        saver = saver_;
+    }
+    if (!saver.isNull())
+        saver->InvokeNowOrSync(System::Delegate<void()>([] {}));
+}
+
 void MessageManager::InstallImage(StoreImage& image)
 {
     CriticalSectionLock guard(syncRoot_);

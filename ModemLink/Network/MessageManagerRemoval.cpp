@@ -17,6 +17,42 @@ QString const ArrivedPartPlaceholder = "X";
 
 } // namespace
 
+std::atomic<int> MessageManager::capacity_{MessageManager::DEFAULT_CAPACITY};
+
+void MessageManager::SetCapacity(int messages)
+{
+    capacity_ = messages;
+}
+
+void MessageManager::MakeRoomForOne()
+{
+    QString id;
+    bool unread = false;
+    {
+        CriticalSectionLock guard(syncRoot_);
+        if (regularMessages_.size() < capacity_)
+            return;
+        MessagePtr chosen;
+        qint64 chosenTime = 0;
+        for (MessagePtr const& held : qAsConst(regularMessages_))
+        {
+            qint64 const time = held->GetTimeStamp().GetSeconds();
+            bool const heldUnread = held->IsUnread();
+            if (chosen.isNull() || (unread && !heldUnread) || (unread == heldUnread && time < chosenTime))
+            {
+                chosen = held;
+                chosenTime = time;
+                unread = heldUnread;
+            }
+        }
+        id = chosen->GetMessageId();
+    }
+    LOG_WARN(System::Type::GetShortName<MessageManager>()
+             << ": the store holds its " << capacity_ << " messages: the oldest " << (unread ? "" : "read ")
+             << "one goes, messageId = " << id);
+    RemoveMessage(id);
+}
+
 void MessageManager::RemoveMessage(QString const& id)
 {
     Announcement announcement{&MessageRemoved, {}};

@@ -86,19 +86,43 @@ protected:
 TEST_F(CoreJsPluginManagerTest, StartRegistersTheHostAndItsNetworkAccessAndStopWithdrawsThem)
 {
     Plugin::InterfaceProvider* registry = Plugin::InterfaceProvider::GetInstance();
-    auto* network = static_cast<Security::SecureNetworkAccessManager*>(
-        registry->TryGetInterface("Zorv::Security::SecureNetworkAccessManager"));
-    ASSERT_NE(network, nullptr);
-    EXPECT_EQ(registry->TryGetInterface("QNetworkAccessManager"), static_cast<QNetworkAccessManager*>(network));
     auto* host = static_cast<ScriptingHost*>(registry->TryGetInterface("Zorv::Scripting::ScriptingHost"));
     ASSERT_NE(host, nullptr);
-    EXPECT_EQ(network->parent(), host);
     EXPECT_NE(manager_->GetApplicationProxy(), nullptr);
+    // No network access, and none of Qt's threads that come with it, before a script asks.
+    EXPECT_EQ(registry->TryGetInterface("Zorv::Security::SecureNetworkAccessManager"), nullptr);
+    EXPECT_EQ(registry->TryGetInterface("QNetworkAccessManager"), nullptr);
 
-    EXPECT_TRUE(StopAndReadLines().isEmpty()) << "no plug-in, no script at stop";
+    manager_->InitPlugin("N", MakePlugin("N", PluginScript("N", "var request = new XMLHttpRequest();")));
+    QStringList const lines = StopAndReadLines();
+    EXPECT_EQ(lines, (QStringList{"Loading plugin N...", "N init", "Plugin N is loaded", "N deinit"}));
     EXPECT_EQ(registry->TryGetInterface("Zorv::Scripting::ScriptingHost"), nullptr);
     EXPECT_EQ(registry->TryGetInterface("Zorv::Security::SecureNetworkAccessManager"), nullptr);
     EXPECT_EQ(registry->TryGetInterface("QNetworkAccessManager"), nullptr);
+}
+
+// The first request makes the network access, a child of the host, under both names; later ones share it.
+TEST_F(CoreJsPluginManagerTest, TheFirstScriptRequestMakesTheNetworkAccessOnce)
+{
+    Plugin::InterfaceProvider* registry = Plugin::InterfaceProvider::GetInstance();
+    auto* host = static_cast<ScriptingHost*>(registry->TryGetInterface("Zorv::Scripting::ScriptingHost"));
+    ASSERT_NE(host, nullptr);
+    System::EventHandle done = System::EventHandle::CreateAutoResetEvent();
+    QNetworkAccessManager* first = nullptr;
+    QNetworkAccessManager* second = nullptr;
+    // On the host's own thread, where scripts ask.
+    QMetaObject::invokeMethod(host, [&] {
+        first = host->getNetworkAccessManager();
+        second = host->getNetworkAccessManager();
+        done.Set();
+    });
+    ASSERT_TRUE(done.WaitOne(30000));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(first->parent(), host);
+    EXPECT_EQ(registry->TryGetInterface("QNetworkAccessManager"), first);
+    EXPECT_EQ(registry->TryGetInterface("Zorv::Security::SecureNetworkAccessManager"),
+              static_cast<Security::SecureNetworkAccessManager*>(first));
 }
 
 TEST_F(CoreJsPluginManagerTest, PluginsAreInitialisedAndAtStopDeinitialisedInLoadOrder)

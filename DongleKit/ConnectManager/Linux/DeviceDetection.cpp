@@ -1,4 +1,5 @@
 #include "DongleKit/ConnectManager/Linux/DeviceDetection.h"
+#include "DongleKit/ConnectManager/Linux/UsbInterfaceList.h"
 
 #include "DongleKit/Public/KitLog.h"
 
@@ -178,7 +179,7 @@ using namespace DongleKit;
 
 bool isInterfaceRouterReady()
 {
-    for (DeviceDetection::NetworkInterface const& candidate : DeviceDetection::ListUsbNetworkInterfaces()) {
+    for (DeviceDetection::NetworkInterface const& candidate : DeviceDetection::ListUsbNetworkInterfacesWhenChanged()) {
         if (DeviceDetection::IsSupported(candidate) && DeviceDetection::IsReady(candidate.name)) {
             return true;
         }
@@ -189,7 +190,7 @@ bool isInterfaceRouterReady()
 
 bool getConnectInterfaceName(std::string& name)
 {
-    for (DeviceDetection::NetworkInterface const& candidate : DeviceDetection::ListUsbNetworkInterfaces()) {
+    for (DeviceDetection::NetworkInterface const& candidate : DeviceDetection::ListUsbNetworkInterfacesWhenChanged()) {
         if (DeviceDetection::IsModemDriver(candidate.driver)) {
             name = candidate.name;
             return true;

@@ -6,7 +6,6 @@
 #include <QStringList>
 #include <dirent.h>
 #include <mutex>
-#include <sys/stat.h>
 
 namespace Zorv {
 namespace Network {
@@ -60,9 +59,9 @@ QList<SerialPortRecord> ReadTtys()
     return ports;
 }
 
-// Each tty's name with the inode of its device folder, which a device made anew
-// gets anew: one folder read and a stat per tty, where the udev enumeration
-// reads several files of each and of its parents.
+// Each tty's name with the inode of its entry, which a device made anew gets
+// anew (sysfs numbers its nodes without reuse): one folder read, where the
+// udev enumeration reads several files of each tty and of its parents.
 QStringList TtyIdentities()
 {
     QStringList identities;
@@ -71,10 +70,8 @@ QStringList TtyIdentities()
         return identities;
     while (dirent const* entry = ::readdir(folder))
     {
-        struct stat status{};
-        QByteArray const path = QByteArray("/sys/class/tty/") + entry->d_name;
-        if (entry->d_name[0] != '.' && ::stat(path.constData(), &status) == 0)
-            identities << QString::fromUtf8(entry->d_name) + ':' + QString::number(status.st_ino);
+        if (entry->d_name[0] != '.')
+            identities << QString::fromUtf8(entry->d_name) + ':' + QString::number(entry->d_ino);
     }
     ::closedir(folder);
     identities.sort();

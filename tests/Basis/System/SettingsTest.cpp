@@ -10,11 +10,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -263,6 +265,47 @@ TEST_F(SettingsTest, FileIsReadAgainOnlyWhenItsIdentityChanged)
 
     SetModificationTime(UserFile(), timespec{written.tv_sec, (written.tv_nsec + 1) % 1000000000});
     EXPECT_EQ(Settings::GetUserDword("K", 0), 2u);
+}
+
+// The files renamed into the folder since the watch began.
+class RenameWatch
+{
+public:
+    explicit RenameWatch(QString const& folder) : descriptor_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        EXPECT_GE(::inotify_add_watch(descriptor_, QFile::encodeName(folder).constData(), IN_MOVED_TO), 0);
+    }
+    ~RenameWatch() { ::close(descriptor_); }
+
+    int Count()
+    {
+        alignas(inotify_event) char buffer[4096];
+        ssize_t const length = ::read(descriptor_, buffer, sizeof buffer);
+        int count = 0;
+        for (ssize_t at = 0; at < length; at += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(buffer + at)->len)
+            ++count;
+        return count;
+    }
+
+private:
+    int descriptor_;
+};
+
+// A group of values is one rewrite of the file, and none when nothing changed.
+TEST_F(SettingsTest, ValuesWrittenTogetherAreOneRewrite)
+{
+    Settings::SetGlobalQword("Kept", 5);
+    QMap<QString, uint64_t> values;
+    for (int i = 0; i < 19; ++i)
+        values.insert(QString("Total%1").arg(i), 1000u + static_cast<uint64_t>(i));
+    RenameWatch watch(QFileInfo(GlobalFile()).path());
+    Settings::SetGlobalQwords(values);
+    EXPECT_EQ(watch.Count(), 1);
+    Settings::SetGlobalQwords(values);
+    EXPECT_EQ(watch.Count(), 0);
+    for (int i = 0; i < 19; ++i)
+        EXPECT_EQ(Settings::GetGlobalQword(QString("Total%1").arg(i), 0), 1000u + static_cast<uint64_t>(i));
+    EXPECT_EQ(Settings::GetGlobalQword("Kept", 0), 5u);
 }
 
 struct ChangeCase

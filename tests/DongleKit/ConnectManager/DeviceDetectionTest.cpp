@@ -2,10 +2,14 @@
 // its readiness on real interfaces of a network namespace of the test's own.
 #include "DongleKit/ConnectManager/Linux/DeviceDetection.h"
 #include "DongleKit/ConnectManager/Linux/InterfaceStatistics.h"
+#include "DongleKit/ConnectManager/Linux/UsbInterfaceList.h"
 #include "tests/support/ForkedChild.h"
 #include "tests/support/PrivateNetwork.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/UmockdevRun.h"
 
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace DongleKit;
@@ -80,6 +84,45 @@ TEST(KitDeviceDetectionTest, OnlyTheMakersModemFunctionsAreSupported)
     int exitCode = -1;
     QByteArray const output =
         UmockdevRun::Run(PreparedDeviceTree, "KitDeviceDetectionTest.OnlyTheMakersModemFunctionsAreSupported", exitCode);
+    EXPECT_EQ(exitCode, 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+}
+
+std::vector<std::string> Vendors(std::vector<DeviceDetection::NetworkInterface> const& found)
+{
+    std::vector<std::string> vendors;
+    for (DeviceDetection::NetworkInterface const& item : found)
+        vendors.push_back(item.name + "=" + item.vendorId);
+    std::sort(vendors.begin(), vendors.end());
+    return vendors;
+}
+
+// The presence check asks once a second: an unchanged set of interfaces is not
+// walked again (a vendor edited behind udev's back stays unseen), an interface
+// that goes is.
+TEST(KitDeviceDetectionTest, InterfacesAreWalkedAgainOnlyWhenOneComesOrGoes)
+{
+    if (UmockdevRun::IsInside())
+    {
+        QString const sys = qEnvironmentVariable("UMOCKDEV_DIR") + "/sys";
+        QString const modem = sys + "/devices/pci0000:00/0000:00:14.0/usb1/1-3";
+        std::vector<std::string> const all{"usb0=12d1", "usb1=19d2", "usb2=19d2", "usb3=19d2"};
+        EXPECT_EQ(Vendors(DeviceDetection::ListUsbNetworkInterfacesWhenChanged()), all);
+
+        ASSERT_TRUE(Zorv::Testing::WriteTestFile(sys + "/devices/pci0000:00/0000:00:14.0/usb1/1-2/idVendor", "12d1\n"));
+        EXPECT_EQ(Vendors(DeviceDetection::ListUsbNetworkInterfacesWhenChanged()), all);
+
+        ASSERT_TRUE(QFile::remove(sys + "/class/net/usb2"));
+        ASSERT_TRUE(QDir(modem).removeRecursively());
+        EXPECT_EQ(Vendors(DeviceDetection::ListUsbNetworkInterfacesWhenChanged()),
+                  std::vector<std::string>({"usb0=12d1", "usb1=12d1", "usb3=19d2"}));
+        return;
+    }
+    if (!UmockdevRun::IsAvailable())
+        GTEST_SKIP() << "umockdev-run is missing (scripts/install-deps installs it)";
+    int exitCode = -1;
+    QByteArray const output = UmockdevRun::Run(
+        PreparedDeviceTree, "KitDeviceDetectionTest.InterfacesAreWalkedAgainOnlyWhenOneComesOrGoes", exitCode);
     EXPECT_EQ(exitCode, 0) << output.toStdString();
     EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
 }

@@ -227,3 +227,68 @@ TEST(MessageManagerFileTest, DamagedFileIsKeptAside)
 }
 
 } // namespace
+
+namespace {
+
+// The ids of the messages a fresh store reads from the file.
+QStringList StoredIds(QString const& path)
+{
+    MessageManager loaded;
+    loaded.Load(path);
+    QStringList ids;
+    for (MessageManager::MessagePtr const& message : loaded.GetMessages())
+        ids << message->GetMessageId();
+    ids.sort();
+    return ids;
+}
+
+// A store of count messages saved at path; their ids, sorted.
+QStringList FilledStore(MessageManager& store, QString const& path, int count)
+{
+    store.Load(path);
+    QStringList ids;
+    for (int i = 0; i < count; ++i)
+    {
+        auto const sms = IncomingSms("D1", "+49170" + QString::number(i), static_cast<unsigned short>(i), "text", i);
+        store.AddMessage(sms);
+        ids << sms->GetMessageId();
+    }
+    store.Save();
+    ids.sort();
+    return ids;
+}
+
+// Saves asked for in a burst, each change followed by its request as the
+// service makes them: the file ends complete, after the wait and at the end.
+TEST(MessageManagerFileTest, SavesAskedInABurstLeaveTheWholeStoreOnDisk)
+{
+    QString const path = MessageManager::GetDefaultFilePath();
+    MessageManager store;
+    QStringList ids = FilledStore(store, path, 200);
+    for (int i = 0; i < 50; ++i)
+    {
+        store.RemoveMessage(ids.takeFirst());
+        store.SaveSoon();
+    }
+    store.WaitForQueuedSave();
+    EXPECT_EQ(StoredIds(path), ids);
+    EXPECT_FALSE(QFile::exists(path + ".bad"));
+}
+
+TEST(MessageManagerFileTest, ASaveStillQueuedIsWrittenBeforeTheStoreGoes)
+{
+    QString const path = MessageManager::GetDefaultFilePath();
+    QStringList ids;
+    {
+        MessageManager store;
+        ids = FilledStore(store, path, 100);
+        for (int i = 0; i < 30; ++i)
+        {
+            store.RemoveMessage(ids.takeLast());
+            store.SaveSoon();
+        }
+    }
+    EXPECT_EQ(StoredIds(path), ids);
+}
+
+} // namespace

@@ -113,3 +113,39 @@ TEST(MessageManagerRemovalTest, UnreadFlagAndUpdates)
 }
 
 } // namespace
+
+namespace {
+
+// A full store makes room for a new message: the oldest read one goes, told
+// like any removal; with none read, the oldest.
+TEST(MessageManagerCapacityTest, AFullStoreLetsItsOldestReadMessageGo)
+{
+    using namespace Zorv::Network;
+    using namespace Zorv::Testing;
+    Zorv::Testing::LogCapture log;
+    MessageManager::SetCapacity(3);
+    MessageManager store;
+    QStringList removed;
+    store.MessageRemoved.Add(
+        Zorv::System::Delegate<void(MessageManager::MessagePtr)>([&](MessageManager::MessagePtr message) {
+            removed << message->GetMessageId();
+        }));
+    auto const oldestUnread = IncomingSms("D1", "+491", 1, "a", 1);
+    auto const read = IncomingSms("D1", "+492", 2, "b", 5);
+    read->SetUnread(false);
+    auto const newer = IncomingSms("D1", "+493", 3, "c", 9);
+    oldestUnread->SetUnread(true);
+    newer->SetUnread(true);
+    for (auto const& sms : {oldestUnread, read, newer})
+        store.AddMessage(sms);
+    store.AddMessage(IncomingSms("D1", "+494", 4, "d", 10));
+    EXPECT_EQ(removed, QStringList{read->GetMessageId()});
+    store.AddMessage(IncomingSms("D1", "+495", 5, "e", 11));
+    EXPECT_EQ(removed, QStringList({read->GetMessageId(), oldestUnread->GetMessageId()}));
+    EXPECT_EQ(store.GetMessages().size(), 3);
+    EXPECT_TRUE(log.ReadAll().contains("MessageManager: the store holds its 3 messages: the oldest read one goes, messageId = " +
+                                       read->GetMessageId()));
+    MessageManager::SetCapacity(MessageManager::DEFAULT_CAPACITY);
+}
+
+} // namespace

@@ -144,7 +144,13 @@ void AirportDevice::Invoker_RefreshWifiNetworksTimerRoutine()
         wifiNetworkAvailable_ = !scan.networks.isEmpty();
         availableNetworks_ = scan.networks;
     }
-    RefreshDeviceState();
+    // The scan runs every 15 s for as long as the service does: a state it
+    // found unchanged is no news to the service.
+    DEVICE_STATE const before = GetDeviceState();
+    DEVICE_STATE const state = Invoker_RetrieveDeviceState();
+    if (!scanToldState_ || state != before)
+        OnDeviceStateChanged(state);
+    scanToldState_ = true;
 }
 
 DEVICE_STATE AirportDevice::Invoker_RetrieveDeviceState()

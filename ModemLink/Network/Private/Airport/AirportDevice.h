@@ -84,6 +84,8 @@ private:
     int signalQualityPercent_;
     QStringList availableNetworks_;
     QString adapterId_;
+    // Whether a scan has told the state yet: later scans tell it only when it changed.
+    bool scanToldState_ = false;
 };
 
 } // namespace Private

@@ -7,6 +7,7 @@
 #include "ModemLink/Network/Private/Facilities/AtTimeBase.h"
 
 #include <QFileInfo>
+#include <QSocketNotifier>
 #include <cerrno>
 
 namespace Zorv {
@@ -36,7 +37,7 @@ AtHelper::AtHelper(QString const& portName, System::Delegate<bool()> const& isOp
 
 AtHelper::~AtHelper()
 {
-    port_.Close();
+    ClosePort();
 }
 
 void AtHelper::OpenPort(QString const& portName)
@@ -62,6 +63,7 @@ void AtHelper::OpenPort(QString const& portName)
     }
     for (QString const& setting : port_.ApplyLineSettings())
         LOG_WARN(ShortName() << ": The port " << portName << " refused the line setting: " << setting);
+    WatchPort();
 }
 
 bool AtHelper::IsPortOpen() const
@@ -95,7 +97,7 @@ bool AtHelper::WriteData(QString const& data, bool appendLineEnd)
     {
         LOG_WARN(ShortName() << ": Error writing to COM port");
         OnWriteFailed();
-        port_.Close();
+        ClosePort();
         return false;
     }
     LogComString("    WRITE: ", data);

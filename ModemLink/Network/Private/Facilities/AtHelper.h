@@ -11,6 +11,9 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
+
+class QSocketNotifier;
 
 namespace Zorv {
 namespace System {
@@ -22,8 +25,9 @@ namespace Facilities {
 
 // The serial AT transport: owns one modem port for this process, writes
 // command lines and reads the answer line by line, sorting every line into the
-// reply or the stream of unsolicited result codes. Used by one thread at a time;
-// only the permission delegate may be changed from elsewhere.
+// reply or the stream of unsolicited result codes. Used by the thread that made
+// it; only the permission delegate may be changed from elsewhere. What the modem
+// sends between exchanges is read once that thread's event loop is idle.
 class AtHelper
 {
 public:
@@ -67,6 +71,13 @@ private:
     class AtHelperLogger;
 
     void OpenPort(QString const& portName);
+    // Reads the port whenever it has bytes while no exchange runs, so that a
+    // result code (a new message's +CMTI) need not wait for the next exchange.
+    void WatchPort();
+    void ReadBetweenExchanges();
+    // After an exchange: a watch that stopped while reading was not permitted goes on.
+    void ResumeWatch();
+    void ClosePort();
     bool IsOperationPermitted() const;
     // One round of ReadPortData; false when the read must end now.
     bool ReadRound(QRegularExpression const& endPattern, QRegularExpression const& dataPattern, int linesAfterData,
@@ -89,6 +100,7 @@ private:
     static void RemoveEcho(QStringList* lines, QString const& command);
 
     SerialPort port_;
+    std::unique_ptr<QSocketNotifier> portWatch_;
     QSharedPointer<System::GlobalCriticalSection> portLock_;
     System::Delegate<bool()> isOperationPermitted_;
     System::Delegate<void(QString)> logComString_;

@@ -64,6 +64,7 @@ bool AtHelper::Exchange(char const* operation, QString const& command, QString c
     else
         summary->SetOutcome(shown + ": writing to COM port failed", true);
     LogComString("<<<", marker + shown);
+    ResumeWatch();
     return written;
 }
 
@@ -79,7 +80,8 @@ bool AtHelper::DoSimpleCmd(QString const& command, int timeout, AT_LOG_LEVEL log
         summary.SetOutcome(shown + ": returned OK", false);
         return true;
     }
-    summary.SetOutcome(shown + ": no OK reply, returned: " + Summarize(lines), true);
+    if (summary.Writes(true))
+        summary.SetOutcome(shown + ": no OK reply, returned: " + Summarize(lines), true);
     return false;
 }
 
@@ -96,7 +98,8 @@ QStringList AtHelper::RetrieveAllStrings(QString const& command, QRegularExpress
     if (errorCode != nullptr)
         *errorCode = ErrorCodeOf(lines);
     bool const ok = EndsInOk(lines);
-    summary.SetOutcome(shown + (ok ? ": returned: " : ": no OK reply, returned: ") + Summarize(lines), !ok);
+    if (summary.Writes(!ok))
+        summary.SetOutcome(shown + (ok ? ": returned: " : ": no OK reply, returned: ") + Summarize(lines), !ok);
     return lines;
 }
 

@@ -18,7 +18,7 @@ AtHelper::AtHelperLogger::AtHelperLogger(QString const& text, AT_LOG_LEVEL logLe
 
 AtHelper::AtHelperLogger::~AtHelperLogger()
 {
-    if (logLevel_ == AT_LOG_LEVEL_None || (!failed_ && logLevel_ != AT_LOG_LEVEL_All))
+    if (!Writes(failed_))
         return;
     uint32_t const elapsed = Environment::GetTickCount() - startTick_;
     QString const name = System::Type::GetShortName<AtHelperLogger>();
@@ -26,6 +26,11 @@ AtHelper::AtHelperLogger::~AtHelperLogger()
         LOG_WARN(name << ": " << text_ << " (invocation time: " << elapsed << " ms)");
     else
         LOG_INFO(name << ": " << text_ << " (invocation time: " << elapsed << " ms)");
+}
+
+bool AtHelper::AtHelperLogger::Writes(bool failed) const
+{
+    return logLevel_ != AT_LOG_LEVEL_None && (failed || logLevel_ == AT_LOG_LEVEL_All);
 }
 
 void AtHelper::AtHelperLogger::SetOutcome(QString const& text, bool failed)

@@ -20,6 +20,8 @@ public:
 
     // The text must hold no secret: it goes to the log as it is.
     void SetOutcome(QString const& text, bool failed);
+    // Whether an outcome of this kind is written at all: a text nobody reads is not built.
+    bool Writes(bool failed) const;
 
 private:
     uint32_t startTick_;

@@ -79,7 +79,7 @@ bool AtHelper::ReadRound(QRegularExpression const& endPattern, QRegularExpressio
     if (waiting < 0)
     {
         LOG_WARN(ShortName() << ": bytesAvailable returned error");
-        port_.Close();
+        ClosePort();
         OnReadFailed();
         return false;
     }
@@ -95,7 +95,7 @@ bool AtHelper::ReadRound(QRegularExpression const& endPattern, QRegularExpressio
             // A hang-up ends here too: an unplugged modem is a failed read, not an empty one.
             LOG_WARN(ShortName() << ": Error reading from COM port");
             OnReadFailed();
-            port_.Close();
+            ClosePort();
             return false;
         }
         QString const line = QString::fromLatin1(readBuffer_.constData(), count).trimmed();

@@ -17,6 +17,26 @@ QRegularExpression const SecretCommand(R"(^(\s*AT(?:(\+CPIN=)|(\^CARDLOCK=)|(\+C
                                        QRegularExpression::CaseInsensitiveOption |
                                            QRegularExpression::DotMatchesEverythingOption);
 
+// The names of the commands that carry codes, as SecretCommand matches them.
+char const* const SecretCommandNames[] = {"+CPIN=", "^CARDLOCK=", "+CLCK=", "+CPWD="};
+
+// A look at the line's start that spares every other command the expression.
+bool CanHoldSecret(QString const& line)
+{
+    int start = 0;
+    while (start < line.size() && line.at(start).isSpace())
+        ++start;
+    QStringView const command = QStringView(line).mid(start);
+    if (!command.startsWith(QLatin1String("AT"), Qt::CaseInsensitive))
+        return false;
+    for (char const* name : SecretCommandNames)
+    {
+        if (command.mid(2).startsWith(QLatin1String(name), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
 int FirstCodeArgument(QRegularExpressionMatch const& match)
 {
     if (match.capturedLength(4) > 0)
@@ -53,6 +73,8 @@ QStringList SplitArguments(QRegularExpressionMatch const& match, int* first, int
 
 QString AtSecretMask::MaskCommand(QString const& line)
 {
+    if (!CanHoldSecret(line))
+        return line;
     QRegularExpressionMatch const match = SecretCommand.match(line);
     if (!match.hasMatch())
         return line;
@@ -67,6 +89,8 @@ QString AtSecretMask::MaskCommand(QString const& line)
 void AtSecretMask::SetCommand(QString const& command)
 {
     codes_.clear();
+    if (!CanHoldSecret(command))
+        return;
     QRegularExpressionMatch const match = SecretCommand.match(command);
     if (!match.hasMatch())
         return;

@@ -22,6 +22,8 @@ public:
 
     bool Open(QString const& path);
     bool IsOpen() const { return fd_ >= 0; }
+    // For a readiness watch; -1 while closed.
+    int GetDescriptor() const { return fd_; }
     void Close();
 
     // 115200 baud, 8 data bits, no parity, 1 stop bit, RTS/CTS, raw. The names

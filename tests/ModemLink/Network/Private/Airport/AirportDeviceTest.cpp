@@ -7,7 +7,9 @@
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestRoot.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -75,6 +77,18 @@ protected:
         device_ = static_cast<AirportDevice*>(devices_->Start());
         devices_->Take();
     }
+
+    // Waits until the periodic scan has started count more times.
+    void WaitForScans(int count) const
+    {
+        int const target = Scans() + count;
+        QDeadlineTimer const deadline(60000);
+        while (Scans() < target && !deadline.hasExpired())
+            QThread::msleep(10);
+        ASSERT_GE(Scans(), target);
+    }
+
+    int Scans() const { return Calls().filter("--rescan auto").size(); }
 
     DEVICE_STATE Refreshed()
     {
@@ -178,6 +192,23 @@ TEST_F(AirportDeviceTest, EveryRefreshIsToldAndWithoutARadioValueTheStateStays)
     EXPECT_EQ(statistics.signalStrength, 0);
     EXPECT_EQ(statistics.baseStationId, "");
     EXPECT_EQ(statistics.signalQualityPercent, 55);
+}
+
+// The scan runs for as long as the service does: after its first report it
+// tells the state only when the state changed.
+TEST_F(AirportDeviceTest, ThePeriodicScanTellsTheStateOnlyWhenItChanged)
+{
+    // A scan every 0.6 s, each tool given 1.2 s.
+    AirportDevice::SetSecondMilliseconds(40);
+    Start(WifiDevices + RadioOn + InRange);
+    ASSERT_EQ(device_->GetDeviceState(), DEVICE_STATE_Ready);
+    WaitForScans(3);
+    EXPECT_EQ(devices_->Take(), QStringList());
+
+    Answer(WifiDevices + "out radio disabled\n" + InRange);
+    EXPECT_TRUE(devices_->WaitFor("SoftwareOff"));
+    WaitForScans(3);
+    EXPECT_EQ(devices_->Take(), QStringList());
 }
 
 TEST_F(AirportDeviceTest, TheRadioIsSwitchedByNameAndAHangingToolIsKilled)

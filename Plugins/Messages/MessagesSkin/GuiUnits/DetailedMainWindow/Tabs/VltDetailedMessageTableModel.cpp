@@ -82,7 +82,7 @@ void VltDetailedMessageTableModel::updateNetworkMessages(QVector<MessagePointer>
     // last is on top. Each time stamp is read from its property map once.
     struct Row
     {
-        qint64 timeStamp;
+        RowKey key;
         MessagePointer message;
     };
     std::vector<Row> rows;
@@ -91,17 +91,31 @@ void VltDetailedMessageTableModel::updateNetworkMessages(QVector<MessagePointer>
     {
         if (RefuseNull(it->data(), "UpdateNetworkMessages") || isDeletedIncomingCustomMessage(*it))
             continue;
-        rows.push_back({(*it)->GetTimeStamp().GetSeconds(), *it});
+        rows.push_back({keyOf(**it), *it});
     }
-    std::stable_sort(rows.begin(), rows.end(), [](Row const& a, Row const& b) { return a.timeStamp > b.timeStamp; });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](Row const& a, Row const& b) { return a.key.timeStamp > b.key.timeStamp; });
     QVector<MessagePointer> ordered;
+    QVector<RowKey> keys;
     ordered.reserve(static_cast<int>(rows.size()));
+    keys.reserve(static_cast<int>(rows.size()));
+    int unread = 0;
     for (Row const& row : rows)
+    {
         ordered.append(row.message);
+        keys.append(row.key);
+        unread += row.key.unread ? 1 : 0;
+    }
     beginResetModel();
     messages_ = ordered;
+    keys_ = keys;
     endResetModel();
-    recalculateUnreadMessagesCount();
+    setUnreadMessagesCount(unread);
+}
+
+VltDetailedMessageTableModel::RowKey VltDetailedMessageTableModel::keyOf(Message const& message)
+{
+    return {message.GetTimeStamp().GetSeconds(), message.GetMessageId(), message.IsUnread()};
 }
 
 void VltDetailedMessageTableModel::addNetworkMessage(MessagePointer message)
@@ -109,26 +123,42 @@ void VltDetailedMessageTableModel::addNetworkMessage(MessagePointer message)
     if (RefuseNull(message.data(), "AddNetworkMessage") || isDeletedIncomingCustomMessage(message))
         return;
     insertSorted(message);
-    recalculateUnreadMessagesCount();
 }
 
+// Above the first held message that is not later: the rows are latest first.
 void VltDetailedMessageTableModel::insertSorted(MessagePointer const& message)
 {
-    System::DateTime const timeStamp = message->GetTimeStamp();
-    auto const place = std::find_if(messages_.cbegin(), messages_.cend(), [&](MessagePointer const& held) {
-        return held->GetTimeStamp() <= timeStamp;
-    });
-    int const row = static_cast<int>(place - messages_.cbegin());
+    qint64 const timeStamp = message->GetTimeStamp().GetSeconds();
+    auto const place = std::partition_point(keys_.cbegin(), keys_.cend(),
+                                            [timeStamp](RowKey const& held) { return held.timeStamp > timeStamp; });
+    insertRow(static_cast<int>(place - keys_.cbegin()), message);
+}
+
+void VltDetailedMessageTableModel::insertRow(int row, MessagePointer const& message)
+{
+    RowKey const key = keyOf(*message);
     beginInsertRows(QModelIndex(), row, row);
     messages_.insert(row, message);
+    keys_.insert(row, key);
     endInsertRows();
+    setUnreadMessagesCount(unreadMessagesCount_ + (key.unread ? 1 : 0));
+}
+
+void VltDetailedMessageTableModel::removeRow(int row)
+{
+    bool const unread = keys_[row].unread;
+    beginRemoveRows(QModelIndex(), row, row);
+    messages_.remove(row);
+    keys_.remove(row);
+    endRemoveRows();
+    setUnreadMessagesCount(unreadMessagesCount_ - (unread ? 1 : 0));
 }
 
 int VltDetailedMessageTableModel::findRow(QString const& messageId) const
 {
-    for (int row = 0; row < messages_.size(); ++row)
+    for (int row = 0; row < keys_.size(); ++row)
     {
-        if (messages_[row]->GetMessageId() == messageId)
+        if (keys_[row].id == messageId)
             return row;
     }
     return -1;
@@ -141,30 +171,28 @@ void VltDetailedMessageTableModel::updateNetworkMessage(MessagePointer message)
     int const row = findRow(message->GetMessageId());
     if (row >= 0)
     {
-        if (messages_[row]->GetTimeStamp() == message->GetTimeStamp() && !isDeletedIncomingCustomMessage(message))
+        RowKey const key = keyOf(*message);
+        if (keys_[row].timeStamp == key.timeStamp && !isDeletedIncomingCustomMessage(message))
         {
+            bool const wasUnread = keys_[row].unread;
             messages_[row] = message;
+            keys_[row] = key;
             emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+            setUnreadMessagesCount(unreadMessagesCount_ + (key.unread ? 1 : 0) - (wasUnread ? 1 : 0));
         }
         else
         {
-            removeNetworkMessage(message->GetMessageId());
+            removeRow(row);
             addNetworkMessage(message);
         }
     }
-    recalculateUnreadMessagesCount();
 }
 
 void VltDetailedMessageTableModel::removeNetworkMessage(QString const& messageId)
 {
     int const row = findRow(messageId);
     if (row >= 0)
-    {
-        beginRemoveRows(QModelIndex(), row, row);
-        messages_.remove(row);
-        endRemoveRows();
-    }
-    recalculateUnreadMessagesCount();
+        removeRow(row);
 }
 
 void VltDetailedMessageTableModel::clearNetworkMessages()
@@ -173,15 +201,25 @@ void VltDetailedMessageTableModel::clearNetworkMessages()
     {
         beginRemoveRows(QModelIndex(), 0, messages_.size() - 1);
         messages_.clear();
+        keys_.clear();
         endRemoveRows();
     }
-    recalculateUnreadMessagesCount();
+    setUnreadMessagesCount(0);
 }
 
 void VltDetailedMessageTableModel::recalculateUnreadMessagesCount()
 {
-    int const count = static_cast<int>(std::count_if(messages_.cbegin(), messages_.cend(),
-                                                     [](MessagePointer const& message) { return message->IsUnread(); }));
+    int count = 0;
+    for (int row = 0; row < messages_.size(); ++row)
+    {
+        keys_[row].unread = messages_[row]->IsUnread();
+        count += keys_[row].unread ? 1 : 0;
+    }
+    setUnreadMessagesCount(count);
+}
+
+void VltDetailedMessageTableModel::setUnreadMessagesCount(int count)
+{
     if (count == unreadMessagesCount_)
         return;
     unreadMessagesCount_ = count;

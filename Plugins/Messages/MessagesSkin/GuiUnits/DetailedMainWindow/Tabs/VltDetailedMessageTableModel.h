@@ -42,6 +42,7 @@ public:
     void removeNetworkMessage(QString const& messageId);
     void clearNetworkMessages();
 
+    // Counts the unread rows again, for a held message changed in place.
     void recalculateUnreadMessagesCount();
     static bool isDeletedIncomingCustomMessage(MessagePointer const& message);
 
@@ -52,8 +53,21 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    // What each row needs to be found and counted, read from the message's
+    // property map once: the time stamp, the id and whether it is unread.
+    struct RowKey
+    {
+        qint64 timeStamp;
+        QString id;
+        bool unread;
+    };
+    static RowKey keyOf(Network::Message const& message);
+
     void insertSorted(MessagePointer const& message);
+    void insertRow(int row, MessagePointer const& message);
+    void removeRow(int row);
     int findRow(QString const& messageId) const;
+    void setUnreadMessagesCount(int count);
     static QVariant statusIcon(Network::Message const& message);
     static QVariant statusText(Network::Message const& message);
     static QVariant alignment(int column);
@@ -61,6 +75,8 @@ private:
     static QString timeText(Network::Message const& message);
 
     QVector<MessagePointer> messages_;
+    // One key per row of messages_, in the same order.
+    QVector<RowKey> keys_;
     int unreadMessagesCount_ = 0;
 };
 

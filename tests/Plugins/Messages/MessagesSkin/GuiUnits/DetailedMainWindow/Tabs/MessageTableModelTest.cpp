@@ -7,6 +7,8 @@
 #include <QFont>
 #include <QPixmap>
 #include <QSignalSpy>
+#include <limits>
+#include <random>
 
 using Zorv::GuiUnits::DetailedMainWindow::Tabs::VltDetailedMessageTableModel;
 using Zorv::Localization::VltMessagesResourceManager;
@@ -148,6 +150,50 @@ TEST_F(MessageTableModelTest, TheUnreadCountIsAnnouncedOnlyWhenItChanges)
     EXPECT_EQ(counts_, QList<int>({0}));
     model_.clearNetworkMessages();
     EXPECT_EQ(counts_, QList<int>({0}));
+}
+
+// The count and the order the model keeps as it goes stay those of its rows
+// through a long run of additions, updates (moved or in place, read or not)
+// and removals, duplicates among them.
+TEST_F(MessageTableModelTest, TheKeptCountAndOrderFollowEveryChange)
+{
+    std::mt19937 random(98);
+    QStringList held;
+    for (int step = 0; step < 600; ++step)
+    {
+        int const action = held.isEmpty() ? 0 : static_cast<int>(random() % 3);
+        QString const id = action == 0 ? QString("m%1").arg(random() % 400) : held.at(static_cast<int>(random() % held.size()));
+        qint64 const time = static_cast<qint64>(random() % 40);
+        bool const unread = random() % 2 == 0;
+        if (action == 0)
+        {
+            model_.addNetworkMessage(MakeMessage({id, time, unread}));
+            held << id;
+        }
+        else if (action == 1)
+        {
+            // Half the updates keep the time stamp, and so the row.
+            qint64 const heldTime =
+                model_.getMessageByIndex(model_.index(Ids().indexOf(id), 0))->GetTimeStamp().GetSeconds();
+            model_.updateNetworkMessage(MakeMessage({id, random() % 2 == 0 ? heldTime : time, unread}));
+        }
+        else
+        {
+            model_.removeNetworkMessage(id);
+            held.removeOne(id);
+        }
+        int unreadRows = 0;
+        qint64 previous = std::numeric_limits<qint64>::max();
+        for (int row = 0; row < model_.rowCount(); ++row)
+        {
+            VltDetailedMessageTableModel::MessagePointer const message = model_.getMessageByIndex(model_.index(row, 0));
+            unreadRows += message->IsUnread() ? 1 : 0;
+            ASSERT_LE(message->GetTimeStamp().GetSeconds(), previous) << "step " << step;
+            previous = message->GetTimeStamp().GetSeconds();
+        }
+        ASSERT_EQ(model_.rowCount(), held.size()) << "step " << step;
+        ASSERT_EQ(counts_.isEmpty() ? 0 : counts_.last(), unreadRows) << "step " << step;
+    }
 }
 
 TEST_F(MessageTableModelTest, ANullMessageChangesNothingAndGivesOneWarning)
