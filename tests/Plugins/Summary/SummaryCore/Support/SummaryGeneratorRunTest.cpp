@@ -45,7 +45,6 @@ using Zorv::Testing::ReportTestImsi;
 
 namespace {
 
-
 // The service's end of the agent pipe as far as a report run asks it: the
 // handshake and the cached targeting values.
 class CachingService : public Communication::RemoteInvoker
