@@ -11,6 +11,7 @@ namespace PersonalData {
 namespace {
 
 constexpr char PhoneNumberCall[] = "SetPhoneNumber";
+constexpr char BalanceCall[] = "SetBalance";
 
 // The context keys of the device's and the SIM's identities.
 QStringList const& IdentityKeys()
@@ -24,6 +25,7 @@ QStringList const& IdentityKeys()
 bool IsCarriedBy(QString const& call)
 {
     static QSet<QString> const calls{"SetDeviceInfoMain", "SetDeviceInfoWifi", "SetDeviceInfoFixed", PhoneNumberCall,
+                                     BalanceCall,
                                      "UpdateNetworkMessages", "ProcessNetworkMessageAdded",
                                      "ProcessNetworkMessageUpdated", "NotifyNetworkProfileListUpdated",
                                      "ProcessContext"};
@@ -110,7 +112,7 @@ QMap<QString, QString> Withheld(QString const& /*call*/, QMap<QString, QString> 
 
 QString Withheld(QString const& call, QString const& text)
 {
-    return call == QLatin1String(PhoneNumberCall) ? QString() : text;
+    return call == QLatin1String(PhoneNumberCall) || call == QLatin1String(BalanceCall) ? QString() : text;
 }
 
 } // namespace PersonalData

@@ -1,5 +1,6 @@
 #include "Service/Statistics/ServiceStatisticsManager.h"
 
+#include "Basis/Communication/RepeatedLogLines.h"
 #include "Basis/System/Assert.h"
 #include "Basis/System/Environment.h"
 #include "Basis/System/Logger.h"
@@ -167,6 +168,19 @@ void ServiceStatisticsManager::AddMainDeviceServiceMeterDiscarding(QString const
                                                                    DateTime const& occurred,
                                                                    TimeSpan const& connectedTime)
 {
+    {
+        CriticalSectionLock guard(lock_);
+        if (!discardings_.Take(System::Environment::GetTickCount()))
+        {
+            // Its own line stays the kept discardings' alone.
+            static Communication::RepeatedLogLines dropped(1, 60 * 1000);
+            dropped.Write("discardings", "WARN ",
+                          QString("ServiceStatisticsManager: more than %1 service meter discardings within a "
+                                  "minute; the others are not kept")
+                              .arg(SERVICE_METER_DISCARDINGS_PER_MINUTE));
+            return;
+        }
+    }
     LOG_INFO(System::Type::GetShortName<ServiceStatisticsManager>()
              << "::AddMainDeviceServiceMeterDiscarding(deviceId = " << deviceId
              << ", connectedTime(seconds) = " << connectedTime.GetTotalSeconds() << ")");
