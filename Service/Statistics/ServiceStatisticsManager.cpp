@@ -1,6 +1,5 @@
 #include "Service/Statistics/ServiceStatisticsManager.h"
 
-#include "Basis/Communication/RepeatedLogLines.h"
 #include "Basis/System/Environment.h"
 #include "Basis/System/IO/Directory.h"
 #include "Basis/System/IO/IOException.h"
@@ -86,6 +85,7 @@ ServiceStatisticsManager::ServiceStatisticsManager()
       pingCancelCount_(0),
       pingCancelled_(System::EventHandle::CreateAutoResetEvent()),
       discardings_(SERVICE_METER_DISCARDINGS_PER_MINUTE, 60 * 1000),
+      boundLines_(1, 60 * 1000),
       lastUpdateTick_(0),
       isPaused_(false),
       isStarted_(false),
@@ -268,9 +268,11 @@ void ServiceStatisticsManager::UpdateUserStatistics(QString const& userId, Agent
     auto const user = rawStatistics_.Users.find(userId);
     if (user == rawStatistics_.Users.end() && rawStatistics_.Users.size() >= MAX_USER_RECORDS)
     {
-        static Communication::RepeatedLogLines lines(1, 60 * 1000);
-        lines.Write("users", "WARN ", QString("ServiceStatisticsManager: the period holds %1 users' records; "
-                                              "those of uid %2 are not kept").arg(MAX_USER_RECORDS).arg(userId));
+        boundLines_.Write("users", "WARN ",
+                          QString("ServiceStatisticsManager: the period holds %1 users' records; those of uid %2 "
+                                  "are not kept")
+                              .arg(MAX_USER_RECORDS)
+                              .arg(userId));
         return;
     }
     AgentRawStatistics& kept = rawStatistics_.Users[userId];

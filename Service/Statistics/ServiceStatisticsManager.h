@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Basis/Communication/RepeatedLogLines.h"
 #include "Basis/Network/DeviceInfo.h"
 #include "Basis/Network/NetworkStatistics.h"
 #include "Basis/Network/NetworkTechnology.h"
@@ -250,6 +251,8 @@ private:
     ServiceRawStatistics rawStatistics_;
     // The service meter discardings a minute may add to the period.
     System::CountPerInterval discardings_;
+    // What the agents' calls could not add, said once a minute per kind.
+    Communication::RepeatedLogLines boundLines_;
     System::DateTime periodStart_;
     System::DateTime periodEnd_;
     uint32_t lastUpdateTick_;

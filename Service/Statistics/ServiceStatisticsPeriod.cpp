@@ -1,6 +1,5 @@
 #include "Service/Statistics/ServiceStatisticsManager.h"
 
-#include "Basis/Communication/RepeatedLogLines.h"
 #include "Basis/System/Assert.h"
 #include "Basis/System/Environment.h"
 #include "Basis/System/Logger.h"
@@ -173,8 +172,7 @@ void ServiceStatisticsManager::AddMainDeviceServiceMeterDiscarding(QString const
         if (!discardings_.Take(System::Environment::GetTickCount()))
         {
             // Its own line stays the kept discardings' alone.
-            static Communication::RepeatedLogLines dropped(1, 60 * 1000);
-            dropped.Write("discardings", "WARN ",
+            boundLines_.Write("discardings", "WARN ",
                           QString("ServiceStatisticsManager: more than %1 service meter discardings within a "
                                   "minute; the others are not kept")
                               .arg(SERVICE_METER_DISCARDINGS_PER_MINUTE));
