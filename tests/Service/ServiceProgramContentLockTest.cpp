@@ -1,16 +1,13 @@
 // The real program's start while another user holds the content lock, which
 // every user may open: the pending install waits the lock's limit once, stays
 // pending, and the steps after it only try, so the pipes come after one limit.
-#include "Basis/System/ContentDirectory.h"
-#include "Basis/System/GlobalCriticalSection.h"
 #include "Service/Update/Private/UpdateHelper.h"
 #include "tests/Service/ServiceProgramFixture.h"
-#include "tests/support/ForkedChild.h"
+#include "tests/support/ContentLockHolder.h"
 
 #include <QDir>
 
 using namespace Zorv;
-using Zorv::Testing::ChildChannel;
 using Zorv::Testing::ForkedChild;
 using Zorv::Testing::ServiceProgramForeignPeerTest;
 
@@ -18,23 +15,8 @@ TEST_F(ServiceProgramForeignPeerTest, AContentLockAStrangerHoldsLeavesThePending
 {
     QString const pending = Update::Private::UpdateHelper::GetPendingInstallOnServiceStartPath() + "/0";
     ASSERT_TRUE(QDir().mkpath(pending));
-    {
-        System::GlobalCriticalSection made(System::ContentDirectory::LOCK_NAME,
-                                           System::GlobalCriticalSection::FileUse::Own);
-        ASSERT_TRUE(made.IsOpen());
-    }
-    ForkedChild holder([](ChildChannel& channel) {
-        if (!Testing::DropToNobody())
-            return 2;
-        System::GlobalCriticalSection lock(System::ContentDirectory::LOCK_NAME,
-                                           System::GlobalCriticalSection::FileUse::Existing);
-        if (!lock.TryLock())
-            return 3;
-        channel.Send('H');
-        channel.Receive(300000);
-        return 0;
-    });
-    ASSERT_EQ(holder.GetChannel().Receive(60000), 'H');
+    std::unique_ptr<ForkedChild> const holder = Testing::HoldContentLockAsNobody();
+    ASSERT_TRUE(holder);
 
     StartServing();
     int exitCode = 0;
@@ -42,7 +24,7 @@ TEST_F(ServiceProgramForeignPeerTest, AContentLockAStrangerHoldsLeavesThePending
     EXPECT_EQ(exitCode, 0) << qPrintable(agent);
     Terminate();
     EXPECT_EQ(Finish(), 0);
-    EXPECT_EQ(holder.Wait(), 0);
+    EXPECT_EQ(holder->Wait(), 0);
 
     QString const log = ReadLog();
     QString const heldFor = "ERROR The content lock stayed held by another process for 30 s; ";

@@ -1,6 +1,7 @@
 #include "Basis/System/GlobalCriticalSection.h"
 #include "Basis/System/RuntimePaths.h"
 #include "tests/Service/Update/InstallFixture.h"
+#include "tests/support/ContentLockHolder.h"
 #include "tests/support/ForkedChild.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RunUntil.h"
@@ -172,19 +173,8 @@ TEST_F(PendingInstallTest, AContentLockAnotherUserHoldsLeavesTheInstallPendingFo
     WriteContent("Content", "net", {{"v.txt", "old"}});
     Pend("0", {{"net", Archive("net", {{"v.txt", "new"}})}});
     WriteResult("0", "pkg,0\r\n", ItemXml("Package", "pkg", "3", "33"));
-    { System::GlobalCriticalSection made(System::ContentDirectory::LOCK_NAME, System::GlobalCriticalSection::FileUse::Own); }
-    Testing::ForkedChild holder([](Testing::ChildChannel& channel) {
-        if (!Testing::DropToNobody())
-            return 2;
-        System::GlobalCriticalSection lock(System::ContentDirectory::LOCK_NAME,
-                                           System::GlobalCriticalSection::FileUse::Existing);
-        if (!lock.TryLock())
-            return 3;
-        channel.Send('H');
-        channel.Receive(120000);
-        return 0;
-    });
-    ASSERT_EQ(holder.GetChannel().Receive(60000), 'H');
+    std::unique_ptr<Testing::ForkedChild> const holder = Testing::HoldContentLockAsNobody();
+    ASSERT_TRUE(holder);
     Testing::LogCapture log;
 
     UpdateInstaller::InstallItemsOnServiceStart(changed_);
@@ -204,7 +194,7 @@ TEST_F(PendingInstallTest, AContentLockAnotherUserHoldsLeavesTheInstallPendingFo
               QStringList({"0"}));
     EXPECT_EQ(UpdateHelper::GetOrderedSubPathsList(UpdateHelper::GetInstallResultPath()), QStringList({"0"}));
 
-    EXPECT_EQ(holder.Wait(), 0);
+    EXPECT_EQ(holder->Wait(), 0);
     UpdateInstaller::InstallItemsOnServiceStart(changed_);
     UpdateInstaller::ProcessInstalledPackages(changed_);
     EXPECT_EQ(FilesIn(Install("Content.00000001/net")), (Files{{"v.txt", "new"}}));
