@@ -40,7 +40,6 @@ QString ProfileStoreFile()
 
 void MainService::InitializeGUI(AgentProxy const* agent)
 {
-    LOG_INFO("MainService::InitializeGUI()");
     Network::DeviceManager* devices = ServiceFacade::GetDeviceManager();
     Network::Device* main = devices->GetCurrentMainDevice();
     Network::Device* wifi = devices->GetCurrentWifiDevice();

@@ -14,7 +14,6 @@ using namespace Network;
 
 void MainService::FillContext(QMap<QString, QString>& context)
 {
-    LOG_INFO("MainService::FillContext()");
     System::CriticalSectionLock guard(lock_);
     Device* main = ServiceFacade::GetDeviceManager()->GetCurrentMainDevice();
     DeviceInfo const info = main ? main->GetDeviceInfo() : DeviceInfo();

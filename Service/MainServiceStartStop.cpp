@@ -6,7 +6,9 @@
 #include "Basis/Security/SecurityConfiguration.h"
 #include "Basis/System/Environment.h"
 #include "Basis/System/Logger.h"
+#include "Basis/System/IO/StaleTemporaryFiles.h"
 #include "Basis/System/PlainTextProperties.h"
+#include "Basis/System/RuntimePaths.h"
 #include "Basis/System/Type.h"
 #include "ModemLink/Network/DeviceManager.h"
 #include "ModemLink/Network/MessageManager.h"
@@ -46,6 +48,8 @@ void MainService::Invoker_OnStart()
 {
     LOG_INFO("---------------------- Service started ----------------------");
     LOG_INFO("Velanta Internet version: " << BuildTag);
+    // A kill in the middle of a write leaves its temporary file; none of ours is under way yet.
+    System::IO::RemoveStaleTemporaryFiles(System::RuntimePaths::GetGlobalDataDirectory());
     ServiceSettings::InitializeSettings();
     ServiceFacade::Initialize();
     content_ = std::make_unique<ServiceContent>(lock_, *invoker_);

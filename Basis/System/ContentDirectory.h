@@ -23,7 +23,9 @@ public:
     // Takes the content lock within the time limit; when others keep it
     // longer, an ERROR names the step left out and the answer is false. A lock
     // file that could not be opened (already logged) leaves the step to go on
-    // unlocked, as nobody else can be in it.
+    // unlocked, as nobody else can be in it. Within a time limit after a
+    // time-out the lock is only tried, so that a holder delays a run of steps
+    // (a start's) by one limit, not one per step.
     static bool Lock(GlobalCriticalSection& contentLock, QString const& step);
 
     // "Content" or the "Content.*" directory whose name sorts last, letter case ignored.

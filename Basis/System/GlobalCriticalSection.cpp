@@ -36,8 +36,11 @@ bool IsPortLock(QString const& name)
     return name.startsWith(QLatin1String("ZorvLCK_"));
 }
 
-int OpenFor(QString const& path, GlobalCriticalSection::FileUse use)
+int OpenFor(QString const& path, GlobalCriticalSection::FileUse use, bool portLock)
 {
+    // No other user opens a port's lock, so none can hold it.
+    if (portLock)
+        return OpenOwnLockFile(path, 0600);
     switch (use)
     {
     case GlobalCriticalSection::FileUse::Own:
@@ -58,7 +61,7 @@ GlobalCriticalSection::GlobalCriticalSection(QString const& name, FileUse use)
     if (RuntimePaths::IsPlainFileName(name))
     {
         EnsureSharedLockFolder(RuntimePaths::GetLockDirectory());
-        fd_ = OpenFor(path_, IsPortLock(name) ? FileUse::Own : use);
+        fd_ = OpenFor(path_, use, IsPortLock(name));
     }
     else
         errno = EINVAL;

@@ -62,10 +62,10 @@ int OpenExistingLockFile(QString const& path)
     return ::open(QFile::encodeName(path).constData(), OpenFlags);
 }
 
-int OpenOwnLockFile(QString const& path)
+int OpenOwnLockFile(QString const& path, mode_t mode)
 {
     QByteArray const name = QFile::encodeName(path);
-    int const fd = OpenLockFile(path);
+    int const fd = OpenLockFile(path, mode);
     // A link fails to open (ELOOP): it is looked at without following it.
     struct stat status{};
     bool const known =
@@ -73,9 +73,11 @@ int OpenOwnLockFile(QString const& path)
     if (!known)
         return fd;
     // A regular file of root's (the service's) is shared as it is, and so is
-    // anything that cannot be removed here.
+    // anything that cannot be removed here. One open wider than the mode may
+    // already be held through that opening: it is replaced, not narrowed.
     bool const regular = S_ISREG(status.st_mode);
-    if ((regular && (status.st_uid == ::geteuid() || status.st_uid == 0)) || ::unlink(name.constData()) != 0)
+    bool const wider = (status.st_mode & 0777 & ~mode) != 0;
+    if ((regular && (status.st_uid == ::geteuid() || status.st_uid == 0) && !wider) || ::unlink(name.constData()) != 0)
         return fd;
     if (fd >= 0)
         ::close(fd);
@@ -84,7 +86,7 @@ int OpenOwnLockFile(QString const& path)
     else
         LOG_WARN("Lock file " << path << " was no regular file (mode " << QString::number(status.st_mode, 8)
                               << ", uid " << status.st_uid << "); it is replaced by one of our own");
-    return CreateLockFile(name, 0644);
+    return CreateLockFile(name, mode);
 }
 
 void EnsureSharedLockFolder(QString const& folder)

@@ -22,8 +22,8 @@ int OpenPrivateLockFile(QString const& path);
 // A lock file of this process's user: one that another user (not root)
 // created, a link or anything but a regular file is removed and created again
 // with a WARN line where this process may remove it, so no user can keep the
-// service from it by holding it.
-int OpenOwnLockFile(QString const& path);
+// service from it by holding it. So is one of ours open wider than the mode.
+int OpenOwnLockFile(QString const& path, mode_t mode = 0644);
 
 // Creates a missing lock folder as the system's own: writable by every user and
 // sticky (1777). An existing folder is left as it is.

@@ -46,7 +46,7 @@ T Read(Scope scope, QString const& domain, QString const& key, T const& defaultV
     QString const path = FilePath(scope, domain);
     if (path.isEmpty())
         return defaultValue;
-    QMap<QString, QString> const values = SettingsFile(path).Read();
+    QMap<QString, QString> const values = SettingsFile(path, AccessOf(domain)).Read();
     auto const found = values.constFind(key);
     T value{};
     if (found == values.constEnd() || !SettingValue::To(found.value(), value))

@@ -92,6 +92,18 @@ QString ClassName()
 
 } // namespace
 
+// Stored 0600 by every writer of ours, but one left open to others (by an
+// earlier version or by hand) would show its secret until the next write.
+// Only root's file is narrowed: another owner's mode is that owner's choice.
+void SettingsFile::NarrowSecretFile(int fd, struct stat const& status) const
+{
+    if (access_ != Access::OwnerOnly || status.st_uid != 0 || (status.st_mode & 077) == 0)
+        return;
+    if (::fchmod(fd, 0600) == 0)
+        LOG_WARN(ClassName() << ": " << path_ << " holds secrets but was open to others (mode "
+                             << QString::number(status.st_mode & 07777, 8) << "); narrowed to 0600");
+}
+
 SettingsFile::Content SettingsFile::Load(QMap<QString, QString>& values) const
 {
     values.clear();
@@ -118,6 +130,7 @@ SettingsFile::Content SettingsFile::Load(QMap<QString, QString>& values) const
     }
     if (status.st_size > MaximumFileSize)
         return Content::Damaged;
+    NarrowSecretFile(fd, status);
     QByteArray content = file.read(status.st_size + 1);
     bool const grown = content.size() > status.st_size; // written in place meanwhile: not by our writers
     if (grown)

@@ -2,6 +2,7 @@
 
 #include <QMap>
 #include <QString>
+#include <sys/stat.h>
 #include <functional>
 
 namespace Zorv {
@@ -45,6 +46,8 @@ private:
         Unreadable
     };
     Content Load(QMap<QString, QString>& values) const;
+    // A root-owned file of an owner-only domain open to others becomes 0600, through its descriptor.
+    void NarrowSecretFile(int fd, struct stat const& status) const;
     void SetAside() const;
     bool Store(QMap<QString, QString> const& values) const;
 

@@ -19,13 +19,14 @@ SettingsFileCache& SettingsFileCache::GetInstance()
 
 SettingsFileCache::Identity SettingsFileCache::Identity::Of(struct stat const& status)
 {
-    return Identity{status.st_dev, status.st_ino, status.st_size, status.st_mtim};
+    return Identity{status.st_dev, status.st_ino, status.st_size, status.st_mtim, status.st_mode};
 }
 
 bool SettingsFileCache::Identity::operator==(Identity const& other) const
 {
     return device == other.device && inode == other.inode && size == other.size &&
-           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec &&
+           mode == other.mode;
 }
 
 bool SettingsFileCache::Find(QString const& path, struct stat const& status, QMap<QString, QString>& values) const

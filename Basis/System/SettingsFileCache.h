@@ -30,6 +30,8 @@ private:
         ino_t inode = 0;
         off_t size = 0;
         timespec modified{};
+        // A mode widened after the read is noticed by the next one.
+        mode_t mode = 0;
 
         static Identity Of(struct stat const& status);
         bool operator==(Identity const& other) const;

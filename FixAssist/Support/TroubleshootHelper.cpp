@@ -5,13 +5,19 @@
 #include "Basis/System/RuntimePaths.h"
 #include "FixAssist/TroubleshooterSettings.h"
 
-#include <QRegularExpression>
 #include <QTimer>
 
 namespace Zorv {
 namespace Support {
 
-char const* const TroubleshootHelper::ENV_PROGRAM = "/usr/bin/env";
+char const* const TroubleshootHelper::ROOT_RUNNER = "FixAssistRootRunner";
+
+QStringList const& TroubleshootHelper::GetContextNames()
+{
+    static QStringList const names{"QJZ_IMEI",       "QJZ_ICCID",       "QJZ_IMSI",
+                                   "QJZ_IP_ADDRESS", "QJZ_MAC_ADDRESS", "QJZ_BASESTATION_ID"};
+    return names;
+}
 
 namespace {
 
@@ -39,15 +45,14 @@ bool TroubleshootHelper::Prepare(QString const& command, bool runAsAdmin, QMap<Q
     QStringList words = QProcess::splitCommand(command);
     if (words.isEmpty())
         return false;
-    static QRegularExpression const namePattern("^[A-Z0-9_]+$");
     QProcessEnvironment variables;
     for (auto entry = context.cbegin(); entry != context.cend(); ++entry)
     {
         QString const name = entry.key().toUpper();
-        if (namePattern.match(name).hasMatch())
+        if (GetContextNames().contains(name))
             variables.insert(name, entry.value());
         else
-            LOG_WARN("TroubleshootHelper: the context name '" << name << "' is not a variable name: dropped");
+            LOG_WARN("TroubleshootHelper: the context name '" << name << "' is not one of the context's: dropped");
     }
     invocation->context = variables;
     invocation->workingDirectory = workingDirectory;
@@ -58,10 +63,11 @@ bool TroubleshootHelper::Prepare(QString const& command, bool runAsAdmin, QMap<Q
         return true;
     }
     invocation->program = System::RuntimePaths::GetPkexecPath();
-    invocation->arguments = QStringList{ENV_PROGRAM, "-C", workingDirectory};
-    for (QString const& name : variables.keys())
-        invocation->arguments << name + '=' + variables.value(name);
+    invocation->arguments = QStringList{System::RuntimePaths::GetInstallDirectory() + "/" + ROOT_RUNNER,
+                                        "--directory", workingDirectory, "--"};
     invocation->arguments << words;
+    for (QString const& name : variables.keys())
+        invocation->standardInput += (name + '=' + variables.value(name)).toUtf8() + '\0';
     return true;
 }
 
@@ -80,7 +86,7 @@ bool TroubleshootHelper::RunCmd(QString const& command, bool runAsAdmin, QMap<QS
     run->setProgram(invocation.program);
     run->setArguments(invocation.arguments);
     run->setWorkingDirectory(invocation.workingDirectory);
-    // pkexec drops the environment: a root run gets the context as its arguments alone.
+    // pkexec drops the environment: a root run gets the context on its input alone.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (!runAsAdmin)
         environment.insert(invocation.context);
@@ -116,6 +122,9 @@ bool TroubleshootHelper::RunCmd(QString const& command, bool runAsAdmin, QMap<QS
     });
     deadline->start(limit);
     run->start();
+    // Kept until the program starts, then written; the end of input ends the context.
+    run->write(invocation.standardInput);
+    run->closeWriteChannel();
     return true;
 }
 

@@ -25,17 +25,22 @@ public:
         // The context's variables alone; a run adds them to the program's own environment.
         QProcessEnvironment context;
         QString workingDirectory;
+        // What the program reads first: a root run's context as NAME=VALUE records ended by NUL bytes.
+        QByteArray standardInput;
     };
 
-    // The program that pkexec runs for a root action: it sets the working
-    // folder and the context, which pkexec would otherwise drop.
-    static char const* const ENV_PROGRAM;
+    // The program, beside FixAssist, that pkexec runs for a root action: it
+    // reads the context from its input, which no other user can see, sets it
+    // and runs the command in the working folder.
+    static char const* const ROOT_RUNNER;
+    // The context names the service gives; no other variable reaches a command.
+    static QStringList const& GetContextNames();
 
     explicit TroubleshootHelper(QObject* parent = nullptr);
     ~TroubleshootHelper() override;
 
     // False when the command holds no program. Context names are upper-cased;
-    // one that is not made of A-Z, 0-9 and "_" is dropped with a WARN line.
+    // one that is not among the context names is dropped with a WARN line.
     static bool Prepare(QString const& command, bool runAsAdmin, QMap<QString, QString> const& context,
                         QString const& workingDirectory, Invocation* invocation);
 

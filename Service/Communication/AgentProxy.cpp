@@ -44,7 +44,7 @@ QSet<QString> const& ControllingCalls()
         "TurnOffDevice", "TurnOnWifi", "TurnOffWifi", "TurnOnFixed", "TurnOffFixed", "SetFixedPreferredAdapterId",
         "NotifyPreferredWifiNetworkAccepted", "EnterDevicePassword", "ResetDevicePassword", "ChangeDevicePassword",
         "EnableDevicePassword", "DisableDevicePassword", "EnterDeviceCardUnlockCode", "SetConnectionModePreference",
-        "RetrieveNetworkList", "SelectNetwork", "SetAutoNetworkSelection"};
+        "RetrieveNetworkList", "SelectNetwork", "SetAutoNetworkSelection", "NotifyUserDiscardsServiceMeter"};
     return calls;
 }
 
@@ -66,7 +66,7 @@ void AgentProxy::ReplaceProgramStarter(ProgramStarter starter)
     OwnProgramStarter() = starter ? std::move(starter) : &StartOwnProgram;
 }
 
-AgentProxy::AgentProxy() : ServicePipeProxy("Agent") {}
+AgentProxy::AgentProxy() : ServicePipeProxy("Agent"), statisticsCalls_(StatisticsCallsPerMinute, 60 * 1000) {}
 
 AgentProxy::~AgentProxy()
 {
@@ -175,25 +175,43 @@ bool AgentProxy::AdmitCall(QString const& name)
     return false;
 }
 
+// A connection's calls arrive on its one receive thread, which guards the count.
+bool AgentProxy::AdmitsStatisticsCall(char const* call)
+{
+    if (statisticsCalls_.Take(Environment::GetTickCount()))
+        return true;
+    GetProtocol()->WritePeerLine("WARN ", QString("AgentProxy: %1 of uid %2 dropped: more than %3 statistics calls "
+                                                  "within a minute on one connection")
+                                              .arg(call)
+                                              .arg(peer_.uid)
+                                              .arg(StatisticsCallsPerMinute));
+    return false;
+}
+
 void AgentProxy::InitializeConnection(QString buildTag, unsigned int /*sessionId*/, QString /*userSid*/,
                                       bool /*hasConsole*/)
 {
     if (!Admit(buildTag))
         return;
-    GetProtocol()->SettlePeerRule(IsPeerInControl());
+    bool const inControl = IsPeerInControl();
+    GetProtocol()->SettlePeerRule(inControl);
     if (IsSessionActiveOnSeat())
     {
         SetActiveSession(GetLoginSession());
         if (ServiceSettings::IsAutoConnect())
             MainService::GetInstance()->StartConnectingIfReadyToConnect();
     }
+    GetProtocol()->WritePeerLine("     ", "MainService::InitializeGUI()");
     MainService::GetInstance()->InitializeGUI(this);
-    ServiceFacade::GetUpdatesManager()->ProcessAgentActivation(true, this);
+    // An update check costs requests on what may be a metered link: no peer
+    // that fails the peer rule starts one by connecting.
+    if (inControl)
+        ServiceFacade::GetUpdatesManager()->ProcessAgentActivation(true, this);
 }
 
 void AgentProxy::ProcessAgentSessionActivated()
 {
-    LOG_INFO("AgentProxy: Activated Agent with session id = " << sessionId_);
+    GetProtocol()->WritePeerLine("     ", "AgentProxy: Activated Agent with session id = " + QString::number(sessionId_));
     if (!IsSessionActiveOnSeat())
         return;
     SetActiveSession(GetLoginSession());
@@ -202,7 +220,8 @@ void AgentProxy::ProcessAgentSessionActivated()
 
 void AgentProxy::ProcessAgentSessionDeactivated()
 {
-    LOG_INFO("AgentProxy: Deactivated Agent with session id = " << sessionId_);
+    GetProtocol()->WritePeerLine("     ",
+                                 "AgentProxy: Deactivated Agent with session id = " + QString::number(sessionId_));
     CriticalSectionLock guard(SyncRoot);
     if (IsActive())
         SetActiveSession({});
@@ -261,6 +280,8 @@ void AgentProxy::DisableConflictingServices()
 // Filed under the peer's uid as the kernel gives it.
 void AgentProxy::UpdateAgentStatistics(Statistics::AgentRawStatistics statistics)
 {
+    if (!AdmitsStatisticsCall("UpdateAgentStatistics"))
+        return;
     Statistics::ServiceStatisticsManager* manager = ServiceFacade::GetStatisticsManager();
     if (manager && manager->IsEnabled())
         manager->UpdateUserStatistics(GetUserSid(), statistics);
@@ -494,7 +515,8 @@ void AgentProxy::SetAutoNetworkSelection()
 
 void AgentProxy::NotifyUserDiscardsServiceMeter()
 {
-    MainService::GetInstance()->ProcessServiceMeterDiscarding();
+    if (AdmitsStatisticsCall("NotifyUserDiscardsServiceMeter"))
+        MainService::GetInstance()->ProcessServiceMeterDiscarding();
 }
 
 QString AgentProxy::GetCachedTargetingParameter(QString key)

@@ -4,6 +4,7 @@
 #include "Basis/Network/Message.h"
 #include "Basis/Network/NetworkProfile.h"
 #include "Basis/Statistics/AgentRawStatistics.h"
+#include "Basis/System/CountPerInterval.h"
 #include "Service/Communication/ServicePipeProxy.h"
 #include "Service/Communication/ServicePipeRoster.h"
 
@@ -122,6 +123,14 @@ private:
     void NotifyUserDiscardsServiceMeter();
     // What the service cached of the main device's identities, for the diagnostic report.
     QString GetCachedTargetingParameter(QString key);
+
+    // What one connection's calls may add to the statistics period: the agent
+    // sends its snapshot now and then and a person discards the meter by hand.
+    static constexpr int StatisticsCallsPerMinute = 10;
+    // False, with a line, once this connection's statistics calls of the minute are used up.
+    bool AdmitsStatisticsCall(char const* call);
+
+    System::CountPerInterval statisticsCalls_;
 };
 
 } // namespace Communication

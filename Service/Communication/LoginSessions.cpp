@@ -2,7 +2,6 @@
 
 #include "Basis/System/Environment.h"
 
-#include <QFile>
 #include <unistd.h>
 
 namespace Zorv {
@@ -16,25 +15,6 @@ std::shared_ptr<LoginSessions>& Current()
     return sessions;
 }
 
-// Not the owner of /proc/PID: a process that changed its uid is no longer
-// dumpable and may show as root's there. Its status holds the real, effective,
-// saved and file-system uids.
-QByteArray EffectiveUidOf(pid_t pid)
-{
-    QFile status("/proc/" + QString::number(pid) + "/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return QByteArray();
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
-    {
-        if (line.startsWith("Uid:"))
-        {
-            QList<QByteArray> const uids = line.mid(4).simplified().split(' ');
-            return uids.size() > 1 ? uids.at(1) : QByteArray();
-        }
-    }
-    return QByteArray();
-}
-
 } // namespace
 
 QByteArray LoginSessions::GetSessionName(pid_t pid) const
@@ -45,6 +25,15 @@ QByteArray LoginSessions::GetSessionName(pid_t pid) const
 bool LoginSessions::IsActiveOnSeat(QByteArray const& session) const
 {
     return System::Environment::IsSessionActiveOnSeat(session);
+}
+
+// Read between two checks of the process, so that a pid reused meanwhile reads as no session.
+QByteArray LoginSessions::GetPeerSession(PeerCredentials const& peer) const
+{
+    if (!peer.IsProcessUnchanged())
+        return QByteArray();
+    QByteArray const name = GetSessionName(peer.pid);
+    return peer.IsProcessUnchanged() ? name : QByteArray();
 }
 
 uint32_t LoginSessions::SessionNumber(QByteArray const& session)
@@ -66,12 +55,12 @@ void LoginSessions::Replace(std::shared_ptr<LoginSessions> sessions)
 
 QByteArray const RuntimeRootLoginSessions::STAND_IN_SESSION = QByteArrayLiteral("0");
 
-QByteArray RuntimeRootLoginSessions::GetSessionName(pid_t pid) const
+QByteArray RuntimeRootLoginSessions::GetPeerSession(PeerCredentials const& peer) const
 {
-    QByteArray const name = LoginSessions::GetSessionName(pid);
-    if (!name.isEmpty() || pid <= 0)
+    QByteArray const name = LoginSessions::GetPeerSession(peer);
+    if (!name.isEmpty() || peer.uid != ::getuid())
         return name;
-    return EffectiveUidOf(pid) == QByteArray::number(::getuid()) ? STAND_IN_SESSION : QByteArray();
+    return peer.IsProcessUnchanged() ? STAND_IN_SESSION : QByteArray();
 }
 
 bool RuntimeRootLoginSessions::IsActiveOnSeat(QByteArray const& session) const

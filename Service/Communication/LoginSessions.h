@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Basis/Communication/PeerCredentials.h"
+
 #include <QByteArray>
 #include <cstdint>
 #include <memory>
@@ -17,6 +19,9 @@ public:
 
     // The session name of the process, or empty when it belongs to none.
     virtual QByteArray GetSessionName(pid_t pid) const;
+    // The session of the connection's own process: empty when its pid now names
+    // another process (reused), whatever that one's session is.
+    virtual QByteArray GetPeerSession(PeerCredentials const& peer) const;
     // Attached to a seat and that seat's foreground session; read anew each time.
     virtual bool IsActiveOnSeat(QByteArray const& session) const;
 
@@ -33,13 +38,15 @@ public:
 // and scripts/run, often on a machine where logind has no session at all): a
 // process of the service's own uid that logind places in no session belongs to
 // the stand-in session "0", which has the console, as that uid already counts
-// as active for control there. Any other process is as logind says.
+// as active for control there. It is decided from the uid the kernel gave the
+// connection, never from whatever process holds the pid later. Any other
+// process is as logind says.
 class RuntimeRootLoginSessions : public LoginSessions
 {
 public:
     static QByteArray const STAND_IN_SESSION;
 
-    QByteArray GetSessionName(pid_t pid) const override;
+    QByteArray GetPeerSession(PeerCredentials const& peer) const override;
     bool IsActiveOnSeat(QByteArray const& session) const override;
 };
 

@@ -13,6 +13,7 @@ namespace {
 constexpr char PhoneNumberCall[] = "SetPhoneNumber";
 // The agent's request for what the service cached of the device's identities.
 constexpr char CachedTargetingCall[] = "GetCachedTargetingParameter";
+constexpr char BalanceCall[] = "SetBalance";
 
 // The context keys of the device's and the SIM's identities.
 QStringList const& IdentityKeys()
@@ -26,6 +27,7 @@ QStringList const& IdentityKeys()
 bool IsCarriedBy(QString const& call)
 {
     static QSet<QString> const calls{"SetDeviceInfoMain", "SetDeviceInfoWifi", "SetDeviceInfoFixed", PhoneNumberCall,
+                                     BalanceCall,
                                      "UpdateNetworkMessages", "ProcessNetworkMessageAdded",
                                      "ProcessNetworkMessageUpdated", "NotifyNetworkProfileListUpdated",
                                      "ProcessContext", CachedTargetingCall};
@@ -112,7 +114,10 @@ QMap<QString, QString> Withheld(QString const& /*call*/, QMap<QString, QString> 
 
 QString Withheld(QString const& call, QString const& text)
 {
-    return call == QLatin1String(PhoneNumberCall) || call == QLatin1String(CachedTargetingCall) ? QString() : text;
+    return call == QLatin1String(PhoneNumberCall) || call == QLatin1String(BalanceCall) ||
+                   call == QLatin1String(CachedTargetingCall)
+               ? QString()
+               : text;
 }
 
 } // namespace PersonalData

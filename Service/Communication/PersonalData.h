@@ -19,7 +19,7 @@ struct Serialized;
 namespace Communication {
 
 // What the pipes send only to root and to peers that pass the peer rule:
-// message texts and numbers, the phone number, IMSI, IMEI, ICCID and what is
+// message texts and numbers, the phone number and balance, IMSI, IMEI, ICCID and what is
 // keyed by them, and the user names and passwords of profiles. Any other peer
 // gets the same calls with these fields empty.
 namespace PersonalData {
@@ -43,7 +43,7 @@ QVector<QSharedPointer<Network::Message>> Withheld(QString const& call,
 QList<Network::NetworkProfile> Withheld(QString const& call, QList<Network::NetworkProfile> const& profiles);
 // The troubleshooter's context: the identities' values.
 QMap<QString, QString> Withheld(QString const& call, QMap<QString, QString> const& context);
-// The phone number and a cached targeting value; other texts pass.
+// The phone number, the balance text and a cached targeting value; other texts pass.
 QString Withheld(QString const& call, QString const& text);
 
 } // namespace PersonalData

@@ -72,11 +72,22 @@ void ServicePipeProxy::LogDisconnected() const
 bool ServicePipeProxy::Admit(QString const& buildTag)
 {
     QString const className = System::Type::GetShortName(typeid(*this));
-    loginSession_ = LoginSessions::Get().GetSessionName(peer_.pid);
+    // Each handshake pushes the whole state: a repeated one would be a peer's lever on the service's work.
+    if (admitted_)
+    {
+        GetProtocol()->WritePeerLine("WARN ", className + ": InitializeConnection repeated by " + peer_.Describe() +
+                                                  "; ignored");
+        return false;
+    }
+    // The peer chooses when its handshake comes: by then the pid that connected
+    // may be another process's, so the session is only that of the same process.
+    loginSession_ = LoginSessions::Get().GetPeerSession(peer_);
     sessionId_ = LoginSessions::SessionNumber(loginSession_);
     userSid_ = peer_.known ? QString::number(peer_.uid) : QString();
-    LOG_INFO(className << ": Connected " << peerName_ << " with session id = " << sessionId_
-                       << " and SID = " << userSid_);
+    GetProtocol()->WritePeerLine("     ", QString("%1: Connected %2 with session id = %3 and SID = %4")
+                                             .arg(className, peerName_)
+                                             .arg(sessionId_)
+                                             .arg(userSid_));
     if (buildTag != BUILD_TAG)
     {
         GetProtocol()->WritePeerLine("ERROR", QString("%1: %2 with session id = %3 has version %4 but Service's "

@@ -45,7 +45,8 @@ public:
     }
 
     // Root, or a peer whose session is active on a seat now; under a private
-    // run-time root also the service's own uid.
+    // run-time root also the service's own uid. Decided from the uid taken at
+    // accept and the session of the process that connected, never a pid read later.
     bool IsPeerInControl() const;
 
     // The number logind gives the peer's session; INVALID_SESSION_ID for none
@@ -73,7 +74,8 @@ protected:
     // Ends the connection, disposal included; the most derived destructor
     // calls it so that the disposal finds the whole proxy.
     void EndConnection();
-    // The peer's uid and session replace what it claims; false (logged, closed) for another build.
+    // The peer's uid and session replace what it claims; false (logged, closed) for another build,
+    // false (logged) for a repeated handshake.
     bool Admit(QString const& buildTag);
     // Refuses, closing the connection, what comes before the handshake.
     bool AdmitCall(QString const& name) override;

@@ -42,6 +42,7 @@ void TroubleshooterProxy::InitializeConnection(QString buildTag, unsigned int /*
 void TroubleshooterProxy::RequestForContext(QString text)
 {
     QMap<QString, QString> context;
+    GetProtocol()->WritePeerLine("     ", "MainService::FillContext()");
     MainService::GetInstance()->FillContext(context);
     InvokeAsync("ProcessContext", context, text);
 }

@@ -19,6 +19,28 @@ using System::SynchronizeInvoke;
 
 namespace {
 
+// What one user's agent can count within a day: clicks and opens one a second,
+// times in milliseconds and the waits before a click in seconds.
+constexpr qlonglong DayCount = 86400;
+constexpr qlonglong DayMilliseconds = 86400LL * 1000;
+
+// A record as a day can hold it: counters within 0 and their day, texts within their length.
+AgentRawStatistics BoundedToADay(AgentRawStatistics const& statistics)
+{
+    QMap<QString, QVariant> map = statistics.ToVariantMap();
+    for (auto value = map.begin(); value != map.end(); ++value)
+    {
+        if (value.value().type() == QVariant::String)
+        {
+            value.value() = value.value().toString().left(ServiceStatisticsManager::MAX_USER_TEXT_LENGTH);
+            continue;
+        }
+        qlonglong const most = value.key().startsWith("OpenTicks_") ? DayMilliseconds : DayCount;
+        value.value() = qBound(0LL, value.value().toLongLong(), most);
+    }
+    return AgentRawStatistics::FromVariantMap(map);
+}
+
 int const UpdateInterval = 1000;
 // One report sending for a burst of address changes, once the link has settled.
 int const DefaultReportSendDelay = 30000;
@@ -62,6 +84,8 @@ ServiceStatisticsManager::ServiceStatisticsManager()
       isPingPhase_(false),
       pingCancelCount_(0),
       pingCancelled_(System::EventHandle::CreateAutoResetEvent()),
+      discardings_(SERVICE_METER_DISCARDINGS_PER_MINUTE, 60 * 1000),
+      boundLines_(1, 60 * 1000),
       lastUpdateTick_(0),
       isPaused_(false),
       isStarted_(false),
@@ -241,7 +265,19 @@ void ServiceStatisticsManager::UpdateUserStatistics(QString const& userId, Agent
     if (userId.isEmpty())
         return;
     CriticalSectionLock guard(lock_);
-    rawStatistics_.Users[userId].Increase(statistics);
+    auto const user = rawStatistics_.Users.find(userId);
+    if (user == rawStatistics_.Users.end() && rawStatistics_.Users.size() >= MAX_USER_RECORDS)
+    {
+        boundLines_.Write("users", "WARN ",
+                          QString("ServiceStatisticsManager: the period holds %1 users' records; those of uid %2 "
+                                  "are not kept")
+                              .arg(MAX_USER_RECORDS)
+                              .arg(userId));
+        return;
+    }
+    AgentRawStatistics& kept = rawStatistics_.Users[userId];
+    kept.Increase(BoundedToADay(statistics));
+    kept = BoundedToADay(kept);
 }
 
 void ServiceStatisticsManager::ProcessScanningSucceeded(QString const& deviceId)

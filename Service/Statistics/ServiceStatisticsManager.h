@@ -1,10 +1,12 @@
 #pragma once
 
+#include "Basis/Communication/RepeatedLogLines.h"
 #include "Basis/Network/DeviceInfo.h"
 #include "Basis/Network/NetworkStatistics.h"
 #include "Basis/Network/NetworkTechnology.h"
 #include "Basis/Statistics/AgentRawStatistics.h"
 #include "Basis/Statistics/ServiceRawStatistics.h"
+#include "Basis/System/CountPerInterval.h"
 #include "Basis/System/DateTime.h"
 #include "Basis/System/EventHandle.h"
 #include "Basis/System/SingleThreadSynchronizeInvoke.h"
@@ -43,6 +45,15 @@ public:
         Fixed = 2
     };
     static int const DEVICE_GROUP_COUNT = 3;
+
+    // What the agents' calls may add to a period, which any local user's agent
+    // can send as often as it likes. A person discards the service meter by
+    // hand, a few times a minute at most.
+    static constexpr int SERVICE_METER_DISCARDINGS_PER_MINUTE = 10;
+    // The users whose agents ran on one machine within a day.
+    static constexpr int MAX_USER_RECORDS = 64;
+    // An installation id is a GUID and a language a short code.
+    static constexpr int MAX_USER_TEXT_LENGTH = 64;
 
     // The kinds of report files; both go to the statistics server.
     enum REPORT_TYPE
@@ -241,6 +252,10 @@ private:
     // Set with each stop, so that a series does not sit out its pause.
     System::EventHandle pingCancelled_;
     ServiceRawStatistics rawStatistics_;
+    // The service meter discardings a minute may add to the period.
+    System::CountPerInterval discardings_;
+    // What the agents' calls could not add, said once a minute per kind.
+    Communication::RepeatedLogLines boundLines_;
     System::DateTime periodStart_;
     System::DateTime periodEnd_;
     uint32_t lastUpdateTick_;

@@ -167,6 +167,18 @@ void ServiceStatisticsManager::AddMainDeviceServiceMeterDiscarding(QString const
                                                                    DateTime const& occurred,
                                                                    TimeSpan const& connectedTime)
 {
+    {
+        CriticalSectionLock guard(lock_);
+        if (!discardings_.Take(System::Environment::GetTickCount()))
+        {
+            // Its own line stays the kept discardings' alone.
+            boundLines_.Write("discardings", "WARN ",
+                          QString("ServiceStatisticsManager: more than %1 service meter discardings within a "
+                                  "minute; the others are not kept")
+                              .arg(SERVICE_METER_DISCARDINGS_PER_MINUTE));
+            return;
+        }
+    }
     LOG_INFO(System::Type::GetShortName<ServiceStatisticsManager>()
              << "::AddMainDeviceServiceMeterDiscarding(deviceId = " << deviceId
              << ", connectedTime(seconds) = " << connectedTime.GetTotalSeconds() << ")");

@@ -172,7 +172,8 @@ public:
     // answered; the session hears at most one answer.
     void CheckForUpdate(uint32_t sessionId, bool isForce);
     // An agent finished its handshake (isNewAgent) or its session came to the
-    // console: an automatic operation is posted. That connection alone is
+    // console: an automatic operation is posted, unless an activation posted
+    // one within ACTIVATION_CHECK_INTERVAL_MINUTES. That connection alone is
     // also told a firmware update under way and the last-available record.
     void ProcessAgentActivation(bool isNewAgent, Communication::AgentProxy const* agent);
 
@@ -185,6 +186,10 @@ public:
     void ProcessExternalFirmwareUpdateInstallationFailed(uint32_t sessionId);
     // Automatic checks offer firmware again a day after the user refused it.
     static constexpr qint64 FIRMWARE_REJECTION_WINDOW_SECONDS = 86400;
+    // Activations come as often as an agent sends them: the automatic
+    // operations they post, each a request to the update server and a
+    // statistics upload on what may be a metered link, are this far apart.
+    static constexpr qint64 ACTIVATION_CHECK_INTERVAL_MINUTES = 10;
 
     // The routines below run on the update queue only.
 
@@ -292,6 +297,9 @@ private:
     // the rejection window.
     int firmwareUpdateProgress_ = 0;
     bool isFirmwareUpdateDetected_ = false;
+    // When an activation last posted an operation; none yet while unset.
+    bool hasActivationCheck_ = false;
+    qint64 lastActivationCheckSeconds_ = 0;
     // Counts every post, so that a drain knows when nothing more was posted.
     std::atomic<unsigned int> postedEntries_{0};
 };

@@ -16,8 +16,25 @@ using System::Environment;
 // handshake: another connection of its session may be listed before it.
 void UpdatesManager::ProcessAgentActivation(bool isNewAgent, AgentProxy const* agent)
 {
-    LOG_INFO("UpdatesManager::ProcessAgentActivation(IsSilentUpdate: " << ServiceSettings::IsSilentUpdate() << ")");
-    Post(&UpdatesManager::Invoker_RunUpdateOperation, false, false, Environment::INVALID_SESSION_ID);
+    bool isCheckDue = false;
+    {
+        CriticalSectionLock guard(syncRoot_);
+        qint64 const now = DateTime::Now().GetSeconds();
+        // A clock set back makes the next activation's check due.
+        isCheckDue = !hasActivationCheck_ || now < lastActivationCheckSeconds_ ||
+                     now - lastActivationCheckSeconds_ >= ACTIVATION_CHECK_INTERVAL_MINUTES * 60;
+        if (isCheckDue)
+        {
+            hasActivationCheck_ = true;
+            lastActivationCheckSeconds_ = now;
+        }
+    }
+    if (isCheckDue)
+    {
+        LOG_INFO("UpdatesManager::ProcessAgentActivation(IsSilentUpdate: " << ServiceSettings::IsSilentUpdate()
+                                                                            << ")");
+        Post(&UpdatesManager::Invoker_RunUpdateOperation, false, false, Environment::INVALID_SESSION_ID);
+    }
     if (!isNewAgent)
         return;
     {

@@ -122,9 +122,10 @@ TEST_F(FixAssistEndToEndTest, AContextActionGetsTheModemsIdentitiesAndARootActio
     Launch(1);
     ASSERT_TRUE(RunUntil([&] { return runs == 2; })) << qPrintable(log_.ReadAll());
     QStringList const root = ReadLines(GetRoot() + "/pkexec.out");
-    ASSERT_GE(root.size(), 3);
-    EXPECT_EQ(root.mid(0, 3), QStringList({"arg:/usr/bin/env", "arg:-C", "arg:" + installLocation_ +
-                                                                            "Content/FixAssistData"}));
+    ASSERT_GE(root.size(), 4);
+    EXPECT_EQ(root.mid(0, 4), QStringList({"arg:" + System::RuntimePaths::GetInstallDirectory() + "/FixAssistRootRunner",
+                                           "arg:--directory", "arg:" + installLocation_ + "Content/FixAssistData",
+                                           "arg:--"}));
     EXPECT_EQ(root.filter("arg:QJZ_").size(), 0) << "a root action without use_context asks for no context";
     EXPECT_EQ(root.mid(root.size() - 2), QStringList({"arg:/bin/cat", "arg:/etc/hostname"}));
 }

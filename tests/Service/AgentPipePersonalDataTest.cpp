@@ -165,6 +165,7 @@ TEST_F(AgentPipePersonalDataTest, TheSeatsPeerReceivesEachPersonalCallAndAnother
         PersonalPush("SetDeviceInfoWifi", Wire(info), Wire(infoWithheld)),
         PersonalPush("SetDeviceInfoFixed", Wire(info), Wire(infoWithheld)),
         PersonalPush("SetPhoneNumber", QString("+79001234567"), QString()),
+        PersonalPush("SetBalance", QString("Balance: 125.40 RUB"), QString()),
         PersonalPush("UpdateNetworkMessages", QVector<PersonalMessagePtr>{sms}, QVector<PersonalMessagePtr>()),
         PersonalPush("ProcessNetworkMessageAdded", PersonalMessagePtr(sms), smsWithheld),
         PersonalPush("ProcessNetworkMessageUpdated", PersonalMessagePtr(sms), smsWithheld),

@@ -174,8 +174,9 @@ TEST_F(ConnectionRequestsTest, AnotherUsersAgentCannotDriveTheDevice)
     Settle();
     EXPECT_EQ(modem_->Requests(), QStringList());
     EXPECT_EQ(service_->GetState(), Network::STATE_Scanning);
-    // A stranger's refusals are written in full the first few times, the rest only counted.
-    int const inFull = 5;
+    // A stranger's lines are written in full the first five times, the two of
+    // its handshake among them; the rest are only counted.
+    int const inFull = 3;
     for (int i = 0; i < static_cast<int>(std::size(DeviceCalls)); ++i)
         EXPECT_EQ(log_.ReadAll().contains("WARN  AgentProxy: " + QString(DeviceCalls[i]).section(' ', 0, 0) +
                                           " refused to uid 65534"),

@@ -11,6 +11,7 @@
 #include "Service/ServiceContent.h"
 #include "Service/ServiceSettings.h"
 #include "Service/Statistics/ServiceStatisticsManager.h"
+#include "tests/Service/ServiceProgramFixture.h"
 #include "tests/support/ForkedChild.h"
 #include "tests/support/ProgramsForNobody.h"
 #include "tests/support/QtPrinters.h"
@@ -24,12 +25,11 @@
 #include <QProcess>
 #include <QTextStream>
 #include <QThread>
+#include <algorithm>
 #include <csignal>
-#include <sys/stat.h>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
-#include <algorithm>
-#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,97 +40,15 @@ using Zorv::Testing::DropToNobody;
 using Zorv::Testing::ForkedChild;
 using Zorv::Testing::GetBuildBinaryDirectory;
 using Zorv::Testing::ProgramsForNobody;
+using Zorv::Testing::ServiceProgramFakeAgent;
+using Zorv::Testing::ServiceProgramForeignPeerTest;
+using Zorv::Testing::ServiceProgramTest;
 using Zorv::Testing::TestRoot;
 
 namespace {
 
 QString const ServiceProgramUnit = "com.zorv.VelantaInternet.Service.service";
 QString const ServiceProgramStopped = "---------------------- Service stopped ----------------------";
-
-// The command that starts a built program, as uid 65534 when programs for nobody are given.
-QStringList ServiceProgramCommand(QString const& program, ProgramsForNobody const* asNobody)
-{
-    if (asNobody == nullptr)
-        return {GetBuildBinaryDirectory() + "/" + program};
-    return {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", asNobody->GetPath(program)};
-}
-
-// The built service program under a root of its own, with logging on and a
-// recording systemctl where the program looks for systemctl.
-class ServiceProgramTest : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ServiceSettings::InitializeSettings();
-        System::Settings::SetGlobalBoolean("LogEnabled", true);
-        ASSERT_TRUE(QDir().mkpath(root_.GetPath() + "/bin"));
-        ASSERT_TRUE(QFile::copy(GetBuildBinaryDirectory() + "/FakeSystemctl", root_.GetPath() + "/bin/systemctl"));
-    }
-
-    // With programs for nobody the program runs from there as uid 65534.
-    void Start(QStringList const& arguments, QProcessEnvironment const& environment = QProcessEnvironment::systemEnvironment(),
-               ProgramsForNobody const* asNobody = nullptr)
-    {
-        program_.setProcessEnvironment(asNobody != nullptr ? asNobody->GetEnvironment(environment) : environment);
-        program_.setProcessChannelMode(QProcess::ForwardedChannels);
-        QStringList const command = ServiceProgramCommand("VelantaInternetService", asNobody) + arguments;
-        program_.start(command.first(), command.mid(1));
-        ASSERT_TRUE(program_.waitForStarted(60000));
-    }
-
-    // Its pipes listen once its start has run, which takes long on a loaded machine.
-    bool AwaitPipes()
-    {
-        QString const last = System::RuntimePaths::GetPipePath(Communication::TroubleshooterProxy::PIPE_NAME);
-        return WaitUntil([&last] { return QFile::exists(last); });
-    }
-
-    // The exit code, or -1000 when the program did not end by itself.
-    int Finish()
-    {
-        if (!program_.waitForFinished(120000) || program_.exitStatus() != QProcess::NormalExit)
-            return -1000;
-        return program_.exitCode();
-    }
-
-    void Terminate() { ::kill(static_cast<pid_t>(program_.processId()), SIGTERM); }
-
-    QString LogPath() const { return root_.GetPath() + "/var/log/velanta/VelantaInternetService.log"; }
-
-    QString ReadLog() const
-    {
-        QFile file(LogPath());
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
-
-    // Waits until the condition holds or the program has ended.
-    bool WaitUntil(std::function<bool()> const& done)
-    {
-        for (int i = 0; i < 6000; ++i)
-        {
-            if (done())
-                return true;
-            if (program_.state() == QProcess::NotRunning)
-                return done();
-            QThread::msleep(20);
-        }
-        return false;
-    }
-
-    QStringList TakeCalls()
-    {
-        QFile file(root_.GetPath() + "/systemctl.calls");
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        QStringList const calls = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
-        file.remove();
-        return calls;
-    }
-
-    TestRoot root_;
-    QProcess program_;
-};
 
 TEST_F(ServiceProgramTest, TheFirstSwitchInTableOrderRunsItsJobAndItsFailureIsLogged)
 {
@@ -242,20 +160,6 @@ TEST_F(ServiceProgramTest, AContentLockAnotherUserHoldsOrAFifoInItsPlaceStallsNe
     }
 }
 
-// The fake agent exits once its script has run; its output is what it received.
-QString ServiceProgramFakeAgent(QStringList const& arguments, QByteArray const& script, int* exitCode,
-                                ProgramsForNobody const* asNobody = nullptr)
-{
-    QProcess agent;
-    if (asNobody != nullptr)
-        agent.setProcessEnvironment(asNobody->GetEnvironment(QProcessEnvironment::systemEnvironment()));
-    QStringList const command = ServiceProgramCommand("FakeAgent", asNobody) + arguments;
-    agent.start(command.first(), command.mid(1));
-    agent.write(script);
-    agent.closeWriteChannel();
-    *exitCode = agent.waitForFinished(120000) ? agent.exitCode() : -1000;
-    return QString::fromUtf8(agent.readAllStandardOutput());
-}
 
 TEST_F(ServiceProgramTest, AnAgentAndATroubleshooterAreServedOverThePipes)
 {
@@ -364,21 +268,7 @@ TEST_F(ServiceProgramTest, AnotherUsersAgentGetsNoMessageTextNumberOrProfileCred
     if (!programs.IsReady())
         GTEST_SKIP() << programs.GetProblem().toStdString();
     ::chmod(QFile::encodeName(System::RuntimePaths::GetRoot()).constData(), 0755);
-    Network::MessageManager messages;
-    messages.Load(ServiceSettings::GetInstallLocation() + MainService::MESSAGE_MANAGER_DATA_FILENAME);
-    auto sms = QSharedPointer<Network::Messages::IncomingSimpleSmsMessage>::create();
-    sms->SetAddress("+79001234567");
-    sms->SetContent("Your code is 4711");
-    messages.AddMessage(sms);
-    messages.Save();
-    Network::NetworkProfileManager profiles;
-    Network::NetworkProfile profile("{7d4c}");
-    profile.name = "Work";
-    profile.apn = "internet.work";
-    profile.userName = "apn-user";
-    profile.password = "S3cret-APN-pass";
-    profiles.AddChangeNetworkProfile(profile);
-    ASSERT_TRUE(profiles.Save(ServiceSettings::GetInstallLocation() + MainService::NETWORK_PROFILE_MANAGER_DATA_FILENAME));
+    ASSERT_TRUE(Testing::StorePersonalData());
     Start({});
     ASSERT_TRUE(AwaitPipes());
 
@@ -629,30 +519,6 @@ TEST_F(ServiceProgramTest, TheLaunchScriptsFifoFeedsTheEmulatorAndItsScenarioFil
     EXPECT_TRUE(report.contains("launch: the emulator takes scenario lines written to " + fifo)) << qPrintable(report);
 }
 
-// Hostile peers of another user on the real agent pipe. The child forks
-// before the program starts and reaches the pipe through the test's root.
-class ServiceProgramForeignPeerTest : public ServiceProgramTest
-{
-protected:
-    void SetUp() override
-    {
-        if (::getuid() != 0)
-            GTEST_SKIP() << "needs root to run a client as another user";
-        ServiceProgramTest::SetUp();
-        ::chmod(QFile::encodeName(root_.GetPath()).constData(), 0755);
-    }
-
-    // Starts the program and waits until an agent of root has made its handshake.
-    void StartServing()
-    {
-        Start({});
-        ASSERT_TRUE(AwaitPipes());
-        int exitCode = 0;
-        QString const agent = ServiceProgramFakeAgent({}, "", &exitCode);
-        ASSERT_EQ(exitCode, 0) << qPrintable(agent);
-    }
-};
-
 // A call's frame is small: a bigger one closes at once. A connection without a
 // handshake gets no broadcast and ends at the handshake's deadline, whatever
 // frames it sent.
@@ -728,8 +594,8 @@ TEST_F(ServiceProgramForeignPeerTest, AConnectFloodOfAnotherUserLeavesRootsHands
     EXPECT_LE(log.count(refusal), 5) << qPrintable(log);
 }
 
-// Refused calls of a peer are written in full only a few times; the rest is
-// one count, so no peer can roll the log over.
+// A peer's lines, its refused calls among them, are written in full only a
+// few times; the rest is one count, so no peer can roll the log over.
 TEST_F(ServiceProgramForeignPeerTest, RefusedCallsOfAnotherUserAreCountedAfterTheFirstFew)
 {
     ProgramsForNobody const programs({"FakeAgent"});
@@ -748,8 +614,9 @@ TEST_F(ServiceProgramForeignPeerTest, RefusedCallsOfAnotherUserAreCountedAfterTh
     QString const log = ReadLog();
     QString const refusal =
         "WARN  AgentProxy: SetLedTurnedOn refused to uid 65534, whose session is not active on a seat";
-    EXPECT_EQ(log.count(refusal + "\n"), 5) << qPrintable(log);
-    EXPECT_TRUE(log.contains(refusal + " (196 more lines of uid 65534 within 60 s)\n")) << qPrintable(log);
+    // Five of its lines in full, the two of its handshake among them.
+    EXPECT_EQ(log.count(refusal + "\n"), 3) << qPrintable(log);
+    EXPECT_TRUE(log.contains(refusal + " (198 more lines of uid 65534 within 60 s)\n")) << qPrintable(log);
 }
 
 } // namespace

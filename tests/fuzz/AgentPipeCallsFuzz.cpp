@@ -15,6 +15,7 @@
 #include "Service/MainService.h"
 #include "Service/ServiceFacade.h"
 #include "Service/ServiceSettings.h"
+#include "tests/support/ProcessPeer.h"
 
 #include <QCoreApplication>
 #include <cstddef>
@@ -33,7 +34,8 @@ using Communication::ProtocolMessage;
 namespace {
 
 QString const Mark = QStringLiteral("Fuzz-Personal-Mark");
-pid_t const SeatPid = 4101;
+// The seat's peer is this process, whose start time the peer rule checks.
+pid_t const SeatPid = ::getpid();
 pid_t const ForeignPid = 4102;
 // Under a private run-time root the service's own uid passes the peer rule.
 uid_t const ForeignUid = ::getuid() == 65534 ? 65533 : 65534;
@@ -100,16 +102,6 @@ private:
     PeerCredentials peer_;
     System::Delegate<void()> disposed_;
 };
-
-PeerCredentials Peer(uid_t uid, pid_t pid)
-{
-    PeerCredentials peer;
-    peer.known = true;
-    peer.uid = uid;
-    peer.gid = uid;
-    peer.pid = pid;
-    return peer;
-}
 
 QByteArray Handshake()
 {
@@ -213,8 +205,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     static QCoreApplication application(argc, argv);
     static FuzzService const service;
 
-    QSharedPointer<FuzzPeerProtocol> const seat(new FuzzPeerProtocol(Peer(1000, SeatPid)));
-    QSharedPointer<FuzzPeerProtocol> const foreign(new FuzzPeerProtocol(Peer(ForeignUid, ForeignPid)));
+    QSharedPointer<FuzzPeerProtocol> const seat(new FuzzPeerProtocol(Testing::ProcessPeer(SeatPid, ::getuid())));
+    QSharedPointer<FuzzPeerProtocol> const foreign(new FuzzPeerProtocol(Testing::ProcessPeer(ForeignPid, ForeignUid)));
     for (QSharedPointer<FuzzPeerProtocol> const& peer : {seat, foreign})
     {
         AgentProxy::ProtocolConnectedRoutine(peer);

@@ -223,7 +223,15 @@ bool FakeAgentClient::Connect()
 {
     QElapsedTimer clock;
     clock.start();
-    while (!(protocol_ = Communication::PipeProtocol::Connect(options_.pipeName, Communication::FrameLimits::PeerEnd())))
+    if (options_.connectedSocket >= 0)
+    {
+        auto* const taken = new Communication::PipeProtocol(options_.connectedSocket);
+        taken->SetFrameLimits(Communication::FrameLimits::PeerEnd());
+        protocol_.reset(taken);
+        options_.connectedSocket = -1;
+    }
+    while (!protocol_ &&
+           !(protocol_ = Communication::PipeProtocol::Connect(options_.pipeName, Communication::FrameLimits::PeerEnd())))
     {
         if (clock.elapsed() > options_.timeLimitMilliseconds)
             return Fail("no connection to " + options_.pipeName);

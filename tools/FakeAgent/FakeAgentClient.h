@@ -29,6 +29,8 @@ public:
         unsigned sessionId = 0;
         bool hasConsole = false;
         int timeLimitMilliseconds = 20000;
+        // A socket already connected to the pipe, used in place of connecting (taken over); -1 for none.
+        int connectedSocket = -1;
     };
 
     FakeAgentClient(Options const& options, QTextStream& out);

@@ -89,7 +89,8 @@ QStringList UpdateInstaller::Invoker_InstallHiddenItems(UpdateRegistry const& re
 {
     LOG_INFO("UpdateInstaller::Invoker_InstallHiddenItems()");
     GlobalCriticalSection contentLock(System::ContentDirectory::LOCK_NAME, GlobalCriticalSection::FileUse::Own);
-    contentLock.Lock();
+    if (!System::ContentDirectory::Lock(contentLock, "installing the downloaded hidden items"))
+        return {};
     StagedContentDirectory::RemoveHalfBuilt();
     LocalRegistryFile localRegistry;
     StagedContentDirectory staged(newContentPath);

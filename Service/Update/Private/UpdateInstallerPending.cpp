@@ -64,7 +64,9 @@ void WriteThenDeleteFolders(LocalRegistryFile& localRegistry, QStringList const&
 void UpdateInstaller::InstallItems(QString const& pendingRoot, QList<ChangedItem>& changedItems)
 {
     GlobalCriticalSection contentLock(System::ContentDirectory::LOCK_NAME, GlobalCriticalSection::FileUse::Own);
-    contentLock.Lock();
+    if (!System::ContentDirectory::Lock(contentLock, "installing the items pending in " + pendingRoot +
+                                                         ", which stay pending,"))
+        return;
     StagedContentDirectory::RemoveHalfBuilt();
     LocalRegistryFile localRegistry;
     StagedContentDirectory staged(UpdateHelper::GetNewContentPath());
@@ -115,7 +117,8 @@ void UpdateInstaller::InstallItemsOnSetup(QList<ChangedItem>& changedItems)
 void UpdateInstaller::ProcessInstalledPackages(QList<ChangedItem>& changedItems)
 {
     GlobalCriticalSection contentLock(System::ContentDirectory::LOCK_NAME, GlobalCriticalSection::FileUse::Own);
-    contentLock.Lock();
+    if (!System::ContentDirectory::Lock(contentLock, "recording the installed packages, which stay pending,"))
+        return;
     LocalRegistryFile localRegistry;
     QString const resultRoot = UpdateHelper::GetInstallResultPath();
     QStringList processed;

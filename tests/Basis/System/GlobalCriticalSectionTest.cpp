@@ -223,6 +223,30 @@ TEST_F(CrossUserTest, PortLockOfAnotherUserIsReplaced)
     EXPECT_EQ(nobody.Wait(), 0);
 }
 
+// A port lock is 0600: one of root's left open to others (an earlier version
+// made them 0644) and held by another user through that opening is replaced,
+// so the holder keeps only a file nobody locks any more.
+TEST_F(CrossUserTest, APortLockOpenToOthersIsReplacedByAnOwnerOnlyOne)
+{
+    QByteArray const name = QFile::encodeName(RuntimePaths::GetLockPath(LockName));
+    {
+        GlobalCriticalSection made(LockName);
+        ASSERT_TRUE(made.IsOpen());
+    }
+    struct stat status{};
+    ASSERT_EQ(::lstat(name.constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    ASSERT_EQ(::chmod(name.constData(), 0644), 0);
+    ForkedChild nobody([](ChildChannel& channel) { return LockAgent(channel, true); });
+    ASSERT_EQ(Ask(nobody, 'T'), 'L');
+    GlobalCriticalSection port(LockName);
+    EXPECT_TRUE(port.TryLock());
+    ASSERT_EQ(::lstat(name.constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    EXPECT_EQ(status.st_uid, ::geteuid());
+    EXPECT_EQ(nobody.Wait(), 0);
+}
+
 // The owner's lock (the service's content lock): whatever another user put in
 // its place, a held file, a FIFO or a link, is replaced at once, never waited
 // on; others only open the owner's file and never make it.

@@ -384,6 +384,41 @@ TEST_F(SettingsTest, GlobalValuesAreReadableButNotWritableByOtherUsers)
     EXPECT_EQ(Settings::GetGlobalDword("Shared", 0), 17u);
 }
 
+// A root-owned file that holds secrets and was left open to others (an older
+// version wrote it 0644) is narrowed by the first read, not only by the next
+// write; a shared file and another owner's file keep their modes.
+TEST_F(SettingsTest, ASecretFileOpenToOthersIsNarrowedWhenRead)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "needs root to own the file as the service does";
+    struct Case
+    {
+        char const* what;
+        SettingsFile::Access access;
+        uid_t owner;
+        mode_t after;
+    } const cases[] = {
+        {"root's secret file", SettingsFile::Access::OwnerOnly, 0, 0600},
+        {"another owner's secret file", SettingsFile::Access::OwnerOnly, 65534, 0644},
+        {"a shared file", SettingsFile::Access::Shared, 0, 0644},
+    };
+    QString const file = GlobalFile();
+    QByteArray const name = QFile::encodeName(file);
+    ASSERT_TRUE(QDir().mkpath(RuntimePaths::GetGlobalPreferencesDirectory()));
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WriteTestFile(file, "[General]\nPassword=s3cret\n"));
+        ASSERT_EQ(::chown(name.constData(), c.owner, c.owner), 0);
+        ASSERT_EQ(::chmod(name.constData(), 0644), 0);
+        EXPECT_EQ(SettingsFile(file, c.access).Read().value("Password"), "s3cret");
+        struct stat status{};
+        ASSERT_EQ(::lstat(name.constData(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, c.after);
+        ASSERT_TRUE(QFile::remove(file));
+    }
+}
+
 // A settings lock no other user can open, and no other process of ours can
 // hold for longer than the time limit.
 TEST_F(SettingsTest, GlobalLockCannotBeHeldByOtherUsersAndWaitsAreLimited)

@@ -205,7 +205,8 @@ TEST_F(ServiceProxyTest, AContextRunsTheCommandOnceForItsRequest)
     EXPECT_EQ(runs, 1);
     QFile out(GetRoot() + "/record.out");
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));
-    EXPECT_EQ(out.readAll(), "QJZ_IMEI=356938035643809\nQJZ_X=$(id);`id`\nrun\n");
+    // A name that is none of the context's never reaches the command.
+    EXPECT_EQ(out.readAll(), "QJZ_IMEI=356938035643809\nrun\n");
 }
 
 TEST_F(ServiceProxyTest, WithoutALinkAContextActionRunsAtOnceWithoutContext)

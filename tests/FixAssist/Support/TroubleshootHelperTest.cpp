@@ -1,5 +1,6 @@
 // Commands of repair actions: argument lists without a shell, the context in
-// the environment, root through pkexec, a time limit, and an end at quit.
+// the environment (for root through pkexec, on the runner's input), a time
+// limit, and an end at quit.
 #include "Basis/System/RuntimePaths.h"
 #include "FixAssist/Support/TroubleshootHelper.h"
 #include "tests/FixAssist/FixAssistFixture.h"
@@ -16,7 +17,7 @@ using Support::TroubleshootHelper;
 class TroubleshootHelperTest : public FixAssistFixture
 {
 protected:
-    // A program that writes its arguments and its QJZ_ variables, one a line, to a file.
+    // A program that writes its arguments, its QJZ_ variables and any LD_PRELOAD, one a line, to a file.
     QString WriteRecorder(QString const& name)
     {
         QString const path = GetRoot() + "/" + name;
@@ -24,7 +25,8 @@ protected:
         EXPECT_TRUE(script.open(QIODevice::WriteOnly));
         script.write("#!/bin/sh\nout=\"$(dirname \"$0\")/" + name.toUtf8() +
                      ".out\"\nfor a in \"$@\"; do echo \"arg:$a\"; done > \"$out\"\n"
-                     "env | grep '^QJZ_' | sort | sed 's/^/env:/' >> \"$out\"\npwd | sed 's/^/cwd:/' >> \"$out\"\n");
+                     "env | grep -E '^(QJZ_|LD_PRELOAD=)' | sort | sed 's/^/env:/' >> \"$out\"\n"
+                     "pwd | sed 's/^/cwd:/' >> \"$out\"\n");
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return path;
@@ -67,7 +69,9 @@ TEST_F(TroubleshootHelperTest, ArgumentsAndContextReachTheProgramAsTheyStand)
         {recorder + " a\"\"\"b", {"arg:a\"b"}}};
     QMap<QString, QString> const context = {{"QJZ_IMEI", "356938035643809"},
                                             {"qjz_ip_address", "10.0.0.7"},
-                                            {"QJZ_SHELL", "$(touch owned); echo \"x\""},
+                                            {"QJZ_BASESTATION_ID", "$(touch owned); echo \"x\""},
+                                            {"QJZ_SHELL", "dropped"},
+                                            {"LD_PRELOAD", "/tmp/dropped.so"},
                                             {"QJZ BAD", "dropped"},
                                             {"QJZ=EVIL", "dropped"}};
     for (ArgumentsCase const& test : cases)
@@ -75,37 +79,51 @@ TEST_F(TroubleshootHelperTest, ArgumentsAndContextReachTheProgramAsTheyStand)
         QFile::remove(recorder + ".out");
         EXPECT_EQ(RunToEnd(test.command, false, context), 0);
         QStringList expected = test.recorded;
-        expected << "env:QJZ_IMEI=356938035643809" << "env:QJZ_IP_ADDRESS=10.0.0.7"
-                 << "env:QJZ_SHELL=$(touch owned); echo \"x\"" << "cwd:" + GetRoot();
+        expected << "env:QJZ_BASESTATION_ID=$(touch owned); echo \"x\"" << "env:QJZ_IMEI=356938035643809"
+                 << "env:QJZ_IP_ADDRESS=10.0.0.7" << "cwd:" + GetRoot();
         EXPECT_EQ(ReadLines(recorder + ".out"), expected) << qPrintable(test.command);
     }
     EXPECT_FALSE(QFileInfo::exists(GetRoot() + "/owned"));
     QString const logged = log_.ReadAll();
-    EXPECT_TRUE(logged.contains("WARN  TroubleshootHelper: the context name 'QJZ BAD' is not a variable name: dropped"));
-    EXPECT_TRUE(logged.contains("WARN  TroubleshootHelper: the context name 'QJZ=EVIL' is not a variable name"));
+    for (char const* name : {"QJZ_SHELL", "LD_PRELOAD", "QJZ BAD", "QJZ=EVIL"})
+        EXPECT_TRUE(logged.contains(QString("WARN  TroubleshootHelper: the context name '%1' is not one of the "
+                                            "context's: dropped")
+                                        .arg(name)))
+            << name;
     // Identities never reach the log.
     EXPECT_FALSE(logged.contains("356938035643809"));
 }
 
-TEST_F(TroubleshootHelperTest, ARootActionGoesThroughPkexecWithTheContextAsEnvArguments)
+// A root action's context goes on the runner's input, never on pkexec's
+// command line, where any user reads it while the password is asked for.
+TEST_F(TroubleshootHelperTest, ARootActionGoesThroughPkexecToTheRunnerWithTheContextOnItsInput)
 {
     TroubleshootHelper::Invocation invocation;
     ASSERT_TRUE(TroubleshootHelper::Prepare("/bin/cat \"/etc/a b\"", true,
                                             {{"QJZ_IMSI", "250011234567890"}, {"qjz_iccid", "8970101"}}, "/data",
                                             &invocation));
+    QString const runner = System::RuntimePaths::GetInstallDirectory() + "/FixAssistRootRunner";
     EXPECT_EQ(invocation.program, System::RuntimePaths::GetPkexecPath());
-    EXPECT_EQ(invocation.arguments, QStringList({"/usr/bin/env", "-C", "/data", "QJZ_ICCID=8970101",
-                                                 "QJZ_IMSI=250011234567890", "/bin/cat", "/etc/a b"}));
+    EXPECT_EQ(invocation.arguments, QStringList({runner, "--directory", "/data", "--", "/bin/cat", "/etc/a b"}));
+    EXPECT_EQ(invocation.standardInput, QByteArray("QJZ_ICCID=8970101") + '\0' + "QJZ_IMSI=250011234567890" + '\0');
 
-    // The recording stand-in of pkexec under the test root.
+    // pkexec's stand-in under the test root records its command line and runs it, the real runner included.
     QString const pkexec = System::RuntimePaths::GetPkexecPath();
     ASSERT_TRUE(QDir().mkpath(QFileInfo(pkexec).path()));
-    ASSERT_TRUE(QFile::copy(WriteRecorder("pkexec-recorder"), pkexec));
-    QFile(pkexec).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
-    EXPECT_EQ(RunToEnd("ip -brief address", true, {{"QJZ_IMEI", "1"}}), 0);
-    EXPECT_EQ(ReadLines(QFileInfo(pkexec).path() + "/pkexec-recorder.out"),
-              QStringList({"arg:/usr/bin/env", "arg:-C", "arg:" + GetRoot(), "arg:QJZ_IMEI=1", "arg:ip", "arg:-brief",
-                           "arg:address", "cwd:" + GetRoot()}));
+    QFile stand(pkexec);
+    ASSERT_TRUE(stand.open(QIODevice::WriteOnly));
+    stand.write("#!/bin/sh\nfor a in \"$@\"; do echo \"arg:$a\"; done > \"$(dirname \"$0\")/pkexec.out\"\nexec \"$@\"\n");
+    stand.close();
+    stand.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    QString const recorder = WriteRecorder("recorder");
+    EXPECT_EQ(RunToEnd(recorder + " -brief address", true,
+                       {{"QJZ_IMEI", "356938035643809"}, {"LD_PRELOAD", "/tmp/dropped.so"}}),
+              0);
+    QStringList const commandLine = ReadLines(QFileInfo(pkexec).path() + "/pkexec.out");
+    EXPECT_EQ(commandLine, QStringList({"arg:" + runner, "arg:--directory", "arg:" + GetRoot(), "arg:--",
+                                        "arg:" + recorder, "arg:-brief", "arg:address"}));
+    EXPECT_EQ(ReadLines(recorder + ".out"),
+              QStringList({"arg:-brief", "arg:address", "env:QJZ_IMEI=356938035643809", "cwd:" + GetRoot()}));
 }
 
 TEST_F(TroubleshootHelperTest, CommandsThatCannotStartOrOverrunAreLogged)

@@ -93,6 +93,39 @@ TEST_F(ServiceStatisticsManagerTest, EmptyIdsCreateNoRecord)
     EXPECT_TRUE(manager_->GetRawStatistics().Users.isEmpty());
 }
 
+// Any local user's agent sends its usage as often and as big as it likes: a
+// record keeps what a day can hold, texts their length, and a period its
+// number of users.
+TEST_F(ServiceStatisticsManagerTest, WhatAgentsSendIsBoundedToADayAndTheirUsersToANumber)
+{
+    Started();
+    AgentRawStatistics huge = Usage(QString(5000, 'l'), 1000000);
+    huge.UserInstallationId = QString(5000, 'i');
+    huge.OpenTicks_MainWindow = 4000000000u;
+    huge.OpenCount_MainWindowFromTrayIcon = -7;
+    huge.SumSecondsBeforeClick_ConnectFromAutoconnect = 1000000;
+    for (int i = 0; i < 3; ++i)
+        manager_->UpdateUserStatistics("65534", huge);
+    AgentRawStatistics const kept = manager_->GetRawStatistics().Users.value("65534");
+    EXPECT_EQ(kept.ButtonClicks_MainWindow_Scan, 86400);
+    EXPECT_EQ(kept.OpenTicks_MainWindow, 86400000u);
+    EXPECT_EQ(kept.OpenCount_MainWindowFromTrayIcon, 0);
+    EXPECT_EQ(kept.SumSecondsBeforeClick_ConnectFromAutoconnect, 86400);
+    EXPECT_EQ(kept.UserInstallationId.size(), ServiceStatisticsManager::MAX_USER_TEXT_LENGTH);
+    EXPECT_EQ(kept.CurrentLanguage.size(), ServiceStatisticsManager::MAX_USER_TEXT_LENGTH);
+
+    for (int uid = 1; manager_->GetRawStatistics().Users.size() < ServiceStatisticsManager::MAX_USER_RECORDS; ++uid)
+        manager_->UpdateUserStatistics(QString::number(uid), Usage("en", 1));
+    manager_->UpdateUserStatistics("1000000", Usage("en", 1));
+    manager_->UpdateUserStatistics("65534", Usage("en", 1));
+    ServiceRawStatistics const full = manager_->GetRawStatistics();
+    EXPECT_EQ(full.Users.size(), ServiceStatisticsManager::MAX_USER_RECORDS);
+    EXPECT_FALSE(full.Users.contains("1000000"));
+    EXPECT_EQ(full.Users.value("65534").CurrentLanguage, "en");
+    EXPECT_TRUE(log_.ReadAll().contains("WARN  ServiceStatisticsManager: the period holds 64 users' records; those "
+                                        "of uid 1000000 are not kept"));
+}
+
 TEST_F(ServiceStatisticsManagerTest, SwitchedOffStatisticsStillKeepTheDeviceData)
 {
     System::Settings::SetGlobalBoolean("STCEnabled", false);

@@ -239,6 +239,26 @@ TEST_F(StatisticsTimerRoutineTest, DiscardingsKeepTheFractionOfTheirSpeeds)
         "ServiceStatisticsManager::AddMainDeviceServiceMeterDiscarding(deviceId = modem, connectedTime(seconds) = 90)"));
 }
 
+// A person discards the meter by hand: what more calls in a minute would add
+// to the period, and their lines, are dropped, with one line a minute.
+TEST_F(StatisticsTimerRoutineTest, DiscardingsBeyondTheMinutesNumberAreNotKept)
+{
+    Started();
+    int const perMinute = ServiceStatisticsManager::SERVICE_METER_DISCARDINGS_PER_MINUTE;
+    for (int i = 0; i < perMinute + 20; ++i)
+        manager_->AddMainDeviceServiceMeterDiscarding("modem", Link(), System::DateTime::Now(), System::TimeSpan(i));
+    auto const kept = [this] { return manager_->GetRawStatistics().Devices.value("modem").ServiceMeterDiscardings.size(); };
+    EXPECT_EQ(kept(), perMinute);
+    QString const log = log_.ReadAll();
+    EXPECT_EQ(log.count("::AddMainDeviceServiceMeterDiscarding(deviceId = modem"), perMinute);
+    EXPECT_EQ(log.count("WARN  ServiceStatisticsManager: more than 10 service meter discardings within a minute; the "
+                        "others are not kept"),
+              1);
+    clockTicks += 60 * 1000;
+    manager_->AddMainDeviceServiceMeterDiscarding("modem", Link(), System::DateTime::Now(), System::TimeSpan(1));
+    EXPECT_EQ(kept(), perMinute + 1);
+}
+
 TEST_F(StatisticsTimerRoutineTest, HistogramBoundsOfTheManager)
 {
     struct Case

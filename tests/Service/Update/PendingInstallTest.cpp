@@ -1,5 +1,7 @@
 #include "Basis/System/GlobalCriticalSection.h"
+#include "Basis/System/RuntimePaths.h"
 #include "tests/Service/Update/InstallFixture.h"
+#include "tests/support/ContentLockHolder.h"
 #include "tests/support/ForkedChild.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RunUntil.h"
@@ -157,6 +159,48 @@ TEST_F(PendingInstallTest, FoldersLeftByARunKilledWhileRefreshingContentAreRemov
     EXPECT_EQ(DotFolders(Install("Content")), QStringList());
     EXPECT_EQ(FilesIn(Install("Content.00000001/net")), (Files{{"v.txt", "old"}}));
     EXPECT_EQ(FilesIn(Install("Content/help")), (Files{{"index.html", "help"}}));
+}
+
+// Any user may hold the content lock (its file is open to all for reading):
+// the start's install waits the lock's limit once, then stays pending with an
+// ERROR naming the lock, the start's next step does not wait again, and the
+// next start installs.
+TEST_F(PendingInstallTest, AContentLockAnotherUserHoldsLeavesTheInstallPendingForTheNextStart)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "needs root to hold the lock as another user";
+    ::chmod(QFile::encodeName(System::RuntimePaths::GetRoot()).constData(), 0755);
+    WriteContent("Content", "net", {{"v.txt", "old"}});
+    Pend("0", {{"net", Archive("net", {{"v.txt", "new"}})}});
+    WriteResult("0", "pkg,0\r\n", ItemXml("Package", "pkg", "3", "33"));
+    std::unique_ptr<Testing::ForkedChild> const holder = Testing::HoldContentLockAsNobody();
+    ASSERT_TRUE(holder);
+    Testing::LogCapture log;
+
+    UpdateInstaller::InstallItemsOnServiceStart(changed_);
+    UpdateInstaller::ProcessInstalledPackages(changed_);
+
+    QString const text = log.ReadAll();
+    EXPECT_TRUE(text.contains("ERROR The content lock stayed held by another process for 30 s; installing the items "
+                              "pending in " + UpdateHelper::GetPendingInstallOnServiceStartPath() +
+                              ", which stay pending, is left out"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("ERROR The content lock stayed held by another process for 30 s; recording the "
+                              "installed packages, which stay pending, is left out"))
+        << text.toStdString();
+    EXPECT_TRUE(changed_.isEmpty());
+    EXPECT_EQ(FilesIn(Install("Content/net")), (Files{{"v.txt", "old"}}));
+    EXPECT_EQ(UpdateHelper::GetOrderedSubPathsList(UpdateHelper::GetPendingInstallOnServiceStartPath()),
+              QStringList({"0"}));
+    EXPECT_EQ(UpdateHelper::GetOrderedSubPathsList(UpdateHelper::GetInstallResultPath()), QStringList({"0"}));
+
+    EXPECT_EQ(holder->Wait(), 0);
+    UpdateInstaller::InstallItemsOnServiceStart(changed_);
+    UpdateInstaller::ProcessInstalledPackages(changed_);
+    EXPECT_EQ(FilesIn(Install("Content.00000001/net")), (Files{{"v.txt", "new"}}));
+    EXPECT_EQ(changed_.size(), 2);
+    EXPECT_EQ(UpdateHelper::GetOrderedSubPathsList(UpdateHelper::GetPendingInstallOnServiceStartPath()),
+              QStringList());
 }
 
 } // namespace PendingInstallTesting

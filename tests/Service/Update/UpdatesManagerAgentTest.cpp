@@ -461,7 +461,8 @@ TEST_F(UpdatesManagerAgentTest, PostedEntriesRunAndTellTheAgentInTheOrderPosted)
 
 // A new agent learns the record of the last update found, or its empty
 // form, and its arrival starts an automatic check; a session coming to the
-// console only starts the check.
+// console only starts the check. Arrivals start checks at most once in the
+// activation interval, however many come.
 TEST_F(UpdatesManagerAgentTest, ANewAgentIsToldTheRecordAndAnyArrivalStartsAnAutomaticCheck)
 {
     OfferNothing();
@@ -479,7 +480,12 @@ TEST_F(UpdatesManagerAgentTest, ANewAgentIsToldTheRecordAndAnyArrivalStartsAnAut
                                             Zorv::Network::DEVICE_MODEL_Unknown);
     qint64 const found = Now();
     Heard(agent);
-    Advance(60);
+    frames.clear();
+    ConnectHearing(9, &frames);
+    EXPECT_EQ(UpdateCalls(frames), QStringList({RecordSet}));
+    manager().WaitForQueueDrained();
+    EXPECT_EQ(LogCount(CheckLine) - checks, 1);
+    Advance(Manager::ACTIVATION_CHECK_INTERVAL_MINUTES * 60);
     frames.clear();
     ConnectHearing(8, &frames);
     EXPECT_EQ(UpdateCalls(frames), QStringList({RecordSet}));
@@ -488,6 +494,7 @@ TEST_F(UpdatesManagerAgentTest, ANewAgentIsToldTheRecordAndAnyArrivalStartsAnAut
     EXPECT_EQ(LogCount(CheckLine) - checks, 2);
     EXPECT_EQ(Heard(agent), QStringList());
 
+    Advance(Manager::ACTIVATION_CHECK_INTERVAL_MINUTES * 60);
     int const runs = AutomaticRuns();
     agent.SendFrame(AgentPipeCall(RemoteInvoker::OneWayCall, "ProcessAgentSessionActivated"));
     for (int i = 0; i < 60000 && AutomaticRuns() == runs; ++i)
@@ -517,7 +524,8 @@ TEST_F(UpdatesManagerAgentTest, AnAgentArrivingDuringACheckIsToldOnlyTheRecordAn
     held_.Release();
     manager().WaitForQueueDrained();
 
-    EXPECT_EQ(AutomaticRuns() - runs, 2);
+    // Within the activation interval the second arrival posts no run at all.
+    EXPECT_EQ(AutomaticRuns() - runs, 1);
     EXPECT_EQ(LogCount(CheckLine) - checks, 1);
     EXPECT_EQ(manager().GetState(), State::UPDATES_MANAGER_STATE_PendingUserAnswer);
     EXPECT_EQ(UpdateCalls(first), QStringList({RecordCleared}));

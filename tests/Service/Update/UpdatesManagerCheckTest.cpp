@@ -164,7 +164,8 @@ TEST_F(UpdatesManagerCheckTest, TheCheckResultAndTheModeDecideTheNextStep)
     for (Row const& row : rows)
     {
         // The listener's arrival and its session's activation run automatic
-        // operations of their own, on an empty catalogue.
+        // operations of their own, on an empty catalogue, when the activation
+        // interval allows.
         OfferNothing();
         RawPipePeer& listener = Connect(7);
         SetConsole(listener, row.console);

@@ -153,6 +153,9 @@ protected:
             Zorv::System::CriticalSectionLock guard(sessions_->lock);
             sessions_->active = atConsole ? "7" : "";
         }
+        // Past the activation interval, so that the activation posts its operation.
+        if (atConsole)
+            Advance(static_cast<int>(Manager::ACTIVATION_CHECK_INTERVAL_MINUTES * 60));
         int const runs = AutomaticRuns();
         agent.SendFrame(AgentPipeCall(RemoteInvoker::OneWayCall, atConsole ? "ProcessAgentSessionActivated"
                                                                            : "ProcessAgentSessionDeactivated"));

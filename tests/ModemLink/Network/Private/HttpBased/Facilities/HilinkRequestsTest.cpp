@@ -209,8 +209,13 @@ TEST_F(HilinkRequestsTest, LoginPasswordComesFromItsOwnerOnlySetting)
     EXPECT_EQ(HilinkLoginSettings::ReadPassword(), "Bolux");
     EXPECT_TRUE(requests_.TryLogin(timeouts_));
 
-    // An older file that everyone could read gets the owner-only mode with the next write.
+    // An older file that everyone could read gets the owner-only mode with the next
+    // read when it is root's, as the service's is, and with the next write anyway.
     ASSERT_TRUE(Testing::WriteTestFile(file, "[General]\n"));
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                QFile::ReadOther));
+    EXPECT_EQ(HilinkLoginSettings::ReadPassword(), "Bolux");
+    EXPECT_EQ(SettingsFileMode(file), ::getuid() == 0 ? 0600 : 0644);
     ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                                                 QFile::ReadOther));
     HilinkLoginSettings::WritePassword("s3cret-pass");

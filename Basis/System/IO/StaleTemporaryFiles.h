@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace Zorv {
+namespace System {
+namespace IO {
+
+// The temporary files a write leaves behind when the process is killed in the
+// middle: File's "<name>.<base36>.tmp" and SettingsFile's "<name>.ini.XXXXXX".
+// Removed in the folder and its subfolders (symbolic links are not followed);
+// run where no write of this program is under way, as at its start. Returns
+// how many were removed.
+int RemoveStaleTemporaryFiles(QString const& folder);
+
+} // namespace IO
+} // namespace System
+} // namespace Zorv

@@ -1,0 +1,107 @@
+// The root runner as pkexec starts it: the context on its input, the command
+// after "--". Whatever else comes on its input runs nothing.
+#include "tests/support/TestRoot.h"
+
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace Zorv {
+namespace Testing {
+namespace {
+
+struct RunnerRun
+{
+    int exitCode;
+    QString output;
+    QString errors;
+};
+
+// Each record ended by its NUL byte.
+QByteArray Records(QList<QByteArray> const& records)
+{
+    QByteArray input;
+    for (QByteArray const& record : records)
+        input += record + '\0';
+    return input;
+}
+
+RunnerRun RunRunner(QStringList const& arguments, QByteArray const& input)
+{
+    QProcess runner;
+    runner.start(GetBuildBinaryDirectory() + "/FixAssistRootRunner", arguments);
+    runner.write(input);
+    runner.closeWriteChannel();
+    bool const ended = runner.waitForFinished(60000);
+    return {ended && runner.exitStatus() == QProcess::NormalExit ? runner.exitCode() : -1000,
+            QString::fromUtf8(runner.readAllStandardOutput()), QString::fromUtf8(runner.readAllStandardError())};
+}
+
+TEST(FixAssistRootRunnerTest, TheContextFromItsInputReachesTheCommandInTheFolder)
+{
+    TestRoot root;
+    QString const printed = root.GetPath() + "/printed";
+    RunnerRun const run = RunRunner(
+        {"--directory", root.GetPath(), "--", "/bin/sh", "-c",
+         "{ pwd; echo \"$QJZ_IMEI|$QJZ_IP_ADDRESS|$QJZ_BASESTATION_ID|$QJZ_MAC_ADDRESS\"; cat; } > printed", "x"},
+        Records({"QJZ_IMEI=356938035643809", "QJZ_IP_ADDRESS=10.0.0.7", "QJZ_BASESTATION_ID=a=b c",
+                 "QJZ_MAC_ADDRESS="}));
+    EXPECT_EQ(run.exitCode, 0) << qPrintable(run.errors);
+    QFile file(printed);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    // The command's own input is empty, not the context's.
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), root.GetPath() + "\n356938035643809|10.0.0.7|a=b c|\n");
+}
+
+TEST(FixAssistRootRunnerTest, AnythingButTheSixNamesInFullRecordsRunsNothing)
+{
+    TestRoot root;
+    QString const mark = root.GetPath() + "/ran";
+    QStringList const command{"--", "/bin/touch", mark};
+    struct Case
+    {
+        char const* what;
+        QByteArray input;
+        int exitCode;
+        QString error;
+    } const cases[] = {
+        {"LD_PRELOAD", Records({"QJZ_IMEI=1", "LD_PRELOAD=/tmp/x.so"}), 126,
+         "refused the context name 'LD_PRELOAD'"},
+        {"PATH", Records({"PATH=/tmp"}), 126, "refused the context name 'PATH'"},
+        {"a lower-case name", Records({"qjz_imei=1"}), 126, "refused the context name 'qjz_imei'"},
+        {"no equals sign", Records({"QJZ_IMEI"}), 126, "refused the context name 'QJZ_IMEI'"},
+        {"a record without its NUL", QByteArray("QJZ_IMEI=1"), 126, "does not end with a NUL byte"},
+        {"more than 8 KiB", Records({"QJZ_IMEI=" + QByteArray(9000, '1')}), 126,
+         "no complete context of at most 8192 bytes"},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        RunnerRun const run = RunRunner(command, c.input);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_TRUE(run.errors.contains(c.error)) << qPrintable(run.errors);
+        EXPECT_FALSE(QFile::exists(mark));
+    }
+    RunnerRun const empty = RunRunner(command, QByteArray());
+    EXPECT_EQ(empty.exitCode, 0) << qPrintable(empty.errors);
+    EXPECT_TRUE(QFile::exists(mark));
+}
+
+TEST(FixAssistRootRunnerTest, HelpAndAMissingCommandAreAnswered)
+{
+    RunnerRun const help = RunRunner({"--help"}, QByteArray());
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.output.startsWith("usage: FixAssistRootRunner [--directory FOLDER] -- PROGRAM"))
+        << qPrintable(help.output);
+    for (QStringList const& arguments : {QStringList(), QStringList{"/bin/true"}, QStringList{"--"},
+                                         QStringList{"--directory", "/tmp"}})
+    {
+        RunnerRun const run = RunRunner(arguments, QByteArray());
+        EXPECT_EQ(run.exitCode, 2) << qPrintable(arguments.join(' '));
+        EXPECT_TRUE(run.errors.startsWith("usage: ")) << qPrintable(run.errors);
+    }
+}
+
+} // namespace
+} // namespace Testing
+} // namespace Zorv
