@@ -207,7 +207,8 @@ TEST_F(AgentPipePersonalDataTest, TheSeatsPeerReceivesEachPersonalCallAndAnother
     EXPECT_EQ(log.count("withheld from uid 65534"), 1) << qPrintable(log);
     EXPECT_TRUE(log.contains("WARN  AgentProxy: personal data of SetDeviceInfoMain withheld from uid 65534"))
         << qPrintable(log);
-    for (QString const value : {"4711", "S3cret-APN-pass", "+79001234567", "250011234567890"})
+    // The SMS text whole: its code alone can stand in a certificate's fingerprint.
+    for (QString const value : {"Your code is 4711", "S3cret-APN-pass", "+79001234567", "250011234567890"})
         EXPECT_FALSE(log.contains(value)) << qPrintable(value);
 }
 
