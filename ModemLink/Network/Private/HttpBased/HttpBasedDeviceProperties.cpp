@@ -165,7 +165,7 @@ bool HttpBasedDevice::UpdateProperties(System::PlainTextProperties const& proper
                 return false;
         }
     }
-    polledProperties_ += properties;
+    polledProperties_ += CommandController::KeepKnownProperties(properties);
     return true;
 }
 
