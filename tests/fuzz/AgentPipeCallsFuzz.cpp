@@ -15,6 +15,7 @@
 #include "Service/MainService.h"
 #include "Service/ServiceFacade.h"
 #include "Service/ServiceSettings.h"
+#include "../support/ScriptEngineSetUp.h"
 
 #include <QCoreApplication>
 #include <cstddef>
@@ -211,6 +212,9 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     static char name[] = "AgentPipeCallsFuzz";
     static char* argv[] = {name, nullptr};
     static QCoreApplication application(argc, argv);
+    // QtScript's first run is the process's, not the first input's.
+    static bool const setUp = (Zorv::Testing::SetUpScriptEngines(name), true);
+    (void)setUp;
     static FuzzService const service;
 
     QSharedPointer<FuzzPeerProtocol> const seat(new FuzzPeerProtocol(Peer(1000, SeatPid)));
