@@ -79,7 +79,7 @@ bool WifiNetworkJoiner::HasWifiConnection(QString const& networkName)
     QByteArray listing;
     if (!RunTool({"--terse", "--fields", "NAME,TYPE", "connection", "show"}, &listing))
         return false;
-    for (QString const& line : QString::fromUtf8(listing).split('\n', Qt::SkipEmptyParts))
+    for (QString const& line : System::NmcliCommand::SplitRecords(listing))
     {
         QStringList const fields = System::NmcliCommand::SplitTerseLine(line);
         if (fields.size() == 2 && fields[0] == networkName && fields[1] == WifiConnectionType)

@@ -60,6 +60,14 @@ public:
     // The fields of one line of terse output: ':' separates them, and a
     // backslash escapes ':' and itself inside a value.
     static QStringList SplitTerseLine(QString const& line);
+
+    // The tool's output as text: UTF-8, each byte of no UTF-8 sequence kept
+    // apart as U+DC80 to U+DCFF (a lone surrogate, which no UTF-8 text
+    // gives), so names that differ in such bytes stay different.
+    static QString DecodeOutput(QByteArray const& output);
+    // Its records, non-empty: a record ends with "\n" alone, since CR, tab
+    // and the other controls inside a value are printed as they are.
+    static QStringList SplitRecords(QByteArray const& output);
 };
 
 } // namespace System

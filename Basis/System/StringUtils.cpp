@@ -66,7 +66,12 @@ QString StringUtils::ReplaceControlCharacters(QString const& text)
     QString result = text;
     for (QChar& character : result)
     {
-        if (character.category() == QChar::Other_Control)
+        ushort const code = character.unicode();
+        // Line and paragraph separators end a line; the embedding, override
+        // and isolate controls turn the text that follows around.
+        bool const breaksOrTurns = code == 0x2028 || code == 0x2029 || (code >= 0x202A && code <= 0x202E) ||
+                                   (code >= 0x2066 && code <= 0x2069);
+        if (character.category() == QChar::Other_Control || breaksOrTurns)
             character = QChar::ReplacementCharacter;
     }
     return result;

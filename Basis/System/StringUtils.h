@@ -17,8 +17,10 @@ public:
                                   Qt::SplitBehavior behaviour = Qt::KeepEmptyParts);
     static QStringList SplitLines(QString const& text,
                                   Qt::SplitBehavior behaviour = Qt::KeepEmptyParts);
-    // Control characters become the replacement character, so an outside name
-    // (a network's, an adapter's) can neither break a line nor hide in one.
+    // Control characters, the line and paragraph separators and the
+    // bidirectional controls become the replacement character, so an outside
+    // name (a network's, an operator's, an adapter's) can neither break a
+    // line nor hide in one or turn it around.
     static QString ReplaceControlCharacters(QString const& text);
 };
 

@@ -7,6 +7,7 @@
 #include "DongleKit/Public/FunctionTrace.h"
 #include "DongleKit/Public/KitClock.h"
 #include "DongleKit/Public/KitLog.h"
+#include "DongleKit/Public/MessageStoreLimit.h"
 #include "DongleKit/ZtjInterface/FormVariant.h"
 #include "DongleKit/ZtsPublic/StateLevel.h"
 #include "DongleKit/ZtxInterface/Utf8Text.h"
@@ -72,6 +73,23 @@ std::atomic<ZtSessionStateCallback> Ztj_pCellBroadcastEvent{nullptr};
 bool IsSimStorage(unsigned long storage)
 {
     return storage == kStorageSim || storage == kStorageSimToo;
+}
+
+// Past the cap the oldest are left out, with a warning; the message lists
+// hold the newest first, the reports' list last.
+void KeepWithinCap(Messages& cached, bool newestLast = false)
+{
+    if (cached.size() <= kMaximumMessagesPerStore) {
+        return;
+    }
+    size_t const leftOut = cached.size() - kMaximumMessagesPerStore;
+    ZTLOG_Interface(KitLog::kKitFamily, KitLog::kThreadInformation, "WARN: %zu messages left out of a full cache",
+                    leftOut);
+    if (newestLast) {
+        cached.erase(cached.begin(), cached.begin() + static_cast<std::ptrdiff_t>(leftOut));
+    } else {
+        cached.erase(cached.begin() + static_cast<std::ptrdiff_t>(kMaximumMessagesPerStore), cached.end());
+    }
 }
 
 // The cached list of a storage; null for one without.
@@ -275,6 +293,7 @@ void OnNewMessageFlag()
                 *known = message; // a concatenated message that grew
             } else {
                 cached.insert(cached.begin(), message);
+                KeepWithinCap(cached);
             }
             RaiseNewMessage(message, storage);
         }
@@ -302,6 +321,7 @@ void OnNewReportFlag()
     }
     std::lock_guard<std::recursive_mutex> guard(lock);
     SMSlist_Report_Head.insert(SMSlist_Report_Head.end(), reports.begin(), reports.end());
+    KeepWithinCap(SMSlist_Report_Head, true);
     if (ZtNewSmsCallback const callback = _Ztj_pNewSmsEvent.load()) {
         for (ApiForm::SmsRecord const& report : SMSlist_Report_Head) {
             callback(kStorageReports, 1, static_cast<unsigned long>(report.index));
@@ -402,6 +422,7 @@ ZtResult ZTJ_GetSMSIndexList(unsigned long storageType, unsigned long* pMessageL
         std::lock_guard<std::recursive_mutex> guard(lock);
         Messages& cached = *CachedList(storageType);
         cached.insert(cached.begin(), read.begin(), read.end());
+        KeepWithinCap(cached);
     }
     std::vector<long> classZero;
     {

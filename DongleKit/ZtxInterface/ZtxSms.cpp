@@ -3,6 +3,7 @@
 #include "DongleKit/HttpAdapter/api_xml/XmlRequests.h"
 #include "DongleKit/Public/FunctionTrace.h"
 #include "DongleKit/Public/KitLog.h"
+#include "DongleKit/Public/MessageStoreLimit.h"
 #include "DongleKit/ZtsPublic/StateLevel.h"
 #include "DongleKit/ZtxInterface/Utf8Text.h"
 #include "DongleKit/ZtxInterface/XmlVariant.h"
@@ -18,8 +19,6 @@ using namespace DongleKit::FunctionTrace;
 
 namespace {
 
-// A store's list holds this many messages, as the modem's own stores do; the rest is left out with a warning.
-constexpr size_t kMaximumMessagesPerStore = 256;
 enum StorageType
 {
     kStorageDevice = 1,

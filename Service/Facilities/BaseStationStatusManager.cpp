@@ -28,6 +28,10 @@ using System::DateTime;
 
 namespace {
 
+// The reply is a handful of "name=value" lines; far more than any server's
+// reply, far less than would strain the service.
+long long const MaxReplyBytes = 64 * 1024;
+
 // The operator's cells of the 3GPP technologies begin with its network code.
 char const OperatorCellPrefix[] = "25011";
 
@@ -303,7 +307,8 @@ void BaseStationStatusManager::RunRequest(QString serverUrl, DeviceInfo const& d
         };
         try
         {
-            QString const body = System::HttpUtils::DownloadToString(requestUrl);
+            QString const body = System::HttpUtils::DownloadToString(requestUrl, System::HttpTimeouts::Default,
+                                                                     System::HttpLimits::Text(MaxReplyBytes));
             LOG_INFO("BaseStationStatusManager: Server was requested successfuly. url = " << serverUrl);
             ProcessReply(body, serverUrl, device, statistics);
             return;
@@ -333,6 +338,12 @@ void BaseStationStatusManager::RunRequest(QString serverUrl, DeviceInfo const& d
                 return;
             }
             ProcessRequestError(BaseStationStatus(), DateTime::Now(), unauthorized.GetStatusCode());
+            return;
+        }
+        catch (System::HttpTooLargeException const& tooLarge)
+        {
+            LOG_WARN("BaseStationStatusManager: Refused the reply of " << serverUrl << ": " << tooLarge.GetMessage());
+            ProcessRequestError(BaseStationStatus(), DateTime::Now(), tooLarge.GetStatusCode());
             return;
         }
         catch (System::HttpException const& failure)

@@ -161,11 +161,18 @@ void ServiceMeterManager::SetServiceMeterData(DEVICE_MODEL model, System::PlainT
         ServiceSettings::SetServiceMeterEnabled(true);
     if (!properties.Contains("cinr_table_version"))
         return;
+    uint32_t const wMin = static_cast<uint32_t>(properties.GetInt32("w_min_x1000", DefaultWMin));
+    uint32_t const wMax = static_cast<uint32_t>(properties.GetInt32("w_max_x1000", DefaultWMax));
+    if (wMin > wMax)
+    {
+        LOG_WARN("ServiceMeterManager: Refused service meter data whose weight minimum " << wMin
+                                                                                          << " is above its maximum "
+                                                                                          << wMax);
+        return;
+    }
     SaveData(model, static_cast<uint32_t>(properties.GetInt32("cinr_table_version", 0)),
              properties.GetString("cinr_table", ServiceSettings::DEFAULT_SIGNAL_QUALITY_SPEED_TABLE),
-             properties.GetString("speed_table", DefaultSpeedLevelTable),
-             static_cast<uint32_t>(properties.GetInt32("w_min_x1000", DefaultWMin)),
-             static_cast<uint32_t>(properties.GetInt32("w_max_x1000", DefaultWMax)));
+             properties.GetString("speed_table", DefaultSpeedLevelTable), wMin, wMax);
     CriticalSectionLock guard(lock_);
     serviceMeterData_.remove(model);
 }
@@ -222,7 +229,11 @@ void ServiceMeterManager::UpdateNetworkStatisticsServiceMeter(DEVICE_MODEL model
     if (q < status.cinrMinDl)
         weight = data.wMin_;
     else if (q < status.cinrMaxDl)
-        weight = data.wMin_ + (q - status.cinrMinDl) * (data.wMax_ - data.wMin_) / (status.cinrMaxDl - status.cinrMinDl);
+    {
+        // In double: the server's two 32-bit bounds may lie further apart than an int holds.
+        double const span = static_cast<double>(status.cinrMaxDl) - status.cinrMinDl;
+        weight = data.wMin_ + (q - status.cinrMinDl) * (data.wMax_ - data.wMin_) / span;
+    }
     double const speed = LookUpSpeed(data, signalQuality);
     int32_t const estimate = TruncateToInt32(speed * ((1 - status.utilRateDl / 100.0) * weight));
 

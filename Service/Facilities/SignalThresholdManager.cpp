@@ -20,6 +20,10 @@ using Network::DeviceModelHelper;
 
 namespace {
 
+// The reply is a status line and two "NAME=value" lines; a few KiB allow for
+// comments and repeats, anything longer is no thresholds reply.
+long long const MaxReplyBytes = 16 * 1024;
+
 QString ThresholdKey(Network::DEVICE_MODEL model)
 {
     return DeviceModelHelper::GetThresholdVendorName(model) + DeviceModelHelper::GetThresholdModelName(model);
@@ -76,7 +80,15 @@ void SignalThresholdManager::DownloadSignalThresholds(Network::DEVICE_MODEL mode
     {
         reply = System::HttpUtils::DownloadToString(QString("%0thresholds/?vendorName=%1&modelName=%2")
                                                         .arg(serverUrl, DeviceModelHelper::GetThresholdVendorName(model),
-                                                             DeviceModelHelper::GetThresholdModelName(model)));
+                                                             DeviceModelHelper::GetThresholdModelName(model)),
+                                                    System::HttpTimeouts::Default,
+                                                    System::HttpLimits::Text(MaxReplyBytes));
+    }
+    catch (System::HttpTooLargeException const& tooLarge)
+    {
+        LOG_WARN("SignalThresholdManager: Refused the thresholds reply of " << serverUrl << ": "
+                                                                              << tooLarge.GetMessage());
+        return;
     }
     catch (...)
     {

@@ -16,6 +16,7 @@
 #include "Service/ServiceFacade.h"
 #include "Service/ServiceSettings.h"
 #include "tests/support/ProcessPeer.h"
+#include "tests/support/ScriptEngineSetUp.h"
 
 #include <QCoreApplication>
 #include <cstddef>
@@ -203,6 +204,9 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     static char name[] = "AgentPipeCallsFuzz";
     static char* argv[] = {name, nullptr};
     static QCoreApplication application(argc, argv);
+    // QtScript's first run is the process's, not the first input's.
+    static bool const setUp = (Zorv::Testing::SetUpScriptEngines(name), true);
+    (void)setUp;
     static FuzzService const service;
 
     QSharedPointer<FuzzPeerProtocol> const seat(new FuzzPeerProtocol(Testing::ProcessPeer(SeatPid, ::getuid())));

@@ -9,7 +9,7 @@
 #include "Basis/Security/SecureNetworkAccessManager.h"
 #include "Basis/Security/SecurityConfiguration.h"
 #include "Basis/System/SynchronizeInvoke.h"
-#include "../support/ScriptEngineSetUp.h"
+#include "tests/support/ScriptEngineSetUp.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,16 +26,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define HTTP_FACADE_FUZZ_LEAK_CHECKED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define HTTP_FACADE_FUZZ_LEAK_CHECKED 1
-#endif
-#endif
-#if defined(HTTP_FACADE_FUZZ_LEAK_CHECKED)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 using namespace Zorv;
 
@@ -95,7 +85,7 @@ struct Facade
 // per-input checks would take it for leaks of the input.
 Facade* MakeFacade()
 {
-#if defined(HTTP_FACADE_FUZZ_LEAK_CHECKED)
+#if defined(VELANTA_LEAK_CHECKED)
     __lsan::ScopedDisabler setUp;
 #endif
     auto* facade = new Facade;

@@ -2,6 +2,7 @@
 // way a script walks it.
 #include "Basis/Scripting/Private/JsDocument.h"
 #include "Basis/Scripting/ScriptEngineSetUp.h"
+#include "tests/support/ScriptEngineSetUp.h"
 
 #include <QCoreApplication>
 #include <QScriptEngine>
@@ -17,6 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     static char* argv[] = {name, nullptr};
     static std::unique_ptr<QCoreApplication> const application(
         QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv));
+    // QtScript's first run is the process's, not the first input's.
+    static bool const setUp = (Zorv::Testing::SetUpScriptEngines(name), true);
+    (void)setUp;
     // Gone at exit: an engine still alive then holds what the leak checker cannot follow.
     static std::unique_ptr<QScriptEngine> const owned(Zorv::Scripting::NewScriptEngine());
     QScriptEngine& engine = *owned;

@@ -65,6 +65,8 @@ ConnectCallback connect = nullptr;
 StatusCallback status = nullptr;
 PowerCallback power = nullptr;
 SearchCallback search = nullptr;
+// The length the callback states, when not the message's own (0).
+uint32_t statedLength = 0;
 ProprietaryCallback proprietary = nullptr;
 void* proprietaryContext = nullptr;
 
@@ -134,13 +136,15 @@ void Answer(std::vector<unsigned char> const& message)
 {
     ProprietaryCallback function;
     void* context;
+    uint32_t length;
     {
         std::lock_guard<std::mutex> guard(lock);
         function = proprietary;
         context = proprietaryContext;
+        length = statedLength != 0 ? statedLength : static_cast<uint32_t>(message.size());
     }
     if (function != nullptr)
-        OnLibraryThread([&]() { function(context, message.data(), static_cast<uint32_t>(message.size())); });
+        OnLibraryThread([&]() { function(context, message.data(), length); });
 }
 
 // The LED configuration the chipset expects for a mode.
@@ -490,6 +494,7 @@ void FakeWimax_Reset()
     connectionProgress = 7;
     lastPowerState = -1;
     lastNspName.clear();
+    statedLength = 0;
     std::memset(linkStatus, 0, sizeof linkStatus);
     receivedBytes = sentBytes = 0;
     connectedNspName.clear();
@@ -512,6 +517,13 @@ void FakeWimax_Reset()
 }
 
 // The result of every later call of the entry point.
+// A library that states more than it hands over; 0: the true length.
+void FakeWimax_SetStatedLength(uint32_t length)
+{
+    std::lock_guard<std::mutex> guard(lock);
+    statedLength = length;
+}
+
 void FakeWimax_SetResult(char const* entryPoint, int result)
 {
     std::lock_guard<std::mutex> guard(lock);

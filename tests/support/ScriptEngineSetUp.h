@@ -6,7 +6,16 @@
 #include <QScriptEngine>
 #include <memory>
 
+// GCC tells of AddressSanitizer by a macro, clang by a feature test (which
+// GCC 12 refuses to read in the same #if line).
 #if defined(__SANITIZE_ADDRESS__)
+#define VELANTA_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELANTA_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(VELANTA_LEAK_CHECKED)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -24,7 +33,7 @@ inline void SetUpScriptEngines(char* programName)
     std::unique_ptr<QCoreApplication> const application(
         QCoreApplication::instance() != nullptr ? nullptr : new QCoreApplication(argc, argv));
     std::unique_ptr<QScriptEngine> const engine(Scripting::NewScriptEngine());
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VELANTA_LEAK_CHECKED)
     __lsan::ScopedDisabler firstRun;
 #endif
     engine->evaluate("(function(o){ var n = 0; for (var k in o) ++n; return n; })({a: 1})");

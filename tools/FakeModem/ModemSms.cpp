@@ -88,7 +88,10 @@ ModemEngine::Reply ModemEngine::ReadSms(QString const& text)
     auto const stored = sms_.find(index);
     if (stored == sms_.end())
         return {{values_.value("sms.empty", "OK")}, {}};
-    Reply reply{{QString("+CMGR: %1,,%2").arg(stored->status).arg(TpduLength(stored->pdu)), stored->pdu, "OK"}, {}};
+    QString const header = QString("+CMGR: %1,,%2").arg(stored->status).arg(TpduLength(stored->pdu));
+    // Some modems put the PDU on the header line, after a blank.
+    Reply reply = values_.value("sms.pdu-on-header") == "1" ? Reply{{header + " " + stored->pdu, "OK"}, {}}
+                                                             : Reply{{header, stored->pdu, "OK"}, {}};
     if (stored->status == ReceivedUnread)
         stored->status = ReceivedRead;
     return reply;

@@ -56,12 +56,13 @@ bool CopyData(archive* reader, archive* writer, long long maxBytes, long long& u
             error = ErrorOf(reader);
             return false;
         }
-        unpackedBytes += static_cast<long long>(size);
-        if (unpackedBytes > maxBytes)
+        // Compared before adding, so no sum can pass the bound by wrapping.
+        if (size > static_cast<unsigned long long>(maxBytes - unpackedBytes))
         {
             error = "more than " + QString::number(maxBytes) + " bytes unpacked";
             return false;
         }
+        unpackedBytes += static_cast<long long>(size);
         if (archive_write_data_block(writer, block, size, offset) != ARCHIVE_OK)
         {
             error = ErrorOf(writer);
@@ -80,16 +81,23 @@ bool PrepareEntry(archive_entry* entry, QString const& target, QString& error)
         error = "\"" + name + "\" is neither a file nor a directory";
         return false;
     }
-    if (name.isEmpty() || name.startsWith('/') || name.split('/').contains(".."))
+    QStringList const components = name.split('/');
+    if (name.isEmpty() || name.startsWith('/') || components.contains(".."))
     {
         error = "\"" + name + "\" points outside the target";
+        return false;
+    }
+    QString const path = target + "/" + name;
+    // "." would write over the target itself, a file in place of the folder.
+    if (components.contains(".") || QDir::cleanPath(path) == target)
+    {
+        error = "\"" + name + "\" is no name below the target";
         return false;
     }
     // A file keeps only the archive's execute bit: firmware updaters in
     // content are found by it.
     bool const runnable = type == AE_IFDIR || (archive_entry_perm(entry) & S_IXUSR) != 0;
     archive_entry_set_perm(entry, runnable ? 0755 : 0644);
-    QString const path = target + "/" + name;
     archive_entry_set_pathname_utf8(entry, path.toUtf8().constData());
     // Folders the archive leaves out are made here, 0755 whatever the umask.
     System::IO::Directory::Create(QFileInfo(path).path(), false);
@@ -152,7 +160,8 @@ bool ContentArchive::Unpack(QString const& archivePath, QString const& requested
         }
         // A size stated beyond the bound is refused before anything is written;
         // the bytes that really come are counted all the same.
-        if (archive_entry_size_is_set(entry) && unpackedBytes + archive_entry_size(entry) > limits.maxUnpackedBytes)
+        if (archive_entry_size_is_set(entry) &&
+            (archive_entry_size(entry) < 0 || archive_entry_size(entry) > limits.maxUnpackedBytes - unpackedBytes))
         {
             error = "more than " + QString::number(limits.maxUnpackedBytes) + " bytes unpacked";
             return false;
@@ -173,6 +182,12 @@ bool ContentArchive::Unpack(QString const& archivePath, QString const& requested
     if (archive_write_close(writer.get()) != ARCHIVE_OK)
     {
         error = ErrorOf(writer.get());
+        return false;
+    }
+    QFileInfo const unpacked(target);
+    if (unpacked.isSymLink() || !unpacked.isDir())
+    {
+        error = "\"" + target + "\" is no longer a folder";
         return false;
     }
     return true;

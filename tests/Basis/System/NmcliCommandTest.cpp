@@ -38,7 +38,7 @@ TEST_F(NmcliCommandTest, TheToolGetsItsWordsAsTheyAreTheCLocaleAndNothingElseOfT
     EXPECT_FALSE(result.Succeeded());
     QString const output = QString::fromUtf8(result.output);
     EXPECT_TRUE(output.startsWith("[a b]\n[$(true);]\n[]\n")) << qPrintable(output);
-    EXPECT_TRUE(output.contains("\nLC_ALL=C\n")) << qPrintable(output);
+    EXPECT_TRUE(output.contains("\nLC_ALL=C.UTF-8\n")) << qPrintable(output);
     EXPECT_FALSE(output.contains("VELANTA")) << qPrintable(output);
     EXPECT_FALSE(output.contains("complaint")) << qPrintable(output);
 
@@ -90,6 +90,32 @@ TEST(NmcliTerseLineTest, FieldsSplitOnUnescapedColons)
     EXPECT_EQ(NmcliCommand::SplitTerseLine("a:b\\:c:d\\\\:"), QStringList({"a", "b:c", "d\\", ""}));
     EXPECT_EQ(NmcliCommand::SplitTerseLine("trailing\\"), QStringList{"trailing\\"});
     EXPECT_EQ(NmcliCommand::SplitTerseLine(""), QStringList{""});
+}
+
+// Records as nmcli writes them: "\n" ends one, anything else is a value's.
+TEST(NmcliTerseLineTest, RecordsEndWithALineFeedAloneAndKeepEveryByteApart)
+{
+    struct Case
+    {
+        char const* name;
+        QByteArray output;
+        QStringList records;
+    } const cases[] = {
+        {"CR, tab, ESC and DEL inside", "yes:a\rb\tc\x1b\x7f:1\nno:d:2\n",
+         {"yes:a\rb\tc\x1b\x7f:1", "no:d:2"}},
+        {"two devices' lists", "no:a:1\n\nno:b:2\n", {"no:a:1", "no:b:2"}},
+        {"Cyrillic and accents", "no:\xd0\x9a\xd0\xb0\xd1\x84\xd0\xb5:1\nno:Caf\xc3\xa9:2",
+         {QString::fromUtf8("no:Кафе:1"), QString::fromUtf8("no:Café:2")}},
+        {"bytes of no UTF-8 sequence", "Caf\xe9\nCaf\xe8\n\xc3\n\xed\xa0\x80\n\xf5\x80\x80\x80\n\xe0\x80\x80",
+         {QString("Caf") + QChar(0xDCE9), QString("Caf") + QChar(0xDCE8), QString(QChar(0xDCC3)),
+          QString(QChar(0xDCED)) + QChar(0xDCA0) + QChar(0xDC80),
+          QString(QChar(0xDCF5)) + QChar(0xDC80) + QChar(0xDC80) + QChar(0xDC80),
+          QString(QChar(0xDCE0)) + QChar(0xDC80) + QChar(0xDC80)}},
+        {"four-byte characters", "\xf0\x9f\x93\xb6", {QString::fromUtf8("\xf0\x9f\x93\xb6")}},
+        {"nothing", "", {}},
+    };
+    for (Case const& c : cases)
+        EXPECT_EQ(NmcliCommand::SplitRecords(c.output), c.records) << c.name;
 }
 
 } // namespace

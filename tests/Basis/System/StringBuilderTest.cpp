@@ -135,3 +135,25 @@ TEST(StringUtilsTest, IndexOfAnyAndFromCFString)
     EXPECT_TRUE(empty.isEmpty());
     EXPECT_FALSE(empty.isNull());
 }
+
+TEST(StringUtilsTest, ReplaceControlCharactersLeavesNoLineBreakOrTurn)
+{
+    QChar const r = QChar::ReplacementCharacter;
+    struct Case
+    {
+        QString text;
+        QString expected;
+    } const cases[] = {
+        {"MTS\r\nRUS", QString("MTS") + r + r + "RUS"},
+        {QString("a") + QChar(0x2028) + "b" + QChar(0x2029), QString("a") + r + "b" + r},
+        {QString("x") + QChar(0x202A) + QChar(0x202B) + QChar(0x202C) + QChar(0x202D) + QChar(0x202E),
+         QString("x") + r + r + r + r + r},
+        {QString(QChar(0x2066)) + QChar(0x2067) + QChar(0x2068) + QChar(0x2069), QString(4, r)},
+        // Their neighbours, and marks that change no order, stay.
+        {QString(QChar(0x2027)) + QChar(0x202F) + QChar(0x2065) + QChar(0x206A) + QChar(0x200E),
+         QString(QChar(0x2027)) + QChar(0x202F) + QChar(0x2065) + QChar(0x206A) + QChar(0x200E)},
+        {QString::fromUtf8("Кафе Café"), QString::fromUtf8("Кафе Café")},
+    };
+    for (auto const& c : cases)
+        EXPECT_EQ(StringUtils::ReplaceControlCharacters(c.text), c.expected) << c.text.toStdString();
+}

@@ -118,6 +118,32 @@ TEST_F(FormSmsTest, ListingCachesEveryBoxAndReadingACompleteDeviceMessageDeletes
         EXPECT_FALSE(line.contains("4930123")) << line.toStdString();
 }
 
+// As the XML variant's lists: a store of 300 keeps 256 in the cache, the
+// rest left out with a warning.
+TEST_F(FormSmsTest, AFullStoreKeepsTheCapInTheCacheWithAWarning)
+{
+    // A hundred per box (inbox, sent, drafts): a box's page stays within the kit's reply buffer.
+    QStringList messages;
+    for (int id = 1; id <= 300; ++id)
+        messages << QString(R"({"id": %1, "tag": %2, "text": "m"})").arg(id).arg(id <= 100 ? 0 : id <= 200 ? 2 : 3);
+    if (!EnterModemHost({R"({"messages": [)" + messages.join(", ") + "]}"}))
+        return;
+    StartSms();
+    std::vector<unsigned long> const listed = List(1, 300);
+    ASSERT_EQ(listed.size(), 300u);
+    auto record = std::make_unique<sms_info>();
+    int readable = 0;
+    for (unsigned long index : listed)
+    {
+        unsigned long status = 0, one = 0;
+        if (ZTJ_GetSMS_Http(1, index, &status, &one, record.get()) == 0u)
+            ++readable;
+    }
+    EXPECT_EQ(readable, 256);
+    QStringList const lines = KitLogLines();
+    EXPECT_EQ(lines.filter("WARN: 44 messages left out of a full cache").size(), 1) << lines.join('\n').toStdString();
+}
+
 TEST_F(FormSmsTest, PollsRaiseNewGrownClassZeroMessagesAndReports)
 {
     if (!EnterModemHost())

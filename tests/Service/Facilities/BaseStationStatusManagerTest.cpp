@@ -241,6 +241,20 @@ TEST_F(BaseStationStatusManagerTest, AnEmptyBodyIsASuccessWithoutStatus)
     EXPECT_EQ(manager.GetStatus(LteCell).status, -1);
 }
 
+TEST_F(BaseStationStatusManagerTest, AReplyPastItsCapIsRefusedWithAWarning)
+{
+    Start({{"/a/", HttpReply::Make(200, "bs_status=4\n" + QByteArray(64 * 1024, '\n'))}});
+    LogCapture log;
+    BaseStationStatusManager manager;
+    UpdateAndSettle(manager, Lte());
+    EXPECT_EQ(manager.GetStatus(LteCell).status, -1);
+    QString const text = log.ReadAll();
+    EXPECT_TRUE(text.contains("WARN  BaseStationStatusManager: Refused the reply of " + server_->Url("/a/") +
+                              ": Answer larger than 65536 bytes"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("Number of fails = 1"));
+}
+
 TEST_F(BaseStationStatusManagerTest, TwoRedirectsAreFollowedAndTheThirdFails)
 {
     QString base;

@@ -155,6 +155,33 @@ TEST_F(ServiceMeterManagerTest, ServerRepliesSwitchTheMeterAndStoreTablesUnderTh
     }
 }
 
+TEST_F(ServiceMeterManagerTest, AWeightMinimumAboveItsMaximumIsRefusedWithAWarning)
+{
+    ServiceSettings::SetServiceMeterVersion(5, Defaults);
+    struct Case
+    {
+        char const* reply;
+        char const* logged;
+    } const cases[] = {
+        {"cinr_table_version=9\nw_min_x1000=900\nw_max_x1000=100\n", "minimum 900 is above its maximum 100"},
+        // A negative weight read as unsigned lies above every maximum.
+        {"cinr_table_version=9\nw_min_x1000=-1\nw_max_x1000=100\n", "minimum 4294967295 is above its maximum 100"},
+        {"cinr_table_version=9\nw_min_x1000=917\n", "minimum 917 is above its maximum 916"},
+    };
+    for (auto const& c : cases)
+    {
+        LogCapture log;
+        ServiceMeterManager fresh;
+        fresh.SetServiceMeterData(Network::DEVICE_MODEL_Huawei, Reply(c.reply));
+        EXPECT_EQ(fresh.GetServiceMeterDataVersion(Network::DEVICE_MODEL_Huawei), 5u) << c.reply;
+        EXPECT_EQ(ServiceSettings::GetServiceMeterWMin(Defaults), 83u) << c.reply;
+        EXPECT_TRUE(log.ReadAll().contains(QString("WARN  ServiceMeterManager: Refused service meter data whose "
+                                                   "weight ") +
+                                           c.logged))
+            << log.ReadAll().toStdString();
+    }
+}
+
 TEST_F(ServiceMeterManagerTest, UnparsableServerTablesLogTheirErrorsAndKeepThePreviousData)
 {
     ServiceSettings::SetSignalQualitySpeedTable("0,1,500", Defaults);
@@ -259,6 +286,13 @@ TEST_F(ServiceMeterManagerTest, CinrBoundsAndVersionOfTheStatusReachTheStatistic
     EXPECT_EQ(statistics.serviceMeterCinrMinDl, 0);
     EXPECT_EQ(statistics.serviceMeterCinrMaxDl, 0);
     EXPECT_EQ(statistics.serviceMeterTableVersion, 12);
+
+    // Bounds at the ends of their 32-bit fields: the weight runs over their whole span.
+    status.cinrMinDl = -2000000000;
+    status.cinrMaxDl = 2000000000;
+    meter.UpdateNetworkStatisticsServiceMeter(Network::DEVICE_MODEL_Huawei, status, 0, statistics);
+    EXPECT_EQ(statistics.serviceMeterEstimatedSpeed, int32_t(1131256 * (0.5 * (0.083 + 0.5 * (0.916 - 0.083)))));
+    EXPECT_EQ(statistics.serviceMeterCinrMinDl, -2000000000);
 }
 
 } // namespace ServiceMeterManagerTesting

@@ -106,6 +106,18 @@ TEST_F(SignalThresholdManagerTest, AFailedDownloadChangesNothingAndLogsOnlyTheEn
     EXPECT_TRUE(log.ReadAll().contains("     SignalThresholdManager::DownloadSignalThresholds()"));
 }
 
+TEST_F(SignalThresholdManagerTest, AReplyPastItsCapIsRefusedWithAWarning)
+{
+    // A valid reply whose tail goes on: nothing of it is taken.
+    Start(HttpReply::Make(200, "OK\nSIGNAL_QUALITY=3\n" + QByteArray(16 * 1024, '\n')));
+    LogCapture log;
+    thresholds_.DownloadSignalThresholds(Network::DEVICE_MODEL_Intel_5150);
+    EXPECT_EQ(ServiceSettings::GetSignalQualityThreshold(Key), 5);
+    EXPECT_TRUE(log.ReadAll().contains("WARN  SignalThresholdManager: Refused the thresholds reply of " +
+                                       server_->Url("/") + ": Answer larger than 16384 bytes"))
+        << log.ReadAll().toStdString();
+}
+
 TEST_F(SignalThresholdManagerTest, AnAnswerAfterTheServiceBeganToStopIsDropped)
 {
     // The service begins to stop while the server prepares its answer.

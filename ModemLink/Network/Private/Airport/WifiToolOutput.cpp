@@ -15,7 +15,7 @@ using System::StringUtils;
 QList<QStringList> WifiToolOutput::ReadLines(QByteArray const& output, int fieldCount)
 {
     QList<QStringList> lines;
-    QStringList const texts = StringUtils::SplitLines(QString::fromUtf8(output), Qt::SkipEmptyParts);
+    QStringList const texts = NmcliCommand::SplitRecords(output);
     for (int i = 0; i < texts.size() && i < MAX_LINES; ++i)
     {
         QStringList fields = NmcliCommand::SplitTerseLine(texts[i]);

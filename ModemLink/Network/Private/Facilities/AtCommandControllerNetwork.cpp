@@ -65,10 +65,10 @@ void AtCommandController::Invoker_RetrieveRegistrationInfo()
 bool AtCommandController::Invoker_RetrieveRegistration(QString const& query, QRegularExpression const& pattern,
                                                       bool isLte, RegistrationReading* reading)
 {
-    int errorCode = 0;
+    bool isError = false;
     QStringList const lines = invoker_atHelper_->RetrieveAllStrings(query, pattern, QueryTimeout,
-                                                                    AtHelper::AT_LOG_LEVEL_Errors, &errorCode, false);
-    if (errorCode != 0)
+                                                                    AtHelper::AT_LOG_LEVEL_Errors, nullptr, false, &isError);
+    if (isError)
     {
         Invoker_CheckSimAndPin();
         return false;
@@ -86,10 +86,10 @@ void AtCommandController::Invoker_RetrieveSignalStrength()
 {
     if (!HasTransport())
         return;
-    int errorCode = 0;
+    bool isError = false;
     QStringList const lines = invoker_atHelper_->RetrieveAllStrings(
-        "AT+CSQ", REGEXP_AT_CSQ, QueryTimeout, AtHelper::AT_LOG_LEVEL_Errors, &errorCode, false);
-    if (errorCode != 0)
+        "AT+CSQ", REGEXP_AT_CSQ, QueryTimeout, AtHelper::AT_LOG_LEVEL_Errors, nullptr, false, &isError);
+    if (isError)
     {
         Invoker_CheckSimAndPin();
         return;
@@ -118,10 +118,10 @@ void AtCommandController::Invoker_RetrieveNetworkName()
         StoreNetworkName(QString(), 0, true);
         return;
     }
-    int errorCode = 0;
+    bool isError = false;
     QString const line = invoker_atHelper_->RetrieveSingleString("AT+COPS?", REGEXP_AT_COPS, QueryTimeout,
-                                                                 AtHelper::AT_LOG_LEVEL_Errors, &errorCode);
-    if (errorCode != 0)
+                                                                 AtHelper::AT_LOG_LEVEL_Errors, nullptr, &isError);
+    if (isError)
     {
         Invoker_CheckSimAndPin();
         return;
@@ -154,10 +154,11 @@ bool AtCommandController::Invoker_RetrieveOperatorName(QString const& formatComm
 {
     if (!invoker_atHelper_->DoSimpleCmd(formatCommand, QueryTimeout, AtHelper::AT_LOG_LEVEL_Errors))
         return true;
-    int errorCode = 0;
+    bool isError = false;
     QString const line = invoker_atHelper_->RetrieveSingleString(
-        "AT+COPS?", REGEXP_AT_COPS, QueryTimeout, AtHelper::AT_LOG_LEVEL_Errors, withErrorCode ? &errorCode : nullptr);
-    if (errorCode != 0)
+        "AT+COPS?", REGEXP_AT_COPS, QueryTimeout, AtHelper::AT_LOG_LEVEL_Errors, nullptr,
+        withErrorCode ? &isError : nullptr);
+    if (isError)
     {
         Invoker_CheckSimAndPin();
         return false;

@@ -135,10 +135,10 @@ void AtCommandController::Invoker_RetrieveTriesRemained_AlcatelLteOneTouch()
 
 void AtCommandController::Invoker_RetrieveTriesRemained_ZjtMarlo()
 {
-    int errorCode = 0;
+    bool isError = false;
     QStringList const reply = invoker_atHelper_->RetrieveAllStrings("AT+CPINR", REGEXP_AT_CPINR, CommandTimeout,
-                                                                    InitializationLogLevel(), &errorCode, false);
-    if (errorCode != 0)
+                                                                    InitializationLogLevel(), nullptr, false, &isError);
+    if (isError)
     {
         StoreTries(TriesReading());
         System::CriticalSectionLock guard(stateLock_);

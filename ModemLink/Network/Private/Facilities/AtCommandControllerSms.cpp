@@ -55,10 +55,10 @@ bool AtCommandController::Invoker_RetrieveSmsCount(int& used, int& total)
     total = 0;
     if (!HasTransport())
         return false;
-    int errorCode = 0;
+    bool isError = false;
     QString const line = invoker_atHelper_->RetrieveSingleString("AT+CPMS?", REGEXP_AT_CPMS, CountTimeout,
-                                                                 AtHelper::AT_LOG_LEVEL_Errors, &errorCode);
-    if (errorCode != 0)
+                                                                 AtHelper::AT_LOG_LEVEL_Errors, nullptr, &isError);
+    if (isError)
     {
         Invoker_CheckSimAndPin();
         return false;
@@ -75,15 +75,15 @@ bool AtCommandController::Invoker_ReadSms(int index, QString& pdu, bool& isRead)
 {
     if (!HasTransport())
         return false;
-    int errorCode = 0;
+    bool isError = false;
     QStringList const lines =
         invoker_atHelper_->RetrieveAllStrings(QString("AT+CMGR=%1").arg(index), REGEXP_AT_CMGR, StorageTimeout,
-                                              AtHelper::AT_LOG_LEVEL_Errors, &errorCode, true);
-    if (errorCode != 0 || lines.size() < 3)
+                                              AtHelper::AT_LOG_LEVEL_Errors, nullptr, true, &isError);
+    QString header;
+    if (isError || !AtControllerReplies::SplitStoredSms(lines, &header, &pdu))
         return false;
-    pdu = lines.at(1);
     AtControllerReplies::Note note;
-    isRead = AtControllerReplies::IsStoredSmsRead(AtPattern::Strip(lines.at(0), REGEXP_AT_CMGR), &note);
+    isRead = AtControllerReplies::IsStoredSmsRead(header, &note);
     Note(note);
     return true;
 }

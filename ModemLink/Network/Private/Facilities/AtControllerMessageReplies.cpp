@@ -24,8 +24,25 @@ int NumberOrZero(QString const& text)
     return ReadNumber(text, &value) ? value : 0;
 }
 
-// The numeric operator of 3GPP TS 27.007: MCC and a two or three digit MNC.
-QRegularExpression const OperatorCode(R"(^\d{5,6}$)");
+// The text before the first ",," between tuples: 3GPP TS 27.007 puts the
+// lists of supported modes and formats after two commas, while inside a
+// tuple two commas are an empty field.
+QString BeforeModeLists(QString const& text)
+{
+    bool quoted = false;
+    bool inTuple = false;
+    for (int i = 0; i + 1 < text.size(); ++i)
+    {
+        QChar const character = text.at(i);
+        if (character == '"')
+            quoted = !quoted;
+        else if (!quoted && (character == '(' || character == ')'))
+            inTuple = character == '(';
+        else if (!quoted && !inTuple && character == ',' && text.at(i + 1) == ',')
+            return text.left(i);
+    }
+    return text;
+}
 
 // The parenthesised tuples of a text, each as its fields with their quotes; a
 // quoted field may hold commas and parentheses. Text between tuples is skipped,
@@ -108,6 +125,24 @@ bool IsStoredSmsRead(QString const& remainder, Note* note)
     return status != 0;
 }
 
+bool SplitStoredSms(QStringList const& lines, QString* remainder, QString* pdu)
+{
+    if (lines.isEmpty() || !AtPattern::Matches(REGEXP_AT_CMGR, lines.at(0)))
+        return false;
+    QString header = AtPattern::Strip(lines.at(0), REGEXP_AT_CMGR);
+    int const lengthField = header.lastIndexOf(',');
+    int const blank = lengthField < 0 ? -1 : header.indexOf(' ', lengthField);
+    if (blank > 0)
+    {
+        *pdu = header.mid(blank + 1).trimmed();
+        header.truncate(blank);
+    }
+    else if (lines.size() >= 3)
+        *pdu = lines.at(1);
+    *remainder = header;
+    return !pdu->isEmpty();
+}
+
 SmsSendingReading ReadSmsSendingReply(bool prompted, QStringList const& lines)
 {
     SmsSendingReading reading;
@@ -178,11 +213,10 @@ QMap<unsigned int, QString> ReadOperatorList(QStringList const& lines)
     for (QString const& line : lines)
         text += AtPattern::Strip(line, REGEXP_AT_COPS);
     QMap<unsigned int, QString> operators;
-    for (QStringList const& fields : ReadTuples(text))
+    for (QStringList const& fields : ReadTuples(BeforeModeLists(text)))
     {
-        // stat, long name, short name, numeric code[, AcT]; the lists of supported
-        // modes and formats have no code.
-        if (fields.size() < 4 || !AtPattern::Matches(OperatorCode, GsmUtils::UnquoteAtString(fields.at(3))))
+        // stat, long name, short name, numeric code[, AcT].
+        if (fields.size() < 4)
             continue;
         unsigned int const code = ReadOperatorId(GsmUtils::UnquoteAtString(fields.at(3)));
         QString name = GsmUtils::GetNetworkNameByNetworkId(code);
@@ -191,7 +225,7 @@ QMap<unsigned int, QString> ReadOperatorList(QStringList const& lines)
             QString const longName = GsmUtils::UnquoteAtString(fields.at(1));
             name = ReadOperatorName(longName.isEmpty() ? GsmUtils::UnquoteAtString(fields.at(2)) : longName);
         }
-        if (name.isEmpty())
+        if (name.isEmpty() && code != 0)
             name = QString::number(code);
         operators[code] = name;
     }

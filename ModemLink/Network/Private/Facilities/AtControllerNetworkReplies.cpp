@@ -1,6 +1,6 @@
 // Readings of registration, signal, operator and radio technology replies.
 #include "ModemLink/Network/Private/Facilities/AtControllerReplies.h"
-
+#include "Basis/System/StringUtils.h"
 #include "ModemLink/Network/Private/Facilities/AtPattern.h"
 #include "ModemLink/Network/Private/Facilities/AtResponsePatterns.h"
 #include "ModemLink/Network/Private/Facilities/GsmUtils.h"
@@ -180,7 +180,7 @@ unsigned int ReadOperatorId(QString const& text)
 
 QString ReadOperatorName(QString const& text)
 {
-    return text.trimmed().section('@', 0, 0).trimmed();
+    return System::StringUtils::ReplaceControlCharacters(text.trimmed().section('@', 0, 0).trimmed());
 }
 
 LteReading ReadHcsq(QString const& remainder)

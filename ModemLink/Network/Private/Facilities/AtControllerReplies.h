@@ -244,6 +244,11 @@ StorageReading ReadCpms(QString const& remainder);
 // counts as unread, with a warning note.
 bool IsStoredSmsRead(QString const& remainder, Note* note);
 
+// The header remainder and the PDU of a "+CMGR:" reply (header, PDU, final
+// line), or of one whose PDU follows the length on the header line after a
+// blank; false when no PDU is there.
+bool SplitStoredSms(QStringList const& lines, QString* remainder, QString* pdu);
+
 // What the modem answered to an SMS body.
 struct SmsSendingReading
 {

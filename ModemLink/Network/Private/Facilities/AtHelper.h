@@ -54,14 +54,19 @@ public:
     void ReadPortData();
 
     bool DoSimpleCmd(QString const& command, int timeout, AT_LOG_LEVEL logLevel);
+    // errorCode: the number of a "+CME ERROR:" or "+CMS ERROR:" result, 100 for
+    // "ERROR", else 0; a bare "+CME ERROR:" is 0 as well, so isError tells
+    // whether the result was an error at all.
     QStringList RetrieveAllStrings(QString const& command, QRegularExpression const& dataPattern, int timeout,
-                                   AT_LOG_LEVEL logLevel, int* errorCode, bool takeLineAfterData);
+                                   AT_LOG_LEVEL logLevel, int* errorCode, bool takeLineAfterData,
+                                   bool* isError = nullptr);
     QStringList RetrieveAllStrings(QString const& command, QString const& dataPattern, int timeout,
-                                   AT_LOG_LEVEL logLevel, int* errorCode, bool takeLineAfterData);
+                                   AT_LOG_LEVEL logLevel, int* errorCode, bool takeLineAfterData,
+                                   bool* isError = nullptr);
     QString RetrieveSingleString(QString const& command, QRegularExpression const& pattern, int timeout,
-                                 AT_LOG_LEVEL logLevel, int* errorCode);
+                                 AT_LOG_LEVEL logLevel, int* errorCode, bool* isError = nullptr);
     QString RetrieveSingleString(QString const& command, QString const& pattern, int timeout, AT_LOG_LEVEL logLevel,
-                                 int* errorCode);
+                                 int* errorCode, bool* isError = nullptr);
 
     System::Event<void(QString)> UnsolicitedStringRead;
     System::Event<void()> ReadFailed;

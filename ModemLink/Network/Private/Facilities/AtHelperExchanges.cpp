@@ -20,6 +20,18 @@ bool EndsInOk(QStringList const& lines)
     return !lines.isEmpty() && AtPattern::Matches(REGEXP_AT_OK, lines.last());
 }
 
+bool EndsInError(QStringList const& lines)
+{
+    if (lines.isEmpty())
+        return false;
+    for (QRegularExpression const* pattern : {&REGEXP_AT_CME_ERROR, &REGEXP_AT_CMS_ERROR, &REGEXP_AT_ERROR})
+    {
+        if (AtPattern::Matches(*pattern, lines.last()))
+            return true;
+    }
+    return false;
+}
+
 // 0 when the last line carries no error, its number for a CME or CMS error, 100 for ERROR.
 int ErrorCodeOf(QStringList const& lines)
 {
@@ -86,17 +98,22 @@ bool AtHelper::DoSimpleCmd(QString const& command, int timeout, AT_LOG_LEVEL log
 }
 
 QStringList AtHelper::RetrieveAllStrings(QString const& command, QRegularExpression const& dataPattern, int timeout,
-                                         AT_LOG_LEVEL logLevel, int* errorCode, bool takeLineAfterData)
+                                         AT_LOG_LEVEL logLevel, int* errorCode, bool takeLineAfterData,
+                                         bool* isError)
 {
     QString const shown = AtSecretMask::MaskCommand(command);
     AtHelperLogger summary(shown, logLevel);
     if (errorCode != nullptr)
         *errorCode = 0;
+    if (isError != nullptr)
+        *isError = false;
     QStringList lines;
     if (!Exchange("RetrieveAllStrings", command, shown, dataPattern, timeout, takeLineAfterData ? 1 : 0, &summary, &lines))
         return lines;
     if (errorCode != nullptr)
         *errorCode = ErrorCodeOf(lines);
+    if (isError != nullptr)
+        *isError = EndsInError(lines);
     bool const ok = EndsInOk(lines);
     if (summary.Writes(!ok))
         summary.SetOutcome(shown + (ok ? ": returned: " : ": no OK reply, returned: ") + Summarize(lines), !ok);
@@ -104,16 +121,17 @@ QStringList AtHelper::RetrieveAllStrings(QString const& command, QRegularExpress
 }
 
 QStringList AtHelper::RetrieveAllStrings(QString const& command, QString const& dataPattern, int timeout,
-                                         AT_LOG_LEVEL logLevel, int* errorCode, bool takeLineAfterData)
+                                         AT_LOG_LEVEL logLevel, int* errorCode, bool takeLineAfterData,
+                                         bool* isError)
 {
     return RetrieveAllStrings(command, AtPattern::Make(dataPattern), timeout, logLevel, errorCode,
-                              takeLineAfterData);
+                              takeLineAfterData, isError);
 }
 
 QString AtHelper::RetrieveSingleString(QString const& command, QRegularExpression const& pattern, int timeout,
-                                       AT_LOG_LEVEL logLevel, int* errorCode)
+                                       AT_LOG_LEVEL logLevel, int* errorCode, bool* isError)
 {
-    QStringList const lines = RetrieveAllStrings(command, pattern, timeout, logLevel, errorCode, false);
+    QStringList const lines = RetrieveAllStrings(command, pattern, timeout, logLevel, errorCode, false, isError);
     for (QString const& line : lines)
     {
         if (AtPattern::Matches(pattern, line))
@@ -126,9 +144,9 @@ QString AtHelper::RetrieveSingleString(QString const& command, QRegularExpressio
 }
 
 QString AtHelper::RetrieveSingleString(QString const& command, QString const& pattern, int timeout,
-                                       AT_LOG_LEVEL logLevel, int* errorCode)
+                                       AT_LOG_LEVEL logLevel, int* errorCode, bool* isError)
 {
-    return RetrieveSingleString(command, AtPattern::Make(pattern), timeout, logLevel, errorCode);
+    return RetrieveSingleString(command, AtPattern::Make(pattern), timeout, logLevel, errorCode, isError);
 }
 
 } // namespace Facilities

@@ -2,6 +2,7 @@
 
 #include "Basis/System/Assert.h"
 #include "Basis/System/Logger.h"
+#include "Basis/System/StringUtils.h"
 #include "ModemLink/Network/DeviceManager.h"
 
 #include <functional>
@@ -165,7 +166,7 @@ bool HttpBasedDevice::UpdateProperties(System::PlainTextProperties const& proper
                 return false;
         }
     }
-    polledProperties_ += properties;
+    polledProperties_ += CommandController::KeepKnownProperties(properties);
     return true;
 }
 
@@ -401,14 +402,16 @@ bool HttpBasedDevice::Invoker_ProcessPolledProperties()
         {
             if (isWimax)
             {
-                scanning.networkName = ReadString(PROPERTY_KIND_NetworkName);
+                scanning.networkName =
+                    System::StringUtils::ReplaceControlCharacters(ReadString(PROPERTY_KIND_NetworkName));
                 scanning.networkId = ReadString(PROPERTY_KIND_Bsid);
                 scanning.signalQuality = ReadInt(PROPERTY_KIND_Cinr, 0);
                 scanning.signalStrength = ReadInt(PROPERTY_KIND_Rssi, 0);
             }
             else if (isLte)
             {
-                scanning.networkName = ReadString(PROPERTY_KIND_Spn);
+                scanning.networkName =
+                    System::StringUtils::ReplaceControlCharacters(ReadString(PROPERTY_KIND_Spn));
                 scanning.networkId = ReadString(PROPERTY_KIND_Cgi);
                 scanning.signalQuality = ReadInt(PROPERTY_KIND_GppSinr, 0);
                 scanning.signalStrength = ReadInt(PROPERTY_KIND_GppRssi, 0);

@@ -194,7 +194,7 @@ void VadApiDevice::Invoker_RetrieveNetworkName()
             countryCode * (networkCode >= ThreeDigitNetworkCodes ? 1000u : 100u) + static_cast<uint32_t>(networkCode);
         QString name = Facilities::GsmUtils::GetNetworkNameByNetworkId(networkId);
         if (name.isEmpty())
-            name = VadApiText(operatorName);
+            name = VadApiName(operatorName);
         if (name.isEmpty())
             name = QString::number(networkId);
         CriticalSectionLock guard(GetDeviceLock());

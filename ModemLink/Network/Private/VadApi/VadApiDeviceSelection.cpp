@@ -48,7 +48,7 @@ unsigned long ToKitPreference(DEVICE_CONNECTION_MODE_PREFERENCE preference)
 
 QString NetworkText(ZtNetworkEntry const& entry)
 {
-    QString const name = VadApiText(entry.shortName);
+    QString const name = VadApiName(entry.shortName);
     switch (entry.accessTechnology)
     {
     case AccessTechnologyGsm:

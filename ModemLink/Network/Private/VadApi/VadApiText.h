@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Basis/System/StringUtils.h"
+
 #include <QString>
 #include <cstring>
 #include <cwchar>
@@ -19,6 +21,13 @@ template <size_t N>
 QString VadApiText(char const (&field)[N])
 {
     return VadApiText(field, N);
+}
+
+// A name the network gives (an operator's), cleaned to be shown on one line.
+template <size_t N>
+QString VadApiName(char const (&field)[N])
+{
+    return System::StringUtils::ReplaceControlCharacters(VadApiText(field, N));
 }
 
 // The kit's wide texts are UTF-32, likewise bounded by their room.

@@ -44,7 +44,8 @@ void BeceemDevice::BeceemProprietaryCallbackRoutine(void* context, void const* m
 {
     if (message == nullptr)
         return;
-    QByteArray const copy(static_cast<char const*>(message), static_cast<int>(qMin<uint32_t>(length, INT_MAX)));
+    QByteArray const copy(static_cast<char const*>(message),
+                          static_cast<int>(qMin<uint32_t>(length, BeceemMessages::LONGEST_READ_BYTES)));
     // The library keeps the callback after the device is gone: only the living instance is reached.
     Instance::Run([&](BeceemDevice& device) {
         if (&device == context)

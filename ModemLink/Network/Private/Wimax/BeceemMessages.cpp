@@ -21,6 +21,7 @@ constexpr int FIRMWARE_PARTS_AT = 4;
 constexpr int DRIVER_VERSION_AT = 28;
 constexpr int MAC_ADDRESS_AT = 212;
 constexpr int DEVICE_INFORMATION_SIZE = MAC_ADDRESS_AT + 6;
+static_assert(DEVICE_INFORMATION_SIZE == BeceemMessages::LONGEST_READ_BYTES, "the longest message read");
 constexpr int COUNTER_ID_AT = 4;
 constexpr int COUNTER_VALUE_AT = 54;
 constexpr int OPTIONS_STATUS_AT = 5;

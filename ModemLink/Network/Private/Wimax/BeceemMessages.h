@@ -29,6 +29,11 @@ public:
     static constexpr uint64_t RECEIVED_PACKETS_COUNTER = 1670;
     static constexpr uint64_t TRANSMITTED_PACKETS_COUNTER = 1669;
 
+    // The longest message any reader here reads, the device-information
+    // answer up to its MAC address; a received message is copied no further,
+    // whatever length the library states.
+    static constexpr int LONGEST_READ_BYTES = 218;
+
     // What the device reads of the chipset's device-information answer.
     struct DeviceInformation
     {

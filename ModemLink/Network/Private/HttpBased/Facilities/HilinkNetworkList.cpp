@@ -1,6 +1,7 @@
 #include "ModemLink/Network/Private/HttpBased/Facilities/HilinkNetworkList.h"
 
 #include "Basis/System/Logger.h"
+#include "Basis/System/StringUtils.h"
 #include "ModemLink/Network/Private/HttpBased/Facilities/HilinkRequests.h"
 
 namespace Zorv {
@@ -37,7 +38,8 @@ bool HilinkNetworkList::ReadNetworks(QString const& xml, QList<NetworkInfo>& net
             technology = text;
         else if (closed == "Network")
         {
-            QString name = fullName.isEmpty() || fullName == code ? shortName : fullName;
+            QString name = System::StringUtils::ReplaceControlCharacters(
+                fullName.isEmpty() || fullName == code ? shortName : fullName);
             if (name.isEmpty())
                 name = code;
             bool codeIsNumber = false;

@@ -129,6 +129,19 @@ QString HttpBasedCommandController::GetPropertyName(PROPERTY_KIND kind)
     return QString::fromLatin1(PropertyNames[kind]);
 }
 
+System::PlainTextProperties HttpBasedCommandController::KeepKnownProperties(
+    System::PlainTextProperties const& properties)
+{
+    System::PlainTextProperties known;
+    for (int kind = 0; kind < PropertyNameCount; ++kind)
+    {
+        QString const name = QString::fromLatin1(PropertyNames[kind]);
+        if (properties.Contains(name))
+            known.Merge(name, properties.GetString(name, QString()));
+    }
+    return known;
+}
+
 QString HttpBasedCommandController::GetShortName() const
 {
     return System::Type::GetShortName(typeid(*this));

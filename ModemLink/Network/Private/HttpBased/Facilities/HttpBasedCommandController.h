@@ -4,6 +4,7 @@
 #include "Basis/System/Delegate.h"
 #include "Basis/System/EventHandle.h"
 #include "Basis/System/HttpTimeouts.h"
+#include "Basis/System/PlainTextProperties.h"
 #include "ModemLink/Network/Private/HttpBased/Facilities/NetworkInfo.h"
 #include "ModemLink/Network/Private/HttpBased/Facilities/PropertyKind.h"
 
@@ -85,6 +86,9 @@ public:
 
     // Throws int 0 (after the assertion report) for a kind outside the table.
     static QString GetPropertyName(PROPERTY_KIND kind);
+    // Only the values of keys that a property kind names: a modem that sends
+    // new keys at every poll cannot grow what the device keeps.
+    static System::PlainTextProperties KeepKnownProperties(System::PlainTextProperties const& properties);
 
 private:
     mutable System::CriticalSection lock_;

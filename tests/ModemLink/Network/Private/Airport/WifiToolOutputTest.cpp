@@ -56,7 +56,7 @@ TEST(WifiToolOutputTest, ScanListsEachNamedNetworkOnceAndTakesTheBestSignalOfEve
          {"Cafe"}, 90},
         {"EscapedColonsAndBackslash", "no:a\\:b\\\\c:AA\\:00\\:00\\:00\\:00\\:01:20\n", {"a:b\\c"}, 20},
         {"NotUtf8AndControlCharacters", "no:Caf\xe9\x01:AA\\:00\\:00\\:00\\:00\\:01:20\n",
-         {"Caf" + Replacement + Replacement}, 20},
+         {"Caf" + QString(QChar(0xDCE9)) + Replacement}, 20},
         {"ClampedToAPercentage", "no:Near:B:120\nno:Far:C:-7\n", {"Near", "Far"}, 100},
         {"BadLinesPassedOver", "no:Short\nno:Extra:B:1:2\nno:NotANumber:B:strong\n\nno:Good:B:33\n", {"Good"}, 33},
         {"NoLines", "", {}, -1},
@@ -67,6 +67,40 @@ TEST(WifiToolOutputTest, ScanListsEachNamedNetworkOnceAndTakesTheBestSignalOfEve
         WifiToolOutput::Scan const scan = WifiToolOutput::Summarize(WifiToolOutput::ReadAccessPoints(c.output));
         EXPECT_EQ(scan.networks, c.networks);
         EXPECT_EQ(scan.bestPercent, c.best);
+    }
+}
+
+// The shapes nmcli 1.42 prints for hostile names, with the associated network among them.
+TEST(WifiToolOutputTest, NamesAsNmcliPrintsThemStayApartAndTheAssociationIsFound)
+{
+    struct Case
+    {
+        char const* name;
+        QByteArray output;
+        QStringList networks;
+        int best;
+        QString active;
+    };
+    Case const cases[] = {
+        {"CarriageReturnInTheAssociatedName", "yes:Bad\rNet:B:80\nno:Other:C:40\n",
+         {"Bad" + Replacement + "Net", "Other"}, 80, "Bad" + Replacement + "Net"},
+        {"TabEscapeAndDelete", "no:a\tb\x1b[2J\x7f:B:10\n", {"a" + Replacement + "b" + Replacement + "[2J" + Replacement}, 10,
+         ""},
+        {"CyrillicAndAccentsDiffer", "yes:\xd0\x9a\xd0\xb0\xd1\x84\xd0\xb5:B:50\nno:Caf\xc3\xa9:C:60\n",
+         {QString::fromUtf8("Кафе"), QString::fromUtf8("Café")}, 60, QString::fromUtf8("Кафе")},
+        {"BytesOfNoUtf8Differ", "no:Caf\xe9:B:50\nno:Caf\xe8:C:60\n",
+         {"Caf" + QString(QChar(0xDCE9)), "Caf" + QString(QChar(0xDCE8))}, 60, ""},
+        {"TwoDevicesAndAHiddenNetwork", "no:Cafe:B:40\n\nno::C:70\nyes:Cafe:D:45\n", {"Cafe"}, 70, "Cafe"},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        QList<WifiToolOutput::AccessPoint> const listed = WifiToolOutput::ReadAccessPoints(c.output);
+        WifiToolOutput::Scan const scan = WifiToolOutput::Summarize(listed);
+        EXPECT_EQ(scan.networks, c.networks);
+        EXPECT_EQ(scan.bestPercent, c.best);
+        std::optional<WifiToolOutput::AccessPoint> const active = WifiToolOutput::FindActive(listed);
+        EXPECT_EQ(active ? active->ssid : QString(), c.active);
     }
 }
 

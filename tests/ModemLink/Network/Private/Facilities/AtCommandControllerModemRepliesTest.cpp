@@ -99,8 +99,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyEventsCase{"OneLinePerNetwork",
                         AnsweredBy(Scan, "before", "+COPS: (2,\"Net One\",\"N1\",\"26201\",7) | +COPS: (3,\"Net Two\",\"N2\",\"26202\",2)"),
                         {"NetworkListRetrievalCompleted(true,26201=Net One;26202=Net Two)"}},
-        ReplyEventsCase{"NoNetworkInTheList", AnsweredBy(Scan, "before", "+COPS: (0,1,2,3),,(0-4),(0-2)"),
+        ReplyEventsCase{"NoNetworkInTheList", AnsweredBy(Scan, "before", "+COPS: ,,(0,1,2,3,4),(0,1,2)"),
                         {"NetworkListRetrievalCompleted(true,)"}},
+        ReplyEventsCase{"SevenDigitCodeWithoutNames",
+                        AnsweredBy(Scan, "before", "+COPS: (2,\"\",\"\",\"3104100\",7),,(0,1,2,3,4),(0,1,2)"),
+                        {"NetworkListRetrievalCompleted(true,3104100=3104100)"}},
         ReplyEventsCase{"ListAsBefore", {"set cops.list (1,\"Net Two\",\"N2\",\"26202\",2)"},
                         {"NetworkListRetrievalCompleted(true,26202=Net Two)"}}),
     CaseName());

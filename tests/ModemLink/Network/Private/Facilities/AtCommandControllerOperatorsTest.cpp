@@ -30,6 +30,16 @@ TEST_F(AtMessagingTest, OperatorListNamesFromTheTableFirst)
               (QStringList{"AT+COPS=?", "AT+COPS=1,2,\"1001\"", "AT+COPS=1,2,\"25099\"", "AT+COPS=0"}));
 }
 
+TEST_F(AtMessagingTest, ASevenDigitCodeIsSelectedAsRead)
+{
+    ASSERT_TRUE(modem_.Do("set cops.list (2,\"\",\"\",\"3104100\",7)"));
+    ASSERT_TRUE(Open(AT_DEVICE_MODEL_Unknown));
+    controller_->RetrieveNetworkList();
+    ASSERT_TRUE(events_.Await("NetworkListRetrievalCompleted(true,3104100=3104100)"));
+    controller_->SelectNetwork(3104100);
+    ASSERT_TRUE(modem_.Await("^AT\\+COPS=1,2,\"3104100\"$"));
+}
+
 TEST_F(AtMessagingTest, OperatorListEmptyOrFailed)
 {
     ASSERT_TRUE(modem_.Do("set cops.list"));

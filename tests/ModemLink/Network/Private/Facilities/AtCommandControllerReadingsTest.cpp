@@ -100,6 +100,24 @@ TEST_F(ReadingsTest, FailedQueriesWarnOrHandOverToTheSimCheck)
     EXPECT_EQ(controller_->GetRegistrationStatus(), DEVICE_REGISTRATION_STATUS_HomeNetwork);
 }
 
+// "+CME ERROR:" with no number reads as code 0, and is an error all the same.
+class BareErrorTest : public ReadingsTest, public testing::WithParamInterface<char const*>
+{
+};
+
+TEST_P(BareErrorTest, ABareCmeErrorHandsOverToTheSimCheck)
+{
+    ASSERT_TRUE(Open(AT_DEVICE_MODEL_Unknown));
+    AwaitPoll();
+    events_.Clear();
+    ASSERT_TRUE(modem_.Do("fault AT+CPIN? cme 10"));
+    ASSERT_TRUE(modem_.Do(QString("fault ") + GetParam() + " cme"));
+    ASSERT_TRUE(events_.Await("AtOperationStateChanged"));
+    EXPECT_EQ(controller_->GetOperationState(), AT_DEVICE_OPERATION_STATE_SimMissing);
+}
+
+INSTANTIATE_TEST_SUITE_P(Queries, BareErrorTest, testing::Values("AT+CSQ", "AT+CGREG?", "AT+COPS?", "AT+CPMS?"));
+
 struct TechnologyCase
 {
     char const* name;

@@ -219,6 +219,18 @@ TEST_F(SmsCheckTest, UnreadableStatusIsHandedOnAsNew)
     EXPECT_TRUE(log_.ReadAll().contains("WARN  AtCommandController: SMS status is not a number, taken as unread: x,,"));
 }
 
+TEST_F(SmsCheckTest, APduOnTheHeaderLineIsRead)
+{
+    ASSERT_TRUE(modem_.Do("set sms.first 0"));
+    ASSERT_TRUE(modem_.Do("set sms.pdu-on-header 1"));
+    Store("1", {Deliver(30)});
+    Store("0", {Deliver(31)});
+    OpenAndAwaitFirstCheck({Deliver(30)});
+    AwaitPoll();
+    EXPECT_EQ(events_.Get(), (QStringList{Received(Deliver(31)), Initialized({Deliver(30)})}));
+    EXPECT_FALSE(log_.ReadAll().contains("the read SMS count is different"));
+}
+
 TEST_F(SmsCheckTest, FailedReadLeavesTheCheckToTheNextPoll)
 {
     ASSERT_TRUE(modem_.Do("set sms.first 0"));

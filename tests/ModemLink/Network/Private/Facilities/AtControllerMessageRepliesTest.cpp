@@ -43,6 +43,38 @@ TEST(MessageRepliesTest, StoredSmsStatus)
     EXPECT_EQ(note.level, Note::Warning);
 }
 
+TEST(MessageRepliesTest, StoredSmsPduOnItsOwnLineOrOnTheHeaderLine)
+{
+    struct Case
+    {
+        QStringList lines;
+        bool split;
+        char const* remainder;
+        char const* pdu;
+    } const cases[] = {
+        {{"+CMGR: 1,,23", "0791AB", "OK"}, true, "1,,23", "0791AB"},
+        // A real modem's form: the PDU after the length and a blank.
+        {{"+CMGR: 1,,147 0791AB", "OK"}, true, "1,,147", "0791AB"},
+        {{"+CMGR: 0,\"a b, c\",147  0791AB ", "OK"}, true, "0,\"a b, c\",147", "0791AB"},
+        {{"+CMGR: 1,,147 ", "OK"}, false, "", ""},
+        {{"+CMGR: 1,,23", "OK"}, false, "", ""},
+        {{"+CMGR: 1,,23"}, false, "", ""},
+        {{"OK"}, false, "", ""},
+        {{}, false, "", ""},
+    };
+    for (Case const& c : cases)
+    {
+        QString remainder;
+        QString pdu;
+        EXPECT_EQ(SplitStoredSms(c.lines, &remainder, &pdu), c.split) << c.lines.join('|').toStdString();
+        if (c.split)
+        {
+            EXPECT_EQ(remainder, c.remainder);
+            EXPECT_EQ(pdu, c.pdu);
+        }
+    }
+}
+
 struct SendingReplyCase
 {
     char const* name;
@@ -153,9 +185,16 @@ INSTANTIATE_TEST_SUITE_P(
                          {{26201, "Roam Net"}}},
         OperatorListCase{"ShortNameWhenTheLongIsEmpty", {"+COPS: (1,\"\",\"RN\",\"26201\",2)"}, {{26201, "RN"}}},
         OperatorListCase{"CodeWhenBothNamesAreEmpty", {"+COPS: (1,\"\",\"\",\"01001\",2)"}, {{1001, "1001"}}},
-        // No numeric operator code: no network, nothing invented.
-        OperatorListCase{"EmptyNamesAndNoNumber", {"+COPS: (1,\"\",\"\",\"abc\",2)"}, {}},
-        OperatorListCase{"ModeListOfFourIsNoNetwork", {"+COPS: (0,1,2,3),,(0-4),(0-2)"}, {}},
+        // A code that is no number reads as 0, and the names stay empty.
+        OperatorListCase{"EmptyNamesAndNoNumber", {"+COPS: (1,\"\",\"\",\"abc\",2)"}, {{0, ""}}},
+        // Any number of digits is a code; the lists after two commas stay out, however many fields they have.
+        OperatorListCase{"SevenDigitCodeWithoutNames", {"+COPS: (2,\"\",\"\",\"3104100\",7),,(0,1,2,3,4),(0,1,2)"},
+                         {{3104100, "3104100"}}},
+        OperatorListCase{"TwoCommasInsideAQuotedName", {"+COPS: (2,\"A,,B\",\"AB\",\"25001\",2),,(0,1,2,3,4)"},
+                         {{25001, "A,,B"}}},
+        OperatorListCase{"ControlsInANameAreReplaced",
+                         {QString::fromLatin1("+COPS: (2,\"Bad\x1b[2J\x85Net\\0DX\",\"B\",\"25001\",2)")},
+                         {{25001, QString::fromUtf8("Bad\ufffd[2J\ufffdNet\ufffdX")}}},
         OperatorListCase{"CommasAndParenthesesInsideQuotes",
                          {"+COPS: (2,\"T-Mobile USA, In\",\"TMO (US)\",\"310260\",7),,(0,1,3),(0,2)"},
                          {{310260, "T-Mobile USA, In"}}},

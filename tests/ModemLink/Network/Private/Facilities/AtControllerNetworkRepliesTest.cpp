@@ -106,6 +106,9 @@ TEST(AtControllerNetworkRepliesTest, OperatorLines)
     EXPECT_EQ(ReadOperatorId("-5"), 0u);
     EXPECT_EQ(ReadOperatorName("  Velanta Mobile @ home@net "), "Velanta Mobile");
     EXPECT_EQ(ReadOperatorName("@only"), "");
+    // A name cannot break the log line or the list it is shown in.
+    EXPECT_EQ(ReadOperatorName(QString::fromUtf8("Evil\r\nNet\u2029\u2066")),
+              QString::fromUtf8("Evil\ufffd\ufffdNet\ufffd\ufffd"));
 }
 
 struct LteReplyCase

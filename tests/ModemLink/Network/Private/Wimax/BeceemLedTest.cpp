@@ -79,6 +79,16 @@ TEST_F(BeceemLedTest, AChipsetThatNeverAnswersCostsTheWaitAndAWarning)
                                        "within 50 ms; the card goes on without it"));
 }
 
+// The library's stated length is no bound of the buffer: only what is read is copied.
+TEST_F(BeceemLedTest, AMessageIsCopiedNoFurtherThanItsLongestReadingWhateverTheStatedLength)
+{
+    StartWithCard();
+    Control<void (*)(uint32_t)>("FakeWimax_SetStatedLength")(0xFFFFFFFFu);
+    ASSERT_TRUE(ReportChipsetMessage(DeviceInfoAnswer(6, 0, 1, "6.0")));
+    Control<void (*)(uint32_t)>("FakeWimax_SetStatedLength")(0);
+    EXPECT_EQ(device->GetDeviceInfo().firmwareVersion, "6.0.1");
+}
+
 TEST_F(BeceemLedTest, ChipsetMessagesTooShortForTheirFieldsAreIgnored)
 {
     StartWithCard();

@@ -114,6 +114,18 @@ TEST(HttpBasedCommandControllerTest, PropertyNamesFollowTheKindNumbers)
         EXPECT_EQ(HttpBasedCommandController::GetPropertyName(PROPERTY_KIND(kind)), QString(expected[kind])) << kind;
 }
 
+// A modem that names a new key at every poll: only the kinds' keys are kept,
+// with their values as read, empty ones included.
+TEST(HttpBasedCommandControllerTest, OnlyTheKindsKeysAreKept)
+{
+    Zorv::System::PlainTextProperties polled("InterfaceType=lte\nRSSI=-60\n3GPP.IMSI=250011234567890\n");
+    for (int poll = 0; poll < 1000; ++poll)
+        polled.Merge(QString("Counter%1").arg(poll), "x");
+    polled.Merge("PinTries", "");
+    Zorv::System::PlainTextProperties const kept = HttpBasedCommandController::KeepKnownProperties(polled);
+    EXPECT_EQ(kept.GetHttpUrlParameters(true), "3GPP.IMSI=250011234567890&InterfaceType=lte&PinTries=&RSSI=-60");
+}
+
 TEST(HttpBasedCommandControllerTest, KindOutsideTheTableThrowsZeroAfterTheReport)
 {
     for (int outside : {53, -1})
