@@ -249,7 +249,7 @@ QList<Scene> NetworkFormScenes(Localization::LANGUAGE language)
         {"ProfileReadOnly", profileForm,
          {{SceneStep::RunUnit, profileForm + ".Actions.SetProfile", {SampleProfile(QString(), "")}},
           {SceneStep::RunUnit, profileForm + ".Actions.Show", {}}}},
-        {"SelectionReady", selectionForm, {showSelection, listed}},
+        {"SelectionReady", selectionForm, {showSelection, listed, {SceneStep::SelectRow, "NetworksList", {1}}}},
         {"SelectionScanning", selectionForm, {showSelection, listed, {SceneStep::Click, "ScanningButton", {}}}},
         {"SelectionListFailed", selectionForm,
          {showSelection, {SceneStep::FireEvent, "App.Events.NetworkListRetrievalFailed", {}}}},
