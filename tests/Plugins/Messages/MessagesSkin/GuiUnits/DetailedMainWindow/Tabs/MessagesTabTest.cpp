@@ -266,8 +266,11 @@ TEST_F(MessagesTabTest, ASelectedRowTakesTheSkinsColours)
     Add({"a", 10});
     Add({"b", 20});
     Widget()->resize(1000, 481);
+    Widget()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Widget()));
     QTableView* table = Gui().MessagesTable;
-    table->selectRow(0);
+    // Not selectRow: it follows the keyboard modifiers an earlier test may leave pressed.
+    table->selectionModel()->select(Model()->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     QImage const picture = table->viewport()->grab().toImage();
     for (int row : {0, 1})
     {
