@@ -1,5 +1,6 @@
 #include "Widgetry/GUI/Label.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ TEST(LabelTest, AnElidingLabelCutsItsTextAndTipsItWhole)
     EXPECT_EQ(value->toolTip(), "Velanta 3G Modem (emulated)");
 
     row.resize(needed + 10, 30);
-    QTest::qWait(0);
+    QCoreApplication::processEvents();
     row.grab();
     EXPECT_EQ(value->shownText(), "Velanta 3G Modem (emulated)");
     EXPECT_EQ(value->toolTip(), QString());
