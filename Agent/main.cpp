@@ -4,6 +4,8 @@
 #include "AgentCore/AgentApplication.h"
 #include "Widgetry/GuiUnits/Executable.h"
 
+#include <QIcon>
+
 int main(int argc, char** argv)
 {
     if (Zorv::AgentApplication::checkApplicationPresence())
@@ -11,6 +13,10 @@ int main(int argc, char** argv)
     // Before Qt starts threads of its own; without it the signals keep their default.
     bool const signalsNoted = Zorv::TerminationSignals::Install();
     Zorv::AgentApplication application(argc, argv, false);
+    // Its windows and desktop notices carry the product's icon; the desktop
+    // entry of that name holds it in the icon theme once installed.
+    application.setWindowIcon(QIcon(QStringLiteral(":/Resources/ApplicationIcon.VLT.ico")));
+    application.setDesktopFileName(QStringLiteral("velanta-internet"));
     if (!application.initialize(true, false))
         return 1;
     if (signalsNoted)

@@ -6,6 +6,7 @@
 #include "Widgetry/GUI/SmartButton.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QVariant>
 
 using namespace Zorv::GUI::FormLayout;
@@ -42,6 +43,21 @@ Zorv::GUI::Button* FooterButton(QWidget* footer, char const* name, QRect const& 
     return button;
 }
 
+// Room between a footer button's text and its right edge, past the image's rim.
+int const FooterTextRoom = 10;
+// The designed widths of the feedback and the messages buttons.
+int const FeedbackButtonWidth = 169;
+int const MessagesButtonWidth = 160;
+
+// The button's width for its text: the text is centred after the icon, so the
+// room is kept on both of its sides.
+int FittedWidth(Zorv::GUI::Button* button, int designed)
+{
+    // The text's font comes from the style sheet.
+    button->textLabel()->ensurePolished();
+    return qMax(designed, button->minimumSizeHint().width() + 2 * FooterTextRoom);
+}
+
 QFrame* Frame(QWidget* form, char const* name, QRect const& geometry, QString const& style)
 {
     auto* frame = Make<QFrame>(form, name, geometry);
@@ -76,9 +92,9 @@ void Ui_DetailedMainFormClass::setupUi(QWidget* form)
                    QStringLiteral("#Footer {\n\tborder: none;\n\tborder-top: 2px solid rgb(147, 147, 147);\n}"));
     Divider1 = Background(Footer, "Divider1", QRect(169, 11, 2, 43), "Footer_Divider1_Bg.png");
     Divider2 = Background(Footer, "Divider2", QRect(332, 19, 2, 22), "Footer_Divider2_Bg.png");
-    MessagesButton = FooterButton(Footer, "MessagesButton", QRect(171, 0, 160, 55));
+    MessagesButton = FooterButton(Footer, "MessagesButton", QRect(171, 0, MessagesButtonWidth, 55));
     MessagesBarPlaceholder = Styled(Footer, "MessagesBarPlaceholder", QRect(334, 2, 666, 53), QString());
-    FeedbackButton = FooterButton(Footer, "FeedbackButton", QRect(0, 0, 169, 55));
+    FeedbackButton = FooterButton(Footer, "FeedbackButton", QRect(0, 0, FeedbackButtonWidth, 55));
 
     Header = Frame(form, "Header", QRect(4, 43, 1000, 134),
                    QStringLiteral("#Header {\n\tbackground-image: url(:/Resources/Header_Background.png);\n"
@@ -124,6 +140,21 @@ void Ui_DetailedMainFormClass::retranslateUi(QWidget* form)
         "DetailedMainFormClass", "<a href=\"navigateOperatorCmd\"><img src=\":/Resources/Logo_RU.png\" /></a>"));
     TitleLabel->setText(QCoreApplication::translate("DetailedMainFormClass", "Velanta Connection Manager"));
     TitleLabelBg->setText(QCoreApplication::translate("DetailedMainFormClass", "Velanta Connection Manager"));
+}
+
+void Ui_DetailedMainFormClass::fitFooter()
+{
+    // A hidden feedback button keeps its place as designed.
+    int const feedbackWidth = FeedbackButton->isHidden() ? FeedbackButtonWidth
+                                                         : FittedWidth(FeedbackButton, FeedbackButtonWidth);
+    FeedbackButton->resize(feedbackWidth, FeedbackButton->height());
+    Divider1->move(FeedbackButton->geometry().right() + 1, Divider1->y());
+    MessagesButton->setGeometry(Divider1->geometry().right() + 1, MessagesButton->y(),
+                                FittedWidth(MessagesButton, MessagesButtonWidth), MessagesButton->height());
+    Divider2->move(MessagesButton->geometry().right() + 2, Divider2->y());
+    int const barLeft = Divider2->geometry().right() + 1;
+    MessagesBarPlaceholder->setGeometry(barLeft, MessagesBarPlaceholder->y(), Footer->width() - barLeft,
+                                        MessagesBarPlaceholder->height());
 }
 
 namespace Zorv {

@@ -41,6 +41,10 @@ public:
 
     void setupUi(QWidget* form);
     void retranslateUi(QWidget* form);
+    // Widens the footer's buttons where their texts need it, each at least as
+    // designed (a hidden feedback button as designed), and moves the dividers
+    // and the message bar along.
+    void fitFooter();
 };
 
 namespace Zorv {

@@ -74,8 +74,8 @@ void Button::setTextShadow(QPointF const&, unsigned) {}
 QSize Button::minimumSizeHint() const
 {
     QSize const text = textLabel_->sizeHint();
-    int const icon = iconLabel_->isHidden() ? 0 : iconLabel_->sizeHint().width() + iconIndent_;
-    return QSize(text.width() + icon, text.height());
+    int const left = iconLabel_->isHidden() ? borders_[0] : iconLabel_->sizeHint().width() + iconIndent_;
+    return QSize(left + text.width() + borders_[1], text.height());
 }
 
 QSize Button::sizeHint() const
@@ -104,8 +104,9 @@ void Button::updateLayers()
     iconLabel_->setVisible(!icon.isNull());
     iconLabel_->setPixmap(icon);
     iconLabel_->setGeometry(QRect(QPoint(0, (height() - icon.height()) / 2), icon.size()));
-    int const textLeft = icon.isNull() ? 0 : icon.width() + iconIndent_;
-    textLabel_->setGeometry(rect().adjusted(textLeft, 0, 0, 0));
+    // The text keeps inside the image's borders, clear of the button's edges.
+    int const textLeft = icon.isNull() ? borders_[0] : icon.width() + iconIndent_;
+    textLabel_->setGeometry(rect().adjusted(textLeft, 0, -borders_[1], 0));
     textLabel_->setText(QString("<FONT COLOR=%2>%1</FONT>").arg(text_, colors_[current].name()));
 }
 

@@ -2,10 +2,13 @@
 
 #include "Basis/System/Logger.h"
 
+#include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 
 namespace Zorv {
 namespace GUI {
@@ -18,19 +21,34 @@ QString const Interface = QStringLiteral("org.freedesktop.Notifications");
 // The action a click on the notice's body invokes.
 QString const DefaultAction = QStringLiteral("default");
 
-QString IconName(QSystemTrayIcon::MessageIcon icon)
+// The side of the pixels sent with a notice.
+int const NoticeImageSize = 64;
+
+// The service's "image-data" hint: width, height, row stride, alpha, bits per
+// sample, channels and the RGBA bytes.
+QDBusArgument ImageData(QImage const& picture)
 {
-    switch (icon)
-    {
-    case QSystemTrayIcon::Information:
-        return QStringLiteral("dialog-information");
-    case QSystemTrayIcon::Warning:
-        return QStringLiteral("dialog-warning");
-    case QSystemTrayIcon::Critical:
-        return QStringLiteral("dialog-error");
-    default:
-        return QString();
-    }
+    QImage const image = picture.convertToFormat(QImage::Format_RGBA8888);
+    QDBusArgument argument;
+    argument.beginStructure();
+    argument << image.width() << image.height() << image.bytesPerLine() << true << 8 << 4
+             << QByteArray(reinterpret_cast<char const*>(image.constBits()), int(image.sizeInBytes()));
+    argument.endStructure();
+    return argument;
+}
+
+// The program's own icon, as the desktop entry names it and as pixels, and a
+// critical notice's urgency; the notice's kind otherwise shows in its text.
+QVariantMap Hints(QSystemTrayIcon::MessageIcon icon)
+{
+    QVariantMap hints{{QStringLiteral("urgency"), QVariant::fromValue(uchar(icon == QSystemTrayIcon::Critical ? 2 : 1))}};
+    if (!QGuiApplication::desktopFileName().isEmpty())
+        hints.insert(QStringLiteral("desktop-entry"), QGuiApplication::desktopFileName());
+    QIcon const program = QGuiApplication::windowIcon();
+    if (!program.isNull())
+        hints.insert(QStringLiteral("image-data"),
+                     QVariant::fromValue(ImageData(program.pixmap(NoticeImageSize, NoticeImageSize).toImage())));
+    return hints;
 }
 
 } // namespace
@@ -63,8 +81,9 @@ void DesktopNotificationBackend::Show(QString const& title, QString const& text,
         return;
     }
     QDBusMessage call = QDBusMessage::createMethodCall(Service, Path, Interface, QStringLiteral("Notify"));
-    call << QGuiApplication::applicationDisplayName() << 0u << IconName(icon) << title << EscapeBody(text)
-         << QStringList{DefaultAction, QString()} << QVariantMap() << -1;
+    // The icon theme's name for the program is its desktop entry's.
+    call << QGuiApplication::applicationDisplayName() << 0u << QGuiApplication::desktopFileName() << title
+         << EscapeBody(text) << QStringList{DefaultAction, QString()} << Hints(icon) << -1;
     auto* watcher = new QDBusPendingCallWatcher(connection_.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, &DesktopNotificationBackend::notify_finished);
 }

@@ -68,7 +68,8 @@ QList<Scene> MessagesScenes(Localization::LANGUAGE language)
         QList<SceneStep> steps;
     } const rows[] = {
         {"MessagesTab", "App.DetailedForm.Tabs.MessagesTab",
-         {{SceneStep::FireEvent, "App.Events.NetworkMessagesUpdated", {SampleMessages()}}}},
+         {{SceneStep::FireEvent, "App.Events.NetworkMessagesUpdated", {SampleMessages()}},
+          {SceneStep::SelectRow, "MessagesTable", {1}}}},
         {"UssdDialogue", "App.UssdForm", {{SceneStep::FireEvent, opened, {dialogue}}}},
         {"NewSms", "App.NewSmsForm",
          {{SceneStep::FireEvent, "App.DetailedForm.Tabs.MessagesTab.Controls.NewSmsButton.Events.Clicked", {}},

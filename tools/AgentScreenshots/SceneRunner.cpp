@@ -10,6 +10,7 @@
 #include "Widgetry/GuiUnits/UnitInterfaces.h"
 #include "tools/ToolSupport/WindowTextCheck.h"
 
+#include <QAbstractItemView>
 #include <QDir>
 #include <QEventLoop>
 #include <QLineEdit>
@@ -124,6 +125,14 @@ bool SceneRunner::RunStep(SceneStep const& step, QString const& unitPath)
     case SceneStep::Click:
         if (QWidget* button = control())
             return QMetaObject::invokeMethod(button, "clicked");
+        return false;
+    case SceneStep::SelectRow:
+        if (auto* view = qobject_cast<QAbstractItemView*>(control()))
+        {
+            QModelIndex const row = view->model()->index(step.arguments.value(0).toInt(), 0);
+            view->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            return row.isValid();
+        }
         return false;
     case SceneStep::ShowWidget:
         if (auto* widgetable = GuiUnitsTree::Root()[step.path].GetUnit<GuiUnits::Widgetable>())

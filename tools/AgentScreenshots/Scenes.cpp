@@ -67,14 +67,22 @@ SceneStep Property(QString const& name, QVariant const& value)
     return {SceneStep::SetAppProperty, name, {value}};
 }
 
+// The widest values that the device emulator, FakeModem and the fake modem web
+// APIs send, so that every scene shows what a user can meet.
+QString const LongModelName = QStringLiteral("Velanta 3G Modem (emulated)"); // the emulator's model
+QString const LongFirmwareVersion = QStringLiteral("BD_VX100V1.0.0");       // the XML client API's firmware
+QString const LongNetworkName = QStringLiteral("Velanta Mobile");           // the web APIs' operator
+QString const LongBalance = QStringLiteral("345.67");                       // "Баланс: 345,67 руб."
+QString const LongPhoneNumber = QStringLiteral("+79991234567");             // the emulator's "*111#" answer
+
 QList<SceneStep> SampleValues()
 {
-    return {Property("NetworkName", QStringLiteral("Velanta")),
+    return {Property("NetworkName", LongNetworkName),
             Property("SignalQuality", 60),
             Property("SignalLevel", 4),
             Property("CurrentIncomingSpeed", 2.4),
             Property("CurrentOutgoingSpeed", 0.512),
-            Property("Balance", QStringLiteral("153.40")),
+            Property("Balance", LongBalance),
             Property("ConnectionMode", 11),
             Property("PinTriesRemained", 3),
             Property("PukTriesRemained", 10),
@@ -162,9 +170,10 @@ QVariant SampleProfile(QString const& id, char const* name)
 QList<SceneStep> DeviceValues(int appState, int technology)
 {
     return {Property("DriverVersion", QStringLiteral("4.1.12")),
-            Property("ModelName", QStringLiteral("E3372")),
-            Property("FirmwareVersion", QStringLiteral("22.315.01")),
-            Property("PhoneNumber", QStringLiteral("+79001234567")),
+            Property("ModelName", LongModelName),
+            Property("FirmwareVersion", LongFirmwareVersion),
+            Property("PhoneNumber", LongPhoneNumber),
+            Property("NetworkName", LongNetworkName),
             Property("Iccid", QStringLiteral("89701991234567890127")),
             Property("SupportedNetworkTechnologies",
                      QVariant::fromValue(Network::NETWORK_TECHNOLOGIES(Network::NETWORK_TECHNOLOGY_Lte |
@@ -236,7 +245,7 @@ QList<Scene> NetworkFormScenes(Localization::LANGUAGE language)
     SceneStep const showSelection{SceneStep::RunUnit, selectionForm + ".Actions.Show", {}};
     SceneStep const listed{SceneStep::FireEvent,
                            "App.Events.NetworkListRetrievalSucceeded",
-                           {QVariantMap{{"25001", "MTS"}, {"25002", "MegaFon"}, {"25099", "Beeline"}}}};
+                           {QVariantMap{{"25001", "Other Net"}, {"25099", LongNetworkName}}}};
     struct
     {
         char const* name;
@@ -249,7 +258,7 @@ QList<Scene> NetworkFormScenes(Localization::LANGUAGE language)
         {"ProfileReadOnly", profileForm,
          {{SceneStep::RunUnit, profileForm + ".Actions.SetProfile", {SampleProfile(QString(), "")}},
           {SceneStep::RunUnit, profileForm + ".Actions.Show", {}}}},
-        {"SelectionReady", selectionForm, {showSelection, listed}},
+        {"SelectionReady", selectionForm, {showSelection, listed, {SceneStep::SelectRow, "NetworksList", {1}}}},
         {"SelectionScanning", selectionForm, {showSelection, listed, {SceneStep::Click, "ScanningButton", {}}}},
         {"SelectionListFailed", selectionForm,
          {showSelection, {SceneStep::FireEvent, "App.Events.NetworkListRetrievalFailed", {}}}},

@@ -20,7 +20,8 @@ struct SceneStep
         Wait,           // arguments: milliseconds
         EnterText,      // path: a line or text edit of the scene's widget by name; arguments: the text
         Click,          // path: a button of the scene's widget by name
-        ShowWidget      // path: a unit with a widget, made and shown if need be
+        ShowWidget,     // path: a unit with a widget, made and shown if need be
+        SelectRow       // path: an item view of the scene's widget by name; arguments: the row
     };
     KIND kind;
     QString path;

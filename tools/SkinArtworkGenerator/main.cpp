@@ -17,13 +17,17 @@ using namespace Zorv::Tools;
 namespace {
 
 char const* const Usage =
-    "Usage: SkinArtworkGenerator [--messages] <output folder>\n"
+    "Usage: SkinArtworkGenerator [--messages | --desktop-icons] <output folder>\n"
     "Draws every picture (PNG) and icon (multi-size ICO) that the skin's resource\n"
     "catalogues name, at the catalogue's sizes, and writes SkinArtwork.qrc listing\n"
     "them under the prefix /Resources. With --messages, the messages skin's own\n"
     "pictures from its catalogue instead of the agent skin's. Exit code 1 on a faulty\n"
     "catalogue, a file of the catalogues that no row of the role table matches (each\n"
-    "is named), or a write error.\n";
+    "is named), or a write error. With --desktop-icons, only the application icon as the\n"
+    "desktop's icon theme holds it: SIZExSIZE/apps/velanta-internet.png at the usual sizes.\n";
+
+// The sizes a desktop's hicolor theme is expected to hold.
+int const DesktopIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
 // Status-bar and state icons, and the application icon.
 QList<int> IconSizes(QString const& file)
@@ -75,6 +79,22 @@ bool WriteArtwork(QDir const& folder, Artwork const& artwork)
     return WriteFile(path, IcoFile(images));
 }
 
+// The application icon in the icon theme's layout below the folder.
+int WriteDesktopIcons(QDir const& folder)
+{
+    for (int size : DesktopIconSizes)
+    {
+        QString const path = QString("%1x%1/apps").arg(size);
+        if (!folder.mkpath(path) ||
+            !PaintArtwork("ApplicationIcon.VLT.ico", size, size).save(folder.filePath(path + "/velanta-internet.png"), "PNG"))
+        {
+            std::fprintf(stderr, "SkinArtworkGenerator: cannot write the %d px desktop icon\n", size);
+            return 1;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -85,12 +105,15 @@ int main(int argc, char** argv)
         return 0;
     }
     bool const messages = argc == 3 && QString(argv[1]) == "--messages";
-    if (argc != 2 && !messages)
+    bool const desktopIcons = argc == 3 && QString(argv[1]) == "--desktop-icons";
+    if (argc != 2 && !messages && !desktopIcons)
     {
         std::fputs(Usage, stderr);
         return 2;
     }
     char const* const output = argv[argc - 1];
+    if (desktopIcons)
+        return WriteDesktopIcons(QDir(output));
     QString error;
     QList<Artwork> const list = messages ? MessagesSkinArtworkList(&error) : SkinArtworkList(&error);
     if (list.isEmpty())

@@ -99,6 +99,13 @@ QString PlainButtonText(QString text)
     return text.replace('\x01', '&');
 }
 
+// What the label draws: an eliding label tells its cut text.
+QString LabelText(QLabel const* label)
+{
+    QVariant const shown = label->property("shownText");
+    return shown.isValid() ? shown.toString() : label->text();
+}
+
 void AddLabel(QList<ShownText>& texts, QLabel* label)
 {
     if (label->text().isEmpty() || !label->pixmap(Qt::ReturnByValue).isNull())
@@ -107,8 +114,18 @@ void AddLabel(QList<ShownText>& texts, QLabel* label)
                       (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
     int const margin = label->margin();
     QRect const contents = label->contentsRect().adjusted(margin, margin, -margin, -margin);
-    texts << ShownText{label,        label->text(),    rich, label->wordWrap(), label->font(),
+    texts << ShownText{label,        LabelText(label),  rich, label->wordWrap(), label->font(),
                        contents,     label->alignment(), Foreground(label)};
+}
+
+// A cut text must be whole in the label's tooltip.
+QString ElisionFault(QWidget const* widget, QWidget const* window)
+{
+    auto const* label = qobject_cast<QLabel const*>(widget);
+    if (label == nullptr || LabelText(label) == label->text() || label->toolTip() == label->text())
+        return QString();
+    return QString("%1: text %2 is cut without its whole text in the tooltip")
+        .arg(NameOf(widget, window), Quoted(label->text()));
 }
 
 // The rectangle a button lays its text out in, after its border and padding.
@@ -312,6 +329,12 @@ QStringList CheckWindowTexts(QWidget* window, QImage const& grab)
                           .arg(widget->parentWidget()->width())
                           .arg(widget->parentWidget()->height());
         }
+    }
+    for (QWidget* widget : widgets)
+    {
+        QString const fault = ElisionFault(widget, window);
+        if (!fault.isEmpty())
+            faults << fault;
     }
     for (ShownText const& shown : TextsOf(widgets))
     {

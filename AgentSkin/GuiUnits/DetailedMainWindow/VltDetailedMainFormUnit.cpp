@@ -176,6 +176,7 @@ void VltDetailedMainFormUnit::updateLocalization()
     unsigned const feedbackColors[4] = {skin->FeedbackButtonColor_Normal(), skin->FeedbackButtonColor_Hover(),
                                         skin->FeedbackButtonColor_Pressed(), skin->FeedbackButtonColor_Disabled()};
     SetStateColoredText(ui.FeedbackButton, texts->Form_FeedbackButtonText.GetData()->value, feedbackColors);
+    ui.fitFooter();
     if (ALARM_IF(!HasNode()))
         return;
     UpdateTabNames();

@@ -101,6 +101,28 @@ TEST(ButtonTest, TheTextShowsInTheColourOfTheState)
     EXPECT_EQ(label->graphicsEffect(), nullptr);
 }
 
+// The text lies inside the image's borders, after the icon where there is one,
+// and the size hint counts the borders it keeps clear of.
+TEST(ButtonTest, TheTextKeepsInsideTheImagesBorders)
+{
+    Button button(nullptr);
+    button.setBorders(4, 6, 4, 4);
+    button.setText("Messages", Qt::black, Qt::black, Qt::black);
+    button.resize(120, 40);
+    button.show();
+    QLabel* label = button.textLabel();
+    int const text = label->sizeHint().width();
+    EXPECT_EQ(label->geometry(), QRect(4, 0, 110, 40));
+    EXPECT_EQ(button.minimumSizeHint().width(), 4 + text + 6);
+
+    QPixmap icon(20, 20);
+    icon.fill(Qt::green);
+    button.setIcon(icon, icon, icon, icon);
+    button.setIconIndent(10);
+    EXPECT_EQ(label->geometry(), QRect(30, 0, 84, 40));
+    EXPECT_EQ(button.minimumSizeHint().width(), 30 + text + 6);
+}
+
 // Title-bar buttons carry an icon and no text: they must not grow past it and
 // cover their neighbours.
 TEST(SmartButtonTest, AButtonWithoutATextIsAsLargeAsItsIcon)

@@ -6,6 +6,9 @@
 #include "tests/support/QtPrinters.h"
 
 #include <QApplication>
+#include <QDBusArgument>
+#include <QIcon>
+#include <QPixmap>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QSignalSpy>
@@ -41,13 +44,37 @@ public:
 
 public slots:
     uint Notify(QString const& application, uint replacesId, QString const& icon, QString const& summary,
-                QString const& body, QStringList const& actions, QVariantMap const&, int timeout)
+                QString const& body, QStringList const& actions, QVariantMap const& hints, int timeout)
     {
         notices_ << QStringList{application, QString::number(replacesId), icon, summary, body, actions.join(','),
                                 QString::number(timeout)}
                         .join('|');
+        hints_ << QStringList{hints.value("desktop-entry").toString(), QString::number(hints.value("urgency").toUInt()),
+                              ImageData(hints.value("image-data"))}
+                      .join('|');
         emit notified();
         return 7;
+    }
+
+public:
+    // "<desktop entry>|<urgency>|<width>x<height> <first pixel's RGBA>", or the last part empty.
+    QStringList hints_;
+
+private:
+    static QString ImageData(QVariant const& value)
+    {
+        if (!value.canConvert<QDBusArgument>())
+            return QString();
+        QDBusArgument const argument = value.value<QDBusArgument>();
+        int width = 0, height = 0, stride = 0, bits = 0, channels = 0;
+        bool alpha = false;
+        QByteArray data;
+        argument.beginStructure();
+        argument >> width >> height >> stride >> alpha >> bits >> channels >> data;
+        argument.endStructure();
+        if (!alpha || bits != 8 || channels != 4 || data.size() != stride * height)
+            return "malformed";
+        return QString("%1x%2 %3").arg(width).arg(height).arg(QString(data.left(4).toHex()));
     }
 
 signals:
@@ -102,13 +129,24 @@ TEST_F(DesktopNotificationsTest, ANoticeReachesTheServiceEscapedAndOnlyItsOwnCli
     ASSERT_TRUE(service.registerObject("/org/freedesktop/Notifications", &fake, QDBusConnection::ExportAllSlots));
     ASSERT_TRUE(service.registerService("org.freedesktop.Notifications"));
     QApplication::setApplicationDisplayName("Velanta Internet");
+    QApplication::setDesktopFileName("velanta-internet");
+    QPixmap icon(64, 64);
+    icon.fill(QColor(0x5E, 0x9A, 0x36));
+    QApplication::setWindowIcon(QIcon(icon));
 
     Notifier notifier(nullptr, new DesktopNotificationBackend(Connect("client")));
     QSignalSpy clicks(&notifier, &Notifier::messageClicked);
     notifier.ShowMessage("New SMS from <Anna>", "a < b & c > d", QSystemTrayIcon::Warning);
     ASSERT_TRUE(WaitForAnswer(notifier));
     EXPECT_EQ(fake.notices_,
-              QStringList({"Velanta Internet|0|dialog-warning|New SMS from <Anna>|a &lt; b &amp; c &gt; d|default,|-1"}));
+              QStringList({"Velanta Internet|0|velanta-internet|New SMS from <Anna>|a &lt; b &amp; c &gt; d|default,|-1"}));
+    // The product's own icon, whatever the notice's kind; a critical one is urgent.
+    EXPECT_EQ(fake.hints_, QStringList({"velanta-internet|1|64x64 5e9a36ff"}));
+    notifier.ShowMessage("Connection failed", "", QSystemTrayIcon::Critical);
+    ASSERT_TRUE(WaitForAnswer(notifier));
+    EXPECT_EQ(fake.hints_.last(), "velanta-internet|2|64x64 5e9a36ff");
+    QApplication::setWindowIcon(QIcon());
+    QApplication::setDesktopFileName(QString());
 
     for (auto const& action : {std::make_pair(8u, "default"), std::make_pair(7u, "other"),
                                std::make_pair(7u, "default"), std::make_pair(7u, "default")})

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QVariant>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -99,6 +100,20 @@ TextCheckCase const TextCheckCases[] = {
          AddLabel(w, "Velanta Internet", {10, 11, 200, 32}, "color: #ffffff;");
      },
      "#ffffff"},
+    // An eliding label tells the text it draws; the whole one must be its tooltip.
+    {"ACutTextWholeInItsTooltipPasses",
+     [](QWidget& w) {
+         QLabel* label = AddLabel(w, "Velanta 3G Modem (emulated)", {10, 10, 90, 30});
+         label->setProperty("shownText", QString::fromUtf8("Velanta…"));
+         label->setToolTip(label->text());
+     },
+     ""},
+    {"ACutTextWithoutItsTooltip",
+     [](QWidget& w) {
+         AddLabel(w, "Velanta 3G Modem (emulated)", {10, 10, 90, 30})
+             ->setProperty("shownText", QString::fromUtf8("Velanta…"));
+     },
+     "Probe: text \"Velanta 3G Modem (emulated)\" is cut without its whole text in the tooltip"},
     {"AHiddenChildIsNotChecked",
      [](QWidget& w) { AddLabel(w, "Network selection", {10, 10, 60, 30})->hide(); }, ""},
 };

@@ -76,12 +76,14 @@ LeaderRow MakeLeaderRow(QWidget* parent, QString const& placeholderName, QRect c
     row.layout->setSpacing(0);
     row.layout->setContentsMargins(0, 0, 0, 0);
     row.caption = MakeRowLabel(row.placeholder, captionName, Qt::AlignLeft | Qt::AlignBottom);
+    row.caption->setContentsMargins(0, 0, LeaderGap, 0);
     row.layout->addWidget(row.caption);
     row.spacer = MakeSpacerFrame(spacerName);
     row.layout->addWidget(row.spacer);
     if (valueName.isEmpty())
         return row;
     row.value = MakeRowLabel(row.placeholder, valueName, Qt::AlignRight | Qt::AlignBottom);
+    row.value->setContentsMargins(LeaderGap, 0, 0, 0);
     row.layout->addWidget(row.value);
     return row;
 }

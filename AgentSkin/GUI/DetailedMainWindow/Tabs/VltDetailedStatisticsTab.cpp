@@ -101,6 +101,9 @@ void Ui_VltDetailedStatisticsTabClass::setupUi(QFrame* tab)
         auto* label = new Zorv::GUI::Label(ValuesPlaceholder);
         label->setObjectName(QLatin1String(cell.name));
         label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        // The first column follows the captions' leaders.
+        if (cell.column == 0)
+            label->setContentsMargins(LeaderGap, 0, 0, 0);
         gridLayout->addWidget(label, cell.row, cell.column);
         this->*cell.member = label;
     }

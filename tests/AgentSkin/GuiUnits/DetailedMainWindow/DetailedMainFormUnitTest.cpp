@@ -3,6 +3,7 @@
 #include "Widgetry/GUI/DockManager.h"
 #include "Widgetry/GuiUnits/GuiScriptableUnit.h"
 #include "tests/AgentSkin/GuiUnits/DetailedMainWindow/DetailedWindowFixture.h"
+#include "tests/support/ButtonTextPadding.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -113,6 +114,45 @@ TEST_F(DetailedMainFormUnitTest, TooltipsButtonTextsAndTabCaptionsFollowTheLangu
                                 ui.MessagesButton->text(), ui.FeedbackButton->text(), TabButton("OptionsTab")->text(),
                                 TabButton("SettingsTab")->text(), TabButton("AboutTab")->text()});
         });
+}
+
+// Drawn: the footer's icon buttons keep their texts clear of their right
+// edges, widened where a text needs it, and the dividers and the bar move along.
+TEST_F(DetailedMainFormUnitTest, TheFooterTextsStayClearOfTheButtonsEdges)
+{
+    AddFeedbackContent();
+    ShowWindow();
+    Ui_DetailedMainFormClass& ui = Window()->ui;
+    for (auto const language : {Zorv::Localization::LANGUAGE_English, Zorv::Localization::LANGUAGE_Russian})
+    {
+        SCOPED_TRACE(language);
+        SwitchLanguage(language);
+        for (Zorv::GUI::Button* button : {ui.MessagesButton, ui.FeedbackButton})
+            EXPECT_GE(Zorv::Testing::ButtonTextGaps(button).second, 10) << button->objectName().toStdString();
+        EXPECT_GE(ui.FeedbackButton->width(), 169);
+        EXPECT_GE(ui.MessagesButton->width(), 160);
+        EXPECT_EQ(ui.Divider1->x(), ui.FeedbackButton->geometry().right() + 1);
+        EXPECT_EQ(ui.MessagesButton->x(), ui.Divider1->geometry().right() + 1);
+        EXPECT_EQ(ui.Divider2->x(), ui.MessagesButton->geometry().right() + 2);
+        EXPECT_EQ(ui.MessagesBarPlaceholder->x(), ui.Divider2->geometry().right() + 1);
+        EXPECT_EQ(ui.MessagesBarPlaceholder->geometry().right(), ui.Footer->width() - 1);
+    }
+}
+
+// Without feedback content the messages button stays where it is designed,
+// whatever the hidden button's text.
+TEST_F(DetailedMainFormUnitTest, WithoutFeedbackTheMessagesButtonKeepsItsPlace)
+{
+    ShowWindow();
+    Ui_DetailedMainFormClass& ui = Window()->ui;
+    for (auto const language : {Zorv::Localization::LANGUAGE_English, Zorv::Localization::LANGUAGE_Russian})
+    {
+        SCOPED_TRACE(language);
+        SwitchLanguage(language);
+        EXPECT_FALSE(ui.FeedbackButton->isVisible());
+        EXPECT_EQ(ui.MessagesButton->x(), 171);
+        EXPECT_GE(Zorv::Testing::ButtonTextGaps(ui.MessagesButton).second, 10);
+    }
 }
 
 TEST_F(DetailedMainFormUnitTest, LockAndHideAllHideTheWindowAndTheCloseButtonOnlyHidesIt)

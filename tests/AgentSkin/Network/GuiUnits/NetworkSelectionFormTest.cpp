@@ -84,6 +84,24 @@ TEST_F(NetworkSelectionFormTest, TheButtonsKeepTheirTextPaddingAndTheirPlaces)
     }
 }
 
+// Drawn: with the agent's application style sheet, as the agent core sets it,
+// the picked network is in the skin's green tint, not the platform's highlight.
+TEST_F(NetworkSelectionFormTest, ThePickedNetworkTakesTheSkinsColours)
+{
+    qApp->setStyleSheet(Resources()->AgentStyleSheet());
+    Open();
+    ListNetworks({{"25001", "MTS"}, {"25002", "MegaFon"}});
+    QListWidget* list = Ui().NetworksList;
+    list->setCurrentRow(1);
+    QImage const picture = list->viewport()->grab().toImage();
+    QRect const row = list->visualItemRect(list->item(1));
+    QColor const face = picture.pixelColor(row.right() - 2, row.center().y());
+    QColor const text = list->palette().color(QPalette::Active, QPalette::HighlightedText);
+    qApp->setStyleSheet(QString());
+    EXPECT_EQ(face, QColor(190, 214, 174)) << face.name().toStdString();
+    EXPECT_EQ(text, QColor(32, 32, 32));
+}
+
 struct SelectionPhaseRow
 {
     char const* trigger;

@@ -1,5 +1,6 @@
 #include "Plugins/Messages/MessagesSkin/Network/GuiUnits/VltUssdFormUnit.h"
 
+#include "AgentSkin/GUI/GrayButtonRow.h"
 #include "Basis/Network/NetworkTechnology.h"
 #include "Plugins/Messages/MessagesSkin/Localization/VltMessagesResourceManager.h"
 #include "Plugins/Messages/MessagesSkin/Network/GUI/VltUssdForm.h"
@@ -106,6 +107,8 @@ void VltUssdFormUnit::updateLocalization()
                               resources->UssdForm_SendButtonTextColor_Hover(),
                               resources->UssdForm_SendButtonTextColor_Pressed(),
                               resources->UssdForm_SendButtonTextColor_Disabled());
+    // Widened leftwards: its right edge stays under the chat's.
+    Zorv::GUI::FitGrayButtonRow({ui.SendButton}, Qt::AlignRight);
     ui.RequestLabel->setText(Dressing::Text(&VltMessagesLocalizationManager::UssdForm_RequestLabelText));
     ui.ChatLabel->setText(Dressing::Text(&VltMessagesLocalizationManager::UssdForm_ChatLabelText));
 }

@@ -1,5 +1,6 @@
 #include "Plugins/Summary/SummarySkin/Support/GuiUnits/VltSummaryInformationalViewUnit.h"
 
+#include "AgentSkin/GUI/GrayButtonRow.h"
 #include "Plugins/Summary/SummarySkin/Localization/VltSummaryLocalizationManager.h"
 #include "Plugins/Summary/SummarySkin/Localization/VltSummaryResourceManager.h"
 #include "Plugins/Summary/SummarySkin/Support/GUI/VltSummaryViews.h"
@@ -62,6 +63,8 @@ void VltSummaryInformationalViewUnit::updateLocalization()
                    {resources->SummaryForm_ShowSummaryButtonTextColorNormal(),
                     resources->SummaryForm_ShowSummaryButtonTextColorHover(),
                     resources->SummaryForm_ShowSummaryButtonTextColorPressed()});
+    // Widened leftwards, clear of its text: its right edge stays the designed one.
+    Zorv::GUI::FitGrayButtonRow({view->ui.ShowSummaryButton}, Qt::AlignRight);
 }
 
 void VltSummaryInformationalViewUnit::SetInformationalText(QString const& text)

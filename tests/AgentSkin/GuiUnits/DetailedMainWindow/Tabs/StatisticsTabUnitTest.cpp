@@ -157,6 +157,61 @@ TEST_F(StatisticsTabUnitTest, AnUnsetSampleDateNamesNoPeriod)
     EXPECT_EQ(TextOf(Tab(), "PerDayLabel"), "Per day (05.03.2014):");
 }
 
+// Drawn: the columns of the picture within the band that hold a pixel darker
+// than the grey level.
+static QList<int> InkColumns(QImage const& picture, QRect const& band, int grey)
+{
+    QList<int> columns;
+    for (int x = band.left(); x <= band.right(); ++x)
+    {
+        for (int y = band.top(); y <= band.bottom(); ++y)
+        {
+            if (qGray(picture.pixel(x, y)) < grey)
+            {
+                columns << x;
+                break;
+            }
+        }
+    }
+    return columns;
+}
+
+// Drawn: every period's dotted leader starts clear of its caption, the longest
+// one with the date included, and ends clear of the first value.
+TEST_F(StatisticsTabUnitTest, TheLeadersKeepClearOfCaptionsAndValues)
+{
+    SwitchLanguage(Zorv::Localization::LANGUAGE_Russian);
+    SetAppProperty("AppState", 3);
+    SetAppProperty("MainState", 8);
+    SetTotals();
+    SetAppProperty("TrafficSampleDate", Zorv::System::DateTime(true, 2026, 12, 19, 12, 0, 0));
+    ASSERT_EQ(TextOf(Tab(), "PerDayLabel"), "За день (19.12.2026):");
+    Tab()->resize(1000, 481);
+    QImage const picture = Tab()->grab().toImage();
+    Ui_VltDetailedStatisticsTabClass& ui = Tab()->ui;
+    struct Row
+    {
+        QLabel* caption;
+        QFrame* spacer;
+        QLabel* value;
+    } const rows[] = {{ui.PerSessionLabel, ui.SpacerFrame_1, ui.PerSessionReceivedValueLabel},
+                      {ui.PerDayLabel, ui.SpacerFrame_2, ui.PerDayReceivedValueLabel},
+                      {ui.PerMonthLabel, ui.SpacerFrame_3, ui.PerMonthReceivedValueLabel},
+                      {ui.PerYearLabel, ui.SpacerFrame_4, ui.PerYearReceivedValueLabel}};
+    for (Row const& row : rows)
+    {
+        SCOPED_TRACE(row.caption->text().toStdString());
+        auto inTab = [this](QWidget* widget) { return QRect(widget->mapTo(Tab(), QPoint(0, 0)), widget->size()); };
+        QList<int> const caption = InkColumns(picture, inTab(row.caption), 150);
+        QList<int> const dots = InkColumns(picture, inTab(row.spacer), 230);
+        // Text is dark, the leader's dots light grey.
+        QList<int> const value = InkColumns(picture, inTab(row.value), 150);
+        ASSERT_FALSE(caption.isEmpty() || dots.isEmpty() || value.isEmpty());
+        EXPECT_GE(dots.first() - caption.last() - 1, 3);
+        EXPECT_GE(value.first() - dots.last() - 1, 3);
+    }
+}
+
 TEST_F(StatisticsTabUnitTest, SamplesShiftInAndTheGroupPicksTheHistory)
 {
     SetAppProperty("AppState", 3);

@@ -34,8 +34,8 @@ char const* const UssdComboBoxStyle =
     "\theight: 33px;\n}\n";
 
 char const* const TableStyle =
-    "QTableView\n{\n\tcolor:rgb(32,32,32);\n\tselection-color:rgb(255, 255, 255);\n"
-    "\tselection-background-color:rgb(101, 81, 154);\n\tfont: 13px \"Arial\";\n\tbackground:transparent;\n}\n"
+    "QTableView\n{\n\tcolor:rgb(32,32,32);\n\tselection-color:rgb(32, 32, 32);\n"
+    "\tselection-background-color:rgb(190, 214, 174);\n\tfont: 13px \"Arial\";\n\tbackground:transparent;\n}\n"
     "QHeaderView\n{\n\tbackground:transparent;\n}\n"
     "QHeaderView::section\n{\n\tbackground:transparent;\n\tcolor:rgb(88, 88, 88);\n\tborder:none;\n"
     "\tpadding:3px;\n\tfont: 13px \"MetaNormalLFC\";\n}\n";

@@ -260,6 +260,31 @@ TEST_F(MessagesTabTest, TimesAndDatesEndAtOneEdge)
     EXPECT_LE(std::abs(time - date), 1) << time << " " << date;
 }
 
+// Drawn: a selected row in the skin's green tint with the table's dark text.
+TEST_F(MessagesTabTest, ASelectedRowTakesTheSkinsColours)
+{
+    Add({"a", 10});
+    Add({"b", 20});
+    Widget()->resize(1000, 481);
+    Widget()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Widget()));
+    QTableView* table = Gui().MessagesTable;
+    // Not selectRow: it follows the keyboard modifiers an earlier test may leave pressed.
+    table->selectionModel()->select(Model()->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QImage const picture = table->viewport()->grab().toImage();
+    for (int row : {0, 1})
+    {
+        // The stretched text column's far end holds no text.
+        QRect const cell = table->visualRect(Model()->index(row, 2));
+        QColor const face = picture.pixelColor(cell.right() - 2, cell.center().y());
+        if (row == 0)
+            EXPECT_EQ(face, QColor(190, 214, 174)) << face.name().toStdString();
+        else
+            EXPECT_NE(face, QColor(190, 214, 174));
+    }
+    EXPECT_EQ(table->palette().color(QPalette::Active, QPalette::HighlightedText), QColor(32, 32, 32));
+}
+
 TEST_F(MessagesTabTest, TheContextMenuOpensOneRowAndRemovesEverySelectedOne)
 {
     for (QString const& id : {"a", "b", "c", "d"})
