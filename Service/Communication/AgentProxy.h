@@ -125,8 +125,9 @@ private:
     QString GetCachedTargetingParameter(QString key);
 
     // What one connection's calls may add to the statistics period: the agent
-    // sends its snapshot now and then and a person discards the meter by hand.
-    static constexpr int StatisticsCallsPerMinute = 10;
+    // sends its snapshot every 5 s (12 a minute) and a person discards the
+    // meter by hand now and then; twice that leaves room for a late timer.
+    static constexpr int StatisticsCallsPerMinute = 30;
     // False, with a line, once this connection's statistics calls of the minute are used up.
     bool AdmitsStatisticsCall(char const* call);
 

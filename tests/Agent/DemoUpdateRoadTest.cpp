@@ -75,8 +75,18 @@ TEST_F(DemoUpdateRoadTest, TheOfferAcceptedInstallsTheNewVersionAndTheNextCheckF
                     .endsWith("00"));
     EXPECT_FALSE(QFile::exists(root_.GetPath() + "/var/lib/velanta/InstallResult/0")) << "taken in and removed";
 
-    // The next activation of an agent checks again: nothing new.
+    ::kill(static_cast<pid_t>(launcher_.processId()), SIGTERM);
+    ASSERT_TRUE(launcher_.waitForFinished(120000));
+    QString const report = QString::fromUtf8(launcher_.readAll());
+    EXPECT_TRUE(report.contains("launch: agent exited with code 0")) << qPrintable(report);
+    EXPECT_EQ(launcher_.exitCode(), 0) << qPrintable(report);
+
+    // At the next start an agent's arrival checks again (one service starts such
+    // checks minutes apart): nothing new.
     int const earlierChecks = ServiceLog().count(NothingNew);
+    launcher_.start(VELANTA_SOURCE_DIR "/scripts/launch",
+                    {GetBuildBinaryDirectory(), root_.GetPath(), "emulator", "operator", "service"});
+    ASSERT_TRUE(launcher_.waitForStarted(60000));
     QProcess agent;
     agent.setProcessChannelMode(QProcess::MergedChannels);
     agent.start(GetBuildBinaryDirectory() + "/FakeAgent", {"--time-limit", "60000"});
@@ -90,9 +100,7 @@ TEST_F(DemoUpdateRoadTest, TheOfferAcceptedInstallsTheNewVersionAndTheNextCheckF
 
     ::kill(static_cast<pid_t>(launcher_.processId()), SIGTERM);
     ASSERT_TRUE(launcher_.waitForFinished(120000));
-    QString const report = QString::fromUtf8(launcher_.readAll());
-    EXPECT_TRUE(report.contains("launch: agent exited with code 0")) << qPrintable(report);
-    EXPECT_EQ(launcher_.exitCode(), 0) << qPrintable(report);
+    EXPECT_EQ(launcher_.exitCode(), 0) << qPrintable(launcher_.readAll());
 }
 
 } // namespace
