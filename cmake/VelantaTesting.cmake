@@ -48,7 +48,9 @@ endfunction()
 function(velanta_add_display_test target test)
   set(environment ${VELANTA_TEST_ENVIRONMENT})
   list(FILTER environment EXCLUDE REGEX "^QT_QPA_PLATFORM=")
-  list(APPEND environment "QT_QPA_PLATFORM=xcb")
+  # The agent's windows need no GL: without this, the xcb platform loads the
+  # machine's GLX driver, whose allocations the leak checker reports.
+  list(APPEND environment "QT_QPA_PLATFORM=xcb" "QT_XCB_GL_INTEGRATION=none")
   # The X keymap library copies atom names that are not NUL-terminated with
   # strndup, which the strict string checks read past. Full stacks let the leak
   # suppressions of the xcb platform's libraries match.
