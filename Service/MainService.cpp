@@ -81,6 +81,12 @@ MainService* MainService::GetInstance()
     return instance_.data();
 }
 
+void MainService::DestroyInstance()
+{
+    CriticalSectionLock guard(singletonLock_);
+    instance_.reset();
+}
+
 QStringList MainService::GetConflictingServiceNamesList()
 {
     QStringList names{SERVICE_ID, "com.zorv.QVDConnect.Service", "com.zorv.ZorvConnect.Service",

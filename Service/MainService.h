@@ -45,6 +45,9 @@ public:
 
     // Made on the first call; it starts nothing.
     static MainService* GetInstance();
+    // For a host that runs the service more than once in a process (tests),
+    // after its stop routine: the next call above makes a fresh one.
+    static void DestroyInstance();
     // The services of the other editions, which must not run beside this one.
     static QStringList GetConflictingServiceNamesList();
 

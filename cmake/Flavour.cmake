@@ -13,7 +13,9 @@ if(VELANTA_FLAVOUR STREQUAL "test")
     set(CMAKE_BUILD_TYPE Debug CACHE STRING "" FORCE)
   endif()
   set(VELANTA_SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-  add_compile_options(${VELANTA_SANITIZE} -O1 -g)
+  # Line tables only: the sanitizers' reports still name file and line, and the
+  # objects and links are a fraction of full debug information's.
+  add_compile_options(${VELANTA_SANITIZE} -O1 -g1)
   add_link_options(${VELANTA_SANITIZE})
 elseif(VELANTA_FLAVOUR STREQUAL "tsan")
   if(NOT CMAKE_BUILD_TYPE)

@@ -10,11 +10,15 @@ set(VELANTA_TEST_ENVIRONMENT
   "VELANTA_TEST_TOOLS=${CMAKE_BINARY_DIR}/bin")
 
 # One GoogleTest binary per module: every *.cpp under the calling folder.
-# Each test runs in its own process, which gives it a fresh VELANTA_ROOT.
 # MAIN picks the entry point: TestMainCore (the default) or TestMainGui for widgets.
 # Suites named OnDisplay* need a real X display: velanta_add_display_test runs them.
+# Every test gets a fresh VELANTA_ROOT from the entry point, and leaves the
+# process's state as it found it, so the binary runs whole: SHARDS entries of
+# CTest (GoogleTest's sharding), each a process running every SHARDS-th test.
+# EACH_TEST registers every test as an entry of its own instead, as a LAUNCHER
+# needs: it prepares one process for one test (a namespace of its own).
 function(velanta_add_module_tests name)
-  cmake_parse_arguments(ARG "" "MAIN;LAUNCHER" "LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "EACH_TEST" "MAIN;LAUNCHER;SHARDS" "LIBRARIES" ${ARGN})
   if(NOT ARG_MAIN)
     set(ARG_MAIN TestMainCore)
   endif()
@@ -25,10 +29,30 @@ function(velanta_add_module_tests name)
   # templates between them. Fixtures in anonymous namespaces are fine there.
   target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-  # A program that runs the test binary, for listing and for each test.
   if(ARG_LAUNCHER)
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${ARG_LAUNCHER})
+    set(ARG_EACH_TEST ON)
   endif()
+  if(ARG_EACH_TEST)
+    velanta_add_each_test(${name})
+    return()
+  endif()
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 1)
+  endif()
+  foreach(index RANGE 1 ${ARG_SHARDS})
+    math(EXPR shard "${index} - 1")
+    set(test ${name}.part${index}of${ARG_SHARDS})
+    add_test(NAME ${test} COMMAND ${name} --gtest_filter=-OnDisplay*)
+    set_tests_properties(${test} PROPERTIES
+      ENVIRONMENT "${VELANTA_TEST_ENVIRONMENT};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}"
+      TIMEOUT 120)
+  endforeach()
+endfunction()
+
+# Every test of the binary as a CTest entry of its own, run by the binary's
+# CROSSCOMPILING_EMULATOR when it has one.
+function(velanta_add_each_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
@@ -48,7 +72,9 @@ endfunction()
 function(velanta_add_display_test target test)
   set(environment ${VELANTA_TEST_ENVIRONMENT})
   list(FILTER environment EXCLUDE REGEX "^QT_QPA_PLATFORM=")
-  list(APPEND environment "QT_QPA_PLATFORM=xcb")
+  # The agent's windows need no GL: without this, the xcb platform loads the
+  # machine's GLX driver, whose allocations the leak checker reports.
+  list(APPEND environment "QT_QPA_PLATFORM=xcb" "QT_XCB_GL_INTEGRATION=none")
   # The X keymap library copies atom names that are not NUL-terminated with
   # strndup, which the strict string checks read past. Full stacks let the leak
   # suppressions of the xcb platform's libraries match.

@@ -13,9 +13,10 @@ namespace {
 class AgentExtensionTest : public Zorv::Testing::SkinHarness
 {
 protected:
+    // A reset does nothing to the global settings: the default is set back instead.
     ~AgentExtensionTest() override
     {
-        QWebSettings::globalSettings()->resetAttribute(QWebSettings::DeveloperExtrasEnabled);
+        QWebSettings::globalSettings()->setAttribute(QWebSettings::DeveloperExtrasEnabled, false);
     }
 
     static bool DeveloperExtras()

@@ -141,6 +141,7 @@ inline void StopAgentPipes()
 inline void StopAgentPipeService()
 {
     MainService::GetInstance()->UnsubscribeManagerEvents();
+    MainService::DestroyInstance();
     ServiceFacade::GetDeviceManager()->Stop();
     ServiceFacade::Deinitialize();
     Communication::LoginSessions::Replace(nullptr);

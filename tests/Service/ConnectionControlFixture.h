@@ -92,6 +92,7 @@ protected:
         agent_.reset();
         if (started_)
             service_->StopOnOwnQueue();
+        MainService::DestroyInstance();
         System::Environment::SetTickCountSource(nullptr);
         System::DateTime::SetNowSource(nullptr);
     }

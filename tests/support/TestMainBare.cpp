@@ -1,5 +1,7 @@
 // Test entry point of the tests whose subject is the application object
 // itself: no Qt application is made here, each test makes the one it needs.
+// A private VELANTA_ROOT for the process and for each test.
+#include "tests/support/RootPerTest.h"
 #include "tests/support/ScriptEngineSetUp.h"
 #include "tests/support/TestRoot.h"
 
@@ -13,5 +15,6 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     Zorv::Testing::TestRoot root;
     Zorv::Testing::SetUpScriptEngines(argv[0]);
+    testing::UnitTest::GetInstance()->listeners().Append(new Zorv::Testing::RootPerTest);
     return RUN_ALL_TESTS();
 }

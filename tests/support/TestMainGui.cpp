@@ -1,5 +1,7 @@
 // Test entry point of the widget tests: a real QApplication, on the offscreen
-// platform unless the environment chose one (the Xvfb cases run on xcb).
+// platform unless the environment chose one (the Xvfb cases run on xcb), and a
+// private VELANTA_ROOT for the process and for each test.
+#include "tests/support/RootPerTest.h"
 #include "tests/support/ScriptEngineSetUp.h"
 #include "tests/support/TestRoot.h"
 
@@ -17,5 +19,6 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     Zorv::Testing::TestRoot root;
     Zorv::Testing::SetUpScriptEngines(argv[0]);
+    testing::UnitTest::GetInstance()->listeners().Append(new Zorv::Testing::RootPerTest);
     return RUN_ALL_TESTS();
 }

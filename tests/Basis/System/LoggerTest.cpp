@@ -146,6 +146,12 @@ TEST(LoggerTest, PlantedLinksAreNeverWrittenThrough)
     ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(), QFile::encodeName(log.GetPath()).constData()), 0);
     LOG_INFO("through the link");
     EXPECT_EQ(ReadBytes(victim), QByteArray("precious\n"));
+
+    // The line waits for a file it may write, and goes out once there is one.
+    QFile::remove(log.GetPath());
+    LOG_INFO("after the link");
+    EXPECT_TRUE(log.ReadAll().contains("through the link")) << log.ReadAll().toStdString();
+    EXPECT_EQ(ReadBytes(victim), QByteArray("precious\n"));
 }
 
 // A write cut short (here by a file size limit) keeps only what did not go

@@ -97,21 +97,27 @@ TEST_F(DeviceTest, UnsupportedOperationsWarnAndAnswerEmpty)
     }
 }
 
+// The null device is the process's: the first manager of the process, maybe
+// an earlier test's, made it.
 TEST(NullDeviceTest, KeepsItsFirstOwnerAndNeverWorks)
 {
-    EXPECT_EQ(Private::NullDevice::GetInstance(), nullptr);
     DeviceManager first{DeviceManager::SignalThresholdsDelegate()};
+    Private::NullDevice* const device = Private::NullDevice::GetInstance();
+    ASSERT_NE(device, nullptr);
+    DeviceManager* const owner = device->GetOwner();
     DeviceManager second{DeviceManager::SignalThresholdsDelegate()};
-    Private::NullDevice* device = Private::NullDevice::CreateInstance(&second);
-    EXPECT_EQ(device->GetOwner(), &first);
+    EXPECT_EQ(Private::NullDevice::CreateInstance(&second), device);
+    EXPECT_EQ(device->GetOwner(), owner);
+    EXPECT_NE(device->GetOwner(), &second);
     EXPECT_TRUE(device->IsNull());
-    EXPECT_FALSE(device->IsStarted());
     device->Start();
     EXPECT_TRUE(device->IsStarted());
     EXPECT_FALSE(device->TurnOn());
     int raised = 0;
-    device->DeviceStateChanged.Add([&raised](DEVICE_KIND, DEVICE_STATE) { ++raised; });
+    decltype(device->DeviceStateChanged)::Handler const counter([&raised](DEVICE_KIND, DEVICE_STATE) { ++raised; });
+    device->DeviceStateChanged.Add(counter);
     device->RefreshDeviceState();
+    device->DeviceStateChanged.Remove(counter);
     EXPECT_EQ(raised, 0);
 }
 

@@ -96,6 +96,7 @@ protected:
         agent_.reset();
         Communication::AgentProxy::StopListening();
         MainService::GetInstance()->UnsubscribeManagerEvents();
+        MainService::DestroyInstance();
         devices_->Stop();
         ServiceFacade::Deinitialize();
         System::Environment::SetTickCountSource(nullptr);

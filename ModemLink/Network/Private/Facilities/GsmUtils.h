@@ -78,6 +78,8 @@ public:
     static QString UnquoteAtString(QString const& text);
     static void LoadNetworkNames(QString const& path);
     static void LoadNetworkNames(QIODevice& device);
+    // Empties the table, for a process that loads more than one (tests).
+    static void UnloadNetworkNames();
     static QString GetNetworkNameByNetworkId(unsigned int networkId);
 };
 

@@ -55,6 +55,11 @@ void GsmUtils::LoadNetworkNames(QIODevice& device)
     }
 }
 
+void GsmUtils::UnloadNetworkNames()
+{
+    networkNames_.clear();
+}
+
 QString GsmUtils::GetNetworkNameByNetworkId(unsigned int networkId)
 {
     return networkNames_.value(networkId);

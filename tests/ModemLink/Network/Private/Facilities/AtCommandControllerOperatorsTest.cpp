@@ -1,6 +1,7 @@
 #include "tests/ModemLink/Network/Private/Facilities/AtControllerMessagingFixture.h"
 
 #include "ModemLink/Network/Private/Facilities/GsmUtils.h"
+#include "tests/support/NetworkNamesUnloader.h"
 
 #include <QBuffer>
 
@@ -11,6 +12,7 @@ namespace {
 
 TEST_F(AtMessagingTest, OperatorListNamesFromTheTableFirst)
 {
+    NetworkNamesUnloader const unloader;
     QByteArray names("<Networks><Network NetworkId=\"25099\" Name=\"Velanta Home\"/></Networks>");
     QBuffer buffer(&names);
     ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));

@@ -1,4 +1,5 @@
 #include "ModemLink/Network/Private/Facilities/GsmUtils.h"
+#include "tests/support/NetworkNamesUnloader.h"
 #include "tests/ModemLink/Network/Private/Facilities/AtCommandControllerFixture.h"
 
 #include <QBuffer>
@@ -20,6 +21,7 @@ protected:
 
 TEST_F(ReadingsTest, RegistrationSignalAndOperatorOfAPoll)
 {
+    NetworkNamesUnloader const unloader;
     QByteArray xml("<Networks><Network NetworkId=\"25002\" Name=\"MegaNet\"/></Networks>");
     QBuffer names(&xml);
     ASSERT_TRUE(names.open(QIODevice::ReadOnly));

@@ -165,6 +165,8 @@ protected:
         ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
         GsmUtils::LoadNetworkNames(buffer);
     }
+
+    static void TearDownTestSuite() { GsmUtils::UnloadNetworkNames(); }
 };
 
 TEST_P(OperatorListTest, Entries)

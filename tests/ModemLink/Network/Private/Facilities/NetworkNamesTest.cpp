@@ -2,6 +2,7 @@
 #include "Basis/Security/SecurityConfiguration.h"
 #include "ModemLink/Network/Private/Facilities/GsmUtils.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/NetworkNamesUnloader.h"
 #include "tests/support/TestRoot.h"
 
 #include <QBuffer>
@@ -12,7 +13,8 @@ using Zorv::Network::Private::Facilities::GsmUtils;
 
 namespace {
 
-// Each test runs in its own process, so the table starts empty.
+using Zorv::Testing::NetworkNamesUnloader;
+
 void Load(QByteArray xml)
 {
     QBuffer buffer(&xml);
@@ -22,6 +24,7 @@ void Load(QByteArray xml)
 
 TEST(NetworkNamesTest, FirstNamedEntryOfAnIdWins)
 {
+    NetworkNamesUnloader const unloader;
     Load("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Config><Networks>"
          "<Network NetworkId=\"25002\" Name=\"MegaNet\"/>"
          "<Group><Network NetworkId=\"25002\" Name=\"Other\"/><Network NetworkId=\"25001\" Name=\"Mobil\"/></Group>"
@@ -39,6 +42,7 @@ TEST(NetworkNamesTest, FirstNamedEntryOfAnIdWins)
 
 TEST(NetworkNamesTest, DocumentsWithoutExactlyOneTableLoadNothing)
 {
+    NetworkNamesUnloader const unloader;
     Load("<Config><Network NetworkId=\"1\" Name=\"A\"/></Config>");
     Load("<Config><Networks><Network NetworkId=\"2\" Name=\"B\"/></Networks><Networks/></Config>");
     Load("<Networks><Network NetworkId=\"3\" Name=\"C\"/>");
@@ -49,6 +53,7 @@ TEST(NetworkNamesTest, DocumentsWithoutExactlyOneTableLoadNothing)
 
 TEST(NetworkNamesTest, DeeplyNestedDocumentIsRefusedWithAWarning)
 {
+    NetworkNamesUnloader const unloader;
     Zorv::Testing::LogCapture log;
     Load("<Networks>" + QByteArray("<g>").repeated(40000) + "<Network NetworkId=\"4\" Name=\"D\"/>" +
          QByteArray("</g>").repeated(40000) + "</Networks>");
@@ -78,6 +83,7 @@ protected:
     Zorv::Testing::TestRoot root;
     QString path;
     Zorv::Security::SecurityConfiguration configuration;
+    NetworkNamesUnloader const unloader;
 };
 
 TEST_F(NetworksFileTest, ReadsATrustedFileInItsDeclaredEncoding)

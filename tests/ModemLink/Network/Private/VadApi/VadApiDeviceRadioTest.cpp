@@ -1,5 +1,6 @@
 // The kit-bound device's radio values and the statistics it fills from them.
 #include "ModemLink/Network/Private/Facilities/GsmUtils.h"
+#include "tests/support/NetworkNamesUnloader.h"
 #include "tests/ModemLink/Network/Private/VadApi/VadApiFixture.h"
 
 #include <QBuffer>
@@ -95,6 +96,7 @@ TEST_F(VadApiRadioTest, RegistrationAndRoaming)
 
 TEST_F(VadApiRadioTest, NetworkIdsNamesCellsAndAreas)
 {
+    NetworkNamesUnloader const unloader;
     QByteArray table("<Config><Networks><Network NetworkId=\"25020\" Name=\"Tabled\"/></Networks></Config>");
     QBuffer names(&table);
     names.open(QIODevice::ReadOnly);
