@@ -207,7 +207,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     // QtScript's first run is the process's, not the first input's.
     static bool const setUp = (Zorv::Testing::SetUpScriptEngines(name), true);
     (void)setUp;
-    static FuzzService const service;
+    static std::unique_ptr<FuzzService const> const service = Zorv::Testing::MakeOutOfLeakSight<FuzzService const>();
 
     QSharedPointer<FuzzPeerProtocol> const seat(new FuzzPeerProtocol(Testing::ProcessPeer(SeatPid, ::getuid())));
     QSharedPointer<FuzzPeerProtocol> const foreign(new FuzzPeerProtocol(Testing::ProcessPeer(ForeignPid, ForeignUid)));
@@ -225,6 +225,6 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     }
     seat->Dispose();
     foreign->Dispose();
-    service.Restore();
+    service->Restore();
     return 0;
 }

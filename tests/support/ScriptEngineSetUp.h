@@ -17,6 +17,11 @@
 #endif
 #if defined(VELANTA_LEAK_CHECKED)
 #include <sanitizer/lsan_interface.h>
+#include <atomic>
+#include <cstddef>
+// The sanitizers' allocation hooks, whose header GCC does not ship.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(void const volatile*, size_t),
+                                                         void (*free_hook)(void const volatile*));
 #endif
 
 namespace Zorv {
@@ -38,6 +43,39 @@ inline void SetUpScriptEngines(char* programName)
 #endif
     engine->evaluate("(function(o){ var n = 0; for (var k in o) ++n; return n; })({a: 1})");
     engine->collectGarbage();
+}
+
+#if defined(VELANTA_LEAK_CHECKED)
+inline std::atomic<bool> outOfLeakSight{false};
+
+inline void HideFromLeakCheck(void const volatile* block, size_t)
+{
+    if (outOfLeakSight.load(std::memory_order_relaxed))
+        __lsan_ignore_object(const_cast<void const*>(block));
+}
+
+// The hooks come in pairs.
+inline void KeepFreeing(void const volatile*) {}
+#endif
+
+// A fuzz target's set-up, made with what every thread allocates meanwhile out
+// of the leak checker's sight (and kept as a root of what it holds): the
+// service's script hosts are built on their own threads, and their engines
+// hold blocks through memory the checker does not scan, so a check after an
+// input would take them for that input's leak.
+template <typename SetUp>
+std::unique_ptr<SetUp> MakeOutOfLeakSight()
+{
+#if defined(VELANTA_LEAK_CHECKED)
+    static bool const hooked = (__sanitizer_install_malloc_and_free_hooks(&HideFromLeakCheck, &KeepFreeing), true);
+    (void)hooked;
+    outOfLeakSight = true;
+    std::unique_ptr<SetUp> made = std::make_unique<SetUp>();
+    outOfLeakSight = false;
+    return made;
+#else
+    return std::make_unique<SetUp>();
+#endif
 }
 
 } // namespace Testing

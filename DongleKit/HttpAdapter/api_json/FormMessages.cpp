@@ -398,8 +398,11 @@ bool ParsePolling(std::string const& reply, PollingInfo& p)
     found &= r.ReadPosition("ppp_status", polling_ppp_status, p.ppp_status);
     found &= r.ReadPosition("modem_main_state", polling_modem_main_state, p.modem_main_state);
     found &= r.ReadPosition("domain_stat", polling_modem_domain_state, p.domain_stat);
-    if (r.ReadNumber("rscp", p.rscp)) {
-        p.rscp *= 2;
+    // Doubled, it goes on as an int: a reading whose double does not fit counts as missing.
+    long rscp = 0;
+    if (r.ReadNumber("rscp", rscp) && rscp >= std::numeric_limits<int>::min() / 2 &&
+        rscp <= std::numeric_limits<int>::max() / 2) {
+        p.rscp = rscp * 2;
     } else {
         found = false;
     }

@@ -14,6 +14,7 @@
 #include "Service/ServiceSettings.h"
 #include "tests/Service/ConnectionControlFixture.h"
 #include "tests/Service/Facilities/BalanceLogLines.h"
+#include "tests/Service/Facilities/DevelopmentNetworkCommands.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/KeptDeviceFactories.h"
@@ -40,19 +41,8 @@ using ConnectionControlTesting::clockSeconds;
 using ConnectionControlTesting::ClockTicks;
 using ConnectionControlTesting::clockTicks;
 
-// Balance: "Balance -12,5 rub" gives "-12.50 rub"; a reply may announce an SMS
-// from "Velanta". Phone number: "Your number 79991234567" gives "+79991234567".
-inline QByteArray const DevelopmentNetworkCommands = R"(<CommandConfigs><CommandConfig NetworkId="25099"><Commands>
-<Command Id="balance" Type="ussd" Auto="true"><Request>*100#</Request><Responses>
-<Response><ResponseRegExp MinusCap="1" ValueCap="2" SmsReplyCap="4">Balance (-?)(\d+(,\d+)?)|(sent by SMS)</ResponseRegExp>
-<SmsFromRegExp>^Velanta$</SmsFromRegExp><ResultPattern>%1 rub</ResultPattern></Response></Responses></Command>
-<Command Id="msisdn" Type="ussd" Auto="true"><Request>*111#</Request><Responses>
-<Response><ResponseRegExp ValueCap="1" SmsReplyCap="2">Your number (\d+)|(by SMS)</ResponseRegExp>
-<SmsFromRegExp>Velanta</SmsFromRegExp><ResultPattern>+%1</ResultPattern></Response></Responses>
-<RefreshIntervalSeconds>86400</RefreshIntervalSeconds></Command>
-</Commands></CommandConfig></CommandConfigs>)";
-
-inline QString const Imsi = "250991234567890";
+using Testing::DevelopmentNetworkCommands;
+using Testing::Imsi;
 
 // A manager of its own on the service's real device manager, message store
 // and agent pipe; the serial-modem kind is a scripted device of network

@@ -3,6 +3,7 @@
 #include "DongleKit/HttpAdapter/api_json/FormRequests.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 // Inside the namespace: the test binary is built as one unit, beside the XML layer's tests.
 namespace DongleKit {
@@ -194,6 +195,19 @@ TEST(FormReplyTest, PollingRecord)
     PollingInfo withoutRscp;
     EXPECT_FALSE(ParsePolling(PollingReply("rscp"), withoutRscp));
     EXPECT_EQ(withoutRscp.rscp, 0);
+    // A reading whose double overflows, or leaves the int it goes on as, counts as missing.
+    for (char const* hostile : {"\"-9223372036854775808\"", "\"1073741824\"", "\"-1073741825\""}) {
+        std::string reply = PollingReply("");
+        reply.replace(reply.find("\"-40\""), 5, hostile);
+        PollingInfo outOfRange;
+        EXPECT_FALSE(ParsePolling(reply, outOfRange)) << hostile;
+        EXPECT_EQ(outOfRange.rscp, 0) << hostile;
+    }
+    std::string edge = PollingReply("");
+    edge.replace(edge.find("\"-40\""), 5, "\"-1073741824\"");
+    PollingInfo lowest;
+    EXPECT_TRUE(ParsePolling(edge, lowest));
+    EXPECT_EQ(lowest.rscp, std::numeric_limits<int>::min());
 
     // A roaming text in no position leaves the value.
     std::string unknownRoam = PollingReply("");
