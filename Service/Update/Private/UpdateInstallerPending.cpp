@@ -61,13 +61,11 @@ void WriteThenDeleteFolders(LocalRegistryFile& localRegistry, QStringList const&
 
 } // namespace
 
-void UpdateInstaller::InstallItems(QString const& pendingRoot, QList<ChangedItem>& changedItems,
-                                   System::ContentDirectory::Wait wait)
+void UpdateInstaller::InstallItems(QString const& pendingRoot, QList<ChangedItem>& changedItems)
 {
     GlobalCriticalSection contentLock(System::ContentDirectory::LOCK_NAME, GlobalCriticalSection::FileUse::Own);
     if (!System::ContentDirectory::Lock(contentLock, "installing the items pending in " + pendingRoot +
-                                                         ", which stay pending,",
-                                         wait))
+                                                         ", which stay pending,"))
         return;
     StagedContentDirectory::RemoveHalfBuilt();
     LocalRegistryFile localRegistry;
@@ -108,21 +106,18 @@ void UpdateInstaller::InstallItems(QString const& pendingRoot, QList<ChangedItem
 
 void UpdateInstaller::InstallItemsOnServiceStart(QList<ChangedItem>& changedItems)
 {
-    InstallItems(UpdateHelper::GetPendingInstallOnServiceStartPath(), changedItems,
-                 System::ContentDirectory::Wait::TryOnly);
+    InstallItems(UpdateHelper::GetPendingInstallOnServiceStartPath(), changedItems);
 }
 
 void UpdateInstaller::InstallItemsOnSetup(QList<ChangedItem>& changedItems)
 {
-    InstallItems(UpdateHelper::GetPendingInstallOnSetupPath(), changedItems,
-                 System::ContentDirectory::Wait::WithinLimit);
+    InstallItems(UpdateHelper::GetPendingInstallOnSetupPath(), changedItems);
 }
 
 void UpdateInstaller::ProcessInstalledPackages(QList<ChangedItem>& changedItems)
 {
     GlobalCriticalSection contentLock(System::ContentDirectory::LOCK_NAME, GlobalCriticalSection::FileUse::Own);
-    if (!System::ContentDirectory::Lock(contentLock, "recording the installed packages, which stay pending,",
-                                         System::ContentDirectory::Wait::TryOnly))
+    if (!System::ContentDirectory::Lock(contentLock, "recording the installed packages, which stay pending,"))
         return;
     LocalRegistryFile localRegistry;
     QString const resultRoot = UpdateHelper::GetInstallResultPath();
