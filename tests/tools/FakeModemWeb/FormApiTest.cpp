@@ -96,7 +96,8 @@ TEST_F(FakeFormApiTest, PinsLockTheSimAfterThreeWrongOnes)
 
 TEST_F(FakeFormApiTest, SessionScanRegistrationAndUssdMoveAfterTheDelay)
 {
-    Start({R"({"session": "dual", "ussd": {"*100#": "Ok"}})"});
+    // A delay a loaded machine cannot pass between a command and the next read.
+    Start({R"({"session": "dual", "ussd": {"*100#": "Ok"}})", R"({"delayMs": 1000})"});
     EXPECT_EQ(Command("goformId=CONNECT_NETWORK"), "success");
     EXPECT_TRUE(WaitForValue("ppp_status", "ipv4_ipv6_connected"));
     EXPECT_EQ(Value("ipv6_wan_ipaddr"), "2001:db8::2");
