@@ -4,12 +4,19 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+// GCC installs no header for the sanitizer allocator interface.
+extern "C" void __sanitizer_purge_allocator();
+#endif
 
 namespace Zorv {
 namespace Testing {
@@ -29,8 +36,52 @@ char ChildChannel::Receive(int timeoutMilliseconds)
     return 0;
 }
 
+namespace {
+
+// A healthy child shows it in milliseconds, one stuck on a lock never does:
+// the bound only decides when to fork it again, so it is generous.
+int const StartMilliseconds = 10000;
+// Forks tried before the test is told its child cannot start.
+int const StartAttempts = 5;
+// Above the largest size class, so it comes from the large-block allocator.
+size_t const LargeBlock = 1 << 20;
+char const Started = '+';
+
+// GCC 12's AddressSanitizer takes none of its allocator's locks around a fork:
+// one that another thread of the test held at that moment stays held in the
+// child for good, and the child's first allocation that needs it never ends.
+// Taking each once shows it free before the body runs: every size class's and
+// the quarantine's (the purge takes them all), the large blocks' and, with a
+// thread of its own, the thread registry's.
+void TakeTheAllocatorsLocks()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    __sanitizer_purge_allocator();
+    void* volatile block = std::malloc(LargeBlock);
+    std::free(block);
+    std::thread([] {}).join();
+#endif
+}
+
+} // namespace
+
 ForkedChild::ForkedChild(std::function<int(ChildChannel&)> const& body)
     : pid_(-1), toChild_{-1, -1}, fromChild_{-1, -1}, channel_(-1, -1), waited_(false)
+{
+    for (int attempt = 1; !Start(body); ++attempt)
+    {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        for (int fd : {toChild_[1], fromChild_[0]})
+            ::close(fd);
+        if (attempt == StartAttempts)
+            throw std::runtime_error("a forked child stayed stuck at its start");
+        std::fprintf(stderr, "A forked child stayed stuck at its start: forking it again\n");
+    }
+    channel_ = ChildChannel(fromChild_[0], toChild_[1]);
+}
+
+bool ForkedChild::Start(std::function<int(ChildChannel&)> const& body)
 {
     if (::pipe2(toChild_, O_CLOEXEC) != 0 || ::pipe2(fromChild_, O_CLOEXEC) != 0)
         throw std::runtime_error("cannot create pipes for a child");
@@ -43,6 +94,8 @@ ForkedChild::ForkedChild(std::function<int(ChildChannel&)> const& body)
         ::close(toChild_[1]);
         ::close(fromChild_[0]);
         ChildChannel own(toChild_[0], fromChild_[1]);
+        TakeTheAllocatorsLocks();
+        own.Send(Started);
         int code = 111;
         try
         {
@@ -55,7 +108,7 @@ ForkedChild::ForkedChild(std::function<int(ChildChannel&)> const& body)
     }
     ::close(toChild_[0]);
     ::close(fromChild_[1]);
-    channel_ = ChildChannel(fromChild_[0], toChild_[1]);
+    return ChildChannel(fromChild_[0], -1).Receive(StartMilliseconds) == Started;
 }
 
 ForkedChild::~ForkedChild()

@@ -23,6 +23,8 @@ private:
 
 // A real second process running the body with a channel to the test. The body's
 // result is the child's exit code; the child never returns into the test program.
+// The constructor returns once the child has shown that no lock came over the
+// fork held (a child that cannot is forked again).
 class ForkedChild
 {
 public:
@@ -39,6 +41,9 @@ public:
     int Wait(int timeoutMilliseconds = 10000);
 
 private:
+    // Forks the child; false when it did not show in time that it can run the body.
+    bool Start(std::function<int(ChildChannel&)> const& body);
+
     pid_t pid_;
     int toChild_[2];
     int fromChild_[2];
