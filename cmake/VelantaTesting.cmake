@@ -17,8 +17,10 @@ set(VELANTA_TEST_ENVIRONMENT
 # CTest (GoogleTest's sharding), each a process running every SHARDS-th test.
 # EACH_TEST registers every test as an entry of its own instead, as a LAUNCHER
 # needs: it prepares one process for one test (a namespace of its own).
+# OWN_PROCESS takes a GoogleTest filter ("Suite.*:Other.Test"): the tests it
+# matches get an entry each, and the shards leave them out.
 function(velanta_add_module_tests name)
-  cmake_parse_arguments(ARG "EACH_TEST" "MAIN;LAUNCHER;SHARDS" "LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "EACH_TEST" "MAIN;LAUNCHER;SHARDS;OWN_PROCESS" "LIBRARIES" ${ARGN})
   if(NOT ARG_MAIN)
     set(ARG_MAIN TestMainCore)
   endif()
@@ -34,8 +36,13 @@ function(velanta_add_module_tests name)
     set(ARG_EACH_TEST ON)
   endif()
   if(ARG_EACH_TEST)
-    velanta_add_each_test(${name})
+    velanta_add_each_test(${name} "*")
     return()
+  endif()
+  set(left_out "OnDisplay*")
+  if(ARG_OWN_PROCESS)
+    velanta_add_each_test(${name} "${ARG_OWN_PROCESS}")
+    string(APPEND left_out ":${ARG_OWN_PROCESS}")
   endif()
   if(NOT ARG_SHARDS)
     set(ARG_SHARDS 1)
@@ -43,20 +50,20 @@ function(velanta_add_module_tests name)
   foreach(index RANGE 1 ${ARG_SHARDS})
     math(EXPR shard "${index} - 1")
     set(test ${name}.part${index}of${ARG_SHARDS})
-    add_test(NAME ${test} COMMAND ${name} --gtest_filter=-OnDisplay*)
+    add_test(NAME ${test} COMMAND ${name} --gtest_filter=-${left_out})
     set_tests_properties(${test} PROPERTIES
       ENVIRONMENT "${VELANTA_TEST_ENVIRONMENT};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}"
       TIMEOUT 120)
   endforeach()
 endfunction()
 
-# Every test of the binary as a CTest entry of its own, run by the binary's
-# CROSSCOMPILING_EMULATOR when it has one.
-function(velanta_add_each_test name)
+# Every test of the binary that the filter matches as a CTest entry of its own,
+# run by the binary's CROSSCOMPILING_EMULATOR when it has one.
+function(velanta_add_each_test name filter)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    TEST_FILTER "-OnDisplay*"
+    TEST_FILTER "${filter}-OnDisplay*"
     PROPERTIES TIMEOUT 120)
   # The discovery script splits a list-valued property into separate words, so
   # the environment is set in a script that ctest reads after the discovery.
