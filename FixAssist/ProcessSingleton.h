@@ -8,7 +8,8 @@
 namespace Zorv {
 
 // One object per process, made by the first caller from any thread: later
-// callers read the published pointer without the lock. It lives until exit.
+// callers read the published pointer without the lock. It lives until exit,
+// or until Reset.
 template <typename T>
 class ProcessSingleton
 {
@@ -26,6 +27,15 @@ public:
             published_.store(owner_.data(), std::memory_order_release);
         }
         return owner_.data();
+    }
+
+    // Deletes the object, so that the next Get makes a new one. Only while no
+    // other thread holds or asks for it: a test that needs its own setting.
+    void Reset()
+    {
+        System::CriticalSectionLock guard(lock_);
+        published_.store(nullptr, std::memory_order_release);
+        owner_.reset();
     }
 
 private:

@@ -30,6 +30,11 @@ LocalizationManager* LocalizationManager::GetInstance()
     });
 }
 
+void LocalizationManager::DeleteInstance()
+{
+    Instance().Reset();
+}
+
 QString LocalizationManager::Text(LocalizationProperty& property)
 {
     QSharedPointer<LocalizationPropertyData> const& data = property.GetData();

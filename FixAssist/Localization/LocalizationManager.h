@@ -15,6 +15,8 @@ public:
 
     // Made on the first call for the settings' language, then kept.
     static LocalizationManager* GetInstance();
+    // The next GetInstance reads the settings' language again.
+    static void DeleteInstance();
 
 #define ZORV_FIXASSIST_TEXT(key)                                                                                       \
     static QString Get##key##Key() { return QStringLiteral(#key); }                                                    \

@@ -15,6 +15,12 @@ namespace {
 QRgb const ButtonTextColor = 0xFF00ADEF;
 QRgb const FormColorWhenInactive = 0xFF52BCEA;
 
+ProcessSingleton<ResourceManager>& Instance()
+{
+    static ProcessSingleton<ResourceManager> instance;
+    return instance;
+}
+
 } // namespace
 
 ResourceManager::ResourceManager(LANGUAGE language) : ResourceManagerBase(language) {}
@@ -23,8 +29,12 @@ ResourceManager::~ResourceManager() = default;
 
 ResourceManager* ResourceManager::GetInstance()
 {
-    static ProcessSingleton<ResourceManager> instance;
-    return instance.Get([] { return new ResourceManager(TroubleshooterSettings::GetLanguage()); });
+    return Instance().Get([] { return new ResourceManager(TroubleshooterSettings::GetLanguage()); });
+}
+
+void ResourceManager::DeleteInstance()
+{
+    Instance().Reset();
 }
 
 QString ResourceManager::ApplicationFontFamilyName()

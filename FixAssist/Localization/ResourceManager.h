@@ -17,6 +17,8 @@ public:
 
     // Made on the first call, from any thread, for the settings' language.
     static ResourceManager* GetInstance();
+    // The next GetInstance reads the settings' language again.
+    static void DeleteInstance();
 
     // Debian has no such font: Qt substitutes the DejaVu family that is there.
     virtual QString ApplicationFontFamilyName();

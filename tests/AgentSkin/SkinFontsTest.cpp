@@ -2,6 +2,7 @@
 // style sheets' family names (the bold one as a bold face of its own), and
 // read by fontconfig's own tool.
 #include "AgentSkin/Localization/SkinFonts.h"
+#include "tests/support/ScopedApplicationFonts.h"
 #include "tests/support/SkinHarness.h"
 
 #include <QFontDatabase>
@@ -14,6 +15,8 @@ namespace {
 
 class SkinFontsTest : public Zorv::Testing::SkinHarness
 {
+protected:
+    Zorv::Testing::ScopedApplicationFonts fonts_;
 };
 
 TEST_F(SkinFontsTest, TheThreeFontsRegisterAndTheStyleSheetFamiliesReachThem)
@@ -26,7 +29,7 @@ TEST_F(SkinFontsTest, TheThreeFontsRegisterAndTheStyleSheetFamiliesReachThem)
     for (Row const& row : {Row{":/Resources/metnlfcr.ttf", "DejaVu Sans"}, Row{":/Resources/metmlfcr.ttf", "DejaVu Sans"},
                            Row{":/Resources/metaboldlfc.ttf", "MetaBoldLFC"}})
     {
-        int const id = QFontDatabase::addApplicationFont(row.file);
+        int const id = fonts_.Add(row.file);
         ASSERT_GE(id, 0) << row.file;
         EXPECT_EQ(QFontDatabase::applicationFontFamilies(id), QStringList(row.registeredFamily)) << row.file;
     }
@@ -45,7 +48,7 @@ TEST_F(SkinFontsTest, TheThreeFontsRegisterAndTheStyleSheetFamiliesReachThem)
 TEST_F(SkinFontsTest, AWidgetOfTheBoldFamilyResolvesABoldFace)
 {
     for (char const* file : {":/Resources/metnlfcr.ttf", ":/Resources/metaboldlfc.ttf"})
-        ASSERT_GE(QFontDatabase::addApplicationFont(file), 0) << file;
+        ASSERT_GE(fonts_.Add(file), 0) << file;
     QString const text = QStringLiteral("Настройки Мой Счет");
     auto advance = [&text](QFont const& font) { return QFontMetrics(font).horizontalAdvance(text); };
     QFont regular("DejaVu Sans");

@@ -3,6 +3,8 @@
 #include "Basis/Plugin/InterfaceContainer.h"
 #include "Basis/System/Settings.h"
 #include "Basis/System/SynchronizeInvoke.h"
+#include "FixAssist/Localization/LocalizationManager.h"
+#include "FixAssist/Localization/ResourceManager.h"
 #include "FixAssist/Support/TroubleshootManager.h"
 #include "FixAssist/TroubleshooterApplication.h"
 #include "FixAssist/TroubleshooterSettings.h"
@@ -32,7 +34,14 @@ protected:
         QDir().mkpath(installLocation_);
     }
 
-    ~FixAssistFixture() override { Support::TroubleshootManager::DeleteInstance(); }
+    // The texts and resources are made for the language a test set: the next
+    // test reads its own.
+    ~FixAssistFixture() override
+    {
+        Support::TroubleshootManager::DeleteInstance();
+        Localization::LocalizationManager::DeleteInstance();
+        Localization::ResourceManager::DeleteInstance();
+    }
 
     static QString GetRoot() { return qEnvironmentVariable("VELANTA_ROOT"); }
 

@@ -15,6 +15,7 @@
 #include "tests/support/AssertRecorder.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RecordingProgram.h"
+#include "tests/support/ScopedSkinFileName.h"
 
 #include <QMutex>
 #include <QProgressBar>
@@ -438,7 +439,7 @@ TEST_F(UpdatePluginWithoutSkinTest, AnUnboundSkinLeavesThePlugInInert)
 {
     GuiExtensionsManager::SetLibraryFileName("libAgentSkin.so");
     GuiPluginLibraries::SetLibraryFileNames({"libUpdateCore.so"});
-    UpdateExtensionsManager::SetLibraryFileName("libNoSuchUpdateSkin.so");
+    ScopedSkinFileName<UpdateExtensionsManager> const noSkin("libNoSuchUpdateSkin.so");
     MakeApplication();
     ASSERT_TRUE(application_->initialize(false, true));
     ASSERT_NE(UpdatePlugin::GetInstance(), nullptr);
