@@ -37,6 +37,9 @@ char programName[] = "ServiceIdleBench";
 int MeasuredSeconds = 60;
 // Starting, the PIN and connecting take seconds; a loaded machine may take many more.
 int const StepMilliseconds = 120000;
+// The window opens after the connection's own start-up: its first address,
+// statistics and pushes to the agent.
+unsigned long const SettleSeconds = 10;
 
 double const CpuPercentGoal = 0.2;
 double const PrivateMegabytesGoal = 10.0;
@@ -51,17 +54,27 @@ struct ExpectedWork
     char const* thread;
     double perSecond;
     char const* work;
+    // Every thread of the name has the work, or only one of them.
+    bool eachThread;
+    // Only where a serial modem is open; elsewhere the queue waits for nothing.
+    bool serialModemOnly = false;
 };
 ExpectedWork const PeriodicWork[] = {
-    {"MainService::Invoker", 1.0, "statistics timer, 1 s"},
+    {"MainService::Invoker", 1.0, "statistics timer, 1 s", true},
+    // Four managers' queues share the name's last characters; one has a timer.
+    {"ServiceStatisticsManager::Invoker", 1.0, "statistics update, 1 s (one of them)", false},
     // Every device's queue has this name: the kit-bound modem's presence check
     // runs every second, the serial and emulated devices poll every 2 s, the
     // Wi-Fi scan runs every 15 s: at most one a second each.
-    {"Device::Invoker", 1.0, "device poll or presence check, <= 1 s"},
+    {"Device::Invoker", 1.0, "device poll or presence check, <= 1 s", true},
     // The 1 s poll in the Ready state of the fake modem's family: signal, SMS
     // count, mode preference, radio technology, signal quality, registration
     // (two queries), operator (format and query).
-    {"AtCommandController::Invoker", 1.0 + 9.0, "AT poll, 1 s, 9 commands"},
+    {"AtCommandController::Invoker", 1.0 + 9.0, "AT poll, 1 s, 9 commands", true, true},
+    // The agent link's receiving thread shares the wait of its socket with the
+    // sending side: the kernel wakes it each time the agent takes the statistics
+    // pushed every second, though nothing came in.
+    {"PipeProtocol::ReceiveThreadRoutine()", 1.0, "agent link, woken as the agent takes the 1 s push", false},
 };
 
 struct Road
@@ -70,8 +83,8 @@ struct Road
     QStringList programs;
     QStringList agentScript;
     int devices;
-    // The fake modem stores SMS after the window.
-    bool deliversSms = false;
+    // A serial modem (the fake one) is polled; it stores SMS after the window.
+    bool serialModem = false;
 };
 
 struct ThreadFigures
@@ -180,26 +193,27 @@ Figures Measure(qint64 pid)
 // Thread names longer than the kernel keeps lose their start.
 int const KernelThreadNameCharacters = 15;
 
-ExpectedWork const* ExpectedFor(QString const& thread)
+ExpectedWork const* ExpectedFor(QString const& thread, bool serialModem)
 {
     for (ExpectedWork const& work : PeriodicWork)
     {
-        if (QString::fromLatin1(work.thread).right(KernelThreadNameCharacters) == thread)
+        if (QString::fromLatin1(work.thread).right(KernelThreadNameCharacters) == thread &&
+            (serialModem || !work.serialModemOnly))
             return &work;
     }
     return nullptr;
 }
 
 // One line per thread name: its wake-ups a second beside those its periodic work explains.
-double PrintThreads(Figures const& figures)
+double PrintThreads(Figures const& figures, bool serialModem)
 {
     double expectedTotal = 0;
     std::printf("  %-16s %3s %10s %10s %11s %8s  %s\n", "thread", "n", "wake-ups/s", "expected/s", "preempted/s",
                 "CPU ms", "periodic work");
     for (auto it = figures.byThread.cbegin(); it != figures.byThread.cend(); ++it)
     {
-        ExpectedWork const* const work = ExpectedFor(it.key());
-        double const expected = work ? work->perSecond * it->count : 0;
+        ExpectedWork const* const work = ExpectedFor(it.key(), serialModem);
+        double const expected = !work ? 0 : work->eachThread ? work->perSecond * it->count : work->perSecond;
         expectedTotal += expected;
         std::printf("  %-16s %3d %10.2f %10.2f %11.2f %8.0f  %s\n", qPrintable(it.key()), it->count,
                     it->wakeUps / MeasuredSeconds, expected, it->preemptions / MeasuredSeconds,
@@ -211,10 +225,11 @@ double PrintThreads(Figures const& figures)
 void Print(Road const& road, Figures const& figures)
 {
     std::printf("ServiceIdle/%s over %d s:\n", road.name, MeasuredSeconds);
-    double const expected = PrintThreads(figures);
+    double const expected = PrintThreads(figures, road.serialModem);
     double const extraWakeUps = (figures.wakeUpsPerSecond - expected) / road.devices;
     std::printf("  CPU               %6.2f %% of a core   (goal < %.1f %%)\n"
-                "  private memory    %6.1f MB            (goal < %.0f MB), dirty %.1f MB\n"
+                "  private memory    %6.1f MB            (goal < %.0f MB), dirty %.1f MB; the rest is clean pages\n"
+                "                    of the program's own files while no other process maps them\n"
                 "  resident memory   %6.1f MB\n"
                 "  threads           %6d\n"
                 "  wake-ups          %6.1f /s, %.1f expected, %.1f /s a device beyond   (goal < %.0f /s a device)\n"
@@ -366,6 +381,7 @@ void ServiceIdle(benchmark::State& state, Road const& road)
             state.SkipWithError(qPrintable("not connected: " + calls.right(2000) + launch.Output()));
             return;
         }
+        QThread::sleep(SettleSeconds);
         Figures const figures = Measure(pid);
         Print(road, figures);
         state.counters["cpu_percent"] = figures.cpuPercent;
@@ -374,7 +390,7 @@ void ServiceIdle(benchmark::State& state, Road const& road)
         state.counters["rss_MB"] = figures.residentMegabytes;
         state.counters["threads"] = figures.threads;
         state.counters["wakeups_per_s"] = figures.wakeUpsPerSecond;
-        if (!road.deliversSms)
+        if (!road.serialModem)
             continue;
         QList<double> const latencies = SmsLatencies(launch.Root(), &agent);
         if (latencies.isEmpty())
