@@ -44,23 +44,21 @@ bool ModemEngine::IsSmsLocation(int index) const
 
 int ModemEngine::StoreSms(QString const& status, QString const& pdu, int location)
 {
-    if (location >= 0)
+    int index = location;
+    if (index < 0)
     {
-        if (!IsSmsLocation(location) || sms_.contains(location))
-            return -1;
-        sms_[location] = {status, pdu};
-        return location;
+        // The first free location lies among the first stored-count + 1.
+        index = SmsFirstLocation();
+        while (IsSmsLocation(index) && sms_.contains(index))
+            ++index;
     }
-    // The first free location lies among the first stored-count + 1.
-    for (int index = SmsFirstLocation(); IsSmsLocation(index); ++index)
-    {
-        if (!sms_.contains(index))
-        {
-            sms_[index] = {status, pdu};
-            return index;
-        }
-    }
-    return -1;
+    if (!IsSmsLocation(index) || sms_.contains(index))
+        return -1;
+    sms_[index] = {status, pdu};
+    // AT+CNMI=<mode>,1: a message stored on arrival is announced with its location.
+    if (status == ReceivedUnread && SplitArguments(values_.value("cnmi")).value(1) == "1")
+        SendUnsolicited({QString("+CMTI: \"SM\",%1").arg(index)});
+    return index;
 }
 
 QStringList ModemEngine::ListSms() const

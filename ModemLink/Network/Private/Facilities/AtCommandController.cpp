@@ -72,6 +72,7 @@ void AtCommandController::ResetCachedValues()
     deviceSmsCache_.clear();
     isDeviceSmsCacheInitialized_ = false;
     deviceSmsKeptAside_ = 0;
+    smsCheckRequested_ = false;
 }
 
 bool AtCommandController::OpenDevice(QString const& portName, AT_DEVICE_MODEL model)

@@ -259,6 +259,9 @@ private:
     // SMS reception and the SIM message cache
     using AtSmsMap = QMultiMap<AtSmsKey, AtSmsFields>;
     void Invoker_RetrieveSms();
+    // A +CMTI line: the SMS check runs now; the lines of a burst share one check.
+    void Invoker_RequestSmsCheck();
+    void Invoker_RunRequestedSmsCheck();
     bool Invoker_RetrieveSmsCount(int& used, int& total);
     // Returns how many locations hold no incoming message.
     int Invoker_RetrieveAllSmses(AtSmsMap& readSmses, AtSmsMap& unreadSmses, int total, int used);
@@ -325,6 +328,8 @@ private:
     bool isDeviceSmsCacheInitialized_;
     // Locations that held no incoming message at that check; they stay on the SIM.
     int deviceSmsKeptAside_;
+    // A +CMTI asked for an SMS check that has not yet begun.
+    bool smsCheckRequested_;
     int cardUnlockTries_;
     int pinTries_;
     int pukTries_;

@@ -77,8 +77,9 @@ void AtCommandController::Invoker_InitializeDevice()
         CloseDevice(false);
         return;
     }
-    // PDU mode; registration reports with location; status reports as +CDS lines, new SMS polled.
-    for (char const* command : {"AT+CMGF=0", "AT+CREG=2", "AT+CGREG=2", "AT+CNMI=1,0,0,1,0"})
+    // PDU mode; registration reports with location; status reports as +CDS lines; a new SMS
+    // announced with +CMTI, so that it is read at once rather than at the next poll.
+    for (char const* command : {"AT+CMGF=0", "AT+CREG=2", "AT+CGREG=2", "AT+CNMI=1,1,0,1,0"})
         invoker_atHelper_->DoSimpleCmd(command, CommandTimeout, AtHelper::AT_LOG_LEVEL_All);
     Invoker_TryResetConnectionModePreference();
     System::CriticalSectionLock guard(stateLock_);

@@ -97,6 +97,9 @@ void AtCommandController::Invoker_ProcessComString(QString line)
     case AtControllerReplies::ComString::NetworkState:
         Invoker_ProcessNetworkState(line, code.remainder);
         break;
+    case AtControllerReplies::ComString::NewMessage:
+        Invoker_RequestSmsCheck();
+        break;
     case AtControllerReplies::ComString::Other:
         Invoker_ProcessPduLine(line);
         break;

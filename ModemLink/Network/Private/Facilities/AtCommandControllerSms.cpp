@@ -121,8 +121,36 @@ int AtCommandController::Invoker_RetrieveAllSmses(AtSmsMap& readSmses, AtSmsMap&
     return keptAside;
 }
 
+void AtCommandController::Invoker_RequestSmsCheck()
+{
+    {
+        System::CriticalSectionLock guard(stateLock_);
+        if (smsCheckRequested_)
+            return;
+        smsCheckRequested_ = true;
+    }
+    Post([this]() { Invoker_RunRequestedSmsCheck(); });
+}
+
+void AtCommandController::Invoker_RunRequestedSmsCheck()
+{
+    {
+        System::CriticalSectionLock guard(stateLock_);
+        // A poll's check since the request has read what it announced.
+        bool const wanted = smsCheckRequested_ && operationState_ == AT_DEVICE_OPERATION_STATE_Ready;
+        smsCheckRequested_ = false;
+        if (!wanted)
+            return;
+    }
+    Invoker_RetrieveSms();
+}
+
 void AtCommandController::Invoker_RetrieveSms()
 {
+    {
+        System::CriticalSectionLock guard(stateLock_);
+        smsCheckRequested_ = false;
+    }
     int used = 0;
     int total = 0;
     if (!Invoker_RetrieveSmsCount(used, total))

@@ -186,7 +186,7 @@ ComString ClassifyComString(QString const& line)
         {&REGEXP_AT_CUSD, ComString::Ussd},           {&REGEXP_AT_CBM, ComString::CellBroadcastHeader},
         {&REGEXP_AT_CDS, ComString::StatusReportHeader}, {&REGEXP_AT_LTERSRP, ComString::LteRsrp},
         {&REGEXP_AT_HCSQ, ComString::Hcsq},           {&REGEXP_AT_NWSTATE, ComString::NetworkState},
-        {&REGEXP_AT_QRMNET_ZJT, ComString::QrmnetZjt}};
+        {&REGEXP_AT_QRMNET_ZJT, ComString::QrmnetZjt}, {&REGEXP_AT_CMTI, ComString::NewMessage}};
     ComString result;
     for (auto const& code : codes)
     {

@@ -96,6 +96,7 @@ struct ComString
         Hcsq,
         NetworkState,
         QrmnetZjt,
+        NewMessage,
         // A PDU after a header, an echo or a leftover.
         Other
     };

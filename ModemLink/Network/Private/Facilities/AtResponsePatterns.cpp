@@ -14,6 +14,7 @@ QRegularExpression const REGEXP_AT_ERROR = AtPattern::Make(R"(^ERROR$)");
 QRegularExpression const REGEXP_AT_CME_ERROR = AtPattern::Make(R"(^\+CME ERROR:\s*)");
 QRegularExpression const REGEXP_AT_CBM = AtPattern::Make(R"(^\+CBM:)");
 QRegularExpression const REGEXP_AT_CDS = AtPattern::Make(R"(^\+CDS:)");
+QRegularExpression const REGEXP_AT_CMTI = AtPattern::Make(R"(^\+CMTI:)");
 QRegularExpression const REGEXP_AT_CPIN = AtPattern::Make(R"(^\+CPIN:\s*)");
 QRegularExpression const REGEXP_AT_CPINR = AtPattern::Make(R"(^\+CPINR:\s*)");
 QRegularExpression const REGEXP_AT_CRSM = AtPattern::Make(R"(^\+CRSM:\s*)");

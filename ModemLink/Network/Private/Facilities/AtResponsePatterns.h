@@ -18,6 +18,8 @@ extern QRegularExpression const REGEXP_AT_ERROR;
 extern QRegularExpression const REGEXP_AT_CME_ERROR;
 extern QRegularExpression const REGEXP_AT_CBM;
 extern QRegularExpression const REGEXP_AT_CDS;
+// A message stored on arrival, announced with its memory and location.
+extern QRegularExpression const REGEXP_AT_CMTI;
 extern QRegularExpression const REGEXP_AT_CPIN;
 extern QRegularExpression const REGEXP_AT_CPINR;
 extern QRegularExpression const REGEXP_AT_CRSM;

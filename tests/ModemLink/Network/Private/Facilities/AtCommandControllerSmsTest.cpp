@@ -356,4 +356,48 @@ TEST_F(SmsCheckTest, DeletionOutsideReadyIsDropped)
     EXPECT_TRUE(Sent("^AT\\+CMGD").isEmpty());
 }
 
+// The next poll an hour away: what comes before it came through the +CMTI the
+// fake modem sends once the controller asked for it.
+class SmsIndicationTest : public SmsCheckTest
+{
+protected:
+    void SetUp() override
+    {
+        SmsCheckTest::SetUp();
+        AtTimeBase::Default = AtTimeBase(50, 3600 * 1000);
+    }
+};
+
+TEST_F(SmsIndicationTest, AnnouncedMessageIsReadWithoutWaitingForThePoll)
+{
+    ASSERT_TRUE(modem_.Do("set sms.first 0"));
+    ASSERT_TRUE(Open(AT_DEVICE_MODEL_Unknown));
+    ASSERT_TRUE(modem_.Do("journal-clear"));
+    Store("0", {Deliver(40)});
+    ASSERT_TRUE(events_.Await(Received(Deliver(40))));
+    EXPECT_TRUE(Sent("^AT\\+CSQ$").isEmpty()) << "a poll ran";
+    EXPECT_EQ(Sent("^AT\\+CPMS\\?$").size(), 1);
+}
+
+TEST_F(SmsIndicationTest, FloodOfAnnouncementsSharesOneCheck)
+{
+    int const floodLines = 200;
+    ASSERT_TRUE(modem_.Do("set sms.first 0"));
+    ASSERT_TRUE(Open(AT_DEVICE_MODEL_Unknown));
+    ASSERT_TRUE(modem_.Do("journal-clear"));
+    Store("0", {Deliver(40)});
+    QStringList flood;
+    for (int i = 0; i < floodLines; ++i)
+        flood << "+CMTI: \"SM\",0";
+    // The USSD line is handled after every announcement before it: by then each
+    // check they asked for has been queued.
+    ASSERT_TRUE(modem_.Do("send " + flood.join(" | ") + " | +CUSD: 0,\"Hi\",15"));
+    ASSERT_TRUE(events_.Await("UssdReceived(Hi,0,15,)"));
+    controller_->RetrieveNetworkList();
+    ASSERT_TRUE(modem_.Await("^AT\\+COPS=\\?$"));
+    EXPECT_EQ(events_.Get().filter("SmsReceived").size(), 1);
+    // One check for the burst; a second when the pty hands the burst over in two reads.
+    EXPECT_LE(Sent("^AT\\+CPMS\\?$").size(), 2) << modem_.GetJournal().join('\n').toStdString();
+}
+
 } // namespace
