@@ -60,7 +60,7 @@ struct FormModem
         configuration.write("[HTTPSERVER]\nSERVER_URL=" + origin.toUtf8() + "\n");
         configuration.close();
         DongleKit::ConfigFile::SetKitFolderForTests(folder.toStdString());
-        DongleKit::Ztj::ResetNetworkCache();
+        DongleKit::Ztj::ZTJ_Network_Reset();
     }
 
     ~FormModem()
@@ -89,7 +89,7 @@ void KitFormPollBench_PollStep(benchmark::State& state)
     for (auto _ : state)
     {
         DongleKit::ApiForm::PollingInfo poll;
-        if (!DongleKit::ApiForm::GetPolling(poll))
+        if (!DongleKit::ApiForm::ja_get_polling(poll))
             return state.SkipWithError("the poll failed");
         DongleKit::Ztj::OnPollNetwork(poll);
     }
