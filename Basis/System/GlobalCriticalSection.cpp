@@ -87,7 +87,7 @@ GlobalCriticalSection::~GlobalCriticalSection()
 void GlobalCriticalSection::Lock()
 {
     // One line for a lock taken at once; a wait for another holder gets its own.
-    if (!EnterGateWithin(std::numeric_limits<unsigned int>::max()))
+    if (locked_ || !EnterGateWithin(std::numeric_limits<unsigned int>::max()))
         return;
     int result = Flock(fd_, LOCK_EX | LOCK_NB);
     if (result != 0 && errno == EWOULDBLOCK)
@@ -124,7 +124,7 @@ bool GlobalCriticalSection::TryFileLock()
 
 bool GlobalCriticalSection::TryLock()
 {
-    return gate_->TryEnter() && TryFileLock();
+    return locked_ || (gate_->TryEnter() && TryFileLock());
 }
 
 bool GlobalCriticalSection::EnterGateWithin(unsigned int milliseconds)
@@ -141,7 +141,7 @@ bool GlobalCriticalSection::EnterGateWithin(unsigned int milliseconds)
 
 bool GlobalCriticalSection::TryLockAgainstOtherProcesses(unsigned int milliseconds)
 {
-    return EnterGateWithin(milliseconds) && TryFileLock();
+    return locked_ || (EnterGateWithin(milliseconds) && TryFileLock());
 }
 
 bool GlobalCriticalSection::TryLock(unsigned int seconds)

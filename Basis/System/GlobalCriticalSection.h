@@ -60,7 +60,8 @@ private:
     std::shared_ptr<Private::LockNameGate> gate_;
     // An unlock of what this object does not hold (the destructor's after an
     // explicit one) is neither done nor logged. Set exactly while this object
-    // is in the gate.
+    // is in the gate; a lock taken again meanwhile is held already, as the
+    // file's own lock is for the open file that holds it.
     bool locked_ = false;
 };
 

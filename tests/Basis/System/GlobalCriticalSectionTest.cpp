@@ -96,6 +96,22 @@ TEST_F(GlobalCriticalSectionTest, TwoObjectsOfOneNameExcludeEachOtherInOneProces
     EXPECT_TRUE(second.TryLock());
 }
 
+// The holder of the lock that takes it again holds it still, in every form,
+// and one unlock lets it go.
+TEST_F(GlobalCriticalSectionTest, TheHolderTakingTheLockAgainHoldsItStill)
+{
+    GlobalCriticalSection lock(LockName);
+    ASSERT_TRUE(lock.TryLock());
+    EXPECT_TRUE(lock.TryLock());
+    EXPECT_TRUE(lock.TryLockAgainstOtherProcesses(120000));
+    EXPECT_TRUE(lock.LockWithin(0));
+    lock.Lock();
+    GlobalCriticalSection other(LockName);
+    EXPECT_FALSE(other.TryLock());
+    lock.Unlock();
+    EXPECT_TRUE(other.TryLock());
+}
+
 // Threads of one process that each open the lock wait for each other when
 // they try against other processes, and the gate a thread entered may be left
 // by another; another process's hold still fails the try at once.
