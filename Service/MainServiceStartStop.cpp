@@ -55,7 +55,7 @@ void MainService::Invoker_OnStart()
     content_ = std::make_unique<ServiceContent>(lock_, *invoker_);
     content_->ContentUpdated.Add(
         decltype(content_->ContentUpdated)::Handler(this, &MainService::ServiceContent_ContentUpdated));
-    content_->Invoker_PrepareContent();
+    content_->Invoker_PrepareContentAtStart();
     ServiceFacade::InitializeManagers();
     QString const contentDir = content_->GetServiceContentDir();
     Network::DeviceManager::SetContentDir(contentDir);

@@ -72,11 +72,21 @@ QString ServiceContent::GetContentUsageDirectory(QString const& contentName)
 
 void ServiceContent::Invoker_PrepareContent()
 {
+    PrepareContent(System::ContentDirectory::Wait::WithinLimit);
+}
+
+void ServiceContent::Invoker_PrepareContentAtStart()
+{
+    PrepareContent(System::ContentDirectory::Wait::TryOnly);
+}
+
+void ServiceContent::PrepareContent(System::ContentDirectory::Wait wait)
+{
     QString contentDir;
     QString mark;
     {
         GlobalCriticalSection contentLock(CONTENT_LOCK_NAME, GlobalCriticalSection::FileUse::Own);
-        bool const locked = System::ContentDirectory::Lock(contentLock, "the content-usage mark");
+        bool const locked = System::ContentDirectory::Lock(contentLock, "the content-usage mark", wait);
         QString const installLocation = ServiceSettings::GetInstallLocation();
         QString const name = ChooseContentDirectoryName(installLocation);
         QString const usageDirectory = GetContentUsageDirectory(name);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Basis/System/ContentDirectory.h"
 #include "Basis/System/Event.h"
 #include "Basis/System/EventHandle.h"
 #include "Basis/System/SynchronizeInvoke.h"
@@ -14,8 +15,8 @@ namespace Zorv {
 // empty file "Service_<pid>" in its usage folder. Every choice and mark change
 // happens under the inter-process content lock that the agents, the
 // troubleshooter and the update installer take as well; the service makes
-// that lock's file, and a lock held beyond its time limit leaves the mark out
-// rather than stall the start or stop.
+// that lock's file, and a lock held beyond its time limit (at the start, held
+// at all) leaves the mark out rather than stall the start or stop.
 class ServiceContent
 {
 public:
@@ -26,6 +27,9 @@ public:
 
     // On the service queue: choose, mark and store.
     void Invoker_PrepareContent();
+    // The same at the service's start, which only tries the content lock: the
+    // pipes open after it, and another user's hold must not delay them.
+    void Invoker_PrepareContentAtStart();
     // On the service queue: delete this process's mark.
     void Invoker_CleanContent();
     // On the service queue: move the mark to the newest directory and hand it to the devices.
@@ -45,6 +49,8 @@ public:
     static QString GetContentUsageDirectory(QString const& contentName);
 
 private:
+    void PrepareContent(System::ContentDirectory::Wait wait);
+
     System::CriticalSection& serviceLock_;
     System::SynchronizeInvoke& serviceQueue_;
     QString contentDir_;

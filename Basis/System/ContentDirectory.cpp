@@ -8,8 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
-#include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -48,21 +46,18 @@ void ContentDirectory::CreateUsageDirectory(QString const& usageDirectory)
     IO::File::SetEmptyAcl(usageDirectory);
 }
 
-bool ContentDirectory::Lock(GlobalCriticalSection& contentLock, QString const& step)
+bool ContentDirectory::Lock(GlobalCriticalSection& contentLock, QString const& step, Wait wait)
 {
-    // The tick of the last time-out; 0 for none. Steps in a row (the start's
-    // install, its packages and its mark) would each wait the whole limit.
-    static std::atomic<uint32_t> timedOutAt{0};
     if (!contentLock.IsOpen())
         return true;
-    uint32_t const last = timedOutAt.load();
-    bool const waitedJustNow = last != 0 && Environment::GetTickCount() - last < LOCK_TIME_LIMIT_MILLISECONDS;
-    if (waitedJustNow ? contentLock.TryLock() : contentLock.LockWithin(LOCK_TIME_LIMIT_MILLISECONDS))
+    if (wait == Wait::TryOnly ? contentLock.TryLockAgainstOtherProcesses(LOCK_TIME_LIMIT_MILLISECONDS)
+                              : contentLock.LockWithin(LOCK_TIME_LIMIT_MILLISECONDS))
         return true;
-    if (!waitedJustNow)
-        timedOutAt.store(std::max<uint32_t>(Environment::GetTickCount(), 1));
-    LOG_ERROR("The content lock stayed held by another process for " << LOCK_TIME_LIMIT_MILLISECONDS / 1000 << " s; "
-                                                                     << step << " is left out");
+    if (wait == Wait::TryOnly)
+        LOG_ERROR("The content lock is held by another process; " << step << " is left out");
+    else
+        LOG_ERROR("The content lock stayed held by another process for " << LOCK_TIME_LIMIT_MILLISECONDS / 1000
+                                                                         << " s; " << step << " is left out");
     return false;
 }
 

@@ -20,13 +20,21 @@ public:
     // without its mark rather than stall its start or stop.
     static unsigned int const LOCK_TIME_LIMIT_MILLISECONDS = 30000;
 
-    // Takes the content lock within the time limit; when others keep it
-    // longer, an ERROR names the step left out and the answer is false. A lock
-    // file that could not be opened (already logged) leaves the step to go on
-    // unlocked, as nobody else can be in it. Within a time limit after a
-    // time-out the lock is only tried, so that a holder delays a run of steps
-    // (a start's) by one limit, not one per step.
-    static bool Lock(GlobalCriticalSection& contentLock, QString const& step);
+    // How a step waits for the lock. The service's start only tries: its
+    // pipes open after these steps, and a stranger's hold must not delay them.
+    // Its own steps on other threads it waits for, one after the other, as
+    // each holds the lock only for its own short work.
+    enum class Wait
+    {
+        WithinLimit,
+        TryOnly,
+    };
+
+    // Takes the content lock; when others keep it, an ERROR names the step
+    // left out and the answer is false. A lock file that could not be opened
+    // (already logged) leaves the step to go on unlocked, as nobody else can
+    // be in it.
+    static bool Lock(GlobalCriticalSection& contentLock, QString const& step, Wait wait = Wait::WithinLimit);
 
     // "Content" or the "Content.*" directory whose name sorts last, letter case ignored.
     static QString ChooseName(QString const& installLocation);

@@ -4,11 +4,13 @@
 #include "Basis/System/Environment.h"
 #include "Basis/System/LockFile.h"
 #include "Basis/System/Logger.h"
+#include "Basis/System/Private/LockNameGate.h"
 #include "Basis/System/RuntimePaths.h"
 #include "Basis/System/SystemError.h"
 #include "Basis/System/Type.h"
 
 #include <cerrno>
+#include <limits>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -56,7 +58,7 @@ int OpenFor(QString const& path, GlobalCriticalSection::FileUse use, bool portLo
 } // namespace
 
 GlobalCriticalSection::GlobalCriticalSection(QString const& name, FileUse use)
-    : path_(RuntimePaths::GetLockPath(name)), fd_(-1)
+    : path_(RuntimePaths::GetLockPath(name)), fd_(-1), gate_(Private::LockNameGate::For(path_))
 {
     if (RuntimePaths::IsPlainFileName(name))
     {
@@ -85,6 +87,8 @@ GlobalCriticalSection::~GlobalCriticalSection()
 void GlobalCriticalSection::Lock()
 {
     // One line for a lock taken at once; a wait for another holder gets its own.
+    if (locked_ || !EnterGateWithin(std::numeric_limits<unsigned int>::max()))
+        return;
     int result = Flock(fd_, LOCK_EX | LOCK_NB);
     if (result != 0 && errno == EWOULDBLOCK)
     {
@@ -94,6 +98,7 @@ void GlobalCriticalSection::Lock()
     if (result != 0)
     {
         int const error = errno;
+        gate_->Leave();
         LOG_ERROR(Type::GetShortName<GlobalCriticalSection>() << ": Error locking a file: " << SystemErrorText(error));
         return;
     }
@@ -101,11 +106,12 @@ void GlobalCriticalSection::Lock()
     LOG_INFO(Type::GetShortName<GlobalCriticalSection>() << ": Locked: " << path_);
 }
 
-bool GlobalCriticalSection::TryLock()
+bool GlobalCriticalSection::TryFileLock()
 {
     if (Flock(fd_, LOCK_EX | LOCK_NB) != 0)
     {
         int const error = errno;
+        gate_->Leave();
         if (error != EWOULDBLOCK)
             LOG_ERROR(Type::GetShortName<GlobalCriticalSection>() << ": Error locking a file: "
                                                                   << SystemErrorText(error));
@@ -114,6 +120,28 @@ bool GlobalCriticalSection::TryLock()
     locked_ = true;
     LOG_INFO(Type::GetShortName<GlobalCriticalSection>() << ": Locked: " << path_);
     return true;
+}
+
+bool GlobalCriticalSection::TryLock()
+{
+    return locked_ || (gate_->TryEnter() && TryFileLock());
+}
+
+bool GlobalCriticalSection::EnterGateWithin(unsigned int milliseconds)
+{
+    if (gate_->TryEnter())
+        return true;
+    LOG_INFO(Type::GetShortName<GlobalCriticalSection>() << ": Waiting for a holder in this process: " << path_);
+    if (gate_->EnterWithin(milliseconds))
+        return true;
+    LOG_ERROR(Type::GetShortName<GlobalCriticalSection>() << ": A holder in this process kept " << path_ << " for "
+                                                          << milliseconds << " ms");
+    return false;
+}
+
+bool GlobalCriticalSection::TryLockAgainstOtherProcesses(unsigned int milliseconds)
+{
+    return locked_ || (EnterGateWithin(milliseconds) && TryFileLock());
 }
 
 bool GlobalCriticalSection::TryLock(unsigned int seconds)
@@ -150,6 +178,7 @@ void GlobalCriticalSection::Unlock()
         return;
     locked_ = false;
     Flock(fd_, LOCK_UN);
+    gate_->Leave();
     LOG_INFO(Type::GetShortName<GlobalCriticalSection>() << ": Unlocked: " << path_);
 }
 

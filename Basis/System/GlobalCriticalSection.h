@@ -2,11 +2,19 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace Zorv {
 namespace System {
 
+namespace Private {
+class LockNameGate;
+}
+
 // A lock between processes: an exclusive flock on a file in the system's lock
-// folder. It belongs to this object's open file, not to a thread.
+// folder. It belongs to this object's open file, not to a thread. Holders of
+// one name in this process go one at a time through a gate in front of the
+// file, so that only another process's hold is ever found on it.
 class GlobalCriticalSection
 {
 public:
@@ -29,7 +37,11 @@ public:
     bool IsOpen() const { return fd_ >= 0; }
 
     void Lock();
+    // False at once when anyone else holds it, in this process or another.
     bool TryLock();
+    // Waits up to the time limit for this process's other holders, then tries
+    // the file once: false at once when another process holds it.
+    bool TryLockAgainstOtherProcesses(unsigned int milliseconds);
     // Tries about ten times over the given seconds; 0 tries once.
     bool TryLock(unsigned int seconds);
     // Tries every few milliseconds until the time limit; a lock others keep
@@ -38,10 +50,18 @@ public:
     void Unlock();
 
 private:
+    // The gate at once, else after a wait of its own line.
+    bool EnterGateWithin(unsigned int milliseconds);
+    // With the gate entered: takes the file or leaves the gate again.
+    bool TryFileLock();
+
     QString path_;
     int fd_;
+    std::shared_ptr<Private::LockNameGate> gate_;
     // An unlock of what this object does not hold (the destructor's after an
-    // explicit one) is neither done nor logged.
+    // explicit one) is neither done nor logged. Set exactly while this object
+    // is in the gate; a lock taken again meanwhile is held already, as the
+    // file's own lock is for the open file that holds it.
     bool locked_ = false;
 };
 

@@ -41,11 +41,12 @@ void DeleteFolder(QString const& path, char const* kind)
 } // namespace
 
 // Under the content lock, so that no program marks a directory between the
-// search and its deletion.
+// search and its deletion. Only tried: this is a step of the service's start,
+// and when the lock is held the directories go at the next start.
 void UpdatesManager::DeleteOutdatedContent()
 {
     GlobalCriticalSection contentLock(ContentDirectory::LOCK_NAME, GlobalCriticalSection::FileUse::Own);
-    if (!ContentDirectory::Lock(contentLock, "deleting outdated content directories"))
+    if (!ContentDirectory::Lock(contentLock, "deleting outdated content directories", ContentDirectory::Wait::TryOnly))
         return;
     for (QString const& path : Private::UpdateHelper::GetOutdatedContentPaths())
         DeleteFolder(path, "content");

@@ -8,9 +8,11 @@
 #include "Basis/System/SingleThreadSynchronizeInvoke.h"
 #include "ModemLink/Network/Device.h"
 #include "Service/ServiceSettings.h"
+#include "Service/Update/UpdatesManager.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ForkedChild.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/RunUntil.h"
 #include "tests/support/TestFiles.h"
 
 #include <QCoreApplication>
@@ -238,6 +240,37 @@ TEST_F(ContentLockTest, AnotherUsersHoldDelaysTheStepsNoLongerThanTheLimit)
     EXPECT_EQ(content_.GetServiceContentUsageMark(), QString());
     holder.GetChannel().Send('Q');
     EXPECT_EQ(holder.Wait(), 0);
+}
+
+// The service's start steps run on several of its threads and each opens the
+// lock file on its own: while one holds the lock, the mark and the clean-up
+// of usage folders wait for it, then take it in turn, and neither is left out
+// as if a stranger held it.
+TEST_F(ServiceContentTest, StartStepsOnTwoThreadsOfTheServiceTakeTheContentLockInTurn)
+{
+    LogCapture log;
+    MakeDirectories({"Content"});
+    QString const outdatedUsage = ServiceContent::GetContentUsageDirectory("Content.00000001");
+    ASSERT_TRUE(QDir().mkpath(outdatedUsage));
+    System::GlobalCriticalSection installing(ServiceContent::CONTENT_LOCK_NAME,
+                                             System::GlobalCriticalSection::FileUse::Own);
+    ASSERT_TRUE(installing.TryLock());
+
+    ServiceContent* content = &content_;
+    queue_.InvokeNowOrAsync(System::Delegate<void()>(content, &ServiceContent::Invoker_PrepareContentAtStart));
+    std::thread cleanUp(&Update::UpdatesManager::DeleteOutdatedContent);
+    QString const waiting = "Waiting for a holder in this process: " +
+                            System::RuntimePaths::GetLockPath(ServiceContent::CONTENT_LOCK_NAME);
+    bool const bothWait = RunUntil([&] { return log.ReadAll().count(waiting) == 2; });
+    installing.Unlock();
+    cleanUp.join();
+    queue_.InvokeNowOrSync(System::Delegate<void()>([] {}));
+
+    EXPECT_TRUE(bothWait) << log.ReadAll().toStdString();
+    EXPECT_FALSE(log.ReadAll().contains("The content lock")) << log.ReadAll().toStdString();
+    EXPECT_EQ(content_.GetServiceContentUsageMark(), MarkIn("Content"));
+    EXPECT_TRUE(QFileInfo(MarkIn("Content")).isFile());
+    EXPECT_FALSE(QDir(outdatedUsage).exists());
 }
 
 // Whatever the umask: the folders above the usage folder are 0755, the usage

@@ -62,6 +62,9 @@ protected:
     {
         ServiceSettings::InitializeSettings();
         System::Settings::SetGlobalBoolean("LogEnabled", true);
+        // An installation has its Content directory: without one the start's
+        // clean-up deletes the usage folder that holds the service's mark.
+        ASSERT_TRUE(QDir().mkpath(ServiceSettings::GetInstallLocation() + "Content"));
         ASSERT_TRUE(QDir().mkpath(root_.GetPath() + "/bin"));
         ASSERT_TRUE(QFile::copy(GetBuildBinaryDirectory() + "/FakeSystemctl", root_.GetPath() + "/bin/systemctl"));
     }

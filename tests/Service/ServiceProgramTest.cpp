@@ -147,7 +147,7 @@ TEST_F(ServiceProgramTest, AContentLockAnotherUserHoldsOrAFifoInItsPlaceStallsNe
         Start({});
         QString const mark = ServiceContent::GetContentUsageDirectory("Content") + "/Service_" +
                              QString::number(program_.processId());
-        EXPECT_TRUE(WaitUntil([&mark] { return QFile::exists(mark); }));
+        EXPECT_TRUE(WaitUntil([&mark] { return QFile::exists(mark); })) << qPrintable(ReadLog());
         Terminate();
         EXPECT_EQ(Finish(), 0);
         EXPECT_FALSE(QFile::exists(mark));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Basis/System/ContentDirectory.h"
 #include "Basis/System/Version.h"
 #include "Service/Update/Private/UpdateRegistry.h"
 
@@ -42,9 +43,12 @@ public:
     // it, then swaps it in. The caller holds the content lock.
     static bool InstallContent(QString const& id, QString const& archive, QString const& contentDirectory);
 
-    static void InstallItems(QString const& pendingRoot, QList<ChangedItem>& changedItems);
-    static void InstallItemsOnServiceStart(QList<ChangedItem>& changedItems);
+    static void InstallItems(QString const& pendingRoot, QList<ChangedItem>& changedItems,
+                             System::ContentDirectory::Wait wait);
     static void InstallItemsOnSetup(QList<ChangedItem>& changedItems);
+    // The service's start only tries the content lock in these two: when it
+    // is held, what they would take stays pending for the next start.
+    static void InstallItemsOnServiceStart(QList<ChangedItem>& changedItems);
     static void ProcessInstalledPackages(QList<ChangedItem>& changedItems);
 
     // The ids that an "InstallResult.csv" reports installed, in file order.

@@ -61,11 +61,13 @@ void WriteThenDeleteFolders(LocalRegistryFile& localRegistry, QStringList const&
 
 } // namespace
 
-void UpdateInstaller::InstallItems(QString const& pendingRoot, QList<ChangedItem>& changedItems)
+void UpdateInstaller::InstallItems(QString const& pendingRoot, QList<ChangedItem>& changedItems,
+                                   System::ContentDirectory::Wait wait)
 {
     GlobalCriticalSection contentLock(System::ContentDirectory::LOCK_NAME, GlobalCriticalSection::FileUse::Own);
     if (!System::ContentDirectory::Lock(contentLock, "installing the items pending in " + pendingRoot +
-                                                         ", which stay pending,"))
+                                                         ", which stay pending,",
+                                         wait))
         return;
     StagedContentDirectory::RemoveHalfBuilt();
     LocalRegistryFile localRegistry;
@@ -106,18 +108,21 @@ void UpdateInstaller::InstallItems(QString const& pendingRoot, QList<ChangedItem
 
 void UpdateInstaller::InstallItemsOnServiceStart(QList<ChangedItem>& changedItems)
 {
-    InstallItems(UpdateHelper::GetPendingInstallOnServiceStartPath(), changedItems);
+    InstallItems(UpdateHelper::GetPendingInstallOnServiceStartPath(), changedItems,
+                 System::ContentDirectory::Wait::TryOnly);
 }
 
 void UpdateInstaller::InstallItemsOnSetup(QList<ChangedItem>& changedItems)
 {
-    InstallItems(UpdateHelper::GetPendingInstallOnSetupPath(), changedItems);
+    InstallItems(UpdateHelper::GetPendingInstallOnSetupPath(), changedItems,
+                 System::ContentDirectory::Wait::WithinLimit);
 }
 
 void UpdateInstaller::ProcessInstalledPackages(QList<ChangedItem>& changedItems)
 {
     GlobalCriticalSection contentLock(System::ContentDirectory::LOCK_NAME, GlobalCriticalSection::FileUse::Own);
-    if (!System::ContentDirectory::Lock(contentLock, "recording the installed packages, which stay pending,"))
+    if (!System::ContentDirectory::Lock(contentLock, "recording the installed packages, which stay pending,",
+                                         System::ContentDirectory::Wait::TryOnly))
         return;
     LocalRegistryFile localRegistry;
     QString const resultRoot = UpdateHelper::GetInstallResultPath();

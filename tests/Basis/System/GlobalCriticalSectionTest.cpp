@@ -96,6 +96,63 @@ TEST_F(GlobalCriticalSectionTest, TwoObjectsOfOneNameExcludeEachOtherInOneProces
     EXPECT_TRUE(second.TryLock());
 }
 
+// The holder of the lock that takes it again holds it still, in every form,
+// and one unlock lets it go.
+TEST_F(GlobalCriticalSectionTest, TheHolderTakingTheLockAgainHoldsItStill)
+{
+    GlobalCriticalSection lock(LockName);
+    ASSERT_TRUE(lock.TryLock());
+    EXPECT_TRUE(lock.TryLock());
+    EXPECT_TRUE(lock.TryLockAgainstOtherProcesses(120000));
+    EXPECT_TRUE(lock.LockWithin(0));
+    lock.Lock();
+    GlobalCriticalSection other(LockName);
+    EXPECT_FALSE(other.TryLock());
+    lock.Unlock();
+    EXPECT_TRUE(other.TryLock());
+}
+
+// Threads of one process that each open the lock wait for each other when
+// they try against other processes, and the gate a thread entered may be left
+// by another; another process's hold still fails the try at once.
+TEST_F(GlobalCriticalSectionTest, ATryAgainstOtherProcessesWaitsForThisProcessesHolderOnly)
+{
+    GlobalCriticalSection first(LockName);
+    GlobalCriticalSection second(LockName);
+    ASSERT_TRUE(first.TryLock());
+    std::atomic<int> taken{-1};
+    std::thread trying([&] { taken = second.TryLockAgainstOtherProcesses(120000) ? 1 : 0; });
+    QString const waiting = "Waiting for a holder in this process: " + RuntimePaths::GetLockPath(LockName);
+    bool const waited = RunUntil([&] { return LogText().contains(waiting); });
+    EXPECT_EQ(taken.load(), -1);
+    first.Unlock();
+    trying.join();
+    EXPECT_TRUE(waited) << LogText().toStdString();
+    EXPECT_EQ(taken.load(), 1);
+    EXPECT_FALSE(first.TryLock());
+    second.Unlock();
+
+    ForkedChild holder([](ChildChannel& channel) { return LockAgent(channel, false); });
+    ASSERT_EQ(Ask(holder, 'T'), 'L');
+    EXPECT_FALSE(first.TryLockAgainstOtherProcesses(120000));
+    EXPECT_EQ(LogText().count(waiting), 1) << "waited for another process as if it were this one";
+    ASSERT_EQ(Ask(holder, 'U'), 'u');
+    EXPECT_TRUE(first.TryLockAgainstOtherProcesses(120000));
+}
+
+// A child made while the parent holds the lock inherits the parent's gate
+// but not its hold: once the parent lets go, the child takes the lock.
+TEST_F(GlobalCriticalSectionTest, AChildForkedWhileThisProcessHoldsTakesTheLockOnceItIsLetGo)
+{
+    GlobalCriticalSection held(LockName);
+    ASSERT_TRUE(held.TryLock());
+    ForkedChild child([](ChildChannel& channel) { return LockAgent(channel, false); });
+    EXPECT_EQ(Ask(child, 'T'), 'B');
+    held.Unlock();
+    EXPECT_EQ(Ask(child, 'T'), 'L');
+    EXPECT_FALSE(held.TryLock());
+}
+
 TEST_F(GlobalCriticalSectionTest, AnotherProcessHoldingTheLockKeepsUsOut)
 {
     ForkedChild holder([](ChildChannel& channel) { return LockAgent(channel, false); });

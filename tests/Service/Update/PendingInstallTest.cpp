@@ -162,9 +162,8 @@ TEST_F(PendingInstallTest, FoldersLeftByARunKilledWhileRefreshingContentAreRemov
 }
 
 // Any user may hold the content lock (its file is open to all for reading):
-// the start's install waits the lock's limit once, then stays pending with an
-// ERROR naming the lock, the start's next step does not wait again, and the
-// next start installs.
+// the start's install and its packages only try it, stay pending with an
+// ERROR naming the lock, and the next start installs.
 TEST_F(PendingInstallTest, AContentLockAnotherUserHoldsLeavesTheInstallPendingForTheNextStart)
 {
     if (::getuid() != 0)
@@ -181,12 +180,12 @@ TEST_F(PendingInstallTest, AContentLockAnotherUserHoldsLeavesTheInstallPendingFo
     UpdateInstaller::ProcessInstalledPackages(changed_);
 
     QString const text = log.ReadAll();
-    EXPECT_TRUE(text.contains("ERROR The content lock stayed held by another process for 30 s; installing the items "
-                              "pending in " + UpdateHelper::GetPendingInstallOnServiceStartPath() +
+    EXPECT_TRUE(text.contains("ERROR The content lock is held by another process; installing the items pending "
+                              "in " + UpdateHelper::GetPendingInstallOnServiceStartPath() +
                               ", which stay pending, is left out"))
         << text.toStdString();
-    EXPECT_TRUE(text.contains("ERROR The content lock stayed held by another process for 30 s; recording the "
-                              "installed packages, which stay pending, is left out"))
+    EXPECT_TRUE(text.contains("ERROR The content lock is held by another process; recording the installed packages, "
+                              "which stay pending, is left out"))
         << text.toStdString();
     EXPECT_TRUE(changed_.isEmpty());
     EXPECT_EQ(FilesIn(Install("Content/net")), (Files{{"v.txt", "old"}}));
