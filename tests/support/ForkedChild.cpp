@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -23,7 +24,9 @@ namespace Testing {
 
 void ChildChannel::Send(char signal)
 {
-    ssize_t const written = ::write(writeFd_, &signal, 1);
+    // A peer that has already gone must fail the test that waits on it, not
+    // end the whole binary with SIGPIPE.
+    ssize_t const written = ::send(writeFd_, &signal, 1, MSG_NOSIGNAL);
     (void)written;
 }
 
@@ -83,8 +86,9 @@ ForkedChild::ForkedChild(std::function<int(ChildChannel&)> const& body)
 
 bool ForkedChild::Start(std::function<int(ChildChannel&)> const& body)
 {
-    if (::pipe2(toChild_, O_CLOEXEC) != 0 || ::pipe2(fromChild_, O_CLOEXEC) != 0)
-        throw std::runtime_error("cannot create pipes for a child");
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, toChild_) != 0 ||
+        ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fromChild_) != 0)
+        throw std::runtime_error("cannot create the channels to a child");
     pid_ = ::fork();
     if (pid_ < 0)
         throw std::runtime_error("cannot fork");

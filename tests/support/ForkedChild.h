@@ -6,7 +6,7 @@
 namespace Zorv {
 namespace Testing {
 
-// Both ends of the pipes between a test and its forked child.
+// Both ends of the channels between a test and its forked child.
 class ChildChannel
 {
 public:
