@@ -11,7 +11,12 @@ namespace Network {
 namespace Private {
 namespace Facilities {
 
-using namespace AtHelperPatterns;
+// Named one by one: the command controller's patterns carry the same names.
+using AtHelperPatterns::REGEXP_AT_CME_ERROR;
+using AtHelperPatterns::REGEXP_AT_CMS_ERROR;
+using AtHelperPatterns::REGEXP_AT_ERROR;
+using AtHelperPatterns::REGEXP_AT_OK;
+using AtHelperPatterns::REGEXP_AT_STATUS;
 
 namespace {
 
