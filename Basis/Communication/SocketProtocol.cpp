@@ -15,12 +15,12 @@ using System::CriticalSectionLock;
 
 namespace {
 
-QString ClassName()
+QString SocketClassName()
 {
     return System::Type::GetShortName<SocketProtocol>();
 }
 
-System::CriticalSection& RegistryLock()
+System::CriticalSection& SocketRegistryLock()
 {
     static auto* lock = new System::CriticalSection;
     return *lock;
@@ -31,7 +31,7 @@ bool MakeAddress(int port, sockaddr_in& address)
 {
     if (port < 1 || port > 65535)
     {
-        LOG_ERROR(ClassName() << ": Refused port " << port);
+        LOG_ERROR(SocketClassName() << ": Refused port " << port);
         return false;
     }
     std::memset(&address, 0, sizeof address);
@@ -41,14 +41,14 @@ bool MakeAddress(int port, sockaddr_in& address)
     return true;
 }
 
-FramedConnection* Wrap(int socket)
+FramedConnection* WrapSocket(int socket)
 {
     return new SocketProtocol(socket);
 }
 
 } // namespace
 
-SocketProtocol::SocketProtocol(int socket) : FramedConnection(socket, ClassName()) {}
+SocketProtocol::SocketProtocol(int socket) : FramedConnection(socket, SocketClassName()) {}
 
 QMap<int, QSharedPointer<SocketProtocol::ListeningInfo>>& SocketProtocol::ListeningPorts()
 {
@@ -59,7 +59,7 @@ QMap<int, QSharedPointer<SocketProtocol::ListeningInfo>>& SocketProtocol::Listen
 
 void SocketProtocol::StartListening(int port, System::Delegate<void(QSharedPointer<Protocol>)> const& connected)
 {
-    CriticalSectionLock guard(RegistryLock());
+    CriticalSectionLock guard(SocketRegistryLock());
     auto& listeningPipes_ = ListeningPorts();
     if (ALARM_IF(listeningPipes_.contains(port)))
         return;
@@ -67,17 +67,17 @@ void SocketProtocol::StartListening(int port, System::Delegate<void(QSharedPoint
     if (!MakeAddress(port, address))
         return;
     int const listening =
-        Listener::CreateBoundSocket(AF_INET, reinterpret_cast<sockaddr const*>(&address), sizeof address, ClassName());
-    if (listening < 0 || !Listener::StartListeningOn(listening, ClassName()))
+        Listener::CreateBoundSocket(AF_INET, reinterpret_cast<sockaddr const*>(&address), sizeof address, SocketClassName());
+    if (listening < 0 || !Listener::StartListeningOn(listening, SocketClassName()))
         return;
-    listeningPipes_.insert(port, QSharedPointer<ListeningInfo>::create(listening, connected, &Wrap, ClassName()));
+    listeningPipes_.insert(port, QSharedPointer<ListeningInfo>::create(listening, connected, &WrapSocket, SocketClassName()));
 }
 
 void SocketProtocol::StopListening(int port)
 {
     QSharedPointer<ListeningInfo> listener;
     {
-        CriticalSectionLock guard(RegistryLock());
+        CriticalSectionLock guard(SocketRegistryLock());
         auto& listeningPipes_ = ListeningPorts();
         if (ALARM_IF(!listeningPipes_.contains(port)))
             return;
@@ -92,7 +92,7 @@ QSharedPointer<Protocol> SocketProtocol::Connect(int port)
     if (!MakeAddress(port, address))
         return {};
     int const connected =
-        Listener::ConnectSocket(AF_INET, reinterpret_cast<sockaddr const*>(&address), sizeof address, ClassName());
+        Listener::ConnectSocket(AF_INET, reinterpret_cast<sockaddr const*>(&address), sizeof address, SocketClassName());
     if (connected < 0)
         return {};
     return QSharedPointer<Protocol>(new SocketProtocol(connected));

@@ -6,7 +6,7 @@ namespace Zorv {
 namespace Network {
 
 namespace {
-char const* const names[] = {
+char const* const deviceKindNames[] = {
     "DEVICE_KIND_Null",    "DEVICE_KIND_Emulated", "DEVICE_KIND_EmulatedWifi", "DEVICE_KIND_Intel",
     "DEVICE_KIND_Beceem",  "DEVICE_KIND_Samsung",  "DEVICE_KIND_HttpBased",    "DEVICE_KIND_ComPort",
     "DEVICE_KIND_Wlan",    "DEVICE_KIND_Muroc",    "DEVICE_KIND_Airport",      "DEVICE_KIND_Mbn",
@@ -15,7 +15,7 @@ char const* const names[] = {
 
 QString DeviceKindHelper::ToString(DEVICE_KIND kind)
 {
-    return Private::LenientName(names, kind, "unknown");
+    return Private::LenientName(deviceKindNames, kind, "unknown");
 }
 
 bool DeviceKindHelper::IsMainDeviceKind(DEVICE_KIND kind)

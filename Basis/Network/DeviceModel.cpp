@@ -7,7 +7,7 @@ namespace Network {
 
 namespace {
 
-char const* const names[] = {
+char const* const modelNames[] = {
     "DEVICE_MODEL_Unknown",         "DEVICE_MODEL_Intel_5150",         "DEVICE_MODEL_Intel_5350",
     "DEVICE_MODEL_Intel_6150",      "DEVICE_MODEL_Intel_6250",         "DEVICE_MODEL_Beceem",
     "DEVICE_MODEL_Samsung_E100",    "DEVICE_MODEL_Samsung_U200",       "DEVICE_MODEL_Gct",
@@ -31,7 +31,7 @@ char const* const thresholdModels[] = {"", "EP", "EP", "KP", "KP"};
 
 QString DeviceModelHelper::DEVICE_MODEL_ToString(DEVICE_MODEL model)
 {
-    return Private::StrictName(names, model);
+    return Private::StrictName(modelNames, model);
 }
 
 QString DeviceModelHelper::GetDeviceModelId(DEVICE_MODEL model)

@@ -6,7 +6,7 @@ namespace Zorv {
 namespace Network {
 
 namespace {
-char const* const names[] = {"DEVICE_STATE_Absent",
+char const* const stateNames[] = {"DEVICE_STATE_Absent",
                              "DEVICE_STATE_SimAbsent",
                              "DEVICE_STATE_PasswordRequired",
                              "DEVICE_STATE_PasswordResetRequired",
@@ -30,7 +30,7 @@ bool IsInRange(DEVICE_STATE state, DEVICE_STATE first, DEVICE_STATE last)
 
 QString DeviceStateHelper::DEVICE_STATE_ToString(DEVICE_STATE state)
 {
-    return Private::StrictName(names, state);
+    return Private::StrictName(stateNames, state);
 }
 
 bool DeviceStateHelper::IsDeviceInitialized(DEVICE_STATE state)

@@ -6,7 +6,7 @@ namespace Zorv {
 namespace Network {
 
 namespace {
-char const* const names[] = {"MESSAGE_KIND_OutgoingSms",
+char const* const messageKindNames[] = {"MESSAGE_KIND_OutgoingSms",
                              "MESSAGE_KIND_OutgoingPartialSms",
                              "MESSAGE_KIND_IncomingSimpleSms",
                              "MESSAGE_KIND_IncomingPartialSms",
@@ -21,7 +21,7 @@ char const* const names[] = {"MESSAGE_KIND_OutgoingSms",
 
 QString MESSAGE_KIND_ToString(MESSAGE_KIND kind)
 {
-    return Private::StrictName(names, kind);
+    return Private::StrictName(messageKindNames, kind);
 }
 
 } // namespace Network

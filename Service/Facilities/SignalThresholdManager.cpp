@@ -22,7 +22,7 @@ namespace {
 
 // The reply is a status line and two "NAME=value" lines; a few KiB allow for
 // comments and repeats, anything longer is no thresholds reply.
-long long const MaxReplyBytes = 16 * 1024;
+long long const MaxThresholdsReplyBytes = 16 * 1024;
 
 QString ThresholdKey(Network::DEVICE_MODEL model)
 {
@@ -82,7 +82,7 @@ void SignalThresholdManager::DownloadSignalThresholds(Network::DEVICE_MODEL mode
                                                         .arg(serverUrl, DeviceModelHelper::GetThresholdVendorName(model),
                                                              DeviceModelHelper::GetThresholdModelName(model)),
                                                     System::HttpTimeouts::Default,
-                                                    System::HttpLimits::Text(MaxReplyBytes));
+                                                    System::HttpLimits::Text(MaxThresholdsReplyBytes));
     }
     catch (System::HttpTooLargeException const& tooLarge)
     {

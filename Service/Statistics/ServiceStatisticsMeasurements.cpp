@@ -3,6 +3,7 @@
 #include "Basis/Network/DeviceConnectionMode.h"
 #include "Basis/System/MathUtils.h"
 #include "Basis/System/Ping.h"
+#include "Service/Statistics/NoBaseStation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,8 +27,6 @@ namespace {
 
 // A stay goes on only while its measurements come at most this far apart.
 System::TimeSpan const StayContinuation(5);
-// The id some modems report before they know the base station.
-QString const NoBaseStation = "00:00:00:00:00:00";
 int const NoValue = NetworkStatistics::NO_SIGNAL_VALUE;
 double const NoTransmitPower = NetworkStatistics::NO_TRANSMIT_POWER;
 

@@ -7,6 +7,7 @@
 #include "ModemLink/Network/Device.h"
 #include "ModemLink/Network/DeviceManager.h"
 #include "Service/ServiceFacade.h"
+#include "Service/Statistics/NoBaseStation.h"
 
 
 namespace Zorv {
@@ -26,7 +27,6 @@ TimeSpan const REPORT_CLOSE_TIME(6 * 3600);
 uint32_t const MaxCountedGap = 59999;
 // Every device kind, Null to Vad.
 int const DeviceKindCount = Network::DEVICE_KIND_Vad + 1;
-QString const NoBaseStation = "00:00:00:00:00:00";
 
 } // namespace
 

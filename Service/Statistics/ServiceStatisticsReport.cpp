@@ -21,7 +21,7 @@ QString const ProductCode = "VLT";
 signed char const NoSignal = 127;
 short const NoReferenceSignalStrength = 127;
 double const NoReferenceSignalQuality = 127.0;
-double const NoTransmitPower = 44.0;
+double const NoTransmitPowerSample = 44.0;
 // The technology flags a device's list names, in the report's order.
 int const TechnologyFlags[] = {1, 2, 4, 8, 16, 32, 64};
 
@@ -116,8 +116,8 @@ void WriteEntry(ReportDocument& report, BaseStationEntry const& entry)
                   ValidatedArrayToString(entry.ReferenceSignalQualityMin, NoReferenceSignalQuality));
         WriteText(report, "ReferenceSignalQualityAvg", DividedArraysToString(entry.ReferenceSignalQualitySum, samples));
     }
-    WriteText(report, "TxPwrMax", ValidatedArrayToString(entry.TransmitPowerMax, NoTransmitPower));
-    WriteText(report, "TxPwrMin", ValidatedArrayToString(entry.TransmitPowerMin, NoTransmitPower));
+    WriteText(report, "TxPwrMax", ValidatedArrayToString(entry.TransmitPowerMax, NoTransmitPowerSample));
+    WriteText(report, "TxPwrMin", ValidatedArrayToString(entry.TransmitPowerMin, NoTransmitPowerSample));
     WriteText(report, "TxPwrAvg", DividedArraysToString(entry.TransmitPowerSum, samples));
     WriteText(report, "PingRTTMax", ValidatedArrayToString(entry.PingRttMax, System::Ping::INVALID_PING_RTT));
     WriteText(report, "PingRTTMin", ValidatedArrayToString(entry.PingRttMin, System::Ping::INVALID_PING_RTT));
@@ -139,7 +139,7 @@ void WriteEntry(ReportDocument& report, BaseStationEntry const& entry)
                   ValidatedArrayToString(entry.ReferenceSignalQualityOnIncomingSpeedMax, NoReferenceSignalQuality));
     if (!entry.TransmitPowerOnIncomingSpeedMax.isEmpty())
         WriteText(report, "TxPwrOnDLSpeedMax",
-                  ValidatedArrayToString(entry.TransmitPowerOnIncomingSpeedMax, NoTransmitPower));
+                  ValidatedArrayToString(entry.TransmitPowerOnIncomingSpeedMax, NoTransmitPowerSample));
     if (entry.ServiceMeterValid.contains(true))
     {
         QVector<bool> const& valid = entry.ServiceMeterValid;

@@ -73,6 +73,8 @@ public:
 
     static QString UPDATES_MANAGER_STATE_ToString(UPDATES_MANAGER_STATE state);
     static QString UPDATES_MANAGER_MODE_ToString(UPDATES_MANAGER_MODE mode);
+    // Mdu and Fdu, the modes whose updates the user asks for.
+    static bool IsManual(UPDATES_MANAGER_MODE mode);
 
     // The operating system's version, the application package version, the
     // bitness and the operating system type that update items are matched

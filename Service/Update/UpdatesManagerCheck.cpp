@@ -33,12 +33,12 @@ QString UpdateTypeText(UpdatesManager::UPDATES_MANAGER_MODE mode)
     UNEXPECTED_SWITCH_VALUE(mode);
 }
 
-bool IsManual(UpdatesManager::UPDATES_MANAGER_MODE mode)
-{
-    return mode == UpdatesManager::UPDATES_MANAGER_MODE_Mdu || mode == UpdatesManager::UPDATES_MANAGER_MODE_Fdu;
-}
-
 } // namespace
+
+bool UpdatesManager::IsManual(UPDATES_MANAGER_MODE mode)
+{
+    return mode == UPDATES_MANAGER_MODE_Mdu || mode == UPDATES_MANAGER_MODE_Fdu;
+}
 
 void UpdatesManager::StoreApplicationRecord()
 {

@@ -16,11 +16,6 @@ using System::Environment;
 
 namespace {
 
-bool IsManual(UpdatesManager::UPDATES_MANAGER_MODE mode)
-{
-    return mode == UpdatesManager::UPDATES_MANAGER_MODE_Mdu || mode == UpdatesManager::UPDATES_MANAGER_MODE_Fdu;
-}
-
 // What the current main device (the null device when none is current) says
 // about its firmware, read before the manager's lock is taken.
 struct FirmwareFacts

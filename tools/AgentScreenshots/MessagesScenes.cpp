@@ -39,11 +39,6 @@ QVariantList SampleMessages()
     };
 }
 
-SceneStep Property(QString const& name, QVariant const& value)
-{
-    return {SceneStep::SetAppProperty, name, {value}};
-}
-
 } // namespace
 
 QList<Scene> MessagesScenes(Localization::LANGUAGE language)

@@ -62,11 +62,6 @@ DecisionScene const DecisionScenes[] = {
     {"WifiHardwareOff", 3, 8, 7, 0, "ConnectedView", "WifiHardwareOffView"},
 };
 
-SceneStep Property(QString const& name, QVariant const& value)
-{
-    return {SceneStep::SetAppProperty, name, {value}};
-}
-
 // The widest values that the device emulator, FakeModem and the fake modem web
 // APIs send, so that every scene shows what a user can meet.
 QString const LongModelName = QStringLiteral("Velanta 3G Modem (emulated)"); // the emulator's model
@@ -318,6 +313,11 @@ QList<Scene> UpdateFormScenes(Localization::LANGUAGE language)
 }
 
 } // namespace
+
+SceneStep Property(QString const& name, QVariant const& value)
+{
+    return {SceneStep::SetAppProperty, name, {value}};
+}
 
 QList<Scene> AllScenes()
 {

@@ -40,6 +40,9 @@ struct Scene
     QString expectedValue;
 };
 
+// A step that sets the window's property name to value.
+SceneStep Property(QString const& name, QVariant const& value);
+
 QList<Scene> AllScenes();
 // The summary form in each state of a diagnostic report.
 QList<Scene> SummaryScenes(Localization::LANGUAGE language);

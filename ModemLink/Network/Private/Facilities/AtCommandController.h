@@ -162,6 +162,8 @@ public:
 private:
     // The start of every log line.
     static QString ShortName();
+    // The seconds a plain command's answer may take.
+    static constexpr int CommandTimeout = 3;
 
     // Life cycle, on the worker
     void Invoker_InitializeComPort(QString portName, AT_DEVICE_MODEL model);

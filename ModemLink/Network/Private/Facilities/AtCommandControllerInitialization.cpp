@@ -20,8 +20,6 @@ namespace {
 // A line of text: none of the makers' "+", "^" and "%" result codes.
 QString const TextLinePattern = QStringLiteral("^[^+\\^%]");
 QString const DigitsLinePattern = QStringLiteral("^\\d+");
-int const CommandTimeout = 3;
-
 
 } // namespace
 

@@ -15,7 +15,6 @@ namespace {
 
 // A network scan, or registering with one network.
 int const ScanTimeout = 120;
-int const CommandTimeout = 3;
 
 } // namespace
 

@@ -15,12 +15,6 @@ namespace Facilities {
 using namespace AtResponsePatterns;
 using AtControllerReplies::PreferenceReading;
 
-namespace {
-
-int const CommandTimeout = 3;
-
-} // namespace
-
 void AtCommandController::SetConnectionModePreference(DEVICE_CONNECTION_MODE_PREFERENCE preference)
 {
     int const value = preference;

@@ -16,7 +16,6 @@ using AtControllerReplies::LteReading;
 
 namespace {
 
-int const CommandTimeout = 3;
 // Position of the sub-mode among the fields of ^SYSINFOEX and ^SYSINFO.
 int const SysInfoExSubMode = 7;
 int const SysInfoSubMode = 6;

@@ -19,7 +19,6 @@ using AtControllerReplies::TriesReading;
 
 namespace {
 
-int const CommandTimeout = 3;
 // The Huawei IMSI read before the card lock can take long.
 int const HuaweiImsiTimeout = 10;
 

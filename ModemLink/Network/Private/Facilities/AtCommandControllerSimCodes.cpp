@@ -14,8 +14,6 @@ namespace {
 
 using Operation = AtCommandController::SimCodeOperation;
 
-int const CommandTimeout = 3;
-
 Operation const EnterPinOperation{"EnterPin", AT_DEVICE_OPERATION_STATE_PinRequired,
                                   &AtCommandController::EnterPinCompleted, AtHelper::AT_LOG_LEVEL_Errors,
                                   Operation::Initialization};

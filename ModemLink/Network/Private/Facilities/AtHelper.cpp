@@ -21,12 +21,12 @@ int const InitialBufferBytes = 1024;
 // A write the port takes nothing of for this many read rounds has failed.
 int const WriteStallRounds = 4;
 
-QString ShortName()
+} // namespace
+
+QString AtHelper::ShortName()
 {
     return System::Type::GetShortName<AtHelper>();
 }
-
-} // namespace
 
 AtHelper::AtHelper(QString const& portName, System::Delegate<bool()> const& isOperationPermitted,
                    System::Delegate<void(QString)> const& logComString)

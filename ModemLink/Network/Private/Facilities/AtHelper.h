@@ -44,6 +44,9 @@ public:
     AtHelper(AtHelper const&) = delete;
     AtHelper& operator=(AtHelper const&) = delete;
 
+    // The start of every log line.
+    static QString ShortName();
+
     bool IsPortOpen() const;
 
     bool WriteData(QString const& data, bool appendLineEnd);

@@ -11,20 +11,20 @@ namespace Network {
 namespace Private {
 namespace Facilities {
 
-using namespace AtHelperPatterns;
-
 namespace {
 
 bool EndsInOk(QStringList const& lines)
 {
-    return !lines.isEmpty() && AtPattern::Matches(REGEXP_AT_OK, lines.last());
+    return !lines.isEmpty() && AtPattern::Matches(AtHelperPatterns::REGEXP_AT_OK, lines.last());
 }
 
 bool EndsInError(QStringList const& lines)
 {
     if (lines.isEmpty())
         return false;
-    for (QRegularExpression const* pattern : {&REGEXP_AT_CME_ERROR, &REGEXP_AT_CMS_ERROR, &REGEXP_AT_ERROR})
+    for (QRegularExpression const* pattern :
+         {&AtHelperPatterns::REGEXP_AT_CME_ERROR, &AtHelperPatterns::REGEXP_AT_CMS_ERROR,
+          &AtHelperPatterns::REGEXP_AT_ERROR})
     {
         if (AtPattern::Matches(*pattern, lines.last()))
             return true;
@@ -38,12 +38,13 @@ int ErrorCodeOf(QStringList const& lines)
     if (lines.isEmpty())
         return 0;
     QString const& last = lines.last();
-    for (QRegularExpression const* pattern : {&REGEXP_AT_CME_ERROR, &REGEXP_AT_CMS_ERROR})
+    for (QRegularExpression const* pattern :
+         {&AtHelperPatterns::REGEXP_AT_CME_ERROR, &AtHelperPatterns::REGEXP_AT_CMS_ERROR})
     {
         if (AtPattern::Matches(*pattern, last))
             return AtPattern::Strip(last, *pattern).toInt();
     }
-    return AtPattern::Matches(REGEXP_AT_ERROR, last) ? 100 : 0;
+    return AtPattern::Matches(AtHelperPatterns::REGEXP_AT_ERROR, last) ? 100 : 0;
 }
 
 } // namespace
@@ -70,7 +71,7 @@ bool AtHelper::Exchange(char const* operation, QString const& command, QString c
     bool const written = WriteData(command, true);
     if (written)
     {
-        *lines = ReadPortData(REGEXP_AT_STATUS, dataPattern, timeout, linesAfterData);
+        *lines = ReadPortData(AtHelperPatterns::REGEXP_AT_STATUS, dataPattern, timeout, linesAfterData);
         RemoveEcho(lines, command);
     }
     else

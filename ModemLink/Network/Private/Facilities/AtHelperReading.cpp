@@ -2,7 +2,6 @@
 
 #include "Basis/System/Environment.h"
 #include "Basis/System/Logger.h"
-#include "Basis/System/Type.h"
 #include "ModemLink/Network/Private/Facilities/AtHelperPatterns.h"
 #include "ModemLink/Network/Private/Facilities/AtPattern.h"
 #include "ModemLink/Network/Private/Facilities/AtTimeBase.h"
@@ -19,18 +18,13 @@ using System::Environment;
 
 namespace {
 
-QString ShortName()
-{
-    return System::Type::GetShortName<AtHelper>();
-}
-
 // A USSD string carries at most 182 characters, 728 hex digits in UCS2: a
 // quote still open past this many characters never closes.
 int const MaxOpenTextCharacters = 2048;
 
 void WarnNotPermitted()
 {
-    LOG_WARN(ShortName() << ": stopping current read action: operation not permitted");
+    LOG_WARN(AtHelper::ShortName() << ": stopping current read action: operation not permitted");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Basis/System/Logger.h"
 #include "ModemLink/Network/Private/Facilities/AtSimCodes.h"
+#include "ModemLink/Network/Private/VadApi/VadApiPinStatus.h"
 
 namespace Zorv {
 namespace Network {
@@ -12,14 +13,9 @@ namespace AtSimCodes = Facilities::AtSimCodes;
 
 namespace {
 
-constexpr unsigned long PinNumber = 1;
 // PIN protection is the SIM card's facility, for every service class.
 char const* const PinFacility = "SC";
 constexpr unsigned int AllServiceClasses = 7;
-constexpr unsigned long PinStatusProtectionOn = 1;
-constexpr unsigned long PinStatusProtectionOff = 2;
-constexpr unsigned long PinStatusNoSim = 3;
-constexpr unsigned long PinStatusPukRequired = 5;
 // Tries a kit variant leaves unwritten read as unknown.
 constexpr unsigned long UnwrittenTries = static_cast<unsigned long>(-1);
 

@@ -2,6 +2,7 @@
 
 #include "Basis/System/Environment.h"
 #include "Basis/System/Logger.h"
+#include "ModemLink/Network/Private/VadApi/VadApiPinStatus.h"
 #include "ModemLink/Network/Private/VadApi/VadApiText.h"
 
 #include <cstring>
@@ -19,24 +20,10 @@ namespace {
 constexpr unsigned char TextLength = 255;
 // The device name's room, likewise.
 constexpr unsigned long DeviceNameLength = 256;
-// The PIN the device works with.
-constexpr unsigned long PinNumber = 1;
 // The data service's initialisation type.
 constexpr unsigned long DataServiceType = 2;
 // The lock state of a network-locked modem waiting for its unlock code.
 constexpr int LockStateWaitingForCode = 4;
-
-enum PinStatus : unsigned long
-{
-    PinStatusUnknown = 0,
-    PinStatusProtectionOn = 1,
-    PinStatusProtectionOff = 2,
-    PinStatusNoSim = 3,
-    PinStatusPinRequired = 4,
-    PinStatusPukRequired = 5,
-    PinStatusSimFailure = 6,
-    PinStatusSimBusy = 7
-};
 
 bool IsStartedDevice(ZtResult result)
 {
