@@ -15,8 +15,9 @@ set(VELANTA_TEST_ENVIRONMENT
 # Every test gets a fresh VELANTA_ROOT from the entry point, and leaves the
 # process's state as it found it, so the binary runs whole: SHARDS entries of
 # CTest (GoogleTest's sharding), each a process running every SHARDS-th test.
-# EACH_TEST registers every test as an entry of its own instead, as a LAUNCHER
-# needs: it prepares one process for one test (a namespace of its own).
+# EACH_TEST registers every test as an entry of its own instead. A LAUNCHER
+# prepares the process (a namespace of its own): one for each test, or for each
+# shard when SHARDS is given.
 # OWN_PROCESS takes a GoogleTest filter ("Suite.*:Other.Test"): the tests it
 # matches get an entry each, and the shards leave them out.
 function(velanta_add_module_tests name)
@@ -33,7 +34,9 @@ function(velanta_add_module_tests name)
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   if(ARG_LAUNCHER)
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${ARG_LAUNCHER})
-    set(ARG_EACH_TEST ON)
+    if(NOT ARG_SHARDS)
+      set(ARG_EACH_TEST ON)
+    endif()
   endif()
   if(ARG_EACH_TEST)
     velanta_add_each_test(${name} "*")

@@ -118,22 +118,24 @@ void SetAbortFlagOfThisThread(std::atomic<bool> const* flag)
 
 std::string XmlUrl()
 {
-    static std::string const url = ServerUrl(kXmlDeviceUrl);
-    return url;
+    static ConfigFile::HeldSetting<std::string> url([] { return ServerUrl(kXmlDeviceUrl); });
+    return url.Get();
 }
 
 std::string FormUrl(int kind)
 {
-    static std::string const settingUrl = ServerUrl(kFormDeviceUrl) + "/goform/goform_set_cmd_process";
-    static std::string const queryUrl = ServerUrl(kFormDeviceUrl) + "/goform/goform_get_cmd_process";
-    static std::string const baseUrl = ServerUrl(kFormDeviceUrl);
+    static ConfigFile::HeldSetting<std::string> settingUrl(
+        [] { return ServerUrl(kFormDeviceUrl) + "/goform/goform_set_cmd_process"; });
+    static ConfigFile::HeldSetting<std::string> queryUrl(
+        [] { return ServerUrl(kFormDeviceUrl) + "/goform/goform_get_cmd_process"; });
+    static ConfigFile::HeldSetting<std::string> baseUrl([] { return ServerUrl(kFormDeviceUrl); });
     switch (kind) {
     case kFormSetting:
-        return settingUrl;
+        return settingUrl.Get();
     case kFormQuery:
-        return queryUrl;
+        return queryUrl.Get();
     default:
-        return baseUrl;
+        return baseUrl.Get();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "DongleKit/Public/ConfigFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
@@ -25,6 +26,7 @@ constexpr int kIntegerValueBytes = 32;
 std::mutex configurationLock;
 std::mutex testFolderLock;
 std::string testFolder;
+std::atomic<unsigned> testFolderChanges{0};
 
 bool IsLineEnd(char c)
 {
@@ -170,6 +172,12 @@ void SetKitFolderForTests(std::string const& folder)
 {
     std::lock_guard<std::mutex> lock(testFolderLock);
     testFolder = folder;
+    ++testFolderChanges;
+}
+
+unsigned GetTestFolderChanges()
+{
+    return testFolderChanges.load();
 }
 
 } // namespace ConfigFile
@@ -210,7 +218,8 @@ int ZTCFG_ReadInt(char const* section, char const* key, int defaultValue, char c
 
 bool SDKCFG_DeviceTypeIsIcera()
 {
-    static bool const isIcera = ZTCFG_ReadInt("FEATURE", "DeviceTypeIsIcera", 0, ConfigFile::kFileName) != 0;
-    return isIcera;
+    static ConfigFile::HeldSetting<bool> isIcera(
+        [] { return ZTCFG_ReadInt("FEATURE", "DeviceTypeIsIcera", 0, ConfigFile::kFileName) != 0; });
+    return isIcera.Get();
 }
 }

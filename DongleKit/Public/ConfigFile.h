@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <mutex>
 #include <string>
 
 // The kit's settings file "config.ini" in the folder of the kit's own library,
@@ -22,8 +23,41 @@ bool ReadWhole(std::string const& path, std::string& content);
 // The kit's folder with its final "/", found from the loaded library file.
 std::string GetKitFolder();
 
-// For the kit's unit tests, which are not a loaded kit library: this folder instead.
+// For the kit's unit tests, which are not a loaded kit library: this folder
+// instead. The settings held below are read again after each change, so that
+// every test sees its own folder's.
 void SetKitFolderForTests(std::string const& folder);
+
+// Counts the folder changes of the kit's unit tests; never changes otherwise.
+unsigned GetTestFolderChanges();
+
+// A setting the kit reads at its first use and holds for the rest of the
+// process (and, in the kit's unit tests, until the folder changes).
+template <typename Value>
+class HeldSetting
+{
+public:
+    explicit HeldSetting(Value (*read)()) : read_(read) {}
+
+    Value Get()
+    {
+        std::lock_guard<std::mutex> lock(lock_);
+        unsigned const changes = GetTestFolderChanges();
+        if (!isRead_ || changes != changesAtRead_) {
+            value_ = read_();
+            changesAtRead_ = changes;
+            isRead_ = true;
+        }
+        return value_;
+    }
+
+private:
+    Value (*read_)();
+    std::mutex lock_;
+    Value value_{};
+    unsigned changesAtRead_ = 0;
+    bool isRead_ = false;
+};
 
 } // namespace ConfigFile
 } // namespace DongleKit

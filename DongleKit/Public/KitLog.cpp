@@ -34,6 +34,7 @@ constexpr long long kLineFramingBytes = 24;
 struct Settings
 {
     bool read = false;
+    unsigned testFolderChanges = 0; // when read: a kit test folder set since is read anew
     int writeLog = 0;
     long long logMaxSize = 0;
 };
@@ -46,7 +47,8 @@ std::mutex traceLock;
 Settings GetSettings()
 {
     std::lock_guard<std::mutex> lock(stateLock);
-    if (!settings.read) {
+    if (!settings.read || settings.testFolderChanges != ConfigFile::GetTestFolderChanges()) {
+        settings.testFolderChanges = ConfigFile::GetTestFolderChanges();
         settings.writeLog = ZTCFG_ReadInt("FEATURE", "WriteLog", 0, ConfigFile::kFileName);
         settings.logMaxSize = ZTCFG_ReadInt("FEATURE", "LogMaxSize", 0, ConfigFile::kFileName);
         settings.read = true;
@@ -157,8 +159,16 @@ void SetSettingsForTests(int writeLog, long long logMaxSize)
 {
     std::lock_guard<std::mutex> lock(stateLock);
     settings.read = true;
+    settings.testFolderChanges = ConfigFile::GetTestFolderChanges();
     settings.writeLog = writeLog;
     settings.logMaxSize = logMaxSize;
+    folderSet.clear();
+}
+
+void ForgetSettingsForTests()
+{
+    std::lock_guard<std::mutex> lock(stateLock);
+    settings.read = false;
     folderSet.clear();
 }
 

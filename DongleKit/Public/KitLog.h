@@ -27,6 +27,8 @@ std::string GetFolder();
 
 // For the kit's unit tests: these settings in place of "config.ini"'s, and no folder set.
 void SetSettingsForTests(int writeLog, long long logMaxSize);
+// For the kit's unit tests: "config.ini"'s settings again, and no folder set.
+void ForgetSettingsForTests();
 
 } // namespace KitLog
 } // namespace DongleKit

@@ -57,6 +57,15 @@ ApiXml::CurrentNetwork LastNetwork();
 // The device-information cache, re-read by each query.
 ApiXml::DeviceInfo RefreshDeviceInfo();
 
+// For the kit's unit tests: the variant's caches, lists, callbacks and news
+// record as at load, which otherwise live for the process. Detached first.
+void ForgetStateForTests();
+// Its parts, one for each source file's state.
+void ForgetNetworkForTests();
+void ForgetSimForTests();
+void ForgetSmsForTests();
+void ForgetDataForTests();
+
 // The table of the XML variant.
 void FillVariantTable(VariantTable& table);
 

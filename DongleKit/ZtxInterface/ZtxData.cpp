@@ -252,6 +252,23 @@ void WDS_TtransferCallback(ApiXml::Transfer const& transfer)
     }
 }
 
+void ForgetDataForTests()
+{
+    gWdsState = kSessionDisconnected;
+    oldWdsState = kSessionDisconnected;
+    gInitType = 1;
+    gbAutoConnect = false;
+    gfnSessionStateEvent = nullptr;
+    gfnSessionStateEventIpv6 = nullptr;
+    g_pUSSDEvent = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(countersLock);
+        gTxBytes = gRxBytes = 0;
+    }
+    std::lock_guard<std::mutex> lock(profileLock);
+    gProfile = ProfileCopy();
+}
+
 } // namespace Ztx
 } // namespace DongleKit
 

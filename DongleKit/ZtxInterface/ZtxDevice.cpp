@@ -117,6 +117,26 @@ bool WaitForResult(uint64_t acceptedAt, ResultField field, int index, bool failI
     return false;
 }
 
+void ForgetStateForTests()
+{
+    {
+        std::lock_guard<std::mutex> guard(g_hPollingmutex);
+        gPollingInfo = ApiXml::PollingInfo();
+        for (std::atomic<int>& result : connectionResults) {
+            result = 0;
+        }
+        for (std::atomic<int>& result : simResults) {
+            result = 0;
+        }
+        newsFetchesStarted = 0;
+        storedFetch = 0;
+    }
+    ForgetNetworkForTests();
+    ForgetSimForTests();
+    ForgetSmsForTests();
+    ForgetDataForTests();
+}
+
 } // namespace Ztx
 } // namespace DongleKit
 

@@ -277,6 +277,13 @@ ApiXml::CurrentNetwork LastNetwork()
     return cache.network;
 }
 
+void ForgetNetworkForTests()
+{
+    std::lock_guard<std::mutex> lock(cacheLock);
+    cache = NetworkCache();
+    g_IsSearching = false;
+}
+
 } // namespace Ztx
 } // namespace DongleKit
 

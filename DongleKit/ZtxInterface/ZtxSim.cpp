@@ -104,6 +104,12 @@ ApiXml::DeviceInfo RefreshDeviceInfo()
     return gDev_info;
 }
 
+void ForgetSimForTests()
+{
+    std::lock_guard<std::mutex> lock(deviceInfoLock);
+    gDev_info = ApiXml::DeviceInfo();
+}
+
 } // namespace Ztx
 } // namespace DongleKit
 

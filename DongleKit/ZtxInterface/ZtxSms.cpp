@@ -147,6 +147,14 @@ void OnNewMessages(std::vector<ApiXml::SmsMessage> const& messages)
     }
 }
 
+void ForgetSmsForTests()
+{
+    std::lock_guard<std::mutex> lock(listsLock);
+    SMSlist_AtDevice.clear();
+    SMSlist_AtSIM.clear();
+    pNewSmsEvent = nullptr;
+}
+
 } // namespace Ztx
 } // namespace DongleKit
 

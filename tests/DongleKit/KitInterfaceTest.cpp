@@ -1,6 +1,7 @@
 // The kit's interface: the names each library exports, the names of the
 // result codes and the choice of variant at attach.
 #include "DongleKit/DongleKitApi.h"
+#include "DongleKit/Public/KitLog.h"
 #include "DongleKit/Public/VariantTable.h"
 #include "tests/DongleKit/KitTestFolder.h"
 
@@ -127,10 +128,12 @@ protected:
         FormVariant().GetSMSConfig = &FormSmsConfig;
         FormVariant().SetSMSConfig = &FormSmsConfig;
     }
+    // The log folder set is the process's: later tests log where they expect.
     void TearDown() override
     {
         XmlVariant() = savedXml_;
         FormVariant() = savedForm_;
+        DongleKit::KitLog::ForgetSettingsForTests();
     }
 
     VariantTable savedXml_;
@@ -178,7 +181,7 @@ TEST_F(KitDispatchTest, SmsSettingsAlwaysGoToTheFormVariantAndEmptySlotsAreNotSu
     EXPECT_EQ(mode, 7u);
     // Both variants set the log folder themselves.
     EXPECT_EQ(ZT_SetLogPath(nullptr), static_cast<ZtResult>(UNI_ERROR_INVALID_PARAMETER));
-    EXPECT_EQ(ZT_SetLogPath("/tmp"), 0u);
+    EXPECT_EQ(ZT_SetLogPath(qgetenv("VELANTA_ROOT").constData()), 0u);
 }
 
 } // namespace

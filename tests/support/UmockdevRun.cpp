@@ -38,6 +38,9 @@ QByteArray UmockdevRun::Run(QByteArray const& deviceTree, QString const& testNam
     // umockdev preloads its library ahead of the sanitizer runtime.
     environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
     environment.insert(UnderUmockdev, "1");
+    // The one test runs whole there, not as the shard this process is.
+    for (char const* sharding : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE"})
+        environment.remove(sharding);
     QProcess run;
     run.setProcessEnvironment(environment);
     run.setProcessChannelMode(QProcess::MergedChannels);

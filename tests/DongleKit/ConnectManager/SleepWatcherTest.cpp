@@ -1,12 +1,14 @@
 // The sleep watcher against a private system bus with a login manager of the
 // test's own: a sleep notice stops the session once, then frees the sleep.
 #include "DongleKit/ConnectManager/Linux/SleepWatcher.h"
+#include "tests/support/EnvironmentSetting.h"
 #include "tests/support/PrivateBus.h"
 
 #include <atomic>
 #include <condition_variable>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <memory>
 #include <mutex>
 #include <poll.h>
 #include <systemd/sd-bus.h>
@@ -140,13 +142,17 @@ class KitSleepWatcherTest : public testing::Test
 protected:
     void SetUp() override
     {
+        stopCalls = 0;
+        stopCallsAtRelease = -1;
         ASSERT_FALSE(bus_.GetAddress().isEmpty()) << bus_.GetError().toStdString();
         address_ = bus_.GetAddress().toStdString();
-        qputenv("DBUS_SYSTEM_BUS_ADDRESS", QByteArray::fromStdString(address_));
+        systemBus_ = std::make_unique<Zorv::Testing::EnvironmentSetting>("DBUS_SYSTEM_BUS_ADDRESS",
+                                                                         QByteArray::fromStdString(address_));
     }
 
     Zorv::Testing::PrivateBus bus_{"system"};
     std::string address_;
+    std::unique_ptr<Zorv::Testing::EnvironmentSetting> systemBus_;
 };
 
 TEST_F(KitSleepWatcherTest, ASleepNoticeStopsTheSessionOnceThenReleasesTheInhibitor)

@@ -1,6 +1,7 @@
 // The kit's HTTP transport against a real local server.
 #include "DongleKit/HttpAdapter/HttpPost.h"
 #include "tests/DongleKit/KitTestFolder.h"
+#include "tests/support/EnvironmentSetting.h"
 #include "tests/support/FakeModemWebProcess.h"
 #include "tests/support/ScriptedHttpServer.h"
 
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+using Zorv::Testing::EnvironmentSetting;
 using Zorv::Testing::FakeModemWebProcess;
 using Zorv::Testing::KitTestFolder;
 using Zorv::Testing::ScriptedHttpServer;
@@ -111,8 +113,8 @@ TEST(KitHttpPostTest, NoProxyIsTakenFromTheEnvironmentAndNoRedirectIsFollowed)
             return Reply::Make(302, "moved", {"Location: " + elsewhere.Url("/").toUtf8()});
         return Reply::Make(200, "direct");
     });
-    qputenv("http_proxy", elsewhere.Url("").toUtf8());
-    qputenv("HTTP_PROXY", elsewhere.Url("").toUtf8());
+    EnvironmentSetting const lowerCaseProxy("http_proxy", elsewhere.Url("").toUtf8());
+    EnvironmentSetting const upperCaseProxy("HTTP_PROXY", elsewhere.Url("").toUtf8());
     auto reply = NewReply();
     EXPECT_TRUE(HttpPost(server.Url("/").toUtf8().constData(), "x", nullptr, reply.get()));
     EXPECT_STREQ(reply->data, "direct");

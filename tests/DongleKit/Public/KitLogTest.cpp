@@ -38,6 +38,13 @@ QStringList LogLines(QString const& folder)
     return lines;
 }
 
+// The settings and the folder the tests set are the process's: each test leaves none.
+class KitLogTest : public testing::Test
+{
+protected:
+    ~KitLogTest() override { KitLog::ForgetSettingsForTests(); }
+};
+
 void WriteOneOfEachKind()
 {
     ZTLOG_OUTPUTINFO("thread line");
@@ -46,7 +53,7 @@ void WriteOneOfEachKind()
     ZTLOG_PARA_P64(KitLog::kKitFamily, "FUN:ZTJ_X OutParam:((void*)pCount)", &count);
 }
 
-TEST(KitLogTest, WriteLogChoosesTheKindsThatAreWritten)
+TEST_F(KitLogTest, WriteLogChoosesTheKindsThatAreWritten)
 {
     struct Case
     {
@@ -77,7 +84,7 @@ TEST(KitLogTest, WriteLogChoosesTheKindsThatAreWritten)
     EXPECT_EQ(status.st_mode & 0777, 0600u);
 }
 
-TEST(KitLogTest, TheFolderSetGetsItsSlashAndTextsKeepTheirPercentSigns)
+TEST_F(KitLogTest, TheFolderSetGetsItsSlashAndTextsKeepTheirPercentSigns)
 {
     KitLog::SetSettingsForTests(1, 0);
     QString const root = qEnvironmentVariable("VELANTA_ROOT");
@@ -92,7 +99,7 @@ TEST(KitLogTest, TheFolderSetGetsItsSlashAndTextsKeepTheirPercentSigns)
     EXPECT_FALSE(QFile::exists("temp.ini"));
 }
 
-TEST(KitLogTest, AFileReachingTheCapStartsAnewWithTheMessage)
+TEST_F(KitLogTest, AFileReachingTheCapStartsAnewWithTheMessage)
 {
     KitLog::SetSettingsForTests(1, 1000);
     QString const folder = qEnvironmentVariable("VELANTA_ROOT") + "/var/log/velanta/";
@@ -107,7 +114,7 @@ TEST(KitLogTest, AFileReachingTheCapStartsAnewWithTheMessage)
     EXPECT_EQ(LogLines(folder).size(), 2);
 }
 
-TEST(KitLogTest, SecretsAreMaskedTextsShownByLengthAndNothingGoesToStandardOutput)
+TEST_F(KitLogTest, SecretsAreMaskedTextsShownByLengthAndNothingGoesToStandardOutput)
 {
     QString const folder = qEnvironmentVariable("VELANTA_ROOT") + "/var/log/velanta/";
     ForkedChild child([&](ChildChannel&) {
@@ -139,7 +146,7 @@ TEST(KitLogTest, SecretsAreMaskedTextsShownByLengthAndNothingGoesToStandardOutpu
         EXPECT_FALSE(line.contains("7359")) << line.toStdString();
 }
 
-TEST(KitLogTest, ALinkInPlaceOfTheLogFileIsNotFollowed)
+TEST_F(KitLogTest, ALinkInPlaceOfTheLogFileIsNotFollowed)
 {
     KitLog::SetSettingsForTests(1, 0);
     QString const root = qEnvironmentVariable("VELANTA_ROOT");

@@ -86,6 +86,7 @@ protected:
         ZTS_UninitUssdService();
         ZTS_CloseDevice();
         ZTS_SdkDetach();
+        DongleKit::Ztx::ForgetStateForTests();
     }
 
     std::unique_ptr<FakeModemWebProcess> modem_;

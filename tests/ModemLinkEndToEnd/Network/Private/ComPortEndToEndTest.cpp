@@ -21,6 +21,13 @@ class ComPortEndToEndTest : public ComPortDeviceTest
 protected:
     ComPortEndToEndTest() { NetworkInterfaceFiles::SetSysfsRoot(QString()); }
 
+    // The namespace is the whole shard's: the next test's dialer makes this link anew.
+    ~ComPortEndToEndTest() override
+    {
+        if (!qEnvironmentVariableIsEmpty("VELANTA_PRIVATE_NETWORK"))
+            PrivateNetwork::DeleteLink("velanta-ppp");
+    }
+
     void SetUp() override
     {
         if (qEnvironmentVariableIsEmpty("VELANTA_PRIVATE_NETWORK"))

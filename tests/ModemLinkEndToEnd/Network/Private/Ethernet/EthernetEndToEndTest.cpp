@@ -33,6 +33,14 @@ protected:
         Settings::InitializeSettings("EthernetEndToEndTest");
     }
 
+    // The namespace is the whole shard's: no pair outlives its test.
+    ~EthernetEndToEndTest() override
+    {
+        devices_.reset();
+        for (QString const& name : pairs_)
+            PrivateNetwork::DeleteLink(name);
+    }
+
     void SetUp() override
     {
         if (qEnvironmentVariableIsEmpty("VELANTA_PRIVATE_NETWORK"))
@@ -40,9 +48,10 @@ protected:
     }
 
     // A pair with both ends up: the first end has a cable.
-    static void Plugged(QString const& name, QString const& peer)
+    void Plugged(QString const& name, QString const& peer)
     {
         ASSERT_TRUE(PrivateNetwork::AddVethPair(name, peer));
+        pairs_ << name;
         ASSERT_TRUE(PrivateNetwork::SetLinkUp(name, true));
         ASSERT_TRUE(PrivateNetwork::SetLinkUp(peer, true));
     }
@@ -71,6 +80,7 @@ protected:
     Zorv::Testing::TestRoot root_;
     std::unique_ptr<RecordedDeviceManager> devices_;
     EthernetDevice* device_ = nullptr;
+    QStringList pairs_;
 };
 
 TEST_F(EthernetEndToEndTest, CableAndAddressMakeTheState)

@@ -100,7 +100,14 @@ protected:
             GTEST_SKIP() << "no private network: " << qgetenv("VELANTA_PRIVATE_NETWORK_ABSENT").constData();
     }
 
-    ~VadApiEndToEndTest() override { VadApiKit::SetDirectory(QString()); }
+    // The namespace is the whole shard's: the modem's link goes with its test
+    // (deleting this end removes the far one).
+    ~VadApiEndToEndTest() override
+    {
+        VadApiKit::SetDirectory(QString());
+        if (!qEnvironmentVariableIsEmpty("VELANTA_PRIVATE_NETWORK"))
+            PrivateNetwork::DeleteLink(ModemInterface);
+    }
 
     // Runs this test again under the modem's device tree and checks its outcome.
     void RunUnderDeviceTree()
