@@ -106,6 +106,9 @@ void ServiceFacade::Deinitialize()
         // Enabled on the serial modem just deleted: the next one enables its own.
         supportedDeviceModels_.clear();
         DeinitializeSecurityConfiguration();
+        // Every request that read it has ended; a facade made again serves a
+        // service that has not begun to stop.
+        isStopping_ = false;
     }
     Update::UpdatesManager::StatisticsEvent.Remove(&Statistics::ServiceStatisticsManager::ProcessUpdateStatisticsEvent);
 }

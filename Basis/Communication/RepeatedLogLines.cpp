@@ -78,6 +78,12 @@ void RepeatedLogLines::Flush()
     }
 }
 
+void RepeatedLogLines::Forget()
+{
+    CriticalSectionLock guard(lock_);
+    seen_.clear();
+}
+
 QString RepeatedLogLines::DescribeCounted(QString const& source, Repeats const& repeats) const
 {
     if (intervalMilliseconds_ == 0)

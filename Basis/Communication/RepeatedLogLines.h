@@ -29,6 +29,8 @@ public:
     void Write(QString const& source, char const* level, QString const& text);
     // One line for each source that had lines counted, with how many; then starts afresh.
     void Flush();
+    // Starts afresh without writing the counts.
+    void Forget();
 
 private:
     struct Repeats

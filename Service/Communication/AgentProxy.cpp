@@ -78,6 +78,7 @@ void AgentProxy::ProtocolDisposedRoutine()
     // Before unlisting: a manager that holds this proxy under its own lock
     // then never holds the last reference, whose release waits for this thread.
     // A connection may end while the service stops and its managers go.
+    ending_ = true;
     if (Update::UpdatesManager* updates = ServiceFacade::GetUpdatesManager())
         updates->CancelUpdateOperation(GetSessionId());
     // Unlisting may release the last reference to this proxy.
@@ -158,7 +159,7 @@ QSharedPointer<AgentProxy> AgentProxy::FindNewestOfSession(uint32_t sessionId)
     Instances const agents = CopyInstances();
     for (auto agent = agents.rbegin(); agent != agents.rend(); ++agent)
     {
-        if ((*agent)->GetSessionId() == sessionId)
+        if ((*agent)->GetSessionId() == sessionId && !(*agent)->ending_)
             return *agent;
     }
     return {};

@@ -8,6 +8,7 @@
 #include "Service/Communication/ServicePipeProxy.h"
 #include "Service/Communication/ServicePipeRoster.h"
 
+#include <atomic>
 #include <functional>
 #include <initializer_list>
 
@@ -43,7 +44,8 @@ public:
 
     // The first listed agent of the session at the console, or null.
     static QSharedPointer<AgentProxy> FindActive();
-    // The last listed agent of the session, or null (also for INVALID_SESSION_ID).
+    // The last listed agent of the session whose connection goes on, or null
+    // (also for INVALID_SESSION_ID).
     static QSharedPointer<AgentProxy> FindNewestOfSession(uint32_t sessionId);
 
     // Starts the service's own program detached with one switch ("/stop").
@@ -132,6 +134,9 @@ private:
     bool AdmitsStatisticsCall(char const* call);
 
     System::CountPerInterval statisticsCalls_;
+    // Set as the connection ends, while the agent is still listed: what the
+    // end itself causes goes to the session's other agents.
+    std::atomic<bool> ending_{false};
 };
 
 } // namespace Communication

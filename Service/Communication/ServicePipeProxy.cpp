@@ -125,14 +125,24 @@ bool ServicePipeProxy::IsPeerInControl() const
     return IsSessionActiveOnSeat();
 }
 
+// Per uid the first line, then one a minute with the count: an idle agent of
+// another user is pushed to every second.
+RepeatedLogLines& ServicePipeProxy::WithheldLines()
+{
+    static RepeatedLogLines lines(1, WithheldLineIntervalMilliseconds);
+    return lines;
+}
+
+void ServicePipeProxy::ForgetWithheldLines()
+{
+    WithheldLines().Forget();
+}
+
 bool ServicePipeProxy::Withholds(QString const& name) const
 {
     if (!PersonalData::IsCarriedBy(name) || IsPeerInControl())
         return false;
-    // Per uid the first line, then one a minute with the count: an idle agent
-    // of another user is pushed to every second.
-    static RepeatedLogLines lines(1, WithheldLineIntervalMilliseconds);
-    lines.Write("uid " + QString::number(peer_.uid), "WARN ",
+    WithheldLines().Write("uid " + QString::number(peer_.uid), "WARN ",
                 System::Type::GetShortName(typeid(*this)) + ": personal data of " + name + " withheld from uid " +
                     QString::number(peer_.uid) + ", whose session is not active on a seat");
     return true;

@@ -14,6 +14,8 @@
 namespace Zorv {
 namespace Communication {
 
+class RepeatedLogLines;
+
 // What the agent and the troubleshooter connections share: the peer as the
 // kernel and logind see it, the handshake's build tag check, the refusal of
 // every call before it, and the peer rule for personal data in what is sent.
@@ -23,6 +25,10 @@ public:
     static char const* const BUILD_TAG;
 
     ~ServicePipeProxy() override;
+
+    // The withheld-data lines start afresh, their counts dropped unwritten:
+    // for a service that starts again in the same process.
+    static void ForgetWithheldLines();
 
     // One-way call; it hides the base's so that every call the service sends
     // passes here. A peer that fails the peer rule gets personal fields empty.
@@ -91,6 +97,7 @@ private:
     // Whether the call's personal fields go empty to this peer; a WARN, limited
     // per uid (an idle foreign agent gets a push a second), when they do.
     bool Withholds(QString const& name) const;
+    static RepeatedLogLines& WithheldLines();
 
     char const* peerName_;
     QSharedPointer<Protocol> connection_;

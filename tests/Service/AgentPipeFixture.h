@@ -120,6 +120,8 @@ public:
 // The service's facade, managers and pipes in the test process.
 inline void StartAgentPipeService()
 {
+    // The uid's withheld-data lines of an earlier test's service stay out of this one's log.
+    Communication::ServicePipeProxy::ForgetWithheldLines();
     ServiceSettings::InitializeSettings();
     ServiceFacade::Initialize();
     ServiceFacade::InitializeManagers();

@@ -8,7 +8,6 @@
 #include "tests/support/ForkedChild.h"
 
 #include <QFile>
-#include <chrono>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,23 +55,11 @@ public:
     pid_t seatPid = -1;
 };
 
-// The steady clock, far from any tick a line of another test was limited at.
-uint32_t PersonalDataTicks()
-{
-    auto const now = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()) + 0x40000000u;
-}
-
 // The children are forked before the service's threads start, then told to go.
 class AgentPipePersonalDataTest : public AgentPipeTest
 {
 protected:
     void SetUp() override {}
-    void TearDown() override
-    {
-        System::Environment::SetTickCountSource(nullptr);
-        AgentPipeTest::TearDown();
-    }
 
     // 0 when each call of the table came as the peer's kind must receive it;
     // 20 + the index of the first that did not.
@@ -186,7 +173,6 @@ TEST_F(AgentPipePersonalDataTest, TheSeatsPeerReceivesEachPersonalCallAndAnother
     auto sessions = std::make_shared<PersonalDataSessions>();
     sessions->seatPid = seat.GetPid();
     Communication::LoginSessions::Replace(sessions);
-    System::Environment::SetTickCountSource(&PersonalDataTicks);
     AgentPipeTest::SetUp();
     for (Testing::ForkedChild* child : {&seat, &foreign})
     {
@@ -226,7 +212,6 @@ TEST_F(AgentPipePersonalDataTest, TheCachedTargetingValuesAnswerOnlyTheSeatsPeer
     auto sessions = std::make_shared<PersonalDataSessions>();
     sessions->seatPid = seat.GetPid();
     Communication::LoginSessions::Replace(sessions);
-    System::Environment::SetTickCountSource(&PersonalDataTicks);
     AgentPipeTest::SetUp();
     ServiceSettings::SetCachedTargetingParameter("cached_imsi", imsi);
     for (Testing::ForkedChild* child : {&seat, &foreign})

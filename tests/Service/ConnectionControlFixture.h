@@ -30,8 +30,10 @@ using Network::STATE;
 using Testing::ScriptedDevice;
 
 // The clocks the service reads: seconds since 1970 and the tick count.
-inline std::atomic<qint64> clockSeconds{1700000000};
-inline std::atomic<uint32_t> clockTicks{1000000};
+constexpr qint64 ClockStartSeconds = 1700000000;
+constexpr uint32_t ClockStartTicks = 1000000;
+inline std::atomic<qint64> clockSeconds{ClockStartSeconds};
+inline std::atomic<uint32_t> clockTicks{ClockStartTicks};
 
 inline qint64 ClockNow()
 {
@@ -41,6 +43,16 @@ inline qint64 ClockNow()
 inline uint32_t ClockTicks()
 {
     return clockTicks.load();
+}
+
+// The service reads the clocks from their start: what an earlier test
+// advanced them to is no later test's past.
+inline void UseStartedClocks()
+{
+    clockSeconds = ClockStartSeconds;
+    clockTicks = ClockStartTicks;
+    System::DateTime::SetNowSource(&ClockNow);
+    System::Environment::SetTickCountSource(&ClockTicks);
 }
 
 // Timers that never fire while a test runs; a test fires a routine itself
@@ -80,8 +92,7 @@ class ConnectionControlFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        System::DateTime::SetNowSource(&ClockNow);
-        System::Environment::SetTickCountSource(&ClockTicks);
+        UseStartedClocks();
         ConnectionTimings::Set(HeldTimings());
         for (DEVICE_KIND kind : {Network::DEVICE_KIND_ComPort, Network::DEVICE_KIND_Vad, Network::DEVICE_KIND_Airport})
             ScriptedDevice::RegisterKind(kind);
@@ -93,6 +104,7 @@ protected:
         if (started_)
             service_->StopOnOwnQueue();
         MainService::DestroyInstance();
+        ConnectionTimings::Set(keptTimings_);
         System::Environment::SetTickCountSource(nullptr);
         System::DateTime::SetNowSource(nullptr);
     }
@@ -210,6 +222,7 @@ protected:
         return false;
     }
 
+    ConnectionTimings const keptTimings_ = ConnectionTimings::Get();
     MainService* service_ = MainService::GetInstance();
     Network::DeviceManager* devices_ = nullptr;
     ScriptedDevice* modem_ = nullptr;

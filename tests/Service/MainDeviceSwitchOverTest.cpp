@@ -22,6 +22,26 @@ protected:
         return kept;
     }
 
+    // The balance manager clears the balance and number on the device
+    // manager's thread as the change is raised, while the service pushes its
+    // state from its own queue: the two streams interleave in any order.
+    struct SplitCalls
+    {
+        QStringList balance;
+        QStringList service;
+    };
+
+    static SplitCalls SplitBalanceCalls(QStringList const& calls)
+    {
+        SplitCalls split;
+        for (QString const& call : calls)
+        {
+            QString const name = Brief(call);
+            (name == "SetBalance" || name == "SetPhoneNumber" ? split.balance : split.service) << call;
+        }
+        return split;
+    }
+
     // The modem switched off by its own report, a second main kind on and exclusive with it.
     void ModemOffBesideAnExclusiveDevice()
     {
@@ -45,15 +65,18 @@ TEST_F(MainDeviceSwitchOverTest, AModemFoundConnectedIsAdoptedThenDescribedToThe
 {
     Start();
     qint64 const now = clockSeconds;
-    QStringList const calls = WithoutProfiles(CallsOf([this] { modem_->Report(Network::DEVICE_STATE_Connected); }));
-    // The balance manager first clears the balance and number of the device before.
+    SplitCalls const split =
+        SplitBalanceCalls(WithoutProfiles(CallsOf([this] { modem_->Report(Network::DEVICE_STATE_Connected); })));
+    // The balance manager clears the balance and number of the device before.
+    EXPECT_EQ(Briefs(split.balance), (QStringList{"SetBalance", "SetPhoneNumber"}));
+    QStringList const& calls = split.service;
     EXPECT_EQ(Briefs(calls),
-              (QStringList{"SetBalance", "SetPhoneNumber", "SetNetworkStatisticsMain", "SetState(7)", "SetNetworkStatisticsMain", "SetNetworkStatisticsWifi", "SetNetworkStatisticsFixed", "SetNetworkStatisticsMain", "SetNetworkStatisticsWifi", "SetNetworkStatisticsFixed",
+              (QStringList{"SetNetworkStatisticsMain", "SetState(7)", "SetNetworkStatisticsMain", "SetNetworkStatisticsWifi", "SetNetworkStatisticsFixed", "SetNetworkStatisticsMain", "SetNetworkStatisticsWifi", "SetNetworkStatisticsFixed",
                            "SetConnectedTime", "SetNetworkStatisticsMain", "SetState(8)", "SetDeviceName",
                            "SetDeviceCapabilities", "SetSettings", "SetDeviceInfoMain", "SetBatteryStatus", "SetNetworkStatisticsMain", "SetNetworkStatisticsWifi", "SetNetworkStatisticsFixed",
                            "SetConnectedTime", "SetNetworkStatisticsMain", "SetTimeToStartConnecting", "SetState(8)"}));
-    EXPECT_EQ(calls.value(13), "SetDeviceName(\"Scripted DEVICE_KIND_ComPort\")");
-    EXPECT_EQ(calls.value(17), "SetBatteryStatus(false, -1)");
+    EXPECT_EQ(calls.value(11), "SetDeviceName(\"Scripted DEVICE_KIND_ComPort\")");
+    EXPECT_EQ(calls.value(15), "SetBatteryStatus(false, -1)");
     EXPECT_EQ(service_->GetState(), Network::STATE_Connected);
     // The plug time of the model is kept for the update constraints.
     EXPECT_EQ(ServiceSettings::GetDeviceLastPlugTime("default"), System::DateTime(now));
@@ -65,15 +88,17 @@ TEST_F(MainDeviceSwitchOverTest, WhenTheModemGoesTheNullDeviceIsAdoptedAndNothin
     AdoptModem(Network::DEVICE_STATE_Connected);
     System::DateTime const plugged = ServiceSettings::GetDeviceLastPlugTime("default");
     clockSeconds += 100;
-    QStringList const calls = WithoutProfiles(CallsOf([this] { modem_->Report(Network::DEVICE_STATE_Absent); }));
+    SplitCalls const split =
+        SplitBalanceCalls(WithoutProfiles(CallsOf([this] { modem_->Report(Network::DEVICE_STATE_Absent); })));
     // The balance manager clears the balance and number on the change and on the absence.
+    EXPECT_EQ(Briefs(split.balance), (QStringList{"SetBalance", "SetPhoneNumber", "SetBalance", "SetPhoneNumber"}));
+    QStringList const& calls = split.service;
     EXPECT_EQ(Briefs(calls),
-              (QStringList{"SetBalance", "SetPhoneNumber", "SetBalance", "SetPhoneNumber", "SetNetworkStatisticsMain",
-                           "SetState(0)", "SetDeviceName", "SetDeviceCapabilities",
+              (QStringList{"SetNetworkStatisticsMain", "SetState(0)", "SetDeviceName", "SetDeviceCapabilities",
                            "SetSettings", "SetDeviceInfoMain", "SetBatteryStatus", "SetConnectedTime",
                            "SetNetworkStatisticsMain", "SetTimeToStartConnecting", "SetState(0)"}));
-    EXPECT_EQ(calls.value(6), "SetDeviceName(\"\")");
-    EXPECT_EQ(calls.value(7), "SetDeviceCapabilities(false, false, false, true, true, true)");
+    EXPECT_EQ(calls.value(2), "SetDeviceName(\"\")");
+    EXPECT_EQ(calls.value(3), "SetDeviceCapabilities(false, false, false, true, true, true)");
     EXPECT_EQ(service_->GetState(), Network::STATE_DeviceAbsent);
     EXPECT_EQ(ServiceSettings::GetDeviceLastPlugTime("default"), plugged);
 }
@@ -186,6 +211,7 @@ TEST_F(MainDeviceSwitchOverTest, AWiFiKindNamedAsMainDeviceIsReportedAndIgnored)
 // A device of neither family in the turn-off queue is dropped, so the turn-on goes on.
 TEST_F(MainDeviceSwitchOverTest, AnExclusiveDeviceOfNeitherFamilyIsDroppedWithAWarning)
 {
+    Testing::KeptDeviceFactories const keptWired{Network::DEVICE_KIND_Ethernet};
     ScriptedDevice::RegisterKind(Network::DEVICE_KIND_Ethernet);
     Start();
     AdoptModem(Network::DEVICE_STATE_SoftwareOff);
@@ -199,7 +225,6 @@ TEST_F(MainDeviceSwitchOverTest, AnExclusiveDeviceOfNeitherFamilyIsDroppedWithAW
     EXPECT_EQ(modem_->Requests(), QStringList{"TurnOn"});
     EXPECT_TRUE(log_.ReadAll().contains(
         "WARN  MainService: devicesToTurnOff_ had a NULL device inside. Possible logic error."));
-    Network::DeviceManager::SetDeviceFactory(Network::DEVICE_KIND_Ethernet, nullptr);
 }
 
 } // namespace ConnectionControlTesting

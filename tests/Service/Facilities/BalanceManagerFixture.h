@@ -36,9 +36,7 @@ using Facilities::BalanceManager;
 using Network::DEVICE_KIND;
 using Testing::ScriptedDevice;
 
-using ConnectionControlTesting::ClockNow;
 using ConnectionControlTesting::clockSeconds;
-using ConnectionControlTesting::ClockTicks;
 using ConnectionControlTesting::clockTicks;
 
 using Testing::DevelopmentNetworkCommands;
@@ -53,8 +51,7 @@ class BalanceManagerFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        System::DateTime::SetNowSource(&ClockNow);
-        System::Environment::SetTickCountSource(&ClockTicks);
+        ConnectionControlTesting::UseStartedClocks();
         for (DEVICE_KIND kind : {Network::DEVICE_KIND_ComPort, Network::DEVICE_KIND_Vad, Network::DEVICE_KIND_Airport})
             ScriptedDevice::RegisterKind(kind);
         ServiceSettings::InitializeSettings();

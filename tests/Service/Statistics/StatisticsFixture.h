@@ -31,8 +31,6 @@ using Statistics::ServiceStatisticsManager;
 // The service's clocks, shared with the connection control's tests.
 using ConnectionControlTesting::clockSeconds;
 using ConnectionControlTesting::clockTicks;
-using ConnectionControlTesting::ClockNow;
-using ConnectionControlTesting::ClockTicks;
 
 // The base station of the tests' links.
 inline QString const Cell = "0A:0B:0C:0D:0E:0F";
@@ -98,8 +96,7 @@ class StatisticsFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        System::DateTime::SetNowSource(&ClockNow);
-        System::Environment::SetTickCountSource(&ClockTicks);
+        ConnectionControlTesting::UseStartedClocks();
         ServiceStatisticsManager::SetGatewayPinger(&pinger_);
         ServiceSettings::InitializeSettings();
     }

@@ -5,6 +5,7 @@
 #include "tests/support/AssertRecorder.h"
 #include "tests/support/DeviceEmulatorProcess.h"
 #include "tests/support/FakeDevice.h"
+#include "tests/support/KeptDeviceFactories.h"
 
 #include <QDateTime>
 
@@ -72,7 +73,6 @@ protected:
     {
         UpdatesManagerFixture::TearDown();
         Zorv::System::Settings::ResetGlobal("LastFirmwareUpdateUserRejectedTime");
-        Network::DeviceManager::SetDeviceFactory(Network::DEVICE_KIND_ComPort, nullptr);
         Zorv::System::DateTime::SetNowSource(nullptr);
     }
 
@@ -155,6 +155,7 @@ protected:
                ServiceSettings::GetLastCheckUpdateDeviceModel() == Network::DEVICE_MODEL_Huawei;
     }
 
+    Zorv::Testing::KeptDeviceFactories const kept_{Network::DEVICE_KIND_ComPort};
     FakeDevice* modem_ = nullptr;
 };
 
@@ -552,6 +553,8 @@ protected:
         UpdatesManagerFixture::TearDown();
         Zorv::System::Settings::ResetGlobal("EmulationEnabled");
     }
+
+    Zorv::Testing::KeptDeviceFactories const kept_{Network::DEVICE_KIND_ComPort, Network::DEVICE_KIND_Vad};
 };
 
 TEST_F(UpdatesManagerEmulatedFirmwareTest, TheEmulatorsFirmwareIsOfferedAcceptedAndInstalled)
