@@ -9,7 +9,7 @@ namespace Localization {
 
 namespace {
 
-ProcessSingleton<LocalizationManager>& Instance()
+ProcessSingleton<LocalizationManager>& TheLocalizationManager()
 {
     static ProcessSingleton<LocalizationManager> instance;
     return instance;
@@ -23,7 +23,7 @@ LocalizationManager::~LocalizationManager() = default;
 
 LocalizationManager* LocalizationManager::GetInstance()
 {
-    return Instance().Get([]() -> LocalizationManager* {
+    return TheLocalizationManager().Get([]() -> LocalizationManager* {
         if (TroubleshooterSettings::GetLanguage() == LANGUAGE_Russian)
             return new RussianLocalizationManager();
         return new LocalizationManager(LANGUAGE_English);
@@ -32,7 +32,7 @@ LocalizationManager* LocalizationManager::GetInstance()
 
 void LocalizationManager::DeleteInstance()
 {
-    Instance().Reset();
+    TheLocalizationManager().Reset();
 }
 
 QString LocalizationManager::Text(LocalizationProperty& property)

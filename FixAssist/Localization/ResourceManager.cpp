@@ -15,7 +15,7 @@ namespace {
 QRgb const ButtonTextColor = 0xFF00ADEF;
 QRgb const FormColorWhenInactive = 0xFF52BCEA;
 
-ProcessSingleton<ResourceManager>& Instance()
+ProcessSingleton<ResourceManager>& TheResourceManager()
 {
     static ProcessSingleton<ResourceManager> instance;
     return instance;
@@ -29,12 +29,12 @@ ResourceManager::~ResourceManager() = default;
 
 ResourceManager* ResourceManager::GetInstance()
 {
-    return Instance().Get([] { return new ResourceManager(TroubleshooterSettings::GetLanguage()); });
+    return TheResourceManager().Get([] { return new ResourceManager(TroubleshooterSettings::GetLanguage()); });
 }
 
 void ResourceManager::DeleteInstance()
 {
-    Instance().Reset();
+    TheResourceManager().Reset();
 }
 
 QString ResourceManager::ApplicationFontFamilyName()
