@@ -143,8 +143,9 @@ inline void StopAgentPipes()
 inline void StopAgentPipeService()
 {
     MainService::GetInstance()->UnsubscribeManagerEvents();
-    MainService::DestroyInstance();
+    // A device's event already on its way must not reach a service that is gone.
     ServiceFacade::GetDeviceManager()->Stop();
+    MainService::DestroyInstance();
     ServiceFacade::Deinitialize();
     Communication::LoginSessions::Replace(nullptr);
     AgentProxy::ReplaceProgramStarter(nullptr);

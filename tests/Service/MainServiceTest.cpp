@@ -48,8 +48,8 @@ TEST(MainServiceTest, SystemNoticesReachTheDevicesAndAnAddressChangeIsLogged)
     EXPECT_EQ(modem->ipAddressChanges, 1);
     EXPECT_TRUE(log.ReadAll().contains("     MainService: Global IP change notification received"));
 
-    MainService::DestroyInstance();
     devices->Stop();
+    MainService::DestroyInstance();
     ServiceFacade::Deinitialize();
 }
 

@@ -83,8 +83,9 @@ protected:
         agent_.reset();
         Communication::AgentProxy::StopListening();
         MainService::GetInstance()->UnsubscribeManagerEvents();
-        MainService::DestroyInstance();
+        // A device's event already on its way must not reach a service that is gone.
         devices_->Stop();
+        MainService::DestroyInstance();
         ServiceFacade::Deinitialize();
         System::Environment::SetTickCountSource(nullptr);
         System::DateTime::SetNowSource(nullptr);

@@ -41,8 +41,8 @@ TEST_F(ReadingsTest, RegistrationSignalAndOperatorOfAPoll)
     EXPECT_EQ(controller_->GetNetworkName(), "Velanta Mobile");
     EXPECT_EQ(controller_->GetNetworkId(), 25099u);
     EXPECT_TRUE(controller_->IsAutoNetworkSelection());
-    // The format goes back to numeric on every run.
-    EXPECT_TRUE(modem_.GetJournal().contains("AT+COPS=3,2"));
+    // The format goes back to numeric on every run (this poll's may still be on its way).
+    EXPECT_TRUE(modem_.Await("^AT\\+COPS=3,2$"));
 
     // Roaming in the packet domain alone: no circuit-switched query; the table names the operator.
     Set("cgreg.stat", "5");
@@ -51,6 +51,8 @@ TEST_F(ReadingsTest, RegistrationSignalAndOperatorOfAPoll)
     Set("cops.numeric", "25002");
     Set("rssi", "99");
     AwaitPoll();
+    // The registration queries come before the operator's.
+    ASSERT_TRUE(modem_.Await("^AT\\+COPS\\?$"));
     QStringList const journal = modem_.GetJournal();
     EXPECT_FALSE(journal.contains("AT+CREG?"));
     EXPECT_FALSE(journal.contains("AT+COPS=3,0"));

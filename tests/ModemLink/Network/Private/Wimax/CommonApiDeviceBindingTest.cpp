@@ -131,6 +131,8 @@ TEST_F(WimaxBindingTest, ASecondTooSmallAnswerOrAnImpossibleCountEmptiesTheList)
 
 TEST_F(WimaxBindingTest, AnAttachedCardStillListedCostsOneListingPerRefresh)
 {
+    // No timer-driven refresh comes between the counted calls.
+    Private::WimaxTimeBase::Default.intensiveRefreshMilliseconds = 600000;
     StartWithCard();
     ASSERT_EQ(device->GetDeviceState(), DEVICE_STATE_Ready);
     EXPECT_EQ(LastDeviceIndex("GetDeviceStatus"), 1);
