@@ -1,6 +1,7 @@
 #include "Service/Communication/AgentProxy.h"
 
 #include "Basis/Network/SimCodeForms.h"
+#include "Basis/System/DetachedProgram.h"
 #include "Basis/System/Environment.h"
 #include "Basis/System/Logger.h"
 #include "ModemLink/Network/Device.h"
@@ -14,7 +15,6 @@
 #include "Service/Statistics/ServiceStatisticsManager.h"
 #include "Service/Update/UpdatesManager.h"
 
-#include <QProcess>
 #include <QSet>
 #include <algorithm>
 
@@ -50,7 +50,7 @@ QSet<QString> const& ControllingCalls()
 
 void StartOwnProgram(QString const& controlSwitch)
 {
-    QProcess::startDetached(Environment::GetCurrentApplicationPath(), {controlSwitch});
+    System::StartDetachedProgram(Environment::GetCurrentApplicationPath(), {controlSwitch});
 }
 
 AgentProxy::ProgramStarter& OwnProgramStarter()

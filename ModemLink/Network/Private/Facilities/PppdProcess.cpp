@@ -1,6 +1,7 @@
 #include "ModemLink/Network/Private/Facilities/PppdProcess.h"
 
 #include "Basis/System/Logger.h"
+#include "Basis/System/ProgramSpawn.h"
 
 #include <QFile>
 #include <QVector>
@@ -9,7 +10,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
@@ -135,23 +135,9 @@ bool PppdProcess::Start(QString const& program, QStringList const& arguments)
         envp << entry.data();
     envp << nullptr;
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t signalSet;
-    sigemptyset(&signalSet);
-    posix_spawnattr_setsigmask(&attributes, &signalSet);
-    for (int signalNumber : {SIGTERM, SIGINT, SIGHUP, SIGPIPE, SIGCHLD, SIGUSR1, SIGUSR2})
-        sigaddset(&signalSet, signalNumber);
-    posix_spawnattr_setsigdefault(&attributes, &signalSet);
     // Its own group, so that a kill also reaches the connect script.
-    posix_spawnattr_setpgroup(&attributes, 0);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
-    int const error = ::posix_spawn(&pid_, encodedProgram.constData(), &actions, &attributes, argv.data(), envp.data());
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
+    int const error =
+        System::SpawnProgram(pid_, encodedProgram.constData(), argv.data(), envp.data(), System::SpawnGroup::OwnGroup);
     if (error != 0)
     {
         pid_ = 0;

@@ -1,0 +1,61 @@
+#include "Basis/System/DetachedProgram.h"
+
+#include "tests/support/TestFiles.h"
+#include "tests/support/TestRoot.h"
+
+#include <QFile>
+#include <QThread>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <pthread.h>
+#include <sys/stat.h>
+
+namespace {
+
+using Zorv::Testing::ReadTestFile;
+using Zorv::Testing::TestRoot;
+
+// Waits for the condition within a bound far above any machine's load.
+template <typename Condition>
+bool WaitFor(Condition const& done)
+{
+    for (int i = 0; i < 12000 && !done(); ++i)
+        QThread::msleep(10);
+    return done();
+}
+
+// The service's own program runs on by itself: its own session, no signal
+// blocked though the caller blocks SIGTERM, input from /dev/null, and no zombie
+// left once it ends.
+TEST(DetachedProgramTest, TheProgramRunsInItsOwnSessionUnblockedAndIsReaped)
+{
+    TestRoot root;
+    QString const report = root.GetPath() + "/report";
+    sigset_t terminate;
+    sigemptyset(&terminate);
+    sigaddset(&terminate, SIGTERM);
+    sigset_t previous;
+    pthread_sigmask(SIG_BLOCK, &terminate, &previous);
+    bool const started = Zorv::System::StartDetachedProgram(
+        "/bin/sh", {"-c", "{ echo $$; cut -d' ' -f6 /proc/$$/stat; grep '^SigBlk:' /proc/$$/status;"
+                          " readlink /proc/$$/fd/0; } > \"$0.part\" && mv \"$0.part\" \"$0\"",
+                    report});
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(report); }));
+    QStringList const lines = QString::fromLatin1(ReadTestFile(report)).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4) << lines.join('|').toStdString();
+    EXPECT_EQ(lines.at(1), lines.at(0)) << "the session is the program's own";
+    EXPECT_EQ(lines.at(2).simplified(), "SigBlk: 0000000000000000");
+    EXPECT_EQ(lines.at(3), "/dev/null");
+    QByteArray const proc = "/proc/" + lines.at(0).toLatin1();
+    struct stat info;
+    EXPECT_TRUE(WaitFor([&] { return ::stat(proc.constData(), &info) != 0; })) << "left as a zombie";
+}
+
+TEST(DetachedProgramTest, AProgramThatCannotStartIsReported)
+{
+    EXPECT_FALSE(Zorv::System::StartDetachedProgram("/nonexistent/program", {}));
+}
+
+} // namespace
