@@ -1,10 +1,10 @@
 #include "Basis/System/DetachedProgram.h"
 
+#include "tests/support/RunUntil.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestRoot.h"
 
 #include <QFile>
-#include <QThread>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -13,16 +13,8 @@
 namespace {
 
 using Zorv::Testing::ReadTestFile;
+using Zorv::Testing::RunUntil;
 using Zorv::Testing::TestRoot;
-
-// Waits for the condition within a bound far above any machine's load.
-template <typename Condition>
-bool WaitFor(Condition const& done)
-{
-    for (int i = 0; i < 12000 && !done(); ++i)
-        QThread::msleep(10);
-    return done();
-}
 
 // The service's own program runs on by itself: its own session, no signal
 // blocked though the caller blocks SIGTERM, input from /dev/null, and no zombie
@@ -42,7 +34,7 @@ TEST(DetachedProgramTest, TheProgramRunsInItsOwnSessionUnblockedAndIsReaped)
                     report});
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     ASSERT_TRUE(started);
-    ASSERT_TRUE(WaitFor([&] { return QFile::exists(report); }));
+    ASSERT_TRUE(RunUntil([&] { return QFile::exists(report); }));
     QStringList const lines = QString::fromLatin1(ReadTestFile(report)).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 4) << lines.join('|').toStdString();
     EXPECT_EQ(lines.at(1), lines.at(0)) << "the session is the program's own";
@@ -50,7 +42,7 @@ TEST(DetachedProgramTest, TheProgramRunsInItsOwnSessionUnblockedAndIsReaped)
     EXPECT_EQ(lines.at(3), "/dev/null");
     QByteArray const proc = "/proc/" + lines.at(0).toLatin1();
     struct stat info;
-    EXPECT_TRUE(WaitFor([&] { return ::stat(proc.constData(), &info) != 0; })) << "left as a zombie";
+    EXPECT_TRUE(RunUntil([&] { return ::stat(proc.constData(), &info) != 0; })) << "left as a zombie";
 }
 
 TEST(DetachedProgramTest, AProgramThatCannotStartIsReported)
