@@ -497,9 +497,7 @@ TEST_F(UpdatesManagerAgentTest, ANewAgentIsToldTheRecordAndAnyArrivalStartsAnAut
     Advance(Manager::ACTIVATION_CHECK_INTERVAL_MINUTES * 60);
     int const runs = AutomaticRuns();
     agent.SendFrame(AgentPipeCall(RemoteInvoker::OneWayCall, "ProcessAgentSessionActivated"));
-    for (int i = 0; i < 60000 && AutomaticRuns() == runs; ++i)
-        QThread::msleep(1);
-    manager().WaitForQueueDrained();
+    AwaitAutomaticRunAfter(runs);
     EXPECT_EQ(LogCount(CheckLine) - checks, 3);
     EXPECT_EQ(Heard(agent), QStringList());
     EXPECT_TRUE(log_.ReadAll().contains("UpdatesManager::ProcessAgentActivation(IsSilentUpdate: True)"));

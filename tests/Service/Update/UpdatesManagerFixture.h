@@ -164,8 +164,20 @@ protected:
             QThread::msleep(1);
         ASSERT_EQ(AgentProxy::GetActiveSessionId(), expected);
         // The session's activation posts an automatic operation: it has run.
-        for (int i = 0; i < 60000 && atConsole && AutomaticRuns() == runs; ++i)
+        if (atConsole)
+            AwaitAutomaticRunAfter(runs);
+        else
+            manager().WaitForQueueDrained();
+    }
+
+    // Waits until an automatic operation beyond the runs counted has run, with
+    // what it posted: it posts its check from the queue, maybe after the
+    // first drain's own mark, so a second drain waits for that too.
+    void AwaitAutomaticRunAfter(int runs)
+    {
+        for (int i = 0; i < 60000 && AutomaticRuns() == runs; ++i)
             QThread::msleep(1);
+        manager().WaitForQueueDrained();
         manager().WaitForQueueDrained();
     }
 
