@@ -50,12 +50,14 @@ void MainService::Invoker_OnStart()
     LOG_INFO("Velanta Internet version: " << BuildTag);
     // A kill in the middle of a write leaves its temporary file; none of ours is under way yet.
     System::IO::RemoveStaleTemporaryFiles(System::RuntimePaths::GetGlobalDataDirectory());
+    // Before the first step that takes it, and before the listeners open.
+    ServiceContent::MakeContentLock();
     ServiceSettings::InitializeSettings();
     ServiceFacade::Initialize();
     content_ = std::make_unique<ServiceContent>(lock_, *invoker_);
     content_->ContentUpdated.Add(
         decltype(content_->ContentUpdated)::Handler(this, &MainService::ServiceContent_ContentUpdated));
-    content_->Invoker_PrepareContentAtStart();
+    content_->Invoker_PrepareContent();
     ServiceFacade::InitializeManagers();
     QString const contentDir = content_->GetServiceContentDir();
     Network::DeviceManager::SetContentDir(contentDir);

@@ -5,12 +5,13 @@
 #include "Basis/System/IO/Directory.h"
 #include "Basis/System/IO/File.h"
 #include "Basis/System/IO/IOException.h"
+#include "Basis/System/LockFile.h"
 #include "Basis/System/Logger.h"
+#include "Basis/System/RuntimePaths.h"
 #include "Basis/System/SystemError.h"
 #include "ModemLink/Network/DeviceManager.h"
 #include "Service/ServiceSettings.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <cerrno>
 #include <sys/stat.h>
@@ -42,15 +43,23 @@ void RemoveEntry(QString const& path)
         File::Delete(path, false);
 }
 
-void WriteUsageMark(QString const& usageDirectory, QString const& mark)
+bool WriteUsageMark(QString const& usageDirectory, QString const& mark)
 {
-    System::ContentDirectory::CreateUsageDirectory(usageDirectory);
-    RemoveEntry(mark);
-    if (!System::ContentDirectory::CreateUsageMark(mark))
+    try
     {
-        int const error = errno;
-        throw IOException("Cannot create \"" + mark + "\": " + System::SystemErrorText(error));
+        System::ContentDirectory::CreateUsageDirectory(usageDirectory);
+        RemoveEntry(mark);
     }
+    catch (IOException const& error)
+    {
+        LOG_ERROR("Failed to create content-usage file: " << error.GetMessage());
+        return false;
+    }
+    if (System::ContentDirectory::CreateUsageMark(mark))
+        return true;
+    int const error = errno;
+    LOG_ERROR("Failed to create content-usage file: \"" << mark << "\": " << System::SystemErrorText(error));
+    return false;
 }
 
 } // namespace
@@ -70,41 +79,19 @@ QString ServiceContent::GetContentUsageDirectory(QString const& contentName)
     return System::ContentDirectory::GetUsageDirectory(contentName);
 }
 
+bool ServiceContent::MakeContentLock()
+{
+    if (!System::MakeLockFolder(System::RuntimePaths::GetLockDirectory()))
+        return false;
+    GlobalCriticalSection const made(CONTENT_LOCK_NAME, GlobalCriticalSection::FileUse::Own);
+    return made.IsOpen();
+}
+
 void ServiceContent::Invoker_PrepareContent()
 {
-    PrepareContent(System::ContentDirectory::Wait::WithinLimit);
-}
-
-void ServiceContent::Invoker_PrepareContentAtStart()
-{
-    PrepareContent(System::ContentDirectory::Wait::TryOnly);
-}
-
-void ServiceContent::PrepareContent(System::ContentDirectory::Wait wait)
-{
-    QString contentDir;
     QString mark;
-    {
-        GlobalCriticalSection contentLock(CONTENT_LOCK_NAME, GlobalCriticalSection::FileUse::Own);
-        bool const locked = System::ContentDirectory::Lock(contentLock, "the content-usage mark", wait);
-        QString const installLocation = ServiceSettings::GetInstallLocation();
-        QString const name = ChooseContentDirectoryName(installLocation);
-        QString const usageDirectory = GetContentUsageDirectory(name);
-        contentDir = installLocation + name;
-        if (locked)
-        {
-            mark = usageDirectory + "/Service_" + QString::number(QCoreApplication::applicationPid());
-            try
-            {
-                WriteUsageMark(usageDirectory, mark);
-            }
-            catch (IOException const& error)
-            {
-                LOG_ERROR("Failed to create content-usage file: " << error.GetMessage());
-            }
-            contentLock.Unlock();
-        }
-    }
+    QString const contentDir =
+        System::ContentDirectory::MarkUse(ServiceSettings::GetInstallLocation(), "Service", &mark, &WriteUsageMark);
     CriticalSectionLock guard(serviceLock_);
     contentDir_ = contentDir;
     usageMark_ = mark;
@@ -112,20 +99,7 @@ void ServiceContent::PrepareContent(System::ContentDirectory::Wait wait)
 
 void ServiceContent::Invoker_CleanContent()
 {
-    if (GetServiceContentUsageMark().isEmpty())
-        return;
-    GlobalCriticalSection contentLock(CONTENT_LOCK_NAME, GlobalCriticalSection::FileUse::Own);
-    if (!System::ContentDirectory::Lock(contentLock, "deleting the content-usage mark"))
-        return;
-    try
-    {
-        File::SafeDelete(GetServiceContentUsageMark(), QString());
-    }
-    catch (IOException const& error)
-    {
-        LOG_ERROR("Failed to delete content-usage file: " << error.GetMessage());
-    }
-    contentLock.Unlock();
+    System::ContentDirectory::UnmarkUse(GetServiceContentUsageMark());
 }
 
 void ServiceContent::Invoker_ReloadContent()

@@ -12,11 +12,9 @@ namespace Zorv {
 
 // The content directory the service reads: the newest "Content.*" in the
 // install location, else "Content", marked as used by this process with an
-// empty file "Service_<pid>" in its usage folder. Every choice and mark change
-// happens under the inter-process content lock that the agents, the
-// troubleshooter and the update installer take as well; the service makes
-// that lock's file, and a lock held beyond its time limit (at the start, held
-// at all) leaves the mark out rather than stall the start or stop.
+// empty file "Service_<pid>" in its usage folder, as the agents and the
+// troubleshooter mark theirs: without the content lock, which another user
+// may hold. The service makes that lock, which its clean-up and installs take.
 class ServiceContent
 {
 public:
@@ -25,11 +23,12 @@ public:
     // The paths are guarded by the main service's lock; reloads are posted to its queue.
     ServiceContent(System::CriticalSection& serviceLock, System::SynchronizeInvoke& serviceQueue);
 
+    // The lock folder and the content lock's file, made before anything takes
+    // the lock or a listener opens; false (logged) when they could not be.
+    static bool MakeContentLock();
+
     // On the service queue: choose, mark and store.
     void Invoker_PrepareContent();
-    // The same at the service's start, which only tries the content lock: the
-    // pipes open after it, and another user's hold must not delay them.
-    void Invoker_PrepareContentAtStart();
     // On the service queue: delete this process's mark.
     void Invoker_CleanContent();
     // On the service queue: move the mark to the newest directory and hand it to the devices.
@@ -49,8 +48,6 @@ public:
     static QString GetContentUsageDirectory(QString const& contentName);
 
 private:
-    void PrepareContent(System::ContentDirectory::Wait wait);
-
     System::CriticalSection& serviceLock_;
     System::SynchronizeInvoke& serviceQueue_;
     QString contentDir_;

@@ -49,7 +49,10 @@ void ContentDirectory::CreateUsageDirectory(QString const& usageDirectory)
 bool ContentDirectory::Lock(GlobalCriticalSection& contentLock, QString const& step, Wait wait)
 {
     if (!contentLock.IsOpen())
-        return true;
+    {
+        LOG_ERROR("The content lock cannot be opened; " << step << " is left out");
+        return false;
+    }
     if (wait == Wait::TryOnly ? contentLock.TryLockAgainstOtherProcesses(LOCK_TIME_LIMIT_MILLISECONDS)
                               : contentLock.LockWithin(LOCK_TIME_LIMIT_MILLISECONDS))
         return true;
@@ -76,35 +79,86 @@ bool ContentDirectory::CreateUsageMark(QString const& mark)
     return made;
 }
 
-QString ContentDirectory::MarkUse(QString const& installLocation, QString const& program, QString* mark)
+bool ContentDirectory::ParseMarkName(QString const& name, QString* program, uint32_t* pid)
 {
-    GlobalCriticalSection contentLock(LOCK_NAME, GlobalCriticalSection::FileUse::Existing);
-    bool const locked = Lock(contentLock, "the content-usage mark");
-    QString const name = ChooseName(installLocation);
-    if (!locked)
-        return installLocation + name;
-    QString const usageDirectory = GetUsageDirectory(name);
+    int const separator = name.indexOf('_');
+    if (separator < 0 || GetProgramFileName(name.left(separator)).isEmpty())
+        return false;
+    QString const digits = name.mid(separator + 1);
+    if (digits.isEmpty() || digits.size() > MAX_PID_DIGITS || digits.startsWith('0'))
+        return false;
+    for (QChar const digit : digits)
+    {
+        if (digit < '0' || digit > '9')
+            return false;
+    }
+    bool ok = false;
+    uint32_t const number = digits.toUInt(&ok, 10);
+    if (!ok)
+        return false;
+    *program = name.left(separator);
+    *pid = number;
+    return true;
+}
+
+QString ContentDirectory::GetProgramFileName(QString const& program)
+{
+    if (program == QLatin1String("Service"))
+        return QStringLiteral("VelantaInternetService");
+    if (program == QLatin1String("Agent"))
+        return QStringLiteral("Velanta Internet");
+    if (program == QLatin1String("FixAssist"))
+        return QStringLiteral("FixAssist");
+    return QString();
+}
+
+bool ContentDirectory::WriteMark(QString const& usageDirectory, QString const& mark)
+{
     if (!QDir(usageDirectory).exists())
         CreateUsageDirectory(usageDirectory);
-    *mark = usageDirectory + "/" + program + "_" + QString::number(::getpid());
     // The usage folder is open to everyone: never follow what another user put
     // under the mark's name, and never change an existing file.
-    if (!CreateUsageMark(*mark))
-        LOG_ERROR("Failed to create content-usage file: " << *mark << ": " << std::strerror(errno));
-    contentLock.Unlock();
-    return installLocation + name;
+    if (CreateUsageMark(mark))
+        return true;
+    LOG_ERROR("Failed to create content-usage file: " << mark << ": " << std::strerror(errno));
+    return false;
+}
+
+QString ContentDirectory::MarkUse(QString const& installLocation, QString const& program, QString* mark,
+                                  MarkWriter write)
+{
+    mark->clear();
+    QString name = ChooseName(installLocation);
+    for (int choice = 1;; ++choice)
+    {
+        QString const usageDirectory = GetUsageDirectory(name);
+        QString const candidate = usageDirectory + "/" + program + "_" + QString::number(::getpid());
+        if (!write(usageDirectory, candidate))
+            return installLocation + name;
+        *mark = candidate;
+        // The clean-up deletes only what no mark keeps: once the mark is
+        // there, a directory still chosen stays.
+        QString const again = ChooseName(installLocation);
+        if (again == name)
+            return installLocation + name;
+        if (choice == MAX_CHOICES)
+        {
+            LOG_ERROR("The content directory changed " << MAX_CHOICES << " times while it was chosen; "
+                                                       << installLocation + name << " stays chosen");
+            return installLocation + name;
+        }
+        UnmarkUse(candidate);
+        mark->clear();
+        name = again;
+    }
 }
 
 void ContentDirectory::UnmarkUse(QString const& mark)
 {
     if (mark.isEmpty())
         return;
-    GlobalCriticalSection contentLock(LOCK_NAME, GlobalCriticalSection::FileUse::Existing);
-    if (!Lock(contentLock, "deleting the content-usage mark"))
-        return;
     if (::unlink(QFile::encodeName(mark).constData()) != 0 && errno != ENOENT)
         LOG_ERROR("Failed to delete content-usage file: " << mark << ": " << std::strerror(errno));
-    contentLock.Unlock();
 }
 
 } // namespace System

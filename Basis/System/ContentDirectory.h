@@ -3,22 +3,31 @@
 #include "Basis/System/GlobalCriticalSection.h"
 
 #include <QString>
+#include <cstdint>
 
 namespace Zorv {
 namespace System {
 
 // The content directory every program of the system reads: the newest
 // "Content.*" of the install location, else "Content". Programs mark their use
-// with a file in the directory's usage folder; choices and marks change only
-// under the inter-process content lock.
+// with an empty file "<program>_<pid>" in the directory's usage folder,
+// without the content lock: no program's start or stop waits for a lock
+// another user may hold. The service's clean-up and installs change the
+// directories under the inter-process content lock.
 class ContentDirectory
 {
 public:
     static char const* const LOCK_NAME;
-    // Any user may hold the lock (a read-only open is enough): a program waits
-    // this long, far beyond an installer's switch of directories, then goes on
-    // without its mark rather than stall its start or stop.
+    // Any user may hold the lock (a read-only open is enough): a step of the
+    // service that waits for it waits this long, far beyond an installer's
+    // switch of directories, then is left out rather than stall.
     static unsigned int const LOCK_TIME_LIMIT_MILLISECONDS = 30000;
+    // A choice is made again when the directory changed between the choice
+    // and the mark; installs and clean-ups are rare, so a run of this many
+    // changes means something keeps replacing it and the last choice stays.
+    static constexpr int MAX_CHOICES = 5;
+    // A pid is a 32-bit number: at most ten decimal digits.
+    static constexpr int MAX_PID_DIGITS = 10;
 
     // How a step waits for the lock. The service's start only tries: its
     // pipes open after these steps, and a stranger's hold must not delay them.
@@ -30,10 +39,9 @@ public:
         TryOnly,
     };
 
-    // Takes the content lock; when others keep it, an ERROR names the step
-    // left out and the answer is false. A lock file that could not be opened
-    // (already logged) leaves the step to go on unlocked, as nobody else can
-    // be in it.
+    // Takes the content lock; when others keep it, or its file could not be
+    // opened, an ERROR names the step left out and the answer is false: no
+    // step runs unlocked.
     static bool Lock(GlobalCriticalSection& contentLock, QString const& step, Wait wait = Wait::WithinLimit);
 
     // "Content" or the "Content.*" directory whose name sorts last, letter case ignored.
@@ -48,12 +56,26 @@ public:
     // another user's file: false with errno set when it is not this process's.
     static bool CreateUsageMark(QString const& mark);
 
-    // Chooses the content directory of the install location and, under the
-    // content lock, marks this process's use of it as "<program>_<pid>" in its
-    // usage folder. Returns the directory's path; mark is set to the mark's
-    // path, or left empty when the lock stayed held. A failed write is an ERROR.
-    static QString MarkUse(QString const& installLocation, QString const& program, QString* mark);
-    // Deletes such a mark under the content lock; a missing one is no fault.
+    // "Service_", "Agent_" or "FixAssist_" and a pid in decimal digits (no
+    // sign, no leading zero): the program's prefix and the pid. False for any
+    // other name.
+    static bool ParseMarkName(QString const& name, QString* program, uint32_t* pid);
+    // The installed file of a marking program, relative to the installation folder.
+    static QString GetProgramFileName(QString const& program);
+
+    // Writes a mark into a usage folder; false (logged) when it could not.
+    using MarkWriter = bool (*)(QString const& usageDirectory, QString const& mark);
+    // Creates the usage folder when missing and the mark; an ERROR when it fails.
+    static bool WriteMark(QString const& usageDirectory, QString const& mark);
+
+    // Chooses the content directory of the install location and marks this
+    // process's use of it as "<program>_<pid>" in its usage folder; then
+    // chooses again, and when an install or the clean-up changed the choice
+    // meanwhile, the mark moves to the new choice. Returns the directory's
+    // path; mark is set to the mark's path, or left empty when none was written.
+    static QString MarkUse(QString const& installLocation, QString const& program, QString* mark,
+                           MarkWriter write = &WriteMark);
+    // Deletes such a mark; a missing one is no fault.
     static void UnmarkUse(QString const& mark);
 };
 

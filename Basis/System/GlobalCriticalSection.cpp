@@ -60,13 +60,13 @@ int OpenFor(QString const& path, GlobalCriticalSection::FileUse use, bool portLo
 GlobalCriticalSection::GlobalCriticalSection(QString const& name, FileUse use)
     : path_(RuntimePaths::GetLockPath(name)), fd_(-1), gate_(Private::LockNameGate::For(path_))
 {
-    if (RuntimePaths::IsPlainFileName(name))
-    {
-        EnsureSharedLockFolder(RuntimePaths::GetLockDirectory());
-        fd_ = OpenFor(path_, use, IsPortLock(name));
-    }
-    else
+    if (!RuntimePaths::IsPlainFileName(name))
         errno = EINVAL;
+    // Only its owner makes the folder; the service already has at its start.
+    else if (use != FileUse::Existing && !MakeLockFolder(RuntimePaths::GetLockDirectory()))
+        errno = EACCES;
+    else
+        fd_ = OpenFor(path_, use, IsPortLock(name));
     if (fd_ < 0 && errno == ENOENT && use == FileUse::Existing)
         LOG_INFO(Type::GetShortName<GlobalCriticalSection>() << ": " << path_ << " is not made yet");
     else if (ALARM_IF(fd_ < 0))

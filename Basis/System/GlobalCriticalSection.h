@@ -12,7 +12,7 @@ class LockNameGate;
 }
 
 // A lock between processes: an exclusive flock on a file in the system's lock
-// folder. It belongs to this object's open file, not to a thread. Holders of
+// folder, which only its owner (root) can create entries in. It belongs to this object's open file, not to a thread. Holders of
 // one name in this process go one at a time through a gate in front of the
 // file, so that only another process's hold is ever found on it.
 class GlobalCriticalSection

@@ -2,6 +2,7 @@
 
 #include "Basis/System/Folders.h"
 #include "Basis/System/Logger.h"
+#include "Basis/System/SystemError.h"
 
 #include <QFile>
 #include <cerrno>
@@ -89,9 +90,24 @@ int OpenOwnLockFile(QString const& path, mode_t mode)
     return CreateLockFile(name, mode);
 }
 
-void EnsureSharedLockFolder(QString const& folder)
+bool MakeLockFolder(QString const& folder)
 {
-    CreateFolderPath(folder, 01777);
+    if (!CreateFolderPath(folder, 0755))
+    {
+        int const error = errno;
+        LOG_ERROR("Cannot create the lock folder " << folder << ": " << SystemErrorText(error));
+        return false;
+    }
+    int const fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat status{};
+    bool const own = fd >= 0 && ::fstat(fd, &status) == 0 && status.st_uid == ::geteuid();
+    bool const closed = own && ((status.st_mode & 022) == 0 || ::fchmod(fd, 0755) == 0);
+    if (fd >= 0)
+        ::close(fd);
+    if (!closed)
+        LOG_ERROR("The lock folder " << folder << " is not this user's own folder (uid " << status.st_uid << ", mode "
+                                     << QString::number(status.st_mode & 07777, 8) << "); its locks stay unused");
+    return closed;
 }
 
 } // namespace System

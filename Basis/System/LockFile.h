@@ -25,9 +25,12 @@ int OpenPrivateLockFile(QString const& path);
 // service from it by holding it. So is one of ours open wider than the mode.
 int OpenOwnLockFile(QString const& path, mode_t mode = 0644);
 
-// Creates a missing lock folder as the system's own: writable by every user and
-// sticky (1777). An existing folder is left as it is.
-void EnsureSharedLockFolder(QString const& folder);
+// The folder of the system's lock files: made with its missing parents 0755
+// by the process's user (root: no other user can create an entry there, so
+// none can plant a lock file). An existing one must be a folder of this
+// user's that no other may write into (one of ours open wider is narrowed);
+// false with an ERROR otherwise.
+bool MakeLockFolder(QString const& folder);
 
 } // namespace System
 } // namespace Zorv

@@ -48,7 +48,7 @@ QString RuntimePaths::GetPipeDirectory()
 
 QString RuntimePaths::GetLockDirectory()
 {
-    return SystemLocation("/run/lock");
+    return GetPipeDirectory() + "/lock";
 }
 
 QString RuntimePaths::GetGlobalLogsDirectory()

@@ -16,7 +16,7 @@ public:
     static QString GetRoot();
 
     static QString GetPipeDirectory();               // /run/velanta
-    static QString GetLockDirectory();               // /run/lock
+    static QString GetLockDirectory();               // /run/velanta/lock
     static QString GetGlobalLogsDirectory();         // /var/log/velanta
     static QString GetUserLogsDirectory();           // $XDG_STATE_HOME/velanta
     static QString GetGlobalPreferencesDirectory();  // /var/lib/velanta/preferences

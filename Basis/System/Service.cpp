@@ -4,6 +4,7 @@
 #include "Basis/System/SystemctlCommand.h"
 
 #include <QFileInfo>
+#include <atomic>
 #include <csignal>
 #include <memory>
 #include <pthread.h>
@@ -46,6 +47,8 @@ bool Service::IsUnitPresent(QString const& serviceName)
 
 namespace {
 
+std::atomic<bool> stopRequested{false};
+
 sigset_t TerminationSignal()
 {
     sigset_t mask;
@@ -55,6 +58,16 @@ sigset_t TerminationSignal()
 }
 
 } // namespace
+
+bool Service::IsStopRequested()
+{
+    return stopRequested.load();
+}
+
+void Service::RequestStop()
+{
+    stopRequested.store(true);
+}
 
 void Service::BlockTerminationSignal()
 {

@@ -60,6 +60,10 @@ public:
     template <typename T>
     static void SystemNotificationsThreadRoutine();
 
+    // True from the moment SIGTERM came: long steps of the start, which the
+    // stop waits for, ask it between their parts and end early.
+    static bool IsStopRequested();
+
     // Blocks SIGTERM in the calling thread and every thread it starts later,
     // so that Run's own thread receives it; called first thing in main.
     static void BlockTerminationSignal();
@@ -98,6 +102,7 @@ protected:
     QSharedPointer<SystemNotifications> notifications_;
 
 private:
+    static void RequestStop();
     static bool MakeRealUserIdEffective();
     // Blocks until SIGTERM is pending; the signal number.
     static int WaitForTerminationSignal();

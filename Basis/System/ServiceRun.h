@@ -67,6 +67,7 @@ void Service::TerminationThreadRoutine()
 template <typename T>
 void Service::SigtermRoutine(int)
 {
+    RequestStop();
     Service* const service = T::GetInstance();
     QSharedPointer<AsyncResult<void>> notificationResult;
     {

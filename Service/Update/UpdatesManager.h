@@ -83,9 +83,10 @@ public:
                                        System::Version const& applicationPackageVersion, int osBitness,
                                        QString const& osType);
     // Deletes the numbered content directories that no running program reads,
-    // but the newest, then the usage folders whose content directory is gone,
-    // all under the content lock. A directory that resists stays for the next
-    // start.
+    // but the newest, the usage folders whose content directory is gone and
+    // whatever in the others is no usage mark, all under the content lock. A
+    // directory that resists, or one a stop came in the middle of, stays for
+    // the next start.
     static void DeleteOutdatedContent();
     // Installs the items put off until the service starts and takes in the
     // packages a setup installed; raises "LocalRegistryChange" when either

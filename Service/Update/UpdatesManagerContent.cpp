@@ -2,12 +2,8 @@
 
 #include "Basis/System/ContentDirectory.h"
 #include "Basis/System/GlobalCriticalSection.h"
-#include "Basis/System/IO/Directory.h"
-#include "Basis/System/IO/IOException.h"
-#include "Basis/System/IO/Path.h"
-#include "Basis/System/Logger.h"
-#include "Service/ServiceSettings.h"
-#include "Service/Update/Private/UpdateHelper.h"
+#include "Basis/System/Service.h"
+#include "Service/Update/Private/ContentCleanUp.h"
 #include "Service/Update/Private/UpdateInstaller.h"
 
 namespace Zorv {
@@ -17,46 +13,17 @@ using Private::ChangedItem;
 using Private::UpdateInstaller;
 using System::ContentDirectory;
 using System::GlobalCriticalSection;
-using System::IO::Directory;
-using System::IO::IOException;
-using System::IO::Path;
 
-namespace {
-
-// What cannot go is moved aside.
-void DeleteFolder(QString const& path, char const* kind)
-{
-    LOG_INFO("UpdatesManager: Deleting outdated " << kind << " directory: " << path);
-    try
-    {
-        Directory::SafeDelete(path, QString());
-    }
-    catch (IOException const& error)
-    {
-        LOG_ERROR("UpdatesManager: Failed to delete outdated " << kind << " directory (" << error.GetMessage()
-                                                               << ")");
-    }
-}
-
-} // namespace
-
-// Under the content lock, so that no program marks a directory between the
-// search and its deletion. Only tried: this is a step of the service's start,
-// and when the lock is held the directories go at the next start.
+// Under the content lock, so that no install changes the directories while
+// they are looked at. Only tried: this is a step of the service's start, and
+// when the lock is held the directories go at the next start. A stop asked
+// for meanwhile ends it between entries: the stop waits for the start.
 void UpdatesManager::DeleteOutdatedContent()
 {
     GlobalCriticalSection contentLock(ContentDirectory::LOCK_NAME, GlobalCriticalSection::FileUse::Own);
     if (!ContentDirectory::Lock(contentLock, "deleting outdated content directories", ContentDirectory::Wait::TryOnly))
         return;
-    for (QString const& path : Private::UpdateHelper::GetOutdatedContentPaths())
-        DeleteFolder(path, "content");
-    QString const installLocation = ServiceSettings::GetInstallLocation();
-    QString const usageRoot = Private::UpdateHelper::GetContentUsagePath();
-    for (QString const& name : Directory::GetDirectories(usageRoot, "*"))
-    {
-        if (!Directory::Exists(Path::Combine(installLocation, name)))
-            DeleteFolder(Path::Combine(usageRoot, name), "content-usage");
-    }
+    Private::ContentCleanUp(&System::Service::IsStopRequested).Run();
     contentLock.Unlock();
 }
 

@@ -77,10 +77,10 @@ uint32_t SecondsApartTicks()
     return agentContentTicks += 10000;
 }
 
-// The service makes the content lock; an agent only opens it. Before the
-// service has made it, the agent goes on without it; a holder keeps the agent
-// waiting no longer than the limit, and the agent then goes on without a mark.
-TEST_F(AgentContentTest, TheAgentNeverMakesTheContentLockAndAHolderDelaysItNoLongerThanTheLimit)
+// The service makes the content lock, which another user may hold: the agent
+// marks and unmarks its use without it, so it never makes it and a holder
+// never delays it (the lock's clock is never read).
+TEST_F(AgentContentTest, TheAgentNeverMakesTheContentLockAndAHolderDelaysItNot)
 {
     ASSERT_TRUE(QDir().mkpath(AgentSettings::GetInstallLocation() + "Content"));
     QString const lockPath = Zorv::System::RuntimePaths::GetLockPath(ContentDirectory::LOCK_NAME);
@@ -95,14 +95,16 @@ TEST_F(AgentContentTest, TheAgentNeverMakesTheContentLockAndAHolderDelaysItNoLon
     GlobalCriticalSection holder(ContentDirectory::LOCK_NAME, GlobalCriticalSection::FileUse::Own);
     ASSERT_TRUE(holder.TryLock());
     Zorv::Testing::LogCapture log;
+    agentContentTicks = 0;
     Zorv::System::Environment::SetTickCountSource(&SecondsApartTicks);
     AgentContent held;
     EXPECT_EQ(held.Prepare(), AgentSettings::GetInstallLocation() + "Content");
+    EXPECT_TRUE(QFile::exists(held.GetUsageMark()));
+    held.Clean();
     Zorv::System::Environment::SetTickCountSource(nullptr);
-    EXPECT_EQ(held.GetUsageMark(), QString());
-    EXPECT_TRUE(log.ReadAll().contains("ERROR The content lock stayed held by another process for 30 s; "
-                                       "the content-usage mark is left out"))
-        << log.ReadAll().toStdString();
+    EXPECT_FALSE(QFile::exists(held.GetUsageMark()));
+    EXPECT_EQ(agentContentTicks.load(), 0u) << "the agent waited for the lock";
+    EXPECT_FALSE(log.ReadAll().contains("ERROR")) << log.ReadAll().toStdString();
 }
 
 } // namespace

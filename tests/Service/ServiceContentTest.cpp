@@ -177,46 +177,16 @@ protected:
     void TearDown() override { System::Environment::SetTickCountSource(nullptr); }
 };
 
-TEST_F(ContentLockTest, AnotherProcessHoldingTheContentLockDelaysPreparation)
-{
-    clockStep = 1;
-    MakeDirectories({"Content"});
-    // The child holds the lock while it installs a newer directory.
-    ForkedChild installer([](ChildChannel& channel) {
-        System::GlobalCriticalSection lock(ServiceContent::CONTENT_LOCK_NAME);
-        lock.Lock();
-        channel.Send('L');
-        if (channel.Receive(120000) != 'P')
-            return 1;
-        if (!QDir().mkpath(InstallLocation() + "Content.00000004"))
-            return 2;
-        lock.Unlock();
-        return 0;
-    });
-    ASSERT_EQ(installer.GetChannel().Receive(), 'L');
-    ServiceContent* content = &content_;
-    queue_.InvokeNowOrAsync(System::Delegate<void()>(content, &ServiceContent::Invoker_PrepareContent));
-    // Only once the preparation waits for the lock may the installer go on.
-    for (int poll = 0; poll < 60000 && clockReadings < 2; ++poll)
-        usleep(1000);
-    EXPECT_GE(clockReadings.load(), 2) << "the preparation never waited for the content lock";
-    installer.GetChannel().Send('P');
-    EXPECT_EQ(installer.Wait(120000), 0);
-    queue_.InvokeNowOrSync(System::Delegate<void()>([] {}));
-    EXPECT_EQ(content_.GetServiceContentDir(), InstallLocation() + "Content.00000004");
-    EXPECT_TRUE(QFileInfo(MarkIn("Content.00000004")).isFile());
-}
-
-// Any user can open the service's lock file read-only and hold it: the
-// preparation and the clean-up wait no longer than the limit, then go on
-// without the mark, so start and stop are never stalled.
-TEST_F(ContentLockTest, AnotherUsersHoldDelaysTheStepsNoLongerThanTheLimit)
+// Any user can open the content lock read-only and hold it: the service
+// makes, moves and deletes its mark without it, so neither its start, a
+// reload nor its stop ever waits for that user (the lock's clock is never
+// read).
+TEST_F(ContentLockTest, AnotherUsersHoldDelaysNoStepOfTheMark)
 {
     clockStep = 10000;
     LogCapture log;
     MakeDirectories({"Content"});
-    OnQueue(&ServiceContent::Invoker_PrepareContent);
-    ASSERT_TRUE(QFileInfo(MarkIn("Content")).isFile());
+    ASSERT_TRUE(ServiceContent::MakeContentLock());
     ASSERT_EQ(chmod(QFile::encodeName(System::RuntimePaths::GetRoot()).constData(), 0755), 0);
     ForkedChild holder([](ChildChannel& channel) {
         if (!Zorv::Testing::DropToNobody())
@@ -228,25 +198,27 @@ TEST_F(ContentLockTest, AnotherUsersHoldDelaysTheStepsNoLongerThanTheLimit)
         return 0;
     });
     ASSERT_EQ(holder.GetChannel().Receive(), 'L');
+    clockReadings = 0;
 
-    OnQueue(&ServiceContent::Invoker_CleanContent);
-    EXPECT_TRUE(QFileInfo(MarkIn("Content")).isFile()) << "deleted without the lock";
+    OnQueue(&ServiceContent::Invoker_PrepareContent);
+    EXPECT_TRUE(QFileInfo(MarkIn("Content")).isFile());
+    MakeDirectories({"Content.00000001"});
     OnQueue(&ServiceContent::Invoker_ReloadContent);
-    EXPECT_EQ(content_.GetServiceContentDir(), InstallLocation() + "Content");
-    EXPECT_EQ(log.ReadAll().count("ERROR The content lock stayed held by another process for 30 s; "), 3)
-        << log.ReadAll().toStdString();
-    EXPECT_TRUE(log.ReadAll().contains("the content-usage mark is left out"));
-    EXPECT_TRUE(log.ReadAll().contains("deleting the content-usage mark is left out"));
-    EXPECT_EQ(content_.GetServiceContentUsageMark(), QString());
+    EXPECT_FALSE(QFileInfo::exists(MarkIn("Content")));
+    EXPECT_TRUE(QFileInfo(MarkIn("Content.00000001")).isFile());
+    OnQueue(&ServiceContent::Invoker_CleanContent);
+    EXPECT_FALSE(QFileInfo::exists(MarkIn("Content.00000001")));
+
+    EXPECT_EQ(clockReadings.load(), 0) << "a step waited for the lock";
+    EXPECT_FALSE(log.ReadAll().contains("ERROR")) << log.ReadAll().toStdString();
     holder.GetChannel().Send('Q');
     EXPECT_EQ(holder.Wait(), 0);
 }
 
-// The service's start steps run on several of its threads and each opens the
-// lock file on its own: while one holds the lock, the mark and the clean-up
-// of usage folders wait for it, then take it in turn, and neither is left out
-// as if a stranger held it.
-TEST_F(ServiceContentTest, StartStepsOnTwoThreadsOfTheServiceTakeTheContentLockInTurn)
+// The service's clean-up at its start takes the content lock, which another
+// of its threads may hold for its own short work: it waits for that holder,
+// and is not left out as if a stranger held it; the mark never waits.
+TEST_F(ServiceContentTest, TheStartsCleanUpWaitsForAHolderInTheServiceAndTheMarkForNone)
 {
     LogCapture log;
     MakeDirectories({"Content"});
@@ -256,19 +228,18 @@ TEST_F(ServiceContentTest, StartStepsOnTwoThreadsOfTheServiceTakeTheContentLockI
                                              System::GlobalCriticalSection::FileUse::Own);
     ASSERT_TRUE(installing.TryLock());
 
-    ServiceContent* content = &content_;
-    queue_.InvokeNowOrAsync(System::Delegate<void()>(content, &ServiceContent::Invoker_PrepareContentAtStart));
+    OnQueue(&ServiceContent::Invoker_PrepareContent);
+    EXPECT_EQ(content_.GetServiceContentUsageMark(), MarkIn("Content"));
+    EXPECT_TRUE(QFileInfo(MarkIn("Content")).isFile());
     std::thread cleanUp(&Update::UpdatesManager::DeleteOutdatedContent);
     QString const waiting = "Waiting for a holder in this process: " +
                             System::RuntimePaths::GetLockPath(ServiceContent::CONTENT_LOCK_NAME);
-    bool const bothWait = RunUntil([&] { return log.ReadAll().count(waiting) == 2; });
+    bool const waits = RunUntil([&] { return log.ReadAll().count(waiting) == 1; });
     installing.Unlock();
     cleanUp.join();
-    queue_.InvokeNowOrSync(System::Delegate<void()>([] {}));
 
-    EXPECT_TRUE(bothWait) << log.ReadAll().toStdString();
+    EXPECT_TRUE(waits) << log.ReadAll().toStdString();
     EXPECT_FALSE(log.ReadAll().contains("The content lock")) << log.ReadAll().toStdString();
-    EXPECT_EQ(content_.GetServiceContentUsageMark(), MarkIn("Content"));
     EXPECT_TRUE(QFileInfo(MarkIn("Content")).isFile());
     EXPECT_FALSE(QDir(outdatedUsage).exists());
 }

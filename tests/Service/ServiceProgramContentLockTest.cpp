@@ -1,7 +1,7 @@
 // The real program's start while another user holds the content lock, which
 // every user may open: the start only tries the lock, so its pipes serve while
-// the lock is still held and the pending install stays pending; the next start
-// after the holder let go installs it.
+// the lock is still held and the pending install stays pending, and its mark
+// needs no lock; the next start after the holder let go installs it.
 #include "Service/Update/Private/UpdateHelper.h"
 #include "tests/Service/ServiceProgramFixture.h"
 #include "tests/support/ContentLockHolder.h"
@@ -28,7 +28,7 @@ TEST_F(ServiceProgramForeignPeerTest, AContentLockAStrangerHoldsLeavesTheInstall
         << qPrintable(log);
     EXPECT_TRUE(log.contains(held + "recording the installed packages, which stay pending, is left out"))
         << qPrintable(log);
-    EXPECT_TRUE(log.contains(held + "the content-usage mark is left out")) << qPrintable(log);
+    EXPECT_FALSE(log.contains("the content-usage mark")) << "the mark took the lock";
     EXPECT_TRUE(log.contains(held + "deleting outdated content directories is left out")) << qPrintable(log);
     EXPECT_FALSE(log.contains("stayed held")) << "a start step waited for the lock";
     EXPECT_FALSE(log.contains("Installing items from")) << qPrintable(log);

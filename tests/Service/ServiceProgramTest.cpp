@@ -1,5 +1,6 @@
 #include "Basis/Communication/PipeProtocol.h"
 #include "Basis/Network/Messages/IncomingSmsMessages.h"
+#include "Basis/System/ContentDirectory.h"
 #include "Basis/System/LockFile.h"
 #include "Basis/System/RuntimePaths.h"
 #include "Basis/System/Settings.h"
@@ -17,10 +18,12 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/RawPipePeer.h"
 #include "tests/support/RunUntil.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestRoot.h"
 #include "tools/FakeAgent/FakeAgentClient.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTextStream>
@@ -121,45 +124,124 @@ TEST_F(ServiceProgramTest, WithoutASwitchItRunsUntilSigtermAndStopsInOrder)
     EXPECT_EQ(TakeCalls(), QStringList());
 }
 
-// Any user may plant the content lock before the service starts: a file it
-// holds, or a FIFO whose open would block. The service replaces either with
-// its own, and neither its start nor its stop waits for that user.
-TEST_F(ServiceProgramTest, AContentLockAnotherUserHoldsOrAFifoInItsPlaceStallsNeitherStartNorStop)
+// The lock folder is root's: another user trying again and again, before the
+// service made it and while it starts, can plant nothing there, neither the
+// folder nor a file, a folder or a FIFO at the content lock's path. Holding
+// the service's own lock file afterwards delays neither the mark's deletion
+// nor the stop.
+TEST_F(ServiceProgramTest, AStrangerCanPlantNoLockAndItsHoldDelaysNeitherTheMarkNorTheStop)
 {
     ASSERT_EQ(::chmod(QFile::encodeName(root_.GetPath()).constData(), 0755), 0);
-    System::EnsureSharedLockFolder(System::RuntimePaths::GetLockDirectory());
+    QByteArray const folder = QFile::encodeName(System::RuntimePaths::GetLockDirectory());
     QByteArray const lock = QFile::encodeName(System::RuntimePaths::GetLockPath(ServiceContent::CONTENT_LOCK_NAME));
-    for (bool const fifo : {false, true})
-    {
-        SCOPED_TRACE(fifo ? "a FIFO" : "a held file");
-        ::unlink(lock.constData());
-        ForkedChild nobody([&lock, fifo](ChildChannel& channel) {
-            if (!DropToNobody())
-                return 2;
-            if (fifo ? ::mkfifo(lock.constData(), 0644) != 0
-                     : ::flock(::open(lock.constData(), O_RDONLY | O_CREAT | O_EXCL, 0644), LOCK_EX) != 0)
-                return 3;
-            channel.Send('L');
-            channel.Receive(120000);
-            return 0;
-        });
-        ASSERT_EQ(nobody.GetChannel().Receive(), 'L');
-        Start({});
-        QString const mark = ServiceContent::GetContentUsageDirectory("Content") + "/Service_" +
-                             QString::number(program_.processId());
-        EXPECT_TRUE(WaitUntil([&mark] { return QFile::exists(mark); })) << qPrintable(ReadLog());
-        Terminate();
-        EXPECT_EQ(Finish(), 0);
-        EXPECT_FALSE(QFile::exists(mark));
-        QString const log = ReadLog();
-        EXPECT_TRUE(log.contains("; it is replaced by one of our own")) << qPrintable(log);
-        EXPECT_FALSE(log.contains("stayed held")) << qPrintable(log);
-        nobody.GetChannel().Send('Q');
-        EXPECT_EQ(nobody.Wait(), 0);
-        QFile::remove(LogPath());
-    }
+    ForkedChild nobody([&](ChildChannel& channel) {
+        if (!DropToNobody())
+            return 2;
+        int planted = 0;
+        int attempts = 0;
+        // Until the test says the service serves.
+        do
+        {
+            ++attempts;
+            planted += ::mkdir(folder.constData(), 0777) == 0;
+            int const fd = ::open(lock.constData(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
+            planted += fd >= 0;
+            if (fd >= 0)
+                ::close(fd);
+            planted += ::mkdir(lock.constData(), 0777) == 0;
+            planted += ::mkfifo(lock.constData(), 0644) == 0;
+        } while (channel.Receive(1) != 'H');
+        if (planted != 0 || attempts < 2)
+            return 3;
+        int const held = ::open(lock.constData(), O_RDONLY | O_NOFOLLOW);
+        channel.Send(held >= 0 && ::flock(held, LOCK_EX | LOCK_NB) == 0 ? 'L' : 'B');
+        channel.Receive(120000);
+        return 0;
+    });
+    Start({});
+    ASSERT_TRUE(AwaitPipes());
+    nobody.GetChannel().Send('H');
+    ASSERT_EQ(nobody.GetChannel().Receive(60000), 'L');
+    struct stat status{};
+    ASSERT_EQ(::lstat(lock.constData(), &status), 0);
+    EXPECT_TRUE(S_ISREG(status.st_mode));
+    EXPECT_EQ(status.st_uid, ::geteuid());
+    EXPECT_EQ(status.st_mode & 07777, 0644u);
+    ASSERT_EQ(::lstat(folder.constData(), &status), 0);
+    EXPECT_TRUE(S_ISDIR(status.st_mode));
+    EXPECT_EQ(status.st_uid, ::geteuid());
+    EXPECT_EQ(status.st_mode & 07777, 0755u);
+    QString const mark = ServiceContent::GetContentUsageDirectory("Content") + "/Service_" +
+                         QString::number(program_.processId());
+    EXPECT_TRUE(QFile::exists(mark));
+
+    Terminate();
+    EXPECT_EQ(Finish(), 0);
+    EXPECT_FALSE(QFile::exists(mark));
+    QString const log = ReadLog();
+    EXPECT_FALSE(log.contains("The content lock")) << qPrintable(log);
+    EXPECT_FALSE(log.contains("cannot open")) << qPrintable(log);
+    EXPECT_TRUE(log.trimmed().endsWith(ServiceProgramStopped)) << qPrintable(log);
+    EXPECT_EQ(nobody.Wait(), 0) << "a plant succeeded";
 }
 
+// A stranger fills the usage folder: a large file, a tree, a link, marks
+// that are no empty files. The start keeps only the marks; a stop that comes
+// while it removes the tree ends the removal at once, and the next start
+// removes the rest.
+TEST_F(ServiceProgramTest, WhatAStrangerPutsInAUsageFolderGoesAtTheStartAndAStopCutsItsRemovalShort)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(root_.GetPath()).constData(), 0755), 0);
+    QString const usage = ServiceContent::GetContentUsageDirectory("Content");
+    System::ContentDirectory::CreateUsageDirectory(usage);
+    // Far more than the removal gets through while a stop reaches it.
+    int const treeFolders = 500;
+    int const filesPerFolder = 100;
+    ForkedChild nobody([&](ChildChannel&) {
+        if (!DropToNobody())
+            return 2;
+        QByteArray const big(16 << 20, 'x');
+        bool made = Testing::WriteTestFile(usage + "/Agent_1", big) && Testing::WriteTestFile(usage + "/Service_1", "") &&
+                    QFile::link(root_.GetPath(), usage + "/Agent_2");
+        for (int folder = 0; made && folder < treeFolders; ++folder)
+        {
+            QString const path = usage + "/tree/" + QString::number(folder);
+            made = QDir().mkpath(path);
+            for (int file = 0; made && file < filesPerFolder; ++file)
+                made = ::close(::open(QFile::encodeName(path + "/" + QString::number(file)).constData(),
+                                      O_WRONLY | O_CREAT | O_EXCL, 0644)) == 0;
+        }
+        return made ? 0 : 3;
+    });
+    ASSERT_EQ(nobody.Wait(120000), 0);
+    auto treeEntries = [&usage] {
+        int count = 0;
+        for (QDirIterator it(usage + "/tree", QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+             it.hasNext(); it.next())
+            ++count;
+        return count;
+    };
+    int const before = treeEntries();
+    ASSERT_EQ(before, treeFolders * (filesPerFolder + 1));
+
+    Start({});
+    ASSERT_TRUE(WaitUntil([this] { return ReadLog().contains("Removing what is no usage mark from"); }))
+        << qPrintable(ReadLog());
+    Terminate();
+    EXPECT_EQ(Finish(), 0);
+    int const left = treeEntries();
+    EXPECT_GT(left, 0) << "the removal ran to its end after the stop";
+    EXPECT_TRUE(ReadLog().trimmed().endsWith(ServiceProgramStopped)) << qPrintable(ReadLog());
+
+    QFile::remove(LogPath());
+    Start({});
+    ASSERT_TRUE(WaitUntil([this] { return ReadLog().contains("entries that are no usage mark went from"); }))
+        << qPrintable(ReadLog());
+    Terminate();
+    EXPECT_EQ(Finish(), 0);
+    QStringList const kept = QDir(usage).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    EXPECT_EQ(kept, QStringList{"Service_1"});
+}
 
 TEST_F(ServiceProgramTest, AnAgentAndATroubleshooterAreServedOverThePipes)
 {

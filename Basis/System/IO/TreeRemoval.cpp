@@ -24,6 +24,14 @@ int const MaximumDepth = 64;
 
 std::function<void(QString const&)> openHook;
 
+// Asked between entries; true ends the walk, leaving what is not removed yet.
+using StopQuestion = std::function<bool()>;
+
+// Thrown through the walk when the question said stop.
+struct Stopped
+{
+};
+
 [[noreturn]] void Fail(char const* kind, QString const& path, int error)
 {
     throw IOException(QString("Cannot delete ") + kind + " \"" + path + "\". Error code: " + QString::number(error));
@@ -43,12 +51,13 @@ bool IsListedAsFolder(DIR* folder, dirent const* entry)
     return fstatat(dirfd(folder), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode);
 }
 
-void RemoveEntries(int descriptor, QString const& path, int depth);
+void RemoveEntries(int descriptor, QString const& path, int depth, StopQuestion const& isStopped);
 
 // Removes one entry of the open folder; a folder with all it holds. What the
 // listing called a folder and is now a link or a file goes as such, and the
 // other way round.
-void RemoveEntry(int parent, char const* name, QString const& path, bool listedAsFolder, int depth)
+void RemoveEntry(int parent, char const* name, QString const& path, bool listedAsFolder, int depth,
+                 StopQuestion const& isStopped)
 {
     if (!listedAsFolder)
     {
@@ -72,13 +81,13 @@ void RemoveEntry(int parent, char const* name, QString const& path, bool listedA
             Fail("file", path, errno);
         return;
     }
-    RemoveEntries(folder, path, depth + 1);
+    RemoveEntries(folder, path, depth + 1, isStopped);
     if (unlinkat(parent, name, AT_REMOVEDIR) != 0 && errno != ENOENT)
         Fail("directory", path, errno);
 }
 
 // Takes the descriptor over.
-void RemoveEntries(int descriptor, QString const& path, int depth)
+void RemoveEntries(int descriptor, QString const& path, int depth, StopQuestion const& isStopped)
 {
     DIR* const folder = fdopendir(descriptor);
     if (folder == nullptr)
@@ -100,8 +109,10 @@ void RemoveEntries(int descriptor, QString const& path, int depth)
         {
             if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
                 continue;
+            if (isStopped && isStopped())
+                throw Stopped();
             RemoveEntry(dirfd(folder), entry->d_name, path + "/" + QFile::decodeName(entry->d_name),
-                        IsListedAsFolder(folder, entry), depth);
+                        IsListedAsFolder(folder, entry), depth, isStopped);
         }
     }
     catch (...)
@@ -127,9 +138,22 @@ void RemoveTree(QString const& path)
             return;
         Fail("directory", path, errno);
     }
-    RemoveEntries(folder, path, 0);
+    RemoveEntries(folder, path, 0, StopQuestion());
     if (rmdir(encoded.constData()) != 0 && errno != ENOENT)
         Fail("directory", path, errno);
+}
+
+bool RemoveEntryUnlessStopped(QString const& path, std::function<bool()> const& isStopped)
+{
+    try
+    {
+        RemoveEntry(AT_FDCWD, QFile::encodeName(path).constData(), path, false, 0, isStopped);
+    }
+    catch (Stopped const&)
+    {
+        return false;
+    }
+    return true;
 }
 
 void SetTreeRemovalOpenHook(std::function<void(QString const& path)> hook)

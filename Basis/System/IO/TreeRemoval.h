@@ -15,6 +15,12 @@ namespace IO {
 // IOException.
 void RemoveTree(QString const& path);
 
+// Removes what stands at the path the same way: a file, a link (never
+// followed) or a folder with all it holds. The question is asked between
+// entries, and true stops the walk at once, leaving what is not removed yet:
+// false then. Failures throw IOException.
+bool RemoveEntryUnlessStopped(QString const& path, std::function<bool()> const& isStopped);
+
 // Called with an entry's path after the walk has listed it as a folder and
 // before it opens it; for tests that swap the entry in that gap. Empty: none.
 void SetTreeRemovalOpenHook(std::function<void(QString const& path)> hook);

@@ -7,6 +7,7 @@
 #include "Basis/System/IO/Path.h"
 #include "Basis/System/Logger.h"
 #include "Basis/System/Process.h"
+#include "Basis/System/RuntimePaths.h"
 #include "Service/ServiceSettings.h"
 
 #include <QCoreApplication>
@@ -53,24 +54,23 @@ qint64 ContentNumber(QString const& name)
     return ok && number > 0 && number < std::numeric_limits<qint64>::max() ? number : 0;
 }
 
-// The programs of the system that mark their use of a content directory.
-QStringList const MARKING_PROGRAMS = {QStringLiteral("Service"), QStringLiteral("Agent"), QStringLiteral("FixAssist")};
-
 // "<program>_<pid>" of a program of the system, owned by the user that process
-// runs as: any user may write into a usage folder, and a file of theirs
-// named after some other process must not keep old content for ever.
+// runs as, while that process runs the installed program of the prefix: any
+// user may write into a usage folder, and neither a file of theirs named after
+// some other process nor any other process of theirs may keep old content.
 bool IsLiveMark(QString const& usageDirectory, QString const& mark, QList<uint32_t> const& runningProcesses)
 {
-    int const separator = mark.indexOf('_');
-    if (separator < 0 || !MARKING_PROGRAMS.contains(mark.left(separator)))
+    QString program;
+    uint32_t pid = 0;
+    if (!System::ContentDirectory::ParseMarkName(mark, &program, &pid) || !runningProcesses.contains(pid))
         return false;
-    bool ok = false;
-    uint32_t const pid = mark.mid(separator + 1).toUInt(&ok, 10);
     uint32_t uid = 0;
     struct stat status;
-    return ok && runningProcesses.contains(pid) && System::Process::GetProcessUid(pid, &uid) &&
+    return System::Process::GetProcessUid(pid, &uid) &&
            lstat(QFile::encodeName(Path::Combine(usageDirectory, mark)).constData(), &status) == 0 &&
-           S_ISREG(status.st_mode) && status.st_uid == uid;
+           S_ISREG(status.st_mode) && status.st_uid == uid &&
+           System::Process::IsRunningFile(pid, System::RuntimePaths::GetInstallDirectory() + "/" +
+                                                   System::ContentDirectory::GetProgramFileName(program));
 }
 
 bool IsMarkedByRunningProcess(QString const& usageDirectory, QList<uint32_t> const& runningProcesses)
@@ -205,6 +205,13 @@ QStringList UpdateHelper::GetOutdatedContentPaths(QList<uint32_t> const& running
     if (!newest.isEmpty())
         outdated.removeOne(newest);
     return outdated;
+}
+
+bool UpdateHelper::IsContentMarked(QString const& contentName)
+{
+    QList<uint32_t> const runningProcesses = System::Process::GetProcesses();
+    return !runningProcesses.contains(static_cast<uint32_t>(QCoreApplication::applicationPid())) ||
+           IsMarkedByRunningProcess(Path::Combine(GetContentUsagePath(), contentName), runningProcesses);
 }
 
 QString UpdateHelper::GetLocalPart(QString const& itemPath)

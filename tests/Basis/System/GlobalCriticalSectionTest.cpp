@@ -10,8 +10,10 @@
 
 #include <QFile>
 #include <atomic>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -227,7 +229,7 @@ protected:
         GlobalCriticalSectionTest::SetUp();
         ASSERT_EQ(::chmod(RuntimePaths::GetRoot().toLocal8Bit().constData(), 0755), 0);
         savedMask_ = ::umask(077);
-        Zorv::System::EnsureSharedLockFolder(RuntimePaths::GetLockDirectory());
+        ASSERT_TRUE(Zorv::System::MakeLockFolder(RuntimePaths::GetLockDirectory()));
     }
     void TearDown() override
     {
@@ -241,42 +243,45 @@ class CrossUserLockTest : public CrossUserTest, public testing::WithParamInterfa
 {
 };
 
-TEST_P(CrossUserLockTest, RootAndNobodyShareOneLock)
+// The lock folder is root's: another user can make no lock file there, and
+// shares the one root made.
+TEST_P(CrossUserLockTest, RootAndNobodyShareOneLockThatOnlyRootMakes)
 {
     bool const rootCreatesTheFile = GetParam();
-    std::unique_ptr<GlobalCriticalSection> rootLock;
-    if (rootCreatesTheFile)
-        rootLock.reset(new GlobalCriticalSection(SharedLockName));
-    ForkedChild nobody([](ChildChannel& channel) { return LockAgent(channel, true, SharedLockName); });
     if (!rootCreatesTheFile)
     {
-        ASSERT_EQ(Ask(nobody, 'T'), 'L');
-        ASSERT_EQ(Ask(nobody, 'U'), 'u');
-        rootLock.reset(new GlobalCriticalSection(SharedLockName));
+        ForkedChild early([](ChildChannel& channel) { return LockAgent(channel, true, SharedLockName); });
+        EXPECT_EQ(Ask(early, 'T'), 'B');
+        EXPECT_EQ(early.Wait(), 0);
+        EXPECT_FALSE(QFile::exists(RuntimePaths::GetLockPath(SharedLockName)));
     }
-
-    ASSERT_TRUE(rootLock->TryLock());
+    GlobalCriticalSection rootLock(SharedLockName);
+    ForkedChild nobody([](ChildChannel& channel) { return LockAgent(channel, true, SharedLockName); });
+    ASSERT_TRUE(rootLock.TryLock());
     EXPECT_EQ(Ask(nobody, 'T'), 'B');
-    rootLock->Unlock();
+    rootLock.Unlock();
     EXPECT_EQ(Ask(nobody, 'T'), 'L');
-    EXPECT_FALSE(rootLock->TryLock());
+    EXPECT_FALSE(rootLock.TryLock());
     EXPECT_EQ(nobody.Wait(), 0);
 }
 
-// A port lock another user made and holds cannot keep the service from its
-// modem: root makes its own file, and its other objects share that one.
-TEST_F(CrossUserTest, PortLockOfAnotherUserIsReplaced)
+// No other user can keep the service from its modem: it can make no port
+// lock, and cannot open root's (0600).
+TEST_F(CrossUserTest, APortLockNobodyCanNeitherMakeNorHold)
 {
-    ForkedChild nobody([](ChildChannel& channel) { return LockAgent(channel, true); });
-    ASSERT_EQ(Ask(nobody, 'T'), 'L');
+    ForkedChild early([](ChildChannel& channel) { return LockAgent(channel, true); });
+    EXPECT_EQ(Ask(early, 'T'), 'B');
+    EXPECT_EQ(early.Wait(), 0);
     GlobalCriticalSection port(LockName);
     EXPECT_TRUE(port.TryLock());
-    EXPECT_TRUE(LogText().contains("belonged to uid 65534; it is replaced by one of our own"))
-        << LogText().toStdString();
     struct stat status{};
     ASSERT_EQ(::lstat(QFile::encodeName(RuntimePaths::GetLockPath(LockName)).constData(), &status), 0);
     EXPECT_EQ(status.st_uid, ::geteuid());
-    EXPECT_FALSE(GlobalCriticalSection(LockName).TryLock());
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    port.Unlock();
+    ForkedChild nobody([](ChildChannel& channel) { return LockAgent(channel, true); });
+    EXPECT_EQ(Ask(nobody, 'T'), 'B');
+    EXPECT_TRUE(port.TryLock());
     EXPECT_EQ(nobody.Wait(), 0);
 }
 
@@ -294,20 +299,25 @@ TEST_F(CrossUserTest, APortLockOpenToOthersIsReplacedByAnOwnerOnlyOne)
     ASSERT_EQ(::lstat(name.constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0600u);
     ASSERT_EQ(::chmod(name.constData(), 0644), 0);
-    ForkedChild nobody([](ChildChannel& channel) { return LockAgent(channel, true); });
+    // It opens the file itself: the lock objects of another user open none.
+    ForkedChild nobody([&name](ChildChannel& channel) {
+        return PlantAsNobody(channel, [&name] { return ::flock(::open(name.constData(), O_RDONLY), LOCK_EX) == 0; });
+    });
     ASSERT_EQ(Ask(nobody, 'T'), 'L');
     GlobalCriticalSection port(LockName);
     EXPECT_TRUE(port.TryLock());
     ASSERT_EQ(::lstat(name.constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0600u);
     EXPECT_EQ(status.st_uid, ::geteuid());
+    nobody.GetChannel().Send('Q');
     EXPECT_EQ(nobody.Wait(), 0);
 }
 
-// The owner's lock (the service's content lock): whatever another user put in
-// its place, a held file, a FIFO or a link, is replaced at once, never waited
-// on; others only open the owner's file and never make it.
-TEST_F(CrossUserTest, WhatAnotherUserPutsInPlaceOfAnOwnLockIsReplacedAndNeverWaitedOn)
+// The owner's lock (the service's content lock): another user can put
+// nothing in its place, a file, a FIFO, a link or a folder, whether before
+// the owner made it or after it went, so the owner's lock is always its own
+// file.
+TEST_F(CrossUserTest, AnotherUserCanPutNothingInPlaceOfAnOwnLock)
 {
     QString const path = RuntimePaths::GetLockPath(SharedLockName);
     QByteArray const name = QFile::encodeName(path);
@@ -316,42 +326,35 @@ TEST_F(CrossUserTest, WhatAnotherUserPutsInPlaceOfAnOwnLockIsReplacedAndNeverWai
     struct Case
     {
         char const* what;
-        std::function<int(ChildChannel&)> plant;
-        char const* logged;
+        std::function<bool()> plant;
     } const cases[] = {
-        {"a held file", [](ChildChannel& channel) { return LockAgent(channel, true, SharedLockName); },
-         "belonged to uid 65534"},
-        {"a FIFO",
-         [&name](ChildChannel& channel) {
-             return PlantAsNobody(channel, [&name] { return ::mkfifo(name.constData(), 0666) == 0; });
-         },
-         "was no regular file"},
-        {"a link",
-         [&name, &victim](ChildChannel& channel) {
-             return PlantAsNobody(channel, [&] { return ::symlink(QFile::encodeName(victim).constData(), name.constData()) == 0; });
-         },
-         "was no regular file"},
+        {"a file", [&name] { return ::close(::open(name.constData(), O_RDONLY | O_CREAT | O_EXCL, 0644)) == 0; }},
+        {"a FIFO", [&name] { return ::mkfifo(name.constData(), 0666) == 0; }},
+        {"a link", [&] { return ::symlink(QFile::encodeName(victim).constData(), name.constData()) == 0; }},
+        {"a folder", [&name] { return ::mkdir(name.constData(), 0755) == 0; }},
     };
     for (Case const& c : cases)
     {
         SCOPED_TRACE(c.what);
-        ::unlink(name.constData());
-        ForkedChild nobody(c.plant);
-        ASSERT_EQ(Ask(nobody, 'T'), 'L');
+        for (bool const ownerMadeItFirst : {false, true})
         {
+            ::unlink(name.constData());
+            if (ownerMadeItFirst)
+                ASSERT_TRUE(GlobalCriticalSection(SharedLockName, GlobalCriticalSection::FileUse::Own).IsOpen());
+            ForkedChild nobody([&c](ChildChannel& channel) { return PlantAsNobody(channel, c.plant); });
+            EXPECT_EQ(Ask(nobody, 'T'), 'F');
+            nobody.GetChannel().Send('Q');
+            EXPECT_EQ(nobody.Wait(), 0);
             GlobalCriticalSection own(SharedLockName, GlobalCriticalSection::FileUse::Own);
             EXPECT_TRUE(own.LockWithin(0));
             struct stat status{};
             ASSERT_EQ(::lstat(name.constData(), &status), 0);
             EXPECT_TRUE(S_ISREG(status.st_mode));
             EXPECT_EQ(status.st_uid, ::geteuid());
-            EXPECT_TRUE(LogText().contains(QString("Lock file ") + path + " " + c.logged)) << LogText().toStdString();
         }
-        nobody.GetChannel().Send('Q');
-        EXPECT_EQ(nobody.Wait(), 0);
     }
+    EXPECT_FALSE(LogText().contains("replaced by one of our own")) << LogText().toStdString();
     EXPECT_EQ(Zorv::Testing::ReadTestFile(victim), QByteArray());
-    EXPECT_TRUE(QFile::exists(victim));
 }
 
 TEST_F(CrossUserTest, AnExistingLockIsOnlyOpenedNeverMade)
@@ -416,7 +419,7 @@ TEST_F(GlobalCriticalSectionTest, LockThatCannotOpenReportsOnceAndFailsEveryOper
 TEST_F(GlobalCriticalSectionTest, LockFileIsNeverFollowedThroughALink)
 {
     QString const target = RuntimePaths::GetRoot() + "/target";
-    Zorv::System::EnsureSharedLockFolder(RuntimePaths::GetLockDirectory());
+    ASSERT_TRUE(Zorv::System::MakeLockFolder(RuntimePaths::GetLockDirectory()));
     for (char const* name : {SharedLockName, LockName})
     {
         SCOPED_TRACE(name);

@@ -11,7 +11,7 @@ TEST(RuntimePathsTest, EveryLocationLiesUnderTheRoot)
     QString const r = root.GetPath();
     EXPECT_EQ(RuntimePaths::GetRoot(), r);
     EXPECT_EQ(RuntimePaths::GetPipeDirectory(), r + "/run/velanta");
-    EXPECT_EQ(RuntimePaths::GetLockDirectory(), r + "/run/lock");
+    EXPECT_EQ(RuntimePaths::GetLockDirectory(), r + "/run/velanta/lock");
     EXPECT_EQ(RuntimePaths::GetGlobalLogsDirectory(), r + "/var/log/velanta");
     EXPECT_EQ(RuntimePaths::GetGlobalPreferencesDirectory(), r + "/var/lib/velanta/preferences");
     EXPECT_EQ(RuntimePaths::GetGlobalDataDirectory(), r + "/var/lib/velanta");
@@ -22,7 +22,7 @@ TEST(RuntimePathsTest, EveryLocationLiesUnderTheRoot)
     EXPECT_EQ(RuntimePaths::GetServiceUnitDirectories(),
               QStringList({r + "/etc/systemd/system", r + "/lib/systemd/system"}));
     EXPECT_EQ(RuntimePaths::GetPipePath("P"), r + "/run/velanta/P");
-    EXPECT_EQ(RuntimePaths::GetLockPath("L"), r + "/run/lock/L");
+    EXPECT_EQ(RuntimePaths::GetLockPath("L"), r + "/run/velanta/lock/L");
     // A socket path must fit sockaddr_un.
     EXPECT_LT(RuntimePaths::GetPipePath("Velanta_VelantaInternet_Service_Troubleshooter_Pipe").toUtf8().size(), 108);
 }

@@ -1,11 +1,13 @@
 // The content directory FixAssist picks, its usage mark, and the trust check.
 #include "Basis/System/ContentDirectory.h"
-#include "Basis/System/GlobalCriticalSection.h"
 #include "Basis/System/RuntimePaths.h"
 #include "tests/FixAssist/FixAssistFixture.h"
+#include "tests/support/ContentLockHolder.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Zorv {
 namespace Testing {
@@ -16,14 +18,6 @@ using System::ContentDirectory;
 class TroubleshootManagerContentTest : public FixAssistFixture
 {
 protected:
-    TroubleshootManagerContentTest()
-    {
-        // The lock file exists once the service has run: the mark is written under it.
-        QDir().mkpath(System::RuntimePaths::GetLockDirectory());
-        QFile lock(System::RuntimePaths::GetLockPath(ContentDirectory::LOCK_NAME));
-        lock.open(QIODevice::WriteOnly);
-    }
-
     QString MarkIn(QString const& contentName) const
     {
         return ContentDirectory::GetUsageDirectory(contentName) + "/FixAssist_" +
@@ -84,6 +78,24 @@ TEST_F(TroubleshootManagerContentTest, OnlyItsOwnMarkIsWrittenAndRemoved)
     manager->CleanContent();
     EXPECT_EQ(QDir(usage).entryList(QDir::Files), QStringList({"Agent_2", "Service_1"}));
     EXPECT_FALSE(log_.ReadAll().contains("ERROR")) << qPrintable(log_.ReadAll());
+}
+
+// Another user holding the content lock delays neither the mark nor its
+// deletion: FixAssist takes no lock for them.
+TEST_F(TroubleshootManagerContentTest, AContentLockAStrangerHoldsDelaysNeitherMarkNorUnmark)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "needs root to hold the lock as another user";
+    ::chmod(QFile::encodeName(System::RuntimePaths::GetRoot()).constData(), 0755);
+    std::unique_ptr<ForkedChild> const holder = HoldContentLockAsNobody();
+    ASSERT_TRUE(holder);
+    Support::TroubleshootManager* manager = CreateManager();
+    manager->PrepareContent();
+    EXPECT_TRUE(QFileInfo::exists(MarkIn("Content")));
+    manager->CleanContent();
+    EXPECT_FALSE(QFileInfo::exists(MarkIn("Content")));
+    EXPECT_FALSE(log_.ReadAll().contains("content lock")) << qPrintable(log_.ReadAll());
+    EXPECT_EQ(holder->Wait(), 0);
 }
 
 TEST_F(TroubleshootManagerContentTest, OnlyASignedOrEmptyFolderIsTrusted)

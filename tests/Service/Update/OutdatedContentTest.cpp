@@ -8,6 +8,7 @@
 #include "Service/Update/Private/UpdateHelper.h"
 #include "Service/Update/UpdatesManager.h"
 #include "tests/support/ForkedChild.h"
+#include "tests/support/HeldProgram.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestFiles.h"
 
@@ -45,6 +46,24 @@ QString OwnPid()
 // A pid no process has: above the kernel's pid_max.
 QString const DEAD_PID = "4194305";
 
+// The installed program of a mark's prefix, as the service finds it.
+QString Installed(QString const& program)
+{
+    return System::RuntimePaths::GetInstallDirectory() + "/" + ContentDirectory::GetProgramFileName(program);
+}
+
+QString PidOf(HeldProgram const& program)
+{
+    return QString::number(program.GetPid());
+}
+
+// Runs the body as uid 65534 in a child; true when it returned 0.
+bool AsNobody(std::function<bool()> const& body)
+{
+    ForkedChild nobody([&](ChildChannel&) { return !DropToNobody() ? 2 : body() ? 0 : 3; });
+    return nobody.Wait(60000) == 0;
+}
+
 class OutdatedContentTest : public testing::Test
 {
 protected:
@@ -78,6 +97,8 @@ protected:
 
 TEST_F(OutdatedContentTest, OnlyUnmarkedOlderDirectoriesAreOutdated)
 {
+    HeldProgram const agent(Installed("Agent"));
+    ASSERT_TRUE(agent.IsHeld());
     struct Case
     {
         char const* what;
@@ -90,8 +111,20 @@ TEST_F(OutdatedContentTest, OnlyUnmarkedOlderDirectoriesAreOutdated)
         {"the newest is protected even unmarked", {"Content.00000001", "Content.00000002"}, {}, {"Content.00000001"}},
         {"an agent's live mark",
          {"Content.00000001", "Content.00000002"},
-         {{"Content.00000001", "Agent_" + OwnPid()}},
+         {{"Content.00000001", "Agent_" + PidOf(agent)}},
          {}},
+        {"a process of the user's that runs another program",
+         {"Content.00000001", "Content.00000002"},
+         {{"Content.00000001", "Agent_" + OwnPid()}},
+         {"Content.00000001"}},
+        {"the agent named as another program",
+         {"Content.00000001", "Content.00000002"},
+         {{"Content.00000001", "FixAssist_" + PidOf(agent)}, {"Content.00000001", "Service_" + PidOf(agent)}},
+         {"Content.00000001"}},
+        {"a pid written with a leading zero",
+         {"Content.00000001", "Content.00000002"},
+         {{"Content.00000001", "Agent_0" + PidOf(agent)}},
+         {"Content.00000001"}},
         {"a dead process's mark",
          {"Content.00000001", "Content.00000002"},
          {{"Content.00000001", "Agent_" + DEAD_PID}},
@@ -102,7 +135,7 @@ TEST_F(OutdatedContentTest, OnlyUnmarkedOlderDirectoriesAreOutdated)
          {"Content.00000001"}},
         {"a name of no program of the system",
          {"Content.00000001", "Content.00000002"},
-         {{"Content.00000001", "anything_" + OwnPid()}, {"Content.00000001", "agent_" + OwnPid()}},
+         {{"Content.00000001", "anything_" + PidOf(agent)}, {"Content.00000001", "agent_" + PidOf(agent)}},
          {"Content.00000001"}},
         {"Content.0 is never the newest", {"Content.0"}, {}, {"Content.0"}},
         {"a name without a number", {"Content.backup", "Content.00000003"}, {}, {"Content.backup"}},
@@ -140,11 +173,14 @@ TEST_F(OutdatedContentTest, AnUnreadableProcessListMakesNothingOutdated)
 
 TEST_F(OutdatedContentTest, TheCleanUpDeletesOutdatedAndStaleUsageDirectoriesAndLogsEach)
 {
+    HeldProgram const service(Installed("Service"));
+    HeldProgram const fixAssist(Installed("FixAssist"));
+    ASSERT_TRUE(service.IsHeld() && fixAssist.IsHeld());
     Make({"Content", "Content.00000001", "Content.00000002", "Content.00000003"});
-    Mark("Content", "Service_" + OwnPid());
+    Mark("Content", "Service_" + PidOf(service));
     Mark("Content.00000001", "Agent_" + DEAD_PID);
-    Mark("Content.00000002", "FixAssist_" + OwnPid());
-    Mark("Content.00000007", "Agent_" + OwnPid());
+    Mark("Content.00000002", "FixAssist_" + PidOf(fixAssist));
+    Mark("Content.00000007", "Agent_" + PidOf(fixAssist));
     LogCapture log;
     Update::UpdatesManager::DeleteOutdatedContent();
 
@@ -153,8 +189,8 @@ TEST_F(OutdatedContentTest, TheCleanUpDeletesOutdatedAndStaleUsageDirectoriesAnd
     EXPECT_FALSE(QDir(Usage("Content.00000007")).exists()) << "no content directory of that name";
     for (char const* kept : {"Content", "Content.00000002", "Content.00000003"})
         EXPECT_TRUE(QDir(Install(kept)).exists()) << kept;
-    EXPECT_TRUE(QFile::exists(Usage("Content") + "/Service_" + OwnPid()));
-    EXPECT_TRUE(QFile::exists(Usage("Content.00000002") + "/FixAssist_" + OwnPid()));
+    EXPECT_TRUE(QFile::exists(Usage("Content") + "/Service_" + PidOf(service)));
+    EXPECT_TRUE(QFile::exists(Usage("Content.00000002") + "/FixAssist_" + PidOf(fixAssist)));
     QString const text = log.ReadAll();
     EXPECT_TRUE(text.contains("UpdatesManager: Deleting outdated content directory: " + Install("Content.00000001")));
     EXPECT_TRUE(
@@ -213,26 +249,44 @@ TEST_F(OutdatedContentTest, ALinkAnotherUserPlantedInAUsageFolderIsRemovedNotFol
     EXPECT_EQ(ReadTestFile(victim + "/keep.txt"), "keep");
 }
 
-// Runs the body as uid 65534 in a child; true when it returned 0.
-bool AsNobody(std::function<bool()> const& body)
-{
-    ForkedChild nobody([&](ChildChannel&) { return !DropToNobody() ? 2 : body() ? 0 : 3; });
-    return nobody.Wait(60000) == 0;
-}
-
 // A mark counts only when its owner is the user its process runs as: another
-// user's file named after a running process keeps nothing.
-TEST_F(OutdatedContentTest, AMarkAnotherUserMadeForARunningProcessKeepsNothing)
+// user's file named after a running agent keeps nothing; and a mark of that
+// user's own keeps nothing while its process runs another program.
+TEST_F(OutdatedContentTest, AMarkKeepsContentOnlyForItsOwnersRunningProgram)
 {
     ASSERT_EQ(chmod(QFile::encodeName(System::RuntimePaths::GetRoot()).constData(), 0755), 0);
+    HeldProgram const agent(Installed("Agent"));
+    ASSERT_TRUE(agent.IsHeld());
     Make({"Content.00000001", "Content.00000002"});
     ContentDirectory::CreateUsageDirectory(Usage("Content.00000001"));
-    QString const forged = Usage("Content.00000001") + "/Agent_" + OwnPid();
+    QString const forged = Usage("Content.00000001") + "/Agent_" + PidOf(agent);
     ASSERT_TRUE(AsNobody([&] { return WriteTestFile(forged, ""); }));
     EXPECT_EQ(Outdated(), QStringList{"Content.00000001"});
     ASSERT_TRUE(QFile::remove(forged));
-    Mark("Content.00000001", "Agent_" + OwnPid());
-    EXPECT_TRUE(Outdated().isEmpty()) << "the same name made by this process's user";
+    Mark("Content.00000001", "Agent_" + PidOf(agent));
+    EXPECT_TRUE(Outdated().isEmpty()) << "the same name made by the agent's user";
+
+    // Any process of the stranger's own, say a sleep, keeps nothing.
+    ForkedChild sleeper([](ChildChannel& channel) {
+        if (!DropToNobody())
+            return 2;
+        channel.Send('S');
+        channel.Receive(120000);
+        return 0;
+    });
+    ASSERT_EQ(sleeper.GetChannel().Receive(60000), 'S');
+    QString const own = Usage("Content.00000002") + "/Agent_" + QString::number(sleeper.GetPid());
+    Make({"Content.00000003"});
+    ContentDirectory::CreateUsageDirectory(Usage("Content.00000002"));
+    ASSERT_TRUE(AsNobody([&] { return WriteTestFile(own, ""); }));
+    EXPECT_EQ(Outdated(), QStringList{"Content.00000002"});
+    HeldProgram const strangersAgent(Installed("Agent"), true);
+    if (!strangersAgent.IsHeld())
+        GTEST_SKIP() << "uid 65534 cannot reach the build's programs";
+    QString const strangers = Usage("Content.00000002") + "/Agent_" + PidOf(strangersAgent);
+    ASSERT_TRUE(AsNobody([&] { return WriteTestFile(strangers, ""); }));
+    EXPECT_TRUE(Outdated().isEmpty()) << "a stranger's running agent keeps what it reads";
+    EXPECT_EQ(sleeper.Wait(), 0);
 }
 
 // While the service deletes a stale usage folder, a user swaps a sub-folder
@@ -265,46 +319,70 @@ TEST_F(OutdatedContentTest, ASubFolderSwappedForALinkDuringTheCleanUpIsRemovedNo
     EXPECT_EQ(ReadTestFile(victim + "/file0"), "root's");
 }
 
-// Two programs choose and mark under the content lock; the directory a
-// running one reads stays, and goes once it has ended.
+// Two running programs mark what they chose, as MarkUse does; the directory
+// a running one reads stays, and goes once it has ended.
 TEST_F(OutdatedContentTest, ADirectoryARunningProgramReadsSurvivesUntilItEnds)
 {
-    auto program = [](ChildChannel& channel) {
-        System::GlobalCriticalSection contentLock(ContentDirectory::LOCK_NAME,
-                                                  System::GlobalCriticalSection::FileUse::Existing);
-        if (!ContentDirectory::Lock(contentLock, "the test's mark"))
-            return 2;
+    auto markAs = [](HeldProgram const& program, QString const& prefix) {
         QString const name = ContentDirectory::ChooseName(ServiceSettings::GetInstallLocation());
         ContentDirectory::CreateUsageDirectory(Usage(name));
-        bool const marked = ContentDirectory::CreateUsageMark(Usage(name) + "/Agent_" + QString::number(getpid()));
-        contentLock.Unlock();
-        channel.Send(marked ? 'm' : 'f');
-        channel.Receive(60000);
-        return 0;
+        return ContentDirectory::CreateUsageMark(Usage(name) + "/" + prefix + "_" + PidOf(program));
     };
-    System::GlobalCriticalSection owner(ContentDirectory::LOCK_NAME, System::GlobalCriticalSection::FileUse::Own);
     Make({"Content.00000001"});
-    ForkedChild first(program);
-    ASSERT_EQ(first.GetChannel().Receive(60000), 'm');
+    HeldProgram first(Installed("Agent"));
+    ASSERT_TRUE(first.IsHeld());
+    ASSERT_TRUE(markAs(first, "Agent"));
     Make({"Content.00000002"});
-    ForkedChild second(program);
-    ASSERT_EQ(second.GetChannel().Receive(60000), 'm');
-    EXPECT_TRUE(QFile::exists(Usage("Content.00000002") + "/Agent_" + QString::number(second.GetPid())));
+    HeldProgram second(Installed("FixAssist"));
+    ASSERT_TRUE(second.IsHeld());
+    ASSERT_TRUE(markAs(second, "FixAssist"));
     Make({"Content.00000003"});
 
     Update::UpdatesManager::DeleteOutdatedContent();
     for (char const* kept : {"Content.00000001", "Content.00000002", "Content.00000003"})
         EXPECT_TRUE(QDir(Install(kept)).exists()) << kept;
 
-    // The second child holds a copy of the first one's pipe: a close is no end for it.
-    first.GetChannel().Send('q');
-    EXPECT_EQ(first.Wait(), 0);
+    first.End();
     Update::UpdatesManager::DeleteOutdatedContent();
     EXPECT_FALSE(QDir(Install("Content.00000001")).exists());
     EXPECT_FALSE(QDir(Usage("Content.00000001")).exists());
     EXPECT_TRUE(QDir(Install("Content.00000002")).exists());
-    second.GetChannel().Send('q');
-    EXPECT_EQ(second.Wait(), 0);
+    EXPECT_TRUE(QDir(ServiceSettings::GetInstallLocation()).entryList(QDir::Hidden | QDir::Dirs).filter(".outdated.").isEmpty());
+}
+
+// Users write into the usage folders: at the start only marks stay, empty
+// regular files of a program's name and a pid; whatever else is there goes,
+// never followed.
+TEST_F(OutdatedContentTest, WhatIsNoUsageMarkGoesFromTheUsageFoldersAtTheStart)
+{
+    ASSERT_EQ(chmod(QFile::encodeName(System::RuntimePaths::GetRoot()).constData(), 0755), 0);
+    QString const victim = System::RuntimePaths::GetRoot() + "/victim";
+    ASSERT_TRUE(WriteTestFile(victim + "/keep.txt", "keep"));
+    Make({"Content"});
+    QString const usage = Usage("Content");
+    ContentDirectory::CreateUsageDirectory(usage);
+    QStringList const marks = {"Agent_" + DEAD_PID, "Service_1", "FixAssist_77"};
+    ASSERT_TRUE(AsNobody([&] {
+        bool made = true;
+        for (QString const& mark : marks)
+            made = made && WriteTestFile(usage + "/" + mark, "");
+        QByteArray const big(1 << 20, 'x');
+        return made && WriteTestFile(usage + "/Agent_5", big) && WriteTestFile(usage + "/notes.txt", "") &&
+               WriteTestFile(usage + "/.hidden", "") && WriteTestFile(usage + "/tree/a/b/c", "deep") &&
+               QFile::link(victim, usage + "/Agent_6") && QFile::link(victim, usage + "/folder") &&
+               mkfifo(QFile::encodeName(usage + "/Agent_7").constData(), 0644) == 0 &&
+               QDir().mkpath(usage + "/Agent_8");
+    }));
+    LogCapture log;
+    Update::UpdatesManager::DeleteOutdatedContent();
+    QStringList left = QDir(usage).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    left.sort();
+    QStringList expected = marks;
+    expected.sort();
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(ReadTestFile(victim + "/keep.txt"), "keep");
+    EXPECT_TRUE(log.ReadAll().contains("UpdatesManager: 8 entries that are no usage mark went from " + usage))
+        << log.ReadAll().toStdString();
 }
 
 } // namespace OutdatedContentTesting

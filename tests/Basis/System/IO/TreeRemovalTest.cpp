@@ -16,12 +16,12 @@ using Zorv::Testing::Scratch;
 
 namespace {
 
-bool Rename(QString const& from, QString const& to)
+bool TreeRename(QString const& from, QString const& to)
 {
     return rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
-bool Link(QString const& target, QString const& link)
+bool TreeLink(QString const& target, QString const& link)
 {
     return symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) == 0;
 }
@@ -53,9 +53,9 @@ TEST_F(TreeRemovalTest, AFolderSwappedAfterTheListingIsRemovedAsWhatItBecameNeve
         SetTreeRemovalOpenHook([&](QString const& path) {
             if (path != own || swaps++ != 0)
                 return;
-            ASSERT_TRUE(Rename(own, scratch.Path("moved")));
+            ASSERT_TRUE(TreeRename(own, scratch.Path("moved")));
             if (row.asLink)
-                ASSERT_TRUE(Link(scratch.Path("victim"), own));
+                ASSERT_TRUE(TreeLink(scratch.Path("victim"), own));
             else
                 scratch.MakeFile("tree/own", "planted");
         });
@@ -75,7 +75,7 @@ TEST_F(TreeRemovalTest, ALinkInTheTreesPlaceIsAnErrorAndItsTargetStays)
 {
     Scratch scratch;
     scratch.MakeFile("victim/file", "keep");
-    ASSERT_TRUE(Link(scratch.Path("victim"), scratch.Path("tree")));
+    ASSERT_TRUE(TreeLink(scratch.Path("victim"), scratch.Path("tree")));
     try
     {
         Directory::Delete(scratch.Path("tree"), false);
@@ -121,6 +121,32 @@ TEST_F(TreeRemovalTest, FoldersNestedBeyondTheLimitStopTheWalkWithAnError)
     scratch.MakeFolder("flat/a/b/c");
     Directory::Delete(scratch.Path("flat"), false);
     EXPECT_FALSE(QFileInfo::exists(scratch.Path("flat")));
+}
+
+// Whatever stands at the path goes, a link as the link; a stop asked for
+// between entries ends the walk at once and leaves the rest.
+TEST_F(TreeRemovalTest, AnEntryGoesAsWhatItIsAndAStopBetweenEntriesLeavesTheRest)
+{
+    Scratch scratch;
+    scratch.MakeFile("victim/file", "keep");
+    scratch.MakeFile("file", "x");
+    ASSERT_TRUE(TreeLink(scratch.Path("victim"), scratch.Path("link")));
+    for (int i = 0; i < 10; ++i)
+        scratch.MakeFile("tree/sub/file" + QString::number(i));
+    auto never = [] { return false; };
+    for (char const* name : {"file", "link", "missing"})
+    {
+        EXPECT_TRUE(RemoveEntryUnlessStopped(scratch.Path(name), never)) << name;
+        EXPECT_FALSE(QFileInfo::exists(scratch.Path(name)) || QFileInfo(scratch.Path(name)).isSymLink()) << name;
+    }
+    EXPECT_EQ(QFile(scratch.Path("victim/file")).size(), 4);
+
+    int asked = 0;
+    EXPECT_FALSE(RemoveEntryUnlessStopped(scratch.Path("tree"), [&asked] { return ++asked == 4; }));
+    EXPECT_EQ(asked, 4);
+    EXPECT_EQ(QDir(scratch.Path("tree/sub")).entryList(QDir::Files).size(), 8) << "two went before the stop";
+    EXPECT_TRUE(RemoveEntryUnlessStopped(scratch.Path("tree"), never));
+    EXPECT_FALSE(QFileInfo::exists(scratch.Path("tree")));
 }
 
 } // namespace

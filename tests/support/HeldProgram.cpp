@@ -1,0 +1,55 @@
+#include "tests/support/HeldProgram.h"
+
+#include "tests/support/ForkedChild.h"
+
+#include <QFile>
+#include <csignal>
+#include <sys/ptrace.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace Zorv {
+namespace Testing {
+
+HeldProgram::HeldProgram(QString const& path, bool asNobody) : pid_(-1), held_(false)
+{
+    QByteArray const file = QFile::encodeName(path);
+    char* const arguments[] = {const_cast<char*>(file.constData()), nullptr};
+    pid_ = ::fork();
+    if (pid_ == 0)
+    {
+        // Only calls a forked child of a threaded program may make.
+        if ((asNobody && !DropToNobody()) || ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+            ::_exit(126);
+        ::execv(file.constData(), arguments);
+        ::_exit(127);
+    }
+    int status = 0;
+    if (pid_ > 0 && ::waitpid(pid_, &status, 0) == pid_)
+    {
+        held_ = WIFSTOPPED(status) && WSTOPSIG(status) == SIGTRAP;
+        // Ended already, and reaped: its pid is no longer ours to kill.
+        if (!WIFSTOPPED(status))
+            pid_ = -1;
+    }
+}
+
+HeldProgram::~HeldProgram()
+{
+    End();
+}
+
+void HeldProgram::End()
+{
+    if (pid_ <= 0)
+        return;
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid_, &status, 0) == pid_ && !WIFEXITED(status) && !WIFSIGNALED(status))
+    {
+    }
+    pid_ = -1;
+}
+
+} // namespace Testing
+} // namespace Zorv
