@@ -9,9 +9,11 @@
 #include "Basis/System/SystemError.h"
 #include "Basis/System/Type.h"
 
+#include <QFile>
 #include <cerrno>
 #include <limits>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Zorv {
@@ -55,15 +57,27 @@ int OpenFor(QString const& path, GlobalCriticalSection::FileUse use, bool portLo
     return OpenLockFile(path);
 }
 
+bool IsOwnOrMissingFolder(QString const& folder)
+{
+    struct stat status{};
+    if (::lstat(QFile::encodeName(folder).constData(), &status) != 0)
+        return errno == ENOENT;
+    return S_ISDIR(status.st_mode) && status.st_uid == ::geteuid();
+}
+
 } // namespace
 
 GlobalCriticalSection::GlobalCriticalSection(QString const& name, FileUse use)
     : path_(RuntimePaths::GetLockPath(name)), fd_(-1), gate_(Private::LockNameGate::For(path_))
 {
+    QString const folder = RuntimePaths::GetLockDirectory();
     if (!RuntimePaths::IsPlainFileName(name))
         errno = EINVAL;
-    // Only its owner makes the folder; the service already has at its start.
-    else if (use != FileUse::Existing && !MakeLockFolder(RuntimePaths::GetLockDirectory()))
+    // Only the lock folder's owner makes it and the files in it (the service
+    // already has at its start); any other user opens what is there.
+    else if (use == FileUse::Existing || (use == FileUse::Shared && !IsOwnOrMissingFolder(folder)))
+        fd_ = OpenExistingLockFile(path_);
+    else if (!MakeLockFolder(folder))
         errno = EACCES;
     else
         fd_ = OpenFor(path_, use, IsPortLock(name));

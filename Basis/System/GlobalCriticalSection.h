@@ -22,7 +22,7 @@ public:
     // file name) is always the process's own.
     enum class FileUse
     {
-        Shared,   // created when missing; whoever made it, it is used
+        Shared,   // created when missing by the lock folder's owner; others only open it
         Own,      // another user's file, a link or a FIFO is replaced (OpenOwnLockFile)
         Existing, // only opened: its owner makes it
     };
