@@ -162,11 +162,11 @@ void UpdatesManager::Invoker_DownloadUpdateHidden(bool regularUpdateFollows)
             return;
         }
         if (result == UPDATE_DOWNLOAD_RESULT_Success)
-        {
             SetState(UPDATES_MANAGER_STATE_InstallingHidden);
-            Invoker_InstallUpdateHidden();
-        }
     }
+    // Outside the lock: a stop or a cancel takes it to ask the unpack to end.
+    if (result == UPDATE_DOWNLOAD_RESULT_Success)
+        Invoker_InstallUpdateHidden();
     if (!regularUpdateFollows)
     {
         SetState(UPDATES_MANAGER_STATE_Idle);

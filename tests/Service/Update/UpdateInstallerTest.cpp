@@ -137,6 +137,11 @@ TEST_F(UpdateInstallerTest, ArchivesBeyondTheBoundsAreRefused)
     EXPECT_EQ(error, "more than 65536 bytes unpacked");
     EXPECT_LE(QFileInfo(root_ + "/unpacked/zeros").size(), 64 * 1024 + 65536);
     EXPECT_FALSE(ContentArchive::Unpack(crowd, root_ + "/unpacked", error, limits));
+    EXPECT_EQ(error, "its directory declares 4 entries, more than 3");
+    // Without its end record the archive is read entry by entry, and the bound holds there too.
+    QByteArray const zip = Testing::ReadTestFile(crowd);
+    ASSERT_TRUE(Testing::WriteTestFile(crowd, zip.left(zip.lastIndexOf("PK\x05\x06"))));
+    EXPECT_FALSE(ContentArchive::Unpack(crowd, root_ + "/unpacked", error, limits));
     EXPECT_EQ(error, "more than 3 entries");
 }
 
