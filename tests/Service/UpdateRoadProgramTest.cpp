@@ -7,6 +7,7 @@
 #include "Basis/System/IO/Directory.h"
 #include "Basis/System/Settings.h"
 #include "Service/ServiceSettings.h"
+#include "Service/Update/Private/ContentArchive.h"
 #include "Service/Update/Private/UpdateHelper.h"
 #include "tests/Service/ServiceProgramTools.h"
 #include "tests/Service/Update/TestArchives.h"
@@ -29,6 +30,7 @@ namespace UpdateRoadProgramTesting {
 using namespace Zorv;
 using namespace Zorv::Testing;
 using System::ContentDirectory;
+using Update::Private::ContentArchive;
 using Update::Private::UpdateHelper;
 
 // Each step of the road is waited for at most this long.
@@ -109,6 +111,42 @@ protected:
             agent_->Send(line);
     }
 
+    // The demo catalogue with its content archive made of these entries.
+    QString ServeContentArchive(QList<UpdateArchiveTesting::ArchiveEntry> const& entries) const
+    {
+        QString const folder = root_.GetPath() + "/update";
+        System::IO::Directory::Copy(GetBuildBinaryDirectory() + "/DemoUpdateCatalogue", folder, false);
+        QString const archive = folder + "/VLT/content/DemoContent.zip";
+        QByteArray const oldMd5 = Md5Of(Testing::ReadTestFile(archive));
+        EXPECT_TRUE(QFile::remove(archive) && UpdateArchiveTesting::WriteZip(archive, entries));
+        QString const cataloguePath = folder + "/VLT/index2.xml";
+        QByteArray const catalogue =
+            Testing::ReadTestFile(cataloguePath).replace(oldMd5, Md5Of(Testing::ReadTestFile(archive)));
+        EXPECT_TRUE(Testing::WriteTestFile(cataloguePath, catalogue));
+        EXPECT_TRUE(Testing::WriteTestFile(cataloguePath + ".meta", "md5=" + Md5Of(catalogue) + "\n"));
+        return folder;
+    }
+
+    static QByteArray Md5Of(QByteArray const& bytes)
+    {
+        return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
+    }
+
+    // Many files of a KiB: what takes the unpack's time is making the files.
+    static QList<UpdateArchiveTesting::ArchiveEntry> Pages(int count)
+    {
+        QList<UpdateArchiveTesting::ArchiveEntry> entries;
+        for (int i = 0; i < count; ++i)
+            entries.append({"page-" + QString::number(i) + ".txt", QByteArray(1024, 'x')});
+        return entries;
+    }
+
+    // The agent's script up to the link coming up, which starts the check.
+    static QStringList ConnectingScript()
+    {
+        return AgentScript.mid(0, AgentScript.indexOf("expect SetState(8)") + 1);
+    }
+
     QString ReadLog() const
     {
         return QString::fromUtf8(
@@ -187,25 +225,8 @@ TEST_F(UpdateRoadProgramTest, TheDemoCatalogueInstallsContentReportsItAndHandsTh
 // service's stop ends the unpack between entries instead of waiting for it.
 TEST_F(UpdateRoadProgramTest, AStopDuringTheUnpackOfContentEndsIt)
 {
-    // Many files, few bytes: what takes the time is making the files.
-    int const Entries = 20000;
-    QString const folder = root_.GetPath() + "/update";
-    System::IO::Directory::Copy(GetBuildBinaryDirectory() + "/DemoUpdateCatalogue", folder, false);
-    QString const archive = folder + "/VLT/content/DemoContent.zip";
-    QByteArray const oldMd5 = QCryptographicHash::hash(Testing::ReadTestFile(archive), QCryptographicHash::Md5).toHex();
-    QList<UpdateArchiveTesting::ArchiveEntry> entries;
-    for (int i = 0; i < Entries; ++i)
-        entries.append({"page-" + QString::number(i) + ".txt", QByteArray(1024, 'x')});
-    ASSERT_TRUE(QFile::remove(archive) && UpdateArchiveTesting::WriteZip(archive, entries));
-    QByteArray const newMd5 = QCryptographicHash::hash(Testing::ReadTestFile(archive), QCryptographicHash::Md5).toHex();
-    QString const cataloguePath = folder + "/VLT/index2.xml";
-    QByteArray const catalogue = Testing::ReadTestFile(cataloguePath).replace(oldMd5, newMd5);
-    ASSERT_TRUE(Testing::WriteTestFile(cataloguePath, catalogue));
-    ASSERT_TRUE(Testing::WriteTestFile(cataloguePath + ".meta",
-                                       "md5=" + QCryptographicHash::hash(catalogue, QCryptographicHash::Md5).toHex() +
-                                           "\n"));
-
-    ASSERT_NO_FATAL_FAILURE(StartRoad(folder, AgentScript.mid(0, AgentScript.indexOf("expect SetState(8)") + 1)));
+    QString const folder = ServeContentArchive(Pages(ContentArchive::MAX_ENTRIES));
+    ASSERT_NO_FATAL_FAILURE(StartRoad(folder, ConnectingScript()));
     ASSERT_TRUE(RunUntil([&] { return ReadLog().contains("UpdateInstaller::Invoker_InstallHiddenItems()"); }))
         << qPrintable(ReadLog());
     ::kill(static_cast<pid_t>(service_.processId()), SIGTERM);
@@ -215,6 +236,47 @@ TEST_F(UpdateRoadProgramTest, AStopDuringTheUnpackOfContentEndsIt)
     EXPECT_TRUE(log.contains("Installing content with ID=DemoContent. The archive was refused: the unpack was canceled"))
         << qPrintable(log.right(4000));
     EXPECT_FALSE(QFile::exists(installLocation_ + "Content.00000001/DemoContent"));
+}
+
+// An archive of more entries than the bound is refused from its end record,
+// before the library reads its directory, and the service goes on.
+TEST_F(UpdateRoadProgramTest, ContentOfMoreEntriesThanTheBoundIsRefusedFromItsEndRecord)
+{
+    QList<UpdateArchiveTesting::ArchiveEntry> entries;
+    for (int i = 0; i <= ContentArchive::MAX_ENTRIES; ++i)
+        entries.append({QString::number(i), ""});
+    ASSERT_NO_FATAL_FAILURE(StartRoad(ServeContentArchive(entries), ConnectingScript()));
+    QString const refusal = "Installing content with ID=DemoContent. The archive was refused: its directory declares " +
+                            QString::number(ContentArchive::MAX_ENTRIES + 1) + " entries, more than " +
+                            QString::number(ContentArchive::MAX_ENTRIES);
+    ASSERT_TRUE(RunUntil([&] { return ReadLog().contains(refusal); })) << qPrintable(ReadLog().right(4000));
+    EXPECT_FALSE(QFile::exists(installLocation_ + "Content.00000001/DemoContent"));
+    ::kill(static_cast<pid_t>(service_.processId()), SIGTERM);
+    ASSERT_TRUE(service_.waitForFinished(StepTimeLimitMilliseconds));
+    EXPECT_EQ(service_.exitCode(), 0);
+}
+
+// Genuine signed content with a program added below the certificates: the
+// program is no file of the signature, so nothing of the archive goes live.
+TEST_F(UpdateRoadProgramTest, AnUnsignedProgramAmongTheCertificatesKeepsSignedContentFromGoingLive)
+{
+    QString const content = root_.GetPath() + "/content-source";
+    ASSERT_TRUE(Testing::WriteTestFile(content + "/readme.txt", "signed by the build's signer"));
+    QProcess signer;
+    signer.start(GetBuildBinaryDirectory() + "/ManifestSigner",
+                 {VELANTA_SIGNING_KEY_FILE, VELANTA_SIGNING_CERTIFICATE_FILE, content});
+    ASSERT_TRUE(signer.waitForFinished(StepTimeLimitMilliseconds) && signer.exitCode() == 0);
+    QList<UpdateArchiveTesting::ArchiveEntry> entries = UpdateArchiveTesting::FolderEntries(content);
+    entries.append({"META-INF/certs/run.sh", "#!/bin/sh\nid\n", UpdateArchiveTesting::ArchiveEntry::File, 0755});
+    ASSERT_NO_FATAL_FAILURE(StartRoad(ServeContentArchive(entries), ConnectingScript()));
+    ASSERT_TRUE(RunUntil([&] {
+        return ReadLog().contains("Installing content with ID=DemoContent: Directory is non-trusted");
+    })) << qPrintable(ReadLog().right(4000));
+    EXPECT_TRUE(ReadLog().contains("/META-INF/certs/run.sh is not listed by the directory's signature"));
+    EXPECT_FALSE(QFile::exists(installLocation_ + "Content.00000001/DemoContent"));
+    ::kill(static_cast<pid_t>(service_.processId()), SIGTERM);
+    ASSERT_TRUE(service_.waitForFinished(StepTimeLimitMilliseconds));
+    EXPECT_EQ(service_.exitCode(), 0);
 }
 
 } // namespace UpdateRoadProgramTesting

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QtEndian>
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace Zorv {
 namespace Update {
@@ -83,6 +84,11 @@ DeclaredDirectory ReadDirectory(QFile& file, QByteArray const& tail, qint64 tail
 
 bool ZipDirectoryCheck::Check(QString const& archive, int maxEntries, QString& error)
 {
+    // Only a regular file is read from its end; the library reads anything
+    // else, a pipe say, entry by entry, where the bound meets each entry.
+    struct stat status{};
+    if (::stat(QFile::encodeName(archive).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return true;
     QFile file(archive);
     if (!file.open(QIODevice::ReadOnly))
     {

@@ -20,8 +20,8 @@ public:
     static constexpr long long MAX_HEADER_BYTES = 256;
 
     // False with the reason when the archive must be refused. An archive
-    // without an end record passes: the unpacking library reads it entry by
-    // entry or refuses it itself.
+    // without an end record, or one that is no regular file, passes: the
+    // unpacking library reads it entry by entry or refuses it itself.
     static bool Check(QString const& archive, int maxEntries, QString& error);
 };
 
