@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 namespace Zorv {
 namespace Security {
@@ -19,18 +20,64 @@ char const* const ManifestName = "META-INF/MANIFEST";
 
 QDir::Filters const ListedEntries = QDir::Files | QDir::Dirs | QDir::Drives | QDir::NoDotAndDotDot;
 
-// The files the signature itself is made of, by their path in the directory.
-bool IsSignatureFile(QString const& relative)
-{
-    return relative == ManifestName || relative == "META-INF/MANIFEST.SIG" ||
-           (relative.startsWith("META-INF/certs/") && !relative.mid(15).contains('/'));
-}
+char const* const SignatureListName = "META-INF/MANIFEST.SIG";
+QString const CertificatesFolder = "META-INF/certs/";
+
+// A signer's certificate in PEM is under two kilobytes; a file many times that
+// size is no certificate and is not read whole.
+qint64 const MAX_CERTIFICATE_FILE_BYTES = 64 * 1024;
 
 QByteArray ReadAll(QString const& path, bool* opened)
 {
     QFile file(path);
     *opened = file.open(QIODevice::ReadOnly);
     return *opened ? file.readAll() : QByteArray();
+}
+
+QByteArray ReadCertificateFile(QString const& path, bool* opened)
+{
+    QFile file(path);
+    *opened = file.open(QIODevice::ReadOnly) && file.size() <= MAX_CERTIFICATE_FILE_BYTES;
+    return *opened ? file.readAll() : QByteArray();
+}
+
+// The fingerprints of the certificates the signature list names.
+QSet<QByteArray> NamedCertificates(QString const& directory)
+{
+    QSet<QByteArray> digests;
+    QFile list(directory + "/" + SignatureListName);
+    if (!list.open(QIODevice::ReadOnly))
+        return digests;
+    QByteArray name, signature, digest;
+    while (SecureFileSystemConfiguration::TryProcessManifestEntry(list, name, signature, digest))
+        digests.insert(QByteArray::fromHex(digest));
+    return digests;
+}
+
+// A certificate the signature list names, alone in its file: nothing else
+// rides along under a name that counts as the signature.
+bool IsNamedCertificate(QString const& path, QSet<QByteArray> const& named)
+{
+    bool opened = false;
+    QByteArray text = ReadCertificateFile(path, &opened);
+    QList<QSslCertificate> const certificates = QSslCertificate::fromData(text, QSsl::Pem);
+    return opened && certificates.size() == 1 &&
+           text.replace("\r\n", "\n").trimmed() == certificates.first().toPem().trimmed() &&
+           named.contains(CertificateStorage::GetFingerprint(certificates.first()));
+}
+
+// The files the signature itself is made of, by their path in the directory.
+bool IsSignatureFile(QString const& relative, QString const& path, QSet<QByteArray> const& named)
+{
+    if (relative == ManifestName || relative == SignatureListName)
+        return true;
+    return relative.startsWith(CertificatesFolder) && !relative.mid(CertificatesFolder.size()).contains('/') &&
+           IsNamedCertificate(path, named);
+}
+
+bool IsExecutable(QFileInfo const& info)
+{
+    return (info.permissions() & (QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther)) != 0;
 }
 
 // The key that signed the entry for the path, or a null key.
@@ -113,7 +160,7 @@ CertificateStorage SecureFileSystemConfiguration::ReadSignerCertificates(QString
     for (QString const& name : names)
     {
         bool opened = false;
-        QSslCertificate const certificate(ReadAll(folder + "/" + name, &opened), QSsl::Pem);
+        QSslCertificate const certificate(ReadCertificateFile(folder + "/" + name, &opened), QSsl::Pem);
         if (opened && !certificate.isNull() && SecurityUtils::IsCodeSigningCertificate(certificate) &&
             SecurityUtils::IsIssuedCertificate(certificate, customerCertificate_) &&
             SecurityUtils::VerifyCertificate(certificate, trustedCertificates_, true))
@@ -129,7 +176,7 @@ void SecureFileSystemConfiguration::ProcessDirectory(QString const& directory, C
     entries.clear();
     CertificateStorage const signers = ReadSignerCertificates(directory);
 
-    QFile signatureFile(directory + "/META-INF/MANIFEST.SIG");
+    QFile signatureFile(directory + "/" + SignatureListName);
     if (!signatureFile.open(QIODevice::ReadOnly))
         return;
     // The manifest is read once: the entries come from the very bytes whose signature was checked.
@@ -208,6 +255,7 @@ bool SecureFileSystemConfiguration::IsWhollySignedDirectory(QString const& direc
     CertificateStorage storage;
     TrustedFiles entries;
     ProcessDirectory(directory, storage, entries);
+    QSet<QByteArray> const named = NamedCertificates(directory);
     QDirIterator walk(directory, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                       QDirIterator::Subdirectories);
     while (walk.hasNext())
@@ -216,12 +264,19 @@ bool SecureFileSystemConfiguration::IsWhollySignedDirectory(QString const& direc
         QFileInfo const info = walk.fileInfo();
         if (info.isDir() && !info.isSymLink())
             continue;
-        bool const listed = IsSignatureFile(path.mid(directory.size() + 1)) ||
-                            entries.contains(GetCanonicalFilePath(path));
+        bool const signature = IsSignatureFile(path.mid(directory.size() + 1), path, named);
+        bool const listed = signature || entries.contains(GetCanonicalFilePath(path));
         if (!info.isFile() || info.isSymLink() || !listed)
         {
             LOG_ERROR(System::Type::GetShortName<SecureFileSystemConfiguration>()
                       << ": " << path << " is not listed by the directory's signature");
+            return false;
+        }
+        // The signature's files are data: nothing of them may run.
+        if (signature && IsExecutable(info))
+        {
+            LOG_ERROR(System::Type::GetShortName<SecureFileSystemConfiguration>()
+                      << ": " << path << " is a file of the signature with an execute bit");
             return false;
         }
     }

@@ -39,7 +39,8 @@ public:
     bool IsTrustedDirectory(QString const& directory) const;
     // Stricter, for content about to go live: trusted, and holding no file,
     // hidden or in META-INF, that the signature does not list, but the
-    // signature's own files.
+    // signature's own files: the manifest, its signature list and the
+    // certificates that list names, none of them with an execute bit.
     bool IsWhollySignedDirectory(QString const& directory) const;
     bool IsTrustedFile(QString const& path) const;
     // Whether these bytes are what the registered signature for the path covers.

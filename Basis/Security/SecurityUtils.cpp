@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QMessageAuthenticationCode>
+#include <memory>
 #include <openssl/x509v3.h>
 
 namespace Zorv {
@@ -195,8 +196,20 @@ bool SecurityUtils::IsIssuedCertificate(QSslCertificate const& certificate, QSsl
 bool SecurityUtils::IsCodeSigningCertificate(QSslCertificate const& certificate)
 {
     X509Pointer const subject = ToX509(certificate);
-    return subject && (X509_get_extension_flags(subject.get()) & EXFLAG_XKUSAGE) != 0 &&
-           (X509_get_extended_key_usage(subject.get()) & XKU_CODE_SIGN) != 0;
+    if (!subject)
+        return false;
+    // The extension's own list, not OpenSSL's bit mask: a usage it has no bit
+    // for counts as another usage too.
+    std::unique_ptr<EXTENDED_KEY_USAGE, decltype(&EXTENDED_KEY_USAGE_free)> const usages(
+        static_cast<EXTENDED_KEY_USAGE*>(X509_get_ext_d2i(subject.get(), NID_ext_key_usage, nullptr, nullptr)),
+        &EXTENDED_KEY_USAGE_free);
+    bool const signsOnly = usages && sk_ASN1_OBJECT_num(usages.get()) == 1 &&
+                           OBJ_obj2nid(sk_ASN1_OBJECT_value(usages.get(), 0)) == NID_code_sign;
+    // X509_check_ca also counts a key usage of certificate signing and old self-signed roots.
+    uint32_t const flags = X509_get_extension_flags(subject.get());
+    bool const signsDigitally =
+        (flags & EXFLAG_KUSAGE) == 0 || (X509_get_key_usage(subject.get()) & KU_DIGITAL_SIGNATURE) != 0;
+    return signsOnly && (flags & EXFLAG_INVALID) == 0 && X509_check_ca(subject.get()) == 0 && signsDigitally;
 }
 
 } // namespace Security

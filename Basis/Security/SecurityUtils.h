@@ -42,8 +42,10 @@ public:
                                   bool ignoreExpiration);
     // Names, key identifiers and key usage of issuer and certificate agree; the signature is not checked.
     static bool IsIssuedCertificate(QSslCertificate const& certificate, QSslCertificate const& issuer);
-    // The extended key usage names code signing: a key issued for a server
-    // under the same root never signs code or content.
+    // A leaf for code signing alone: its extended key usage is code signing
+    // and nothing else, it is no authority, and a key usage it has includes
+    // digital signatures. A key issued for a server, an authority or
+    // encipherment under the same root never signs code or content.
     static bool IsCodeSigningCertificate(QSslCertificate const& certificate);
 };
 

@@ -8,6 +8,23 @@
 namespace Zorv {
 namespace Update {
 
+namespace {
+
+// Leaves a lock held once for a scope and takes it again at the scope's end.
+class LockLeft
+{
+public:
+    explicit LockLeft(System::CriticalSection& section) : section_(section) { section_.Unlock(); }
+    ~LockLeft() { section_.Lock(); }
+    LockLeft(LockLeft const&) = delete;
+    LockLeft& operator=(LockLeft const&) = delete;
+
+private:
+    System::CriticalSection& section_;
+};
+
+} // namespace
+
 using Communication::AgentProxy;
 using System::CriticalSectionLock;
 using System::DateTime;
@@ -129,7 +146,14 @@ void UpdatesManager::FinishRegularDownload(UPDATE_DOWNLOAD_RESULT result, UPDATE
     if (mode != UPDATES_MANAGER_MODE_Rdu)
     {
         SetState(UPDATES_MANAGER_STATE_InstallingHidden);
-        Invoker_InstallUpdateHidden();
+        {
+            // The caller's lock is left for the install: a stop or a cancel
+            // takes it to ask the unpack to end.
+            LockLeft const unlocked(syncRoot_);
+            Invoker_InstallUpdateHidden();
+        }
+        if (isCancelPending_)
+            return;
         SetState(UPDATES_MANAGER_STATE_Installing);
     }
     TryClearLastCheckUpdateAvailable();
@@ -162,11 +186,11 @@ void UpdatesManager::Invoker_DownloadUpdateHidden(bool regularUpdateFollows)
             return;
         }
         if (result == UPDATE_DOWNLOAD_RESULT_Success)
-        {
             SetState(UPDATES_MANAGER_STATE_InstallingHidden);
-            Invoker_InstallUpdateHidden();
-        }
     }
+    // Outside the lock: a stop or a cancel takes it to ask the unpack to end.
+    if (result == UPDATE_DOWNLOAD_RESULT_Success)
+        Invoker_InstallUpdateHidden();
     if (!regularUpdateFollows)
     {
         SetState(UPDATES_MANAGER_STATE_Idle);

@@ -59,7 +59,8 @@ void UpdatesManager::Invoker_InstallUpdateHidden()
     QString const contentPath = UpdateHelper::GetNewContentPath();
     QList<ChangedItem> changed;
     QStringList const installed = UpdateInstaller::Invoker_InstallHiddenItems(
-        downloader_.GetRemoteRegistry(), downloader_.GetHiddenIdsList(), contentPath, changed);
+        downloader_.GetRemoteRegistry(), downloader_.GetHiddenIdsList(), contentPath, changed,
+        System::Delegate<bool()>(this, &UpdatesManager::IsCancelPending));
     if (!installed.isEmpty())
         MainService::GetInstance()->NotifyContentUpdated(contentPath, installed);
     if (!changed.isEmpty())

@@ -7,24 +7,30 @@
 #include "Basis/System/IO/Directory.h"
 #include "Basis/System/Settings.h"
 #include "Service/ServiceSettings.h"
+#include "Service/Update/Private/ContentArchive.h"
 #include "Service/Update/Private/UpdateHelper.h"
 #include "tests/Service/ServiceProgramTools.h"
+#include "tests/Service/Update/TestArchives.h"
 #include "tests/support/DeviceEmulatorProcess.h"
 #include "tests/support/RunUntil.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestRoot.h"
 
 #include <QDir>
+#include <QCryptographicHash>
 #include <QDomDocument>
 #include <QFile>
 #include <QProcess>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace UpdateRoadProgramTesting {
 
 using namespace Zorv;
 using namespace Zorv::Testing;
 using System::ContentDirectory;
+using Update::Private::ContentArchive;
 using Update::Private::UpdateHelper;
 
 // Each step of the road is waited for at most this long.
@@ -62,43 +68,110 @@ QList<QDomElement> ReportedItems(QString const& reportFolder, QString const& eve
     return items;
 }
 
-TEST(UpdateRoadProgramTest, TheDemoCatalogueInstallsContentReportsItAndHandsTheSetupToTheConsoleAgent)
+// The road's parts: the update server of a folder, the device emulator, the
+// service program and the console's agent with its script.
+class UpdateRoadProgramTest : public testing::Test
 {
-    TestRoot root;
-    ServiceSettings::InitializeSettings();
-    ASSERT_TRUE(QDir().mkpath(root.GetPath() + "/bin"));
-    ASSERT_TRUE(QFile::copy(GetBuildBinaryDirectory() + "/FakeSystemctl", root.GetPath() + "/bin/systemctl"));
-    // The build's signed content, as an installation has it.
-    QString const installLocation = ServiceSettings::GetInstallLocation();
-    System::IO::Directory::Copy(GetBuildBinaryDirectory() + "/Content", installLocation + "Content", false);
+protected:
+    void SetUp() override
+    {
+        ServiceSettings::InitializeSettings();
+        installLocation_ = ServiceSettings::GetInstallLocation();
+        ASSERT_TRUE(QDir().mkpath(root_.GetPath() + "/bin"));
+        ASSERT_TRUE(QFile::copy(GetBuildBinaryDirectory() + "/FakeSystemctl", root_.GetPath() + "/bin/systemctl"));
+        // The build's signed content, as an installation has it.
+        System::IO::Directory::Copy(GetBuildBinaryDirectory() + "/Content", installLocation_ + "Content", false);
+    }
 
-    QString const reports = root.GetPath() + "/reports";
-    OperatorServerProcess server({"--update-folder", GetBuildBinaryDirectory() + "/DemoUpdateCatalogue",
-                                  "--statistics-folder", reports});
-    ASSERT_FALSE(server.GetUrl().isEmpty()) << qPrintable(server.GetStandardError());
-    System::Settings::SetGlobalBoolean("LogEnabled", true);
-    System::Settings::SetGlobalBoolean("EmulationEnabled", true);
-    System::Settings::SetGlobalString("TrustedServerCertificateFile", VELANTA_TRUSTED_CERTIFICATE_FILE);
-    System::Settings::SetGlobalString("UpdateServerUrl", server.GetUrl());
-    System::Settings::SetGlobalString("StatisticsServerUrl", server.GetUrl());
-    System::Settings::SetGlobalBoolean("STCEnabled", true);
-    System::Settings::SetGlobalBoolean("SilentUpdate", true);
-    // Only the link coming up starts a check: the schedule's timer stays out of the test.
-    System::Settings::SetGlobalDword("UpdateTriggersInterval", 86400);
-    DeviceEmulatorProcess emulator({}, true);
-    ASSERT_TRUE(emulator.IsListening()) << qPrintable(emulator.GetStandardError());
+    void StartRoad(QString const& updateFolder, QStringList const& agentScript)
+    {
+        server_.reset(new OperatorServerProcess({"--update-folder", updateFolder, "--statistics-folder", reports_}));
+        ASSERT_FALSE(server_->GetUrl().isEmpty()) << qPrintable(server_->GetStandardError());
+        System::Settings::SetGlobalBoolean("LogEnabled", true);
+        System::Settings::SetGlobalBoolean("EmulationEnabled", true);
+        System::Settings::SetGlobalString("TrustedServerCertificateFile", VELANTA_TRUSTED_CERTIFICATE_FILE);
+        System::Settings::SetGlobalString("UpdateServerUrl", server_->GetUrl());
+        System::Settings::SetGlobalString("StatisticsServerUrl", server_->GetUrl());
+        System::Settings::SetGlobalBoolean("STCEnabled", true);
+        System::Settings::SetGlobalBoolean("SilentUpdate", true);
+        // Only the link coming up starts a check: the schedule's timer stays out of the test.
+        System::Settings::SetGlobalDword("UpdateTriggersInterval", 86400);
+        emulator_.reset(new DeviceEmulatorProcess({}, true));
+        ASSERT_TRUE(emulator_->IsListening()) << qPrintable(emulator_->GetStandardError());
 
-    QProcess service;
-    service.setProcessChannelMode(QProcess::ForwardedChannels);
-    service.start(GetBuildBinaryDirectory() + "/VelantaInternetService", QStringList());
-    ASSERT_TRUE(service.waitForStarted(60000));
-    QString const mark = "/Service_" + QString::number(service.processId());
-    ASSERT_TRUE(RunUntil([&] { return QFile::exists(ContentDirectory::GetUsageDirectory("Content") + mark); }));
+        service_.setProcessChannelMode(QProcess::ForwardedChannels);
+        service_.start(GetBuildBinaryDirectory() + "/VelantaInternetService", QStringList());
+        ASSERT_TRUE(service_.waitForStarted(60000));
+        mark_ = "/Service_" + QString::number(service_.processId());
+        ASSERT_TRUE(RunUntil([&] { return QFile::exists(ContentDirectory::GetUsageDirectory("Content") + mark_); }));
 
-    FakeAgentProcess agent(StepTimeLimitMilliseconds);
-    ASSERT_TRUE(agent.HasStarted()) << qPrintable(agent.GetStandardError());
-    for (QString const& line : AgentScript)
-        agent.Send(line);
+        agent_.reset(new FakeAgentProcess(StepTimeLimitMilliseconds));
+        ASSERT_TRUE(agent_->HasStarted()) << qPrintable(agent_->GetStandardError());
+        for (QString const& line : agentScript)
+            agent_->Send(line);
+    }
+
+    // The demo catalogue with its content archive made of these entries.
+    QString ServeContentArchive(QList<UpdateArchiveTesting::ArchiveEntry> const& entries) const
+    {
+        QString const folder = root_.GetPath() + "/update";
+        System::IO::Directory::Copy(GetBuildBinaryDirectory() + "/DemoUpdateCatalogue", folder, false);
+        QString const archive = folder + "/VLT/content/DemoContent.zip";
+        QByteArray const oldMd5 = Md5Of(Testing::ReadTestFile(archive));
+        EXPECT_TRUE(QFile::remove(archive) && UpdateArchiveTesting::WriteZip(archive, entries));
+        QString const cataloguePath = folder + "/VLT/index2.xml";
+        QByteArray const catalogue =
+            Testing::ReadTestFile(cataloguePath).replace(oldMd5, Md5Of(Testing::ReadTestFile(archive)));
+        EXPECT_TRUE(Testing::WriteTestFile(cataloguePath, catalogue));
+        EXPECT_TRUE(Testing::WriteTestFile(cataloguePath + ".meta", "md5=" + Md5Of(catalogue) + "\n"));
+        return folder;
+    }
+
+    static QByteArray Md5Of(QByteArray const& bytes)
+    {
+        return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
+    }
+
+    // Many files of a KiB: what takes the unpack's time is making the files.
+    static QList<UpdateArchiveTesting::ArchiveEntry> Pages(int count)
+    {
+        QList<UpdateArchiveTesting::ArchiveEntry> entries;
+        for (int i = 0; i < count; ++i)
+            entries.append({"page-" + QString::number(i) + ".txt", QByteArray(1024, 'x')});
+        return entries;
+    }
+
+    // The agent's script up to the link coming up, which starts the check.
+    static QStringList ConnectingScript()
+    {
+        return AgentScript.mid(0, AgentScript.indexOf("expect SetState(8)") + 1);
+    }
+
+    QString ReadLog() const
+    {
+        return QString::fromUtf8(
+            Testing::ReadTestFile(root_.GetPath() + "/var/log/velanta/VelantaInternetService.log"));
+    }
+
+    TestRoot root_;
+    QString installLocation_;
+    QString const reports_ = root_.GetPath() + "/reports";
+    std::unique_ptr<OperatorServerProcess> server_;
+    std::unique_ptr<DeviceEmulatorProcess> emulator_;
+    QProcess service_;
+    QString mark_;
+    std::unique_ptr<FakeAgentProcess> agent_;
+};
+
+TEST_F(UpdateRoadProgramTest, TheDemoCatalogueInstallsContentReportsItAndHandsTheSetupToTheConsoleAgent)
+{
+    ASSERT_NO_FATAL_FAILURE(StartRoad(GetBuildBinaryDirectory() + "/DemoUpdateCatalogue", AgentScript));
+    QString const& installLocation = installLocation_;
+    QString const& mark = mark_;
+    QString const& reports = reports_;
+    OperatorServerProcess& server = *server_;
+    QProcess& service = service_;
+    FakeAgentProcess& agent = *agent_;
 
     // 1. The link comes up and the automatic check, silent by the setting, fetches the catalogue.
     ASSERT_TRUE(agent.WaitForLine("SetState(8)", StepTimeLimitMilliseconds));
@@ -146,6 +219,64 @@ TEST(UpdateRoadProgramTest, TheDemoCatalogueInstallsContentReportsItAndHandsTheS
     ::kill(static_cast<pid_t>(service.processId()), SIGTERM);
     ASSERT_TRUE(service.waitForFinished(StepTimeLimitMilliseconds));
     EXPECT_EQ(service.exitCode(), 0);
+}
+
+// A content archive that takes long to unpack, within every bound: the
+// service's stop ends the unpack between entries instead of waiting for it.
+TEST_F(UpdateRoadProgramTest, AStopDuringTheUnpackOfContentEndsIt)
+{
+    QString const folder = ServeContentArchive(Pages(ContentArchive::MAX_ENTRIES));
+    ASSERT_NO_FATAL_FAILURE(StartRoad(folder, ConnectingScript()));
+    ASSERT_TRUE(RunUntil([&] { return ReadLog().contains("UpdateInstaller::Invoker_InstallHiddenItems()"); }))
+        << qPrintable(ReadLog());
+    ::kill(static_cast<pid_t>(service_.processId()), SIGTERM);
+    ASSERT_TRUE(service_.waitForFinished(StepTimeLimitMilliseconds));
+    EXPECT_EQ(service_.exitCode(), 0);
+    QString const log = ReadLog();
+    EXPECT_TRUE(log.contains("Installing content with ID=DemoContent. The archive was refused: the unpack was canceled"))
+        << qPrintable(log.right(4000));
+    EXPECT_FALSE(QFile::exists(installLocation_ + "Content.00000001/DemoContent"));
+}
+
+// An archive of more entries than the bound is refused from its end record,
+// before the library reads its directory, and the service goes on.
+TEST_F(UpdateRoadProgramTest, ContentOfMoreEntriesThanTheBoundIsRefusedFromItsEndRecord)
+{
+    QList<UpdateArchiveTesting::ArchiveEntry> entries;
+    for (int i = 0; i <= ContentArchive::MAX_ENTRIES; ++i)
+        entries.append({QString::number(i), ""});
+    ASSERT_NO_FATAL_FAILURE(StartRoad(ServeContentArchive(entries), ConnectingScript()));
+    QString const refusal = "Installing content with ID=DemoContent. The archive was refused: its directory declares " +
+                            QString::number(ContentArchive::MAX_ENTRIES + 1) + " entries, more than " +
+                            QString::number(ContentArchive::MAX_ENTRIES);
+    ASSERT_TRUE(RunUntil([&] { return ReadLog().contains(refusal); })) << qPrintable(ReadLog().right(4000));
+    EXPECT_FALSE(QFile::exists(installLocation_ + "Content.00000001/DemoContent"));
+    ::kill(static_cast<pid_t>(service_.processId()), SIGTERM);
+    ASSERT_TRUE(service_.waitForFinished(StepTimeLimitMilliseconds));
+    EXPECT_EQ(service_.exitCode(), 0);
+}
+
+// Genuine signed content with a program added below the certificates: the
+// program is no file of the signature, so nothing of the archive goes live.
+TEST_F(UpdateRoadProgramTest, AnUnsignedProgramAmongTheCertificatesKeepsSignedContentFromGoingLive)
+{
+    QString const content = root_.GetPath() + "/content-source";
+    ASSERT_TRUE(Testing::WriteTestFile(content + "/readme.txt", "signed by the build's signer"));
+    QProcess signer;
+    signer.start(GetBuildBinaryDirectory() + "/ManifestSigner",
+                 {VELANTA_SIGNING_KEY_FILE, VELANTA_SIGNING_CERTIFICATE_FILE, content});
+    ASSERT_TRUE(signer.waitForFinished(StepTimeLimitMilliseconds) && signer.exitCode() == 0);
+    QList<UpdateArchiveTesting::ArchiveEntry> entries = UpdateArchiveTesting::FolderEntries(content);
+    entries.append({"META-INF/certs/run.sh", "#!/bin/sh\nid\n", UpdateArchiveTesting::ArchiveEntry::File, 0755});
+    ASSERT_NO_FATAL_FAILURE(StartRoad(ServeContentArchive(entries), ConnectingScript()));
+    ASSERT_TRUE(RunUntil([&] {
+        return ReadLog().contains("Installing content with ID=DemoContent: Directory is non-trusted");
+    })) << qPrintable(ReadLog().right(4000));
+    EXPECT_TRUE(ReadLog().contains("/META-INF/certs/run.sh is not listed by the directory's signature"));
+    EXPECT_FALSE(QFile::exists(installLocation_ + "Content.00000001/DemoContent"));
+    ::kill(static_cast<pid_t>(service_.processId()), SIGTERM);
+    ASSERT_TRUE(service_.waitForFinished(StepTimeLimitMilliseconds));
+    EXPECT_EQ(service_.exitCode(), 0);
 }
 
 } // namespace UpdateRoadProgramTesting

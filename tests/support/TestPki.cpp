@@ -43,6 +43,24 @@ keyUsage = digitalSignature
 extendedKeyUsage = codeSigning
 subjectKeyIdentifier = hash
 authorityKeyIdentifier = keyid
+[signer_server_ext]
+basicConstraints = CA:false
+keyUsage = digitalSignature, keyEncipherment
+extendedKeyUsage = codeSigning, serverAuth
+subjectKeyIdentifier = hash
+authorityKeyIdentifier = keyid
+[signing_ca_ext]
+basicConstraints = critical,CA:true
+keyUsage = keyCertSign, cRLSign, digitalSignature
+extendedKeyUsage = codeSigning
+subjectKeyIdentifier = hash
+authorityKeyIdentifier = keyid
+[encipherment_signer_ext]
+basicConstraints = CA:false
+keyUsage = keyEncipherment
+extendedKeyUsage = codeSigning
+subjectKeyIdentifier = hash
+authorityKeyIdentifier = keyid
 [req]
 distinguished_name = dn
 [dn]
@@ -61,6 +79,12 @@ char const* Extensions(CertificateUse use)
         return "ca_ext";
     case CertificateUse::Server:
         return "server_ext";
+    case CertificateUse::SignerAndServer:
+        return "signer_server_ext";
+    case CertificateUse::SigningAuthority:
+        return "signing_ca_ext";
+    case CertificateUse::EnciphermentSigner:
+        return "encipherment_signer_ext";
     case CertificateUse::Signer:
         break;
     }

@@ -15,6 +15,10 @@ enum class CertificateUse
     Authority,
     Server,
     Signer,
+    // Signers with more than code signing in them: none of them may sign.
+    SignerAndServer,
+    SigningAuthority,
+    EnciphermentSigner,
 };
 
 // A small certificate authority made with the openssl command line in a

@@ -23,9 +23,12 @@ bool WriteFile(QString const& path, QByteArray const& content)
 } // namespace
 
 ManifestWriter::ManifestWriter(QByteArray const& privateKeyPem, QByteArray const& certificatePem)
-    : privateKeyPem_(privateKeyPem), certificatePem_(certificatePem)
+    : privateKeyPem_(privateKeyPem)
 {
     QSslCertificate const certificate(certificatePem, QSsl::Pem);
+    // The certificate alone, whatever text the given file has around it: a
+    // file of the signature holds its certificate and nothing more.
+    certificatePem_ = certificate.toPem();
     certificateDigestHex_ = certificate.isNull() ? QByteArray() : certificate.digest(QCryptographicHash::Sha1).toHex();
 }
 

@@ -2,6 +2,7 @@
 
 #include "Basis/System/IO/Directory.h"
 #include "Basis/System/IO/IOException.h"
+#include "Service/Update/Private/ZipDirectoryCheck.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -41,10 +42,24 @@ QString ErrorOf(archive* handle)
     return QString::fromUtf8(text ? text : "unknown error");
 }
 
-bool CopyData(archive* reader, archive* writer, long long maxBytes, long long& unpackedBytes, QString& error)
+char const* const CANCELED = "the unpack was canceled";
+
+bool IsCanceled(ContentArchive::Limits const& limits)
 {
+    return !limits.isCanceled.IsEmpty() && limits.isCanceled();
+}
+
+bool CopyData(archive* reader, archive* writer, ContentArchive::Limits const& limits, long long& unpackedBytes,
+              QString& error)
+{
+    long long const maxBytes = limits.maxUnpackedBytes;
     for (;;)
     {
+        if (IsCanceled(limits))
+        {
+            error = CANCELED;
+            return false;
+        }
         void const* block = nullptr;
         size_t size = 0;
         la_int64_t offset = 0;
@@ -121,6 +136,17 @@ bool ContentArchive::Unpack(QString const& archivePath, QString const& requested
         error = "\"" + requestedTarget + "\" does not exist";
         return false;
     }
+    // Checked before the library opens the archive: its zip reader loads the
+    // whole central directory at the first header.
+    long long const archiveBytes = QFileInfo(archivePath).size();
+    if (archiveBytes > limits.maxArchiveBytes)
+    {
+        error = "the archive has " + QString::number(archiveBytes) + " bytes, more than " +
+                QString::number(limits.maxArchiveBytes);
+        return false;
+    }
+    if (!ZipDirectoryCheck::Check(archivePath, limits.maxEntries, error))
+        return false;
     std::unique_ptr<archive, ReaderDeleter> const reader(archive_read_new());
     std::unique_ptr<archive, WriterDeleter> const writer(archive_write_disk_new());
     archive_read_support_format_zip(reader.get());
@@ -134,6 +160,11 @@ bool ContentArchive::Unpack(QString const& archivePath, QString const& requested
     long long unpackedBytes = 0;
     for (int entries = 0;; ++entries)
     {
+        if (IsCanceled(limits))
+        {
+            error = CANCELED;
+            return false;
+        }
         archive_entry* entry = nullptr;
         int const status = archive_read_next_header(reader.get(), &entry);
         if (status == ARCHIVE_EOF)
@@ -171,7 +202,7 @@ bool ContentArchive::Unpack(QString const& archivePath, QString const& requested
             error = ErrorOf(writer.get());
             return false;
         }
-        if (!CopyData(reader.get(), writer.get(), limits.maxUnpackedBytes, unpackedBytes, error))
+        if (!CopyData(reader.get(), writer.get(), limits, unpackedBytes, error))
             return false;
         if (archive_write_finish_entry(writer.get()) != ARCHIVE_OK)
         {

@@ -85,7 +85,8 @@ private:
 
 QStringList UpdateInstaller::Invoker_InstallHiddenItems(UpdateRegistry const& remoteRegistry, QStringList const& ids,
                                                         QString const& newContentPath,
-                                                        QList<ChangedItem>& changedItems)
+                                                        QList<ChangedItem>& changedItems,
+                                                        System::Delegate<bool()> const& isCanceled)
 {
     LOG_INFO("UpdateInstaller::Invoker_InstallHiddenItems()");
     GlobalCriticalSection contentLock(System::ContentDirectory::LOCK_NAME, GlobalCriticalSection::FileUse::Own);
@@ -106,7 +107,7 @@ QStringList UpdateInstaller::Invoker_InstallHiddenItems(UpdateRegistry const& re
             if (InstallContent(id,
                                UpdateHelper::ConstructLocalPath(UpdateHelper::GetDownloadUpdatePath(),
                                                                 remoteRegistry.GetItemPath(id)),
-                               staged.GetPath()))
+                               staged.GetPath(), isCanceled))
             {
                 localRegistry.Merge(remoteRegistry, {id});
                 installed.append(id);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Basis/System/ContentDirectory.h"
+#include "Basis/System/Delegate.h"
 #include "Basis/System/Version.h"
 #include "Service/Update/Private/UpdateRegistry.h"
 
@@ -33,15 +34,18 @@ class UpdateInstaller
 public:
     UpdateInstaller() = delete;
 
-    // The ids of the content installed into the new content directory.
+    // The ids of the content installed into the new content directory. An
+    // unpack asks isCanceled between its entries.
     static QStringList Invoker_InstallHiddenItems(UpdateRegistry const& remoteRegistry, QStringList const& ids,
-                                                  QString const& newContentPath, QList<ChangedItem>& changedItems);
+                                                  QString const& newContentPath, QList<ChangedItem>& changedItems,
+                                                  System::Delegate<bool()> const& isCanceled = {});
     static void FillChangedItemsList(UpdateRegistry const& registry, QStringList const& ids, bool isNew,
                                      QList<ChangedItem>& changedItems);
 
     // Unpacks the archive beside the content directory's item folder, checks
     // it, then swaps it in. The caller holds the content lock.
-    static bool InstallContent(QString const& id, QString const& archive, QString const& contentDirectory);
+    static bool InstallContent(QString const& id, QString const& archive, QString const& contentDirectory,
+                               System::Delegate<bool()> const& isCanceled = {});
 
     static void InstallItems(QString const& pendingRoot, QList<ChangedItem>& changedItems,
                              System::ContentDirectory::Wait wait);

@@ -43,7 +43,8 @@ void DeleteUnpacked(QString const& id, QString const& unpacked)
 
 } // namespace
 
-bool UpdateInstaller::InstallContent(QString const& id, QString const& archive, QString const& contentDirectory)
+bool UpdateInstaller::InstallContent(QString const& id, QString const& archive, QString const& contentDirectory,
+                                     System::Delegate<bool()> const& isCanceled)
 {
     // A leading dot names the folders of unfinished work.
     if (id.startsWith('.'))
@@ -64,7 +65,9 @@ bool UpdateInstaller::InstallContent(QString const& id, QString const& archive, 
         return false;
     }
     QString error;
-    if (!ContentArchive::Unpack(archive, unpacked, error))
+    ContentArchive::Limits limits;
+    limits.isCanceled = isCanceled;
+    if (!ContentArchive::Unpack(archive, unpacked, error, limits))
     {
         LOG_ERROR("UpdateInstaller: Installing content with ID=" << id << ". The archive was refused: " << error);
         DeleteUnpacked(id, unpacked);

@@ -24,6 +24,13 @@ bool LosesVersion(UpdateRegistry::Item const& local, UpdateRegistry::Item const&
     return local.hasVersion && !remote.hasVersion;
 }
 
+// A change of type is no way round the version order: a remote item older
+// than the local one is never taken, whatever its type.
+bool IsOlder(UpdateRegistry::Item const& local, UpdateRegistry::Item const& remote)
+{
+    return local.hasVersion && remote.hasVersion && remote.version.CompareTo(local.version) < 0;
+}
+
 // Whether the remote item replaces a local one of the same type.
 bool IsNewer(UpdateRegistry::Item const& local, UpdateRegistry::Item const& remote)
 {
@@ -53,7 +60,7 @@ QStringList UpdateRegistry::GetIdsToUpdate(UpdateRegistry const& remote) const
                 select = true;
         }
         else if (local->type != remoteItem.type)
-            select = !LosesVersion(local.value(), remoteItem);
+            select = !LosesVersion(local.value(), remoteItem) && !IsOlder(local.value(), remoteItem);
         else
         {
             switch (local->type)

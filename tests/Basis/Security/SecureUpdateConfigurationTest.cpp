@@ -50,6 +50,15 @@ protected:
 
 TEST_F(SecureUpdateConfigurationTest, AuthorizedCertificatesComeFromTheCustomerOrElseThroughTheReservedOne)
 {
+    using Zorv::Testing::CertificateUse;
+    // Code signing with more beside it, from the customer and through the reserved certificate.
+    for (char const* issuer : {"customer", "intermediate"})
+    {
+        QString const prefix = QString(issuer) + "-";
+        pki.CreateIssued(prefix + "signerServer", issuer, CertificateUse::SignerAndServer);
+        pki.CreateIssued(prefix + "signingAuthority", issuer, CertificateUse::SigningAuthority);
+        pki.CreateIssued(prefix + "encipherment", issuer, CertificateUse::EnciphermentSigner);
+    }
     struct Case
     {
         QStringList catalogue;
@@ -63,6 +72,16 @@ TEST_F(SecureUpdateConfigurationTest, AuthorizedCertificatesComeFromTheCustomerO
         {{"server", "catalogue"}, {"catalogue"}, false},
         {{"reserved", "intermediate"}, {}, true},
         {{"leaf", "intermediate"}, {"leaf"}, true},
+        // A signer signs only: no server key, no authority, no key for encipherment alone.
+        {{"customer-signerServer"}, {}, true},
+        {{"customer-signingAuthority"}, {}, true},
+        {{"customer-encipherment"}, {}, true},
+        {{"customer-signerServer", "customer-signingAuthority", "customer-encipherment", "catalogue"},
+         {"catalogue"},
+         false},
+        {{"intermediate-signerServer", "intermediate-signingAuthority", "intermediate-encipherment", "intermediate"},
+         {},
+         true},
         {{}, {}, true},
     };
     for (auto const& c : cases)

@@ -131,6 +131,9 @@ TEST_F(SignedDirectoryTest, DirectorySignedByTheCommandLineRegistersAndItsFilesO
 
 TEST_F(SignedDirectoryTest, TamperedDirectoriesAreRefused)
 {
+    pki.CreateIssued("signerServer", "customer", CertificateUse::SignerAndServer);
+    pki.CreateIssued("signingAuthority", "customer", CertificateUse::SigningAuthority);
+    pki.CreateIssued("encipherment", "customer", CertificateUse::EnciphermentSigner);
     struct Case
     {
         char const* name;
@@ -154,6 +157,13 @@ TEST_F(SignedDirectoryTest, TamperedDirectoriesAreRefused)
          false, false},
         // The customer's server key: issued under the same root, but not for code signing.
         {"a server certificate", [&] { SignWithCommandLine("server", {"a.txt", "sub/b.bin"}); }, false, false},
+        // Code signing with more beside it: a signer signs only.
+        {"a signer that is also a server", [&] { SignWithCommandLine("signerServer", {"a.txt", "sub/b.bin"}); },
+         false, false},
+        {"a signer that is an authority", [&] { SignWithCommandLine("signingAuthority", {"a.txt", "sub/b.bin"}); },
+         false, false},
+        {"a signer for encipherment only", [&] { SignWithCommandLine("encipherment", {"a.txt", "sub/b.bin"}); },
+         false, false},
     };
     for (Case const& c : cases)
     {

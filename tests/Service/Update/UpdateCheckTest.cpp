@@ -302,13 +302,14 @@ TEST_F(UpdateCheckTest, FailedRequestsAndBrokenCataloguesChangeNothingButTheRemo
     }
 }
 
-// A hostile server drops the version from an older signed release: that is
-// no update of the installed newer one, under its own type or another.
-TEST_F(UpdateCheckTest, AnOlderReleaseWithoutItsVersionIsNoUpdate)
+// A hostile server drops the version from an older signed release, or gives
+// it another type: that is no update of the installed newer one.
+TEST_F(UpdateCheckTest, AnOlderReleaseWithoutItsVersionOrRetypedIsNoUpdate)
 {
-    WriteLocalRegistry(Content("readme", "1.0") + Package("app", "2.0"));
+    WriteLocalRegistry(Content("readme", "1.0") + Package("app", "2.0") + Package("setup", "9.9.9.9"));
     PublishCatalogue(RegistryXml(ItemXml("Content", "readme", "", "old", "<Path>readme.zip</Path>") +
-                                 ItemXml("Content", "app", "", "old", "<Path>app.zip</Path>")),
+                                 ItemXml("Content", "app", "", "old", "<Path>app.zip</Path>") +
+                                 ItemXml("Updater", "setup", "2.3.6.0", "old", "<Path>setup.run</Path>")),
                      "");
     EXPECT_EQ(Check(), UPDATE_CHECK_RESULT_NoUpdate);
     EXPECT_TRUE(downloader_.GetRegularIdsList().isEmpty());

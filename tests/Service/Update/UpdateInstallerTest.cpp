@@ -21,6 +21,7 @@ protected:
 
 TEST_F(UpdateInstallerTest, OnlySignedArchivesOfFilesAndFoldersBelowTheTargetAreInstalled)
 {
+    QByteArray const signerPem = Testing::ReadTestFile(signingPki_.CertificatePath("signer"));
     struct Case
     {
         char const* name;
@@ -42,6 +43,20 @@ TEST_F(UpdateInstallerTest, OnlySignedArchivesOfFilesAndFoldersBelowTheTargetAre
          "/META-INF/extra.txt is not listed"},
         {"an unlisted file below the certificates", true, {{"META-INF/certs/sub/x.pem", "x"}}, false,
          "/META-INF/certs/sub/x.pem is not listed"},
+        // Only the certificates the signature names, alone in their files and not runnable, are its own.
+        {"an unsigned program among the certificates", true,
+         {{"META-INF/certs/run.sh", "#!/bin/sh\nid\n", ArchiveEntry::File, 0755}}, false,
+         "/META-INF/certs/run.sh is not listed"},
+        {"the signer's certificate with a script after it", true,
+         {{"META-INF/certs/copy.pem", signerPem + "\nid\n"}}, false, "/META-INF/certs/copy.pem is not listed"},
+        {"a certificate the signature does not name", true,
+         {{"META-INF/certs/other.pem", Testing::ReadTestFile(signingPki_.CertificatePath("customerServer"))}}, false,
+         "/META-INF/certs/other.pem is not listed"},
+        {"the signer's certificate made runnable", true,
+         {{"META-INF/certs/signer.pem", signerPem, ArchiveEntry::File, 0755}}, false,
+         "/META-INF/certs/signer.pem is a file of the signature with an execute bit"},
+        {"the signer's certificate twice", true, {{"META-INF/certs/again.pem", signerPem}}, true,
+         "UpdateInstaller: Successfully installed content with ID=net"},
     };
     for (Case const& c : cases)
     {
@@ -121,6 +136,11 @@ TEST_F(UpdateInstallerTest, ArchivesBeyondTheBoundsAreRefused)
     EXPECT_FALSE(ContentArchive::Unpack(bomb, root_ + "/unpacked", error, limits));
     EXPECT_EQ(error, "more than 65536 bytes unpacked");
     EXPECT_LE(QFileInfo(root_ + "/unpacked/zeros").size(), 64 * 1024 + 65536);
+    EXPECT_FALSE(ContentArchive::Unpack(crowd, root_ + "/unpacked", error, limits));
+    EXPECT_EQ(error, "its directory declares 4 entries, more than 3");
+    // Without its end record the archive is read entry by entry, and the bound holds there too.
+    QByteArray const zip = Testing::ReadTestFile(crowd);
+    ASSERT_TRUE(Testing::WriteTestFile(crowd, zip.left(zip.lastIndexOf("PK\x05\x06"))));
     EXPECT_FALSE(ContentArchive::Unpack(crowd, root_ + "/unpacked", error, limits));
     EXPECT_EQ(error, "more than 3 entries");
 }
