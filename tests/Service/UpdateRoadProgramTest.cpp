@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QProcess>
 #include <csignal>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace UpdateRoadProgramTesting {
@@ -62,78 +63,104 @@ QList<QDomElement> ReportedItems(QString const& reportFolder, QString const& eve
     return items;
 }
 
-TEST(UpdateRoadProgramTest, TheDemoCatalogueInstallsContentReportsItAndHandsTheSetupToTheConsoleAgent)
+// The road's start: the build's signed content installed, the server with
+// the demo catalogue, the emulator's device and the service, and the agent
+// playing its script.
+class UpdateRoadProgramTest : public testing::Test
 {
-    TestRoot root;
-    ServiceSettings::InitializeSettings();
-    ASSERT_TRUE(QDir().mkpath(root.GetPath() + "/bin"));
-    ASSERT_TRUE(QFile::copy(GetBuildBinaryDirectory() + "/FakeSystemctl", root.GetPath() + "/bin/systemctl"));
-    // The build's signed content, as an installation has it.
-    QString const installLocation = ServiceSettings::GetInstallLocation();
-    System::IO::Directory::Copy(GetBuildBinaryDirectory() + "/Content", installLocation + "Content", false);
+protected:
+    void Start(QStringList const& serverOptions = {})
+    {
+        ServiceSettings::InitializeSettings();
+        ASSERT_TRUE(QDir().mkpath(root_.GetPath() + "/bin"));
+        ASSERT_TRUE(QFile::copy(GetBuildBinaryDirectory() + "/FakeSystemctl", root_.GetPath() + "/bin/systemctl"));
+        // The build's signed content, as an installation has it.
+        installLocation_ = ServiceSettings::GetInstallLocation();
+        System::IO::Directory::Copy(GetBuildBinaryDirectory() + "/Content", installLocation_ + "Content", false);
 
-    QString const reports = root.GetPath() + "/reports";
-    OperatorServerProcess server({"--update-folder", GetBuildBinaryDirectory() + "/DemoUpdateCatalogue",
-                                  "--statistics-folder", reports});
-    ASSERT_FALSE(server.GetUrl().isEmpty()) << qPrintable(server.GetStandardError());
-    System::Settings::SetGlobalBoolean("LogEnabled", true);
-    System::Settings::SetGlobalBoolean("EmulationEnabled", true);
-    System::Settings::SetGlobalString("TrustedServerCertificateFile", VELANTA_TRUSTED_CERTIFICATE_FILE);
-    System::Settings::SetGlobalString("UpdateServerUrl", server.GetUrl());
-    System::Settings::SetGlobalString("StatisticsServerUrl", server.GetUrl());
-    System::Settings::SetGlobalBoolean("STCEnabled", true);
-    System::Settings::SetGlobalBoolean("SilentUpdate", true);
-    // Only the link coming up starts a check: the schedule's timer stays out of the test.
-    System::Settings::SetGlobalDword("UpdateTriggersInterval", 86400);
-    DeviceEmulatorProcess emulator({}, true);
-    ASSERT_TRUE(emulator.IsListening()) << qPrintable(emulator.GetStandardError());
+        reports_ = root_.GetPath() + "/reports";
+        server_ = std::make_unique<OperatorServerProcess>(
+            QStringList{"--update-folder", GetBuildBinaryDirectory() + "/DemoUpdateCatalogue", "--statistics-folder",
+                        reports_} +
+            serverOptions);
+        ASSERT_FALSE(server_->GetUrl().isEmpty()) << qPrintable(server_->GetStandardError());
+        System::Settings::SetGlobalBoolean("LogEnabled", true);
+        System::Settings::SetGlobalBoolean("EmulationEnabled", true);
+        System::Settings::SetGlobalString("TrustedServerCertificateFile", VELANTA_TRUSTED_CERTIFICATE_FILE);
+        System::Settings::SetGlobalString("UpdateServerUrl", server_->GetUrl());
+        System::Settings::SetGlobalString("StatisticsServerUrl", server_->GetUrl());
+        System::Settings::SetGlobalBoolean("STCEnabled", true);
+        System::Settings::SetGlobalBoolean("SilentUpdate", true);
+        // Only the link coming up starts a check: the schedule's timer stays out of the test.
+        System::Settings::SetGlobalDword("UpdateTriggersInterval", 86400);
+        emulator_ = std::make_unique<DeviceEmulatorProcess>(QStringList(), true);
+        ASSERT_TRUE(emulator_->IsListening()) << qPrintable(emulator_->GetStandardError());
 
-    QProcess service;
-    service.setProcessChannelMode(QProcess::ForwardedChannels);
-    service.start(GetBuildBinaryDirectory() + "/VelantaInternetService", QStringList());
-    ASSERT_TRUE(service.waitForStarted(60000));
-    QString const mark = "/Service_" + QString::number(service.processId());
-    ASSERT_TRUE(RunUntil([&] { return QFile::exists(ContentDirectory::GetUsageDirectory("Content") + mark); }));
+        service_.setProcessChannelMode(QProcess::ForwardedChannels);
+        service_.start(GetBuildBinaryDirectory() + "/VelantaInternetService", QStringList());
+        ASSERT_TRUE(service_.waitForStarted(60000));
+        mark_ = "/Service_" + QString::number(service_.processId());
+        ASSERT_TRUE(RunUntil([&] { return QFile::exists(ContentDirectory::GetUsageDirectory("Content") + mark_); }));
 
-    FakeAgentProcess agent(StepTimeLimitMilliseconds);
-    ASSERT_TRUE(agent.HasStarted()) << qPrintable(agent.GetStandardError());
-    for (QString const& line : AgentScript)
-        agent.Send(line);
+        agent_ = std::make_unique<FakeAgentProcess>(StepTimeLimitMilliseconds);
+        ASSERT_TRUE(agent_->HasStarted()) << qPrintable(agent_->GetStandardError());
+        for (QString const& line : AgentScript)
+            agent_->Send(line);
+    }
 
+    QString ServiceLog() const
+    {
+        QFile file(root_.GetPath() + "/var/log/velanta/VelantaInternetService.log");
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    TestRoot root_;
+    QString installLocation_;
+    QString reports_;
+    QString mark_;
+    std::unique_ptr<OperatorServerProcess> server_;
+    std::unique_ptr<DeviceEmulatorProcess> emulator_;
+    QProcess service_;
+    std::unique_ptr<FakeAgentProcess> agent_;
+};
+
+TEST_F(UpdateRoadProgramTest, TheDemoCatalogueInstallsContentReportsItAndHandsTheSetupToTheConsoleAgent)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
     // 1. The link comes up and the automatic check, silent by the setting, fetches the catalogue.
-    ASSERT_TRUE(agent.WaitForLine("SetState(8)", StepTimeLimitMilliseconds));
-    QStringList const checks = server.WaitForLines(CatalogueRequest, 1, StepTimeLimitMilliseconds);
+    ASSERT_TRUE(agent_->WaitForLine("SetState(8)", StepTimeLimitMilliseconds));
+    QStringList const checks = server_->WaitForLines(CatalogueRequest, 1, StepTimeLimitMilliseconds);
     ASSERT_EQ(checks.size(), 1);
     EXPECT_TRUE(checks.first().endsWith("update_type=SDU")) << qPrintable(checks.first());
 
     // 2. The hidden item goes live in a new content directory while the service
     // runs, the agent is told, and the service moves its usage mark there.
-    QString const newContent = installLocation + "Content.00000001";
-    QStringList const notified = agent.WaitForLines("NotifyContentUpdated(", 1, StepTimeLimitMilliseconds);
-    ASSERT_EQ(notified.size(), 1) << qPrintable(agent.GetLines("").join('\n'));
+    QString const newContent = installLocation_ + "Content.00000001";
+    QStringList const notified = agent_->WaitForLines("NotifyContentUpdated(", 1, StepTimeLimitMilliseconds);
+    ASSERT_EQ(notified.size(), 1) << qPrintable(agent_->GetLines("").join('\n'));
     EXPECT_EQ(notified.first(), "NotifyContentUpdated(\"" + newContent + "\", [\"DemoContent\"])");
-    EXPECT_EQ(ContentDirectory::ChooseName(installLocation), "Content.00000001");
+    EXPECT_EQ(ContentDirectory::ChooseName(installLocation_), "Content.00000001");
     EXPECT_TRUE(QFile::exists(newContent + "/DemoContent/readme.txt"));
     EXPECT_TRUE(QFile::exists(newContent + "/NetworkConfig/META-INF/MANIFEST"));
     EXPECT_TRUE(RunUntil([&] {
-        return QFile::exists(ContentDirectory::GetUsageDirectory("Content.00000001") + mark) &&
-               !QFile::exists(ContentDirectory::GetUsageDirectory("Content") + mark);
+        return QFile::exists(ContentDirectory::GetUsageDirectory("Content.00000001") + mark_) &&
+               !QFile::exists(ContentDirectory::GetUsageDirectory("Content") + mark_);
     }));
 
     // 3. The change of the local registry reaches the statistics server as an update report.
-    ASSERT_TRUE(server.WaitUntil([&] { return !ReportedItems(reports, "LocalRegistryChange").isEmpty(); },
+    ASSERT_TRUE(server_->WaitUntil([&] { return !ReportedItems(reports_, "LocalRegistryChange").isEmpty(); },
                                  StepTimeLimitMilliseconds));
-    QList<QDomElement> const changed = ReportedItems(reports, "LocalRegistryChange");
+    QList<QDomElement> const changed = ReportedItems(reports_, "LocalRegistryChange");
     ASSERT_EQ(changed.size(), 1);
     EXPECT_EQ(changed.first().firstChildElement("Id").text(), "DemoContent");
     EXPECT_EQ(changed.first().firstChildElement("Type").text(), "Content");
     EXPECT_EQ(changed.first().firstChildElement("IsNew").text(), "true");
-    EXPECT_EQ(server.GetLines("FakeOperatorServer: report refused").size(), 0);
+    EXPECT_EQ(server_->GetLines("FakeOperatorServer: report refused").size(), 0);
 
     // 4. The setup, downloaded silently, is offered to the console's agent, and
     // its agreement hands it the download folder and the verified entry action.
-    QStringList const handedOver = agent.WaitForLines("InstallUpdate(", 1, StepTimeLimitMilliseconds);
-    ASSERT_EQ(handedOver.size(), 1) << qPrintable(agent.GetLines("").join('\n'));
+    QStringList const handedOver = agent_->WaitForLines("InstallUpdate(", 1, StepTimeLimitMilliseconds);
+    ASSERT_EQ(handedOver.size(), 1) << qPrintable(agent_->GetLines("").join('\n'));
     QString const downloadFolder = UpdateHelper::GetDownloadUpdatePath();
     EXPECT_EQ(handedOver.first(),
               "InstallUpdate(\"" + downloadFolder + "\", \"./setup/VelantaInternetSetup.run\", true)");
@@ -141,11 +168,28 @@ TEST(UpdateRoadProgramTest, TheDemoCatalogueInstallsContentReportsItAndHandsTheS
     EXPECT_EQ(QFile::permissions(downloadFolder + "/setup/VelantaInternetSetup.run") &
                   (QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther | QFile::WriteOther),
               QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
-    EXPECT_EQ(agent.GetLines("FAILED").size(), 0);
+    EXPECT_EQ(agent_->GetLines("FAILED").size(), 0);
 
-    ::kill(static_cast<pid_t>(service.processId()), SIGTERM);
-    ASSERT_TRUE(service.waitForFinished(StepTimeLimitMilliseconds));
-    EXPECT_EQ(service.exitCode(), 0);
+    ::kill(static_cast<pid_t>(service_.processId()), SIGTERM);
+    ASSERT_TRUE(service_.waitForFinished(StepTimeLimitMilliseconds));
+    EXPECT_EQ(service_.exitCode(), 0);
+}
+
+// A stop while the server holds the sizing HEAD of the download unanswered
+// cancels it: the download ends as cancelled, not at the exchange's time-outs.
+TEST_F(UpdateRoadProgramTest, ASigtermEndsTheServiceWhileTheServerHoldsTheSizingRequest)
+{
+    QString const item = "/VLT/content/DemoContent.zip";
+    ASSERT_NO_FATAL_FAILURE(Start({"--silent-path", item}));
+    QStringList const sized = server_->WaitForLines("FakeOperatorServer: HEAD " + item, 1, StepTimeLimitMilliseconds);
+    ASSERT_EQ(sized.size(), 1) << qPrintable(server_->GetLines("").join('\n'));
+
+    ::kill(static_cast<pid_t>(service_.processId()), SIGTERM);
+    ASSERT_TRUE(service_.waitForFinished(StepTimeLimitMilliseconds));
+    EXPECT_EQ(service_.exitCode(), 0);
+    QString const log = ServiceLog();
+    EXPECT_TRUE(log.contains("downloadResult = UPDATE_DOWNLOAD_RESULT_Canceled")) << qPrintable(log.right(4000));
+    EXPECT_FALSE(log.contains("timeout exceeded")) << qPrintable(log.right(4000));
 }
 
 } // namespace UpdateRoadProgramTesting
