@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <csignal>
 #include <memory>
@@ -175,12 +176,20 @@ TEST_F(UpdateRoadProgramTest, TheDemoCatalogueInstallsContentReportsItAndHandsTh
     EXPECT_EQ(service_.exitCode(), 0);
 }
 
-// A stop while the server holds the sizing HEAD of the download unanswered
-// cancels it: the download ends as cancelled, not at the exchange's time-outs.
-TEST_F(UpdateRoadProgramTest, ASigtermEndsTheServiceWhileTheServerHoldsTheSizingRequest)
+// The start removes a part file that no download record names; a stop while
+// the server holds the sizing HEAD of the download unanswered cancels it: the
+// download ends as cancelled, not at the exchange's time-outs.
+TEST_F(UpdateRoadProgramTest, TheStartRemovesStrayPartFilesAndASigtermEndsTheSizingRequest)
 {
+    ServiceSettings::InitializeSettings();
+    QString const stray = UpdateHelper::GetDownloadUpdatePath() + "/content/Gone.zip";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(stray).path()));
+    QFile planted(stray);
+    ASSERT_TRUE(planted.open(QIODevice::WriteOnly) && planted.write("left by an earlier run") > 0);
+    planted.close();
     QString const item = "/VLT/content/DemoContent.zip";
     ASSERT_NO_FATAL_FAILURE(Start({"--silent-path", item}));
+    EXPECT_TRUE(RunUntil([&] { return !QFile::exists(stray); }));
     QStringList const sized = server_->WaitForLines("FakeOperatorServer: HEAD " + item, 1, StepTimeLimitMilliseconds);
     ASSERT_EQ(sized.size(), 1) << qPrintable(server_->GetLines("").join('\n'));
 
