@@ -34,6 +34,15 @@ public:
     }
 };
 
+// The answer's framing is not HTTP's: a length beside a transfer coding, a
+// length that is no number, or a body past its declared length. The same
+// server frames it so again, so no attempt follows.
+class HttpFramingException : public HttpException
+{
+public:
+    explicit HttpFramingException(QString const& reason) : HttpException("Refused answer: " + reason, -1) {}
+};
+
 class HttpRedirectException : public HttpException
 {
 public:

@@ -24,7 +24,7 @@ bool PrepareResume(QString const& url, QString const& path, HttpUtils::ProgressD
 {
     if (!QFile::exists(path))
         return true;
-    long long const remote = HttpUtils::GetFileSize(url, HttpTimeouts::Default);
+    long long const remote = HttpUtils::GetFileSize(url, HttpTimeouts::Default, limits);
     long long const local = IO::File::GetLength(path);
     if (remote > limits.maxBytes)
         throw HttpTooLargeException(limits.maxBytes);
@@ -115,6 +115,10 @@ bool HttpUtils::DownloadFile(QString const& url, QString const& path, ProgressDe
             catch (HttpTooLargeException const&)
             {
                 // The same server sends the same file again.
+                throw;
+            }
+            catch (HttpFramingException const&)
+            {
                 throw;
             }
             catch (HttpException const&)

@@ -82,7 +82,12 @@ long long HttpUtils::GetFileSize(QString const& url)
 long long HttpUtils::GetFileSize(QString const& url, HttpTimeouts const& timeouts)
 {
     // Only a file's length is asked, so the file's cap holds.
-    HttpConnector connector(url, QByteArray(), timeouts, EmptyHeaders, "HEAD", ProgressDelegate(), HttpLimits::File());
+    return GetFileSize(url, timeouts, HttpLimits::File());
+}
+
+long long HttpUtils::GetFileSize(QString const& url, HttpTimeouts const& timeouts, HttpLimits const& limits)
+{
+    HttpConnector connector(url, QByteArray(), timeouts, EmptyHeaders, "HEAD", ProgressDelegate(), limits);
     HttpDownloader downloader;
     connector.Run(downloader);
     return downloader.GetTotal();

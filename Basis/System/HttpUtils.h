@@ -54,6 +54,8 @@ public:
 
     static long long GetFileSize(QString const& url);
     static long long GetFileSize(QString const& url, HttpTimeouts const& timeouts);
+    // The limits' cancel query ends a HEAD the server leaves unanswered.
+    static long long GetFileSize(QString const& url, HttpTimeouts const& timeouts, HttpLimits const& limits);
 
     // Any answer but 2xx is an HttpException: the data was not taken.
     static void UploadBytes(QString const& url, char const* data, long long length, ProgressDelegate const& progress);

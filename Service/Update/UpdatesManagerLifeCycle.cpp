@@ -20,6 +20,7 @@ void UpdatesManager::Start()
     if (ServiceSettings::IsDownloadFolderCleanAllowed())
         ServiceSettings::SetUpdateFileName(QString());
     DeleteOutdatedContent();
+    Private::UpdateDownloader::RemoveUnrecordedFiles();
     invoker_.reset(new SingleThreadSynchronizeInvoke("UpdatesManager::Invoker"));
     triggersTimerId_ = invoker_->CreateTimer();
     ConnectDeviceEvents(true);

@@ -20,6 +20,7 @@
 #include <QCryptographicHash>
 #include <QDomDocument>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -83,9 +84,10 @@ protected:
         System::IO::Directory::Copy(GetBuildBinaryDirectory() + "/Content", installLocation_ + "Content", false);
     }
 
-    void StartRoad(QString const& updateFolder, QStringList const& agentScript)
+    void StartRoad(QString const& updateFolder, QStringList const& agentScript, QStringList const& serverOptions = {})
     {
-        server_.reset(new OperatorServerProcess({"--update-folder", updateFolder, "--statistics-folder", reports_}));
+        server_.reset(new OperatorServerProcess(
+            QStringList{"--update-folder", updateFolder, "--statistics-folder", reports_} + serverOptions));
         ASSERT_FALSE(server_->GetUrl().isEmpty()) << qPrintable(server_->GetStandardError());
         System::Settings::SetGlobalBoolean("LogEnabled", true);
         System::Settings::SetGlobalBoolean("EmulationEnabled", true);
@@ -277,6 +279,32 @@ TEST_F(UpdateRoadProgramTest, AnUnsignedProgramAmongTheCertificatesKeepsSignedCo
     ::kill(static_cast<pid_t>(service_.processId()), SIGTERM);
     ASSERT_TRUE(service_.waitForFinished(StepTimeLimitMilliseconds));
     EXPECT_EQ(service_.exitCode(), 0);
+}
+
+} // namespace UpdateRoadProgramTesting
+
+// The start removes a part file that no download record names; a stop while
+// the server holds the sizing HEAD of the download unanswered cancels it: the
+// download ends as cancelled, not at the exchange's time-outs.
+TEST_F(UpdateRoadProgramTest, TheStartRemovesStrayPartFilesAndASigtermEndsTheSizingRequest)
+{
+    QString const stray = UpdateHelper::GetDownloadUpdatePath() + "/content/Gone.zip";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(stray).path()));
+    QFile planted(stray);
+    ASSERT_TRUE(planted.open(QIODevice::WriteOnly) && planted.write("left by an earlier run") > 0);
+    planted.close();
+    QString const item = "/VLT/content/DemoContent.zip";
+    ASSERT_NO_FATAL_FAILURE(StartRoad(GetBuildBinaryDirectory() + "/DemoUpdateCatalogue", AgentScript, {"--silent-path", item}));
+    EXPECT_TRUE(RunUntil([&] { return !QFile::exists(stray); }));
+    QStringList const sized = server_->WaitForLines("FakeOperatorServer: HEAD " + item, 1, StepTimeLimitMilliseconds);
+    ASSERT_EQ(sized.size(), 1) << qPrintable(server_->GetLines("").join('\n'));
+
+    ::kill(static_cast<pid_t>(service_.processId()), SIGTERM);
+    ASSERT_TRUE(service_.waitForFinished(StepTimeLimitMilliseconds));
+    EXPECT_EQ(service_.exitCode(), 0);
+    QString const log = ReadLog();
+    EXPECT_TRUE(log.contains("downloadResult = UPDATE_DOWNLOAD_RESULT_Canceled")) << qPrintable(log.right(4000));
+    EXPECT_FALSE(log.contains("timeout exceeded")) << qPrintable(log.right(4000));
 }
 
 } // namespace UpdateRoadProgramTesting

@@ -50,6 +50,9 @@ Options:
                                   build's bin/DemoUpdateCatalogue is a catalogue
                                   of one hidden content item and one setup,
                                   signed by the build's content signer
+    --silent-path PATH            requests of the update file PATH (such as
+                                  /VLT/content/DemoContent.zip) are read and
+                                  never answered, HEAD included
     --statistics-folder DIR       where the reports are kept (default: none kept)
     --statistics-answer ANSWER    200 (default), 500, stall (never answers) or
                                   drop (closes after a part of the answer)
@@ -120,6 +123,7 @@ int main(int argc, char** argv)
     QString key = VELANTA_DEVELOPMENT_SERVER_KEY;
     QList<Endpoint> endpoints = {{"bs_status", QString()}, {"thresholds", QString()}};
     QString updateFolder;
+    QList<QByteArray> silentPaths;
     StatisticsEndpoint statistics;
     for (int i = 0; i < arguments.size(); i += 2)
     {
@@ -140,6 +144,8 @@ int main(int argc, char** argv)
             endpoints[1].replyFile = value;
         else if (option == "--update-folder")
             updateFolder = value;
+        else if (option == "--silent-path")
+            silentPaths << value.toUtf8();
         else if (statistics.TakeOption(option, value))
             continue;
         else
@@ -158,7 +164,13 @@ int main(int argc, char** argv)
 
     QSslKey const privateKey(ReadFileOrFail(key), QSsl::Rsa);
     std::atomic<int> port{0};
-    UpdateFileRoutes const updateRoutes(updateFolder);
+    UpdateFileRoutes updateRoutes(updateFolder);
+    for (QByteArray const& path : silentPaths)
+    {
+        UpdateFileRoutes::Fault silent;
+        silent.ending = HttpReply::StallBeforeAnswer;
+        updateRoutes.SetFault(path, silent);
+    }
     LocalHttpsServer server(QSslCertificate(ReadFileOrFail(certificate)), privateKey, [&](HttpRequest const& request) {
         std::printf("FakeOperatorServer: %s %s\n", request.method.constData(), request.target.constData());
         std::fflush(stdout);

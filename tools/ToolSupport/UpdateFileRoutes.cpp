@@ -59,7 +59,11 @@ HttpReply UpdateFileRoutes::Answer(HttpRequest const& request) const
     if (request.method == "HEAD")
     {
         long long const length = fault.headLength >= 0 ? fault.headLength : file.size();
-        return HttpReply::Make(200, QByteArray(), {"Content-Length: " + QByteArray::number(length)}, false);
+        HttpReply reply = HttpReply::Make(200, QByteArray(), {"Content-Length: " + QByteArray::number(length)}, false);
+        // A server that never answers holds the HEAD as well.
+        if (fault.ending == HttpReply::StallBeforeAnswer)
+            reply.ending = fault.ending;
+        return reply;
     }
     if (request.method != "GET")
         return HttpReply::Make(405);

@@ -18,7 +18,8 @@ public:
     struct Fault
     {
         int status = 0;                             // answered instead of the file, with an empty body
-        HttpReply::Ending ending = HttpReply::Complete; // after partBytes of a GET's body
+        // After partBytes of a GET's body; StallBeforeAnswer holds HEAD as well.
+        HttpReply::Ending ending = HttpReply::Complete;
         int partBytes = 0;
         long long headLength = -1; // the length HEAD announces instead of the file's
     };

@@ -13,12 +13,12 @@ namespace {
 
 // Chunks handed on are never larger than this.
 long long const ChunkSize = 8192;
+// A refused header value is quoted in the error up to this many characters: enough to tell what was sent.
+int const MaxQuotedLength = 40;
 
-long long ReadDecimal(QString const& text)
+bool IsDecimal(QString const& text)
 {
-    bool ok = false;
-    long long const value = text.toLongLong(&ok);
-    return ok && value >= 0 ? value : 0;
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= '0' && c <= '9'; });
 }
 
 } // namespace
@@ -30,7 +30,7 @@ HttpDownloader::HttpDownloader() : HttpDownloader(WriteDelegate(), ProgressDeleg
 HttpDownloader::HttpDownloader(WriteDelegate const& write, ProgressDelegate const& progress, void* context,
                                long long offset)
     : write_(write), progress_(progress), context_(context), offset_(offset), total_(0), done_(offset),
-      acceptAnySuccess_(false), maxBytes_(HttpLimits::DefaultMaxTextBytes)
+      bodyLeft_(-1), acceptAnySuccess_(false), maxBytes_(HttpLimits::DefaultMaxTextBytes)
 {
 }
 
@@ -57,12 +57,30 @@ QString HttpDownloader::QueryHeader(HttpAnswer const& answer, QString const& nam
     return answer.headers.value(name.toLatin1().toLower());
 }
 
+long long HttpDownloader::ReadDeclaredLength(HttpAnswer const& answer)
+{
+    QString const length = QueryHeader(answer, "Content-Length");
+    bool const declared = answer.headers.contains("content-length");
+    // A length beside a transfer coding lets two readers cut the body in two places.
+    if (declared && answer.headers.contains("transfer-encoding"))
+        throw HttpFramingException("both Transfer-Encoding and Content-Length");
+    if (!declared)
+        return -1;
+    bool ok = false;
+    long long const value = length.toLongLong(&ok);
+    if (!IsDecimal(length) || !ok)
+        throw HttpFramingException("Content-Length \"" + length.left(MaxQuotedLength) + "\" is no length");
+    return value;
+}
+
 void HttpDownloader::InitTotalBytes(HttpAnswer const& answer)
 {
+    long long const declared = ReadDeclaredLength(answer);
     int const status = answer.status;
     if (status == 200 || status == 206 || (acceptAnySuccess_ && status >= 200 && status <= 299))
     {
-        total_ = ReadDecimal(QueryHeader(answer, "Content-Length"));
+        total_ = std::max(0LL, declared);
+        bodyLeft_ = declared;
         if (status == 200 && offset_ > 0)
         {
             // The server ignored the range: start over instead of appending the whole resource.
@@ -106,6 +124,10 @@ void HttpDownloader::ReceiveBody(char const* data, long long length)
         int const count = static_cast<int>(std::min(length, ChunkSize));
         if (count > maxBytes_ - done_)
             throw HttpTooLargeException(maxBytes_);
+        if (bodyLeft_ >= 0 && count > bodyLeft_)
+            throw HttpFramingException("a body longer than its Content-Length");
+        if (bodyLeft_ >= 0)
+            bodyLeft_ -= count;
         done_ += count;
         if (!write_.IsEmpty())
             write_(context_, data, count);

@@ -52,6 +52,8 @@ public:
 
 private:
     void ReportProgress() const;
+    // The body's declared length (-1: none); throws on a framing HTTP forbids.
+    static long long ReadDeclaredLength(HttpAnswer const& answer);
 
     WriteDelegate write_;
     ProgressDelegate progress_;
@@ -59,6 +61,8 @@ private:
     long long offset_;
     long long total_;
     long long done_;
+    // Body bytes still allowed by the declared length; -1: none declared.
+    long long bodyLeft_;
     std::function<void()> restart_;
     bool acceptAnySuccess_;
     long long maxBytes_;

@@ -70,6 +70,10 @@ public:
     // Setups and content archives are tens of MiB; a file the server makes
     // endless stops here, long before it fills the disk.
     static constexpr long long MAX_FILE_BYTES = 1024LL * 1024 * 1024;
+    // All part files of the download folder together: one file at its cap
+    // beside a whole set of the usual size, while a server that names new
+    // items at every check cannot fill the disk.
+    static constexpr long long MAX_FOLDER_BYTES = 2 * MAX_FILE_BYTES;
 
     UpdateDownloader(System::Delegate<bool()> const& cancelPendingQuery,
                      System::Delegate<void(int)> const& downloadProgressSink,
@@ -78,6 +82,11 @@ public:
     UpdateDownloader& operator=(UpdateDownloader const&) = delete;
 
     bool IsCancelPending() const;
+    // Tests make the caps small; the service keeps the constants.
+    void SetCaps(long long fileBytes, long long folderBytes);
+    // At start: a part file of an item the download record does not know is
+    // never resumed, so it only takes room.
+    static void RemoveUnrecordedFiles();
     void SetDownloadUpdateProgress(int progress) const;
     // Deletes the download directory and forgets the downloaded setup.
     void CleanSetupDirectory();
@@ -118,7 +127,10 @@ private:
     UPDATE_DOWNLOAD_RESULT TransferFiles();
     DOWNLOAD_OUTCOME Invoker_DownloadFile(QString const& id, bool restart);
     DOWNLOAD_OUTCOME StartFileAfresh(QString const& id, QString const& url, QString const& file);
-    // Runs one file's transfer; its failures are logged with their reason.
+    // Frees room for the file beside the others and sets its cap.
+    void MakeRoomFor(QString const& file);
+    // Runs one file's transfer; its failures are logged with their reason,
+    // and a file the transfer refused is removed.
     DOWNLOAD_OUTCOME Transfer(QString const& file, std::function<DOWNLOAD_OUTCOME()> const& transfer);
     // The cap, and the cancel query asked while nothing moves, so that a
     // stop ends a transfer at once.
@@ -144,6 +156,10 @@ private:
     // it (0: unknown): a resumed answer announces the rest alone.
     long long currentAnswerLength_ = 0;
     long long currentFileEnd_ = 0;
+    long long fileCap_ = MAX_FILE_BYTES;
+    long long folderCap_ = MAX_FOLDER_BYTES;
+    // The current file's cap: the file cap, or less when the folder is full.
+    long long currentFileCap_ = MAX_FILE_BYTES;
     mutable System::CriticalSection syncRoot_;
     UpdateRegistry remoteRegistry_;
 };

@@ -9,9 +9,12 @@
 #include "Basis/System/IO/IOException.h"
 #include "Basis/System/IO/Path.h"
 #include "Basis/System/Logger.h"
+#include "Service/Update/Private/DownloadFolder.h"
 #include "Service/Update/Private/UpdateHelper.h"
 
+#include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QThread>
 #include <algorithm>
 
@@ -22,6 +25,7 @@ namespace Private {
 using System::CriticalSectionLock;
 using System::HttpCanceledException;
 using System::HttpException;
+using System::HttpFramingException;
 using System::HttpTooLargeException;
 using System::HttpUtils;
 using System::IO::IOException;
@@ -37,7 +41,54 @@ QString LocalUpdateItemsPath()
     return Path::Combine(UpdateHelper::GetDownloadUpdatePath(), UpdateHelper::GetLocalUpdateItemsFileName());
 }
 
+// What the server sent past a cap or against HTTP's framing is no part of the file.
+void RemoveRefused(QString const& file)
+{
+    if (QFile::exists(file) && !QFile::remove(file))
+        LOG_ERROR("UpdateDownloader: Cannot remove the refused file " << file);
+}
+
+DownloadFolder PartFiles()
+{
+    return DownloadFolder(UpdateHelper::GetDownloadUpdatePath(), LocalUpdateItemsPath());
+}
+
+QSet<QString> LocalPathsOf(UpdateRegistry const& registry)
+{
+    QSet<QString> paths;
+    for (QString const& id : registry.GetAllIds())
+        paths << QDir::cleanPath(
+            UpdateHelper::ConstructLocalPath(UpdateHelper::GetDownloadUpdatePath(), registry.GetItemPath(id)));
+    return paths;
+}
+
 } // namespace
+
+void UpdateDownloader::SetCaps(long long fileBytes, long long folderBytes)
+{
+    fileCap_ = fileBytes;
+    folderCap_ = folderBytes;
+}
+
+void UpdateDownloader::RemoveUnrecordedFiles()
+{
+    UpdateRegistry recorded;
+    recorded.LoadXml(QString(), false);
+    if (QFile::exists(LocalUpdateItemsPath()))
+    {
+        try
+        {
+            recorded.LoadXml(System::IO::File::ReadAllText(LocalUpdateItemsPath()), false);
+        }
+        catch (IOException const& error)
+        {
+            LOG_WARN("UpdateDownloader: " << error.GetMessage());
+        }
+    }
+    int const removed = PartFiles().RemoveAllBut(LocalPathsOf(recorded));
+    if (removed > 0)
+        LOG_INFO("UpdateDownloader: Removed " << removed << " part files of items the download record does not know");
+}
 
 UPDATE_DOWNLOAD_RESULT UpdateDownloader::Invoker_DownloadUpdate(UPDATE_DOWNLOAD_TYPE downloadType,
                                                                 UpdateItemsCount& itemsCount)
@@ -98,10 +149,16 @@ UPDATE_DOWNLOAD_RESULT UpdateDownloader::SizeDownload()
     {
         for (QString const& id : downloadIds_)
         {
-            totalBytes_ += std::max(0LL, HttpUtils::GetFileSize(ItemUrl(id)));
+            // Sizing only sums what the server declares; the transfer holds each file to its cap and names it.
+            totalBytes_ += std::max(0LL, HttpUtils::GetFileSize(ItemUrl(id), System::HttpTimeouts::Default,
+                                                                Limits(System::HttpLimits::DefaultMaxFileBytes)));
             if (IsCancelPending())
                 return UPDATE_DOWNLOAD_RESULT_Canceled;
         }
+    }
+    catch (HttpCanceledException const&)
+    {
+        return UPDATE_DOWNLOAD_RESULT_Canceled;
     }
     catch (HttpException const& error)
     {
@@ -148,6 +205,7 @@ UpdateDownloader::DOWNLOAD_OUTCOME UpdateDownloader::Invoker_DownloadFile(QStrin
         file = UpdateHelper::ConstructLocalPath(UpdateHelper::GetDownloadUpdatePath(), remoteRegistry_.GetItemPath(id));
         offered = remoteRegistry_.GetItemMd5(id);
     }
+    MakeRoomFor(file);
     if (!restart && QFile::exists(file))
     {
         QString const recorded = localUpdateItems_.GetItemMd5(id);
@@ -155,7 +213,7 @@ UpdateDownloader::DOWNLOAD_OUTCOME UpdateDownloader::Invoker_DownloadFile(QStrin
             return Invoker_DownloadFile(id, true);
         return Transfer(file, [&] {
             HttpUtils::ProgressDelegate const progress(this, &UpdateDownloader::Invoker_CurrentFileProgressHandler);
-            return HttpUtils::ResumeDownloadToFile(url, file, progress, Limits(MAX_FILE_BYTES))
+            return HttpUtils::ResumeDownloadToFile(url, file, progress, Limits(currentFileCap_))
                        ? DOWNLOAD_OUTCOME_Transferred
                        : DOWNLOAD_OUTCOME_AlreadyComplete;
         });
@@ -180,9 +238,21 @@ UpdateDownloader::DOWNLOAD_OUTCOME UpdateDownloader::StartFileAfresh(QString con
     }
     return Transfer(file, [&] {
         HttpUtils::ProgressDelegate const progress(this, &UpdateDownloader::Invoker_CurrentFileProgressHandler);
-        HttpUtils::DownloadToFile(url, file, progress, Limits(MAX_FILE_BYTES));
+        HttpUtils::DownloadToFile(url, file, progress, Limits(currentFileCap_));
         return DOWNLOAD_OUTCOME_Transferred;
     });
+}
+
+void UpdateDownloader::MakeRoomFor(QString const& file)
+{
+    QSet<QString> catalogued;
+    {
+        CriticalSectionLock guard(syncRoot_);
+        catalogued = LocalPathsOf(remoteRegistry_);
+    }
+    currentFileCap_ = PartFiles().MakeRoom(file, catalogued, fileCap_, folderCap_);
+    if (currentFileCap_ < fileCap_)
+        LOG_WARN("UpdateDownloader: The download folder leaves " << file << " " << currentFileCap_ << " bytes");
 }
 
 UpdateDownloader::DOWNLOAD_OUTCOME UpdateDownloader::Transfer(QString const& file,
@@ -201,8 +271,14 @@ UpdateDownloader::DOWNLOAD_OUTCOME UpdateDownloader::Transfer(QString const& fil
     }
     catch (HttpTooLargeException const&)
     {
-        LOG_ERROR("UpdateDownloader: Downloading update failed: " << file << " is larger than " << MAX_FILE_BYTES
+        LOG_ERROR("UpdateDownloader: Downloading update failed: " << file << " is larger than " << currentFileCap_
                                                                   << " bytes");
+        RemoveRefused(file);
+    }
+    catch (HttpFramingException const& error)
+    {
+        LOG_ERROR("UpdateDownloader: Downloading update failed: " << file << ": " << error.GetMessage());
+        RemoveRefused(file);
     }
     catch (HttpException const& error)
     {

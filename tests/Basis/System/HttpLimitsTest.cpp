@@ -214,28 +214,49 @@ TEST_F(HttpLimitsTest, ACancelEndsAnExchangeInEveryPhase)
     stalled.ending = Reply::StallAfterPart;
     stalled.partBytes = 100;
     HttpTimeouts const patient(100000, 100000, 100000, 100000);
+    enum Kind
+    {
+        Text,
+        File,
+        Resume, // a part on disk: the sizing HEAD comes first
+        Size,
+    };
     struct Case
     {
         char const* name;
         Reply reply;
-        bool file;
+        Kind kind;
     } const cases[] = {
-        {"no answer yet, text", silent, false},
-        {"half an answer, text", stalled, false},
-        {"no answer yet, file", silent, true},
-        {"half a file", stalled, true},
+        {"no answer yet, text", silent, Text},   {"half an answer, text", stalled, Text},
+        {"no answer yet, file", silent, File},   {"half a file", stalled, File},
+        {"an unanswered HEAD of a resumed file", silent, Resume},
+        {"an unanswered HEAD", silent, Size},
     };
+    QString const path = root.GetPath() + "/file.bin";
     for (Case const& c : cases)
     {
         ScriptedHttpServer server([&](Request const&) { return c.reply; });
-        HttpLimits limits = c.file ? HttpLimits::File() : HttpLimits();
+        HttpLimits limits = c.kind == Text ? HttpLimits() : HttpLimits::File();
         limits.isCanceled = [&server] { return !server.GetRequests().isEmpty(); };
+        QFile::remove(path);
         try
         {
-            if (c.file)
-                HttpUtils::DownloadToFile(server.Url("/file"), root.GetPath() + "/file.bin", {}, limits);
-            else
+            switch (c.kind)
+            {
+            case Text:
                 HttpUtils::DownloadToString(server.Url("/text"), patient, limits);
+                break;
+            case File:
+                HttpUtils::DownloadToFile(server.Url("/file"), path, {}, limits);
+                break;
+            case Resume:
+                ASSERT_TRUE(QFile(path).open(QIODevice::WriteOnly)) << c.name;
+                HttpUtils::ResumeDownloadToFile(server.Url("/file"), path, {}, limits);
+                break;
+            case Size:
+                HttpUtils::GetFileSize(server.Url("/file"), patient, limits);
+                break;
+            }
             ADD_FAILURE() << c.name;
         }
         catch (HttpCanceledException const&)
@@ -248,4 +269,37 @@ TEST_F(HttpLimitsTest, ACancelEndsAnExchangeInEveryPhase)
     HttpLimits stop;
     stop.isCanceled = [] { return true; };
     EXPECT_THROW(HttpUtils::DownloadToString(listener.Url(), patient, stop), HttpCanceledException);
+}
+
+// What HTTP forbids is refused before any of the body counts, and a file
+// download does not ask again.
+TEST_F(HttpLimitsTest, AnAnswerFramedAgainstHttpIsRefused)
+{
+    QByteArray const chunked = "5\r\nhello\r\n0\r\n\r\n";
+    struct Case
+    {
+        char const* name;
+        QList<QByteArray> headers;
+        QByteArray body;
+        bool withLength;
+        char const* failure;
+    } const cases[] = {
+        {"a length beside chunked coding", {"Transfer-Encoding: chunked"}, chunked, true,
+         "Refused answer: both Transfer-Encoding and Content-Length"},
+        {"a length that is no number", {"Content-Length: 12abc"}, "hello", false,
+         "Refused answer: Content-Length \"12abc\" is no length"},
+        {"chunked alone", {"Transfer-Encoding: chunked"}, chunked, false, "no failure"},
+    };
+    QString const path = root.GetPath() + "/file.bin";
+    for (Case const& c : cases)
+    {
+        ScriptedHttpServer server([&](Request const&) { return Reply::Make(200, c.body, c.headers, c.withLength); });
+        EXPECT_EQ(FailureOf([&] { HttpUtils::DownloadToString(server.Url("/text")); }), c.failure) << c.name;
+        EXPECT_EQ(FailureOf([&] { HttpUtils::DownloadToFile(server.Url("/file"), path, {}, HttpLimits::File()); }),
+                  c.failure)
+            << c.name;
+        EXPECT_EQ(server.GetRequests().size(), 2) << c.name;
+        // The sizing HEAD of a resumed download meets the same rule.
+        EXPECT_EQ(FailureOf([&] { HttpUtils::GetFileSize(server.Url("/file")); }), c.failure) << c.name;
+    }
 }

@@ -3,6 +3,7 @@
 #include "tests/support/ForkedChild.h"
 #include "tests/support/LogCapture.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <algorithm>
 #include <csignal>
@@ -347,6 +348,104 @@ TEST_F(UpdateDownloadTest, ADownloadKilledMidTransferIsResumedAndVerifiedByTheNe
     EXPECT_EQ(Download(), UPDATE_DOWNLOAD_RESULT_Success);
     EXPECT_EQ(RangesOf(("/VLT/" + ItemPath).toUtf8()).last(), "bytes=" + QByteArray::number(left) + "-");
     EXPECT_EQ(OnDisk(), payload_);
+}
+
+// What a transfer refused is no part of any file: it goes, resumed part and all.
+TEST_F(UpdateDownloadTest, AFileTheTransferRefusedLeavesNoPartFile)
+{
+    long long const cap = 64 * 1024;
+    downloader_.SetCaps(cap, 4 * cap);
+    // The file itself is within the cap: only what the server sends for it is not.
+    payload_ = Payload(cap / 2);
+    QByteArray const endless(ItemSize, 'e');
+    QByteArray const chunked = QByteArray::number(ItemSize, 16) + "\r\n" + endless + "\r\n0\r\n\r\n";
+    using Testing::HttpReply;
+    struct Case
+    {
+        char const* name;
+        HttpReply reply;
+        bool resumed;
+        QString logged;
+    } const cases[] = {
+        {"no length, past the cap", HttpReply::Make(200, endless, {}, false), false, " is larger than 65536 bytes"},
+        {"a resumed part, then the whole past the cap", HttpReply::Make(200, endless, {}, false), true,
+         " is larger than 65536 bytes"},
+        {"a declared length past the cap", HttpReply::Make(200, "x", {"Content-Length: 65537"}, false), false,
+         " is larger than 65536 bytes"},
+        {"a length beside chunked coding", HttpReply::Make(200, chunked, {"Transfer-Encoding: chunked"}), true,
+         ": Refused answer: both Transfer-Encoding and Content-Length"},
+    };
+    for (Case const& c : cases)
+    {
+        server_ = Serve([this, &c](HttpRequest const& request) {
+            if (request.method == "GET" && request.target.startsWith(("/VLT/" + ItemPath).toUtf8()))
+                return c.reply;
+            return routes_.Answer(request);
+        });
+        System::Settings::SetGlobalString("UpdateServerUrl", server_->Url("/"));
+        OfferContent();
+        System::IO::Directory::Delete(UpdateHelper::GetDownloadUpdatePath(), false);
+        if (c.resumed)
+        {
+            ASSERT_TRUE(Testing::WriteTestFile(Downloaded(ItemPath), payload_.left(1000)));
+            Record(Md5Of(payload_));
+        }
+        Testing::LogCapture log;
+        EXPECT_EQ(Download(), UPDATE_DOWNLOAD_RESULT_Failed) << c.name;
+        EXPECT_TRUE(log.ReadAll().contains("ERROR UpdateDownloader: Downloading update failed: " +
+                                           Downloaded(ItemPath) + c.logged))
+            << c.name << "\n" << log.ReadAll().toStdString();
+        EXPECT_FALSE(QFile::exists(Downloaded(ItemPath))) << c.name;
+    }
+}
+
+// A server that names a new item at each check fills the folder up to its
+// cap at most: the oldest file no item of the catalogue names goes first.
+TEST_F(UpdateDownloadTest, NewItemsAtEachCheckKeepTheFolderWithinItsCap)
+{
+    long long const cap = 64 * 1024;
+    downloader_.SetCaps(cap, 2 * cap);
+    payload_ = Payload(cap);
+    QDateTime const start = QDateTime::currentDateTimeUtc().addDays(-1);
+    for (int check = 0; check < 3; ++check)
+    {
+        QString const path = QString("pkg/item%1.bin").arg(check);
+        Publish(path, payload_);
+        PublishCatalogue(RegistryXml(ItemXml("Content", "item" + QString::number(check), "1", Md5Of(payload_),
+                                             "<Path>" + path + "</Path><HiddenUpdate>true</HiddenUpdate>")),
+                         "");
+        ASSERT_EQ(downloader_.Invoker_CheckForUpdate("SDU", "", counts_),
+                  UPDATE_CHECK_RESULT_UpdateAvailableOnlyHidden);
+        EXPECT_EQ(Download(), UPDATE_DOWNLOAD_RESULT_Success) << check;
+        // The file system's clock may not tell quick writes apart.
+        QFile written(Downloaded(path));
+        ASSERT_TRUE(written.open(QIODevice::ReadWrite)) << check;
+        ASSERT_TRUE(written.setFileTime(start.addSecs(check), QFileDevice::FileModificationTime)) << check;
+        long long folderBytes = 0;
+        for (char const* name : {"item0.bin", "item1.bin", "item2.bin"})
+            folderBytes += QFileInfo(Downloaded("pkg/" + QString(name))).size();
+        EXPECT_LE(folderBytes, 2 * cap) << check;
+    }
+    EXPECT_FALSE(QFile::exists(Downloaded("pkg/item0.bin")));
+    EXPECT_EQ(Testing::ReadTestFile(Downloaded("pkg/item1.bin")), payload_);
+    EXPECT_EQ(Testing::ReadTestFile(Downloaded("pkg/item2.bin")), payload_);
+}
+
+// At start a part file that the download record names no item for goes: it
+// would never be resumed.
+TEST_F(UpdateDownloadTest, TheStartRemovesPartFilesOfItemsTheRecordDoesNotKnow)
+{
+    ASSERT_TRUE(Testing::WriteTestFile(
+        UpdateHelper::GetDownloadUpdatePath() + "/LocalUpdateItems.xml",
+        RegistryXml(ItemXml("Content", "data", "1", Md5Of(payload_), "<Path>" + ItemPath + "</Path>")).toUtf8()));
+    ASSERT_TRUE(Testing::WriteTestFile(Downloaded(ItemPath), "recorded"));
+    ASSERT_TRUE(Testing::WriteTestFile(Downloaded("pkg/stray.bin"), "stray"));
+    ASSERT_TRUE(Testing::WriteTestFile(Downloaded("other/deep/stray.bin"), "stray"));
+    UpdateDownloader::RemoveUnrecordedFiles();
+    EXPECT_TRUE(QFile::exists(Downloaded(ItemPath)));
+    EXPECT_TRUE(QFile::exists(UpdateHelper::GetDownloadUpdatePath() + "/LocalUpdateItems.xml"));
+    EXPECT_FALSE(QFile::exists(Downloaded("pkg/stray.bin")));
+    EXPECT_FALSE(QFile::exists(Downloaded("other/deep/stray.bin")));
 }
 
 } // namespace UpdateDownloadTesting

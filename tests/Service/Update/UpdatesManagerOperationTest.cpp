@@ -49,6 +49,22 @@ protected:
         return manager().GetState() == state;
     }
 
+    // Waits for the server to read a request of the method for the setup.
+    bool SetupRequested(QByteArray const& method) const
+    {
+        auto const requested = [&] {
+            for (QByteArray const& target : Requests(method))
+            {
+                if (target.split('?').first() == "/VLT/pkg/setup.run")
+                    return true;
+            }
+            return false;
+        };
+        for (int i = 0; i < 60000 && !requested(); ++i)
+            QThread::msleep(1);
+        return requested();
+    }
+
     int LogCount(QString const& text) const { return log_.ReadAll().count(text); }
 };
 
@@ -137,17 +153,7 @@ TEST_F(UpdatesManagerOperationTest, StopCancelsTheDownloadUnderWayAndNoQueuedOpe
     routes_.SetFault("/VLT/pkg/setup.run", stall);
     Zorv::System::HttpTimeouts::Default = Zorv::System::HttpTimeouts(500, 500, 500, 500);
     agent.SendFrame(Call("DownloadUpdate", false));
-    auto const setupRequested = [this] {
-        for (QByteArray const& target : Requests("GET"))
-        {
-            if (target.split('?').first() == "/VLT/pkg/setup.run")
-                return true;
-        }
-        return false;
-    };
-    for (int i = 0; i < 60000 && !setupRequested(); ++i)
-        QThread::msleep(1);
-    ASSERT_TRUE(setupRequested());
+    ASSERT_TRUE(SetupRequested("GET"));
     manager().SetWwanConnected(true);
 
     manager().Stop();
@@ -160,6 +166,28 @@ TEST_F(UpdatesManagerOperationTest, StopCancelsTheDownloadUnderWayAndNoQueuedOpe
     EXPECT_EQ(heard.first(), "ProcessUpdateResult(UPDATE_RESULT_UpdateDownloading)");
     EXPECT_EQ(heard.filter("ProcessUpdateResult").size(), 2);
     EXPECT_EQ(heard.last(), Canceled);
+}
+
+// A stop ends the sizing HEAD that the server never answers at once, long
+// before its time-outs.
+TEST_F(UpdatesManagerOperationTest, StopEndsTheSizingRequestTheServerNeverAnswers)
+{
+    RawPipePeer& agent = Connect(7);
+    OfferRegular();
+    AskedFor();
+    UpdateFileRoutes::Fault silent;
+    silent.ending = Zorv::Testing::HttpReply::StallBeforeAnswer;
+    routes_.SetFault("/VLT/pkg/setup.run", silent);
+    int const patient = 600000;
+    Zorv::System::HttpTimeouts::Default = Zorv::System::HttpTimeouts(patient, patient, patient, patient);
+    agent.SendFrame(Call("DownloadUpdate", false));
+    ASSERT_TRUE(SetupRequested("HEAD"));
+
+    manager().Stop();
+    EXPECT_TRUE(log_.ReadAll().contains("UpdatesManager::Invoker_DownloadUpdate(downloadResult = "
+                                        "UPDATE_DOWNLOAD_RESULT_Canceled"))
+        << log_.ReadAll().toStdString();
+    EXPECT_EQ(manager().GetState(), State::UPDATES_MANAGER_STATE_Idle);
 }
 
 // The calls by which agents learn of the update, as their bytes on the wire.
