@@ -2,6 +2,7 @@
 
 #include "Basis/System/Logger.h"
 #include "Basis/System/ServiceRun.h"
+#include "ModemLink/Network/DeviceManager.h"
 #include "Service/MainService.h"
 #include "Service/ServiceFacade.h"
 
@@ -69,7 +70,22 @@ Switch const Switches[] = {
 
 } // namespace
 
-int ControlSwitches::Run(QStringList const& arguments)
+namespace {
+
+// The devices' threads (the modem kit's polls among them) read function-local
+// statics that go once main returns, so no device may outlive it. The ways
+// out: SIGTERM in the service's run, whose stop (Invoker_OnStop) stops and
+// deletes the devices before the event loop ends; main's return after the
+// run or a one-job run, which stops any device still there; SIGTERM in a
+// one-job run ends the process without exit handlers.
+int StopDevices(int result)
+{
+    if (Network::DeviceManager* const devices = ServiceFacade::GetDeviceManager())
+        devices->Stop();
+    return result;
+}
+
+int RunJobOrService(QStringList const& arguments)
 {
     for (Switch const& control : Switches)
     {
@@ -81,6 +97,13 @@ int ControlSwitches::Run(QStringList const& arguments)
         }
     }
     return static_cast<int>(System::Service::Run<MainService>());
+}
+
+} // namespace
+
+int ControlSwitches::Run(QStringList const& arguments)
+{
+    return StopDevices(RunJobOrService(arguments));
 }
 
 } // namespace Zorv

@@ -1,7 +1,11 @@
 // The root runner as pkexec starts it: the context on its input, the command
-// after "--". Whatever else comes on its input runs nothing.
+// after "--". Whatever else comes on its input runs nothing; the command is
+// found by its own path alone and gets the context and a fixed PATH alone.
+#include "FixAssist/RootRunner/RunnerProgram.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestRoot.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -26,9 +30,11 @@ QByteArray Records(QList<QByteArray> const& records)
     return input;
 }
 
-RunnerRun RunRunner(QStringList const& arguments, QByteArray const& input)
+RunnerRun RunRunner(QStringList const& arguments, QByteArray const& input,
+                    QProcessEnvironment const& environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess runner;
+    runner.setProcessEnvironment(environment);
     runner.start(GetBuildBinaryDirectory() + "/FixAssistRootRunner", arguments);
     runner.write(input);
     runner.closeWriteChannel();
@@ -85,6 +91,96 @@ TEST(FixAssistRootRunnerTest, AnythingButTheSixNamesInFullRecordsRunsNothing)
     RunnerRun const empty = RunRunner(command, QByteArray());
     EXPECT_EQ(empty.exitCode, 0) << qPrintable(empty.errors);
     EXPECT_TRUE(QFile::exists(mark));
+}
+
+TEST(FixAssistRootRunnerTest, TheCommandGetsTheContextAndAFixedPathAlone)
+{
+    QProcessEnvironment caller = QProcessEnvironment::systemEnvironment();
+    caller.insert("LD_PRELOAD", "/tmp/x.so");
+    caller.insert("PATH", "/tmp/planted:" + caller.value("PATH"));
+    caller.insert("QJZ_IMSI", "from the caller");
+    RunnerRun const run = RunRunner({"--", "/usr/bin/env"}, Records({"QJZ_IMEI=1"}), caller);
+    EXPECT_EQ(run.exitCode, 0) << qPrintable(run.errors);
+    QStringList lines = run.output.split('\n', Qt::SkipEmptyParts);
+    lines.sort();
+    EXPECT_EQ(lines, QStringList({QString("PATH=") + RootRunner::RootPath, "QJZ_IMEI=1"}));
+}
+
+// What a relative name or a file without its own interpreter would run through PATH or a shell runs nothing.
+TEST(FixAssistRootRunnerTest, OnlyAnExecutableOfItsOwnPathWithItsInterpreterOrBinaryRuns)
+{
+    TestRoot root;
+    QString const folder = root.GetPath() + "/action";
+    QString const planted = root.GetPath() + "/planted";
+    QString const mark = root.GetPath() + "/ran";
+    QByteArray const touch = "touch '" + mark.toUtf8() + "'\n";
+    ASSERT_TRUE(QDir().mkpath(planted));
+    struct File
+    {
+        QString path;
+        QByteArray content;
+        QFile::Permissions permissions;
+    };
+    QFile::Permissions const executable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    for (File const& file : {File{folder + "/script", "#!/bin/sh\n" + touch, executable},
+                             File{folder + "/noInterpreter", touch, executable},
+                             File{folder + "/notExecutable", "#!/bin/sh\n" + touch, QFile::ReadOwner | QFile::WriteOwner},
+                             File{planted + "/onThePath", "#!/bin/sh\n" + touch, executable}})
+    {
+        ASSERT_TRUE(WriteTestFile(file.path, file.content));
+        ASSERT_TRUE(QFile::setPermissions(file.path, file.permissions));
+    }
+    ASSERT_TRUE(QDir().mkpath(folder + "/folder"));
+    QProcessEnvironment caller = QProcessEnvironment::systemEnvironment();
+    caller.insert("PATH", planted + ":" + caller.value("PATH"));
+    struct Case
+    {
+        char const* program;
+        int exitCode;
+        char const* error;
+    } const cases[] = {
+        {"onThePath", 126, "refused to run onThePath: No such file or directory"},
+        {"true", 126, "refused to run true: No such file or directory"},
+        {"noInterpreter", 126, "refused to run noInterpreter: neither an interpreter line nor a binary header"},
+        {"notExecutable", 126, "refused to run notExecutable: not executable"},
+        {"folder", 126, "refused to run folder: not a regular file"},
+        {"script", 0, ""},
+        {"./script", 0, ""},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.program);
+        QFile::remove(mark);
+        RunnerRun const run = RunRunner({"--directory", folder, "--", c.program}, QByteArray(), caller);
+        EXPECT_EQ(run.exitCode, c.exitCode) << qPrintable(run.errors);
+        EXPECT_TRUE(run.errors.contains(c.error)) << qPrintable(run.errors);
+        EXPECT_EQ(QFile::exists(mark), c.exitCode == 0);
+    }
+}
+
+// A context dripped faster than any one read's patience still ends at one deadline for the whole read.
+TEST(FixAssistRootRunnerTest, ADrippedContextEndsAtTheDeadlineOfTheWholeRead)
+{
+    TestRoot root;
+    QString const mark = root.GetPath() + "/ran";
+    QProcess runner;
+    runner.start(GetBuildBinaryDirectory() + "/FixAssistRootRunner", {"--", "/bin/touch", mark});
+    ASSERT_TRUE(runner.waitForStarted());
+    // A byte each half second keeps any single wait short; far more drips than
+    // the deadline's seconds would take, and far fewer bytes than the cap.
+    int const DripMilliseconds = 500;
+    int const MaxDrips = 240;
+    bool ended = false;
+    for (int drip = 0; drip < MaxDrips && !ended; ++drip)
+    {
+        runner.write("Q");
+        runner.waitForBytesWritten(DripMilliseconds);
+        ended = runner.waitForFinished(DripMilliseconds);
+    }
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(runner.exitCode(), 126);
+    EXPECT_TRUE(runner.readAllStandardError().contains("no complete context of at most 8192 bytes within 10000 ms"));
+    EXPECT_FALSE(QFile::exists(mark));
 }
 
 TEST(FixAssistRootRunnerTest, HelpAndAMissingCommandAreAnswered)

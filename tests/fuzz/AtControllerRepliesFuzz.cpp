@@ -1,8 +1,8 @@
 // Feeds arbitrary modem lines to the AT command controller's dispatcher
 // classification and its reply readers, line by line and as the multi-line
 // replies the controller reads whole (operator lists, registration replies among
-// reports, USSD texts over lines): odd replies may give empty values and notes,
-// never a crash or an exception.
+// reports, USSD texts over lines, a stored SMS and its PDU): odd replies may
+// give empty values and notes, never a crash or an exception.
 #include "ModemLink/Network/Private/Facilities/AtControllerReplies.h"
 #include "ModemLink/Network/Private/Facilities/AtResponsePatterns.h"
 #include "ModemLink/Network/Private/Facilities/GsmUtils.h"
@@ -74,5 +74,14 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     ReadSignalStrength(lines);
     ChooseFirmwareLine(lines);
     ReadSmsSendingReply(errorCode % 2 == 0, lines);
+    // A stored SMS as the controller reads it: its header's state and the PDU split off it.
+    QString header;
+    QString pdu;
+    if (SplitStoredSms(lines, &header, &pdu))
+    {
+        Note note;
+        IsStoredSmsRead(header, &note);
+        GsmUtils::DecodeSms(pdu);
+    }
     return 0;
 }

@@ -1,9 +1,9 @@
 // The network's balance and phone-number answers as the service reads them:
-// USSD replies and announced SMS through a balance manager with a signed
-// command file, on the service's device manager and message store, from a
-// scripted modem whose SIM is of the file's network. A balance read must be
-// an amount of two decimals in the file's pattern, a number read a "+" and
-// digits, and nothing may crash.
+// USSD replies and announced SMS through a balance manager with the command
+// file the product ships, signed, on the service's device manager and message
+// store, from a scripted modem whose SIM is of the file's network. A balance
+// read must be an amount of two decimals, a number read digits after an
+// optional "+", and nothing may crash.
 // Input: records of [kind byte][16-bit little-endian length][UTF-8 text].
 // Kind bits 0-1: 0 the balance chat's reply, 1 the number chat's reply, 2 an
 // SMS from the announced sender, 3 a new request (bit 2: of the number);
@@ -55,16 +55,17 @@ public:
     {
         if (!folder_.isValid() || !QDir().mkpath(Folder()))
             Fail("cannot make the command folder");
-        QFile file(Path());
-        if (!file.open(QIODevice::WriteOnly) || file.write(Testing::DevelopmentNetworkCommands) < 0)
-            Fail("cannot write the command file");
-        file.close();
+        if (!QFile::copy(VELANTA_SOURCE_DIR "/Content/NetworkConfig/commandConfigs.xml", Path()))
+            Fail("cannot copy the shipped command file");
         QProcess signer;
         signer.start(VELANTA_MANIFEST_SIGNER, {VELANTA_SIGNING_KEY_FILE, VELANTA_SIGNING_CERTIFICATE_FILE, Folder()});
         if (!signer.waitForFinished(30000) || signer.exitStatus() != QProcess::NormalExit || signer.exitCode() != 0)
             Fail("cannot sign the command file");
 
-        ScriptedDevice::RegisterKind(Network::DEVICE_KIND_ComPort);
+        // Every kind the service registers is scripted: a real kit or Wi-Fi
+        // device would poll the host from its own threads.
+        for (Network::DEVICE_KIND kind : {Network::DEVICE_KIND_ComPort, Network::DEVICE_KIND_Vad, Network::DEVICE_KIND_Airport})
+            ScriptedDevice::RegisterKind(kind);
         ServiceSettings::InitializeSettings();
         ServiceFacade::Initialize();
         ServiceFacade::InitializeManagers();
@@ -156,8 +157,8 @@ void Play(FuzzService& service, BalanceManager& manager, uint8_t kind, QString c
 
 void CheckResults(BalanceManager const& manager)
 {
-    static QRegularExpression const balance("^-?\\d+\\.\\d\\d rub$");
-    static QRegularExpression const number("^\\+\\d+$");
+    static QRegularExpression const balance("^-?\\d+\\.\\d\\d$");
+    static QRegularExpression const number("^\\+?\\d+$");
     QString const read = manager.GetCachedBalance();
     if (!read.isEmpty() && !balance.match(read).hasMatch())
         Fail("a balance outside its pattern");

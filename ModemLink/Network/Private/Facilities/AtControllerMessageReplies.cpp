@@ -80,6 +80,28 @@ QList<QStringList> ReadTuples(QString const& text)
     return tuples;
 }
 
+bool IsWhollyQuoted(QString const& field)
+{
+    QString const text = field.trimmed();
+    return text.size() >= 2 && text.startsWith('"') && text.endsWith('"');
+}
+
+// An operator's tuple has its numeric code quoted and its names quoted or
+// empty, which sets it apart from a list of supported modes or formats that
+// follows without the two commas, such as "(0,1,2,3,4)".
+bool IsOperatorTuple(QStringList const& fields)
+{
+    // stat, long name, short name, numeric code[, AcT].
+    if (fields.size() < 4 || !IsWhollyQuoted(fields.at(3)))
+        return false;
+    for (int name = 1; name <= 2; ++name)
+    {
+        if (!fields.at(name).trimmed().isEmpty() && !IsWhollyQuoted(fields.at(name)))
+            return false;
+    }
+    return true;
+}
+
 QString const* FirstMatch(QStringList const& lines, QRegularExpression const& pattern)
 {
     for (QString const& line : lines)
@@ -215,8 +237,7 @@ QMap<unsigned int, QString> ReadOperatorList(QStringList const& lines)
     QMap<unsigned int, QString> operators;
     for (QStringList const& fields : ReadTuples(BeforeModeLists(text)))
     {
-        // stat, long name, short name, numeric code[, AcT].
-        if (fields.size() < 4)
+        if (!IsOperatorTuple(fields))
             continue;
         unsigned int const code = ReadOperatorId(GsmUtils::UnquoteAtString(fields.at(3)));
         QString name = GsmUtils::GetNetworkNameByNetworkId(code);

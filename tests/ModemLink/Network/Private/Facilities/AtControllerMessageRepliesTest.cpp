@@ -213,7 +213,15 @@ INSTANTIATE_TEST_SUITE_P(
                          {{25001, "Second"}}},
         OperatorListCase{"ShortTupleSkipped", {"+COPS: (2,\"First\",\"25001\"),(1,\"B\",\"B\",\"25002\",0)"},
                          {{25002, "B"}}},
-        OperatorListCase{"NoTuples", {"+COPS: ,,(0,1,2,3,4),(0,1,2)"}, {}}),
+        OperatorListCase{"NoTuples", {"+COPS: ,,(0,1,2,3,4),(0,1,2)"}, {}},
+        // Mode and format lists that follow without the two commas are no networks.
+        OperatorListCase{"ModeListsRightAfterTheLastTuple",
+                         {"+COPS: (2,\"Telekom.de\",\"TDG\",\"26201\",7),(1,\"vodafone.de\",\"Vodafone\",\"26202\",7)"
+                          "(0,1,2,3,4),(0,1,2)"},
+                         {{26201, "Telekom.de"}, {26202, "vodafone.de"}}},
+        OperatorListCase{"OnlyModeListsOfFourFields", {"+COPS: (0,1,2,3),(1,2,3,4)"}, {}},
+        OperatorListCase{"UnquotedNameIsNoOperator", {"+COPS: (1,Net,\"N\",\"26201\",2),(1,\"B\",\"B\",\"25002\",0)"},
+                         {{25002, "B"}}}),
     CaseName());
 
 } // namespace
