@@ -281,8 +281,6 @@ TEST_F(UpdateRoadProgramTest, AnUnsignedProgramAmongTheCertificatesKeepsSignedCo
     EXPECT_EQ(service_.exitCode(), 0);
 }
 
-} // namespace UpdateRoadProgramTesting
-
 // The start removes a part file that no download record names; a stop while
 // the server holds the sizing HEAD of the download unanswered cancels it: the
 // download ends as cancelled, not at the exchange's time-outs.
@@ -294,7 +292,8 @@ TEST_F(UpdateRoadProgramTest, TheStartRemovesStrayPartFilesAndASigtermEndsTheSiz
     ASSERT_TRUE(planted.open(QIODevice::WriteOnly) && planted.write("left by an earlier run") > 0);
     planted.close();
     QString const item = "/VLT/content/DemoContent.zip";
-    ASSERT_NO_FATAL_FAILURE(StartRoad(GetBuildBinaryDirectory() + "/DemoUpdateCatalogue", AgentScript, {"--silent-path", item}));
+    ASSERT_NO_FATAL_FAILURE(
+        StartRoad(GetBuildBinaryDirectory() + "/DemoUpdateCatalogue", AgentScript, {"--silent-path", item}));
     EXPECT_TRUE(RunUntil([&] { return !QFile::exists(stray); }));
     QStringList const sized = server_->WaitForLines("FakeOperatorServer: HEAD " + item, 1, StepTimeLimitMilliseconds);
     ASSERT_EQ(sized.size(), 1) << qPrintable(server_->GetLines("").join('\n'));
