@@ -613,19 +613,21 @@ QByteArray HandshakeFrame()
 
 } // namespace
 
-// 32 connections make their handshake and ask without ever reading: 16
-// troubleshooters echo 8 texts of 256 KiB each (4 MiB answers a connection),
-// 16 agents pipeline 40,000 small answers each. Those of a stranger (argument
-// 1), then of root (0), whose share is not bounded, so that its queues go only
-// when it closes. The service's resident set before, while they are held and
-// once they have closed. To compare builds (main, or one without the trim),
-// name the service with HOSTILE_PEER_BENCH_SERVICE.
+// Connections make their handshake and ask without ever reading: 16 agents
+// pipeline 40,000 small answers each and, with the second argument 1, 16
+// troubleshooters echo 8 texts of 256 KiB each (4 MiB answers a connection).
+// Those of a stranger (first argument 1), or of root (0), whose share is not
+// bounded, so that its queues go only when it closes. The service's resident
+// set before, while they are held and once they have closed. To compare
+// builds (main, or one without the trim), name the service with
+// HOSTILE_PEER_BENCH_SERVICE.
 static void Hostile_ServiceUnreadQueues(benchmark::State& state)
 {
     bool const stranger = state.range(0) != 0;
     EnsureEnvironment();
-    QList<UnreadShape> const shapes{{TroubleshooterPipe, "RequestForContext", QString(128 * 1024, 'e'), 16, 8},
-                                    {AgentPipe, "GetCachedTargetingParameter", "cached_imsi", 16, 40000}};
+    QList<UnreadShape> shapes{{AgentPipe, "GetCachedTargetingParameter", "cached_imsi", 16, 40000}};
+    if (state.range(1) != 0)
+        shapes.append({TroubleshooterPipe, "RequestForContext", QString(128 * 1024, 'e'), 16, 8});
     for (auto _ : state)
     {
         ServiceProgram service;
@@ -668,4 +670,10 @@ static void Hostile_ServiceUnreadQueues(benchmark::State& state)
         service.Record(state, "after");
     }
 }
-BENCHMARK(Hostile_ServiceUnreadQueues)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Hostile_ServiceUnreadQueues)
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);

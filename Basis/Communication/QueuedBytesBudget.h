@@ -26,8 +26,9 @@ public:
     static constexpr qint64 InControlBytes = 2 * (FrameLimits::FromService + StrangerBytes);
     // What one queued frame takes beyond its buffer: the queue entry with its
     // result and delegate, two shared-pointer blocks, the message object and
-    // the allocator's headers (measured on the release build, rounded up).
-    static constexpr qint64 FrameOverheadBytes = 512;
+    // the allocator's headers (about 240 bytes measured on the release build,
+    // rounded up).
+    static constexpr qint64 FrameOverheadBytes = 256;
 
     // The budget the service's pipes share.
     static std::shared_ptr<QueuedBytesBudget> const& Shared();
