@@ -80,7 +80,7 @@ TEST_F(ServicePipeQueuesTest, AStrangerWhoNeverReadsKeepsToItsShareAcrossPipesAn
         GTEST_SKIP() << "needs root to run a client as another user";
     ::chmod(QFile::encodeName(System::RuntimePaths::GetRoot()).constData(), 0755);
     int const perShape = limits_.perUser / 2;
-    // Each echo is 512 KiB on the wire, each small answer under a hundred bytes.
+    // Each echo is 256 KiB on the wire, each small answer under a hundred bytes.
     QList<UnreadAnswers> const shapes{
         {TroubleshooterProxy::PIPE_NAME,
          AgentPipeCall(Communication::RemoteInvoker::Request, "RequestForContext", QString(128 * 1024, 'e')), 16},
