@@ -64,9 +64,10 @@ public:
         return names_;
     }
 
+    static constexpr char const* BuildTag = "Master-173_6606_auto_VLT";
+
 private:
     static constexpr char const* PipeName = "Velanta_VelantaInternet_Service_Agent_Pipe";
-    static constexpr char const* BuildTag = "Master-173_6606_auto_VLT";
 
     void Receive(QString const&, Communication::ProtocolMessage& message, bool& handled)
     {

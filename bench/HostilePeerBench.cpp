@@ -587,3 +587,93 @@ static void Hostile_ServiceHeldFrames(benchmark::State& state)
     }
 }
 BENCHMARK(Hostile_ServiceHeldFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+char const TroubleshooterPipe[] = "Velanta_VelantaInternet_Service_Troubleshooter_Pipe";
+
+// One way a stranger leaves answers unread: large echoes of the
+// troubleshooter's text, or small answers pipelined on the agent pipe.
+struct UnreadShape
+{
+    char const* pipe;
+    char const* call;
+    QString argument;
+    int connections;
+    int requests;
+};
+
+QByteArray HandshakeFrame()
+{
+    QSharedPointer<ProtocolMessage> const handshake = RemoteInvoker::CreateMessage(
+        RemoteInvoker::Request, 1, "InitializeConnection", QString(Zorv::Bench::AgentHandshake::BuildTag), 0u,
+        QString(), false);
+    return LengthField(handshake->GetBufferLen()) + QByteArray(handshake->GetBuffer(), handshake->GetBufferLen());
+}
+
+} // namespace
+
+// Connections make their handshake and ask without ever reading: 16 agents
+// pipeline 40,000 small answers each and, with the second argument 1, 16
+// troubleshooters echo 8 texts of 256 KiB each (4 MiB answers a connection).
+// Those of a stranger (first argument 1), or of root (0), whose share is not
+// bounded, so that its queues go only when it closes. The service's resident
+// set before, while they are held and once they have closed. To compare
+// builds (main, or one without the trim), name the service with
+// HOSTILE_PEER_BENCH_SERVICE.
+static void Hostile_ServiceUnreadQueues(benchmark::State& state)
+{
+    bool const stranger = state.range(0) != 0;
+    EnsureEnvironment();
+    QList<UnreadShape> shapes{{AgentPipe, "GetCachedTargetingParameter", "cached_imsi", 16, 40000}};
+    if (state.range(1) != 0)
+        shapes.append({TroubleshooterPipe, "RequestForContext", QString(128 * 1024, 'e'), 16, 8});
+    for (auto _ : state)
+    {
+        ServiceProgram service;
+        Zorv::Bench::AgentHandshake(60).Handshake();
+        service.Record(state, "before");
+        {
+            Peer asker([&shapes, stranger] {
+                if (stranger)
+                    BecomeStranger();
+                QByteArray const handshake = HandshakeFrame();
+                std::vector<std::thread> askers;
+                for (UnreadShape const& shape : shapes)
+                {
+                    QSharedPointer<ProtocolMessage> const request =
+                        RemoteInvoker::CreateMessage(RemoteInvoker::Request, 2, shape.call, shape.argument);
+                    QByteArray const frame = LengthField(request->GetBufferLen()) +
+                                             QByteArray(request->GetBuffer(), request->GetBufferLen());
+                    for (int i = 0; i < shape.connections; ++i)
+                    {
+                        askers.emplace_back([&shape, handshake, frame] {
+                            int const fd = PipeProtocol::ConnectSocket(shape.pipe);
+                            bool open = SendAll(fd, handshake);
+                            for (int sent = 0; open && sent < shape.requests; ++sent)
+                                open = SendAll(fd, frame);
+                        });
+                        // Within the uid's share of new connections a second.
+                        if (i % 8 == 7)
+                            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                    }
+                }
+                for (std::thread& asker : askers)
+                    asker.join();
+            });
+            asker.WaitReady();
+            service.Settle();
+            state.counters["rss_MiB_held"] = service.Status("VmRSS:") / MiB;
+            state.counters["rss_MiB_peak"] = service.Status("VmHWM:") / MiB;
+        }
+        service.Settle();
+        service.Record(state, "after");
+    }
+}
+BENCHMARK(Hostile_ServiceUnreadQueues)
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);

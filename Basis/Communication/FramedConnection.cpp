@@ -1,5 +1,7 @@
 #include "Basis/Communication/FramedConnection.h"
 
+#include "Basis/Communication/SystemPeer.h"
+
 #include "Basis/System/EscapedException.h"
 #include "Basis/System/Logger.h"
 #include "Basis/System/ThreadName.h"
@@ -7,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <malloc.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
@@ -28,6 +31,12 @@ thread_local FramedConnection const* receivingConnection = nullptr;
 qint64 FrameSize(ProtocolMessage const& message)
 {
     return FrameCutter::HeaderLength + static_cast<qint64>(message.GetBufferLen());
+}
+
+// What a queued frame takes in memory: its whole buffer, whatever has left of it.
+qint64 FrameCost(ProtocolMessage const& message)
+{
+    return message.GetCapacity() + QueuedBytesBudget::FrameOverheadBytes;
 }
 
 bool HasPeerGone(int sendError)
@@ -53,6 +62,9 @@ FramedConnection::FramedConnection(int socket, QString const& className)
       peer_(PeerCredentials::Read(socket)),
       queuedFrames_(0),
       queuedBytes_(0),
+      queuedCost_(0),
+      queuedCostPeak_(0),
+      passesPeerRule_(false),
       sendLimit_(FrameLimits::Largest),
       admissionMilliseconds_(0),
       frameMilliseconds_(ConnectionLimits().frameMilliseconds),
@@ -78,6 +90,8 @@ FramedConnection::~FramedConnection()
     // Closed only now that no thread uses it: a number closed earlier could be
     // reused by another file while a receive or a send is still on its way.
     ::close(socket_);
+    // While the peer is still known: a stranger's counts are its uid's lines.
+    repeatedLines_.Flush();
 }
 
 void FramedConnection::SetFrameLimits(FrameLimits const& limits)
@@ -95,6 +109,12 @@ void FramedConnection::SetAdmission(ConnectionLimits const& limits, bool byHands
     admission_ = ticket;
 }
 
+void FramedConnection::SetQueuedBytesBudget(std::shared_ptr<QueuedBytesBudget> const& budget)
+{
+    if (!IsSystemPeer(peer_) && peer_.known)
+        budget_ = budget;
+}
+
 void FramedConnection::Admit()
 {
     admitted_ = true;
@@ -102,6 +122,7 @@ void FramedConnection::Admit()
 
 void FramedConnection::SettlePeerRule(bool passes)
 {
+    passesPeerRule_ = passes;
     std::shared_ptr<ConnectionAdmissions::Ticket> ticket;
     {
         CriticalSectionLock guard(lock_);
@@ -360,17 +381,60 @@ FramedConnection::SendResult FramedConnection::Send(QSharedPointer<ProtocolMessa
     qint64 const maxQueuedBytes = sendLimit_ + QueuedBytesAboveFrame;
     if (queuedBytes_ + size - offset > maxQueuedBytes)
     {
-        LOG_ERROR(className_ << ": More than " << maxQueuedBytes
-                             << " bytes wait to be sent and the peer reads none of them; closing the connection");
+        WritePeerLine("ERROR", QString("%1: More than %2 bytes wait to be sent and the peer reads none of them; "
+                                       "closing the connection")
+                                   .arg(className_)
+                                   .arg(maxQueuedBytes));
         FramedConnection::Disconnect();
         return SendResult(new CompletedSend(false));
     }
     QSharedPointer<SingleThreadSynchronizeInvoke> const sender = GetSender();
     if (!sender)
         return FailSend(false);
+    qint64 const cost = FrameCost(*message);
+    if (!TakeFromBudget(cost))
+        return SendResult(new CompletedSend(false));
     ++queuedFrames_;
     queuedBytes_ += size - offset;
+    queuedCost_ += cost;
+    queuedCostPeak_ = std::max(queuedCostPeak_, queuedCost_);
     return sender->InvokeBegin(send_, message, offset);
+}
+
+bool FramedConnection::TakeFromBudget(qint64 cost)
+{
+    if (!budget_)
+        return true;
+    bool const passes = passesPeerRule_;
+    qint64 const limit = passes ? QueuedBytesBudget::InControlBytes : QueuedBytesBudget::StrangerBytes;
+    if (budget_->Take(peer_.uid, cost, limit))
+        return true;
+    WritePeerLine("ERROR", QString("%1: What waits to be sent to uid %2 would take more than %3 bytes, the share "
+                                   "of %4; closing the connection")
+                               .arg(className_)
+                               .arg(peer_.uid)
+                               .arg(limit)
+                               .arg(passes ? "the user at the seat" : "a stranger"));
+    FramedConnection::Disconnect();
+    return false;
+}
+
+void FramedConnection::GiveBack(qint64 cost)
+{
+    bool trim = false;
+    {
+        CriticalSectionLock guard(sendLock_);
+        queuedCost_ -= cost;
+        if (queuedCost_ == 0)
+        {
+            trim = queuedCostPeak_ >= TrimAfterQueuedBytes;
+            queuedCostPeak_ = 0;
+        }
+    }
+    if (budget_)
+        budget_->Give(peer_.uid, cost);
+    if (trim)
+        ::malloc_trim(0);
 }
 
 FramedConnection::SendResult FramedConnection::FailSend(bool connectionEnded)
@@ -403,6 +467,7 @@ bool FramedConnection::SendRoutine(QSharedPointer<ProtocolMessage> message, qint
         --queuedFrames_;
         queuedBytes_ -= size - offset;
     }
+    GiveBack(FrameCost(*message));
     if (sent)
         return true;
     FramedConnection::Disconnect();

@@ -3,6 +3,7 @@
 #include "Basis/Communication/ConnectionAdmissions.h"
 #include "Basis/Communication/FrameCutter.h"
 #include "Basis/Communication/Protocol.h"
+#include "Basis/Communication/QueuedBytesBudget.h"
 #include "Basis/System/EventHandle.h"
 #include "Basis/System/SingleThreadSynchronizeInvoke.h"
 
@@ -24,6 +25,10 @@ public:
     // What may wait to be sent beyond the largest frame the peer takes. A
     // peer that leaves more unread loses its connection.
     static constexpr qint64 QueuedBytesAboveFrame = 4LL * 1024 * 1024;
+    // A queue that took this much memory gives it back to the system once it
+    // has gone: the allocator keeps freed small blocks otherwise, and a peer
+    // that never read would leave the process that large for good.
+    static constexpr qint64 TrimAfterQueuedBytes = 8LL * 1024 * 1024;
 
     ~FramedConnection() override;
     FramedConnection(FramedConnection const&) = delete;
@@ -47,6 +52,10 @@ public:
     // released when the connection ends.
     void SetAdmission(ConnectionLimits const& limits, bool byHandshake,
                       std::shared_ptr<ConnectionAdmissions::Ticket> const& ticket);
+    // Set by the listener before Start: what waits to be sent to this peer
+    // counts toward its uid's share (root and the system's own peers are
+    // not counted; a peer is a stranger until it passes the peer rule).
+    void SetQueuedBytesBudget(std::shared_ptr<QueuedBytesBudget> const& budget);
 
 protected:
     // Takes over a connected socket; className names the threads and log lines.
@@ -76,6 +85,12 @@ private:
     SendResult Send(QSharedPointer<ProtocolMessage> const& message);
     // Closes the connection and reports a failed send.
     SendResult FailSend(bool connectionEnded);
+    // Counts a queued frame's memory toward the peer's share; false (logged,
+    // the connection closed) when it would pass it. Under sendLock_.
+    bool TakeFromBudget(qint64 cost);
+    // Gives a sent frame's memory back; once a large queue has gone, the
+    // process's freed memory goes back to the system.
+    void GiveBack(qint64 cost);
     bool ReportSendingFailed(bool connectionEnded);
     bool SendRoutine(QSharedPointer<ProtocolMessage> message, qint64 offset);
     // Writes the frame from offset on; with MSG_DONTWAIT in flags it stops
@@ -98,6 +113,11 @@ private:
     System::CriticalSection sendLock_;
     int queuedFrames_;
     qint64 queuedBytes_;
+    // The memory the queued frames take, and the most it took since the queue was last empty.
+    qint64 queuedCost_;
+    qint64 queuedCostPeak_;
+    std::shared_ptr<QueuedBytesBudget> budget_;
+    std::atomic<bool> passesPeerRule_;
     int sendLimit_;
     int admissionMilliseconds_;
     int frameMilliseconds_;

@@ -157,6 +157,8 @@ void Listener::Hand(int accepted, ConnectionLimits const& limits)
     connection->SetFrameLimits(rules_.frames);
     connection->SetAdmission(limits, rules_.admittedByHandshake, admission);
     connection->SetPeerLines(peerLines_);
+    if (rules_.queuedBytes)
+        connection->SetQueuedBytesBudget(rules_.queuedBytes);
     QSharedPointer<Protocol> const protocol(connection);
     QWeakPointer<Protocol> const weak = protocol;
     admission->SetClose([weak, className = className_] {

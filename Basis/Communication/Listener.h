@@ -19,6 +19,9 @@ struct ListenerRules
     // Admitted only by the owner's handshake (Protocol::Admit), not by any
     // first frame.
     bool admittedByHandshake = false;
+    // Where what waits to be sent to each peer uid is counted; none: only
+    // each connection's own bound applies.
+    std::shared_ptr<QueuedBytesBudget> queuedBytes;
 };
 
 // One listening socket and the thread that accepts its connections, handing

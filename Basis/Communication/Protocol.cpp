@@ -7,8 +7,15 @@
 namespace Zorv {
 namespace Communication {
 
+Protocol::Protocol()
+{
+    repeatedLines_.SetWriter([this](char const* level, QString const& text) { WritePeerLine(level, text); });
+}
+
 Protocol::~Protocol()
 {
+    // The peer is no longer known here: what is left goes to the log itself.
+    repeatedLines_.SetWriter({});
     repeatedLines_.Flush();
 }
 

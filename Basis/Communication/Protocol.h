@@ -24,8 +24,10 @@ public:
 
     System::Event<void(QString const& channel, ProtocolMessage& message, bool& handled)> MessageReceived;
 
-    Protocol() = default;
-    // Writes how often the repeated lines of this connection came.
+    // The repeated lines of a connection are peer lines too.
+    Protocol();
+    // Writes how often the repeated lines of this connection came (a derived
+    // class that knows its peer flushes them first, as peer lines).
     virtual ~Protocol();
     Protocol(Protocol const&) = delete;
     Protocol& operator=(Protocol const&) = delete;

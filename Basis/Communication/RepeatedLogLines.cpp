@@ -16,6 +16,25 @@ RepeatedLogLines::RepeatedLogLines(int fullLines, uint32_t intervalMilliseconds)
 {
 }
 
+void RepeatedLogLines::SetWriter(LineWriter const& writer)
+{
+    CriticalSectionLock guard(lock_);
+    writer_ = writer;
+}
+
+void RepeatedLogLines::WriteLine(char const* level, QString const& text) const
+{
+    LineWriter writer;
+    {
+        CriticalSectionLock guard(lock_);
+        writer = writer_;
+    }
+    if (writer)
+        writer(level, text);
+    else
+        ZORV_LOG(level, text);
+}
+
 void RepeatedLogLines::Write(char const* level, QString const& text)
 {
     Write(text, level, text);
@@ -59,9 +78,9 @@ void RepeatedLogLines::Write(QString const& source, char const* level, QString c
         }
     }
     for (auto const& summary : summaries)
-        ZORV_LOG(summary.first, summary.second);
+        WriteLine(summary.first, summary.second);
     if (full)
-        ZORV_LOG(level, text);
+        WriteLine(level, text);
 }
 
 void RepeatedLogLines::Flush()
@@ -74,7 +93,7 @@ void RepeatedLogLines::Flush()
     for (auto repeats = seen.cbegin(); repeats != seen.cend(); ++repeats)
     {
         if (repeats->counted > 0)
-            ZORV_LOG(repeats->level, DescribeCounted(repeats.key(), *repeats));
+            WriteLine(repeats->level, DescribeCounted(repeats.key(), *repeats));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 namespace Zorv {
 namespace Communication {
@@ -22,6 +23,10 @@ public:
     RepeatedLogLines(int fullLines, uint32_t intervalMilliseconds);
     RepeatedLogLines(RepeatedLogLines const&) = delete;
     RepeatedLogLines& operator=(RepeatedLogLines const&) = delete;
+
+    // Where the lines go instead of the log (empty: the log itself).
+    using LineWriter = std::function<void(char const* level, QString const& text)>;
+    void SetWriter(LineWriter const& writer);
 
     // level as the log macros give it ("ERROR", "WARN ", "     "); the text is its own source.
     void Write(char const* level, QString const& text);
@@ -43,12 +48,14 @@ private:
     };
 
     QString DescribeCounted(QString const& source, Repeats const& repeats) const;
+    void WriteLine(char const* level, QString const& text) const;
 
     int const fullLines_ = 1;
     // 0: counted until Flush.
     uint32_t const intervalMilliseconds_ = 0;
-    System::CriticalSection lock_;
+    mutable System::CriticalSection lock_;
     QMap<QString, Repeats> seen_;
+    LineWriter writer_;
 };
 
 } // namespace Communication

@@ -80,7 +80,7 @@ void AgentProxy::ProtocolDisposedRoutine()
     // A connection may end while the service stops and its managers go.
     ending_ = true;
     if (Update::UpdatesManager* updates = ServiceFacade::GetUpdatesManager())
-        updates->CancelUpdateOperation(GetSessionId());
+        updates->CancelOperationOfConnection(GetConnectionNumber());
     // Unlisting may release the last reference to this proxy.
     Unlist(this);
 }
@@ -315,12 +315,12 @@ void AgentProxy::TurnOffDevice()
 
 void AgentProxy::CheckForUpdate()
 {
-    ServiceFacade::GetUpdatesManager()->CheckForUpdate(sessionId_, false);
+    ServiceFacade::GetUpdatesManager()->CheckForUpdate(sessionId_, false, GetConnectionNumber());
 }
 
 void AgentProxy::TryInstallUpdate()
 {
-    ServiceFacade::GetUpdatesManager()->CheckForUpdate(sessionId_, true);
+    ServiceFacade::GetUpdatesManager()->CheckForUpdate(sessionId_, true, GetConnectionNumber());
 }
 
 void AgentProxy::DownloadUpdate(bool isRejected)
@@ -335,7 +335,7 @@ void AgentProxy::InstallFirmwareUpdate(bool isRejected)
 
 void AgentProxy::CancelUpdateOperation()
 {
-    ServiceFacade::GetUpdatesManager()->CancelUpdateOperation(sessionId_);
+    ServiceFacade::GetUpdatesManager()->CancelUpdateOperation(sessionId_, GetConnectionNumber());
 }
 
 void AgentProxy::ProcessUpdateInstallUserConfirmation()

@@ -15,9 +15,16 @@ namespace Communication {
 
 char const* const ServicePipeProxy::BUILD_TAG = "Master-173_6606_auto_VLT";
 
+namespace {
+
+std::atomic<uint64_t> lastConnectionNumber{0};
+
+} // namespace
+
 ServicePipeProxy::ServicePipeProxy(char const* peerName)
     : sessionId_(System::Environment::INVALID_SESSION_ID),
       peerName_(peerName),
+      connectionNumber_(++lastConnectionNumber),
       admitted_(false),
       receivingThread_(nullptr),
       ended_(false)
@@ -63,10 +70,15 @@ void ServicePipeProxy::MarkEnded()
     endCondition_.wakeAll();
 }
 
+// Only a connection whose handshake said it was connected says it has gone,
+// and a stranger's line counts with its uid's other lines.
 void ServicePipeProxy::LogDisconnected() const
 {
-    LOG_INFO(System::Type::GetShortName(typeid(*this)) << ": Disconnected " << peerName_
-                                                        << " with session id = " << sessionId_);
+    if (!admitted_ || !connection_)
+        return;
+    connection_->WritePeerLine("     ", QString("%1: Disconnected %2 with session id = %3")
+                                           .arg(System::Type::GetShortName(typeid(*this)), peerName_)
+                                           .arg(sessionId_));
 }
 
 bool ServicePipeProxy::Admit(QString const& buildTag)

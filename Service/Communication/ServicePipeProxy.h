@@ -61,6 +61,8 @@ public:
     // The peer's logind session name, empty for none: sessions compare by it.
     QByteArray GetLoginSession() const { return loginSession_; }
     QString GetUserSid() const { return userSid_; }
+    // This connection's number, never given to another (0 is none's).
+    uint64_t GetConnectionNumber() const { return connectionNumber_; }
     void LogDisconnected() const;
 
     // Takes the connection and its peer; the caller starts it.
@@ -100,6 +102,7 @@ private:
     static RepeatedLogLines& WithheldLines();
 
     char const* peerName_;
+    uint64_t const connectionNumber_;
     QSharedPointer<Protocol> connection_;
     QByteArray loginSession_;
     QString userSid_;

@@ -25,12 +25,14 @@ public:
     // Guards the list and the active session; never held while a call is sent.
     inline static System::CriticalSection SyncRoot;
 
-    // Peers send calls with short arguments and must make the handshake.
+    // Peers send calls with short arguments and must make the handshake;
+    // what waits for them counts toward their uid's share on every pipe.
     static void StartListening()
     {
         ListenerRules rules;
         rules.frames = FrameLimits::ServiceEnd();
         rules.admittedByHandshake = true;
+        rules.queuedBytes = QueuedBytesBudget::Shared();
         PipeProtocol::StartListening(T::PIPE_NAME, &ProtocolConnectedRoutine, rules);
     }
 

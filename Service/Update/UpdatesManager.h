@@ -68,6 +68,9 @@ public:
     // failed check; it offers no firmware.
     static constexpr qint64 RECHECK_WITHIN_DAY_SECONDS = 86400;
 
+    // The number of no agent connection: automatic operations have no starter.
+    static constexpr uint64_t NO_CONNECTION = 0;
+
     // Raised with a statistics entry's name and values.
     static System::Event<void(QString const&, QVariantMap const&)> StatisticsEvent;
 
@@ -156,9 +159,14 @@ public:
     // or regular download under way is cancelled.
     void SetSilentUpdate(bool silent);
 
-    // Cancels the operation of the session; another session's request only
-    // logs a warning.
-    void CancelUpdateOperation(uint32_t sessionId);
+    // An agent's cancel: ends the operation its connection started or was
+    // handed, or that its numbered session was asked about; another's request
+    // only logs a warning.
+    void CancelUpdateOperation(uint32_t sessionId, uint64_t connection = NO_CONNECTION);
+    // An agent's connection has ended: the operation it started or was handed
+    // is cancelled. Automatic work and other connections' work go on, and
+    // nothing is logged for a connection that held none.
+    void CancelOperationOfConnection(uint64_t connection);
     // The user's answer to an offered update: refused (the refusal time is
     // kept) or the regular download is started.
     void DownloadUpdate(bool isRejected, uint32_t sessionId);
@@ -172,8 +180,9 @@ public:
 
     // A check (isForce false) or install (isForce true) request of an agent
     // of the session: starts, takes over or keeps an operation, or is only
-    // answered; the session hears at most one answer.
-    void CheckForUpdate(uint32_t sessionId, bool isForce);
+    // answered; the session hears at most one answer. The connection is the
+    // agent's that asked: the operation is its own.
+    void CheckForUpdate(uint32_t sessionId, bool isForce, uint64_t connection = NO_CONNECTION);
     // An agent finished its handshake (isNewAgent) or its session came to the
     // console: an automatic operation is posted, unless an activation posted
     // one within ACTIVATION_CHECK_INTERVAL_MINUTES. That connection alone is
@@ -197,7 +206,8 @@ public:
     // The routines below run on the update queue only.
 
     // Starts an operation when Idle; otherwise the request is dropped.
-    void Invoker_RunUpdateOperation(bool isManual, bool isForce, uint32_t sessionId);
+    void Invoker_RunUpdateOperation(bool isManual, bool isForce, uint32_t sessionId,
+                                    uint64_t connection = NO_CONNECTION);
     // The schedule of automatic checks, run by the triggers timer.
     void Invoker_TriggersTimerRoutine();
 
@@ -230,8 +240,11 @@ private:
     void HandOverSetup(QString const& entryAction, bool mayAskService);
 
     // The answers to agents' requests by state; under syncRoot_.
-    void ServeRequestWhenIdle(uint32_t sessionId, bool isForce);
-    void ServeRequestDuringCheck(uint32_t sessionId, bool isForce);
+    void ServeRequestWhenIdle(uint32_t sessionId, bool isForce, uint64_t connection);
+    void ServeRequestDuringCheck(uint32_t sessionId, bool isForce, uint64_t connection);
+    // An automatic operation now asks the session at the console: its newest
+    // agent, the one told, holds it. Under syncRoot_.
+    void HandToActiveSession();
     // UpdateActiveThisAgent to the operation's own session, else UpdateActiveAnotherAgent.
     void AnswerActiveOperation(uint32_t sessionId);
     // The refusal of a request while silent or hidden work runs; an install request is logged.
@@ -287,9 +300,13 @@ private:
     bool isCancelPending_ = false;
     bool isWwanConnected_ = false;
     uint32_t sessionId_;
+    // The agent connection whose request started or took over the operation,
+    // or that an automatic one was handed to: only its end cancels the operation.
+    uint64_t starter_ = NO_CONNECTION;
     System::PlainTextProperties targetingParameters_;
     QString targetingUrlParameters_;
     uint32_t deferredInstallSessionId_;
+    uint64_t deferredInstallStarter_ = NO_CONNECTION;
     qint64 checkIntervalAfterSuccess_ = 0;
     qint64 checkIntervalAfterFailure_ = 0;
     int checkDelayMax_ = 0;

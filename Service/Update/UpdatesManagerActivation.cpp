@@ -33,7 +33,8 @@ void UpdatesManager::ProcessAgentActivation(bool isNewAgent, AgentProxy const* a
     {
         LOG_INFO("UpdatesManager::ProcessAgentActivation(IsSilentUpdate: " << ServiceSettings::IsSilentUpdate()
                                                                             << ")");
-        Post(&UpdatesManager::Invoker_RunUpdateOperation, false, false, Environment::INVALID_SESSION_ID);
+        Post(&UpdatesManager::Invoker_RunUpdateOperation, false, false, Environment::INVALID_SESSION_ID,
+             NO_CONNECTION);
     }
     if (!isNewAgent)
         return;

@@ -8,19 +8,33 @@ namespace Update {
 using System::CriticalSectionLock;
 using System::Environment;
 
-void UpdatesManager::CancelUpdateOperation(uint32_t sessionId)
+void UpdatesManager::CancelUpdateOperation(uint32_t sessionId, uint64_t connection)
 {
     CriticalSectionLock guard(syncRoot_);
     LOG_INFO("UpdatesManager::CancelUpdateOperation(sessionId = " << Environment::SessionId_ToString(sessionId)
                                                                    << ", sessionId_ = "
                                                                    << Environment::SessionId_ToString(sessionId_)
                                                                    << ")");
-    if (sessionId_ != sessionId)
+    // Every peer without a numbered session has INVALID: that alone owns nothing.
+    bool const ownConnection = connection != NO_CONNECTION && connection == starter_;
+    bool const ownSession = sessionId != Environment::INVALID_SESSION_ID && sessionId == sessionId_;
+    if (!ownConnection && !ownSession)
     {
         LOG_WARN("UpdatesManager: CancelUpdateOperation() called for another sessionId_: "
                  << Environment::SessionId_ToString(sessionId_));
         return;
     }
+    RequestCancel();
+}
+
+void UpdatesManager::CancelOperationOfConnection(uint64_t connection)
+{
+    CriticalSectionLock guard(syncRoot_);
+    if (connection == NO_CONNECTION || connection != starter_)
+        return;
+    LOG_INFO("UpdatesManager: The agent connection of the operation ended (sessionId_ = "
+             << Environment::SessionId_ToString(sessionId_) << ")");
+    starter_ = NO_CONNECTION;
     RequestCancel();
 }
 

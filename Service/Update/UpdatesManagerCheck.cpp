@@ -151,7 +151,7 @@ void UpdatesManager::Invoker_CheckForUpdate()
 void UpdatesManager::AskActiveSession()
 {
     CriticalSectionLock guard(syncRoot_);
-    sessionId_ = AgentProxy::GetActiveSessionId();
+    HandToActiveSession();
     if (sessionId_ == Environment::INVALID_SESSION_ID)
     {
         // Nobody to ask: counted as a failed check.
@@ -162,6 +162,13 @@ void UpdatesManager::AskActiveSession()
     SetState(UPDATES_MANAGER_STATE_PendingUserAnswer);
     NotifyUpdateResult(sessionId_, UPDATE_RESULT_UpdateAvailable);
     StoreApplicationRecord();
+}
+
+void UpdatesManager::HandToActiveSession()
+{
+    sessionId_ = AgentProxy::GetActiveSessionId();
+    QSharedPointer<AgentProxy> const told = AgentProxy::FindNewestOfSession(sessionId_);
+    starter_ = told ? told->GetConnectionNumber() : NO_CONNECTION;
 }
 
 } // namespace Update

@@ -130,7 +130,7 @@ void UpdatesManager::FinishRegularDownload(UPDATE_DOWNLOAD_RESULT result, UPDATE
     SetState(UPDATES_MANAGER_STATE_Installing);
     if (mode == UPDATES_MANAGER_MODE_Sdu)
     {
-        sessionId_ = AgentProxy::GetActiveSessionId();
+        HandToActiveSession();
         ServiceSettings::SetUpdateFileName(entryAction);
         StoreApplicationRecord();
         if (sessionId_ == Environment::INVALID_SESSION_ID)

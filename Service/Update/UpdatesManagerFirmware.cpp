@@ -73,7 +73,7 @@ bool UpdatesManager::OfferFirmware(bool external, Network::DEVICE_MODEL model, Q
                                    QString const& newVersion)
 {
     if (!IsManual(mode_))
-        sessionId_ = AgentProxy::GetActiveSessionId();
+        HandToActiveSession();
     if (sessionId_ == Environment::INVALID_SESSION_ID)
     {
         // Asked again at a later automatic check.
@@ -114,6 +114,7 @@ void UpdatesManager::EndCheckWithoutFirmware(bool manualUpdateCheckFailed, bool 
     if (hiddenItemsPending)
     {
         sessionId_ = Environment::INVALID_SESSION_ID;
+        starter_ = NO_CONNECTION;
         SetState(UPDATES_MANAGER_STATE_DownloadingHidden);
         Post(&UpdatesManager::Invoker_DownloadUpdateHidden, false);
         return;
@@ -182,7 +183,7 @@ void UpdatesManager::ProcessExternalFirmwareUpdateInstallationFailed(uint32_t se
         if (state_ == UPDATES_MANAGER_STATE_PendingUserAnswerForFirmware)
             SetState(UPDATES_MANAGER_STATE_Idle);
     }
-    Post(&UpdatesManager::Invoker_RunUpdateOperation, false, false, Environment::INVALID_SESSION_ID);
+    Post(&UpdatesManager::Invoker_RunUpdateOperation, false, false, Environment::INVALID_SESSION_ID, NO_CONNECTION);
 }
 
 } // namespace Update

@@ -153,7 +153,7 @@ void UpdatesManager::ProcessUpdateInstallationFailed(bool isFileCorrupted, uint3
     }
     // The downloaded files stay for a later attempt.
     ServiceSettings::SetDownloadFolderCleanAllowed(false);
-    Post(&UpdatesManager::Invoker_RunUpdateOperation, false, false, Environment::INVALID_SESSION_ID);
+    Post(&UpdatesManager::Invoker_RunUpdateOperation, false, false, Environment::INVALID_SESSION_ID, NO_CONNECTION);
 }
 
 } // namespace Update

@@ -12,7 +12,7 @@ using System::Environment;
 
 // Decided under the lock, so that the posted work, which takes it first,
 // finds what the decision left.
-void UpdatesManager::CheckForUpdate(uint32_t sessionId, bool isForce)
+void UpdatesManager::CheckForUpdate(uint32_t sessionId, bool isForce, uint64_t connection)
 {
     LOG_INFO("UpdatesManager::CheckForUpdate(sessionId = " << Environment::SessionId_ToString(sessionId)
                                                            << ", isForce = " << isForce << ")");
@@ -20,10 +20,10 @@ void UpdatesManager::CheckForUpdate(uint32_t sessionId, bool isForce)
     switch (state_)
     {
     case UPDATES_MANAGER_STATE_Idle:
-        ServeRequestWhenIdle(sessionId, isForce);
+        ServeRequestWhenIdle(sessionId, isForce, connection);
         return;
     case UPDATES_MANAGER_STATE_CheckingForUpdate:
-        ServeRequestDuringCheck(sessionId, isForce);
+        ServeRequestDuringCheck(sessionId, isForce, connection);
         return;
     case UPDATES_MANAGER_STATE_PendingUserAnswer:
     case UPDATES_MANAGER_STATE_PendingUserAnswerForFirmware:
@@ -47,12 +47,12 @@ void UpdatesManager::CheckForUpdate(uint32_t sessionId, bool isForce)
     UNEXPECTED_SWITCH_VALUE(state_);
 }
 
-void UpdatesManager::ServeRequestWhenIdle(uint32_t sessionId, bool isForce)
+void UpdatesManager::ServeRequestWhenIdle(uint32_t sessionId, bool isForce, uint64_t connection)
 {
     if (!ServiceSettings::IsSilentUpdate())
     {
         // The check answers when it starts; a busy manager then answers instead.
-        Post(&UpdatesManager::Invoker_RunUpdateOperation, true, isForce, sessionId);
+        Post(&UpdatesManager::Invoker_RunUpdateOperation, true, isForce, sessionId, connection);
         return;
     }
     if (!ServiceSettings::GetUpdateFileName().isEmpty())
@@ -60,6 +60,7 @@ void UpdatesManager::ServeRequestWhenIdle(uint32_t sessionId, bool isForce)
         // A silently downloaded setup waits: no check, straight to its installation.
         SetState(UPDATES_MANAGER_STATE_Installing);
         sessionId_ = sessionId;
+        starter_ = connection;
         if (isForce)
         {
             mode_ = UPDATES_MANAGER_MODE_Fdu;
@@ -73,13 +74,14 @@ void UpdatesManager::ServeRequestWhenIdle(uint32_t sessionId, bool isForce)
     }
     // Silent updates keep the application current: only the firmware is left to look for.
     sessionId_ = sessionId;
+    starter_ = connection;
     mode_ = isForce ? UPDATES_MANAGER_MODE_Fdu : UPDATES_MANAGER_MODE_Mdu;
     NotifyUpdateResult(sessionId, UPDATE_RESULT_CheckingUpdate);
     SetState(UPDATES_MANAGER_STATE_CheckingForUpdate);
     Post(&UpdatesManager::Invoker_CheckForFirmwareUpdate, false, false);
 }
 
-void UpdatesManager::ServeRequestDuringCheck(uint32_t sessionId, bool isForce)
+void UpdatesManager::ServeRequestDuringCheck(uint32_t sessionId, bool isForce, uint64_t connection)
 {
     switch (mode_)
     {
@@ -90,13 +92,17 @@ void UpdatesManager::ServeRequestDuringCheck(uint32_t sessionId, bool isForce)
     case UPDATES_MANAGER_MODE_Rdu:
         // The automatic check goes on as the agent's; it asks before it installs.
         sessionId_ = sessionId;
+        starter_ = connection;
         mode_ = UPDATES_MANAGER_MODE_Mdu;
         NotifyUpdateResult(sessionId, UPDATE_RESULT_CheckingUpdate);
         return;
     case UPDATES_MANAGER_MODE_Sdu:
         // Served again when the silent check ends in Idle.
         if (isForce)
+        {
             deferredInstallSessionId_ = sessionId;
+            deferredInstallStarter_ = connection;
+        }
         NotifyUpdateResult(sessionId, UPDATE_RESULT_NoSilentUpdate);
         return;
     }

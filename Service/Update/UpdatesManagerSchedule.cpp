@@ -60,10 +60,12 @@ void UpdatesManager::SetState(UPDATES_MANAGER_STATE state)
 {
     LOG_INFO("UpdatesManager::SetState(state = " << UPDATES_MANAGER_STATE_ToString(state) << ")");
     uint32_t deferred = Environment::INVALID_SESSION_ID;
+    uint64_t deferredStarter = NO_CONNECTION;
     {
         CriticalSectionLock guard(syncRoot_);
         state_ = state;
         deferred = deferredInstallSessionId_;
+        deferredStarter = deferredInstallStarter_;
         switch (state)
         {
         case UPDATES_MANAGER_STATE_PendingUserAnswer:
@@ -81,6 +83,8 @@ void UpdatesManager::SetState(UPDATES_MANAGER_STATE state)
             return;
         case UPDATES_MANAGER_STATE_Idle:
             deferredInstallSessionId_ = Environment::INVALID_SESSION_ID;
+            // No operation is anyone's now.
+            starter_ = NO_CONNECTION;
             break;
         default:
             UNEXPECTED_SWITCH_VALUE(state);
@@ -88,10 +92,10 @@ void UpdatesManager::SetState(UPDATES_MANAGER_STATE state)
     }
     // The install request is served afresh now that the manager is idle.
     if (deferred != Environment::INVALID_SESSION_ID)
-        CheckForUpdate(deferred, true);
+        CheckForUpdate(deferred, true, deferredStarter);
 }
 
-void UpdatesManager::Invoker_RunUpdateOperation(bool isManual, bool isForce, uint32_t sessionId)
+void UpdatesManager::Invoker_RunUpdateOperation(bool isManual, bool isForce, uint32_t sessionId, uint64_t connection)
 {
     CriticalSectionLock guard(syncRoot_);
     LOG_INFO("UpdatesManager::Invoker_RunUpdateOperation(isManual = " << isManual << ", isForce = " << isForce
@@ -105,6 +109,7 @@ void UpdatesManager::Invoker_RunUpdateOperation(bool isManual, bool isForce, uin
     }
     SetState(UPDATES_MANAGER_STATE_CheckingForUpdate);
     sessionId_ = sessionId;
+    starter_ = connection;
     downloadedItemsCount_ = Private::UpdateItemsCount();
     if (isManual)
         mode_ = isForce ? UPDATES_MANAGER_MODE_Fdu : UPDATES_MANAGER_MODE_Mdu;
@@ -126,7 +131,7 @@ void UpdatesManager::Invoker_TriggersTimerRoutine()
         CriticalSectionLock guard(syncRoot_);
         isRecheckWithinDay_ = true;
     }
-    Invoker_RunUpdateOperation(false, false, Environment::INVALID_SESSION_ID);
+    Invoker_RunUpdateOperation(false, false, Environment::INVALID_SESSION_ID, NO_CONNECTION);
 }
 
 void UpdatesManager::SetSilentUpdate(bool silent)
@@ -145,7 +150,8 @@ void UpdatesManager::SetWwanConnected(bool isWwanConnected)
     LOG_INFO("UpdatesManager::SetWwanConnected(isWwanConnected = " << isWwanConnected << ", IsSilentUpdate: "
                                                                    << ServiceSettings::IsSilentUpdate() << ")");
     if (isWwanConnected && !isWwanConnected_)
-        Post(&UpdatesManager::Invoker_RunUpdateOperation, false, false, Environment::INVALID_SESSION_ID);
+        Post(&UpdatesManager::Invoker_RunUpdateOperation, false, false, Environment::INVALID_SESSION_ID,
+             NO_CONNECTION);
     isWwanConnected_ = isWwanConnected;
 }
 

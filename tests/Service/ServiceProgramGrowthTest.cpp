@@ -1,6 +1,7 @@
 // What calls of another user may make the real service grow: its memory, its
 // statistics file and its log; and what a killed write leaves behind.
 #include "Basis/System/RuntimePaths.h"
+#include "Service/Communication/AgentProxy.h"
 #include "Service/Statistics/ServiceStatisticsManager.h"
 #include "tests/Service/ServiceProgramFixture.h"
 

@@ -31,10 +31,10 @@ protected:
         manager().WaitForQueueDrained();
     }
 
-    // An update offered to the asking agent of session 7: PendingUserAnswer.
+    // An update offered to the asking agent of session 7, the newest connected: PendingUserAnswer.
     void AskedFor()
     {
-        manager().Invoker_RunUpdateOperation(true, false, 7);
+        manager().Invoker_RunUpdateOperation(true, false, 7, AgentProxy::CopyInstances().last()->GetConnectionNumber());
         manager().WaitForQueueDrained();
         ASSERT_EQ(manager().GetState(), State::UPDATES_MANAGER_STATE_PendingUserAnswer);
         for (auto const& agent : agents_)
@@ -91,8 +91,16 @@ TEST_F(UpdatesManagerOperationTest, OnlyTheOperationsSessionCancelsItAndEachCanc
     EXPECT_EQ(Heard(older), QStringList());
     EXPECT_EQ(Heard(other), QStringList());
 
-    // The asking agent goes away: its operation ends and the session's other agent hears it.
+    // Another agent of the session goes away: the operation is not its own.
     AskedFor();
+    Connect(7);
+    agents_.pop_back();
+    ASSERT_TRUE(AgentPipeListedBecomes(3));
+    manager().WaitForQueueDrained();
+    EXPECT_EQ(manager().GetState(), State::UPDATES_MANAGER_STATE_PendingUserAnswer);
+    EXPECT_EQ(Heard(agent), QStringList());
+
+    // The asking agent goes away: its operation ends and the session's other agent hears it.
     agents_.pop_back();
     ASSERT_TRUE(AgentPipeListedBecomes(2));
     manager().WaitForQueueDrained();
