@@ -18,12 +18,12 @@ char const* const TitleStyle =
 
 // The list grows to fit its text: its field picture is cut in nine and stretched
 // to the list's width, its 4 px rim whole on every side (the padding is the
-// designed 10 and 4 less that rim).
+// designed 10 and 4 less that rim). Disabled, its text is greyed but seen (3.4:1 on the field's white).
 char const* const UssdComboBoxStyle =
     "QComboBox\n{\n\tcolor:rgb(32,32,32);\n\tfont: 18px \"MetaNormalLFC\";\n"
     "\tborder-image: url(:/Resources/ComboBox_Bk_Small_Normal.png) 4 4 4 4 stretch stretch;\n\tborder-width: 4px;\n"
     "\tpadding:0px;\n\tpadding-left:6px;\n\tpadding-right:0px;\n\tmargin:0px;\n}\n"
-    "QComboBox:disabled\n{\n\tcolor:rgb(181, 181, 181);\n}\n"
+    "QComboBox:disabled\n{\n\tcolor:rgb(138, 138, 138);\n}\n"
     "QComboBox::drop-down\n{\n\tsubcontrol-origin: border;\n\tsubcontrol-position: top right;\n\tpadding:0px;\n"
     "\tmargin:0px;\n\tright: 2px;\n"
     "\tborder:none;\n\twidth: 33px;\n}\n"
