@@ -1,5 +1,7 @@
 #include "Widgetry/GUI/Label.h"
 
+#include "Widgetry/GUI/ElisionTip.h"
+
 #include <QPainter>
 #include <QStyle>
 
@@ -49,7 +51,7 @@ QSize Label::minimumSizeHint() const
 void Label::paintEvent(QPaintEvent* event)
 {
     QString const shown = shownText();
-    updateElisionTip(shown != text());
+    UpdateElisionTip(this, text(), shown != text(), elisionTip_);
     if (shown == text())
     {
         QLabel::paintEvent(event);
@@ -61,20 +63,6 @@ void Label::paintEvent(QPaintEvent* event)
     style()->drawItemText(&painter, contentsRect().adjusted(m, m, -m, -m),
                           int(QStyle::visualAlignment(layoutDirection(), alignment())), palette(), isEnabled(), shown,
                           foregroundRole());
-}
-
-void Label::updateElisionTip(bool elided)
-{
-    if (elided && toolTip() != text())
-    {
-        setToolTip(text());
-        elisionTip_ = true;
-    }
-    else if (!elided && elisionTip_)
-    {
-        setToolTip(QString());
-        elisionTip_ = false;
-    }
 }
 
 void Label::linkHovered(QString const& link)

@@ -34,10 +34,8 @@ private slots:
     void linkHovered(QString const& link);
 
 private:
-    // The tooltip follows the elision: the whole text while cut, none otherwise.
-    void updateElisionTip(bool elided);
-
     bool eliding_ = false;
+    // Whether the tooltip shown is the cut text's.
     bool elisionTip_ = false;
 };
 

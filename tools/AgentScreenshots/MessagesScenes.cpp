@@ -69,7 +69,8 @@ QList<Scene> MessagesScenes(Localization::LANGUAGE language)
         {"NewSms", "App.NewSmsForm",
          {{SceneStep::FireEvent, "App.DetailedForm.Tabs.MessagesTab.Controls.NewSmsButton.Events.Clicked", {}},
           {SceneStep::EnterText, "PhoneNumberEdit", {"+79031112233"}},
-          {SceneStep::EnterText, "MessageTextEdit", {"See you at six by the station"}}}},
+          // Three lines: a box that fits them shows no scroll bar.
+          {SceneStep::EnterText, "MessageTextEdit", {"See you at six by the station.\nBring the tickets.\nCall me!"}}}},
         {"OpenSms", "App.OpenSmsForm", {{SceneStep::FireEvent, opened, {received}}}},
     };
     QList<Scene> scenes;

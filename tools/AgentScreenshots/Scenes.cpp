@@ -66,7 +66,13 @@ DecisionScene const DecisionScenes[] = {
 // APIs send, so that every scene shows what a user can meet.
 QString const LongModelName = QStringLiteral("Velanta 3G Modem (emulated)"); // the emulator's model
 QString const LongFirmwareVersion = QStringLiteral("BD_VX100V1.0.0");       // the XML client API's firmware
-QString const LongNetworkName = QStringLiteral("Velanta Mobile");           // the web APIs' operator
+// A roaming partner's name as a modem reports it, 30 characters.
+QString const LongNetworkName = QStringLiteral("Mobile Roaming Partner Network");
+// An SSID of the most bytes a Wi-Fi network name may have, 32.
+QString const LongWifiNetworkName = QStringLiteral("Velanta-Guest-Network-Floor-2-5G");
+// A profile name as a user may type it, and an operator's long APN.
+char const* const LongProfileName = "Home Internet Unlimited Plus";
+QString const LongApn = QStringLiteral("internet.roaming.partner.example");
 QString const LongBalance = QStringLiteral("345.67");                       // "Баланс: 345,67 руб."
 QString const LongPhoneNumber = QStringLiteral("+79991234567");             // the emulator's "*111#" answer
 
@@ -84,7 +90,7 @@ QList<SceneStep> SampleValues()
             Property("IsManualScanSupported", true),
             // Taken when the scenes are made: the countdown shows about this many seconds.
             Property("TimeToStartConnecting", QDateTime::currentDateTimeUtc().addSecs(42)),
-            Property("WifiNetworkName", QStringLiteral("Velanta_Home")),
+            Property("WifiNetworkName", LongWifiNetworkName),
             Property("WifiSignalQualityPercent", 70),
             Property("IsNetworkNameHyperlinked", true),
             Property("IsWifiTurnOffSupported", true),
@@ -158,7 +164,7 @@ struct TabScene
 
 QVariant SampleProfile(QString const& id, char const* name)
 {
-    return QVariantMap{{"id", id},         {"name", QString(name)},        {"apn", QStringLiteral("internet")},
+    return QVariantMap{{"id", id},         {"name", QString(name)},        {"apn", LongApn},
                        {"number", "*99#"}, {"userName", QStringLiteral("velanta")}, {"password", QStringLiteral("velanta")}};
 }
 
@@ -169,6 +175,7 @@ QList<SceneStep> DeviceValues(int appState, int technology)
             Property("FirmwareVersion", LongFirmwareVersion),
             Property("PhoneNumber", LongPhoneNumber),
             Property("NetworkName", LongNetworkName),
+            Property("WifiNetworkName", LongWifiNetworkName),
             Property("Iccid", QStringLiteral("89701991234567890127")),
             Property("SupportedNetworkTechnologies",
                      QVariant::fromValue(Network::NETWORK_TECHNOLOGIES(Network::NETWORK_TECHNOLOGY_Lte |
@@ -217,7 +224,7 @@ QList<TabScene> TabScenes()
                                        Property("IsAutoNetworkSelection", true),
                                        Property("PasswordProtectionMode", 1),
                                        Property("NetworkProfiles", QVariantList{SampleProfile(QString(), "Velanta"),
-                                                                                SampleProfile("home", "Home")}),
+                                                                                SampleProfile("home", LongProfileName)}),
                                        Property("CurrentNetworkProfileId", QStringLiteral("home"))};
     return {{"SettingsRunning", "App.DetailedForm.Tabs.SettingsTab", DeviceValues(3, 8) + settings},
             {"SettingsStopped", "App.DetailedForm.Tabs.SettingsTab", DeviceValues(1, 8) + settings},
@@ -248,7 +255,7 @@ QList<Scene> NetworkFormScenes(Localization::LANGUAGE language)
         QList<SceneStep> steps;
     } const rows[] = {
         {"ProfileEditable", profileForm,
-         {{SceneStep::RunUnit, profileForm + ".Actions.SetProfile", {SampleProfile("home", "Home")}},
+         {{SceneStep::RunUnit, profileForm + ".Actions.SetProfile", {SampleProfile("home", LongProfileName)}},
           {SceneStep::RunUnit, profileForm + ".Actions.Show", {}}}},
         {"ProfileReadOnly", profileForm,
          {{SceneStep::RunUnit, profileForm + ".Actions.SetProfile", {SampleProfile(QString(), "")}},

@@ -442,7 +442,7 @@ QImage PaintArtwork(QString const& file, int width, int height)
         break;
     case Role::Field:
         painter.setPen(QPen(Palette.line, 1));
-        painter.setBrush(Palette.surface);
+        painter.setBrush(LookColor(Palette.surface, look));
         painter.drawRoundedRect(box, 3, 3);
         break;
     case Role::CheckBox:

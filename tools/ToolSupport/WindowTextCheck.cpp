@@ -4,6 +4,8 @@
 #include <QAbstractScrollArea>
 #include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QStyleOptionComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -118,14 +120,24 @@ void AddLabel(QList<ShownText>& texts, QLabel* label)
                        contents,     label->alignment(), Foreground(label)};
 }
 
-// A cut text must be whole in the label's tooltip.
+// What a closed list draws: an eliding one tells its cut text.
+QString ComboText(QComboBox const* combo)
+{
+    QVariant const shown = combo->property("shownText");
+    return shown.isValid() ? shown.toString() : combo->currentText();
+}
+
+// A cut text must be whole in the label's or the list's tooltip.
 QString ElisionFault(QWidget const* widget, QWidget const* window)
 {
-    auto const* label = qobject_cast<QLabel const*>(widget);
-    if (label == nullptr || LabelText(label) == label->text() || label->toolTip() == label->text())
+    QString whole, shown;
+    if (auto const* label = qobject_cast<QLabel const*>(widget))
+        whole = label->text(), shown = LabelText(label);
+    else if (auto const* combo = qobject_cast<QComboBox const*>(widget))
+        whole = combo->currentText(), shown = ComboText(combo);
+    if (shown == whole || widget->toolTip() == whole)
         return QString();
-    return QString("%1: text %2 is cut without its whole text in the tooltip")
-        .arg(NameOf(widget, window), Quoted(label->text()));
+    return QString("%1: text %2 is cut without its whole text in the tooltip").arg(NameOf(widget, window), Quoted(whole));
 }
 
 // The rectangle a button lays its text out in, after its border and padding.
@@ -159,6 +171,20 @@ void AddButton(QList<ShownText>& texts, QAbstractButton* button)
                        alignment, Foreground(button)};
 }
 
+// A closed list's current text, in its edit field less the pixel the styles keep on either side.
+void AddCombo(QList<ShownText>& texts, QComboBox* combo)
+{
+    if (combo->isEditable() || combo->currentText().isEmpty())
+        return;
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    QRect const field = combo->style()
+                            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo)
+                            .adjusted(1, 0, -1, 0);
+    texts << ShownText{combo, ComboText(combo), false, false, combo->font(), field, Qt::AlignLeft | Qt::AlignVCenter,
+                       Foreground(combo)};
+}
+
 void AddTabs(QList<ShownText>& texts, QTabBar* tabBar)
 {
     int const space = tabBar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, tabBar);
@@ -182,6 +208,8 @@ QList<ShownText> TextsOf(QList<QWidget*> const& widgets)
             AddButton(texts, button);
         else if (auto* tabBar = qobject_cast<QTabBar*>(widget))
             AddTabs(texts, tabBar);
+        else if (auto* combo = qobject_cast<QComboBox*>(widget))
+            AddCombo(texts, combo);
     }
     return texts;
 }

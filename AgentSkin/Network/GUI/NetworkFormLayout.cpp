@@ -15,8 +15,12 @@ namespace NetworkFormLayout {
 
 namespace {
 
-char const* const LineEditStyle = "color: rgb(32, 32, 32);\nborder: none;\npadding: 0px 6px 0px 6px;\n"
-                                  "border-image: url(:/Resources/LineEdit_Bk.png);\nfont: 17px \"Arial\";";
+// A disabled field is grey, its text dimmed but legible (4.6:1), so that it does not look editable.
+char const* const LineEditStyle =
+    "QLineEdit\n{\n\tcolor: rgb(32, 32, 32);\n\tborder: none;\n\tpadding: 0px 6px 0px 6px;\n"
+    "\tborder-image: url(:/Resources/LineEdit_Bk.png);\n\tfont: 17px \"Arial\";\n}\n"
+    "QLineEdit:disabled\n{\n\tcolor: rgb(105, 105, 105);\n"
+    "\tborder-image: url(:/Resources/LineEdit_Bk_Disabled.png);\n}\n";
 char const* const FieldLabelStyle = "color: rgb(88, 88, 88);\nfont: 18px \"MetaNormalLFC\";\nborder: none;";
 char const* const DialogButtonStyle = "Zorv--GUI--Button #TextLabel\n{\n\tfont: 18px \"MetaNormalLFC\";\n}";
 char const* const ErrorTooltipStyle =

@@ -2,6 +2,7 @@
 #include "tools/ToolSupport/WindowTextCheck.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QVariant>
@@ -35,6 +36,16 @@ QLabel* AddLabel(QWidget& window, QString const& text, QRect const& geometry, QS
     label->setGeometry(geometry);
     label->setStyleSheet("font-family: 'DejaVu Sans'; font-size: 13px; color: #222222;" + style);
     return label;
+}
+
+QComboBox* AddCombo(QWidget& window, QString const& text, int width)
+{
+    auto* combo = new QComboBox(&window);
+    combo->setObjectName("Probe");
+    combo->setGeometry(10, 10, width, 30);
+    combo->setStyleSheet("font-family: 'DejaVu Sans'; font-size: 13px; color: #222222;");
+    combo->addItem(text);
+    return combo;
 }
 
 TextCheckCase const TextCheckCases[] = {
@@ -114,6 +125,16 @@ TextCheckCase const TextCheckCases[] = {
              ->setProperty("shownText", QString::fromUtf8("Velanta…"));
      },
      "Probe: text \"Velanta 3G Modem (emulated)\" is cut without its whole text in the tooltip"},
+    // A closed list's current text is checked as a label's is.
+    {"AListTooNarrowForItsText", [](QWidget& w) { AddCombo(w, "Home Internet Unlimited Plus", 120); },
+     "Probe: text \"Home Internet Unlimited Plus\" needs"},
+    {"AListCutTextWholeInItsTooltipPasses",
+     [](QWidget& w) {
+         QComboBox* combo = AddCombo(w, "Home Internet Unlimited Plus", 120);
+         combo->setProperty("shownText", QString::fromUtf8("Home…"));
+         combo->setToolTip(combo->currentText());
+     },
+     ""},
     {"AHiddenChildIsNotChecked",
      [](QWidget& w) { AddLabel(w, "Network selection", {10, 10, 60, 30})->hide(); }, ""},
 };

@@ -76,8 +76,6 @@ void Ui_VltDetailedAboutTabClass::setupUi(QFrame* tab)
         row.caption->setStyleSheet(QLatin1String(CaptionStyle));
         row.value->setStyleSheet(QLatin1String(ValueStyle));
         row.value->setTextInteractionFlags(Qt::NoTextInteraction);
-        // A device's long model name or version is cut, whole in its tooltip.
-        row.value->setEliding(true);
         this->*members.placeholder = row.placeholder;
         this->*members.layoutMember = row.layout;
         this->*members.captionMember = row.caption;

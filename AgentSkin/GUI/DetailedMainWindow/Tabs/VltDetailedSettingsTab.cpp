@@ -2,6 +2,7 @@
 
 #include "AgentSkin/GUI/DetailedMainWindow/Tabs/TabFormParts.h"
 #include "Widgetry/GUI/Button.h"
+#include "Widgetry/GUI/ElidingComboBox.h"
 #include "Widgetry/GUI/Label.h"
 
 #include <QCheckBox>
@@ -48,7 +49,8 @@ int const FieldColumn = 185;
 
 QComboBox* MakeComboBox(QWidget* row, char const* name, int width, bool large)
 {
-    auto* combo = Make<QComboBox>(row, QLatin1String(name), QRect(FieldColumn, 0, width, 37));
+    // A profile's name may be longer than the list: it is cut at its end, whole in the tooltip.
+    auto* combo = Make<Zorv::GUI::ElidingComboBox>(row, QLatin1String(name), QRect(FieldColumn, 0, width, 37));
     combo->setFocusPolicy(Qt::ClickFocus);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToContentsOnFirstShow);
     combo->setFixedSize(width, 37);

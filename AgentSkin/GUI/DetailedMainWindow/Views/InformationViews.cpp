@@ -86,7 +86,7 @@ void Ui_SwitchedOffForm::setupUi(QWidget* view, bool wifi)
     if (wifi)
     {
         ConnectionIcon =
-            Parts::Picture(view, "ConnectionIcon", QRect(123, 20, 117, 90), ":/Resources/Wifi_Connection0.png");
+            Parts::Picture(view, "ConnectionIcon", Parts::WifiPictureGeometry, ":/Resources/Wifi_Connection0.png");
         addText(111);
     }
     else

@@ -34,7 +34,7 @@ void Ui_WifiProgressForm::setupUi(QWidget* view, char const* formName, bool text
     AdditionalTextLabel = Parts::Text(view, "AdditionalTextLabel", QRect(13, 32, 111, 80),
                                       Parts::GreyTextStyle("AdditionalTextLabel"), Qt::AlignLeft | Qt::AlignVCenter);
     ConnectionIcon =
-        Parts::Picture(view, "ConnectionIcon", QRect(123, 20, 117, 90), ":/Resources/Wifi_Connection0.png");
+        Parts::Picture(view, "ConnectionIcon", Parts::WifiPictureGeometry, ":/Resources/Wifi_Connection0.png");
     if (textOverPicture)
         ConnectionIcon->lower();
     ProgressIcon = Parts::Animation(view, QRect(13, 93, 52, 16), ":/Resources/Form_ProgressAnimationSmall0.png");

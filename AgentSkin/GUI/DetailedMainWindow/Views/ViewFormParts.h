@@ -29,6 +29,11 @@ extern char const* const ButtonTextStyle;
 // reads as text on the views' white (5:1).
 extern char const* const OperatorTextColour;
 
+// The Wi-Fi title's row, and the Wi-Fi views' picture right of it: a title as
+// long as the row stops before the picture's arcs.
+QRect const WifiTitleGeometry(13, 50, 150, 21);
+QRect const WifiPictureGeometry(143, 20, 117, 90);
+
 // Names the top widget (unless it has a name) and titles it; fixed size.
 void Top(QWidget* view, QString const& formName, QSize size = QSize(303, 130));
 Label* Text(QWidget* view, char const* name, QRect const& geometry, QString const& style,

@@ -15,12 +15,12 @@ void Ui_WifiLinkForm::setupUi(QWidget* view, char const* formName, Stacking stac
     Parts::Top(view, formName);
     auto const addPicture = [&] {
         ConnectionIcon =
-            Parts::Picture(view, "ConnectionIcon", QRect(123, 20, 117, 90), ":/Resources/Wifi_Connection0.png");
+            Parts::Picture(view, "ConnectionIcon", Parts::WifiPictureGeometry, ":/Resources/Wifi_Connection0.png");
     };
     auto const addTitle = [&] {
         ButtonPlaceholder = new QWidget(view);
         ButtonPlaceholder->setObjectName(QStringLiteral("ButtonPlaceholder"));
-        ButtonPlaceholder->setGeometry(QRect(13, 50, 170, 21));
+        ButtonPlaceholder->setGeometry(Parts::WifiTitleGeometry);
         horizontalLayout = new QHBoxLayout(ButtonPlaceholder);
         horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
         horizontalLayout->setSpacing(0);

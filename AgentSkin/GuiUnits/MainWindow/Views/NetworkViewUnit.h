@@ -44,11 +44,13 @@ public:
     }
 
 protected:
-    // The name comes from the network: shown as typed, never as markup.
+    // The name comes from the network: shown as typed, never as markup, and a
+    // long one cut at its end, whole in its tooltip.
     void ShowNetwork()
     {
         auto& ui = this->View()->ui;
         ui.TitleLabel->setTextFormat(Qt::PlainText);
+        ui.TitleLabel->setEliding(true);
         ViewDressing::TitleShadow(ui.TitleLabel);
         SignalLevel_Changed(QString(),
                             static_cast<Network::SIGNAL_LEVEL>(ViewDressing::AppProperty("SignalLevel").toInt()));

@@ -64,8 +64,9 @@ void VltConnectedViewUnit::InitWidget()
     if (view == nullptr)
         return;
     Ui_DetailedConnectedViewClass& ui = view->ui;
-    // The balance comes from the operator: shown as typed.
+    // The balance comes from the operator: shown as typed, a long one cut at its end.
     ui.BalanceValueLabel->setTextFormat(Qt::PlainText);
+    ui.BalanceValueLabel->setEliding(true);
     ui.DisconnectButton->setVisible(true);
     ui.BalanceValueLabel->clear();
     ui.BalanceIcon->hide();

@@ -36,14 +36,21 @@ QPixmap const& WifiPicture(int percent)
 
 } // namespace
 
-QString WifiTitle(QString const& text, QColor const& colour, bool hyperlinked, bool blanksForUnderscores)
+QString WifiTitle(GUI::Label* title, QString const& text, QColor const& colour, bool hyperlinked,
+                  bool blanksForUnderscores)
 {
     QString shown = text;
     if (hyperlinked && blanksForUnderscores)
         shown.replace(QLatin1Char('_'), QLatin1Char(' '));
+    // A rich text is not cut by the label itself: the name is, before it is
+    // marked up, to the room the title's row gives it.
+    title->ensurePolished();
+    int const room = title->parentWidget()->contentsRect().width();
+    QString const fitted = title->fontMetrics().elidedText(shown, Qt::ElideRight, room);
+    title->setToolTip(fitted == shown ? QString() : shown);
     // Escaped first and filled in one pass, so nothing in the text is read
     // as markup or as a place of the format.
-    shown = shown.toHtmlEscaped();
+    shown = fitted.toHtmlEscaped();
     if (hyperlinked)
         return Resources()->UrlTextFormat().arg(QStringLiteral("#"), shown, colour.name());
     return Resources()->TextFormat().arg(colour.name(), shown);
@@ -157,7 +164,7 @@ void VltWifiConnectedViewUnit::updateLocalization()
 
 void VltWifiConnectedViewUnit::ShowTitle(Ui_WifiLinkForm& ui, bool hyperlinked)
 {
-    ui.TitleButton->setText(WifiTitle(AppProperty("WifiNetworkName").toString(),
+    ui.TitleButton->setText(WifiTitle(ui.TitleButton, AppProperty("WifiNetworkName").toString(),
                                       QColor(Resources()->ConnectedTitleButton_TextColor()), hyperlinked, true));
 }
 
@@ -181,7 +188,8 @@ void VltWifiReadyToConnectViewUnit::WifiSignalQualityPercent_Changed(QString con
 
 void VltWifiReadyToConnectViewUnit::ShowTitle(Ui_WifiLinkForm& ui, bool hyperlinked)
 {
-    ui.TitleButton->setText(WifiTitle(Texts()->MainWindow_WifiReadyToConnectView_TitleText.GetData()->value,
+    ui.TitleButton->setText(WifiTitle(ui.TitleButton,
+                                      Texts()->MainWindow_WifiReadyToConnectView_TitleText.GetData()->value,
                                       QColor(Resources()->NotConnectedTitleButton_TextColor()), hyperlinked, false));
 }
 
@@ -192,7 +200,7 @@ VltWifiNoNetworkViewUnit::VltWifiNoNetworkViewUnit(QString const& id)
 
 void VltWifiNoNetworkViewUnit::ShowTitle(Ui_WifiLinkForm& ui, bool hyperlinked)
 {
-    ui.TitleButton->setText(WifiTitle(Texts()->MainWindow_WifiNoNetworkView_TitleText.GetData()->value,
+    ui.TitleButton->setText(WifiTitle(ui.TitleButton, Texts()->MainWindow_WifiNoNetworkView_TitleText.GetData()->value,
                                       QColor(Resources()->NotConnectedTitleButton_TextColor()), hyperlinked, false));
 }
 

@@ -12,8 +12,10 @@ namespace Views {
 
 // The Wi-Fi title: a link to the network settings or plain coloured text.
 // The text may be a network's name, which any access point chooses: it is
-// shown as typed, never read as markup.
-QString WifiTitle(QString const& text, QColor const& colour, bool hyperlinked, bool blanksForUnderscores);
+// shown as typed, never read as markup, and one longer than the title's room
+// is cut at its end with "…", whole in the title's tooltip.
+QString WifiTitle(GUI::Label* title, QString const& text, QColor const& colour, bool hyperlinked,
+                  bool blanksForUnderscores);
 
 // A Wi-Fi view with a title link, the Wi-Fi picture and "Turn off".
 class WifiLinkViewUnit : public ViewUnit

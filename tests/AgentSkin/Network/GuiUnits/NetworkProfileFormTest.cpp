@@ -165,13 +165,21 @@ TEST_F(NetworkProfileFormTest, SaveSendsTheSixFieldsClosesAndKeepsTheId)
     EXPECT_EQ(sent_[1].id, "p7");
 }
 
+// Its fields are disabled and look it: greyed, not the white of a field that takes typing.
 TEST_F(NetworkProfileFormTest, TheAutomaticProfileIsReadOnly)
 {
+    auto fieldGround = [](QWidget* field) {
+        QImage const picture = field->grab().toImage();
+        return picture.pixelColor(picture.width() / 2, picture.height() / 2).name();
+    };
+    Open(Custom("p1"));
+    QString const editable = fieldGround(Ui().ProfileNameLineEdit);
     Open(NetworkProfile(QString()));
     Ui_NetworkProfileFormClass& ui = Ui();
     for (QWidget* control : std::initializer_list<QWidget*>{ui.SaveButton, ui.ProfileNameLineEdit, ui.ApmLineEdit,
                                                              ui.NumberLineEdit, ui.LoginNameLineEdit, ui.PasswordLineEdit})
         EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+    EXPECT_NE(fieldGround(ui.ProfileNameLineEdit), editable);
     EXPECT_EQ(ui.PasswordLineEdit->echoMode(), QLineEdit::Password);
     EXPECT_EQ(ui.PasswordLineEdit->contextMenuPolicy(), Qt::NoContextMenu);
 }

@@ -35,7 +35,6 @@ void Ui_NewSmsFormClass::setupUi(QWidget* form)
     MessageTextEdit->setFrameShape(QFrame::NoFrame);
     MessageTextEdit->setFrameShadow(QFrame::Plain);
     MessageTextEdit->setBackgroundVisible(false);
-    MessageTextEdit->setCenterOnScroll(true);
     SendButton = MessagesFormLayout::SendButton(form, QRect(327, 322, 110, 37));
     DeliveryReportStatusCheckBox = new QCheckBox(form);
     DeliveryReportStatusCheckBox->setObjectName(QStringLiteral("DeliveryReportStatusCheckBox"));

@@ -52,6 +52,14 @@ protected:
             return ready->ui;
         return dynamic_cast<VltDetailedWifiNoNetworkView*>(widget)->ui;
     }
+    // The connected view's title, a link to the named network.
+    static QLabel* ShowConnectedLink(QString const& name)
+    {
+        SetAppProperty("WifiNetworkName", name);
+        SetAppProperty("IsNetworkNameHyperlinked", true);
+        ShowWifi(3);
+        return Link("WifiConnectedView").TitleButton;
+    }
     static VltResourceManager* Skin() { return VltResourceManager::GetInstance(); }
     // What the title reads on screen.
     static QString Shown(QLabel const* title)
@@ -100,18 +108,15 @@ TEST_F(WifiViewsTest, ThePictureFollowsTheSignalQualityByQuarters)
 
 TEST_F(WifiViewsTest, TheTitleIsALinkOrColouredTextAndANetworkNameReadsAsTyped)
 {
-    QString const name = "<b>Caf\u00e9_&_%3</b>";
-    SetAppProperty("WifiNetworkName", name);
-    SetAppProperty("IsNetworkNameHyperlinked", true);
-    ShowWifi(3);
-    QLabel* title = Link("WifiConnectedView").TitleButton;
-    EXPECT_EQ(Shown(title), "<b>Caf\u00e9 & %3</b>");
+    QString const name = "<b>Caf\u00e9_&_%3";
+    QLabel* title = ShowConnectedLink(name);
+    EXPECT_EQ(Shown(title), "<b>Caf\u00e9 & %3");
     EXPECT_TRUE(title->text().startsWith("<a href=\"#\">"));
     EXPECT_TRUE(title->text().contains("color:#467428;"));
     EXPECT_EQ(Link("WifiConnectedView").TitleLabel->text(), "Network:");
     SetAppProperty("IsNetworkNameHyperlinked", false);
     EXPECT_EQ(Shown(title), name);
-    EXPECT_EQ(title->text(), "<font color=#467428>&lt;b&gt;Caf\u00e9_&amp;_%3&lt;/b&gt;</font>");
+    EXPECT_EQ(title->text(), "<font color=#467428>&lt;b&gt;Caf\u00e9_&amp;_%3</font>");
     SetAppProperty("WifiNetworkName", QString());
     EXPECT_EQ(Shown(title), "");
     ShowWifi(1);
@@ -119,6 +124,27 @@ TEST_F(WifiViewsTest, TheTitleIsALinkOrColouredTextAndANetworkNameReadsAsTyped)
     SetAppProperty("IsNetworkNameHyperlinked", true);
     EXPECT_EQ(Shown(Link("WifiReadyToConnectView").TitleButton), "Networks found");
     EXPECT_TRUE(Link("WifiReadyToConnectView").TitleButton->text().contains("color:#717171;"));
+}
+
+// An SSID of the most bytes there are does not fit the title's row: it is cut
+// at its end, stops in the row and is tipped whole; a name that fits is not.
+TEST_F(WifiViewsTest, ALongNetworkNameIsCutAtItsEndAndTippedWhole)
+{
+    QString const name = "Velanta-Guest-Network-Floor-2-5G";
+    QLabel* title = ShowConnectedLink(name);
+    QString const shown = Shown(title);
+    EXPECT_TRUE(shown.startsWith("Velanta-Guest")) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_EQ(title->toolTip(), name);
+    QTextDocument drawn;
+    drawn.setDefaultFont(title->font());
+    drawn.setDocumentMargin(0);
+    drawn.setHtml(title->text());
+    EXPECT_LE(drawn.idealWidth(), title->parentWidget()->width());
+
+    SetAppProperty("WifiNetworkName", QString("Home"));
+    EXPECT_EQ(Shown(title), "Home");
+    EXPECT_EQ(title->toolTip(), QString());
 }
 
 TEST_F(WifiViewsTest, TheTitleLinkAndTheButtonRunTheirActionsInEachView)

@@ -16,12 +16,16 @@ namespace {
 char const* const TitleStyle =
     "#TitleLabel\n{\n\tbackground:none;\n\tcolor:rgb(0,0,0);\n\tfont: 24px \"MetaNormalLFC\";\n\tborder:none;\n}\n";
 
+// The list grows to fit its text: its field picture is cut in nine and stretched
+// to the list's width, its 4 px rim whole on every side (the padding is the
+// designed 10 and 4 less that rim). Disabled, its text is greyed but seen (3.4:1 on the field's white).
 char const* const UssdComboBoxStyle =
     "QComboBox\n{\n\tcolor:rgb(32,32,32);\n\tfont: 18px \"MetaNormalLFC\";\n"
-    "\tbackground-image: url(:/Resources/ComboBox_Bk_Small_Normal.png);\n\tpadding:0px;\n\tpadding-left:10px;\n"
-    "\tpadding-right:4px;\n\tmargin:0px;\n\tborder:none;\n}\n"
-    "QComboBox:disabled\n{\n\tcolor:rgb(181, 181, 181);\n}\n"
-    "QComboBox::drop-down\n{\n\tsubcontrol-position: top right;\n\tpadding:0px;\n\tmargin:0px;\n\tright: 2px;\n"
+    "\tborder-image: url(:/Resources/ComboBox_Bk_Small_Normal.png) 4 4 4 4 stretch stretch;\n\tborder-width: 4px;\n"
+    "\tpadding:0px;\n\tpadding-left:6px;\n\tpadding-right:0px;\n\tmargin:0px;\n}\n"
+    "QComboBox:disabled\n{\n\tcolor:rgb(138, 138, 138);\n}\n"
+    "QComboBox::drop-down\n{\n\tsubcontrol-origin: border;\n\tsubcontrol-position: top right;\n\tpadding:0px;\n"
+    "\tmargin:0px;\n\tright: 2px;\n"
     "\tborder:none;\n\twidth: 33px;\n}\n"
     "QComboBox::down-arrow:disabled\n{\n\timage: url(:/Resources/ComboBox_DropDown_Disabled.png);\n}\n"
     "QComboBox::down-arrow\n{\n\timage: url(:/Resources/ComboBox_DropDown_Normal.png);\n}\n"

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 
 using Zorv::GuiUnits::GuiActionUnit;
@@ -191,6 +192,26 @@ TEST_F(NewSmsFormTest, ALanguageSwitchChangesTheTextsAndKeepsWhatWasTyped)
     EXPECT_EQ(form->ui.PhoneNumberLabel->text(), QString::fromUtf8("Кому (номер телефона):"));
     EXPECT_EQ(form->ui.PhoneNumberEdit->text(), "0611");
     EXPECT_EQ(form->ui.MessageTextEdit->toPlainText(), "Text");
+}
+
+// The text box scrolls only once the typed lines outgrow it.
+TEST_F(NewSmsFormTest, TheTextBoxShowsAScrollBarOnlyForMoreLinesThanItHolds)
+{
+    SetStates(3, 8);
+    VltNewSmsForm* form = Open();
+    QPlainTextEdit* edit = form->ui.MessageTextEdit;
+    auto typeLines = [edit](int count) {
+        for (int line = 0; line < count; ++line)
+        {
+            QTest::keyClick(edit, Qt::Key_Return);
+            QTest::keyClicks(edit, "line");
+        }
+        QCoreApplication::processEvents();
+    };
+    typeLines(2);
+    EXPECT_FALSE(edit->verticalScrollBar()->isVisible());
+    typeLines(10);
+    EXPECT_TRUE(edit->verticalScrollBar()->isVisible());
 }
 
 TEST_F(NewSmsFormTest, WindowsStillOpenCloseWithTheUnit)

@@ -340,6 +340,22 @@ TEST_F(RussianMessagesTabTest, TheNewSmsButtonKeepsItsPaddingAndTheListItsGap)
     EXPECT_EQ(Gui().UssdComboBox->x(), 167);
 }
 
+// The list takes the width its text needs, and its field's rim follows to its right edge.
+TEST_F(RussianMessagesTabTest, TheUssdListDrawsItsRimAtItsRightEdgeInBothLanguages)
+{
+    Widget()->resize(1000, 481);
+    for (LANGUAGE language : {LANGUAGE_Russian, LANGUAGE_English})
+    {
+        SwitchLanguages(language);
+        QComboBox* list = Gui().UssdComboBox;
+        QImage const picture = list->grab().toImage();
+        SCOPED_TRACE(testing::Message() << "language " << language << ", width " << list->width());
+        QColor const left = picture.pixelColor(0, picture.height() / 2);
+        QColor const right = picture.pixelColor(picture.width() - 1, picture.height() / 2);
+        EXPECT_EQ(right.name(), left.name());
+    }
+}
+
 TEST_F(RussianMessagesTabTest, TheUnreadCountGoesUpAndBackToNothing)
 {
     Add({"a", 10, true});
