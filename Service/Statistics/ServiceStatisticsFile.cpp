@@ -128,6 +128,7 @@ void ServiceStatisticsManager::StartNewPeriod()
     CriticalSectionLock guard(lock_);
     CalculateReportTimes(System::DateTime::Now());
     rawStatistics_.Clear();
+    alwaysKeptUsers_.clear();
     UpdateMainDeviceConnectionInfoNotConnected();
     UpdateWifiDeviceConnectionInfoNotConnected();
     UpdateFixedDeviceConnectionInfoNotConnected();
