@@ -2,6 +2,7 @@
 
 #include "AgentCore/Communication/ServiceProxy.h"
 #include "Basis/System/Guid.h"
+#include "Basis/System/ProductVersion.h"
 #include "Basis/System/RegistryUtils.h"
 #include "Basis/System/RuntimePaths.h"
 #include "Basis/System/Settings.h"
@@ -16,7 +17,7 @@ using System::Settings;
 
 char const* const AgentSettings::DOMAIN = "com.zorv.VelantaInternet";
 char const* const AgentSettings::MACHINE_ID_DOMAIN = "com.zorv";
-char const* const AgentSettings::BUILD_VERSION = "2.3.5.6606";
+char const* const AgentSettings::BUILD_VERSION = ProductVersion::FULL;
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "Basis/System/Assert.h"
 #include "Basis/System/Environment.h"
 #include "Basis/System/Logger.h"
+#include "Basis/System/ProductVersion.h"
 #include "Basis/System/SynchronizeInvoke.h"
 #include "FixAssist/Localization/LocalizationManager.h"
 #include "FixAssist/Localization/ResourceManager.h"
@@ -26,7 +27,7 @@ using Localization::ResourceManager;
 using Support::TroubleshootManager;
 using Support::GUI::TroubleshootForm;
 
-char const* const TroubleshooterApplication::BUILD_TAG = "Master-173_6606_auto_VLT";
+char const* const TroubleshooterApplication::BUILD_TAG = ProductVersion::BUILD_TAG;
 
 TroubleshooterApplication::TroubleshooterApplication(int& argc, char** argv) : QApplication(argc, argv)
 {

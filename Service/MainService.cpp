@@ -2,6 +2,7 @@
 
 #include "Basis/System/Environment.h"
 #include "Basis/System/Logger.h"
+#include "Basis/System/ProductVersion.h"
 #include "Basis/System/Type.h"
 #include "ModemLink/Network/DeviceManager.h"
 #include "Service/ServiceContent.h"
@@ -14,7 +15,7 @@ namespace Zorv {
 using System::CriticalSectionLock;
 
 char const* const MainService::SERVICE_ID = "com.zorv.VelantaInternet.Service";
-char const* const MainService::PRODUCT_VERSION = "2.3.5.6606";
+char const* const MainService::PRODUCT_VERSION = ProductVersion::FULL;
 char const* const MainService::MESSAGE_MANAGER_DATA_FILENAME = "Messages.bin";
 char const* const MainService::NETWORK_PROFILE_MANAGER_DATA_FILENAME = "NetworkProfiles.bin";
 

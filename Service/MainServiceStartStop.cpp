@@ -8,6 +8,7 @@
 #include "Basis/System/Logger.h"
 #include "Basis/System/IO/StaleTemporaryFiles.h"
 #include "Basis/System/PlainTextProperties.h"
+#include "Basis/System/ProductVersion.h"
 #include "Basis/System/RuntimePaths.h"
 #include "Basis/System/Type.h"
 #include "ModemLink/Network/DeviceManager.h"
@@ -33,7 +34,6 @@ using System::CriticalSectionLock;
 
 namespace {
 
-char const* const BuildTag = "Master-173_6606_auto_VLT";
 // Update items name the systems they are for.
 char const* const OperatingSystemName = "LINUX";
 
@@ -47,7 +47,7 @@ QString InstallLocationFile(char const* name)
 void MainService::Invoker_OnStart()
 {
     LOG_INFO("---------------------- Service started ----------------------");
-    LOG_INFO("Velanta Internet version: " << BuildTag);
+    LOG_INFO("Velanta Internet version: " << ProductVersion::BUILD_TAG);
     // A kill in the middle of a write leaves its temporary file; none of ours is under way yet.
     System::IO::RemoveStaleTemporaryFiles(System::RuntimePaths::GetGlobalDataDirectory());
     // Before the first step that takes it, and before the listeners open.

@@ -3,6 +3,7 @@
 #include "Service/ServiceFacade.h"
 
 #include "Basis/System/Logger.h"
+#include "Basis/System/ProductVersion.h"
 #include "ModemLink/Network/DeviceManager.h"
 #include "Service/Facilities/SignalThresholdManager.h"
 #include "Service/ServiceSettings.h"
@@ -27,7 +28,7 @@ void ServiceFacade::InitializeDeviceManager()
     CriticalSectionLock guard(syncRoot_);
     deviceManager_ = new DeviceManager(DeviceManager::SignalThresholdsDelegate(&ServiceFacade::GetSignalThresholds));
     deviceManager_->SetDeviceEmulatorPipeName("Velanta_VelantaInternet_DeviceEmulator_Pipe");
-    deviceManager_->SetProductVersion("Master-173_6606_auto_VLT");
+    deviceManager_->SetProductVersion(ProductVersion::BUILD_TAG);
     deviceManager_->SetExpectedIntelEpDriverVersion("5.10.105401");
     deviceManager_->SetExpectedIntelKpDriverVersion("6.1.102402");
     deviceManager_->SetExpectedBeceemDriverVersion("5.2.135.0");

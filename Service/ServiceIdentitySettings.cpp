@@ -8,6 +8,7 @@
 #include "Basis/System/SettingValue.h"
 #include "Basis/System/Settings.h"
 #include "Basis/System/SettingsFile.h"
+#include "ModemLink/Network/Private/HttpBased/Facilities/HilinkLoginSettings.h"
 
 namespace Zorv {
 
@@ -59,6 +60,16 @@ QString PhoneNumberTimeKey(QString const& imsi)
 }
 
 } // namespace
+
+void ServiceSettings::KeepSecretDomainsOwnerOnly()
+{
+    for (char const* const domain : {Network::Private::Facilities::HilinkLoginSettings::DOMAIN, IDENTITIES_DOMAIN})
+    {
+        System::RegistryUtils::KeepDomainOwnerOnly(domain);
+        // Reading narrows a file of root's that is open to others.
+        SettingsFile(System::RegistryUtils::GetGlobalFilePath(domain), SettingsFile::Access::OwnerOnly).Read();
+    }
+}
 
 void ServiceSettings::MoveIdentitiesOutOfSharedDomain()
 {

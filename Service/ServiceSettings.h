@@ -111,7 +111,7 @@ public:
     ServiceSettings() = delete;
 
     // Selects the domain, moves identities an earlier version kept in it to
-    // their own domain, and records the first start.
+    // their own domain, narrows the files of secrets, and records the first start.
     static void InitializeSettings();
     // Whole local days since the first start, never negative.
     static int GetDaysFromFirstStart();
@@ -175,6 +175,9 @@ public:
 
 private:
     static void MoveIdentitiesOutOfSharedDomain();
+    // Every domain that holds secrets is written 0600 from the start on, and a
+    // file of one left open to others is narrowed now, not at its first reader.
+    static void KeepSecretDomainsOwnerOnly();
 };
 
 } // namespace Zorv

@@ -4,6 +4,7 @@
 #include "Basis/System/Environment.h"
 #include "Basis/System/HttpUtils.h"
 #include "Basis/System/Logger.h"
+#include "Basis/System/ProductVersion.h"
 #include "Basis/System/RuntimePaths.h"
 #include "Basis/System/Service.h"
 #include "Service/Communication/LoginSessions.h"
@@ -24,7 +25,7 @@ int main(int argc, char* argv[])
     if (ServiceSettings::IsAssertEnabled())
         System::Assert::isEnabled_ = true;
     QDir::setCurrent(QCoreApplication::applicationDirPath());
-    System::HttpUtils::SetUserAgentVersion("Velanta Internet", "VLT2.3.5.6606");
+    System::HttpUtils::SetUserAgentVersion("Velanta Internet", ProductVersion::MARKED_FULL);
     System::HttpUtils::SetTrustedCertificateFile(ServiceSettings::GetTrustedServerCertificateFile());
     System::Logger* const log = System::Logger::GetInstance();
     log->SetFilename(System::Environment::GetGlobalLogsDirectory() + "/VelantaInternetService.log");

@@ -5,6 +5,7 @@
 #include "Basis/Communication/PipeProtocol.h"
 #include "Basis/Communication/RemoteInvoker.h"
 #include "Basis/System/EventHandle.h"
+#include "Basis/System/ProductVersion.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -64,7 +65,7 @@ public:
         return names_;
     }
 
-    static constexpr char const* BuildTag = "Master-173_6606_auto_VLT";
+    static constexpr char const* BuildTag = ProductVersion::BUILD_TAG;
 
 private:
     static constexpr char const* PipeName = "Velanta_VelantaInternet_Service_Agent_Pipe";

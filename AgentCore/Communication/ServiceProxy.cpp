@@ -6,6 +6,7 @@
 #include "Basis/Communication/ServiceHandshake.h"
 #include "Basis/System/Environment.h"
 #include "Basis/System/Logger.h"
+#include "Basis/System/ProductVersion.h"
 
 namespace Zorv {
 namespace Communication {
@@ -14,7 +15,7 @@ using System::CriticalSectionLock;
 using System::Environment;
 
 char const* const ServiceProxy::PIPE_NAME = "Velanta_VelantaInternet_Service_Agent_Pipe";
-char const* const ServiceProxy::BUILD_TAG = "Master-173_6606_auto_VLT";
+char const* const ServiceProxy::BUILD_TAG = ProductVersion::BUILD_TAG;
 
 System::CriticalSection ServiceProxy::SyncRoot;
 QSharedPointer<ServiceProxy> ServiceProxy::instance_;

@@ -1,9 +1,13 @@
 #include "Basis/System/DesktopLaunch.h"
 
+#include "Basis/System/DetachedProgram.h"
 #include "Basis/System/Logger.h"
 
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
+
+#include <sys/wait.h>
 
 namespace Zorv {
 namespace System {
@@ -37,7 +41,19 @@ bool DesktopLaunch::OpenUrl(QUrl const& url)
         LOG_ERROR("DesktopLaunch: " << UrlOpener << " is not started for an address without a scheme");
         return false;
     }
-    return Start(UrlOpener, {url.toString(QUrl::FullyEncoded)});
+    // The opener says by its exit code that it found no handler; it is waited
+    // for off this thread and never stopped, as it may run as the browser itself.
+    QString const opener = QStandardPaths::findExecutable(UrlOpener);
+    if (!opener.isEmpty() &&
+        StartDetachedProgram(opener, {url.toString(QUrl::FullyEncoded)}, [](int status) {
+            if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
+                LOG_ERROR("DesktopLaunch: " << UrlOpener << " exited with code " << WEXITSTATUS(status));
+            else if (WIFSIGNALED(status))
+                LOG_ERROR("DesktopLaunch: " << UrlOpener << " ended by signal " << WTERMSIG(status));
+        }))
+        return true;
+    LOG_ERROR("DesktopLaunch: cannot start the program '" << UrlOpener << "'");
+    return false;
 }
 
 } // namespace System

@@ -19,7 +19,8 @@ public:
     DesktopLaunch() = delete;
 
     static bool Start(QString const& program, QStringList const& arguments);
-    // The web address or local file with the desktop's own handler.
+    // The web address or local file with the desktop's own handler; an opener
+    // that fails later is logged with its exit code, never with the address.
     static bool OpenUrl(QUrl const& url);
 };
 

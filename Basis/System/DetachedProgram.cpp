@@ -16,7 +16,8 @@ extern char** environ;
 namespace Zorv {
 namespace System {
 
-bool StartDetachedProgram(QString const& program, QStringList const& arguments)
+bool StartDetachedProgram(QString const& program, QStringList const& arguments,
+                          std::function<void(int waitStatus)> const& ended)
 {
     QList<QByteArray> words{QFile::encodeName(program)};
     for (QString const& argument : arguments)
@@ -32,11 +33,14 @@ bool StartDetachedProgram(QString const& program, QStringList const& arguments)
         LOG_ERROR("Cannot start " << program << ": " << std::strerror(error));
         return false;
     }
-    std::thread([pid] {
+    std::thread([pid, ended] {
         int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR)
+        int result = 0;
+        while ((result = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR)
         {
         }
+        if (result == pid && ended)
+            ended(status);
     }).detach();
     return true;
 }

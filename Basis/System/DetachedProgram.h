@@ -3,13 +3,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace Zorv {
 namespace System {
 
 // Starts a program that runs on by itself, in a session of its own, spawned as
-// SpawnProgram does; a thread of its own reaps it. False (and logged) when it
-// could not be started.
-bool StartDetachedProgram(QString const& program, QStringList const& arguments);
+// SpawnProgram does; a thread of its own reaps it, however long it runs, and
+// hands its wait status to ended there. False (and logged) when it could not be
+// started.
+bool StartDetachedProgram(QString const& program, QStringList const& arguments,
+                          std::function<void(int waitStatus)> const& ended = {});
 
 } // namespace System
 } // namespace Zorv

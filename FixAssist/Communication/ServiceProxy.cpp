@@ -4,6 +4,7 @@
 #include "Basis/Plugin/InterfaceProvider.h"
 #include "Basis/System/Environment.h"
 #include "Basis/System/Logger.h"
+#include "Basis/System/ProductVersion.h"
 #include "FixAssist/Support/TroubleshootManager.h"
 
 namespace Zorv {
@@ -13,7 +14,7 @@ using System::CriticalSectionLock;
 using System::Environment;
 
 char const* const ServiceProxy::PIPE_NAME = "Velanta_VelantaInternet_Service_Troubleshooter_Pipe";
-char const* const ServiceProxy::BUILD_TAG = "Master-173_6606_auto_VLT";
+char const* const ServiceProxy::BUILD_TAG = ProductVersion::BUILD_TAG;
 
 System::CriticalSection ServiceProxy::SyncRoot;
 QSharedPointer<ServiceProxy> ServiceProxy::instance_;

@@ -278,14 +278,14 @@ void AgentProxy::DisableConflictingServices()
     OwnProgramStarter()("/disable_conflicting_services");
 }
 
-// Filed under the peer's uid as the kernel gives it.
+// Filed under the peer's uid as the kernel gives it; the seat is judged now.
 void AgentProxy::UpdateAgentStatistics(Statistics::AgentRawStatistics statistics)
 {
     if (!AdmitsStatisticsCall("UpdateAgentStatistics"))
         return;
     Statistics::ServiceStatisticsManager* manager = ServiceFacade::GetStatisticsManager();
     if (manager && manager->IsEnabled())
-        manager->UpdateUserStatistics(GetUserSid(), statistics);
+        manager->UpdateUserStatistics(GetUserSid(), statistics, IsSessionActiveOnSeat());
 }
 
 void AgentProxy::StartScanning()

@@ -2,6 +2,7 @@
 
 #include "Basis/System/Environment.h"
 #include "Basis/System/Logger.h"
+#include "Basis/System/ProductVersion.h"
 #include "Basis/System/RuntimePaths.h"
 #include "Basis/System/Type.h"
 #include "Service/Communication/LoginSessions.h"
@@ -13,7 +14,7 @@
 namespace Zorv {
 namespace Communication {
 
-char const* const ServicePipeProxy::BUILD_TAG = "Master-173_6606_auto_VLT";
+char const* const ServicePipeProxy::BUILD_TAG = ProductVersion::BUILD_TAG;
 
 namespace {
 

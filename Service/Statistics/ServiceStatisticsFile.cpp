@@ -5,6 +5,7 @@
 #include "Basis/System/IO/File.h"
 #include "Basis/System/IO/IOException.h"
 #include "Basis/System/Logger.h"
+#include "Basis/System/ProductVersion.h"
 #include "Basis/System/SystemError.h"
 #include "Basis/System/Version.h"
 #include "Service/Statistics/StatisticsChecksum.h"
@@ -27,7 +28,7 @@ int const ChecksumSize = 4;
 // The version of the file's layout; another version is not read.
 System::Version FileVersion()
 {
-    return System::Version(2, 3, 5, 6606);
+    return System::Version(ProductVersion::MAJOR, ProductVersion::MINOR, ProductVersion::PATCH, ProductVersion::BUILD);
 }
 
 } // namespace
@@ -128,6 +129,7 @@ void ServiceStatisticsManager::StartNewPeriod()
     CriticalSectionLock guard(lock_);
     CalculateReportTimes(System::DateTime::Now());
     rawStatistics_.Clear();
+    alwaysKeptUsers_.clear();
     UpdateMainDeviceConnectionInfoNotConnected();
     UpdateWifiDeviceConnectionInfoNotConnected();
     UpdateFixedDeviceConnectionInfoNotConnected();

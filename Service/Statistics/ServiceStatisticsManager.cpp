@@ -23,6 +23,8 @@ namespace {
 // times in milliseconds and the waits before a click in seconds.
 constexpr qlonglong DayCount = 86400;
 constexpr qlonglong DayMilliseconds = 86400LL * 1000;
+// Records are filed under the agent's uid as text.
+QString const RootUserId = QStringLiteral("0");
 
 // A record as a day can hold it: counters within 0 and their day, texts within their length.
 AgentRawStatistics BoundedToADay(AgentRawStatistics const& statistics)
@@ -260,13 +262,15 @@ void ServiceStatisticsManager::Invoker_SendStatisticsReportsTimerRoutine()
     SendReports(ALL_REPORT_TYPES);
 }
 
-void ServiceStatisticsManager::UpdateUserStatistics(QString const& userId, AgentRawStatistics const& statistics)
+void ServiceStatisticsManager::UpdateUserStatistics(QString const& userId, AgentRawStatistics const& statistics,
+                                                    bool isSeatUser)
 {
     if (userId.isEmpty())
         return;
     CriticalSectionLock guard(lock_);
-    auto const user = rawStatistics_.Users.find(userId);
-    if (user == rawStatistics_.Users.end() && rawStatistics_.Users.size() >= MAX_USER_RECORDS)
+    if (userId == RootUserId || isSeatUser)
+        alwaysKeptUsers_.insert(userId);
+    else if (!rawStatistics_.Users.contains(userId) && CountOtherUsersRecords() >= MAX_USER_RECORDS)
     {
         boundLines_.Write("users", "WARN ",
                           QString("ServiceStatisticsManager: the period holds %1 users' records; those of uid %2 "
@@ -278,6 +282,14 @@ void ServiceStatisticsManager::UpdateUserStatistics(QString const& userId, Agent
     AgentRawStatistics& kept = rawStatistics_.Users[userId];
     kept.Increase(BoundedToADay(statistics));
     kept = BoundedToADay(kept);
+}
+
+int ServiceStatisticsManager::CountOtherUsersRecords() const
+{
+    int count = 0;
+    for (auto user = rawStatistics_.Users.cbegin(); user != rawStatistics_.Users.cend(); ++user)
+        count += alwaysKeptUsers_.contains(user.key()) ? 0 : 1;
+    return count;
 }
 
 void ServiceStatisticsManager::ProcessScanningSucceeded(QString const& deviceId)
@@ -356,6 +368,7 @@ void ServiceStatisticsManager::ResetRawStatistics()
 {
     CriticalSectionLock guard(lock_);
     rawStatistics_.Clear();
+    alwaysKeptUsers_.clear();
     UpdateMainDeviceConnectionInfoNotConnected();
     UpdateWifiDeviceConnectionInfoNotConnected();
     UpdateFixedDeviceConnectionInfoNotConnected();

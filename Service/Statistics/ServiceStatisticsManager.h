@@ -14,6 +14,7 @@
 #include "Basis/System/TimeSpan.h"
 
 #include <QFlags>
+#include <QSet>
 #include <QSharedPointer>
 #include <QStringList>
 #include <QString>
@@ -50,7 +51,8 @@ public:
     // can send as often as it likes. A person discards the service meter by
     // hand, a few times a minute at most.
     static constexpr int SERVICE_METER_DISCARDINGS_PER_MINUTE = 10;
-    // The users whose agents ran on one machine within a day.
+    // The users whose agents ran on one machine within a day; root's and the
+    // seat user's records come on top and are always kept.
     static constexpr int MAX_USER_RECORDS = 64;
     // An installation id is a GUID and a language a short code.
     static constexpr int MAX_USER_TEXT_LENGTH = 64;
@@ -152,7 +154,8 @@ public:
     bool UpdateUploadProgress(long long total, long long sent);
     void ProcessGlobalIpAddressChanged();
 
-    void UpdateUserStatistics(QString const& userId, AgentRawStatistics const& statistics);
+    // isSeatUser: the filing agent's session is active on a seat now.
+    void UpdateUserStatistics(QString const& userId, AgentRawStatistics const& statistics, bool isSeatUser = false);
     void ProcessScanningSucceeded(QString const& deviceId);
     void ProcessScanningFailed(QString const& deviceId);
     void ProcessConnectionFailed(QString const& deviceId, QString const& bsid, QString const& reason,
@@ -205,6 +208,8 @@ public:
     void ConnectionInfoInvoker_ResetPing();
 
 private:
+    // Under lock_: the records MAX_USER_RECORDS bounds.
+    int CountOtherUsersRecords() const;
     void UpdateConnectionInfoConnected(DEVICE_GROUP group, QString const& deviceId,
                                        Network::NetworkStatistics const& statistics);
     void ProcessBsidEntryChange(DEVICE_GROUP group, BsidEntryKey const& key);
@@ -252,6 +257,8 @@ private:
     // Set with each stop, so that a series does not sit out its pause.
     System::EventHandle pingCancelled_;
     ServiceRawStatistics rawStatistics_;
+    // The period's records filed by root or the seat user: outside MAX_USER_RECORDS.
+    QSet<QString> alwaysKeptUsers_;
     // The service meter discardings a minute may add to the period.
     System::CountPerInterval discardings_;
     // What the agents' calls could not add, said once a minute per kind.

@@ -2,6 +2,7 @@
 
 #include "Basis/System/Environment.h"
 #include "Basis/System/Ping.h"
+#include "Basis/System/ProductVersion.h"
 #include "Basis/System/Version.h"
 #include "Service/ServiceSettings.h"
 #include "Service/Statistics/ReportElement.h"
@@ -15,7 +16,7 @@ using System::StringBuilder;
 namespace {
 
 QString const CURRENT_REPORT_VERSION = "2.2";
-QString const ReportTag = "VLT2.3.5";
+QString const ReportTag = ProductVersion::MARKED;
 QString const ProductCode = "VLT";
 // The markers of an interval without a sample.
 signed char const NoSignal = 127;
@@ -249,7 +250,7 @@ void ServiceStatisticsManager::CreateStatisticsReport(ServiceRawStatistics const
     WriteText(report, "MachineId", ServiceSettings::GetMachineId());
     WriteText(report, "InstallationId", ServiceSettings::GetInstallationId());
     FillOperatingSystemReportData(report);
-    WriteText(report, "ProductVersion", System::Version(2, 3, 5, 6606).ToString());
+    WriteText(report, "ProductVersion", QString(ProductVersion::FULL));
     WriteText(report, "ProductCode", ProductCode);
     WriteNumber(report, "AutoConnect", ServiceSettings::IsAutoConnect() ? 1 : 0);
     WriteNumber(report, "SilentUpdate", ServiceSettings::IsSilentUpdate() ? 1 : 0);

@@ -4,6 +4,7 @@
 #include "Basis/System/IO/Directory.h"
 #include "Basis/System/IO/IOException.h"
 #include "Basis/System/Logger.h"
+#include "Basis/System/ProductVersion.h"
 #include "Basis/System/Version.h"
 #include "Service/ServiceFacade.h"
 #include "Service/ServiceSettings.h"
@@ -53,7 +54,7 @@ void ServiceStatisticsManager::CreateUpdateStatisticsReport(QString const& event
     ReportElement::WriteVerbatim(report, "ReportTime", reportTime.FormatIso(true));
     ReportElement::WriteText(report, "MachineId", ServiceSettings::GetMachineId());
     ReportElement::WriteText(report, "InstallationId", ServiceSettings::GetInstallationId());
-    ReportElement::WriteText(report, "ProductVersion", System::Version(2, 3, 5, 6606).ToString());
+    ReportElement::WriteText(report, "ProductVersion", QString(ProductVersion::FULL));
     ReportElement properties(report, eventName + "Properties", ReportElement::Container);
     SerializeVariantMap(values, report);
 }

@@ -1,17 +1,25 @@
+#include "ModemLink/Network/Private/Facilities/GsmUtils.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/RunUntil.h"
 #include "tests/support/TestRoot.h"
 #include "tools/FakeAgent/FakeAgentClient.h"
 
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTextStream>
 #include <QThread>
+#include <algorithm>
 #include <csignal>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+using Zorv::Network::Private::Facilities::GsmUtils;
 using Zorv::Testing::FakeAgentClient;
 using Zorv::Testing::GetBuildBinaryDirectory;
+using Zorv::Testing::RunUntil;
 using Zorv::Testing::TestRoot;
 
 namespace {
@@ -83,6 +91,111 @@ TEST(LaunchFakeModemTest, TheScenarioFileIsTheFakeModemsScript)
     ASSERT_TRUE(launcher.waitForFinished(120000));
     EXPECT_EQ(launcher.exitCode(), 0) << qPrintable(QString::fromUtf8(launcher.readAll()));
 }
+
+// Under umask 000 every folder and file the script and the programs it starts
+// beside the service make in the root is the user's alone: no other user plants
+// a systemctl in ROOT/bin for the service's /restart.
+TEST(LaunchFakeModemTest, UnderUmaskZeroTheRootsFoldersAndFilesAreTheUsersAlone)
+{
+    TestRoot root;
+    QProcess launcher;
+    launcher.setProcessChannelMode(QProcess::MergedChannels);
+    mode_t const callers = ::umask(0);
+    launcher.start(VELANTA_SOURCE_DIR "/scripts/launch",
+                   {GetBuildBinaryDirectory(), root.GetPath(), "fakemodem", "operator"});
+    bool const started = launcher.waitForStarted(60000);
+    ::umask(callers);
+    ASSERT_TRUE(started);
+    QString output;
+    EXPECT_TRUE(RunUntil([&] {
+        output += QString::fromUtf8(launcher.readAll());
+        return output.contains("launch: press Ctrl-C to stop");
+    })) << qPrintable(output);
+    QStringList open;
+    QDirIterator entries(root.GetPath(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext())
+    {
+        QString const path = entries.next();
+        struct stat status{};
+        if (::lstat(QFile::encodeName(path).constData(), &status) != 0 ||
+            !(S_ISDIR(status.st_mode) || S_ISREG(status.st_mode)))
+            continue;
+        // What the settings make readable on purpose sits in the script's 0700 folders.
+        bool const topLevel = QFileInfo(path).path() == root.GetPath();
+        if ((status.st_mode & (topLevel ? 07077 : 07022)) != 0)
+            open << QString("%1 %2").arg(status.st_mode & 07777, 4, 8, QChar('0')).arg(path);
+    }
+    EXPECT_EQ(open, QStringList());
+    for (QString const& file : {"/bin/systemctl", "/var/lib/velanta", "/FakeModem.out", "/operator/status.txt"})
+    {
+        struct stat status{};
+        ASSERT_EQ(::stat(QFile::encodeName(root.GetPath() + file).constData(), &status), 0) << qPrintable(file);
+        EXPECT_EQ(status.st_mode & 07077, 0u) << qPrintable(file);
+    }
+    ::kill(static_cast<pid_t>(launcher.processId()), SIGTERM);
+    ASSERT_TRUE(launcher.waitForFinished(120000));
+    EXPECT_EQ(launcher.exitCode(), 0) << qPrintable(output + QString::fromUtf8(launcher.readAll()));
+}
+
+class LaunchFakeModemUssdTest : public testing::TestWithParam<char const*>
+{
+};
+
+// The balance, the phone number and a menu answer on the serial road, whether the
+// family packs its USSD (Huawei) or not: one script of answers serves both.
+TEST_P(LaunchFakeModemUssdTest, TheAgentGetsTheBalanceTheNumberAndAMenuAnswer)
+{
+    TestRoot root;
+    QString const script = root.GetPath() + "/modem.script";
+    {
+        QFile file(script);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QTextStream lines(&file);
+        for (auto const& answer : QList<QPair<QString, QString>>{{"*100# 0", "Your balance is 12.50"},
+                                                                 {"*111# 0", "Your number is +79991234567"},
+                                                                 {"*102# 1", "1 Balance 2 Tariff"}})
+            lines << "ussd " << answer.first << " 15 " << GsmUtils::Encode7Bit(answer.second, 0) << "\n";
+    }
+    QProcess launcher;
+    launcher.setProcessChannelMode(QProcess::MergedChannels);
+    launcher.start(VELANTA_SOURCE_DIR "/scripts/launch", {"--scenario", script, "--modem-family", GetParam(),
+                                                          GetBuildBinaryDirectory(), root.GetPath(), "fakemodem",
+                                                          "service"});
+    ASSERT_TRUE(launcher.waitForStarted(60000));
+    QString calls;
+    QTextStream out(&calls);
+    {
+        FakeAgentClient agent(AgentOptions(), out);
+        auto const seen = [&agent](QString const& pattern) {
+            return RunUntil([&] { return !agent.GetSeen().filter(QRegExp(pattern)).isEmpty(); });
+        };
+        // The calls seen and the service's lines about messages and USSD.
+        auto const context = [&] {
+            QStringList const lines = ReadLaunchedServiceLog(root).split('\n').filter(QRegExp("Ussd|USSD|Message|Balance"));
+            QStringList calls = agent.GetSeen();
+            calls.erase(std::remove_if(calls.begin(), calls.end(),
+                                       [](QString const& call) { return call.startsWith("SetNetworkStatistics"); }),
+                        calls.end());
+            return (calls.join('\n') + '\n' + lines.join('\n')).right(8000);
+        };
+        ASSERT_TRUE(agent.Connect()) << qPrintable(calls);
+        EXPECT_TRUE(seen("^SetBalance\\(\"12.50\", \\d+\\)$")) << qPrintable(context());
+        EXPECT_TRUE(seen("^SetPhoneNumber\\(\"\\+79991234567\"\\)$")) << qPrintable(context());
+        ASSERT_TRUE(agent.RunLine("send SendNetworkMessage U:*102#"));
+        // The dialogue's message holds the request and, below it, the answer.
+        EXPECT_TRUE(seen("^ProcessNetworkMessageUpdated\\(\"\\*102#\" \"\\*102#\n\n1 Balance 2 Tariff\"\\)$"))
+            << qPrintable(context());
+    }
+    ::kill(static_cast<pid_t>(launcher.processId()), SIGTERM);
+    ASSERT_TRUE(launcher.waitForFinished(120000));
+    EXPECT_EQ(launcher.exitCode(), 0) << qPrintable(QString::fromUtf8(launcher.readAll()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, LaunchFakeModemUssdTest, testing::Values("huawei", "velanta-zjtmarlo"),
+                         [](testing::TestParamInfo<char const*> const& info) {
+                             return QString(info.param).remove('-').toStdString();
+                         });
 
 // As root the service (with the FakePppd it starts) runs in a network namespace of
 // its own, where FakePppd's interface is the service's to see: an agent's connect

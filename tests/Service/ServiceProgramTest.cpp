@@ -2,9 +2,11 @@
 #include "Basis/Network/Messages/IncomingSmsMessages.h"
 #include "Basis/System/ContentDirectory.h"
 #include "Basis/System/LockFile.h"
+#include "Basis/System/RegistryUtils.h"
 #include "Basis/System/RuntimePaths.h"
 #include "Basis/System/Settings.h"
 #include "ModemLink/Network/MessageManager.h"
+#include "ModemLink/Network/Private/HttpBased/Facilities/HilinkLoginSettings.h"
 #include "ModemLink/Network/NetworkProfileManager.h"
 #include "Service/Communication/AgentProxy.h"
 #include "Service/Communication/TroubleshooterProxy.h"
@@ -25,6 +27,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTextStream>
 #include <QThread>
@@ -101,6 +104,38 @@ TEST_F(ServiceProgramTest, TheFirstSwitchInTableOrderRunsItsJobAndItsFailureIsLo
         EXPECT_FALSE(log.contains("Service started")) << qPrintable(name);
         QFile::remove(LogPath());
     }
+}
+
+// A file of secrets left open to others (by an earlier version or by hand) is
+// narrowed by the start itself, even when no part of the service reads it (no
+// HiLink modem); its values stay.
+TEST_F(ServiceProgramTest, TheStartNarrowsEveryFileOfSecretsLeftOpenToOthers)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root's files of secrets are narrowed";
+    QStringList paths;
+    for (char const* const domain :
+         {Network::Private::Facilities::HilinkLoginSettings::DOMAIN, ServiceSettings::IDENTITIES_DOMAIN})
+    {
+        paths << System::RegistryUtils::GetGlobalFilePath(domain);
+        QDir().mkpath(QFileInfo(paths.last()).path());
+        QFile file(paths.last());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("LoginPassword=string:secret\n");
+        file.close();
+        ASSERT_EQ(::chmod(QFile::encodeName(paths.last()).constData(), 0644), 0);
+    }
+    auto const mode = [](QString const& path) {
+        struct stat status{};
+        return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0u;
+    };
+    Start({});
+    EXPECT_TRUE(WaitUntil([&] { return ReadLog().contains("Velanta Internet version: "); })) << qPrintable(ReadLog());
+    Terminate();
+    EXPECT_EQ(Finish(), 0);
+    for (QString const& path : paths)
+        EXPECT_EQ(mode(path), 0600u) << qPrintable(path);
+    EXPECT_EQ(Network::Private::Facilities::HilinkLoginSettings::ReadPassword(), "secret");
 }
 
 TEST_F(ServiceProgramTest, WithoutASwitchItRunsUntilSigtermAndStopsInOrder)

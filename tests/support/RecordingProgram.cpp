@@ -20,7 +20,7 @@ QString RecordPath(QString const& folder)
 
 } // namespace
 
-RecordingProgram::RecordingProgram(QString const& name) : previousPath_(qgetenv("PATH"))
+RecordingProgram::RecordingProgram(QString const& name, int exitCode) : previousPath_(qgetenv("PATH"))
 {
     QTemporaryDir folder(System::RuntimePaths::GetRoot() + "/bin-XXXXXX");
     folder.setAutoRemove(false);
@@ -29,7 +29,9 @@ RecordingProgram::RecordingProgram(QString const& name) : previousPath_(qgetenv(
     {
         QString const program = folder_ + "/" + name;
         // The shell's own built-ins only: PATH leads nowhere else.
-        WriteTestFile(program, ("#!/bin/sh\necho \"$*\" >>'" + RecordPath(folder_) + "'\n").toUtf8());
+        WriteTestFile(program, ("#!/bin/sh\necho \"$*\" >>'" + RecordPath(folder_) + "'\nexit " +
+                                QString::number(exitCode) + "\n")
+                                   .toUtf8());
         QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("PATH", QFile::encodeName(folder_) + ":" + previousPath_);
     }

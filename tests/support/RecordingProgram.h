@@ -9,12 +9,12 @@ namespace Testing {
 // A stand-in for a desktop program (xdg-open, the network settings) found
 // first on PATH for the lifetime of the object: each start appends one line
 // to its record, the arguments joined by blanks. Without a name, PATH holds
-// only an empty folder, so that no program is found at all. PATH is restored
-// afterwards.
+// only an empty folder, so that no program is found at all. Each start ends
+// with exitCode. PATH is restored afterwards.
 class RecordingProgram
 {
 public:
-    explicit RecordingProgram(QString const& name = QString());
+    explicit RecordingProgram(QString const& name = QString(), int exitCode = 0);
     ~RecordingProgram();
     RecordingProgram(RecordingProgram const&) = delete;
     RecordingProgram& operator=(RecordingProgram const&) = delete;

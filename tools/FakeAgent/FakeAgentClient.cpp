@@ -6,6 +6,7 @@
 #include "Basis/Network/BaseStationStatus.h"
 #include "Basis/Network/DeviceInfo.h"
 #include "Basis/Network/Message.h"
+#include "Basis/Network/Messages/UssdMessages.h"
 #include "Basis/Network/NetworkProfile.h"
 #include "Basis/Network/NetworkStatistics.h"
 #include "Basis/System/DateTime.h"
@@ -27,8 +28,9 @@ namespace {
 // Argument letters of the calls whose arguments are printed: b bool, i 32-bit
 // integer, s text, L text list, M text map, K map of network codes to names,
 // D time (seconds since 1970), N a link's address, network and PIN tries,
-// I a device's model and identities, V messages' numbers and texts, P
-// profiles' names and credentials. Other calls show their byte count.
+// I a device's model and identities, G a message's number and text, V
+// messages' numbers and texts, P profiles' names and credentials. Other calls
+// show their byte count.
 QHash<QString, QString> const& Signatures()
 {
     static QHash<QString, QString> const signatures{
@@ -49,6 +51,7 @@ QHash<QString, QString> const& Signatures()
         {"SetNetworkStatisticsFixed", "N"}, {"SetWifiConnectedTime", "D"},
         {"SetFixedConnectedTime", "D"},  {"ProcessNetworkListRetrievalCompleted", "bK"},
         {"SetDeviceInfoMain", "I"},      {"UpdateNetworkMessages", "V"},
+        {"ProcessNetworkMessageAdded", "G"}, {"ProcessNetworkMessageUpdated", "G"},
         {"NotifyNetworkProfileListUpdated", "P"}};
     return signatures;
 }
@@ -56,6 +59,11 @@ QHash<QString, QString> const& Signatures()
 QString Quoted(QString const& text)
 {
     return '"' + text + '"';
+}
+
+QString DescribeMessage(QSharedPointer<Network::Message> const& message)
+{
+    return message ? Quoted(message->GetAddress()) + ' ' + Quoted(message->GetContent()) : QString("null");
 }
 
 } // namespace
@@ -114,13 +122,19 @@ QString FakeAgentClient::ReadArgument(QChar letter, ProtocolMessage& message)
         return "model=" + Quoted(value.modelName) + " imei=" + Quoted(value.imei) + " iccid=" + Quoted(value.iccid) +
                " imsi=" + Quoted(value.imsi);
     }
+    case 'G':
+    {
+        QSharedPointer<Network::Message> value;
+        message >> value;
+        return DescribeMessage(value);
+    }
     case 'V':
     {
         QVector<QSharedPointer<Network::Message>> value;
         message >> value;
         QStringList texts;
         for (QSharedPointer<Network::Message> const& item : value)
-            texts << (item ? Quoted(item->GetAddress()) + ' ' + Quoted(item->GetContent()) : QString("null"));
+            texts << DescribeMessage(item);
         return '[' + texts.join(", ") + ']';
     }
     case 'P':
@@ -184,6 +198,13 @@ bool WriteArgument(QString const& word, ProtocolMessage& message)
     case 's':
         message << value;
         break;
+    case 'U':
+    {
+        QSharedPointer<Network::Message> request(new Network::Messages::OutgoingUssdMessage);
+        request->SetContent(value);
+        message << request;
+        break;
+    }
     default:
         ok = false;
     }

@@ -2,6 +2,7 @@
 
 #include "Basis/Communication/Protocol.h"
 #include "Basis/System/EventHandle.h"
+#include "Basis/System/ProductVersion.h"
 
 #include <QList>
 #include <QString>
@@ -18,14 +19,14 @@ namespace Testing {
 // Script lines:
 //   send NAME [ARG...]     a one-way call; request NAME [ARG...] waits for its answer
 //   expect NAME            waits for a received call of that name
-//   ARG: b:true|false, i:N, u:N, s:TEXT (a text without blanks)
+//   ARG: b:true|false, i:N, u:N, s:TEXT (a text without blanks), U:TEXT (a USSD request)
 class FakeAgentClient
 {
 public:
     struct Options
     {
         QString pipeName;
-        QString buildTag = "Master-173_6606_auto_VLT";
+        QString buildTag = ProductVersion::BUILD_TAG;
         unsigned sessionId = 0;
         bool hasConsole = false;
         int timeLimitMilliseconds = 20000;

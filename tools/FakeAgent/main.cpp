@@ -3,6 +3,8 @@
 // receives. Exit code 0 when every line of the script was met.
 #include "tools/FakeAgent/FakeAgentClient.h"
 
+#include "Basis/System/ProductVersion.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
@@ -19,12 +21,12 @@ int main(int argc, char** argv)
         "then runs the script lines and prints every call the service sends, with its arguments.\n"
         "Script lines: 'send NAME ARG...', 'request NAME ARG...' (waits for the answer), 'expect NAME'\n"
         "(waits for a call from the service; 'expect SetState(2)' for the call as printed, without blanks);\n"
-        "ARG is b:true|false, i:N, u:N or s:TEXT (no blanks).\n"
+        "ARG is b:true|false, i:N, u:N, s:TEXT (no blanks) or U:TEXT (a USSD request, as SendNetworkMessage takes it).\n"
         "Exit code 0 when the whole script ran, 1 when a line failed (the reason and the last calls seen are printed).");
     parser.addHelpOption();
     QCommandLineOption troubleshooter("troubleshooter", "Use the troubleshooter pipe instead of the agent pipe.");
     QCommandLineOption pipe("pipe", "The pipe name.", "name", "Velanta_VelantaInternet_Service_Agent_Pipe");
-    QCommandLineOption tag("tag", "The build tag of the handshake.", "tag", "Master-173_6606_auto_VLT");
+    QCommandLineOption tag("tag", "The build tag of the handshake.", "tag", Zorv::ProductVersion::BUILD_TAG);
     QCommandLineOption session("session", "The session id the handshake claims.", "id", "0");
     QCommandLineOption console("console", "Claim the console in the handshake.");
     QCommandLineOption limit("time-limit", "Milliseconds for each connection attempt and expectation.", "ms", "20000");

@@ -1,10 +1,14 @@
 // Registration, the operator and the USSD service.
 #include "tools/FakeModem/ModemEngine.h"
 
+#include "ModemLink/Network/Private/Facilities/GsmUtils.h"
+
 #include <QTimer>
 
 namespace Zorv {
 namespace Tools {
+
+using Network::Private::Facilities::GsmUtils;
 
 // "creg" or "cgreg": the report form follows the value set with AT+CREG=n.
 ModemEngine::Reply ModemEngine::Registration(QString const& name)
@@ -83,18 +87,24 @@ void ModemEngine::SetUssdAnswer(QString const& request, int status, int dcs, QSt
 }
 
 // AT+CUSD=n[,"request"[,dcs]]: OK at once, the network's answer as a +CUSD line
-// right after it or later; 2 ends the dialogue.
+// right after it or later; 2 ends the dialogue. A family with "ussd.packed" 1
+// takes the request and gives the answer as GSM 7-bit packed hex, whatever the
+// dcs; any other family takes and gives plain text. Answers are kept by the
+// request as typed and their data packed, so one script serves every family.
 ModemEngine::Reply ModemEngine::Ussd(QString const& text)
 {
     QStringList const arguments = SplitArguments(text);
     if (arguments.value(0) == "2" || arguments.size() < 2)
         return {{"OK"}, {}};
-    auto const answer = ussdAnswers_.constFind(arguments.value(1));
+    bool const packed = values_.value("ussd.packed") == "1";
+    QString const request = packed ? GsmUtils::Decode7Bit(arguments.value(1), 0) : arguments.value(1);
+    auto const answer = ussdAnswers_.constFind(request);
     QString line = values_.value("ussd.unknown", "+CUSD: 4");
     int delay = 0;
     if (answer != ussdAnswers_.constEnd())
     {
-        line = QString("+CUSD: %1,\"%2\",%3").arg(answer->status).arg(answer->data).arg(answer->dcs);
+        QString const data = packed ? answer->data : GsmUtils::Decode7Bit(answer->data, 0);
+        line = QString("+CUSD: %1,\"%2\",%3").arg(answer->status).arg(data).arg(answer->dcs);
         delay = answer->delay;
     }
     QTimer::singleShot(delay, this, [this, line]() { SendUnsolicited({line}); });

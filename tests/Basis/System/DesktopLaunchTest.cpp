@@ -3,6 +3,7 @@
 #include "Basis/System/RuntimePaths.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RecordingProgram.h"
+#include "tests/support/RunUntil.h"
 
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 using Zorv::System::DesktopLaunch;
 using Zorv::Testing::LogCapture;
 using Zorv::Testing::RecordingProgram;
+using Zorv::Testing::RunUntil;
 
 namespace {
 
@@ -45,6 +47,25 @@ TEST(DesktopLaunchTest, AMissingProgramIsAnErrorThatNamesIt)
     for (QString const& program : {QString("xdg-open"), QString("nm-connection-editor"), nothing.GetFolder() + "/FixAssist"})
         EXPECT_TRUE(text.contains("ERROR DesktopLaunch: cannot start the program '" + program + "'")) << qPrintable(text);
     EXPECT_FALSE(text.contains("http://h/x")) << "addresses may carry identities";
+}
+
+// An opener that finds no handler is heard by its exit code, never with the
+// address; one that succeeds leaves the log alone.
+TEST(DesktopLaunchTest, AnOpenerThatFailsIsLoggedWithItsExitCode)
+{
+    LogCapture log;
+    {
+        RecordingProgram opener("xdg-open");
+        EXPECT_TRUE(DesktopLaunch::OpenUrl(QUrl("https://h/fine")));
+        ASSERT_TRUE(opener.WaitForCalls(1));
+    }
+    RecordingProgram failing("xdg-open", 3);
+    EXPECT_TRUE(DesktopLaunch::OpenUrl(QUrl("https://h/cabinet?imei=1")));
+    EXPECT_TRUE(RunUntil([&log] { return log.ReadAll().contains("ERROR DesktopLaunch: xdg-open exited with code 3\n"); }))
+        << qPrintable(log.ReadAll());
+    QString const text = log.ReadAll();
+    EXPECT_EQ(text.count("DesktopLaunch"), 1) << qPrintable(text);
+    EXPECT_FALSE(text.contains("h/cabinet")) << "addresses may carry identities";
 }
 
 // An address without a scheme never reaches the opener, where it could read as an option.

@@ -124,6 +124,18 @@ TEST_F(ServiceStatisticsManagerTest, WhatAgentsSendIsBoundedToADayAndTheirUsersT
     EXPECT_EQ(full.Users.value("65534").CurrentLanguage, "en");
     EXPECT_TRUE(log_.ReadAll().contains("WARN  ServiceStatisticsManager: the period holds 64 users' records; those "
                                         "of uid 1000000 are not kept"));
+
+    // Root's and the seat user's records come on top of a full period, and leave
+    // no room for another user's.
+    manager_->UpdateUserStatistics("0", Usage("de", 1));
+    manager_->UpdateUserStatistics("1000", Usage("ru", 1), true);
+    manager_->UpdateUserStatistics("1000", Usage("ru", 1), false);
+    manager_->UpdateUserStatistics("1000001", Usage("en", 1));
+    ServiceRawStatistics const withSeat = manager_->GetRawStatistics();
+    EXPECT_EQ(withSeat.Users.size(), ServiceStatisticsManager::MAX_USER_RECORDS + 2);
+    EXPECT_EQ(withSeat.Users.value("0").CurrentLanguage, "de");
+    EXPECT_EQ(withSeat.Users.value("1000").CurrentLanguage, "ru");
+    EXPECT_FALSE(withSeat.Users.contains("1000001"));
 }
 
 TEST_F(ServiceStatisticsManagerTest, SwitchedOffStatisticsStillKeepTheDeviceData)

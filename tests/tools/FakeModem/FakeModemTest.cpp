@@ -1,5 +1,6 @@
 // The fake modem as later tests see it: through the real transport on its pty.
 #include "ModemLink/Network/Private/Facilities/AtHelper.h"
+#include "ModemLink/Network/Private/Facilities/GsmUtils.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/FakeModemProcess.h"
 #include "tests/support/QtPrinters.h"
@@ -9,6 +10,7 @@
 
 using namespace Zorv::Testing;
 using Zorv::Network::Private::Facilities::AtHelper;
+using Zorv::Network::Private::Facilities::GsmUtils;
 
 namespace {
 
@@ -233,19 +235,51 @@ QStringList SendUssd(AtHelper& helper, QString const& request)
     return helper.ReadPortData(QRegularExpression("^\\+CUSD:|^ERROR$"), QRegularExpression("^OK$"), Answered, 0);
 }
 
-TEST(FakeModemTest, UssdAnswersComeLateAndDialoguesGoOn)
+struct UssdFamilyCase
 {
-    FakeModemProcess modem;
-    ASSERT_TRUE(modem.Do("ussd *111# 1 15 3190 300"));
-    ASSERT_TRUE(modem.Do("ussd 2 0 15 D4B0 0"));
+    QString family;
+    // The Huawei family takes the request and gives the answer as GSM 7-bit packed hex.
+    bool isPacked;
+};
+
+void PrintTo(UssdFamilyCase const& value, std::ostream* out)
+{
+    *out << value.family.toStdString();
+}
+
+class FakeModemUssdTest : public testing::TestWithParam<UssdFamilyCase>
+{
+protected:
+    static QString OnWire(QString const& text)
+    {
+        return GetParam().isPacked ? GsmUtils::Encode7Bit(text, 0) : text;
+    }
+};
+
+// One script answers every family: requests kept as typed, answers packed.
+TEST_P(FakeModemUssdTest, AnswersComeLateAndDialoguesGoOnInTheFamilysForm)
+{
+    FakeModemProcess modem(GetParam().family);
+    ASSERT_TRUE(modem.Do("ussd *111# 1 15 " + GsmUtils::Encode7Bit("1 Balance 2 Tariff", 0) + " 300"));
+    ASSERT_TRUE(modem.Do("ussd 2 0 15 " + GsmUtils::Encode7Bit("Tariff: Basic", 0) + " 0"));
     AtHelper helper(modem.GetPortPath(), {}, {});
     QStringList unsolicited;
     helper.UnsolicitedStringRead.Add([&unsolicited](QString line) { unsolicited.append(line); });
-    EXPECT_EQ(SendUssd(helper, "*111#"), (QStringList{"OK", "+CUSD: 1,\"3190\",15"}));
-    EXPECT_EQ(SendUssd(helper, "2"), (QStringList{"OK", "+CUSD: 0,\"D4B0\",15"}));
-    EXPECT_EQ(SendUssd(helper, "*999#"), (QStringList{"OK", "+CUSD: 4"}));
+    EXPECT_EQ(SendUssd(helper, OnWire("*111#")),
+              (QStringList{"OK", "+CUSD: 1,\"" + OnWire("1 Balance 2 Tariff") + "\",15"}));
+    EXPECT_EQ(SendUssd(helper, OnWire("2")), (QStringList{"OK", "+CUSD: 0,\"" + OnWire("Tariff: Basic") + "\",15"}));
+    EXPECT_EQ(SendUssd(helper, OnWire("*999#")), (QStringList{"OK", "+CUSD: 4"}));
+    // The other form of the request is not the one this family reads.
+    EXPECT_EQ(SendUssd(helper, GetParam().isPacked ? QString("*111#") : GsmUtils::Encode7Bit("*111#", 0)),
+              (QStringList{"OK", "+CUSD: 4"}));
     EXPECT_TRUE(unsolicited.isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Families, FakeModemUssdTest,
+                         testing::Values(UssdFamilyCase{"generic", false}, UssdFamilyCase{"huawei", true}),
+                         [](testing::TestParamInfo<UssdFamilyCase> const& info) {
+                             return info.param.family.toStdString();
+                         });
 
 TEST(FakeModemTest, PortSurvivesReopeningAndComesBackAfterUnplug)
 {

@@ -6,6 +6,7 @@
 #include "AgentSkin/Localization/VltLocalizationManager.h"
 #include "AgentSkin/Localization/VltResourceManager.h"
 #include "Basis/Network/NetworkTechnology.h"
+#include "Basis/System/ProductVersion.h"
 #include "Widgetry/GUI/Button.h"
 #include "Widgetry/GUI/Label.h"
 #include "Widgetry/GuiUnits/GuiActionUnit.h"
@@ -101,7 +102,7 @@ void VltDetailedAboutTabUnit::InitWidget()
     Ui_VltDetailedAboutTabClass& ui = Tab()->ui;
     DressGrayBigButton(ui.UpdateButton);
     DressGrayBigButton(ui.SummaryButton);
-    ui.PexaAccessVersionValueLabel->setText(QStringLiteral("VLT2.3.5"));
+    ui.PexaAccessVersionValueLabel->setText(ProductVersion::MARKED);
     for (GUI::Label* value : {ui.PexaAccessVersionValueLabel, ui.DriverVersionValueLabel, ui.ModelNameValueLabel,
                               ui.FirmwareVersionValueLabel, ui.PhoneNumberValueLabel, ui.DeviceIdValueLabel})
         value->setSelectable(true);

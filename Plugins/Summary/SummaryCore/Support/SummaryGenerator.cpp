@@ -6,6 +6,7 @@
 #include "Basis/System/Assert.h"
 #include "Basis/System/DateTime.h"
 #include "Basis/System/Environment.h"
+#include "Basis/System/ProductVersion.h"
 #include "Plugins/Summary/SummaryCore/Support/ReportBodyTexts.h"
 #include "Plugins/Summary/SummaryCore/Support/ReportProperties.h"
 
@@ -245,7 +246,7 @@ void SummaryGenerator::AppendCommonReportBody(StringBuilder& builder, ReportProp
     AppendProperty(builder, 1, "Report Generation Time (Local)", now.Format(true, TimeFormat));
     AppendProperty(builder, 2, "Report Generation Time (UTC)", now.Format(false, TimeFormat));
     builder.WriteLine();
-    AppendProperty(builder, 15, "Velanta Internet Version", "VLT2.3.5");
+    AppendProperty(builder, 15, "Velanta Internet Version", ProductVersion::MARKED);
     AppendProperty(builder, 17, "Operating System", properties.Get<QString>("OsFullName"));
     AppendProperty(builder, 18, "Operating System Version", version);
     AppendProperty(builder, 19, "Computer Manufacturer", properties.Get<QString>("ComputerManufacturer"));

@@ -52,10 +52,11 @@ TEST_P(ComPortUssdTest, AnswerOfSchemeFifteenIsReadAsTheFamilyWritesIt)
 {
     FakeModemProcess modem(GetParam().family);
     PlugAndAwaitRegistration(modem);
-    auto const onWire = [](QString const& text) { return GetParam().isPacked ? GsmUtils::Encode7Bit(text, 0) : text; };
-    ASSERT_TRUE(modem.Do("ussd " + onWire("*100#") + " 0 15 " + onWire("Left42")));
+    QString const request = GetParam().isPacked ? GsmUtils::Encode7Bit("*100#", 0) : QString("*100#");
+    ASSERT_TRUE(modem.Do("ussd *100# 0 15 " + GsmUtils::Encode7Bit("Left42", 0)));
     device_->SendRawUssd("*100#", "chat-1");
     ASSERT_TRUE(Await("MessageReceived"));
+    EXPECT_TRUE(modem.Await("AT\\+CUSD=1,\"" + QRegExp::escape(request) + "\",15"));
     auto const answer = LastAnswer();
     ASSERT_FALSE(answer.isNull());
     EXPECT_EQ(answer->GetContent(), "Left42");
@@ -76,8 +77,8 @@ TEST_F(ComPortMessagingTest, DialogueHoldsTheModemUntilAnAnswerEndsIt)
 {
     FakeModemProcess modem("velanta-zjtmarlo");
     PlugAndAwaitRegistration(modem);
-    ASSERT_TRUE(modem.Do("ussd *100# 1 15 Menu"));
-    ASSERT_TRUE(modem.Do("ussd 1 7 15 Done"));
+    ASSERT_TRUE(modem.Do("ussd *100# 1 15 " + GsmUtils::Encode7Bit("Menu", 0)));
+    ASSERT_TRUE(modem.Do("ussd 1 7 15 " + GsmUtils::Encode7Bit("Done", 0)));
     device_->SendRawUssd("*100#", "chat-1");
     ASSERT_TRUE(Await("MessageReceived"));
     EXPECT_TRUE(LastAnswer()->IsReplyRequired());

@@ -1,5 +1,7 @@
 #include "tests/ModemLink/Network/Private/Facilities/AtControllerMessagingFixture.h"
 
+#include "ModemLink/Network/Private/Facilities/GsmUtils.h"
+
 using namespace Zorv::Network::Private::Facilities;
 using namespace Zorv::Testing;
 
@@ -11,8 +13,8 @@ protected:
     void SetUp() override
     {
         AtMessagingTest::SetUp();
-        ASSERT_TRUE(modem_.Do("ussd *100# 1 15 C8329BFD06"));
-        ASSERT_TRUE(modem_.Do("ussd 1 0 15 D4B0"));
+        ASSERT_TRUE(modem_.Do("ussd *100# 1 15 " + GsmUtils::Encode7Bit("Hello", 0)));
+        ASSERT_TRUE(modem_.Do("ussd 1 0 15 " + GsmUtils::Encode7Bit("Bye", 0)));
         ASSERT_TRUE(Open(AT_DEVICE_MODEL_Unknown));
     }
 
@@ -26,21 +28,21 @@ protected:
 
 TEST_F(UssdTest, DialogueHeldByItsChat)
 {
-    Request("*100#", "a", "UssdReceived(C8329BFD06,1,15,a)");
+    Request("*100#", "a", "UssdReceived(Hello,1,15,a)");
     Request("*101#", "b", "UssdSendingFailed(b,0)");
     // The holding chat answers; a final status frees the dialogue.
-    Request("1", "a", "UssdReceived(D4B0,0,15,a)");
+    Request("1", "a", "UssdReceived(Bye,0,15,a)");
     Request("*101#", "b", "UssdReceived(,4,0,b)");
     EXPECT_EQ(Sent("^AT\\+CUSD"), (QStringList{"AT+CUSD=1,\"*100#\",15", "AT+CUSD=1,\"1\",15",
                                                 "AT+CUSD=1,\"*101#\",15"}));
     QString const log = log_.ReadAll();
-    EXPECT_TRUE(log.contains("      encoding = 15, dataEncoded = C8329BFD06, status = 1\n"));
+    EXPECT_TRUE(log.contains("      encoding = 15, dataEncoded = Hello, status = 1\n"));
     EXPECT_TRUE(log.contains("      encoding = 0, dataEncoded = , status = 4\n"));
 }
 
 TEST_F(UssdTest, CancelOnlyByTheHoldingChat)
 {
-    Request("*100#", "a", "UssdReceived(C8329BFD06,1,15,a)");
+    Request("*100#", "a", "UssdReceived(Hello,1,15,a)");
     controller_->CancelUssd("b");
     EXPECT_TRUE(Sent("^AT\\+CUSD=2").isEmpty());
     controller_->CancelUssd("a");
@@ -63,12 +65,12 @@ TEST_F(UssdTest, RepliesWithOddFieldsKeepTheirText)
 
 TEST_F(UssdTest, LateReplyComesWithoutItsChat)
 {
-    ASSERT_TRUE(modem_.Do("ussd *103# 0 15 AAAA 6000"));
+    ASSERT_TRUE(modem_.Do("ussd *103# 0 15 " + GsmUtils::Encode7Bit("Late", 0) + " 6000"));
     Request("*103#", "a", "UssdSendingFailed(a,0)");
-    ASSERT_TRUE(events_.Await("UssdReceived(AAAA,0,15,)"));
-    EXPECT_EQ(events_.Get().filter("Ussd"), (QStringList{"UssdSendingFailed(a,0)", "UssdReceived(AAAA,0,15,)"}));
+    ASSERT_TRUE(events_.Await("UssdReceived(Late,0,15,)"));
+    EXPECT_EQ(events_.Get().filter("Ussd"), (QStringList{"UssdSendingFailed(a,0)", "UssdReceived(Late,0,15,)"}));
     EXPECT_TRUE(log_.ReadAll().contains(
-        "      AtCommandController: Network-initiated USSD received: +CUSD: 0,\"AAAA\",15\n"));
+        "      AtCommandController: Network-initiated USSD received: +CUSD: 0,\"Late\",15\n"));
 }
 
 TEST_F(UssdTest, NetworkInitiatedDialogueLeavesEveryChatFree)
