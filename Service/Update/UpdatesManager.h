@@ -298,6 +298,8 @@ private:
     UPDATES_MANAGER_STATE state_ = UPDATES_MANAGER_STATE_Idle;
     UPDATES_MANAGER_MODE mode_ = UPDATES_MANAGER_MODE_Sdu;
     bool isCancelPending_ = false;
+    // Set when the stop begins: what the queue still holds starts no operation.
+    bool isStopping_ = false;
     bool isWwanConnected_ = false;
     uint32_t sessionId_;
     // The agent connection whose request started or took over the operation,

@@ -14,9 +14,11 @@ void UpdatesManager::Post(void (UpdatesManager::*member)(A...), V const&... args
     QSharedPointer<System::SingleThreadSynchronizeInvoke> const invoker = invoker_;
     if (!invoker)
         return;
-    ++postedEntries_;
     invoker->InvokeEntry(new System::SynchronizeInvoke::ThreadMethodEntryTN<void, A...>(
         System::SynchronizeInvoke::Asynchronous, System::Delegate<void(A...)>(this, member), args...));
+    // Counted once queued: a drain that read the count before the entry was
+    // queued would put its mark in front of the entry and end before it runs.
+    ++postedEntries_;
 }
 
 // The newest connection: a stale one of a restarted agent may still be listed.

@@ -43,6 +43,7 @@ void UpdatesManager::Stop()
     invoker_->StopTimer(triggersTimerId_);
     {
         CriticalSectionLock guard(syncRoot_);
+        isStopping_ = true;
         RequestCancel();
     }
     ConnectDeviceEvents(false);

@@ -100,6 +100,13 @@ void UpdatesManager::Invoker_RunUpdateOperation(bool isManual, bool isForce, uin
     CriticalSectionLock guard(syncRoot_);
     LOG_INFO("UpdatesManager::Invoker_RunUpdateOperation(isManual = " << isManual << ", isForce = " << isForce
                                                                        << ")");
+    // A run queued before the stop would otherwise check once the stop's
+    // completion left the manager idle.
+    if (isStopping_)
+    {
+        LOG_INFO("UpdatesManager: the manager is stopping; no operation starts");
+        return;
+    }
     if (state_ != UPDATES_MANAGER_STATE_Idle)
     {
         // The agent asked while the manager was idle and has heard nothing yet.

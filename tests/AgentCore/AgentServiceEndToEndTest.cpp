@@ -4,6 +4,7 @@
 #include "tests/support/TestRoot.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <csignal>
 
 using namespace Zorv;
@@ -90,7 +91,8 @@ TEST_F(AgentServiceEndToEndTest, TheAgentEntersThePinAndConnectsTheEmulatedModem
     ASSERT_TRUE(MainStateIs(Network::STATE_ReadyToConnect)) << qPrintable(AgentLog());
     AgentApplicationActions::StartConnecting();
     EXPECT_TRUE(MainStateIs(Network::STATE_Connected)) << qPrintable(AgentLog());
-    EXPECT_FALSE(AgentLog().contains("7359"));
+    // The PIN as a value of its own: the line heads' thread ids may hold its digits.
+    EXPECT_FALSE(AgentLog().contains(QRegularExpression("(?<![0-9a-f])7359(?![0-9a-f])"))) << qPrintable(AgentLog());
 
     application_->stop();
     ::kill(static_cast<pid_t>(launcher.processId()), SIGINT);

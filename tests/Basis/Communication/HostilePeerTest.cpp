@@ -469,6 +469,8 @@ TEST_F(HostilePeerTest, AcceptKeepsGoingAfterRunningOutOfDescriptors)
         channel.Receive();
         return TryCall(PipeProtocol::ConnectSocket(name)) == 'A' ? 0 : 2;
     });
+    // Counted from nothing in each run, also when the test runs again in its process.
+    failedAccepts = 0;
     Listener::SetAcceptFunction(&AcceptOutOfDescriptors);
     {
         Keeper keeper(name);

@@ -147,12 +147,13 @@ TEST_F(UpdatesManagerOperationTest, TheAnswerDownloadsOrRecordsTheRefusalAndAFai
 }
 
 // The stop cancels the download under way, which then changes nothing; what
-// was queued before the stop finds the manager busy, and the stop's own
+// was queued before the stop starts no operation, and the stop's own
 // completion ends the operation before the queue goes.
 TEST_F(UpdatesManagerOperationTest, StopCancelsTheDownloadUnderWayAndNoQueuedOperationStartsAnother)
 {
     RawPipePeer& agent = Connect(7);
-    int const checksBefore = log_.ReadAll().count("UpdatesManager::Invoker_CheckForUpdate(");
+    QString const checkLine = "UpdatesManager::Invoker_CheckForUpdate(";
+    int const checksBefore = LogCount(checkLine);
     OfferRegular();
     AskedFor();
     UpdateFileRoutes::Fault stall;
@@ -162,12 +163,20 @@ TEST_F(UpdatesManagerOperationTest, StopCancelsTheDownloadUnderWayAndNoQueuedOpe
     Zorv::System::HttpTimeouts::Default = Zorv::System::HttpTimeouts(500, 500, 500, 500);
     agent.SendFrame(Call("DownloadUpdate", false));
     ASSERT_TRUE(SetupRequested("GET"));
+    EXPECT_EQ(LogCount(checkLine) - checksBefore, 1);
+    int const queuedAt = log_.ReadAll().size();
     manager().SetWwanConnected(true);
 
     manager().Stop();
-    QString const text = log_.ReadAll();
-    EXPECT_TRUE(text.contains("UpdatesManager::Invoker_DownloadUpdate(downloadResult = "));
-    EXPECT_EQ(text.count("UpdatesManager::Invoker_CheckForUpdate(") - checksBefore, 1);
+    // What the log gained since the automatic run was queued: the run, which
+    // met the stop, and no check, whichever way the queue's end went.
+    QString const queued = log_.ReadAll().mid(queuedAt);
+    SCOPED_TRACE(queued.toStdString());
+    EXPECT_TRUE(queued.contains("UpdatesManager::Invoker_DownloadUpdate(downloadResult = "));
+    EXPECT_EQ(queued.count("UpdatesManager::Invoker_RunUpdateOperation(isManual = False"), 1);
+    EXPECT_TRUE(queued.contains("UpdatesManager: the manager is stopping; no operation starts"));
+    EXPECT_FALSE(queued.contains("SetState(state = UPDATES_MANAGER_STATE_CheckingForUpdate)"));
+    EXPECT_EQ(queued.count(checkLine), 0);
     EXPECT_EQ(manager().GetState(), State::UPDATES_MANAGER_STATE_Idle);
     // The engine's progress before the stall, then only the completion.
     QStringList const heard = Heard(agent);

@@ -1,6 +1,6 @@
-#include "Basis/System/Environment.h"
 #include "ModemLink/Network/Private/EmulatedDevice.h"
 #include "tests/ModemLink/Network/Private/EmulatedDeviceFixture.h"
+#include "tests/support/TickCountSourceSetting.h"
 
 #include <atomic>
 #include <gtest/gtest.h>
@@ -62,7 +62,7 @@ TEST_F(EmulatedDeviceFixture, PreferenceWhileAbsentIsIgnored)
 
 TEST_F(EmulatedDeviceFixture, StatisticsComeFromTheConfiguredValues)
 {
-    Zorv::System::Environment::SetTickCountSource(&EmulatedStatisticsTestHelpers::FakeModemTicks);
+    Zorv::Testing::TickCountSourceSetting const clock(&EmulatedStatisticsTestHelpers::FakeModemTicks);
     NetworkStatistics statistics;
     device->UpdateNetworkStatisticsTraffic(statistics);
     device->ConfigureDownloadSpeed(8000);

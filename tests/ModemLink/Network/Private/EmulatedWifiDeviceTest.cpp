@@ -1,7 +1,7 @@
-#include "Basis/System/Environment.h"
 #include "ModemLink/Network/Private/EmulatedWifiDevice.h"
 #include "tests/support/FakeDevice.h"
 #include "tests/support/KeptDeviceFactories.h"
+#include "tests/support/TickCountSourceSetting.h"
 #include "tests/ModemLink/Network/Private/EmulatedWifiFixture.h"
 #include "tests/support/CaseName.h"
 
@@ -217,7 +217,7 @@ uint32_t FakeTicks()
 
 TEST_F(EmulatedWifiDeviceTest, StatisticsComeFromTheConfiguredValues)
 {
-    Zorv::System::Environment::SetTickCountSource(&FakeTicks);
+    Zorv::Testing::TickCountSourceSetting const clock(&FakeTicks);
     NetworkStatistics statistics;
     wifi->ConfigureWifiSignalStrength(-60);
     wifi->ConfigureWifiBssid("02:00:5E:00:10:01");
