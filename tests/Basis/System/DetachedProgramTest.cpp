@@ -29,9 +29,15 @@ TEST(DetachedProgramTest, TheProgramRunsInItsOwnSessionUnblockedAndIsReaped)
     sigset_t previous;
     pthread_sigmask(SIG_BLOCK, &terminate, &previous);
     bool const started = Zorv::System::StartDetachedProgram(
-        "/bin/sh", {"-c", "{ echo $$; cut -d' ' -f6 /proc/$$/stat; grep '^SigBlk:' /proc/$$/status;"
-                          " readlink /proc/$$/fd/0; } > \"$0.part\" && mv \"$0.part\" \"$0\"",
-                    report});
+        "/bin/sh",
+        {"-c",
+         // The mask is read by the shell itself, before it forks: a shell
+         // waiting for a child blocks every signal, so a child reading the
+         // shell's status would see that mask, not the one it started with.
+         "{ while read -r key value; do [ \"$key\" = SigBlk: ] && mask=\"$key $value\"; done < /proc/$$/status;"
+         " echo $$; cut -d' ' -f6 /proc/$$/stat; echo \"$mask\";"
+         " readlink /proc/$$/fd/0; } > \"$0.part\" && mv \"$0.part\" \"$0\"",
+         report});
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     ASSERT_TRUE(started);
     ASSERT_TRUE(RunUntil([&] { return QFile::exists(report); }));
