@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
+#include <QTemporaryDir>
 #include <QtEndian>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -42,6 +43,22 @@ protected:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "xcb");
         return environment;
+    }
+
+    // A person's session as the launch meets it: a home of its own, no XDG folders set.
+    QProcessEnvironment InEmptyHome() const
+    {
+        QProcessEnvironment environment = OnDisplay();
+        environment.insert("HOME", home_.path());
+        for (char const* variable : {"XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME",
+                                     "XDG_RUNTIME_DIR"})
+            environment.remove(variable);
+        return environment;
+    }
+
+    QStringList HomeEntries() const
+    {
+        return QDir(home_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     }
 
     static QString Run(QString const& program, QStringList const& arguments)
@@ -95,7 +112,7 @@ protected:
     void Launch()
     {
         launcher_.setProcessChannelMode(QProcess::MergedChannels);
-        launcher_.setProcessEnvironment(OnDisplay());
+        launcher_.setProcessEnvironment(InEmptyHome());
         launcher_.start(VELANTA_SOURCE_DIR "/scripts/launch",
                         {GetBuildBinaryDirectory(), root_.GetPath(), "emulator", "service", "agent"});
         ASSERT_TRUE(launcher_.waitForStarted(60000));
@@ -134,6 +151,7 @@ protected:
     }
 
     TestRoot root_;
+    QTemporaryDir home_;
     QProcess trayer_;
     QString trayWindow_;
     QProcess launcher_;
@@ -186,6 +204,11 @@ TEST_F(OnDisplayAgentEndToEndTest, ThePinAndConnectReachTheConnectedViewAndTheIc
     EXPECT_EQ(launcher_.exitCode(), 0) << qPrintable(report);
     EXPECT_TRUE(AgentLog().contains("Application closed"));
     EXPECT_FALSE(AgentLog().contains("7359"));
+    // Everything the run made stays in its root: the web view's storage, Qt's runtime folder.
+    EXPECT_EQ(HomeEntries(), QStringList());
+    QFile agentOutput(root_.GetPath() + "/agent.out");
+    ASSERT_TRUE(agentOutput.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(agentOutput.readAll().contains("XDG_RUNTIME_DIR")) << qPrintable(root_.GetPath() + "/agent.out");
 }
 
 } // namespace
