@@ -1,4 +1,5 @@
 // A modem on pseudo-terminals for tests and demonstrations: FakeModem --help
+#include "tools/FakeModem/ControlClient.h"
 #include "tools/FakeModem/ControlServer.h"
 #include "tools/FakeModem/ModemEngine.h"
 #include "tools/FakeModem/PtyPort.h"
@@ -31,7 +32,7 @@ char const* const Description =
     "Example:\n"
     "  FakeModem --family huawei --folder /tmp/modem &\n"
     "  picocom -b 115200 /tmp/modem/HUAWEIMobile-Pcui        (or: socat - /tmp/modem/HUAWEIMobile-Pcui,raw)\n"
-    "  echo 'set sim pin' | socat - UNIX-CONNECT:/tmp/modem/control\n";
+    "  FakeModem --folder /tmp/modem --send 'set sim pin'    (to the running modem of that folder)\n";
 
 int signalPipe[2] = {-1, -1};
 
@@ -64,7 +65,11 @@ int main(int argc, char** argv)
     QCommandLineOption const tables("tables", "Read the families' tables from this folder instead of the built-in ones.",
                                     "FOLDER");
     QCommandLineOption const list("list-families", "Print the families and their ports, then end.");
-    parser.addOptions({family, folder, script, tables, list});
+    QCommandLineOption const send("send",
+                                  "Send this control line to the fake modem already running in --folder, print its "
+                                  "answer and end (0 when answered OK); repeat it to send several in turn.",
+                                  "LINE");
+    parser.addOptions({family, folder, script, tables, list, send});
     parser.process(application);
 
     if (parser.isSet(list))
@@ -82,6 +87,8 @@ int main(int argc, char** argv)
     }
     if (!parser.isSet(folder))
         return Fail("--folder is required (see --help)");
+    if (parser.isSet(send))
+        return SendControlLines(QDir(parser.value(folder)).absoluteFilePath("control"), parser.values(send));
 
     ResponseTable table;
     QString const error = table.Load(parser.value(tables), parser.value(family));

@@ -4,9 +4,12 @@
 #include "tests/support/CaseName.h"
 #include "tests/support/FakeModemProcess.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/TestRoot.h"
 
 #include <QFile>
+#include <QProcess>
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace Zorv::Testing;
 using Zorv::Network::Private::Facilities::AtHelper;
@@ -310,6 +313,27 @@ TEST(FakeModemTest, BadControlLinesAreRefusedAndChangeNothing)
     EXPECT_EQ(modem.Control("get sim"), (QStringList{"ready", "OK"}));
     AtHelper helper(modem.GetPortPath(), {}, {});
     EXPECT_TRUE(helper.DoSimpleCmd("AT+CSQ", Answered, AtHelper::AT_LOG_LEVEL_None));
+}
+
+// The README's way to reach a running modem: FakeModem itself as the client.
+TEST(FakeModemTest, SendModeAnswersLinesInTurnAndStopsAtTheFirstError)
+{
+    FakeModemProcess modem;
+    ASSERT_TRUE(modem.IsReady());
+    auto const send = [&modem](QStringList const& lines) {
+        QStringList arguments{"--folder", modem.GetFolder()};
+        for (QString const& line : lines)
+            arguments << "--send" << line;
+        QProcess client;
+        client.start(GetBuildBinaryDirectory() + "/FakeModem", arguments);
+        client.waitForFinished(-1);
+        return std::make_pair(client.exitCode(), QString::fromUtf8(client.readAllStandardOutput()));
+    };
+    EXPECT_EQ(send({"set sim pin", "get sim"}), std::make_pair(0, QString("OK\npin\nOK\n")));
+    auto const refused = send({"fly away", "set sim ready"});
+    EXPECT_EQ(refused.first, 1);
+    EXPECT_TRUE(refused.second.startsWith("ERROR ")) << qPrintable(refused.second);
+    EXPECT_EQ(modem.Control("get sim"), (QStringList{"pin", "OK"}));
 }
 
 } // namespace
