@@ -70,6 +70,20 @@ protected:
 
     static QByteArray OnDisk() { return Testing::ReadTestFile(Downloaded(ItemPath)); }
 
+    // The item offered, and every attempt of its download dropped part-way: the bytes left on disk.
+    qint64 DownloadDropped()
+    {
+        OfferContent();
+        UpdateFileRoutes::Fault drop;
+        drop.ending = Testing::HttpReply::DropAfterPart;
+        // Each of the engine's attempts gets this much: short of the file after all of them.
+        drop.partBytes = 30000;
+        routes_.SetFault(("/VLT/" + ItemPath).toUtf8(), drop);
+        EXPECT_EQ(Download(), UPDATE_DOWNLOAD_RESULT_Failed);
+        routes_.ClearFaults();
+        return QFileInfo(Downloaded(ItemPath)).size();
+    }
+
     QByteArray payload_;
     UpdateItemsCount counts_;
 };
@@ -258,14 +272,7 @@ TEST_F(UpdateDownloadTest, AFileBeyondTheCapOrCutShortIsRefusedWithItsReason)
 
 TEST_F(UpdateDownloadTest, DroppedAndCancelledTransfersKeepTheirPartAndTheNextRunResumesIt)
 {
-    OfferContent();
-    UpdateFileRoutes::Fault drop;
-    drop.ending = Testing::HttpReply::DropAfterPart;
-    drop.partBytes = 30000;
-    routes_.SetFault(("/VLT/" + ItemPath).toUtf8(), drop);
-    EXPECT_EQ(Download(), UPDATE_DOWNLOAD_RESULT_Failed);
-    routes_.ClearFaults();
-    qint64 const dropped = QFileInfo(Downloaded(ItemPath)).size();
+    qint64 const dropped = DownloadDropped();
     EXPECT_GT(dropped, 0);
     EXPECT_LT(dropped, ItemSize);
 
@@ -440,15 +447,7 @@ TEST_F(UpdateDownloadTest, NewItemsAtEachCheckKeepTheFolderWithinItsCap)
 // record its download wrote, and the next download resumes it.
 TEST_F(UpdateDownloadTest, TheStartKeepsTheRecordedPartAndRemovesFilesTheRecordDoesNotKnow)
 {
-    OfferContent();
-    UpdateFileRoutes::Fault drop;
-    drop.ending = Testing::HttpReply::DropAfterPart;
-    // Each of the engine's attempts gets this much: short of the file after all of them.
-    drop.partBytes = 30000;
-    routes_.SetFault(("/VLT/" + ItemPath).toUtf8(), drop);
-    EXPECT_EQ(Download(), UPDATE_DOWNLOAD_RESULT_Failed);
-    routes_.ClearFaults();
-    qint64 const part = QFileInfo(Downloaded(ItemPath)).size();
+    qint64 const part = DownloadDropped();
     ASSERT_GT(part, 0);
     ASSERT_LT(part, ItemSize);
     ASSERT_TRUE(Testing::WriteTestFile(Downloaded("pkg/stray.bin"), "stray"));
