@@ -191,6 +191,9 @@ void UpdatesManager::Invoker_DownloadUpdateHidden(bool regularUpdateFollows)
     // Outside the lock: a stop or a cancel takes it to ask the unpack to end.
     if (result == UPDATE_DOWNLOAD_RESULT_Success)
         Invoker_InstallUpdateHidden();
+    // A cancel asked during the install ends the operation before its next step.
+    if (IsCancelPending())
+        return;
     if (!regularUpdateFollows)
     {
         SetState(UPDATES_MANAGER_STATE_Idle);

@@ -20,6 +20,9 @@ using Zorv::Testing::TestRoot;
 namespace {
 
 QString const YesButton = "App.UpdateForm.Views.QuestionView.YesButton";
+QString const HelpTabButton =
+    "App.DetailedForm.Header.TabsHeaderPlaceholder.AboutTabButtonPlaceholder.AboutTabButton";
+QString const UpdateButton = "App.DetailedForm.Tabs.AboutTab.UpdateButton";
 QString const NothingNew = "UpdatesManager::Invoker_CheckForUpdate(checkResult = UPDATE_CHECK_RESULT_NoUpdate";
 
 class DemoUpdateRoadTest : public testing::Test
@@ -74,6 +77,18 @@ TEST_F(DemoUpdateRoadTest, TheOfferAcceptedInstallsTheNewVersionAndTheNextCheckF
     EXPECT_TRUE(executor.Step("request IsControlVisible s:" + YesButton, "reply IsControlVisible")
                     .endsWith("00"));
     EXPECT_FALSE(QFile::exists(root_.GetPath() + "/var/lib/velanta/InstallResult/0")) << "taken in and removed";
+
+    // Help's manual check then asks the server, which has nothing newer than what is installed.
+    ASSERT_EQ(executor.Step("request Click s:App.CompactForm.DetailedModeButton", "reply Click"), "reply Click 01");
+    for (QString const& control : {HelpTabButton, UpdateButton})
+    {
+        ASSERT_TRUE(executor.WaitUntilVisible(control).startsWith("waited")) << qPrintable(executor.Output());
+        ASSERT_EQ(executor.Step("request Click s:" + control, "reply Click"), "reply Click 01");
+    }
+    EXPECT_TRUE(executor.WaitForText("GetText s:App.UpdateForm.Views.InformationalView.TextLabel",
+                                     QString::fromUtf8("У Вас установлена последняя версия"))
+                    .startsWith("waited"))
+        << qPrintable(executor.Output()) << qPrintable(ServiceLog().right(4000));
 
     ::kill(static_cast<pid_t>(launcher_.processId()), SIGTERM);
     ASSERT_TRUE(launcher_.waitForFinished(120000));

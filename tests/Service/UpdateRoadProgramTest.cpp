@@ -13,6 +13,7 @@
 #include "tests/Service/Update/TestArchives.h"
 #include "tests/support/DeviceEmulatorProcess.h"
 #include "tests/support/RunUntil.h"
+#include "tests/support/SilentNameServer.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestRoot.h"
 
@@ -22,6 +23,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QUrl>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
@@ -92,7 +95,10 @@ protected:
         System::Settings::SetGlobalBoolean("LogEnabled", true);
         System::Settings::SetGlobalBoolean("EmulationEnabled", true);
         System::Settings::SetGlobalString("TrustedServerCertificateFile", VELANTA_TRUSTED_CERTIFICATE_FILE);
-        System::Settings::SetGlobalString("UpdateServerUrl", server_->GetUrl());
+        QUrl updateServer(server_->GetUrl());
+        if (!updateServerHost_.isEmpty())
+            updateServer.setHost(updateServerHost_);
+        System::Settings::SetGlobalString("UpdateServerUrl", updateServer.toString());
         System::Settings::SetGlobalString("StatisticsServerUrl", server_->GetUrl());
         System::Settings::SetGlobalBoolean("STCEnabled", true);
         System::Settings::SetGlobalBoolean("SilentUpdate", true);
@@ -102,7 +108,8 @@ protected:
         ASSERT_TRUE(emulator_->IsListening()) << qPrintable(emulator_->GetStandardError());
 
         service_.setProcessChannelMode(QProcess::ForwardedChannels);
-        service_.start(GetBuildBinaryDirectory() + "/VelantaInternetService", QStringList());
+        QStringList const command = serviceLauncher_ + QStringList{GetBuildBinaryDirectory() + "/VelantaInternetService"};
+        service_.start(command.first(), command.mid(1));
         ASSERT_TRUE(service_.waitForStarted(60000));
         mark_ = "/Service_" + QString::number(service_.processId());
         ASSERT_TRUE(RunUntil([&] { return QFile::exists(ContentDirectory::GetUsageDirectory("Content") + mark_); }));
@@ -127,6 +134,16 @@ protected:
         EXPECT_TRUE(Testing::WriteTestFile(cataloguePath, catalogue));
         EXPECT_TRUE(Testing::WriteTestFile(cataloguePath + ".meta", "md5=" + Md5Of(catalogue) + "\n"));
         return folder;
+    }
+
+    // The folder's files with the signature of the build's content signer, as archive entries.
+    static QList<UpdateArchiveTesting::ArchiveEntry> SignedEntries(QString const& folder)
+    {
+        QProcess signer;
+        signer.start(GetBuildBinaryDirectory() + "/ManifestSigner",
+                     {VELANTA_SIGNING_KEY_FILE, VELANTA_SIGNING_CERTIFICATE_FILE, folder});
+        EXPECT_TRUE(signer.waitForFinished(StepTimeLimitMilliseconds) && signer.exitCode() == 0);
+        return UpdateArchiveTesting::FolderEntries(folder);
     }
 
     static QByteArray Md5Of(QByteArray const& bytes)
@@ -163,6 +180,10 @@ protected:
     QProcess service_;
     QString mark_;
     std::unique_ptr<FakeAgentProcess> agent_;
+    // The program and arguments the service is started through, if any.
+    QStringList serviceLauncher_;
+    // The name the service is to reach the update server by, if not its address.
+    QString updateServerHost_;
 };
 
 TEST_F(UpdateRoadProgramTest, TheDemoCatalogueInstallsContentReportsItAndHandsTheSetupToTheConsoleAgent)
@@ -264,11 +285,7 @@ TEST_F(UpdateRoadProgramTest, AnUnsignedProgramAmongTheCertificatesKeepsSignedCo
 {
     QString const content = root_.GetPath() + "/content-source";
     ASSERT_TRUE(Testing::WriteTestFile(content + "/readme.txt", "signed by the build's signer"));
-    QProcess signer;
-    signer.start(GetBuildBinaryDirectory() + "/ManifestSigner",
-                 {VELANTA_SIGNING_KEY_FILE, VELANTA_SIGNING_CERTIFICATE_FILE, content});
-    ASSERT_TRUE(signer.waitForFinished(StepTimeLimitMilliseconds) && signer.exitCode() == 0);
-    QList<UpdateArchiveTesting::ArchiveEntry> entries = UpdateArchiveTesting::FolderEntries(content);
+    QList<UpdateArchiveTesting::ArchiveEntry> entries = SignedEntries(content);
     entries.append({"META-INF/certs/run.sh", "#!/bin/sh\nid\n", UpdateArchiveTesting::ArchiveEntry::File, 0755});
     ASSERT_NO_FATAL_FAILURE(StartRoad(ServeContentArchive(entries), ConnectingScript()));
     ASSERT_TRUE(RunUntil([&] {
@@ -304,6 +321,73 @@ TEST_F(UpdateRoadProgramTest, TheStartRemovesStrayPartFilesAndASigtermEndsTheSiz
     QString const log = ReadLog();
     EXPECT_TRUE(log.contains("downloadResult = UPDATE_DOWNLOAD_RESULT_Canceled")) << qPrintable(log.right(4000));
     EXPECT_FALSE(log.contains("timeout exceeded")) << qPrintable(log.right(4000));
+}
+
+// A download cut off by a stop keeps its part file across the restart: the
+// record the download wrote names it, and the next start's download resumes
+// from the bytes on disk.
+TEST_F(UpdateRoadProgramTest, APartFileSurvivesARestartAndTheDownloadResumesFromIt)
+{
+    QString const content = root_.GetPath() + "/content-source";
+    // Random bytes: the archive stays as large, far past the file writer's buffer.
+    QByteArray noise(256 * 1024, '\0');
+    for (char& byte : noise)
+        byte = static_cast<char>(QRandomGenerator::global()->generate());
+    ASSERT_TRUE(Testing::WriteTestFile(content + "/noise.bin", noise));
+    QString const folder = ServeContentArchive(SignedEntries(content));
+    QString const item = "/VLT/content/DemoContent.zip";
+    qint64 const whole = QFileInfo(folder + item).size();
+    QString const part = UpdateHelper::GetDownloadUpdatePath() + "/content/DemoContent.zip";
+    ASSERT_NO_FATAL_FAILURE(StartRoad(folder, ConnectingScript(), {"--stalled-path", item}));
+    ASSERT_EQ(server_->WaitForLines("FakeOperatorServer: GET " + item, 1, StepTimeLimitMilliseconds).size(), 1);
+    ASSERT_TRUE(RunUntil([&] { return QFileInfo(part).size() > 0; })) << qPrintable(ReadLog().right(4000));
+    ::kill(static_cast<pid_t>(service_.processId()), SIGTERM);
+    ASSERT_TRUE(service_.waitForFinished(StepTimeLimitMilliseconds));
+    EXPECT_EQ(service_.exitCode(), 0);
+    qint64 const kept = QFileInfo(part).size();
+    ASSERT_GT(kept, 0);
+    ASSERT_LT(kept, whole);
+
+    agent_.reset();
+    emulator_.reset();
+    server_.reset();
+    ASSERT_NO_FATAL_FAILURE(StartRoad(folder, ConnectingScript()));
+    QStringList const resumed = server_->WaitForLines("FakeOperatorServer: GET " + item, 1, StepTimeLimitMilliseconds);
+    ASSERT_EQ(resumed.size(), 1) << qPrintable(ReadLog().right(4000));
+    EXPECT_TRUE(resumed.first().endsWith(" bytes=" + QString::number(kept) + "-")) << qPrintable(resumed.first());
+    QString const installed = installLocation_ + "Content.00000001/DemoContent/noise.bin";
+    ASSERT_TRUE(RunUntil([&] { return QFile::exists(installed); })) << qPrintable(ReadLog().right(4000));
+    EXPECT_EQ(Testing::ReadTestFile(installed), noise);
+    EXPECT_FALSE(ReadLog().contains("part files of items the download record does not know"));
+    ::kill(static_cast<pid_t>(service_.processId()), SIGTERM);
+    ASSERT_TRUE(service_.waitForFinished(StepTimeLimitMilliseconds));
+    EXPECT_EQ(service_.exitCode(), 0);
+}
+
+// A stop while the name server never answers for the update server's name
+// ends the service without waiting for the lookup, which is left to end on
+// its own; the leak check at the exit stays quiet.
+TEST_F(UpdateRoadProgramTest, ASigtermEndsTheServiceWhileTheNameServerStaysSilent)
+{
+    SilentNameServer const nameServer;
+    if (!nameServer.IsListening())
+        GTEST_SKIP() << "a name server needs port 53, which only root may bind";
+    // Each lookup lasts 5 tries of 30 s, far past the wait for the exit below.
+    QString const resolver = root_.GetPath() + "/resolv.conf";
+    ASSERT_TRUE(Testing::WriteTestFile(resolver, "nameserver " + nameServer.GetAddress().toLatin1() +
+                                                     "\noptions timeout:30 attempts:5\n"));
+    QString const bind = "mount --bind \"$0\" /etc/resolv.conf";
+    if (QProcess::execute("unshare", {"--mount", "--", "sh", "-c", bind, resolver}) != 0)
+        GTEST_SKIP() << "no private mount namespace here: unshare --mount and a bind mount need root";
+    serviceLauncher_ = QStringList{"unshare", "--mount", "--", "sh", "-c", bind + " && exec \"$1\"", resolver};
+    updateServerHost_ = "update.velanta.test";
+    // The agent's arrival starts the check.
+    ASSERT_NO_FATAL_FAILURE(StartRoad(GetBuildBinaryDirectory() + "/DemoUpdateCatalogue", {}));
+    ASSERT_TRUE(nameServer.WaitForQuery(StepTimeLimitMilliseconds)) << qPrintable(ReadLog().right(4000));
+
+    ::kill(static_cast<pid_t>(service_.processId()), SIGTERM);
+    ASSERT_TRUE(service_.waitForFinished(StepTimeLimitMilliseconds)) << "the stop waited for the name server";
+    EXPECT_EQ(service_.exitCode(), 0);
 }
 
 } // namespace UpdateRoadProgramTesting

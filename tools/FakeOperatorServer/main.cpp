@@ -26,7 +26,8 @@ char const Usage[] = R"(usage: FakeOperatorServer [OPTION FILE]...
 
 Serves HTTPS on 127.0.0.1 at a free port and prints
     FakeOperatorServer: listening on https://127.0.0.1:PORT/
-then one line "FakeOperatorServer: METHOD TARGET" per request, until SIGTERM
+then one line "FakeOperatorServer: METHOD TARGET" per request (followed by
+" RANGE" when the request asks for one, such as " bytes=1301-"), until SIGTERM
 or SIGINT. Endpoints, each answered from its file, read at every request (a
 missing file answers 200 with an empty body):
     GET .../bs_status?action=set_device_status...   the network-status server:
@@ -53,6 +54,9 @@ Options:
     --silent-path PATH            requests of the update file PATH (such as
                                   /VLT/content/DemoContent.zip) are read and
                                   never answered, HEAD included
+    --stalled-path PATH           the first GET of the update file PATH gets
+                                  its head and half of its body, then silence;
+                                  later requests of it are answered in full
     --statistics-folder DIR       where the reports are kept (default: none kept)
     --statistics-answer ANSWER    200 (default), 500, stall (never answers) or
                                   drop (closes after a part of the answer)
@@ -124,6 +128,7 @@ int main(int argc, char** argv)
     QList<Endpoint> endpoints = {{"bs_status", QString()}, {"thresholds", QString()}};
     QString updateFolder;
     QList<QByteArray> silentPaths;
+    QList<QByteArray> stalledPaths;
     StatisticsEndpoint statistics;
     for (int i = 0; i < arguments.size(); i += 2)
     {
@@ -146,6 +151,8 @@ int main(int argc, char** argv)
             updateFolder = value;
         else if (option == "--silent-path")
             silentPaths << value.toUtf8();
+        else if (option == "--stalled-path")
+            stalledPaths << value.toUtf8();
         else if (statistics.TakeOption(option, value))
             continue;
         else
@@ -172,7 +179,9 @@ int main(int argc, char** argv)
         updateRoutes.SetFault(path, silent);
     }
     LocalHttpsServer server(QSslCertificate(ReadFileOrFail(certificate)), privateKey, [&](HttpRequest const& request) {
-        std::printf("FakeOperatorServer: %s %s\n", request.method.constData(), request.target.constData());
+        QByteArray const range = request.headers.value("range");
+        std::printf("FakeOperatorServer: %s %s%s%s\n", request.method.constData(), request.target.constData(),
+                    range.isEmpty() ? "" : " ", range.constData());
         std::fflush(stdout);
         if (!IsFromOwnOrigin(request, port))
             return HttpReply::Make(403);
@@ -183,7 +192,16 @@ int main(int argc, char** argv)
             if (request.method == "GET" && PathOf(request.target) == endpoint.path)
                 return HttpReply::Make(200, ReadReply(endpoint.replyFile));
         }
-        return updateFolder.isEmpty() ? HttpReply::Make(404) : updateRoutes.Answer(request);
+        if (updateFolder.isEmpty())
+            return HttpReply::Make(404);
+        HttpReply reply = updateRoutes.Answer(request);
+        QByteArray const path = request.target.split('?').first();
+        if (request.method == "GET" && stalledPaths.removeOne(path))
+        {
+            reply.ending = HttpReply::StallAfterPart;
+            reply.partBytes = reply.body.size() / 2;
+        }
+        return reply;
     });
     port = server.GetPort();
     std::printf("FakeOperatorServer: listening on %s\n", qPrintable(server.Url("/")));

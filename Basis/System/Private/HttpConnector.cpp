@@ -58,6 +58,9 @@ HttpConnector::HttpConnector(QString const& url, QByteArray const& body, HttpTim
     curl_easy_setopt(curl_, CURLOPT_URL, encodedUrl.constData());
     curl_easy_setopt(curl_, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
     curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
+    // A cancel must not wait for a name server that never answers: the
+    // resolver's thread is then left to end on its own instead of joined.
+    curl_easy_setopt(curl_, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(curl_, CURLOPT_FOLLOWLOCATION, 0L);
     // Never a local file or another scheme curl knows, not even by a redirect.
     curl_easy_setopt(curl_, CURLOPT_PROTOCOLS_STR, "http,https");

@@ -47,8 +47,13 @@ bool HttpAnswer::ReadHeaderLine(QByteArray const& rawLine)
     if (line.isEmpty())
         return status >= 200;
     int const colon = line.indexOf(':');
-    if (colon > 0)
-        headers.insert(line.left(colon).trimmed().toLower(), QString::fromLatin1(line.mid(colon + 1).trimmed()));
+    if (colon <= 0)
+        return false;
+    QByteArray const name = line.left(colon).trimmed().toLower();
+    QString const value = QString::fromLatin1(line.mid(colon + 1).trimmed());
+    if (name == "content-length" && headers.contains(name) && headers.value(name) != value)
+        lengthsDiffer = true;
+    headers.insert(name, value);
     return false;
 }
 
@@ -64,6 +69,8 @@ long long HttpDownloader::ReadDeclaredLength(HttpAnswer const& answer)
     // A length beside a transfer coding lets two readers cut the body in two places.
     if (declared && answer.headers.contains("transfer-encoding"))
         throw HttpFramingException("both Transfer-Encoding and Content-Length");
+    if (answer.lengthsDiffer)
+        throw HttpFramingException("two different Content-Length values");
     if (!declared)
         return -1;
     bool ok = false;

@@ -16,6 +16,8 @@ struct HttpAnswer
 {
     int status = 0;
     QMap<QByteArray, QString> headers;
+    // Two Content-Length fields that differ: no reader can tell where the body ends.
+    bool lengthsDiffer = false;
 
     // Takes one header line as it arrives (a status line starts a new answer,
     // after an interim one). True on the blank line that ends a final answer's header.

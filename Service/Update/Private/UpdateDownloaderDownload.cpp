@@ -230,7 +230,8 @@ UpdateDownloader::DOWNLOAD_OUTCOME UpdateDownloader::StartFileAfresh(QString con
             CriticalSectionLock guard(syncRoot_);
             localUpdateItems_.Merge(remoteRegistry_, {id}, nullptr, nullptr);
         }
-        System::IO::File::WriteAllText(LocalUpdateItemsPath(), localUpdateItems_.ToXml(false, 4), false);
+        // With each item's path: the next start keeps the part files it names.
+        System::IO::File::WriteAllText(LocalUpdateItemsPath(), localUpdateItems_.ToXml(true, 4), false);
     }
     catch (IOException const&)
     {

@@ -7,6 +7,7 @@
 #include "Basis/System/IO/IOException.h"
 #include "Basis/System/IO/Path.h"
 #include "Basis/System/Logger.h"
+#include "Service/ServiceSettings.h"
 #include "Service/Update/Private/LocalRegistryFile.h"
 #include "Service/Update/Private/StagedContentDirectory.h"
 #include "Service/Update/Private/UpdateHelper.h"
@@ -34,7 +35,8 @@ UpdateRegistry ReadRegistry(QString const& path)
 
 // Written first, deleted after: a folder is gone only once what it brought is
 // recorded, so a run that is killed or cannot write repeats it next time.
-void WriteThenDeleteFolders(LocalRegistryFile& localRegistry, QStringList const& folders,
+// True once recorded.
+bool WriteThenDeleteFolders(LocalRegistryFile& localRegistry, QStringList const& folders,
                             QList<ChangedItem>& changedItems, char const* writeFailure)
 {
     try
@@ -44,7 +46,7 @@ void WriteThenDeleteFolders(LocalRegistryFile& localRegistry, QStringList const&
     catch (IOException const& error)
     {
         LOG_INFO("UpdateInstaller: " << writeFailure << error.GetMessage());
-        return;
+        return false;
     }
     for (QString const& folder : folders)
     {
@@ -57,6 +59,7 @@ void WriteThenDeleteFolders(LocalRegistryFile& localRegistry, QStringList const&
             LOG_ERROR("UpdateInstaller: " << error.GetMessage());
         }
     }
+    return true;
 }
 
 } // namespace
@@ -127,6 +130,7 @@ void UpdateInstaller::ProcessInstalledPackages(QList<ChangedItem>& changedItems)
     LocalRegistryFile localRegistry;
     QString const resultRoot = UpdateHelper::GetInstallResultPath();
     QStringList processed;
+    bool setupInstalled = false;
     for (QString const& name : UpdateHelper::GetOrderedSubPathsList(resultRoot))
     {
         QString const folder = Path::Combine(resultRoot, name);
@@ -135,6 +139,7 @@ void UpdateInstaller::ProcessInstalledPackages(QList<ChangedItem>& changedItems)
             QStringList const ids =
                 ParseInstallResult(File::ReadAllText(Path::Combine(folder, UpdateHelper::GetInstallResultFileName())));
             localRegistry.Merge(ReadRegistry(Path::Combine(folder, UpdateHelper::GetItemsInfoFileName())), ids);
+            setupInstalled = setupInstalled || !ids.isEmpty();
         }
         catch (IOException const&)
         {
@@ -142,7 +147,12 @@ void UpdateInstaller::ProcessInstalledPackages(QList<ChangedItem>& changedItems)
         }
         processed.append(folder);
     }
-    WriteThenDeleteFolders(localRegistry, processed, changedItems, "");
+    // The setup that installed is offered no more: the service would run it again at every request.
+    if (WriteThenDeleteFolders(localRegistry, processed, changedItems, "") && setupInstalled)
+    {
+        LOG_INFO("UpdateInstaller: The setup reported its items installed; the downloaded setup is not offered again");
+        ServiceSettings::SetUpdateFileName(QString());
+    }
     contentLock.Unlock();
 }
 

@@ -288,7 +288,10 @@ TEST_F(HttpLimitsTest, AnAnswerFramedAgainstHttpIsRefused)
          "Refused answer: both Transfer-Encoding and Content-Length"},
         {"a length that is no number", {"Content-Length: 12abc"}, "hello", false,
          "Refused answer: Content-Length \"12abc\" is no length"},
+        {"two lengths that differ", {"Content-Length: 5", "Content-Length: 4"}, "hello", false,
+         "Refused answer: two different Content-Length values"},
         {"chunked alone", {"Transfer-Encoding: chunked"}, chunked, false, "no failure"},
+        {"the same length twice", {"Content-Length: 5", "Content-Length: 5"}, "hello", false, "no failure"},
     };
     QString const path = root.GetPath() + "/file.bin";
     for (Case const& c : cases)

@@ -65,6 +65,31 @@ TEST_F(PendingInstallTest, InstalledPackagesAreMergedAsReportedAndTheirFoldersGo
     EXPECT_EQ(UpdateHelper::GetOrderedSubPathsList(UpdateHelper::GetInstallResultPath()), QStringList());
 }
 
+// A setup that reported an item installed is offered no more; one that
+// reported no success stays offered for another attempt.
+TEST_F(PendingInstallTest, ASetupThatReportedItsInstallIsOfferedNoMore)
+{
+    struct Case
+    {
+        char const* name;
+        QByteArray result; // null: no result file
+        QString offered;
+    } const cases[] = {
+        {"installed", "pkg,0\r\n", ""},
+        {"failed", "pkg,1\r\n", "./pkg/setup.run"},
+        {"no result", QByteArray(), "./pkg/setup.run"},
+    };
+    for (Case const& c : cases)
+    {
+        ServiceSettings::SetUpdateFileName("./pkg/setup.run");
+        WriteResult("0", c.result, ItemXml("Package", "pkg", "3", "33"));
+        UpdateInstaller::ProcessInstalledPackages(changed_);
+        EXPECT_EQ(ServiceSettings::GetUpdateFileName(), c.offered) << c.name;
+        EXPECT_EQ(UpdateHelper::GetOrderedSubPathsList(UpdateHelper::GetInstallResultPath()), QStringList()) << c.name;
+    }
+    System::Settings::ResetGlobal("UpdateFileName");
+}
+
 TEST_F(PendingInstallTest, AnIdPendingTwiceEndsWithItsLaterArchive)
 {
     Pend("0", {{"net", Archive("first", {{"v.txt", "1"}})}});

@@ -70,6 +70,20 @@ protected:
 
     static QByteArray OnDisk() { return Testing::ReadTestFile(Downloaded(ItemPath)); }
 
+    // The item offered, and every attempt of its download dropped part-way: the bytes left on disk.
+    qint64 DownloadDropped()
+    {
+        OfferContent();
+        UpdateFileRoutes::Fault drop;
+        drop.ending = Testing::HttpReply::DropAfterPart;
+        // Each of the engine's attempts gets this much: short of the file after all of them.
+        drop.partBytes = 30000;
+        routes_.SetFault(("/VLT/" + ItemPath).toUtf8(), drop);
+        EXPECT_EQ(Download(), UPDATE_DOWNLOAD_RESULT_Failed);
+        routes_.ClearFaults();
+        return QFileInfo(Downloaded(ItemPath)).size();
+    }
+
     QByteArray payload_;
     UpdateItemsCount counts_;
 };
@@ -258,14 +272,7 @@ TEST_F(UpdateDownloadTest, AFileBeyondTheCapOrCutShortIsRefusedWithItsReason)
 
 TEST_F(UpdateDownloadTest, DroppedAndCancelledTransfersKeepTheirPartAndTheNextRunResumesIt)
 {
-    OfferContent();
-    UpdateFileRoutes::Fault drop;
-    drop.ending = Testing::HttpReply::DropAfterPart;
-    drop.partBytes = 30000;
-    routes_.SetFault(("/VLT/" + ItemPath).toUtf8(), drop);
-    EXPECT_EQ(Download(), UPDATE_DOWNLOAD_RESULT_Failed);
-    routes_.ClearFaults();
-    qint64 const dropped = QFileInfo(Downloaded(ItemPath)).size();
+    qint64 const dropped = DownloadDropped();
     EXPECT_GT(dropped, 0);
     EXPECT_LT(dropped, ItemSize);
 
@@ -374,6 +381,10 @@ TEST_F(UpdateDownloadTest, AFileTheTransferRefusedLeavesNoPartFile)
          " is larger than 65536 bytes"},
         {"a length beside chunked coding", HttpReply::Make(200, chunked, {"Transfer-Encoding: chunked"}), true,
          ": Refused answer: both Transfer-Encoding and Content-Length"},
+        {"two lengths that differ, the last short",
+         HttpReply::Make(200, payload_, {"Content-Length: " + QByteArray::number(payload_.size()), "Content-Length: 1"},
+                         false),
+         true, ": Refused answer: two different Content-Length values"},
     };
     for (Case const& c : cases)
     {
@@ -432,20 +443,25 @@ TEST_F(UpdateDownloadTest, NewItemsAtEachCheckKeepTheFolderWithinItsCap)
 }
 
 // At start a part file that the download record names no item for goes: it
-// would never be resumed.
-TEST_F(UpdateDownloadTest, TheStartRemovesPartFilesOfItemsTheRecordDoesNotKnow)
+// would never be resumed. The part of a transfer cut short stays, by the
+// record its download wrote, and the next download resumes it.
+TEST_F(UpdateDownloadTest, TheStartKeepsTheRecordedPartAndRemovesFilesTheRecordDoesNotKnow)
 {
-    ASSERT_TRUE(Testing::WriteTestFile(
-        UpdateHelper::GetDownloadUpdatePath() + "/LocalUpdateItems.xml",
-        RegistryXml(ItemXml("Content", "data", "1", Md5Of(payload_), "<Path>" + ItemPath + "</Path>")).toUtf8()));
-    ASSERT_TRUE(Testing::WriteTestFile(Downloaded(ItemPath), "recorded"));
+    qint64 const part = DownloadDropped();
+    ASSERT_GT(part, 0);
+    ASSERT_LT(part, ItemSize);
     ASSERT_TRUE(Testing::WriteTestFile(Downloaded("pkg/stray.bin"), "stray"));
     ASSERT_TRUE(Testing::WriteTestFile(Downloaded("other/deep/stray.bin"), "stray"));
+
     UpdateDownloader::RemoveUnrecordedFiles();
-    EXPECT_TRUE(QFile::exists(Downloaded(ItemPath)));
+    EXPECT_EQ(QFileInfo(Downloaded(ItemPath)).size(), part);
     EXPECT_TRUE(QFile::exists(UpdateHelper::GetDownloadUpdatePath() + "/LocalUpdateItems.xml"));
     EXPECT_FALSE(QFile::exists(Downloaded("pkg/stray.bin")));
     EXPECT_FALSE(QFile::exists(Downloaded("other/deep/stray.bin")));
+
+    EXPECT_EQ(Download(), UPDATE_DOWNLOAD_RESULT_Success);
+    EXPECT_EQ(RangesOf(("/VLT/" + ItemPath).toUtf8()).last(), "bytes=" + QByteArray::number(part) + "-");
+    EXPECT_EQ(OnDisk(), payload_);
 }
 
 } // namespace UpdateDownloadTesting

@@ -79,7 +79,7 @@ protected:
         case Regular:
             return OfferRegular();
         case Both:
-            return OfferRegular("./pkg/setup.run", true);
+            return OfferRegular("./pkg/setup.run", HiddenItem());
         }
     }
 

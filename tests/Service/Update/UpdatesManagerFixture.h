@@ -287,14 +287,13 @@ protected:
         manager().WaitForQueueDrained();
     }
 
-    // A signed package with the entry action that runs it, as regular items.
-    void OfferRegular(QString const& entryAction = "./pkg/setup.run", bool withHidden = false)
+    // A signed package with the entry action that runs it, as regular items, beside the hidden items given.
+    void OfferRegular(QString const& entryAction = "./pkg/setup.run", QString const& hiddenItems = QString())
     {
         Publish("pkg/setup.run", "#!/bin/sh\n");
-        QString items = ItemXml("Package", "setup", "2", Md5Of("#!/bin/sh\n"),
-                                "<Path>pkg/setup.run</Path>" + SignatureXml("signer", "pkg/setup.run"));
-        if (withHidden)
-            items += HiddenItem();
+        QString const items = ItemXml("Package", "setup", "2", Md5Of("#!/bin/sh\n"),
+                                      "<Path>pkg/setup.run</Path>" + SignatureXml("signer", "pkg/setup.run")) +
+                              hiddenItems;
         PublishCatalogue(RegistryXml(items, "<EntryActions><EntryAction><Command>" + entryAction +
                                                 "</Command></EntryAction></EntryActions><Certs>" +
                                                 CertificateXml("signer") + "</Certs>"),

@@ -1,4 +1,7 @@
+#include "Service/Update/Private/ContentArchive.h"
 #include "tests/Service/Update/UpdatesManagerFixture.h"
+
+#include <QFileInfo>
 
 namespace UpdatesManagerOperationTesting {
 
@@ -205,6 +208,35 @@ TEST_F(UpdatesManagerOperationTest, StopEndsTheSizingRequestTheServerNeverAnswer
                                         "UPDATE_DOWNLOAD_RESULT_Canceled"))
         << log_.ReadAll().toStdString();
     EXPECT_EQ(manager().GetState(), State::UPDATES_MANAGER_STATE_Idle);
+}
+
+// A stop during the hidden install of an automatic operation ends it there:
+// the agent of the console is not asked about the setup that was to follow.
+TEST_F(UpdatesManagerOperationTest, AStopDuringTheHiddenInstallEndsTheOperationBeforeItsNextStep)
+{
+    RawPipePeer& agent = Connect(7);
+    Zorv::ServiceSettings::SetSilentUpdate(false);
+    // Many small files: the unpack lasts long enough for the stop to meet it.
+    QList<UpdateArchiveTesting::ArchiveEntry> pages;
+    for (int i = 0; i < Zorv::Update::Private::ContentArchive::MAX_ENTRIES; ++i)
+        pages.append({"page-" + QString::number(i) + ".txt", QByteArray(1024, 'x')});
+    QString const archive = root_ + "/update-server/VLT/content/pages.zip";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(archive).path()));
+    ASSERT_TRUE(UpdateArchiveTesting::WriteZip(archive, pages));
+    OfferRegular("./pkg/setup.run",
+                 ItemXml("Content", "pages", "2", Md5Of(Zorv::Testing::ReadTestFile(archive)),
+                         "<Path>content/pages.zip</Path><HiddenUpdate>true</HiddenUpdate>"
+                         "<InstallCondition>Runtime</InstallCondition>"));
+    Heard(agent);
+
+    manager().SetWwanConnected(false);
+    manager().SetWwanConnected(true);
+    ASSERT_TRUE(WaitForLogLine("UpdateInstaller::Invoker_InstallHiddenItems()"));
+    manager().Stop();
+    QString const text = log_.ReadAll();
+    EXPECT_TRUE(text.contains("the unpack was canceled")) << text.toStdString();
+    EXPECT_FALSE(text.contains("UPDATES_MANAGER_STATE_PendingUserAnswer")) << text.toStdString();
+    EXPECT_EQ(Heard(agent), QStringList());
 }
 
 // The calls by which agents learn of the update, as their bytes on the wire.
