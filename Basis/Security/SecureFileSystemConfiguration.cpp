@@ -250,12 +250,31 @@ bool SecureFileSystemConfiguration::IsTrustedDirectory(QString const& directory)
 
 bool SecureFileSystemConfiguration::IsWhollySignedDirectory(QString const& directory) const
 {
-    if (!IsTrustedDirectory(directory))
-        return false;
+    QString const refusal = WhollySignedRefusal(directory);
+    if (refusal.isEmpty())
+        return true;
+    LOG_ERROR(System::Type::GetShortName<SecureFileSystemConfiguration>() << ": " << refusal);
+    return false;
+}
+
+QString SecureFileSystemConfiguration::WhollySignedRefusal(QString const& directory) const
+{
+    for (char const* const name : {ManifestName, SignatureListName})
+    {
+        if (!QFileInfo(directory + "/" + name).isFile())
+            return directory + " has no " + name;
+    }
     CertificateStorage storage;
     TrustedFiles entries;
     ProcessDirectory(directory, storage, entries);
+    if (storage.IsEmpty())
+        return directory + ": no signer of META-INF/certs verifies its manifest";
+    if (entries.isEmpty())
+        return directory + ": its manifest lists no file";
+    if (entries.contains(QString()))
+        return directory + ": a file its manifest lists is missing";
     QSet<QByteArray> const named = NamedCertificates(directory);
+    QSet<QString> found;
     QDirIterator walk(directory, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                       QDirIterator::Subdirectories);
     while (walk.hasNext())
@@ -264,23 +283,24 @@ bool SecureFileSystemConfiguration::IsWhollySignedDirectory(QString const& direc
         QFileInfo const info = walk.fileInfo();
         if (info.isDir() && !info.isSymLink())
             continue;
+        QString const key = GetCanonicalFilePath(path);
+        bool const listed = entries.contains(key);
         bool const signature = IsSignatureFile(path.mid(directory.size() + 1), path, named);
-        bool const listed = signature || entries.contains(GetCanonicalFilePath(path));
-        if (!info.isFile() || info.isSymLink() || !listed)
-        {
-            LOG_ERROR(System::Type::GetShortName<SecureFileSystemConfiguration>()
-                      << ": " << path << " is not listed by the directory's signature");
-            return false;
-        }
+        if (!info.isFile() || info.isSymLink() || (!listed && !signature))
+            return path + " is not listed by the directory's signature";
+        if (listed && !IsTrustedFile(path, storage, entries))
+            return path + " does not match the directory's signature";
         // The signature's files are data: nothing of them may run.
         if (signature && IsExecutable(info))
-        {
-            LOG_ERROR(System::Type::GetShortName<SecureFileSystemConfiguration>()
-                      << ": " << path << " is a file of the signature with an execute bit");
-            return false;
-        }
+            return path + " is a file of the signature with an execute bit";
+        found.insert(key);
     }
-    return true;
+    for (auto entry = entries.constBegin(); entry != entries.constEnd(); ++entry)
+    {
+        if (!found.contains(entry.key()))
+            return entry.key() + ", which its manifest lists, lies outside " + directory;
+    }
+    return QString();
 }
 
 bool SecureFileSystemConfiguration::IsTrustedFile(QString const& path) const

@@ -37,10 +37,12 @@ public:
     void RegisterVerifiableDirectory(QString const& directory);
     // Every file of the tree signed by the directory's own certificates, and every listed file present.
     bool IsTrustedDirectory(QString const& directory) const;
-    // Stricter, for content about to go live: trusted, and holding no file,
-    // hidden or in META-INF, that the signature does not list, but the
-    // signature's own files: the manifest, its signature list and the
-    // certificates that list names, none of them with an execute bit.
+    // Stricter, for content about to go live, and false with its reason
+    // logged: the manifest and its signature list present, the manifest
+    // verified by a signer of META-INF/certs, at least one file listed, every
+    // listed file present and matching, and no other file, hidden or in
+    // META-INF, but the signature's own: the manifest, its signature list and
+    // the certificates that list names, none of them with an execute bit.
     bool IsWhollySignedDirectory(QString const& directory) const;
     bool IsTrustedFile(QString const& path) const;
     // Whether these bytes are what the registered signature for the path covers.
@@ -58,6 +60,8 @@ public:
 
 private:
     CertificateStorage ReadSignerCertificates(QString const& directory) const;
+    // Why the directory is not wholly signed, or nothing.
+    QString WhollySignedRefusal(QString const& directory) const;
 
     QSslCertificate customerCertificate_;
     QList<QSslCertificate> trustedCertificates_;

@@ -26,8 +26,10 @@
 #include <QRandomGenerator>
 #include <QUrl>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 
 namespace UpdateRoadProgramTesting {
 
@@ -70,6 +72,15 @@ QList<QDomElement> ReportedItems(QString const& reportFolder, QString const& eve
             items << item;
     }
     return items;
+}
+
+// Signs the folder as content with the build's content signer and the tree's signing tool.
+bool SignWithTheBuildsSigner(QString const& folder)
+{
+    QProcess signer;
+    signer.start(GetBuildBinaryDirectory() + "/ManifestSigner",
+                 {VELANTA_SIGNING_KEY_FILE, VELANTA_SIGNING_CERTIFICATE_FILE, folder});
+    return signer.waitForFinished(StepTimeLimitMilliseconds) && signer.exitCode() == 0;
 }
 
 // The road's parts: the update server of a folder, the device emulator, the
@@ -123,11 +134,19 @@ protected:
     // The demo catalogue with its content archive made of these entries.
     QString ServeContentArchive(QList<UpdateArchiveTesting::ArchiveEntry> const& entries) const
     {
+        QString const made = root_.GetPath() + "/made.zip";
+        EXPECT_TRUE(UpdateArchiveTesting::WriteZip(made, entries));
+        return ServeContentArchive(Testing::ReadTestFile(made));
+    }
+
+    // The demo catalogue with its content archive of these bytes.
+    QString ServeContentArchive(QByteArray const& zip) const
+    {
         QString const folder = root_.GetPath() + "/update";
         System::IO::Directory::Copy(GetBuildBinaryDirectory() + "/DemoUpdateCatalogue", folder, false);
         QString const archive = folder + "/VLT/content/DemoContent.zip";
         QByteArray const oldMd5 = Md5Of(Testing::ReadTestFile(archive));
-        EXPECT_TRUE(QFile::remove(archive) && UpdateArchiveTesting::WriteZip(archive, entries));
+        EXPECT_TRUE(Testing::WriteTestFile(archive, zip));
         QString const cataloguePath = folder + "/VLT/index2.xml";
         QByteArray const catalogue =
             Testing::ReadTestFile(cataloguePath).replace(oldMd5, Md5Of(Testing::ReadTestFile(archive)));
@@ -139,10 +158,7 @@ protected:
     // The folder's files with the signature of the build's content signer, as archive entries.
     static QList<UpdateArchiveTesting::ArchiveEntry> SignedEntries(QString const& folder)
     {
-        QProcess signer;
-        signer.start(GetBuildBinaryDirectory() + "/ManifestSigner",
-                     {VELANTA_SIGNING_KEY_FILE, VELANTA_SIGNING_CERTIFICATE_FILE, folder});
-        EXPECT_TRUE(signer.waitForFinished(StepTimeLimitMilliseconds) && signer.exitCode() == 0);
+        EXPECT_TRUE(SignWithTheBuildsSigner(folder));
         return UpdateArchiveTesting::FolderEntries(folder);
     }
 
@@ -297,6 +313,90 @@ TEST_F(UpdateRoadProgramTest, AnUnsignedProgramAmongTheCertificatesKeepsSignedCo
     ASSERT_TRUE(service_.waitForFinished(StepTimeLimitMilliseconds));
     EXPECT_EQ(service_.exitCode(), 0);
 }
+
+// A content archive that the service refuses: how it is made from a scratch
+// folder, and the log line that names the refusal.
+struct RefusedContent
+{
+    char const* name;
+    std::function<QByteArray(QString const& scratch)> make;
+    QString refusal;
+};
+
+using UpdateArchiveTesting::ArchiveEntry;
+using UpdateArchiveTesting::HostileZip64;
+using UpdateArchiveTesting::Zip64Record;
+
+QByteArray ZipOf(QString const& scratch, QList<ArchiveEntry> const& entries)
+{
+    EXPECT_TRUE(UpdateArchiveTesting::WriteZip(scratch + "/made.zip", entries));
+    return Testing::ReadTestFile(scratch + "/made.zip");
+}
+
+QString const Zip64Refusal =
+    "Installing content with ID=DemoContent. The archive was refused: it has a zip64 locator before its end record";
+QString const NoManifest = "DemoContent has no META-INF/MANIFEST\n";
+
+RefusedContent const RefusedContents[] = {
+    // Each once made the library walk millions of headers.
+    {"Zip64RecordOfAnotherSignature",
+     [](QString const&) { return HostileZip64(Zip64Record::ForeignSignature, 1000); },
+     Zip64Refusal},
+    {"Zip64RecordInTheComment",
+     [](QString const&) { return HostileZip64(Zip64Record::InTheComment, 1000); },
+     Zip64Refusal},
+    {"Zip64RecordNamingALaterDirectory",
+     [](QString const&) { return HostileZip64(Zip64Record::NamingALaterDirectory, 1000); },
+     Zip64Refusal},
+    // Each once went live as signed content, in place of the signed content before it.
+    {"NothingButAnEndRecord", [](QString const& scratch) { return ZipOf(scratch, {}); }, NoManifest},
+    {"FoldersOnly",
+     [](QString const& scratch) {
+         return ZipOf(scratch, {{"a/", "", ArchiveEntry::Folder}, {"b/c/", "", ArchiveEntry::Folder}});
+     },
+     NoManifest},
+    {"AnEmptyMetaInf",
+     [](QString const& scratch) { return ZipOf(scratch, {{"META-INF/", "", ArchiveEntry::Folder}}); },
+     NoManifest},
+    {"SignedWithNoFile",
+     [](QString const& scratch) {
+         QString const content = scratch + "/signed-empty";
+         EXPECT_TRUE(QDir().mkpath(content));
+         EXPECT_TRUE(SignWithTheBuildsSigner(content));
+         return ZipOf(scratch, UpdateArchiveTesting::FolderEntries(content));
+     },
+     "DemoContent: its manifest lists no file"},
+};
+
+void PrintTo(RefusedContent const& content, std::ostream* out)
+{
+    *out << content.name;
+}
+
+class RefusedContentProgramTest : public UpdateRoadProgramTest, public testing::WithParamInterface<RefusedContent>
+{
+};
+
+// The refusal is logged, and the content installed before stays as it was.
+TEST_P(RefusedContentProgramTest, IsRefusedWithItsCauseAndLeavesTheInstalledContent)
+{
+    QString const before = Md5Of(Testing::ReadTestFile(installLocation_ + "Content/NetworkConfig/META-INF/MANIFEST"));
+    ASSERT_NO_FATAL_FAILURE(StartRoad(ServeContentArchive(GetParam().make(root_.GetPath())), ConnectingScript()));
+    // The installer's line on the item: its install, or its refusal.
+    ASSERT_TRUE(RunUntil([&] { return ReadLog().contains("content with ID=DemoContent"); }))
+        << qPrintable(ReadLog().right(4000));
+    EXPECT_TRUE(ReadLog().contains(GetParam().refusal)) << qPrintable(ReadLog().right(4000));
+    EXPECT_FALSE(QFile::exists(installLocation_ + "Content.00000001"));
+    EXPECT_FALSE(QFile::exists(installLocation_ + "Content/DemoContent"));
+    EXPECT_EQ(Md5Of(Testing::ReadTestFile(installLocation_ + "Content/NetworkConfig/META-INF/MANIFEST")), before);
+    EXPECT_FALSE(ReadLog().contains("Successfully installed"));
+    ::kill(static_cast<pid_t>(service_.processId()), SIGTERM);
+    ASSERT_TRUE(service_.waitForFinished(StepTimeLimitMilliseconds));
+    EXPECT_EQ(service_.exitCode(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, RefusedContentProgramTest, testing::ValuesIn(RefusedContents),
+                         [](testing::TestParamInfo<RefusedContent> const& info) { return info.param.name; });
 
 // The start removes a part file that no download record names; a stop while
 // the server holds the sizing HEAD of the download unanswered cancels it: the

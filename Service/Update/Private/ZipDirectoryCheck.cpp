@@ -15,14 +15,18 @@ namespace {
 // it: an end record lies within that many bytes of the file's end.
 qint64 const END_RECORD_BYTES = 22;
 qint64 const MAX_COMMENT_BYTES = 0xFFFF;
-// The zip64 locator right before the end record, and the zip64 end record's fixed part.
+// The zip64 locator, which readers look for right before the end record.
 qint64 const LOCATOR_BYTES = 20;
-qint64 const ZIP64_RECORD_BYTES = 56;
-quint64 const ZIP64_PLACEHOLDER = 0xFFFF;
+// The fixed part of a central directory header: the least room one entry takes.
+qint64 const CENTRAL_HEADER_BYTES = 46;
+// What a zip64 writer puts in an end record's fields to send readers to the
+// zip64 record: all ones, 16 or 32 bits wide.
+quint64 const ALL_ONES_16 = 0xFFFF;
+quint64 const ALL_ONES_32 = 0xFFFFFFFF;
 
 char const END_SIGNATURE[] = "PK\x05\x06";
 char const LOCATOR_SIGNATURE[] = "PK\x06\x07";
-char const ZIP64_SIGNATURE[] = "PK\x06\x06";
+char const CENTRAL_SIGNATURE[] = "PK\x01\x02";
 
 quint64 Read16(QByteArray const& bytes, qint64 at)
 {
@@ -34,50 +38,75 @@ quint64 Read32(QByteArray const& bytes, qint64 at)
     return qFromLittleEndian<quint32>(bytes.constData() + at);
 }
 
-quint64 Read64(QByteArray const& bytes, qint64 at)
+// The bytes at the file's offset, fewer at its end.
+QByteArray ReadAt(QFile& file, qint64 at, qint64 count)
 {
-    return qFromLittleEndian<quint64>(bytes.constData() + at);
+    return at >= 0 && file.seek(at) ? file.read(count) : QByteArray();
 }
 
-// What one end record says: the entries it declares and the earliest offset
-// a reader may start walking directory headers from.
-struct DeclaredDirectory
+// What the end record at the tail's offset declares.
+struct EndRecord
 {
+    qint64 at = 0; // in the file
+    quint64 disk = 0;
+    quint64 directoryDisk = 0;
+    quint64 diskEntries = 0;
     quint64 entries = 0;
-    qint64 start = 0;
+    quint64 size = 0;
+    quint64 offset = 0;
+    quint64 commentBytes = 0;
 };
 
-// A start the record gives, if it lies in the file before the record: the
-// declared offset, or the record's position less the declared size, which
-// readers use for archives with bytes put in front.
-void TakeStart(DeclaredDirectory& directory, quint64 offset, quint64 size, qint64 recordAt)
+EndRecord ReadEndRecord(QByteArray const& tail, qint64 tailAt, qint64 at)
 {
-    if (offset <= static_cast<quint64>(recordAt))
-        directory.start = std::min(directory.start, static_cast<qint64>(offset));
-    if (size <= static_cast<quint64>(recordAt))
-        directory.start = std::min(directory.start, recordAt - static_cast<qint64>(size));
+    EndRecord record;
+    record.at = tailAt + at;
+    record.disk = Read16(tail, at + 4);
+    record.directoryDisk = Read16(tail, at + 6);
+    record.diskEntries = Read16(tail, at + 8);
+    record.entries = Read16(tail, at + 10);
+    record.size = Read32(tail, at + 12);
+    record.offset = Read32(tail, at + 16);
+    record.commentBytes = Read16(tail, at + 20);
+    return record;
 }
 
-DeclaredDirectory ReadDirectory(QFile& file, QByteArray const& tail, qint64 tailAt, qint64 at)
+// Why a reader could be sent elsewhere than a plain directory right before
+// the end record, or nothing when the record holds no such way. Content is far
+// below zip64's sizes and counts, so any zip64 record is refused unread.
+QString ZipRecordRefusal(QFile& file, EndRecord const& record, qint64 fileBytes)
 {
-    qint64 const recordAt = tailAt + at;
-    DeclaredDirectory directory;
-    directory.start = recordAt;
-    directory.entries = std::max(Read16(tail, at + 8), Read16(tail, at + 10));
-    TakeStart(directory, Read32(tail, at + 16), Read32(tail, at + 12), recordAt);
-    if (at < LOCATOR_BYTES || !tail.mid(at - LOCATOR_BYTES, 4).startsWith(LOCATOR_SIGNATURE))
-        return directory;
-    quint64 const zip64At = Read64(tail, at - LOCATOR_BYTES + 8);
-    if (zip64At > static_cast<quint64>(recordAt) || !file.seek(static_cast<qint64>(zip64At)))
-        return directory;
-    QByteArray const zip64 = file.read(ZIP64_RECORD_BYTES);
-    if (zip64.size() != ZIP64_RECORD_BYTES || !zip64.startsWith(ZIP64_SIGNATURE))
-        return directory;
-    // All ones in the end record's counts only say that the zip64 record holds them.
-    quint64 const counted = directory.entries == ZIP64_PLACEHOLDER ? 0 : directory.entries;
-    directory.entries = std::max({counted, Read64(zip64, 24), Read64(zip64, 32)});
-    TakeStart(directory, Read64(zip64, 48), Read64(zip64, 40), static_cast<qint64>(zip64At));
-    return directory;
+    if (ReadAt(file, record.at - LOCATOR_BYTES, 4) == LOCATOR_SIGNATURE)
+        return "it has a zip64 locator before its end record";
+    for (quint64 const field : {record.disk, record.directoryDisk, record.diskEntries, record.entries})
+    {
+        if (field == ALL_ONES_16)
+            return "its end record has a 16-bit field of all ones, which sends readers to zip64";
+    }
+    if (record.size == ALL_ONES_32 || record.offset == ALL_ONES_32)
+        return "its end record has a 32-bit field of all ones, which sends readers to zip64";
+    if (record.disk != 0 || record.directoryDisk != 0 || record.diskEntries != record.entries)
+        return "its end record names another disk";
+    if (record.at + END_RECORD_BYTES + static_cast<qint64>(record.commentBytes) != fileBytes)
+        return "its end record's comment does not end at the file's end";
+    return QString();
+}
+
+// Why the declared directory is not where the end record says, or nothing.
+QString PlacementRefusal(QFile& file, EndRecord const& record)
+{
+    if (record.offset + record.size != static_cast<quint64>(record.at))
+        return "its directory of " + QString::number(record.size) + " bytes at " + QString::number(record.offset) +
+               " does not end at its end record, at " + QString::number(record.at);
+    if (record.entries > record.size / CENTRAL_HEADER_BYTES)
+        return "its directory declares " + QString::number(record.entries) + " entries, more than its " +
+               QString::number(record.size) + " bytes hold";
+    if (record.entries == 0 && record.size != 0)
+        return "its directory declares no entries in " + QString::number(record.size) + " bytes";
+    if (record.entries != 0 &&
+        ReadAt(file, static_cast<qint64>(record.offset), 4) != QByteArray(CENTRAL_SIGNATURE))
+        return "its directory does not begin with a directory header";
+    return QString();
 }
 
 } // namespace
@@ -109,16 +138,21 @@ bool ZipDirectoryCheck::Check(QString const& archive, int maxEntries, QString& e
     qint64 const at = tail.lastIndexOf(END_SIGNATURE, tail.size() - END_RECORD_BYTES);
     if (at < 0)
         return true;
-    DeclaredDirectory const directory = ReadDirectory(file, tail, tailAt, at);
-    if (directory.entries > static_cast<quint64>(maxEntries))
+    EndRecord const record = ReadEndRecord(tail, tailAt, at);
+    error = ZipRecordRefusal(file, record, size);
+    if (error.isEmpty())
+        error = PlacementRefusal(file, record);
+    if (!error.isEmpty())
+        return false;
+    if (record.entries > static_cast<quint64>(maxEntries))
     {
-        error = "its directory declares " + QString::number(directory.entries) + " entries, more than " +
+        error = "its directory declares " + QString::number(record.entries) + " entries, more than " +
                 QString::number(maxEntries);
         return false;
     }
     // A reader walks headers from the start until it meets an end record, not
     // by the declared count: the file's end bounds that walk.
-    long long const span = size - directory.start;
+    long long const span = size - static_cast<qint64>(record.offset);
     if (span > static_cast<long long>(maxEntries) * MAX_HEADER_BYTES)
     {
         error = "its directory spans " + QString::number(span) + " bytes, more than " + QString::number(maxEntries) +

@@ -140,6 +140,58 @@ inline QByteArray DeclaredSizeZip(QList<DeclaredEntry> const& entries)
     return zip;
 }
 
+// The value as a little-endian field of that many bytes, as zip records hold it.
+inline QByteArray LittleEndian(uint64_t value, int bytes)
+{
+    QByteArray field(bytes, '\0');
+    for (int i = 0; i < bytes; ++i)
+        field[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    return field;
+}
+
+// Where a zip64 record that a hostile archive's locator names lies, and what it says.
+enum class Zip64Record
+{
+    ForeignSignature,     // right after the directory, its signature not a zip64 record's
+    InTheComment,         // a genuine record, in the end record's comment
+    NamingALaterDirectory // a genuine record, its directory said to start after it
+};
+
+// Minimal directory headers from offset 0, then a locator and an end record
+// that declares one entry with its directory's offset and size all ones,
+// which sends a zip64 reader to the record; no local header anywhere.
+inline QByteArray HostileZip64(Zip64Record form, int headers)
+{
+    QByteArray zip;
+    QByteArray const header =
+        "PK\x01\x02" + QByteArray(24, '\0') + LittleEndian(1, 2) + QByteArray(16, '\0') + "x";
+    for (int i = 0; i < headers; ++i)
+        zip += header;
+    uint64_t const directoryBytes = static_cast<uint64_t>(zip.size());
+    auto const record = [&](QByteArray const& signature, uint64_t offset, uint64_t size) {
+        return signature + LittleEndian(44, 8) + LittleEndian(45, 2) + LittleEndian(45, 2) + LittleEndian(0, 8) +
+               LittleEndian(1, 8) + LittleEndian(1, 8) + LittleEndian(size, 8) + LittleEndian(offset, 8);
+    };
+    int const zip64RecordBytes = 56, locatorBytes = 20, endRecordBytes = 22;
+    QByteArray before; // between the directory and the locator
+    QByteArray comment;
+    uint64_t recordAt = directoryBytes;
+    if (form == Zip64Record::ForeignSignature)
+        before = record("XX\x06\x06", 0, directoryBytes);
+    else if (form == Zip64Record::NamingALaterDirectory)
+        before = record("PK\x06\x06", directoryBytes + zip64RecordBytes + locatorBytes, 0);
+    else
+    {
+        comment = record("PK\x06\x06", 0, directoryBytes);
+        recordAt = directoryBytes + locatorBytes + endRecordBytes;
+    }
+    zip += before;
+    zip += "PK\x06\x07" + LittleEndian(0, 4) + LittleEndian(recordAt, 8) + LittleEndian(1, 4);
+    zip += "PK\x05\x06" + LittleEndian(0, 4) + LittleEndian(1, 2) + LittleEndian(1, 2) + LittleEndian(0xFFFFFFFF, 4) +
+           LittleEndian(0xFFFFFFFF, 4) + LittleEndian(static_cast<uint64_t>(comment.size()), 2) + comment;
+    return zip;
+}
+
 // Every file below the folder, by its path relative to it, with its mode.
 inline QList<ArchiveEntry> FolderEntries(QString const& folder)
 {

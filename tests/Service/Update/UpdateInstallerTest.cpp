@@ -3,6 +3,7 @@
 #include "tests/support/FakeDevice.h"
 #include "tests/support/LogCapture.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -82,6 +83,77 @@ TEST_F(UpdateInstallerTest, OnlySignedArchivesOfFilesAndFoldersBelowTheTargetAre
     EXPECT_FALSE(UpdateInstaller::InstallContent("bad", corrupt, contentDirectory_));
     EXPECT_FALSE(QFile::exists(contentDirectory_ + "/bad"));
     EXPECT_EQ(DotFolders(contentDirectory_), QStringList());
+}
+
+// Content goes live only signed: an archive with nothing to check, or whose
+// signature fails any of its checks, is refused with the check it failed, and
+// the installed content stays as it was.
+TEST_F(UpdateInstallerTest, ContentThatIsNotWhollySignedLeavesTheInstalledContentAlone)
+{
+    QString const archives = root_ + "/archives";
+    // The files signed by the signer with the tree's own tool, then changed before they are zipped.
+    auto const signedThenChanged = [&](QString const& name, Files const& files, QString const& signer,
+                                       std::function<void(QString const&)> const& change) {
+        QString const folder = archives + "/" + name + ".src";
+        EXPECT_TRUE(QDir().mkpath(folder));
+        for (auto file = files.begin(); file != files.end(); ++file)
+            EXPECT_TRUE(Testing::WriteTestFile(folder + "/" + file.key(), file.value()));
+        EXPECT_TRUE(signingPki_.SignDirectory(signer, folder));
+        change(folder);
+        QString const path = archives + "/" + name + ".zip";
+        EXPECT_TRUE(WriteZip(path, FolderEntries(folder)));
+        return path;
+    };
+    auto const zipOf = [&](QString const& name, QList<ArchiveEntry> const& entries) {
+        QString const path = archives + "/" + name + ".zip";
+        EXPECT_TRUE(QDir().mkpath(archives) && WriteZip(path, entries));
+        return path;
+    };
+    auto const unchanged = [](QString const&) {};
+    auto const removing = [](QString const& name) {
+        return [name](QString const& folder) { EXPECT_TRUE(QFile::remove(folder + "/" + name)); };
+    };
+    struct Case
+    {
+        char const* name;
+        QString archive;
+        QString logged;
+    } const cases[] = {
+        {"nothing but an end record", zipOf("empty", {}), "has no META-INF/MANIFEST"},
+        {"folders only", zipOf("folders", {{"a/", "", ArchiveEntry::Folder}, {"b/c/", "", ArchiveEntry::Folder}}),
+         "has no META-INF/MANIFEST"},
+        {"an empty META-INF", zipOf("meta", {{"META-INF/", "", ArchiveEntry::Folder}}), "has no META-INF/MANIFEST"},
+        {"signed, with no file", signedThenChanged("none", {}, "signer", unchanged), ": its manifest lists no file"},
+        {"a manifest without its signature list",
+         signedThenChanged("nosig", NewNetworks, "signer", removing("META-INF/MANIFEST.SIG")),
+         "has no META-INF/MANIFEST.SIG"},
+        {"signed by a certificate that signs no content",
+         signedThenChanged("server", NewNetworks, "customerServer", unchanged),
+         ": no signer of META-INF/certs verifies its manifest"},
+        {"a listed file missing", signedThenChanged("missing", NewNetworks, "signer", removing("networks.xml")),
+         ": a file its manifest lists is missing"},
+        {"a listed file changed",
+         signedThenChanged("changed", NewNetworks, "signer",
+                           [](QString const& folder) {
+                               EXPECT_TRUE(Testing::WriteTestFile(folder + "/logos/a.png", "not what was signed"));
+                           }),
+         "/logos/a.png does not match the directory's signature"},
+    };
+    for (Case const& c : cases)
+    {
+        System::IO::Directory::Delete(contentDirectory_, false);
+        for (auto file = OldNetworks.begin(); file != OldNetworks.end(); ++file)
+            ASSERT_TRUE(Testing::WriteTestFile(contentDirectory_ + "/net/" + file.key(), file.value()));
+        Testing::LogCapture log;
+        EXPECT_FALSE(UpdateInstaller::InstallContent("net", c.archive, contentDirectory_)) << c.name;
+        QString const text = log.ReadAll();
+        EXPECT_TRUE(text.contains("ERROR SecureFileSystemConfiguration: ") && text.contains(c.logged) &&
+                    text.contains("Installing content with ID=net: Directory is non-trusted"))
+            << c.name << "\n"
+            << text.toStdString();
+        EXPECT_EQ(FilesIn(contentDirectory_ + "/net"), OldNetworks) << c.name;
+        EXPECT_EQ(DotFolders(contentDirectory_), QStringList()) << c.name;
+    }
 }
 
 // A modem maker's updater delivered as signed content keeps its execute bit,

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QtEndian>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -22,13 +23,6 @@ void Put(QByteArray& bytes, qint64 at, quint64 value, int size)
         bytes[static_cast<int>(at) + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
-QByteArray Field(quint64 value, int size)
-{
-    QByteArray bytes(size, '\0');
-    Put(bytes, 0, value, size);
-    return bytes;
-}
-
 // The zip with its end record declaring the count, there or in a zip64
 // record and locator put in front of it, as a hostile writer would.
 QByteArray Declaring(QByteArray zip, quint64 entries, bool zip64)
@@ -42,9 +36,9 @@ QByteArray Declaring(QByteArray zip, quint64 entries, bool zip64)
     }
     QByteArray const size = zip.mid(end + 12, 4) + QByteArray(4, '\0');
     QByteArray const offset = zip.mid(end + 16, 4) + QByteArray(4, '\0');
-    QByteArray const record = "PK\x06\x06" + Field(44, 8) + Field(45, 2) + Field(45, 2) + Field(0, 8) +
-                              Field(entries, 8) + Field(entries, 8) + size + offset;
-    QByteArray const locator = "PK\x06\x07" + Field(0, 4) + Field(end, 8) + Field(1, 4);
+    QByteArray const record = "PK\x06\x06" + LittleEndian(44, 8) + LittleEndian(45, 2) + LittleEndian(45, 2) +
+                              LittleEndian(0, 8) + LittleEndian(entries, 8) + LittleEndian(entries, 8) + size + offset;
+    QByteArray const locator = "PK\x06\x07" + LittleEndian(0, 4) + LittleEndian(end, 8) + LittleEndian(1, 4);
     zip.insert(end, record + locator);
     int const moved = end + record.size() + locator.size();
     Put(zip, moved + 8, 0xFFFF, 2);
@@ -133,10 +127,28 @@ TEST_F(ContentArchiveTest, NamesWithADotComponentAreRefusedAndTheTargetStaysAFol
     EXPECT_TRUE(QFileInfo(Target() + "/dir").isDir());
 }
 
-// The end records are read before the library loads the directory: a count
-// over the bound, or a directory longer than that many entries take, is
-// refused whatever the records claim.
-TEST_F(ContentArchiveTest, DirectoriesBeyondTheEntryBoundAreRefusedFromTheirEndRecords)
+// The zip with one field of its end record, at that offset in the record, set.
+QByteArray WithEndField(QByteArray zip, int field, quint64 value, int size)
+{
+    Put(zip, zip.lastIndexOf("PK\x05\x06") + field, value, size);
+    return zip;
+}
+
+// The zip with its directory declared to start later by that many bytes, and
+// to be shorter by as many: it still ends where the end record begins.
+QByteArray WithDirectoryStartMoved(QByteArray zip, int bytes)
+{
+    int const end = zip.lastIndexOf("PK\x05\x06");
+    Put(zip, end + 12, qFromLittleEndian<quint32>(zip.constData() + end + 12) - bytes, 4);
+    Put(zip, end + 16, qFromLittleEndian<quint32>(zip.constData() + end + 16) + bytes, 4);
+    return zip;
+}
+
+// The end record is read before the library loads the directory: only a
+// plain directory right before it passes, no zip64 record is followed, and a
+// count over the bound, or a directory longer than that many entries take, is
+// refused whatever the record claims.
+TEST_F(ContentArchiveTest, OnlyPlainDirectoriesWithinTheEntryBoundAreUnpacked)
 {
     ContentArchive::Limits limits;
     limits.maxEntries = 4;
@@ -145,6 +157,12 @@ TEST_F(ContentArchiveTest, DirectoriesBeyondTheEntryBoundAreRefusedFromTheirEndR
         EXPECT_TRUE(WriteZip(source, SmallFiles(count)));
         return Zorv::Testing::ReadTestFile(source);
     };
+    QString const zip64 = "it has a zip64 locator before its end record";
+    QString const allOnes16 = "its end record has a 16-bit field of all ones, which sends readers to zip64";
+    QString const allOnes32 = "its end record has a 32-bit field of all ones, which sends readers to zip64";
+    QByteArray const one = zipOf(1);
+    QByteArray const three = zipOf(3);
+    int const oneDirectoryBytes = qFromLittleEndian<quint32>(one.constData() + one.lastIndexOf("PK\x05\x06") + 12);
     struct Case
     {
         char const* name;
@@ -152,12 +170,27 @@ TEST_F(ContentArchiveTest, DirectoriesBeyondTheEntryBoundAreRefusedFromTheirEndR
         QString error; // empty: unpacked
     } const cases[] = {
         {"five entries", zipOf(5), "its directory declares 5 entries, more than 4"},
-        {"a zip64 record declaring a million", Declaring(zipOf(3), 1000000, true),
-         "its directory declares 1000000 entries, more than 4"},
         {"forty entries declared as one", Declaring(zipOf(40), 1, false), "its directory spans "},
-        {"forty entries declared as one by zip64", Declaring(zipOf(40), 1, true), "its directory spans "},
-        {"three entries", zipOf(3), ""},
-        {"three entries counted by zip64", Declaring(zipOf(3), 3, true), ""},
+        {"a zip64 record declaring a million", Declaring(three, 1000000, true), zip64},
+        {"forty entries declared as one by zip64", Declaring(zipOf(40), 1, true), zip64},
+        {"three entries counted by zip64", Declaring(three, 3, true), zip64},
+        {"a zip64 record of another signature", HostileZip64(Zip64Record::ForeignSignature, 3), zip64},
+        {"a zip64 record in the comment", HostileZip64(Zip64Record::InTheComment, 3), zip64},
+        {"a zip64 record naming a later directory", HostileZip64(Zip64Record::NamingALaterDirectory, 3), zip64},
+        {"a count of all ones", Declaring(three, 0xFFFF, false), allOnes16},
+        {"a disk of all ones", WithEndField(three, 4, 0xFFFF, 2), allOnes16},
+        {"a size of all ones", WithEndField(three, 12, 0xFFFFFFFF, 4), allOnes32},
+        {"an offset of all ones", WithEndField(three, 16, 0xFFFFFFFF, 4), allOnes32},
+        {"a second disk", WithEndField(three, 4, 1, 2), "its end record names another disk"},
+        {"bytes put in front", "#!/bin/sh\n" + three, "its directory of "},
+        {"a directory ending before its end record", WithEndField(three, 12, 46, 4), "its directory of 46 bytes at "},
+        {"one entry declared as four", Declaring(one, 4, false),
+         "its directory declares 4 entries, more than its " + QString::number(oneDirectoryBytes) + " bytes hold"},
+        {"no entries declared in a directory", Declaring(one, 0, false), "its directory declares no entries in "},
+        {"a directory starting inside a header", WithDirectoryStartMoved(three, 4),
+         "its directory does not begin with a directory header"},
+        {"bytes after the end record", three + "trailing", "its end record's comment does not end at the file's end"},
+        {"three entries", three, ""},
     };
     for (Case const& c : cases)
     {
