@@ -15,8 +15,8 @@ namespace TabFormParts {
 namespace {
 
 char const* const SpacerStyle =
-    "border:none;\npadding:0;\nmargin:0;\nbackground-image: url(:/Resources/Dot_filler.png);\n"
-    "background-repeat: repeat-x;\nbackground-position: bottom left;\n";
+    "QFrame\n{\n\tborder:none;\n\tpadding:0;\n\tmargin:0;\n\tbackground-image: url(:/Resources/Dot_filler.png);\n"
+    "\tbackground-repeat: repeat-x;\n\tbackground-position: bottom left;\n}\n";
 char const* const TextButtonStyle = "Zorv--GUI--Button #TextLabel\n{\n\tfont: 18px \"MetaNormalLFC\";\n}\n";
 
 Label* MakeRowLabel(QWidget* placeholder, QString const& name, Qt::Alignment alignment)

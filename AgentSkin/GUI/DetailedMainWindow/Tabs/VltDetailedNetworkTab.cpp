@@ -13,11 +13,14 @@ namespace {
 
 using Ui = Ui_DetailedNetworkTabClass;
 
-char const* const NetworkTitleStyle = "background:none;\ncolor:rgb(0,0,0);\nfont: 24px \"MetaNormalLFC\";\n";
+char const* const NetworkTitleStyle =
+    "Zorv--GUI--Label\n{\n\tbackground:none;\n\tcolor:rgb(0,0,0);\n\tfont: 24px \"MetaNormalLFC\";\n}\n";
 char const* const NetworkCaptionStyle =
-    "background:none;\ncolor:rgb(88,88,88);\nfont: 18px \"MetaNormalLFC\";\nborder:none;\n";
+    "Zorv--GUI--Label\n{\n\tbackground:none;\n\tcolor:rgb(88,88,88);\n\tfont: 18px \"MetaNormalLFC\";\n"
+    "\tborder:none;\n}\n";
 char const* const NetworkValueStyle =
-    "background:none;\ncolor:rgb(0,0,0);\nfont: 21px \"MetaNormalLFC\";\nborder:none;\n";
+    "Zorv--GUI--Label\n{\n\tbackground:none;\n\tcolor:rgb(0,0,0);\n\tfont: 21px \"MetaNormalLFC\";\n"
+    "\tborder:none;\n}\n";
 
 struct NetworkRowMembers
 {
