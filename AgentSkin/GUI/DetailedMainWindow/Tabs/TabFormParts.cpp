@@ -84,8 +84,6 @@ LeaderRow MakeLeaderRow(QWidget* parent, QString const& placeholderName, QRect c
         return row;
     row.value = MakeRowLabel(row.placeholder, valueName, Qt::AlignRight | Qt::AlignBottom);
     row.value->setContentsMargins(LeaderGap, 0, 0, 0);
-    // Values come from the device and the network: a long one is cut at its end, whole in its tooltip.
-    row.value->setEliding(true);
     row.layout->addWidget(row.value);
     return row;
 }

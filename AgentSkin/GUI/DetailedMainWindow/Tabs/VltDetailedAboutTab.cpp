@@ -77,6 +77,8 @@ void Ui_VltDetailedAboutTabClass::setupUi(QFrame* tab)
         row.caption->setStyleSheet(QLatin1String(CaptionStyle));
         row.value->setStyleSheet(QLatin1String(ValueStyle));
         row.value->setTextInteractionFlags(Qt::NoTextInteraction);
+        // Values come from the device: a long one is cut at its end, whole in its tooltip.
+        row.value->setEliding(true);
         this->*members.placeholder = row.placeholder;
         this->*members.layoutMember = row.layout;
         this->*members.captionMember = row.caption;
