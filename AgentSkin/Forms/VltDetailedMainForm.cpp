@@ -103,7 +103,8 @@ void Ui_DetailedMainFormClass::setupUi(QWidget* form)
     Switch2g3gButton = SwitchButton(Header, "Switch2g3gButton", QRect(965, 1, 35, 64));
     WifiViewPlaceholder = ViewArea(Header, "WifiViewPlaceholder");
     filler_horiz = Styled(Header, "filler_horiz", QRect(965, 65, 35, 1),
-                          QStringLiteral("background-image: url(:/Resources/SwitchButton_Divider.png);"));
+                          QStringLiteral("QWidget\n{\n\tbackground-image: "
+                                         "url(:/Resources/SwitchButton_Divider.png);\n}"));
     ViewPlaceholder = ViewArea(Header, "ViewPlaceholder");
     SwitchWifiButton = SwitchButton(Header, "SwitchWifiButton", QRect(965, 66, 35, 65));
     TabsHeaderPlaceholder = Styled(Header, "TabsHeaderPlaceholder", QRect(0, 80, 695, 54), TabTextStyle(20));

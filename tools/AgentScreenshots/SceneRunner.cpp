@@ -8,14 +8,20 @@
 #include "Widgetry/GuiUnits/GuiUnitsTree.h"
 #include "Widgetry/GuiUnits/GuiUnitsTreeNode.h"
 #include "Widgetry/GuiUnits/UnitInterfaces.h"
+#include "tools/ToolSupport/TooltipCheck.h"
 #include "tools/ToolSupport/WindowTextCheck.h"
 
 #include <QAbstractItemView>
 #include <QDir>
 #include <QEventLoop>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <QToolTip>
+
+#include <memory>
 
 namespace Zorv {
 namespace Tools {
@@ -48,6 +54,18 @@ QWidget* SceneWidget(QString const& unitPath)
             return window;
     }
     return nullptr;
+}
+
+// The grab with the tooltip shown over the window, if any, drawn where it stands.
+QImage WithTooltip(QImage const& grab, QWidget* window)
+{
+    std::unique_ptr<QLabel> const tooltip(ShownTooltip());
+    if (tooltip == nullptr || !tooltip->isVisible())
+        return grab;
+    QImage picture = grab;
+    QPainter painter(&picture);
+    painter.drawPixmap(tooltip->pos() - window->mapToGlobal(QPoint(0, 0)), tooltip->grab());
+    return picture;
 }
 
 } // namespace
@@ -83,12 +101,14 @@ QStringList SceneRunner::RunScene(Scene const& scene)
     if (widget == nullptr)
         return {"no unit at " + scene.unitPath};
     QImage const grab = widget->grab().toImage();
+    if (!WithTooltip(grab, widget).save(QDir(folder_).filePath(scene.name + ".png"), "PNG"))
+        return {"cannot write the picture"};
+    QStringList failures;
+    if (checkTexts_)
+        failures << CheckWindowTexts(widget, grab) << tooltips_.Check(widget);
     // Windows of a collection stay out of the agent's hiding of all forms.
     if (GuiUnitsTree::Root()[scene.unitPath].GetUnit<GuiUnits::Widgetable>() == nullptr)
         widget->hide();
-    if (!grab.save(QDir(folder_).filePath(scene.name + ".png"), "PNG"))
-        return {"cannot write the picture"};
-    QStringList failures = checkTexts_ ? CheckWindowTexts(widget, grab) : QStringList();
     auto* properties = GuiUnitsTree::Root()[scene.unitPath + ".Properties"].GetUnit<GuiUnits::GuiPropertiesUnit>();
     QString const shown = properties != nullptr ? properties->GetProperty<QString>(scene.expectedProperty) : QString();
     if (shown != scene.expectedValue)
@@ -122,6 +142,10 @@ bool SceneRunner::RunStep(SceneStep const& step, QString const& unitPath)
         if (auto* edit = qobject_cast<QPlainTextEdit*>(control()))
             return edit->setPlainText(step.arguments.value(0).toString()), true;
         return false;
+    case SceneStep::SetText:
+        if (auto* label = qobject_cast<QLabel*>(control()))
+            return label->setText(step.arguments.value(0).toString()), true;
+        return false;
     case SceneStep::Click:
         if (QWidget* button = control())
             return QMetaObject::invokeMethod(button, "clicked");
@@ -132,6 +156,15 @@ bool SceneRunner::RunStep(SceneStep const& step, QString const& unitPath)
             QModelIndex const row = view->model()->index(step.arguments.value(0).toInt(), 0);
             view->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
             return row.isValid();
+        }
+        return false;
+    case SceneStep::ShowTooltip:
+        if (QWidget* widget = control())
+        {
+            // A label takes its elision tooltip when it is drawn.
+            widget->grab();
+            QToolTip::showText(widget->mapToGlobal(widget->rect().center()), widget->toolTip(), widget);
+            return ShownTooltip() != nullptr;
         }
         return false;
     case SceneStep::ShowWidget:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/AgentScreenshots/Scenes.h"
+#include "tools/ToolSupport/TooltipCheck.h"
 
 #include <QStringList>
 
@@ -15,7 +16,8 @@ class SceneRunner
 {
 public:
     // With checkTexts, each grab is also checked for texts that do not fit or
-    // stand out too little (tools/ToolSupport/WindowTextCheck).
+    // stand out too little (tools/ToolSupport/WindowTextCheck), and each widget
+    // for a tooltip drawn in its style sheet's look (TooltipCheck).
     SceneRunner(AgentApplication& application, QString const& folder, bool checkTexts);
 
     // The scenes that failed, each with its reason.
@@ -29,6 +31,7 @@ private:
     AgentApplication& application_;
     QString folder_;
     bool checkTexts_;
+    TooltipCheck tooltips_;
 };
 
 } // namespace Tools

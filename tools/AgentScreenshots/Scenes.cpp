@@ -195,7 +195,36 @@ QList<SceneStep> DeviceValues(int appState, int technology)
             Property("AppState", appState)};
 }
 
-QList<TabScene> TabScenes()
+// Traffic of four digits, wider than the formatter's widest ("999.00 GB"),
+// written into the network tab's labels as its unit writes them.
+QList<SceneStep> WidestTraffic(Localization::LANGUAGE language)
+{
+    bool const english = language == Localization::LANGUAGE_English;
+    QString const megabytes = english ? QStringLiteral("9999.99 MB") : QStringLiteral("9999.99 МБ");
+    QString const gigabytes = english ? QStringLiteral("9999.99 GB") : QStringLiteral("9999.99 ГБ");
+    return {SceneStep{SceneStep::SetText, "DataReceivedSentValueLabel", {megabytes + "/" + megabytes}},
+            SceneStep{SceneStep::SetText, "WifiDataReceivedSentValueLabel", {gigabytes + "/" + gigabytes}}};
+}
+
+// The widest figures of the network tab's other rows: speeds of three digits
+// and the weakest signals, with the Wi-Fi link connected.
+QList<SceneStep> WidestValues()
+{
+    return {Property("SignalQuality", -20),
+            Property("ReferenceSignalStrength", -140),
+            Property("MaxIncomingSpeed", 999.99),
+            Property("CurrentIncomingSpeed", 999.99),
+            Property("CurrentOutgoingSpeed", 999.99),
+            Property("WifiMaxIncomingSpeed", 999.99),
+            Property("WifiCurrentIncomingSpeed", 999.99),
+            Property("WifiCurrentOutgoingSpeed", 999.99),
+            Property("WifiSignalStrength", -100),
+            Property("WifiSignalQualityPercent", 70),
+            Property("WifiIpAddress", QStringLiteral("192.168.100.100")),
+            Property("WifiState", 3)};
+}
+
+QList<TabScene> TabScenes(Localization::LANGUAGE language)
 {
     QString const options = QStringLiteral("App.DetailedForm.Tabs.OptionsTab");
     SceneStep const showOptions{SceneStep::ShowWidget, options, {}};
@@ -217,6 +246,7 @@ QList<TabScene> TabScenes()
         QList<SceneStep>{Property("SignalQuality", 12), Property("ReferenceSignalStrength", -95)} + DeviceValues(3, 2);
     SceneStep const networkTab{SceneStep::RunUnit, options + ".Actions.SwitchToTab", {QStringLiteral("NetworkTab")}};
     QList<SceneStep> const network = {showOptions, networkTab};
+    QList<SceneStep> const widest = lte + WidestValues() + network + WidestTraffic(language);
     QList<SceneStep> const settings = {Property("WifiState", 1),
                                        Property("IsReadyToConnectSupported", true),
                                        Property("IsAutoConnectEnabled", true),
@@ -232,6 +262,9 @@ QList<TabScene> TabScenes()
             {"AboutStopped", "App.DetailedForm.Tabs.AboutTab", DeviceValues(1, 8)},
             {"Network3g", "App.DetailedForm.Tabs.OptionsTab", DeviceValues(3, 8) + network},
             {"NetworkLte", "App.DetailedForm.Tabs.OptionsTab", lte + network},
+            {"NetworkWidest", "App.DetailedForm.Tabs.OptionsTab", widest},
+            {"NetworkTooltip", "App.DetailedForm.Tabs.OptionsTab",
+             widest + QList<SceneStep>{{SceneStep::ShowTooltip, "WifiNetworkNameValueLabel", {}}}},
             {"Statistics", "App.DetailedForm.Tabs.OptionsTab", statistics}};
 }
 
@@ -380,7 +413,7 @@ QList<Scene> AllScenes()
     {
         scenes << PinScenes(language) << NetworkFormScenes(language) << SummaryScenes(language)
                << MessagesScenes(language);
-        for (TabScene const& tab : TabScenes())
+        for (TabScene const& tab : TabScenes(language))
         {
             Scene scene;
             scene.name = QString("Tab_%1_%2").arg(tab.name, language == Localization::LANGUAGE_English ? "en" : "ru");

@@ -21,7 +21,9 @@ struct SceneStep
         EnterText,      // path: a line or text edit of the scene's widget by name; arguments: the text
         Click,          // path: a button of the scene's widget by name
         ShowWidget,     // path: a unit with a widget, made and shown if need be
-        SelectRow       // path: an item view of the scene's widget by name; arguments: the row
+        SelectRow,      // path: an item view of the scene's widget by name; arguments: the row
+        ShowTooltip,    // path: a widget of the scene's widget by name, whose tooltip is shown over it
+        SetText         // path: a label of the scene's widget by name; arguments: the text
     };
     KIND kind;
     QString path;

@@ -33,6 +33,8 @@ char const* const Usage =
     "                                    the network selection form in its phases\n"
     "  Tab_SettingsRunning, Tab_SettingsStopped, Tab_AboutRunning, Tab_AboutStopped,\n"
     "  Tab_Network3g, Tab_NetworkLte, Tab_Statistics   the detailed window's tabs\n"
+    "  Tab_NetworkWidest, Tab_NetworkTooltip   the network tab with the widest figures, and a\n"
+    "                                    tooltip shown over its Wi-Fi network's cut name\n"
     "  Summary_STATE                     the summary form of a diagnostic report; STATE: Collecting,\n"
     "                                    Sending, SendingFailed, SendingCanceled, Result\n"
     "  UpdateChecking, UpdateAvailable, UpdateDownloading, FirmwareUpdateAvailable, FirmwareDownloading,\n"

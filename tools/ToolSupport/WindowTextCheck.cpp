@@ -45,17 +45,6 @@ struct ShownText
     QColor color;
 };
 
-QString NameOf(QWidget const* widget, QWidget const* window)
-{
-    QStringList names;
-    for (QWidget const* w = widget; w != nullptr && w != window && names.size() < 2; w = w->parentWidget())
-    {
-        if (!w->objectName().isEmpty())
-            names.prepend(w->objectName());
-    }
-    return names.isEmpty() ? QString(widget->metaObject()->className()) : names.join('/');
-}
-
 QString Quoted(QString text)
 {
     text.replace('\n', ' ');
@@ -137,7 +126,8 @@ QString ElisionFault(QWidget const* widget, QWidget const* window)
         whole = combo->currentText(), shown = ComboText(combo);
     if (shown == whole || widget->toolTip() == whole)
         return QString();
-    return QString("%1: text %2 is cut without its whole text in the tooltip").arg(NameOf(widget, window), Quoted(whole));
+    return QString("%1: text %2 is cut without its whole text in the tooltip")
+        .arg(WidgetPath(widget, window), Quoted(whole));
 }
 
 // The rectangle a button lays its text out in, after its border and padding.
@@ -329,6 +319,17 @@ QString HexOf(QColor const& color)
 
 } // namespace
 
+QString WidgetPath(QWidget const* widget, QWidget const* window)
+{
+    QStringList names;
+    for (QWidget const* w = widget; w != nullptr && w != window && names.size() < 2; w = w->parentWidget())
+    {
+        if (!w->objectName().isEmpty())
+            names.prepend(w->objectName());
+    }
+    return names.isEmpty() ? QString(widget->metaObject()->className()) : names.join('/');
+}
+
 QStringList CheckWindowTexts(QWidget* window, QImage const& grab)
 {
     QList<QWidget*> widgets;
@@ -348,7 +349,7 @@ QStringList CheckWindowTexts(QWidget* window, QImage const& grab)
         {
             QRect const at = widget->geometry();
             faults << QString("%1: sticks out of %2 by %3 px (%4,%5 %6x%7 in %8x%9)")
-                          .arg(NameOf(widget, window), NameOf(widget->parentWidget(), window))
+                          .arg(WidgetPath(widget, window), WidgetPath(widget->parentWidget(), window))
                           .arg(overflow)
                           .arg(at.x())
                           .arg(at.y())
@@ -366,7 +367,7 @@ QStringList CheckWindowTexts(QWidget* window, QImage const& grab)
     }
     for (ShownText const& shown : TextsOf(widgets))
     {
-        QString const name = NameOf(shown.widget, window);
+        QString const name = WidgetPath(shown.widget, window);
         QSize const needed = NeededSize(shown);
         int const overflow = std::max(needed.width() - shown.contents.width(), needed.height() - shown.contents.height());
         if (overflow > 0)

@@ -18,5 +18,9 @@ namespace Tools {
 // fault and its size in pixels or its ratio; empty when all is well.
 QStringList CheckWindowTexts(QWidget* window, QImage const& grab);
 
+// The widget's name in the faults: its own object name and its nearest named
+// parent's below the window, or its class when neither has a name.
+QString WidgetPath(QWidget const* widget, QWidget const* window);
+
 } // namespace Tools
 } // namespace Zorv

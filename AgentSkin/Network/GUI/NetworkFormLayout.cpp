@@ -21,7 +21,8 @@ char const* const LineEditStyle =
     "\tborder-image: url(:/Resources/LineEdit_Bk.png);\n\tfont: 17px \"Arial\";\n}\n"
     "QLineEdit:disabled\n{\n\tcolor: rgb(105, 105, 105);\n"
     "\tborder-image: url(:/Resources/LineEdit_Bk_Disabled.png);\n}\n";
-char const* const FieldLabelStyle = "color: rgb(88, 88, 88);\nfont: 18px \"MetaNormalLFC\";\nborder: none;";
+char const* const FieldLabelStyle =
+    "Zorv--GUI--Label\n{\n\tcolor: rgb(88, 88, 88);\n\tfont: 18px \"MetaNormalLFC\";\n\tborder: none;\n}";
 char const* const DialogButtonStyle = "Zorv--GUI--Button #TextLabel\n{\n\tfont: 18px \"MetaNormalLFC\";\n}";
 char const* const ErrorTooltipStyle =
     "Zorv--GUI--Button #TextLabel\n{\n\tfont: 13px \"MetaNormalLFC\";\n\tmargin-left: 15px;\n\tmargin-right: 8px;\n}";
@@ -97,8 +98,9 @@ Zorv::GUI::Button* ErrorTooltip(QWidget* parent, char const* name, QRect const& 
 Zorv::GUI::Label* Title(QWidget* parent, char const* name, bool shadow)
 {
     auto* label = Make<Zorv::GUI::Label>(parent, name, shadow ? QRect(19, 9, 385, 36) : QRect(19, 8, 385, 34));
-    label->setStyleSheet(QStringLiteral("font-family: \"MetaNormalLFC\";\nfont-size: 20px;\ncolor: %1;")
-                             .arg(QLatin1String(shadow ? "rgb(255, 255, 255)" : "rgb(86, 86, 86)")));
+    label->setStyleSheet(
+        QStringLiteral("Zorv--GUI--Label\n{\n\tfont-family: \"MetaNormalLFC\";\n\tfont-size: 20px;\n\tcolor: %1;\n}")
+            .arg(QLatin1String(shadow ? "rgb(255, 255, 255)" : "rgb(86, 86, 86)")));
     return label;
 }
 

@@ -7,7 +7,12 @@
 
 namespace {
 
-char const* const FONT_STYLE = "font-size: 12px;";
+// The form's texts at 12 px. Each sheet names its widget's class, so that the
+// size stays out of the tooltips shown over the widget.
+QString SmallFontStyle(char const* selector)
+{
+    return QStringLiteral("%1\n{\n\tfont-size: 12px;\n}\n").arg(QLatin1String(selector));
+}
 
 } // namespace
 
@@ -22,14 +27,14 @@ void Ui_TroubleshootFormClass::setupUi(QFrame* form)
     ActionComboBox = new QComboBox(form);
     ActionComboBox->setObjectName("ActionComboBox");
     ActionComboBox->setGeometry(20, 109, 403, 26);
-    ActionComboBox->setStyleSheet(FONT_STYLE);
+    ActionComboBox->setStyleSheet(SmallFontStyle("QComboBox, QComboBox QAbstractItemView"));
     ActionComboBox->setSizeAdjustPolicy(QComboBox::AdjustToContentsOnFirstShow);
     ActionComboBox->setFrame(false);
 
     MessageLabel = new Zorv::GUI::Label(form);
     MessageLabel->setObjectName("MessageLabel");
     MessageLabel->setGeometry(60, 30, 455, 63);
-    MessageLabel->setStyleSheet(FONT_STYLE);
+    MessageLabel->setStyleSheet(SmallFontStyle("Zorv--GUI--Label"));
     MessageLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     MessageLabel->setWordWrap(true);
 
@@ -41,7 +46,7 @@ void Ui_TroubleshootFormClass::setupUi(QFrame* form)
     LaunchButton = new QPushButton(form);
     LaunchButton->setObjectName("LaunchButton");
     LaunchButton->setGeometry(431, 108, 94, 28);
-    LaunchButton->setStyleSheet(FONT_STYLE);
+    LaunchButton->setStyleSheet(SmallFontStyle("QPushButton"));
 
     retranslateUi(form);
 }

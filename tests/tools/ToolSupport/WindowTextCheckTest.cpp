@@ -119,6 +119,11 @@ TextCheckCase const TextCheckCases[] = {
          label->setToolTip(label->text());
      },
      ""},
+    // Only a label that elides is let off: one that cuts its text by clipping it
+    // (a figure, which never elides) fails whatever its tooltip holds.
+    {"AClippedTextWholeInItsTooltipFails",
+     [](QWidget& w) { AddLabel(w, "9999.99 MB/9999.99 MB", {10, 10, 90, 30})->setToolTip("9999.99 MB/9999.99 MB"); },
+     "Probe: text \"9999.99 MB/9999.99 MB\" needs"},
     {"ACutTextWithoutItsTooltip",
      [](QWidget& w) {
          AddLabel(w, "Velanta 3G Modem (emulated)", {10, 10, 90, 30})

@@ -15,8 +15,8 @@ namespace TabFormParts {
 namespace {
 
 char const* const SpacerStyle =
-    "border:none;\npadding:0;\nmargin:0;\nbackground-image: url(:/Resources/Dot_filler.png);\n"
-    "background-repeat: repeat-x;\nbackground-position: bottom left;\n";
+    "QFrame\n{\n\tborder:none;\n\tpadding:0;\n\tmargin:0;\n\tbackground-image: url(:/Resources/Dot_filler.png);\n"
+    "\tbackground-repeat: repeat-x;\n\tbackground-position: bottom left;\n}\n";
 char const* const TextButtonStyle = "Zorv--GUI--Button #TextLabel\n{\n\tfont: 18px \"MetaNormalLFC\";\n}\n";
 
 Label* MakeRowLabel(QWidget* placeholder, QString const& name, Qt::Alignment alignment)
@@ -84,8 +84,6 @@ LeaderRow MakeLeaderRow(QWidget* parent, QString const& placeholderName, QRect c
         return row;
     row.value = MakeRowLabel(row.placeholder, valueName, Qt::AlignRight | Qt::AlignBottom);
     row.value->setContentsMargins(LeaderGap, 0, 0, 0);
-    // Values come from the device and the network: a long one is cut at its end, whole in its tooltip.
-    row.value->setEliding(true);
     row.layout->addWidget(row.value);
     return row;
 }

@@ -31,8 +31,8 @@ W* Make(QWidget* parent, QString const& name, QRect const& geometry)
 // Room the caption and the value keep from the dotted leader, which would touch them.
 int const LeaderGap = 5;
 
-// A caption, a dotted leader and, when valueName is not empty, an eliding value, left
-// to right in a placeholder of the given geometry.
+// A caption, a dotted leader and, when valueName is not empty, a value, left to
+// right in a placeholder of the given geometry.
 struct LeaderRow
 {
     QWidget* placeholder = nullptr;

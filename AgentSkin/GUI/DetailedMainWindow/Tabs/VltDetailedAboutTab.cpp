@@ -11,7 +11,8 @@ using namespace Zorv::GUI::DetailedMainWindow::Tabs::TabFormParts;
 
 namespace {
 
-char const* const CaptionStyle = "background:none;\ncolor:rgb(88, 88, 88);\nfont: 18px \"MetaNormalLFC\";\n";
+char const* const CaptionStyle =
+    "Zorv--GUI--Label\n{\n\tbackground:none;\n\tcolor:rgb(88, 88, 88);\n\tfont: 18px \"MetaNormalLFC\";\n}\n";
 char const* const ValueStyle =
     "QLabel\n{\n\tbackground:none;\n\tcolor:rgb(32, 32, 32);\n\tfont: 21px \"MetaNormalLFC\";\n}\n";
 char const* const TitleStyle =
@@ -76,6 +77,8 @@ void Ui_VltDetailedAboutTabClass::setupUi(QFrame* tab)
         row.caption->setStyleSheet(QLatin1String(CaptionStyle));
         row.value->setStyleSheet(QLatin1String(ValueStyle));
         row.value->setTextInteractionFlags(Qt::NoTextInteraction);
+        // Values come from the device: a long one is cut at its end, whole in its tooltip.
+        row.value->setEliding(true);
         this->*members.placeholder = row.placeholder;
         this->*members.layoutMember = row.layout;
         this->*members.captionMember = row.caption;

@@ -13,11 +13,14 @@ namespace {
 
 using Ui = Ui_DetailedNetworkTabClass;
 
-char const* const NetworkTitleStyle = "background:none;\ncolor:rgb(0,0,0);\nfont: 24px \"MetaNormalLFC\";\n";
+char const* const NetworkTitleStyle =
+    "Zorv--GUI--Label\n{\n\tbackground:none;\n\tcolor:rgb(0,0,0);\n\tfont: 24px \"MetaNormalLFC\";\n}\n";
 char const* const NetworkCaptionStyle =
-    "background:none;\ncolor:rgb(88,88,88);\nfont: 18px \"MetaNormalLFC\";\nborder:none;\n";
+    "Zorv--GUI--Label\n{\n\tbackground:none;\n\tcolor:rgb(88,88,88);\n\tfont: 18px \"MetaNormalLFC\";\n"
+    "\tborder:none;\n}\n";
 char const* const NetworkValueStyle =
-    "background:none;\ncolor:rgb(0,0,0);\nfont: 21px \"MetaNormalLFC\";\nborder:none;\n";
+    "Zorv--GUI--Label\n{\n\tbackground:none;\n\tcolor:rgb(0,0,0);\n\tfont: 21px \"MetaNormalLFC\";\n"
+    "\tborder:none;\n}\n";
 
 struct NetworkRowMembers
 {
@@ -27,34 +30,45 @@ struct NetworkRowMembers
     Zorv::GUI::Label* Ui::*caption;
     QFrame* Ui::*spacer;
     Zorv::GUI::Label* Ui::*value;
+    // Names and addresses come from the network and may be of any length: they
+    // are cut at their end, whole in the tooltip. Figures are never cut.
+    bool elides;
 };
+
+// Each column's rows start under its icon, not under its title, so that the
+// widest figures fit whole beside their captions: "Data Received/Sent:" and
+// "9999.99 МБ/9999.99 МБ" need 453 pixels at the skin's fonts, and the Wi-Fi
+// title leaves 398 to the tab's edge.
+int const MainColumnX = 28;
+int const WifiColumnX = 521;
+int const RowWidth = 464;
 
 // Main column first, then Wi-Fi; each column's rows top to bottom.
 NetworkRowMembers const NetworkRows[] = {
     {"MaxSessionSpeed", &Ui::MaxSessionSpeedPlaceholder, &Ui::horizontalLayout, &Ui::MaxSessionSpeedLabel,
-     &Ui::SpacerFrame_1, &Ui::MaxSessionSpeedValueLabel},
+     &Ui::SpacerFrame_1, &Ui::MaxSessionSpeedValueLabel, false},
     {"CurrentSpeed", &Ui::CurrentSpeedPlaceholder, &Ui::horizontalLayout_2, &Ui::CurrentSpeedLabel, &Ui::SpacerFrame_2,
-     &Ui::CurrentSpeedValueLabel},
+     &Ui::CurrentSpeedValueLabel, false},
     {"DataReceivedSent", &Ui::DataReceivedSentPlaceholder, &Ui::horizontalLayout_3, &Ui::DataReceivedSentLabel,
-     &Ui::SpacerFrame_3, &Ui::DataReceivedSentValueLabel},
+     &Ui::SpacerFrame_3, &Ui::DataReceivedSentValueLabel, false},
     {"Signal", &Ui::SignalPlaceholder, &Ui::horizontalLayout_4, &Ui::SignalLabel, &Ui::SpacerFrame_4,
-     &Ui::SignalValueLabel},
+     &Ui::SignalValueLabel, false},
     {"IpAddress", &Ui::IpAddressPlaceholder, &Ui::horizontalLayout_5, &Ui::IpAddressLabel, &Ui::SpacerFrame_5,
-     &Ui::IpAddressValueLabel},
+     &Ui::IpAddressValueLabel, true},
     {"NetworkName", &Ui::NetworkNamePlaceholder, &Ui::horizontalLayout_6, &Ui::NetworkNameLabel, &Ui::SpacerFrame_6,
-     &Ui::NetworkNameValueLabel},
+     &Ui::NetworkNameValueLabel, true},
     {"WifiMaxSessionSpeed", &Ui::WifiMaxSessionSpeedPlaceholder, &Ui::horizontalLayout_7, &Ui::WifiMaxSessionSpeedLabel,
-     &Ui::SpacerFrame_7, &Ui::WifiMaxSessionSpeedValueLabel},
+     &Ui::SpacerFrame_7, &Ui::WifiMaxSessionSpeedValueLabel, false},
     {"WifiCurrentSpeed", &Ui::WifiCurrentSpeedPlaceholder, &Ui::horizontalLayout_8, &Ui::WifiCurrentSpeedLabel,
-     &Ui::SpacerFrame_8, &Ui::WifiCurrentSpeedValueLabel},
+     &Ui::SpacerFrame_8, &Ui::WifiCurrentSpeedValueLabel, false},
     {"WifiDataReceivedSent", &Ui::WifiDataReceivedSentPlaceholder, &Ui::horizontalLayout_9,
-     &Ui::WifiDataReceivedSentLabel, &Ui::SpacerFrame_9, &Ui::WifiDataReceivedSentValueLabel},
+     &Ui::WifiDataReceivedSentLabel, &Ui::SpacerFrame_9, &Ui::WifiDataReceivedSentValueLabel, false},
     {"WifiSignal", &Ui::WifiSignalPlaceholder, &Ui::horizontalLayout_10, &Ui::WifiSignalLabel, &Ui::SpacerFrame_10,
-     &Ui::WifiSignalValueLabel},
+     &Ui::WifiSignalValueLabel, false},
     {"WifiIpAddress", &Ui::WifiIpAddressPlaceholder, &Ui::horizontalLayout_11, &Ui::WifiIpAddressLabel,
-     &Ui::SpacerFrame_11, &Ui::WifiIpAddressValueLabel},
+     &Ui::SpacerFrame_11, &Ui::WifiIpAddressValueLabel, true},
     {"WifiNetworkName", &Ui::WifiNetworkNamePlaceholder, &Ui::horizontalLayout_12, &Ui::WifiNetworkNameLabel,
-     &Ui::SpacerFrame_12, &Ui::WifiNetworkNameValueLabel},
+     &Ui::SpacerFrame_12, &Ui::WifiNetworkNameValueLabel, true},
 };
 
 Zorv::GUI::Label* NetworkTitle(QFrame* tab, char const* name, QRect const& geometry)
@@ -87,16 +101,17 @@ void Ui_DetailedNetworkTabClass::setupUi(QFrame* tab)
     int number = 0;
     for (NetworkRowMembers const& members : NetworkRows)
     {
-        int const x = number < 6 ? 110 : 602;
+        int const x = number < 6 ? MainColumnX : WifiColumnX;
         int const y = 158 + 47 * (number % 6);
         ++number;
         QString const stem = QLatin1String(members.stem);
         LeaderRow const row = MakeLeaderRow(
-            tab, stem + "Placeholder", QRect(x, y, 390, 31),
+            tab, stem + "Placeholder", QRect(x, y, RowWidth, 31),
             number == 1 ? QStringLiteral("horizontalLayout") : QStringLiteral("horizontalLayout_%1").arg(number),
             stem + "Label", QStringLiteral("SpacerFrame_%1").arg(number), stem + "ValueLabel");
         row.caption->setStyleSheet(QLatin1String(NetworkCaptionStyle));
         row.value->setStyleSheet(QLatin1String(NetworkValueStyle));
+        row.value->setEliding(members.elides);
         this->*members.placeholder = row.placeholder;
         this->*members.layout = row.layout;
         this->*members.caption = row.caption;

@@ -15,15 +15,18 @@ using namespace Zorv::GUI::DetailedMainWindow::Tabs::TabFormParts;
 
 namespace {
 
-char const* const SettingsTitleStyle = "background:none;\ncolor:rgb(0,0,0);\nfont: 24px \"MetaNormalLFC\";\n";
-char const* const SettingsCaptionStyle = "background:none;\nfont: 18px \"MetaNormalLFC\";\ncolor:rgb(88, 88, 88);\n";
+char const* const SettingsTitleStyle =
+    "Zorv--GUI--Label\n{\n\tbackground:none;\n\tcolor:rgb(0,0,0);\n\tfont: 24px \"MetaNormalLFC\";\n}\n";
+char const* const SettingsCaptionStyle =
+    "Zorv--GUI--Label\n{\n\tbackground:none;\n\tfont: 18px \"MetaNormalLFC\";\n\tcolor:rgb(88, 88, 88);\n}\n";
 char const* const CheckBoxesStyle =
     "QCheckBox\n{\n\tfont: 18px \"MetaNormalLFC\";\n\tcolor:rgb(88, 88, 88);\n\tspacing: 10px;\n}\n"
     "QCheckBox::indicator\n{\n\twidth: 19px;\n\theight: 19px;\n}\n"
     "QCheckBox::indicator:checked\n{\n\timage: url(:/Resources/CheckBox_Checked.png);\n}\n"
     "QCheckBox::indicator:unchecked\n{\n\timage: url(:/Resources/CheckBox_Unchecked.png);\n}\n";
 char const* const IconButtonStyle = "Zorv--GUI--Button\n{\n\tborder:none;\n}\n";
-char const* const DescriptionStyle = "background:none;\ncolor:rgb(88, 88, 88);\nfont: 18px \"MetaNormalLFC\";\n";
+char const* const DescriptionStyle =
+    "Zorv--GUI--Label\n{\n\tbackground:none;\n\tcolor:rgb(88, 88, 88);\n\tfont: 18px \"MetaNormalLFC\";\n}\n";
 
 QString ComboBoxStyle(char const* background)
 {

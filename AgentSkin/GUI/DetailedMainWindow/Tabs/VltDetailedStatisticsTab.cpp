@@ -29,7 +29,8 @@ char const* const StatisticsTabStyle =
     "#PerSessionReceivedValueLabel, #PerSessionSentValueLabel, #PerDayReceivedValueLabel, #PerDaySentValueLabel,\n"
     "#PerMonthReceivedValueLabel, #PerMonthSentValueLabel, #PerYearReceivedValueLabel, #PerYearSentValueLabel\n"
     "{\n\tbackground:none;\n\tcolor:rgb(32, 32, 32);\n\tfont: 21px \"MetaNormalLFC\";\n\tborder:none;\n}\n";
-char const* const HeadingStyle = "background:none;\ncolor:rgb(0,0,0);\nfont: 24px \"MetaNormalLFC\";\n";
+char const* const HeadingStyle =
+    "Zorv--GUI--Label\n{\n\tbackground:none;\n\tcolor:rgb(0,0,0);\n\tfont: 24px \"MetaNormalLFC\";\n}\n";
 
 struct StatisticsValueCell
 {

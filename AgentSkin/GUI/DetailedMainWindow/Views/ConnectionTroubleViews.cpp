@@ -40,7 +40,8 @@ void Ui_DetailedConnectionFailViewClass::setupUi(QWidget* view)
         Parts::Text(view, "TitleLabel", QRect(13, 44, 143, 77), Parts::GreyTextStyle("TitleLabel"), LeftTop, true);
     ConnectionIcon = Parts::Picture(view, "ConnectionIcon", LinkPictureGeometry, QString());
     // The level-0 picture stays beneath the one the unit sets.
-    ConnectionIcon->setStyleSheet(QStringLiteral("background-image: url(:/Resources/Connection0.png);"));
+    ConnectionIcon->setStyleSheet(
+        QStringLiteral("QLabel\n{\n\tbackground-image: url(:/Resources/Connection0.png);\n}"));
     ErrorIcon = Parts::Picture(view, "ErrorIcon", BadgeGeometry, ":/Resources/ErrorIcon.png", LeftBottom);
     retranslateUi(view);
 }

@@ -93,7 +93,8 @@ void Ui_SwitchedOffForm::setupUi(QWidget* view, bool wifi)
     {
         addText(131);
         ConnectionIcon = Parts::Picture(view, "ConnectionIcon", QRect(128, 20, 114, 91), ":/Resources/Connection0.png");
-        ConnectionIcon->setStyleSheet(QStringLiteral("background-image: url(:/Resources/Connection0.png);"));
+        ConnectionIcon->setStyleSheet(
+            QStringLiteral("QLabel\n{\n\tbackground-image: url(:/Resources/Connection0.png);\n}"));
     }
     Button = Parts::PushButton(view, wifi ? "WifiOnButton" : "OnButton", QRect(13, 83, wifi ? 81 : 102, 29));
     QFont font = Button->font();

@@ -43,7 +43,8 @@ void Ui_CodeEntryForm::setupUi(QWidget* view, bool unlockCode)
     if (unlockCode)
         addEntry();
     AdditionalTextLabel = Parts::Text(view, "AdditionalTextLabel", QRect(90, 88, 201, 18),
-                                      QStringLiteral("color: rgb(113, 113, 113);\nfont: 13px \"MetaNormalLFC\";\nborder:none;\n"),
+                                      QStringLiteral("Zorv--GUI--Label\n{\n\tcolor: rgb(113, 113, 113);\n"
+                                                     "\tfont: 13px \"MetaNormalLFC\";\n\tborder:none;\n}\n"),
                                       LeftMiddle);
     ErrorTooltip = Parts::PushButton(view, "ErrorTooltip", QRect(123, 50, 71, 23),
                                      QStringLiteral("Zorv--GUI--Button #TextLabel\n{\n\tfont: 13px \"MetaNormalLFC\";"

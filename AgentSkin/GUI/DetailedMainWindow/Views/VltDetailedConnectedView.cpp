@@ -17,7 +17,8 @@ void Ui_DetailedConnectedViewClass::setupUi(QWidget* view)
     TitleLabel = Parts::Text(view, "TitleLabel", QRect(13, 41, 157, 22),
                              Parts::ColouredTextStyle("TitleLabel", Parts::OperatorTextColour, 18), leftTop);
     ConnectionIcon = Parts::Picture(view, "ConnectionIcon", QRect(128, 20, 114, 91), QString());
-    ConnectionIcon->setStyleSheet(QStringLiteral("background-image: url(:/Resources/Connection0.png);"));
+    ConnectionIcon->setStyleSheet(
+        QStringLiteral("QLabel\n{\n\tbackground-image: url(:/Resources/Connection0.png);\n}"));
     InformationalLabel = Parts::Text(view, "InformationalLabel", QRect(13, 63, 131, 20),
                                      Parts::ColouredTextStyle("InformationalLabel", darkGrey, 14), leftTop);
     DisconnectButton = Parts::PushButton(view, "DisconnectButton", QRect(12, 83, 100, 29));

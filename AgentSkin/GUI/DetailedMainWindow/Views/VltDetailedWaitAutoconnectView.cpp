@@ -17,7 +17,9 @@ void Ui_DetailedWaitAutoconnectViewClass::setupUi(QWidget* view)
     ConnectButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     AutoconnectTextLabel =
         Parts::Text(view, "AutoconnectTextLabel", QRect(13, 62, 140, 16),
-                    "color: rgb(113, 113, 113);\nfont: 11px \"MetaNormalLFC\";\nborder:none;", leftTop);
+                    "Zorv--GUI--Label\n{\n\tcolor: rgb(113, 113, 113);\n\tfont: 11px \"MetaNormalLFC\";\n"
+                    "\tborder:none;\n}",
+                    leftTop);
     ReadyIcon = Parts::Picture(view, "ReadyIcon", QRect(227, 95, 27, 27), ":/Resources/ReadyIcon.png",
                                Qt::AlignLeft | Qt::AlignBottom);
     TitleLabel = Parts::Text(view, "TitleLabel", QRect(13, 42, 138, 20),

@@ -5,6 +5,7 @@
 #include "FixAssist/Support/GUI/TroubleshootForm.h"
 #include "FixAssist/Support/GUI/TroubleshootFormUi.h"
 #include "tests/FixAssist/FixAssistFixture.h"
+#include "tools/ToolSupport/TooltipCheck.h"
 #include "tools/ToolSupport/WindowTextCheck.h"
 #include "Widgetry/GUI/Label.h"
 
@@ -63,6 +64,7 @@ protected:
         QImage const grab = form->grab().toImage();
         EXPECT_TRUE(grab.save(QDir::current().filePath(name + ".png")));
         EXPECT_EQ(Tools::CheckWindowTexts(form, grab), QStringList()) << qPrintable(name);
+        EXPECT_EQ(Tools::TooltipCheck().Check(form), QStringList()) << qPrintable(name);
     }
 
     QList<int> launched_;

@@ -19,7 +19,8 @@ namespace FormLayout = Zorv::GUI::FormLayout;
 
 namespace {
 
-char const* const FieldLabelStyle = "color: rgb(88, 88, 88);\nfont: 18px \"MetaNormalLFC\";\nborder:none;";
+char const* const FieldLabelStyle =
+    "Zorv--GUI--Label\n{\n\tcolor: rgb(88, 88, 88);\n\tfont: 18px \"MetaNormalLFC\";\n\tborder:none;\n}";
 char const* const LineEditStyle = "QLineEdit\n{\n\tcolor: rgb(32, 32, 32);\n\tborder: none;\n\tpadding: 0px 6px 0px 6px;\n"
                                   "\tbackground-image: url(:/Resources/%1);\n\tfont: 17px \"Arial\";\n}\n";
 char const* const MessageTextStyle =
