@@ -432,7 +432,7 @@ TEST_F(HostilePeerTest, NewConnectionsOfAUserAreLimitedPerSecondAndTheirRefusals
         frozenTicks += 60000;
         EXPECT_EQ(Ask(flooder, 'N', 4), QString("AAAR"));
         QString const content = log_.ReadAll();
-        int const summary = content.indexOf(refusal + " (2 more lines of uid 65534 within 60 s)\n");
+        int const summary = content.indexOf(refusal + " (2 more lines of this kind from uid 65534 within 60 s)\n");
         EXPECT_GT(summary, 0) << content.toStdString();
         EXPECT_GT(content.lastIndexOf(refusal + "\n"), summary) << content.toStdString();
         EXPECT_EQ(content.count(refusal + "\n"), 6) << content.toStdString();
