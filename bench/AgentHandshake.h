@@ -20,11 +20,15 @@ namespace Bench {
 class AgentHandshake
 {
 public:
+    static constexpr char const* PipeName = "Velanta_VelantaInternet_Service_Agent_Pipe";
+    // The troubleshooter's handshake has the same arguments.
+    static constexpr char const* TroubleshooterPipeName = "Velanta_VelantaInternet_Service_Troubleshooter_Pipe";
+
     // Tries to connect for up to connectSeconds (the service may still be starting).
-    explicit AgentHandshake(int connectSeconds = 0)
+    explicit AgentHandshake(int connectSeconds = 0, char const* pipeName = PipeName)
     {
         auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(connectSeconds);
-        while (!(protocol_ = Communication::PipeProtocol::Connect(PipeName, Communication::FrameLimits::PeerEnd())) &&
+        while (!(protocol_ = Communication::PipeProtocol::Connect(pipeName, Communication::FrameLimits::PeerEnd())) &&
                std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         if (!protocol_)
@@ -43,8 +47,8 @@ public:
             protocol_->Disconnect();
     }
 
-    // The number of calls pushed before the answer, or -1 when none came.
-    int Handshake()
+    // The number of calls pushed before the answer, or -1 when none came in time.
+    int Handshake(int waitMilliseconds = 60000)
     {
         if (!protocol_)
             return -1;
@@ -55,7 +59,7 @@ public:
         calls_ = 0;
         protocol_->SendMessage(Communication::RemoteInvoker::CreateMessage(
             Communication::RemoteInvoker::Request, 1, "InitializeConnection", QString(BuildTag), 0u, QString(), false));
-        return answered_.WaitOne(60000) && !ended_ ? calls_.load() : -1;
+        return answered_.WaitOne(waitMilliseconds) && !ended_ ? calls_.load() : -1;
     }
 
     // The names of the calls the last handshake pushed, in order.
@@ -68,8 +72,6 @@ public:
     static constexpr char const* BuildTag = ProductVersion::BUILD_TAG;
 
 private:
-    static constexpr char const* PipeName = "Velanta_VelantaInternet_Service_Agent_Pipe";
-
     void Receive(QString const&, Communication::ProtocolMessage& message, bool& handled)
     {
         handled = true;

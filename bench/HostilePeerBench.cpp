@@ -10,6 +10,7 @@
 #include "Basis/Communication/RemoteInvoker.h"
 #include "Basis/System/Logger.h"
 #include "Basis/System/RuntimePaths.h"
+#include "Basis/System/Settings.h"
 #include "bench/AgentHandshake.h"
 #include "bench/BenchProcess.h"
 
@@ -25,6 +26,8 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <linux/sockios.h>
+#include <memory>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -372,29 +375,34 @@ BENCHMARK(Hostile_MemoryLimit)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 namespace {
 
-char const AgentPipe[] = "Velanta_VelantaInternet_Service_Agent_Pipe";
+char const* const AgentPipe = Zorv::Bench::AgentHandshake::PipeName;
+uid_t const Nobody = 65534;
 
-// In a peer process: the stranger the service must expect, when there is one to become.
-void BecomeStranger()
+// In a peer process: the stranger the service must expect (65534 or another
+// uid without an account), when there is one to become.
+void BecomeStranger(uid_t uid = Nobody)
 {
     if (::geteuid() != 0)
         return;
-    if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+    if (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0)
         std::abort();
 }
 
-// The service program under the benchmark's root, with its figures from /proc.
+// The service program under the benchmark's root, with its figures from /proc;
+// a launcher (prlimit) runs it in its place.
 class ServiceProgram
 {
 public:
-    ServiceProgram()
+    explicit ServiceProgram(QStringList const& launcher = {})
     {
         // Peers of another user reach the pipes through the root.
         ::chmod(QFile::encodeName(Zorv::System::RuntimePaths::GetRoot()).constData(), 0755);
         QString const chosen = qEnvironmentVariable("HOSTILE_PEER_BENCH_SERVICE");
+        QStringList const command =
+            launcher +
+            QStringList{chosen.isEmpty() ? QCoreApplication::applicationDirPath() + "/VelantaInternetService" : chosen};
         program_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program_.start(chosen.isEmpty() ? QCoreApplication::applicationDirPath() + "/VelantaInternetService" : chosen,
-                       QStringList());
+        program_.start(command.first(), command.mid(1));
         program_.waitForStarted(60000);
     }
     ~ServiceProgram()
@@ -590,7 +598,7 @@ BENCHMARK(Hostile_ServiceHeldFrames)->Iterations(1)->Unit(benchmark::kMillisecon
 
 namespace {
 
-char const TroubleshooterPipe[] = "Velanta_VelantaInternet_Service_Troubleshooter_Pipe";
+char const* const TroubleshooterPipe = Zorv::Bench::AgentHandshake::TroubleshooterPipeName;
 
 // One way a stranger leaves answers unread: large echoes of the
 // troubleshooter's text, or small answers pipelined on the agent pipe.
@@ -611,19 +619,55 @@ QByteArray HandshakeFrame()
     return LengthField(handshake->GetBufferLen()) + QByteArray(handshake->GetBuffer(), handshake->GetBufferLen());
 }
 
+// Each peer forked later holds the earlier ones' ends of their hold pipes:
+// the last goes first.
+void ReleaseInReverse(std::vector<std::unique_ptr<Peer>>& peers)
+{
+    while (!peers.empty())
+        peers.pop_back();
+}
+
+// In a peer process: each shape's connections make the handshake and ask, never reading.
+void AskWithoutReading(QList<UnreadShape> const& shapes)
+{
+    QByteArray const handshake = HandshakeFrame();
+    std::vector<std::thread> askers;
+    for (UnreadShape const& shape : shapes)
+    {
+        QSharedPointer<ProtocolMessage> const request =
+            RemoteInvoker::CreateMessage(RemoteInvoker::Request, 2, shape.call, shape.argument);
+        QByteArray const frame =
+            LengthField(request->GetBufferLen()) + QByteArray(request->GetBuffer(), request->GetBufferLen());
+        for (int i = 0; i < shape.connections; ++i)
+        {
+            askers.emplace_back([&shape, handshake, frame] {
+                int const fd = PipeProtocol::ConnectSocket(shape.pipe);
+                bool open = SendAll(fd, handshake);
+                for (int sent = 0; open && sent < shape.requests; ++sent)
+                    open = SendAll(fd, frame);
+            });
+            // Within the uid's share of new connections a second.
+            if (i % 8 == 7)
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+    }
+    for (std::thread& asker : askers)
+        asker.join();
+}
+
 } // namespace
 
 // Connections make their handshake and ask without ever reading: 16 agents
 // pipeline 40,000 small answers each and, with the second argument 1, 16
 // troubleshooters echo 8 texts of 256 KiB each (4 MiB answers a connection).
-// Those of a stranger (first argument 1), or of root (0), whose share is not
-// bounded, so that its queues go only when it closes. The service's resident
-// set before, while they are held and once they have closed. To compare
-// builds (main, or one without the trim), name the service with
-// HOSTILE_PEER_BENCH_SERVICE.
+// Those of as many strangers as the first argument says, each of its own uid,
+// or of root (0), whose share is not bounded, so that its queues go only when
+// it closes. The service's resident set before, while they are held and once
+// they have closed. To compare builds (main, or one without the trim), name
+// the service with HOSTILE_PEER_BENCH_SERVICE.
 static void Hostile_ServiceUnreadQueues(benchmark::State& state)
 {
-    bool const stranger = state.range(0) != 0;
+    int const strangers = static_cast<int>(state.range(0));
     EnsureEnvironment();
     QList<UnreadShape> shapes{{AgentPipe, "GetCachedTargetingParameter", "cached_imsi", 16, 40000}};
     if (state.range(1) != 0)
@@ -634,37 +678,21 @@ static void Hostile_ServiceUnreadQueues(benchmark::State& state)
         Zorv::Bench::AgentHandshake(60).Handshake();
         service.Record(state, "before");
         {
-            Peer asker([&shapes, stranger] {
-                if (stranger)
-                    BecomeStranger();
-                QByteArray const handshake = HandshakeFrame();
-                std::vector<std::thread> askers;
-                for (UnreadShape const& shape : shapes)
-                {
-                    QSharedPointer<ProtocolMessage> const request =
-                        RemoteInvoker::CreateMessage(RemoteInvoker::Request, 2, shape.call, shape.argument);
-                    QByteArray const frame = LengthField(request->GetBufferLen()) +
-                                             QByteArray(request->GetBuffer(), request->GetBufferLen());
-                    for (int i = 0; i < shape.connections; ++i)
-                    {
-                        askers.emplace_back([&shape, handshake, frame] {
-                            int const fd = PipeProtocol::ConnectSocket(shape.pipe);
-                            bool open = SendAll(fd, handshake);
-                            for (int sent = 0; open && sent < shape.requests; ++sent)
-                                open = SendAll(fd, frame);
-                        });
-                        // Within the uid's share of new connections a second.
-                        if (i % 8 == 7)
-                            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-                    }
-                }
-                for (std::thread& asker : askers)
-                    asker.join();
-            });
-            asker.WaitReady();
+            std::vector<std::unique_ptr<Peer>> askers;
+            for (int user = 0; user < std::max(strangers, 1); ++user)
+            {
+                askers.push_back(std::make_unique<Peer>([&shapes, strangers, user] {
+                    if (strangers > 0)
+                        BecomeStranger(Nobody - static_cast<uid_t>(user));
+                    AskWithoutReading(shapes);
+                }));
+            }
+            for (auto const& asker : askers)
+                asker->WaitReady();
             service.Settle();
             state.counters["rss_MiB_held"] = service.Status("VmRSS:") / MiB;
             state.counters["rss_MiB_peak"] = service.Status("VmHWM:") / MiB;
+            ReleaseInReverse(askers);
         }
         service.Settle();
         service.Record(state, "after");
@@ -675,5 +703,134 @@ BENCHMARK(Hostile_ServiceUnreadQueues)
     ->Args({0, 1})
     ->Args({1, 0})
     ->Args({0, 0})
+    ->Args({8, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// What the service gets from systemd without its unit's LimitNOFILE.
+char const SoftDescriptorLimit[] = "--nofile=1024:";
+int const ManyStrangers = 32;
+int const ConnectionsPerPipe = 32;
+int const HandshakeTries = 3;
+int const HandshakeWaitMilliseconds = 10000;
+int const HoldRounds = 4;
+
+// Makes the handshake on new connections and keeps those answered within the
+// wait, never reading on; closes the others. Returns how many it keeps.
+int HoldAnswered(char const* pipe, int count)
+{
+    QByteArray const handshake = HandshakeFrame();
+    std::vector<pollfd> waiting;
+    for (int i = 0; i < count; ++i)
+    {
+        int const fd = PipeProtocol::ConnectSocket(pipe);
+        if (fd >= 0 && SendAll(fd, handshake))
+            waiting.push_back({fd, POLLIN, 0});
+        else if (fd >= 0)
+            ::close(fd);
+    }
+    int held = 0;
+    auto const deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(HandshakeWaitMilliseconds);
+    for (auto now = std::chrono::steady_clock::now(); !waiting.empty() && now < deadline;
+         now = std::chrono::steady_clock::now())
+    {
+        int const left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count());
+        if (::poll(waiting.data(), waiting.size(), left) <= 0)
+            break;
+        for (auto socket = waiting.begin(); socket != waiting.end();)
+        {
+            char byte = 0;
+            if (socket->revents == 0)
+            {
+                ++socket;
+                continue;
+            }
+            if (::recv(socket->fd, &byte, 1, 0) == 1)
+                ++held;
+            else
+                ::close(socket->fd);
+            socket = waiting.erase(socket);
+        }
+    }
+    for (pollfd const& unanswered : waiting)
+        ::close(unanswered.fd);
+    return held;
+}
+
+// Tries again for what the service refused, a second apart (the uid's window
+// of new connections), until it holds its connections on each pipe.
+void HoldConnections()
+{
+    int held[2] = {0, 0};
+    char const* const pipes[2] = {AgentPipe, TroubleshooterPipe};
+    for (int round = 0; round < HoldRounds && held[0] + held[1] < 2 * ConnectionsPerPipe; ++round)
+    {
+        auto const started = std::chrono::steady_clock::now();
+        for (int pipe = 0; pipe < 2; ++pipe)
+            held[pipe] += HoldAnswered(pipes[pipe], ConnectionsPerPipe - held[pipe]);
+        std::this_thread::sleep_until(started + std::chrono::seconds(1));
+    }
+}
+
+// Root's handshakes on fresh connections to the pipe: how many were answered
+// in time, and the median time of those.
+void TimeHandshakes(benchmark::State& state, char const* pipe, std::string const& name)
+{
+    std::vector<double> answered;
+    for (int i = 0; i < HandshakeTries; ++i)
+    {
+        Zorv::Bench::AgentHandshake client(0, pipe);
+        auto const start = std::chrono::steady_clock::now();
+        if (client.Handshake(HandshakeWaitMilliseconds) >= 0)
+            answered.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters[name + "_answered_of_3"] = static_cast<double>(answered.size());
+    state.counters[name + "_ms_median"] = Median(answered);
+}
+
+} // namespace
+
+// 32 strangers, each of its own uid, try for 32 connections on each pipe with
+// the handshake and hold what they get unread, against a service whose soft
+// limit of descriptors is systemd's default; then root's agent and
+// troubleshooter make their handshakes (root stands for the seat user: both
+// have the room kept). The service's descriptors while they hold, the
+// handshakes answered and their times, and the descriptor errors its log got.
+static void Hostile_ServiceManyUsersConnections(benchmark::State& state)
+{
+    EnsureEnvironment();
+    Zorv::System::Settings::InitializeSettings("com.zorv.VelantaInternet");
+    Zorv::System::Settings::SetGlobalBoolean("LogEnabled", true);
+    QString const log = Zorv::System::RuntimePaths::GetRoot() + "/var/log/velanta/VelantaInternetService.log";
+    for (auto _ : state)
+    {
+        QFile::remove(log);
+        ServiceProgram service({"/usr/bin/prlimit", SoftDescriptorLimit});
+        Zorv::Bench::AgentHandshake(60).Handshake();
+        service.Record(state, "before");
+        {
+            std::vector<std::unique_ptr<Peer>> holders;
+            for (int user = 0; user < ManyStrangers; ++user)
+            {
+                holders.push_back(std::make_unique<Peer>([user] {
+                    BecomeStranger(Nobody - static_cast<uid_t>(user));
+                    HoldConnections();
+                }));
+            }
+            for (auto const& holder : holders)
+                holder->WaitReady();
+            state.counters["fds_held"] = service.Descriptors();
+            TimeHandshakes(state, AgentPipe, "agent");
+            TimeHandshakes(state, TroubleshooterPipe, "troubleshooter");
+            ReleaseInReverse(holders);
+        }
+        service.Settle();
+        service.Record(state, "after");
+        QFile file(log);
+        QByteArray const lines = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        state.counters["descriptor_errors_in_log"] = lines.count("Too many open files");
+    }
+}
+BENCHMARK(Hostile_ServiceManyUsersConnections)->Iterations(1)->Unit(benchmark::kMillisecond);

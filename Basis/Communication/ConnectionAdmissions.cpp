@@ -22,29 +22,74 @@ std::shared_ptr<ConnectionAdmissions::Ticket> ConnectionAdmissions::Admit(PeerCr
                                                                           ConnectionLimits const& limits,
                                                                           bool overListener, QString& refusal)
 {
-    CriticalSectionLock guard(lock_);
-    if (!CountOpening(peer, limits))
+    std::function<void()> close;
+    std::shared_ptr<Ticket> ticket;
     {
-        refusal =
-            QString("uid %1 opened more than %2 connections within a second").arg(peer.uid).arg(limits.perUserPerSecond);
-        return {};
+        CriticalSectionLock guard(lock_);
+        if (!CountOpening(peer, limits))
+        {
+            refusal = QString("uid %1 opened more than %2 connections within a second")
+                          .arg(peer.uid)
+                          .arg(limits.perUserPerSecond);
+            return {};
+        }
+        limit_ = limits.perListener;
+        int const open = CountOpen();
+        if (open >= limits.perListener && !overListener)
+        {
+            refusal = QString("%1 connections are open (the limit)").arg(open);
+            return {};
+        }
+        int& ofUser = perUser_[UserKey(peer)];
+        if (peer.known && ofUser >= limits.perUser)
+        {
+            refusal = QString("uid %1 holds %2 connections (the limit)").arg(peer.uid).arg(ofUser);
+            return {};
+        }
+        if (open >= limits.perListener + limits.keptForControl)
+        {
+            Ticket* const room = FindStrangersPlace();
+            if (room == nullptr)
+            {
+                refusal = QString("%1 connections are open (the limit with the room kept for root and the user "
+                                  "at the seat)")
+                              .arg(open);
+                return {};
+            }
+            room->rule_ = PeerRule::Closing;
+            close = room->close_;
+        }
+        ++ofUser;
+        ticket = std::make_shared<Ticket>(shared_from_this(), peer);
+        ticket->mayPass_ = overListener;
+        tickets_.append(ticket.get());
     }
-    limit_ = limits.perListener;
-    if (tickets_.size() >= limits.perListener && !overListener)
-    {
-        refusal = QString("%1 connections are open (the limit)").arg(tickets_.size());
-        return {};
-    }
-    int& ofUser = perUser_[UserKey(peer)];
-    if (peer.known && ofUser >= limits.perUser)
-    {
-        refusal = QString("uid %1 holds %2 connections (the limit)").arg(peer.uid).arg(ofUser);
-        return {};
-    }
-    ++ofUser;
-    auto const ticket = std::make_shared<Ticket>(shared_from_this(), peer);
-    tickets_.append(ticket.get());
+    if (close)
+        close();
     return ticket;
+}
+
+int ConnectionAdmissions::CountOpen() const
+{
+    int open = 0;
+    for (Ticket const* ticket : tickets_)
+        open += ticket->rule_ == PeerRule::Closing ? 0 : 1;
+    return open;
+}
+
+ConnectionAdmissions::Ticket* ConnectionAdmissions::FindStrangersPlace() const
+{
+    for (Ticket* ticket : tickets_)
+    {
+        if (ticket->rule_ == PeerRule::Fails)
+            return ticket;
+    }
+    for (Ticket* ticket : tickets_)
+    {
+        if (ticket->rule_ == PeerRule::Unknown && !ticket->mayPass_)
+            return ticket;
+    }
+    return nullptr;
 }
 
 bool ConnectionAdmissions::CountOpening(PeerCredentials const& peer, ConnectionLimits const& limits)
@@ -66,7 +111,7 @@ void ConnectionAdmissions::Settle(Ticket* ticket, bool passes)
         if (ticket->rule_ == PeerRule::Closing)
             return;
         ticket->rule_ = passes ? PeerRule::Passes : PeerRule::Fails;
-        if (tickets_.size() <= limit_)
+        if (CountOpen() <= limit_)
             return;
         Ticket* room = passes ? nullptr : ticket;
         for (int i = 0; room == nullptr && i < tickets_.size(); ++i)
@@ -105,8 +150,15 @@ ConnectionAdmissions::Ticket::~Ticket()
 
 void ConnectionAdmissions::Ticket::SetClose(std::function<void()> const& close)
 {
-    CriticalSectionLock guard(admissions_->lock_);
-    close_ = close;
+    bool closing = false;
+    {
+        CriticalSectionLock guard(admissions_->lock_);
+        close_ = close;
+        closing = rule_ == PeerRule::Closing;
+    }
+    // Chosen to make room before its close was known (another listener of the same admissions).
+    if (closing && close)
+        close();
 }
 
 void ConnectionAdmissions::Ticket::SettlePeerRule(bool passes)

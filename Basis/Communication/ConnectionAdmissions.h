@@ -24,10 +24,16 @@ struct ConnectionLimits
     // A frame that has started must be complete within this time (0: no
     // limit): a peer writes each frame in one go, so a stalled one is held on purpose.
     int frameMilliseconds = 10000;
+    // Per listener, or in all for listeners that share their admissions (the
+    // service's pipes): what strangers may hold together.
     int perListener = 256;
     // Per peer uid, so one user's flood never shuts out another's agent
     // (connections without credentials count for the listener only).
     int perUser = 32;
+    // Kept over perListener for the peers that may pass the peer rule (root
+    // and the user at the seat), where the listener can tell them at accept:
+    // a full share of connections for each of the two.
+    int keptForControl = 2 * 32;
     // New connections of one uid within a second (root is exempt): an agent
     // opens one and retries once a second, so this leaves room for a few
     // programs of one user while a connect/close flood cannot keep the
@@ -43,8 +49,10 @@ public:
     class Ticket;
 
     // A ticket the connection holds until it ends; null, with the reason for
-    // a log line, when a limit is reached. With overListener a connection is
-    // admitted over the listener's limit until its peer's rule is known.
+    // a log line, when a limit is reached. With overListener (a peer that may
+    // pass the peer rule) a connection is admitted into the room kept over the
+    // listener's limit, and once that is full a stranger's connection is
+    // closed to make room for it.
     std::shared_ptr<Ticket> Admit(PeerCredentials const& peer, ConnectionLimits const& limits, bool overListener,
                                   QString& refusal);
 
@@ -59,6 +67,11 @@ private:
 
     // False when the uid has opened its share of connections this second.
     bool CountOpening(PeerCredentials const& peer, ConnectionLimits const& limits);
+    // The connections not being closed already.
+    int CountOpen() const;
+    // The oldest connection of a stranger: one that failed the peer rule,
+    // else one not admitted as a peer that may pass it; null for none.
+    Ticket* FindStrangersPlace() const;
     void Settle(Ticket* ticket, bool passes);
     void Release(Ticket* ticket);
 
@@ -98,6 +111,8 @@ private:
     std::shared_ptr<ConnectionAdmissions> const admissions_;
     PeerCredentials const peer_;
     PeerRule rule_ = PeerRule::Unknown;
+    // Admitted as a peer that may pass the peer rule.
+    bool mayPass_ = false;
     std::function<void()> close_;
 };
 

@@ -427,12 +427,12 @@ void FramedConnection::GiveBack(qint64 cost)
         queuedCost_ -= cost;
         if (queuedCost_ == 0)
         {
-            trim = queuedCostPeak_ >= TrimAfterQueuedBytes;
+            trim = !budget_ && queuedCostPeak_ >= TrimAfterQueuedBytes;
             queuedCostPeak_ = 0;
         }
     }
-    if (budget_)
-        budget_->Give(peer_.uid, cost);
+    if (budget_ && budget_->Give(peer_.uid, cost))
+        trim = true;
     if (trim)
         ::malloc_trim(0);
 }

@@ -25,10 +25,10 @@ public:
     // What may wait to be sent beyond the largest frame the peer takes. A
     // peer that leaves more unread loses its connection.
     static constexpr qint64 QueuedBytesAboveFrame = 4LL * 1024 * 1024;
-    // A queue that took this much memory gives it back to the system once it
-    // has gone: the allocator keeps freed small blocks otherwise, and a peer
-    // that never read would leave the process that large for good.
-    static constexpr qint64 TrimAfterQueuedBytes = 8LL * 1024 * 1024;
+    // A queue counted in no budget (root's, the system's own peers) that took
+    // this much memory gives it back to the system once it has gone, as a
+    // budget does once its total has fallen as much.
+    static constexpr qint64 TrimAfterQueuedBytes = QueuedBytesBudget::TrimAfterFallenBytes;
 
     ~FramedConnection() override;
     FramedConnection(FramedConnection const&) = delete;
@@ -88,8 +88,9 @@ private:
     // Counts a queued frame's memory toward the peer's share; false (logged,
     // the connection closed) when it would pass it. Under sendLock_.
     bool TakeFromBudget(qint64 cost);
-    // Gives a sent frame's memory back; once a large queue has gone, the
-    // process's freed memory goes back to the system.
+    // Gives a sent frame's memory back; once a large queue has gone, or the
+    // budget's total has fallen as much, the process's freed memory goes back
+    // to the system.
     void GiveBack(qint64 cost);
     bool ReportSendingFailed(bool connectionEnded);
     bool SendRoutine(QSharedPointer<ProtocolMessage> message, qint64 offset);

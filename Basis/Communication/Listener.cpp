@@ -61,7 +61,7 @@ Listener::Listener(int socket, Connected const& connected, Wrap wrap, QString co
       rules_(rules),
       stopping_(false),
       stopped_(System::EventHandle::CreateAutoResetEvent()),
-      admissions_(std::make_shared<ConnectionAdmissions>()),
+      admissions_(rules.admissions ? rules.admissions : std::make_shared<ConnectionAdmissions>()),
       peerLines_(std::make_shared<RepeatedLogLines>(PeerLinesInFull, PeerLinesIntervalMilliseconds))
 {
     thread_ = System::Delegate<void()>(this, &Listener::AcceptRoutine).BeginInvoke();
@@ -140,10 +140,9 @@ void Listener::Hand(int accepted, ConnectionLimits const& limits)
     }
     QString refusal;
     PeerCredentials const peer = PeerCredentials::Read(accepted);
-    // Where owners settle the peer rule, the user at the seat is never shut out
-    // by strangers filling the listener.
-    std::shared_ptr<ConnectionAdmissions::Ticket> const admission =
-        admissions_->Admit(peer, limits, rules_.admittedByHandshake, refusal);
+    // Root and the user at the seat are never shut out by strangers filling the listener.
+    bool const mayPass = rules_.mayPassPeerRule && rules_.mayPassPeerRule(peer);
+    std::shared_ptr<ConnectionAdmissions::Ticket> const admission = admissions_->Admit(peer, limits, mayPass, refusal);
     if (!admission)
     {
         peerLines_->Write(peer.Describe(), "WARN ",
@@ -166,7 +165,7 @@ void Listener::Hand(int accepted, ConnectionLimits const& limits)
         {
             closed->WritePeerLine("WARN ", className + ": Closing a connection of " +
                                                closed->GetPeerCredentials().Describe() +
-                                               ", which fails the peer rule, to make room over the limit");
+                                               ", which has not passed the peer rule, to make room over the limit");
             closed->Disconnect();
         }
     });

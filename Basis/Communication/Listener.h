@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <sys/socket.h>
 
@@ -22,6 +23,12 @@ struct ListenerRules
     // Where what waits to be sent to each peer uid is counted; none: only
     // each connection's own bound applies.
     std::shared_ptr<QueuedBytesBudget> queuedBytes;
+    // Where the connections are counted, shared by listeners whose limits
+    // hold for all of them together; none: the listener's own.
+    std::shared_ptr<ConnectionAdmissions> admissions;
+    // Whether a peer may pass the peer rule, as far as its uid tells at
+    // accept: such a peer has the room kept over the limit. None: no peer has.
+    std::function<bool(PeerCredentials const&)> mayPassPeerRule;
 };
 
 // One listening socket and the thread that accepts its connections, handing

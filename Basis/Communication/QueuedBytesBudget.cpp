@@ -1,5 +1,7 @@
 #include "Basis/Communication/QueuedBytesBudget.h"
 
+#include <algorithm>
+
 namespace Zorv {
 namespace Communication {
 
@@ -22,18 +24,26 @@ bool QueuedBytesBudget::Take(uid_t uid, qint64 bytes, qint64 limit)
         return false;
     }
     held += bytes;
+    total_ += bytes;
+    highest_ = std::max(highest_, total_);
     return true;
 }
 
-void QueuedBytesBudget::Give(uid_t uid, qint64 bytes)
+bool QueuedBytesBudget::Give(uid_t uid, qint64 bytes)
 {
     CriticalSectionLock guard(lock_);
     auto const held = held_.find(uid);
     if (held == held_.end())
-        return;
-    *held -= bytes;
+        return false;
+    qint64 const given = std::min(bytes, *held);
+    *held -= given;
     if (*held <= 0)
         held_.erase(held);
+    total_ -= given;
+    if (highest_ - total_ < TrimAfterFallenBytes)
+        return false;
+    highest_ = total_;
+    return true;
 }
 
 qint64 QueuedBytesBudget::Held(uid_t uid) const

@@ -29,18 +29,27 @@ public:
     // the allocator's headers (about 240 bytes measured on the release build,
     // rounded up).
     static constexpr qint64 FrameOverheadBytes = 256;
+    // Once what all uids hold together has fallen this much below its highest,
+    // the freed memory goes back to the system: the allocator keeps freed
+    // small blocks otherwise, and strangers that never read, each within its
+    // small share, would leave the process that large for good.
+    static constexpr qint64 TrimAfterFallenBytes = 8LL * 1024 * 1024;
 
     // The budget the service's pipes share.
     static std::shared_ptr<QueuedBytesBudget> const& Shared();
 
     // Counts bytes for the uid unless its total would pass limit.
     bool Take(uid_t uid, qint64 bytes, qint64 limit);
-    void Give(uid_t uid, qint64 bytes);
+    // True when the total has now fallen TrimAfterFallenBytes below its
+    // highest since the last such answer, whoever held it: time to trim.
+    bool Give(uid_t uid, qint64 bytes);
     qint64 Held(uid_t uid) const;
 
 private:
     mutable System::CriticalSection lock_;
     QHash<uid_t, qint64> held_;
+    qint64 total_ = 0;
+    qint64 highest_ = 0;
 };
 
 } // namespace Communication

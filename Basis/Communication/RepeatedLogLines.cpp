@@ -3,8 +3,6 @@
 #include "Basis/System/Environment.h"
 #include "Basis/System/Logger.h"
 
-#include <QList>
-#include <QPair>
 
 namespace Zorv {
 namespace Communication {
@@ -57,25 +55,18 @@ void RepeatedLogLines::Write(QString const& source, char const* level, QString c
                     ++repeats;
                     continue;
                 }
-                if (repeats->counted > 0)
-                    summaries.append({repeats->level, DescribeCounted(repeats.key(), *repeats)});
+                summaries += DescribeCounted(repeats.key(), *repeats);
                 repeats = seen_.erase(repeats);
             }
         }
         auto repeats = seen_.find(source);
         if (repeats == seen_.end())
-            repeats = seen_.insert(source, Repeats{level, QString(), 0, 0, now});
+            repeats = seen_.insert(source, Repeats{0, now, {}});
         full = repeats->written < fullLines_;
         if (full)
-        {
             ++repeats->written;
-        }
         else
-        {
-            ++repeats->counted;
-            repeats->level = level;
-            repeats->lastText = text;
-        }
+            Count(*repeats, level, text);
     }
     for (auto const& summary : summaries)
         WriteLine(summary.first, summary.second);
@@ -92,8 +83,8 @@ void RepeatedLogLines::Flush()
     }
     for (auto repeats = seen.cbegin(); repeats != seen.cend(); ++repeats)
     {
-        if (repeats->counted > 0)
-            WriteLine(repeats->level, DescribeCounted(repeats.key(), *repeats));
+        for (auto const& summary : DescribeCounted(repeats.key(), *repeats))
+            WriteLine(summary.first, summary.second);
     }
 }
 
@@ -103,15 +94,48 @@ void RepeatedLogLines::Forget()
     seen_.clear();
 }
 
-QString RepeatedLogLines::DescribeCounted(QString const& source, Repeats const& repeats) const
+void RepeatedLogLines::Count(Repeats& repeats, char const* level, QString const& text)
 {
-    if (intervalMilliseconds_ == 0)
-        return QString("%1 (%2 more times)").arg(source).arg(repeats.counted);
-    return QString("%1 (%2 more lines of %3 within %4 s)")
-        .arg(repeats.lastText)
-        .arg(repeats.counted)
-        .arg(source)
-        .arg(intervalMilliseconds_ / 1000);
+    // Numbers (uids, counts, sizes) vary within one kind of line.
+    QString key = QString(level) + ' ';
+    bool inNumber = false;
+    for (QChar const c : text)
+    {
+        if (!c.isDigit() || !inNumber)
+            key += c.isDigit() ? QChar('#') : c;
+        inNumber = c.isDigit();
+    }
+    int kind = 0;
+    while (kind < repeats.kinds.size() && repeats.kinds[kind].key != key && !repeats.kinds[kind].key.isEmpty())
+        ++kind;
+    if (kind == repeats.kinds.size())
+        repeats.kinds.append(Kind{kind < KindsPerSource - 1 ? key : QString(), level, QString(), 0});
+    Kind& counted = repeats.kinds[kind];
+    counted.level = level;
+    counted.lastText = text;
+    ++counted.counted;
+}
+
+QList<QPair<char const*, QString>> RepeatedLogLines::DescribeCounted(QString const& source,
+                                                                    Repeats const& repeats) const
+{
+    QList<QPair<char const*, QString>> lines;
+    for (Kind const& kind : repeats.kinds)
+    {
+        if (intervalMilliseconds_ == 0)
+        {
+            lines.append({kind.level, QString("%1 (%2 more times)").arg(source).arg(kind.counted)});
+            continue;
+        }
+        lines.append({kind.level, QString("%1 (%2 more %3 of %4 from %5 within %6 s)")
+                                      .arg(kind.lastText)
+                                      .arg(kind.counted)
+                                      .arg(kind.counted == 1 ? "line" : "lines")
+                                      .arg(kind.key.isEmpty() ? "other kinds" : "this kind")
+                                      .arg(source)
+                                      .arg(intervalMilliseconds_ / 1000)});
+    }
+    return lines;
 }
 
 } // namespace Communication

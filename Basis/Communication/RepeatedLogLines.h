@@ -2,7 +2,9 @@
 
 #include "Basis/System/EventHandle.h"
 
+#include <QList>
 #include <QMap>
+#include <QPair>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -14,7 +16,8 @@ namespace Communication {
 // By default the first line of each text is written, later ones are only
 // counted, and Flush writes the counts (when the connection ends). Lines kept
 // per source (a peer's uid) instead come the first few in full; later ones
-// are counted and one line per interval says how many there were.
+// are counted by kind (their text with its numbers left out) and one line per
+// interval and kind says how many there were, so that no kind hides another.
 class RepeatedLogLines
 {
 public:
@@ -38,16 +41,30 @@ public:
     void Forget();
 
 private:
-    struct Repeats
+    // A source's counts are kept apart for this many kinds of line (a peer's
+    // handshake, its refused calls, its closings, its ends, with room to
+    // spare); the lines of any further kind are counted together.
+    static constexpr int KindsPerSource = 8;
+
+    struct Kind
     {
+        // Empty for the lines of further kinds.
+        QString key;
         char const* level;
         QString lastText;
-        int written;
         int counted;
-        uint32_t since;
     };
 
-    QString DescribeCounted(QString const& source, Repeats const& repeats) const;
+    struct Repeats
+    {
+        int written;
+        uint32_t since;
+        QList<Kind> kinds;
+    };
+
+    // The lines of a source's counts, one per kind that has any.
+    QList<QPair<char const*, QString>> DescribeCounted(QString const& source, Repeats const& repeats) const;
+    static void Count(Repeats& repeats, char const* level, QString const& text);
     void WriteLine(char const* level, QString const& text) const;
 
     int const fullLines_ = 1;

@@ -56,6 +56,8 @@ public:
     static QByteArray GetSessionName(pid_t pid);
     // Attached to a seat and that seat's foreground session.
     static bool IsSessionActiveOnSeat(QByteArray const& session);
+    // Whether the foreground session of some seat is the user's.
+    static bool IsUserActiveOnSeat(uid_t uid);
     static QString SessionId_ToString(uint32_t id);
 
     static QString GetGlobalApplicationDataDirectory();

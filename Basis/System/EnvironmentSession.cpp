@@ -29,6 +29,21 @@ bool Environment::IsSessionActiveOnSeat(QByteArray const& session)
     return sd_session_is_active(session.constData()) > 0;
 }
 
+bool Environment::IsUserActiveOnSeat(uid_t uid)
+{
+    char** seats = nullptr;
+    int const count = sd_get_seats(&seats);
+    bool active = false;
+    for (int i = 0; i < count; ++i)
+    {
+        uid_t activeUid = 0;
+        active = active || (sd_seat_get_active(seats[i], nullptr, &activeUid) >= 0 && activeUid == uid);
+        std::free(seats[i]);
+    }
+    std::free(seats);
+    return active;
+}
+
 uint32_t Environment::GetCurrentSessionId()
 {
     // logind names ordinary sessions by their audit session number; other names

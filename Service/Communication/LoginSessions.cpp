@@ -27,6 +27,11 @@ bool LoginSessions::IsActiveOnSeat(QByteArray const& session) const
     return System::Environment::IsSessionActiveOnSeat(session);
 }
 
+bool LoginSessions::IsUserActiveOnSeat(uid_t uid) const
+{
+    return System::Environment::IsUserActiveOnSeat(uid);
+}
+
 // Read between two checks of the process, so that a pid reused meanwhile reads as no session.
 QByteArray LoginSessions::GetPeerSession(PeerCredentials const& peer) const
 {

@@ -24,6 +24,8 @@ public:
     virtual QByteArray GetPeerSession(PeerCredentials const& peer) const;
     // Attached to a seat and that seat's foreground session; read anew each time.
     virtual bool IsActiveOnSeat(QByteArray const& session) const;
+    // Whether a seat's foreground session is the uid's; read anew each time.
+    virtual bool IsUserActiveOnSeat(uid_t uid) const;
 
     // logind numbers ordinary sessions; others ("c1") and none read as
     // INVALID_SESSION_ID, which no session has.

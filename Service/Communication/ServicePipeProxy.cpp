@@ -7,6 +7,7 @@
 #include "Basis/System/Type.h"
 #include "Service/Communication/LoginSessions.h"
 #include "Basis/Communication/RepeatedLogLines.h"
+#include "Basis/Communication/SystemPeer.h"
 
 #include <QThread>
 #include <unistd.h>
@@ -125,6 +126,25 @@ bool ServicePipeProxy::AdmitCall(QString const& name)
                                               " before the handshake from uid " + QString::number(peer_.uid));
     GetProtocol()->Disconnect();
     return false;
+}
+
+bool ServicePipeProxy::MayPassPeerRule(PeerCredentials const& peer)
+{
+    return IsSystemPeer(peer) || (peer.known && LoginSessions::Get().IsUserActiveOnSeat(peer.uid));
+}
+
+std::shared_ptr<ConnectionAdmissions> ServicePipeProxy::PipesAdmissions()
+{
+    static QMutex lock;
+    static std::weak_ptr<ConnectionAdmissions> current;
+    QMutexLocker guard(&lock);
+    std::shared_ptr<ConnectionAdmissions> admissions = current.lock();
+    if (!admissions)
+    {
+        admissions = std::make_shared<ConnectionAdmissions>();
+        current = admissions;
+    }
+    return admissions;
 }
 
 bool ServicePipeProxy::IsPeerInControl() const

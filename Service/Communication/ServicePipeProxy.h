@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Basis/Communication/ConnectionAdmissions.h"
 #include "Basis/Communication/PeerCredentials.h"
 #include "Basis/Communication/RemoteInvoker.h"
 #include "Service/Communication/PersonalData.h"
@@ -10,6 +11,7 @@
 #include <QWaitCondition>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 namespace Zorv {
 namespace Communication {
@@ -54,6 +56,15 @@ public:
     // run-time root also the service's own uid. Decided from the uid taken at
     // accept and the session of the process that connected, never a pid read later.
     bool IsPeerInControl() const;
+
+    // What a peer's uid tells at accept: root, under a private run-time root
+    // the service's own uid, or the user of a seat's foreground session. Its
+    // connections have the room kept over the pipes' limit; its handshake
+    // settles whether it passes the peer rule.
+    static bool MayPassPeerRule(PeerCredentials const& peer);
+    // Where the connections of both pipes are counted together; one for as
+    // long as a listener or a connection holds it.
+    static std::shared_ptr<ConnectionAdmissions> PipesAdmissions();
 
     // The number logind gives the peer's session; INVALID_SESSION_ID for none
     // and for sessions it does not number ("c1").

@@ -3,6 +3,7 @@
 #include "Basis/Communication/PipeProtocol.h"
 #include "Basis/System/EventHandle.h"
 #include "Service/Communication/LoginSessions.h"
+#include "Service/Communication/ServicePipeProxy.h"
 
 #include <QByteArray>
 #include <QList>
@@ -26,13 +27,16 @@ public:
     inline static System::CriticalSection SyncRoot;
 
     // Peers send calls with short arguments and must make the handshake;
-    // what waits for them counts toward their uid's share on every pipe.
+    // what waits for them and the connections they hold count toward their
+    // uid's share on every pipe, and the pipes' limit holds for both together.
     static void StartListening()
     {
         ListenerRules rules;
         rules.frames = FrameLimits::ServiceEnd();
         rules.admittedByHandshake = true;
         rules.queuedBytes = QueuedBytesBudget::Shared();
+        rules.admissions = ServicePipeProxy::PipesAdmissions();
+        rules.mayPassPeerRule = &ServicePipeProxy::MayPassPeerRule;
         PipeProtocol::StartListening(T::PIPE_NAME, &ProtocolConnectedRoutine, rules);
     }
 

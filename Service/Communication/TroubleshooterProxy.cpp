@@ -31,11 +31,15 @@ void TroubleshooterProxy::InitCallbacks()
 
 // The context holds the modem's and the SIM's identities: nothing before the
 // handshake (the base refuses it), and their values only to a peer that passes
-// the peer rule (the send does it).
+// the peer rule (the send does it). Over the pipes' limit a stranger's
+// connection goes at its handshake, or makes room for one that passes.
 void TroubleshooterProxy::InitializeConnection(QString buildTag, unsigned int /*sessionId*/, QString /*userSid*/,
                                                bool /*hasConsole*/)
 {
-    if (Admit(buildTag) && IsSessionActiveOnSeat())
+    if (!Admit(buildTag))
+        return;
+    GetProtocol()->SettlePeerRule(IsPeerInControl());
+    if (IsSessionActiveOnSeat())
         SetActiveSession(GetLoginSession());
 }
 

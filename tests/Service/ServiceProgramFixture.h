@@ -75,7 +75,7 @@ protected:
     {
         program_.setProcessEnvironment(asNobody != nullptr ? asNobody->GetEnvironment(environment) : environment);
         program_.setProcessChannelMode(QProcess::ForwardedChannels);
-        QStringList const command = ServiceProgramCommand("VelantaInternetService", asNobody) + arguments;
+        QStringList const command = launcher_ + ServiceProgramCommand("VelantaInternetService", asNobody) + arguments;
         program_.start(command.first(), command.mid(1));
         ASSERT_TRUE(program_.waitForStarted(60000));
     }
@@ -131,6 +131,8 @@ protected:
 
     TestRoot root_;
     QProcess program_;
+    // A program that runs the service's command in its place (prlimit), none by default.
+    QStringList launcher_;
 };
 
 // The fake agent exits once its script has run; its output is what it received.

@@ -3,12 +3,19 @@
 #include "Basis/System/RuntimePaths.h"
 #include "Service/Communication/AgentProxy.h"
 #include "Service/Statistics/ServiceStatisticsManager.h"
+#include "Basis/Communication/PipeProtocol.h"
+#include "Basis/Communication/QueuedBytesBudget.h"
+#include "Service/Communication/TroubleshooterProxy.h"
+#include "tests/Service/Communication/StrangerPeers.h"
 #include "tests/Service/ServiceProgramFixture.h"
+#include "tests/support/ForkedChild.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <iostream>
+#include <poll.h>
+#include <vector>
 
 using namespace Zorv;
 using Zorv::Testing::ProgramsForNobody;
@@ -98,6 +105,65 @@ TEST_F(ServiceProgramForeignPeerTest, AStrangersFloodOfAcceptedAndStatisticsCall
     // Root's agent started the one check; none of the stranger's handshakes did.
     EXPECT_EQ(log.count("UpdatesManager::ProcessAgentActivation("), 1) << qPrintable(log);
     EXPECT_LE(after.statisticsBytes, before.statisticsBytes + 4096);
+}
+
+namespace {
+
+// A stranger's troubleshooters: each makes its handshake first, then asks for
+// 4 MiB of echoes and never reads; says when the service has closed one.
+int FillTheShareAfterHandshakes(Testing::ChildChannel& channel)
+{
+    int const connections = 8;
+    int const echoes = 16;
+    if (channel.Receive(60000) != 'G' || !Testing::DropToNobody())
+        return 10;
+    std::vector<pollfd> sockets;
+    for (int i = 0; i < connections; ++i)
+    {
+        int const fd = Communication::PipeProtocol::ConnectSocket(Communication::TroubleshooterProxy::PIPE_NAME);
+        pollfd answer{fd, POLLIN, 0};
+        char byte = 0;
+        if (!Testing::SendAll(fd, Testing::Framed(Testing::AgentPipeHandshake())) || ::poll(&answer, 1, 60000) != 1 ||
+            ::recv(fd, &byte, 1, 0) != 1)
+            return 11;
+        sockets.push_back({fd, POLLRDHUP, 0});
+    }
+    QByteArray const echo = Testing::Framed(Testing::AgentPipeCall(Communication::RemoteInvoker::Request,
+                                                                   "RequestForContext", QString(128 * 1024, 'e')));
+    for (pollfd const& socket : sockets)
+    {
+        for (int i = 0; i < echoes && Testing::SendAll(socket.fd, echo); ++i)
+        {
+        }
+    }
+    if (::poll(sockets.data(), sockets.size(), 60000) < 1)
+        return 12;
+    channel.Send('R');
+    channel.Receive(60000);
+    for (pollfd const& socket : sockets)
+        ::close(socket.fd);
+    return 0;
+}
+
+} // namespace
+
+// The closings by a stranger's share come after its handshakes have taken its
+// lines in full: they are counted by their own kind and named in the log.
+TEST_F(ServiceProgramForeignPeerTest, AStrangersClosingsByItsShareAreNamedAfterItsHandshakeLines)
+{
+    Testing::ForkedChild stranger(&FillTheShareAfterHandshakes);
+    StartServing();
+    stranger.GetChannel().Send('G');
+    ASSERT_EQ(stranger.GetChannel().Receive(120000), 'R');
+    stranger.GetChannel().Send('C');
+    EXPECT_EQ(stranger.Wait(60000), 0);
+    Terminate();
+    EXPECT_EQ(Finish(), 0);
+    QString const log = ReadLog();
+    QString const closing = QString("ERROR PipeProtocol: What waits to be sent to uid 65534 would take more than %1 "
+                                    "bytes, the share of a stranger; closing the connection")
+                                .arg(Communication::QueuedBytesBudget::StrangerBytes);
+    EXPECT_TRUE(log.contains(closing)) << qPrintable(log);
 }
 
 // A write killed in its middle leaves its temporary file: the next start

@@ -732,10 +732,12 @@ TEST_F(ServiceProgramForeignPeerTest, RefusedCallsOfAnotherUserAreCountedAfterTh
     QString const refusal =
         "WARN  AgentProxy: SetLedTurnedOn refused to uid 65534, whose session is not active on a seat";
     // Five of its lines in full, the two of its handshake among them; the
-    // count names the last, its connection's end.
+    // counts name each kind apart, its connection's end too.
     EXPECT_EQ(log.count(refusal + "\n"), 3) << qPrintable(log);
-    EXPECT_TRUE(log.contains("AgentProxy: Disconnected Agent with session id = 4294967295 (199 more lines of uid "
-                             "65534 within 60 s)\n"))
+    EXPECT_TRUE(log.contains(refusal + " (198 more lines of this kind from uid 65534 within 60 s)\n"))
+        << qPrintable(log);
+    EXPECT_TRUE(log.contains("AgentProxy: Disconnected Agent with session id = 4294967295 (1 more line of this "
+                             "kind from uid 65534 within 60 s)\n"))
         << qPrintable(log);
 }
 

@@ -1,3 +1,4 @@
+#include "Basis/Communication/ConnectionAdmissions.h"
 #include "Basis/System/RuntimePaths.h"
 
 #include <QFile>
@@ -150,6 +151,16 @@ TEST(ServiceUnitSandboxTest, TheUnitKeepsWhatTheServiceNeedsAndRestartsAfterACra
                                "BindReadOnlyPaths", "ProtectKernelTunables", "ProtectKernelModules",
                                "ProtectKernelLogs", "ProtectControlGroups", "RootDirectory"})
         EXPECT_FALSE(unit.contains(option)) << option;
+}
+
+// The connections the pipes admit, with room for the service's own files
+// (a few dozen measured, modems, downloads and child processes beside them),
+// stay within the descriptors the unit gives the service.
+TEST(ServiceUnitSandboxTest, TheUnitGivesMoreDescriptorsThanThePipesAdmitWithTheServicesOwnFiles)
+{
+    int const ownFiles = 256;
+    Zorv::Communication::ConnectionLimits const limits;
+    EXPECT_GE(ServiceDirectives().value("LimitNOFILE").toInt(), limits.perListener + limits.keptForControl + ownFiles);
 }
 
 TEST(ServiceUnitSandboxTest, EveryFolderTheServiceWritesStaysWritable)

@@ -145,10 +145,14 @@ int ForkedChild::Wait(int timeoutMilliseconds)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
 }
 
+bool DropToUser(uid_t uid)
+{
+    return ::setgroups(0, nullptr) == 0 && ::setgid(uid) == 0 && ::setuid(uid) == 0;
+}
+
 bool DropToNobody()
 {
-    uid_t const nobody = 65534;
-    return ::setgroups(0, nullptr) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0;
+    return DropToUser(65534);
 }
 
 } // namespace Testing

@@ -51,8 +51,10 @@ private:
     bool waited_;
 };
 
-// In a forked child: becomes the unprivileged user 65534 (groups dropped
-// first); false when the process may not.
+// In a forked child: becomes the user of that uid and gid, with no other
+// groups (dropped first); false when the process may not.
+bool DropToUser(uid_t uid);
+// DropToUser for the unprivileged user 65534.
 bool DropToNobody();
 
 } // namespace Testing

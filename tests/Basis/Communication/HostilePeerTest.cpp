@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QStringList>
 #include <atomic>
 #include <dirent.h>
 #include <fcntl.h>
@@ -270,19 +271,20 @@ TEST_F(HostilePeerTest, SilentAndHalfSentFramesAreClosedAfterTheLimit)
         << content.toStdString();
 }
 
-// 'N' opens one more connection and answers 'A' (served) or 'R' (refused);
-// 'C' closes the oldest one. The peer ends when the test closes its input.
-int ConnectionAgent(ChildChannel& channel, QString const& pipeName, bool asNobody)
+// 'N' opens one more connection (on each pipe in turn) and answers 'A'
+// (served) or 'R' (refused); 'C' closes the oldest one. The peer ends when
+// the test closes its input.
+int ConnectionAgent(ChildChannel& channel, QStringList const& pipeNames, bool asNobody)
 {
     if (asNobody && !DropToNobody())
         return 5;
     std::vector<int> sockets;
-    for (;;)
+    for (int opened = 0;; )
     {
         char const command = channel.Receive(60000);
         if (command == 'N')
         {
-            sockets.push_back(PipeProtocol::ConnectSocket(pipeName));
+            sockets.push_back(PipeProtocol::ConnectSocket(pipeNames[opened++ % pipeNames.size()]));
             channel.Send(TryCall(sockets.back()));
         }
         else if (command == 'C' && !sockets.empty())
@@ -316,8 +318,8 @@ TEST_F(HostilePeerTest, ConnectionsAreBoundedPerUserAndPerListener)
     limits.perUser = 3;
     LimitsOverride override(limits);
     QString const name = "Velanta_Bounded_Pipe";
-    ForkedChild flooder([&name](ChildChannel& channel) { return ConnectionAgent(channel, name, false); });
-    ForkedChild agent([&name](ChildChannel& channel) { return ConnectionAgent(channel, name, true); });
+    ForkedChild flooder([&name](ChildChannel& channel) { return ConnectionAgent(channel, {name}, false); });
+    ForkedChild agent([&name](ChildChannel& channel) { return ConnectionAgent(channel, {name}, true); });
     Keeper keeper(name);
 
     // One user's flood leaves room for another user.
@@ -368,6 +370,8 @@ TEST_F(HostilePeerTest, APeerInControlOverTheLimitTakesTheOldestStrangersPlace)
     QString const name = "Velanta_Places_Pipe";
     ListenerRules rules;
     rules.admittedByHandshake = true;
+    // Every peer here is of the test's uid: its handshake alone tells.
+    rules.mayPassPeerRule = [](PeerCredentials const&) { return true; };
     Keeper keeper(name, rules);
     std::vector<int> strangers;
     for (int i = 0; i < 3; ++i)
@@ -385,13 +389,56 @@ TEST_F(HostilePeerTest, APeerInControlOverTheLimitTakesTheOldestStrangersPlace)
     EXPECT_EQ(Handshake(late, false), 'R');
     EXPECT_TRUE(IsOpen(strangers[1]) && IsOpen(strangers[2]) && IsOpen(inControl));
     EXPECT_EQ(log_.ReadAll().count("WARN  PipeProtocol: Closing a connection of uid " + QString::number(::geteuid()) +
-                                   ", which fails the peer rule, to make room over the limit"),
+                                   ", which has not passed the peer rule, to make room over the limit"),
               2)
         << log_.ReadAll().toStdString();
     for (int fd : strangers)
         ::close(fd);
     ::close(inControl);
     ::close(late);
+}
+
+// Listeners that share their admissions share their limit: a stranger's
+// connections on both count together, root's have the room kept beyond
+// them, and once that is full a stranger's oldest connection makes room.
+TEST_F(HostilePeerTest, SharedAdmissionsKeepRoomForPeersThatMayPassAndTakeAStrangersPlaceBeyond)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to run a second user";
+    ConnectionLimits limits;
+    limits.perListener = 4;
+    limits.keptForControl = 2;
+    LimitsOverride override(limits);
+    QStringList const names{"Velanta_SharedA_Pipe", "Velanta_SharedB_Pipe"};
+    ForkedChild stranger([&names](ChildChannel& channel) { return ConnectionAgent(channel, names, true); });
+    ListenerRules rules;
+    rules.admissions = std::make_shared<ConnectionAdmissions>();
+    rules.mayPassPeerRule = [](PeerCredentials const& peer) { return peer.known && peer.uid == 0; };
+    Keeper first(names[0], rules);
+    Keeper second(names[1], rules);
+
+    EXPECT_EQ(Ask(stranger, 'N', 5), QString("AAAAR"));
+    std::vector<int> root;
+    for (int i = 0; i < 3; ++i)
+    {
+        root.push_back(PipeProtocol::ConnectSocket(names[i % 2]));
+        EXPECT_EQ(TryCall(root.back()), 'A') << i;
+    }
+    // The stranger's first connection, on the first pipe, made room for root's third.
+    EXPECT_TRUE(first.WaitForEnded(1));
+    EXPECT_EQ(Ask(stranger, 'N', 1), QString("R"));
+    QString const content = log_.ReadAll();
+    EXPECT_EQ(content.count("WARN  PipeProtocol: Refused a connection: 4 connections are open (the limit)"), 1)
+        << content.toStdString();
+    EXPECT_EQ(content.count("WARN  PipeProtocol: Refused a connection: 6 connections are open (the limit)"), 1)
+        << content.toStdString();
+    EXPECT_EQ(content.count("WARN  PipeProtocol: Closing a connection of uid 65534, which has not passed the peer "
+                            "rule, to make room over the limit"),
+              1)
+        << content.toStdString();
+    EXPECT_EQ(stranger.Wait(), 0);
+    for (int fd : root)
+        ::close(fd);
 }
 
 namespace {
@@ -415,8 +462,8 @@ TEST_F(HostilePeerTest, NewConnectionsOfAUserAreLimitedPerSecondAndTheirRefusals
     limits.perUserPerSecond = 3;
     LimitsOverride override(limits);
     QString const name = "Velanta_Rate_Pipe";
-    ForkedChild flooder([&name](ChildChannel& channel) { return ConnectionAgent(channel, name, true); });
-    ForkedChild root([&name](ChildChannel& channel) { return ConnectionAgent(channel, name, false); });
+    ForkedChild flooder([&name](ChildChannel& channel) { return ConnectionAgent(channel, {name}, true); });
+    ForkedChild root([&name](ChildChannel& channel) { return ConnectionAgent(channel, {name}, false); });
     frozenTicks = 5000;
     Zorv::System::Environment::SetTickCountSource(&FrozenTicks);
     {
@@ -432,7 +479,7 @@ TEST_F(HostilePeerTest, NewConnectionsOfAUserAreLimitedPerSecondAndTheirRefusals
         frozenTicks += 60000;
         EXPECT_EQ(Ask(flooder, 'N', 4), QString("AAAR"));
         QString const content = log_.ReadAll();
-        int const summary = content.indexOf(refusal + " (2 more lines of uid 65534 within 60 s)\n");
+        int const summary = content.indexOf(refusal + " (2 more lines of this kind from uid 65534 within 60 s)\n");
         EXPECT_GT(summary, 0) << content.toStdString();
         EXPECT_GT(content.lastIndexOf(refusal + "\n"), summary) << content.toStdString();
         EXPECT_EQ(content.count(refusal + "\n"), 6) << content.toStdString();

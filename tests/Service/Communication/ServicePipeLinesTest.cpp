@@ -7,7 +7,6 @@
 #include "tests/support/ForkedChild.h"
 
 #include <QFile>
-#include <grp.h>
 #include <memory>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -30,11 +29,6 @@ int const EndsPerPipe = 60;
 // A log this small rolls over after a few hundred unlimited lines.
 int const SmallLogBytes = 64 * 1024;
 
-bool BecomeStranger(uid_t uid)
-{
-    return ::setgroups(0, nullptr) == 0 && ::setgid(uid) == 0 && ::setuid(uid) == 0;
-}
-
 // Reads until the service has answered or closed: the end comes after the handshake's work.
 void AwaitAnyAnswer(int fd)
 {
@@ -44,7 +38,7 @@ void AwaitAnyAnswer(int fd)
 
 int OpenAndClose(uid_t uid, ChildChannel& channel)
 {
-    if (channel.Receive(60000) != 'G' || !BecomeStranger(uid))
+    if (channel.Receive(60000) != 'G' || !Testing::DropToUser(uid))
         return 10;
     for (char const* pipe : {AgentProxy::PIPE_NAME, TroubleshooterProxy::PIPE_NAME})
     {
