@@ -1,0 +1,133 @@
+// The real program's start against what users leave in the usage folders:
+// one held program's marks in every folder, and the mark of a program whose
+// installed file a package upgrade replaced.
+#include "Basis/System/ContentDirectory.h"
+#include "tests/Service/ServiceProgramFixture.h"
+#include "tests/support/ForkedChild.h"
+#include "tests/support/HeldProgram.h"
+#include "tests/support/TestFiles.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+
+using namespace Zorv;
+using System::ContentDirectory;
+using Zorv::Testing::ChildChannel;
+using Zorv::Testing::ForkedChild;
+using Zorv::Testing::HeldProgram;
+using Zorv::Testing::ServiceProgramTest;
+
+namespace {
+
+QString Install(QString const& name)
+{
+    return ServiceSettings::GetInstallLocation() + name;
+}
+
+QString Usage(QString const& name)
+{
+    return ContentDirectory::GetUsageDirectory(name);
+}
+
+class ServiceProgramUsageTest : public ServiceProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "needs root to plant as another user and to hold an installation of root's";
+        ServiceProgramTest::SetUp();
+        ASSERT_EQ(::chmod(QFile::encodeName(root_.GetPath()).constData(), 0755), 0);
+    }
+
+    static void Make(QStringList const& contentNames)
+    {
+        for (QString const& name : contentNames)
+            ASSERT_TRUE(QDir().mkpath(Install(name))) << qPrintable(name);
+    }
+
+    static void Mark(QString const& contentName, pid_t pid)
+    {
+        ContentDirectory::CreateUsageDirectory(Usage(contentName));
+        ASSERT_TRUE(ContentDirectory::CreateUsageMark(Usage(contentName) + "/Agent_" + QString::number(pid)));
+    }
+
+    // Starts the program from the folder, waits for its pipes and until the
+    // clean-up has done what is asked for, and stops it.
+    void RunOnceFrom(QString const& folder, std::function<bool()> const& done)
+    {
+        program_.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+        program_.setProcessChannelMode(QProcess::ForwardedChannels);
+        program_.start(folder + "/VelantaInternetService", QStringList());
+        ASSERT_TRUE(program_.waitForStarted(60000));
+        ASSERT_TRUE(AwaitPipes());
+        ASSERT_TRUE(WaitUntil(done)) << qPrintable(ReadLog());
+        Terminate();
+        EXPECT_EQ(Finish(), 0);
+    }
+
+    // The same until the outdated directories have been dealt with: a usage
+    // folder of no content directory goes only after them.
+    void RunPastOutdatedFrom(QString const& folder)
+    {
+        QString const stale = Usage("Content.00000099");
+        ContentDirectory::CreateUsageDirectory(stale);
+        RunOnceFrom(folder, [&stale] { return !QFileInfo::exists(stale); });
+    }
+};
+
+// A program reads one content directory. An installed agent held at its first
+// instruction has its pid's mark in every usage folder: only the newest it
+// marks counts, and the older directories go; another agent's only mark keeps
+// its directory.
+TEST_F(ServiceProgramUsageTest, AHeldAgentsMarksInEveryFolderKeepOnlyTheNewestItMarks)
+{
+    QStringList const names = {"Content.00000001", "Content.00000002", "Content.00000003", "Content.00000004",
+                               "Content.00000005"};
+    Make(names);
+    HeldProgram const held(Testing::GetBuildBinaryDirectory() + "/Velanta Internet");
+    HeldProgram const other(Testing::GetBuildBinaryDirectory() + "/Velanta Internet");
+    ASSERT_TRUE(held.IsHeld() && other.IsHeld());
+    for (QString const& name : names.mid(0, 4))
+        Mark(name, held.GetPid());
+    Mark("Content.00000002", other.GetPid());
+
+    RunPastOutdatedFrom(Testing::GetBuildBinaryDirectory());
+
+    for (QString const& name : names)
+    {
+        bool const kept = name == "Content.00000002" || name == "Content.00000004" || name == "Content.00000005";
+        EXPECT_EQ(QDir(Install(name)).exists(), kept) << qPrintable(name);
+    }
+}
+
+// A package upgrade replaces the installed agent's file while the agent runs:
+// its mark still keeps its directory while the installation folder is root's
+// alone, and stops counting once others may write there.
+TEST_F(ServiceProgramUsageTest, AMarkOfAnAgentWhoseInstalledFileWasReplacedCountsInAnInstallationOfRootsAlone)
+{
+    QString const installation = root_.GetPath() + "/installation";
+    ASSERT_TRUE(QDir().mkpath(installation));
+    ASSERT_EQ(::chmod(QFile::encodeName(installation).constData(), 0755), 0);
+    QString const problem = Testing::InstallBuildPrograms({"VelantaInternetService", "Velanta Internet"}, installation);
+    ASSERT_TRUE(problem.isEmpty()) << qPrintable(problem);
+    QString const agent = installation + "/Velanta Internet";
+    HeldProgram const held(agent);
+    ASSERT_TRUE(held.IsHeld());
+    // The upgrade writes the new file beside the old and renames it over.
+    ASSERT_TRUE(QFile::copy(agent, agent + ".new"));
+    ASSERT_EQ(::rename(QFile::encodeName(agent + ".new").constData(), QFile::encodeName(agent).constData()), 0);
+    ASSERT_EQ(QFileInfo("/proc/" + QString::number(held.GetPid()) + "/exe").symLinkTarget(), agent + " (deleted)");
+    Make({"Content.00000001", "Content.00000002"});
+    Mark("Content.00000001", held.GetPid());
+
+    RunPastOutdatedFrom(installation);
+    EXPECT_TRUE(QDir(Install("Content.00000001")).exists());
+
+    ASSERT_EQ(::chmod(QFile::encodeName(installation).constData(), 0775), 0);
+    QFile::remove(LogPath());
+    RunPastOutdatedFrom(installation);
+    EXPECT_FALSE(QDir(Install("Content.00000001")).exists()) << "the folder's group may have put it there";
+}
+
+} // namespace
