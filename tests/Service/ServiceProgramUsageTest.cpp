@@ -1,6 +1,7 @@
-// The real program's start against what users leave in the usage folders:
-// one held program's marks in every folder, and the mark of a program whose
-// installed file a package upgrade replaced.
+// The real program's start against what users leave in the usage folders: a
+// chain of folders nested deeper than any walk could hold open, marks of
+// processes long gone, one held program's marks in every folder, and the mark
+// of a program whose installed file a package upgrade replaced.
 #include "Basis/System/ContentDirectory.h"
 #include "tests/Service/ServiceProgramFixture.h"
 #include "tests/support/ForkedChild.h"
@@ -19,6 +20,9 @@ using Zorv::Testing::ServiceProgramTest;
 
 namespace {
 
+// Ids above the kernel's largest pid_max: no process ever has them.
+uint32_t const FIRST_DEAD_PID = 4194305;
+
 QString Install(QString const& name)
 {
     return ServiceSettings::GetInstallLocation() + name;
@@ -27,6 +31,80 @@ QString Install(QString const& name)
 QString Usage(QString const& name)
 {
     return ContentDirectory::GetUsageDirectory(name);
+}
+
+// Bytes of the files in the folder and down its chain of "nest" folders, as
+// their sizes say; read through descriptors, as no path reaches that deep.
+qint64 ChainBytes(QString const& folder)
+{
+    qint64 bytes = 0;
+    int current = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    while (current >= 0)
+    {
+        int const next = ::openat(current, "nest", O_RDONLY | O_DIRECTORY);
+        DIR* const listing = ::fdopendir(current);
+        while (dirent const* const entry = listing != nullptr ? ::readdir(listing) : nullptr)
+        {
+            struct stat status{};
+            if (::fstatat(::dirfd(listing), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISREG(status.st_mode))
+                bytes += status.st_size;
+        }
+        if (listing != nullptr)
+            ::closedir(listing);
+        else
+            ::close(current);
+        current = next;
+    }
+    return bytes;
+}
+
+// A chain of folders of that depth below the folder, and at its bottom a
+// sparse file of that size; made as uid 65534 in a child.
+bool MakeChainAsNobody(QString const& folder, int depth, off_t bottomBytes)
+{
+    QByteArray const top = QFile::encodeName(folder);
+    ForkedChild nobody([&](ChildChannel&) {
+        if (!Testing::DropToNobody())
+            return 2;
+        int current = ::open(top.constData(), O_RDONLY | O_DIRECTORY);
+        for (int level = 0; current >= 0 && level < depth; ++level)
+        {
+            int const next = ::mkdirat(current, "nest", 0755) == 0 ? ::openat(current, "nest", O_RDONLY | O_DIRECTORY)
+                                                                    : -1;
+            ::close(current);
+            current = next;
+        }
+        if (current < 0)
+            return 3;
+        int const file = ::openat(current, "payload", O_WRONLY | O_CREAT, 0644);
+        bool const made = file >= 0 && ::ftruncate(file, bottomBytes) == 0;
+        ::close(file);
+        ::close(current);
+        return made ? 0 : 4;
+    });
+    return nobody.Wait(120000) == 0;
+}
+
+// Empty marks of ended processes, as uid 65534 in a child.
+bool MakeDeadMarksAsNobody(QString const& folder, int count)
+{
+    QByteArray const top = QFile::encodeName(folder);
+    ForkedChild nobody([&](ChildChannel&) {
+        if (!Testing::DropToNobody())
+            return 2;
+        int const usage = ::open(top.constData(), O_RDONLY | O_DIRECTORY);
+        for (int i = 0; usage >= 0 && i < count; ++i)
+        {
+            std::string const name = "Agent_" + std::to_string(FIRST_DEAD_PID + uint32_t(i));
+            int const mark = ::openat(usage, name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+            if (mark < 0)
+                return 3;
+            ::close(mark);
+        }
+        return usage >= 0 ? 0 : 4;
+    });
+    return nobody.Wait(120000) == 0;
 }
 
 class ServiceProgramUsageTest : public ServiceProgramTest
@@ -75,6 +153,32 @@ protected:
         RunOnceFrom(folder, [&stale] { return !QFileInfo::exists(stale); });
     }
 };
+
+// A stranger nests folders far beyond what a walk holding one descriptor a
+// level could reach, with 200 MiB at the bottom, and fills the folder with
+// marks of ended processes: the start takes all of it, and keeps the mark
+// of a process that runs.
+TEST_F(ServiceProgramUsageTest, ADeepChainAndMarksOfEndedProcessesGoAtTheStart)
+{
+    QString const usage = Usage("Content");
+    ContentDirectory::CreateUsageDirectory(usage);
+    ASSERT_TRUE(MakeChainAsNobody(usage, 2000, off_t(200) << 20));
+    int const deadMarks = 20000;
+    ASSERT_TRUE(MakeDeadMarksAsNobody(usage, deadMarks));
+    ASSERT_TRUE(Testing::WriteTestFile(usage + "/Service_1", ""));
+    ASSERT_EQ(ChainBytes(usage), qint64(200) << 20);
+
+    QString const swept = "UpdatesManager: " + QString::number(deadMarks + 1) +
+                          " entries that are no usage mark went from " + usage;
+    RunOnceFrom(Testing::GetBuildBinaryDirectory(), [&] { return ReadLog().contains(swept); });
+
+    QStringList const left = QDir(usage).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                   QDir::NoDotAndDotDot);
+    EXPECT_EQ(left, QStringList{"Service_1"});
+    EXPECT_EQ(ChainBytes(usage), 0);
+    QString const log = ReadLog();
+    EXPECT_FALSE(log.contains("Cannot delete") || log.contains("Failed to delete")) << qPrintable(log);
+}
 
 // A program reads one content directory. An installed agent held at its first
 // instruction has its pid's mark in every usage folder: only the newest it
