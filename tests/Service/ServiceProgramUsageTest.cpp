@@ -1,7 +1,8 @@
 // The real program's start against what users leave in the usage folders: a
 // chain of folders nested deeper than any walk could hold open, marks of
-// processes long gone, one held program's marks in every folder, and the mark
-// of a program whose installed file a package upgrade replaced.
+// processes long gone, names like the service's own temporary files, one held
+// program's marks in every folder, and the mark of a program whose installed
+// file a package upgrade replaced.
 #include "Basis/System/ContentDirectory.h"
 #include "tests/Service/ServiceProgramFixture.h"
 #include "tests/support/ForkedChild.h"
@@ -178,6 +179,24 @@ TEST_F(ServiceProgramUsageTest, ADeepChainAndMarksOfEndedProcessesGoAtTheStart)
     EXPECT_EQ(ChainBytes(usage), 0);
     QString const log = ReadLog();
     EXPECT_FALSE(log.contains("Cannot delete") || log.contains("Failed to delete")) << qPrintable(log);
+}
+
+// The start's look for temporary files its killed writes left stays in the
+// service's own folders: it never walks a usage folder, however full.
+TEST_F(ServiceProgramUsageTest, TheStartsLookForTemporaryFilesStaysOutOfTheUsageFolders)
+{
+    QString const usage = Usage("Content");
+    ContentDirectory::CreateUsageDirectory(usage);
+    QString const planted = usage + "/notes.1x9zq0.tmp";
+    QString const own = ServiceSettings::GetInstallLocation() + "Messages.bin.1x9zq0.tmp";
+    ASSERT_TRUE(Testing::WriteTestFile(planted, "") && Testing::WriteTestFile(own, ""));
+
+    QString const swept = "UpdatesManager: 1 entries that are no usage mark went from " + usage;
+    RunOnceFrom(Testing::GetBuildBinaryDirectory(), [&] { return ReadLog().contains(swept); });
+
+    QString const log = ReadLog();
+    EXPECT_TRUE(log.contains("Removed the stale temporary file " + own)) << qPrintable(log);
+    EXPECT_FALSE(log.contains("Removed the stale temporary file " + planted)) << qPrintable(log);
 }
 
 // A program reads one content directory. An installed agent held at its first
