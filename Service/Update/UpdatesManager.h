@@ -121,9 +121,9 @@ public:
     UpdatesManager(UpdatesManager const&) = delete;
     UpdatesManager& operator=(UpdatesManager const&) = delete;
 
-    // Forgets a downloaded setup that the user has started, deletes the
-    // outdated content, then runs the queue and its triggers timer. Once only:
-    // a second call logs and does nothing.
+    // Forgets a downloaded setup that the user has started, then runs the
+    // queue, whose first entry deletes the outdated content, and its triggers
+    // timer. Once only: a second call logs and does nothing.
     void Start();
     // Stops the timer, cancels what runs (a download ends at its next progress
     // report) and ends the queue without running what waits in it.
@@ -215,6 +215,10 @@ private:
     // Runs the downloader's progress report: to the operation's agent, except
     // in silent operations and hidden downloads.
     void SetDownloadUpdateProgress(int percents);
+
+    // The start's clean-up, on the queue: the service's pipes do not wait
+    // for it, and installs, which run there too, come after it.
+    void Invoker_DeleteOutdatedContent();
 
     void SetState(UPDATES_MANAGER_STATE state);
     // Sets the cancel flag and posts the completion; under syncRoot_.

@@ -15,9 +15,9 @@ using System::ContentDirectory;
 using System::GlobalCriticalSection;
 
 // Under the content lock, so that no install changes the directories while
-// they are looked at. Only tried: this is a step of the service's start, and
+// they are looked at. Only tried: this is the service's start's work, and
 // when the lock is held the directories go at the next start. A stop asked
-// for meanwhile ends it between entries: the stop waits for the start.
+// for meanwhile ends it between entries: the stop waits for the entry.
 void UpdatesManager::DeleteOutdatedContent()
 {
     GlobalCriticalSection contentLock(ContentDirectory::LOCK_NAME, GlobalCriticalSection::FileUse::Own);
@@ -25,6 +25,11 @@ void UpdatesManager::DeleteOutdatedContent()
         return;
     Private::ContentCleanUp(&System::Service::IsStopRequested).Run();
     contentLock.Unlock();
+}
+
+void UpdatesManager::Invoker_DeleteOutdatedContent()
+{
+    DeleteOutdatedContent();
 }
 
 void UpdatesManager::ProcessBeforeServiceStart()

@@ -19,9 +19,9 @@ void UpdatesManager::Start()
     }
     if (ServiceSettings::IsDownloadFolderCleanAllowed())
         ServiceSettings::SetUpdateFileName(QString());
-    DeleteOutdatedContent();
     Private::UpdateDownloader::RemoveUnrecordedFiles();
     invoker_.reset(new SingleThreadSynchronizeInvoke("UpdatesManager::Invoker"));
+    Post(&UpdatesManager::Invoker_DeleteOutdatedContent);
     triggersTimerId_ = invoker_->CreateTimer();
     ConnectDeviceEvents(true);
     // The settings getter already reads 0 as 1; the warning needs the stored value.

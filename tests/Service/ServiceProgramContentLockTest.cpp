@@ -29,7 +29,9 @@ TEST_F(ServiceProgramForeignPeerTest, AContentLockAStrangerHoldsLeavesTheInstall
     EXPECT_TRUE(log.contains(held + "recording the installed packages, which stay pending, is left out"))
         << qPrintable(log);
     EXPECT_FALSE(log.contains("the content-usage mark")) << "the mark took the lock";
-    EXPECT_TRUE(log.contains(held + "deleting outdated content directories is left out")) << qPrintable(log);
+    // The clean-up runs on the update queue, beside the pipes.
+    QString const leftOut = held + "deleting outdated content directories is left out";
+    EXPECT_TRUE(WaitUntil([&] { return ReadLog().contains(leftOut); })) << qPrintable(ReadLog());
     EXPECT_FALSE(log.contains("stayed held")) << "a start step waited for the lock";
     EXPECT_FALSE(log.contains("Installing items from")) << qPrintable(log);
     EXPECT_TRUE(QDir(pending).exists());

@@ -189,7 +189,8 @@ TEST_F(ServiceProgramTest, AStrangerCanPlantNoLockAndItsHoldDelaysNeitherTheMark
         if (planted != 0 || attempts < 2)
             return 3;
         int const held = ::open(lock.constData(), O_RDONLY | O_NOFOLLOW);
-        channel.Send(held >= 0 && ::flock(held, LOCK_EX | LOCK_NB) == 0 ? 'L' : 'B');
+        // The start's clean-up may still hold it a moment after the pipes open.
+        channel.Send(held >= 0 && ::flock(held, LOCK_EX) == 0 ? 'L' : 'B');
         channel.Receive(120000);
         return 0;
     });

@@ -90,6 +90,27 @@ QStringList InFolder(QString const& folder, QStringList const& files)
 
 } // namespace
 
+QString InstallBuildPrograms(QStringList const& programs, QString const& folder)
+{
+    QString const buildFolder = QFileInfo(GetBuildBinaryDirectory()).canonicalFilePath();
+    QStringList files;
+    QStringList libraries;
+    for (QString const& program : programs)
+    {
+        files << GetBuildBinaryDirectory() + "/" + program;
+        if (!ListBuildLibraries(files.last(), buildFolder, &libraries))
+            return "ldd could not list the libraries of " + files.last();
+    }
+    for (QString const& file : files + libraries)
+    {
+        QString const placed = InFolder(folder, {file}).first();
+        if (::link(QFile::encodeName(file).constData(), QFile::encodeName(placed).constData()) != 0 &&
+            !(QFile::copy(file, placed) && QFile::setPermissions(placed, QFile::permissions(file))))
+            return "cannot put " + file + " into " + folder;
+    }
+    return QString();
+}
+
 ProgramsForNobody::ProgramsForNobody(QStringList const& programs) : folder_(GetBuildBinaryDirectory())
 {
     QString const buildFolder = QFileInfo(folder_).canonicalFilePath();

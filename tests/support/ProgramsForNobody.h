@@ -36,5 +36,11 @@ private:
     QString problem_;
 };
 
+// Puts built programs, by their names in the build's binary folder, and the
+// build's libraries they load into the folder, as an installation of their
+// own: hard links where the folder's file system allows, copies elsewhere.
+// Empty when done, else what went wrong.
+QString InstallBuildPrograms(QStringList const& programs, QString const& folder);
+
 } // namespace Testing
 } // namespace Zorv

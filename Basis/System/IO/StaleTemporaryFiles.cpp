@@ -5,6 +5,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Zorv {
 namespace System {
@@ -20,13 +22,27 @@ bool IsTemporaryName(QString const& name)
     return sibling.match(name).hasMatch() || settings.match(name).hasMatch();
 }
 
+// This program's writes go only to folders of its own that nobody else may
+// write; the others, as the usage folders every user fills, may hold
+// anything, and millions of entries there would hold up the start.
+bool IsOwnFolder(QString const& path)
+{
+    struct stat status;
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode) &&
+           status.st_uid == ::geteuid() && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
 } // namespace
 
 int RemoveStaleTemporaryFiles(QString const& folder)
 {
+    if (!IsOwnFolder(folder))
+        return 0;
     int removed = 0;
-    QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks,
-                       QDirIterator::Subdirectories);
+    QDirIterator folders(folder, QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoSymLinks | QDir::NoDotAndDotDot);
+    while (folders.hasNext())
+        removed += RemoveStaleTemporaryFiles(folders.next());
+    QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     while (files.hasNext())
     {
         QString const path = files.next();

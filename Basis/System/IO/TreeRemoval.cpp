@@ -5,11 +5,13 @@
 #include <QFile>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace Zorv {
 namespace System {
@@ -17,10 +19,9 @@ namespace IO {
 
 namespace {
 
-// The trees deleted are a few levels deep, but users can nest folders
-// without end in the shared usage folders; every level holds one descriptor,
-// so the walk stops here, well before the descriptors or the stack run out.
-int const MaximumDepth = 64;
+// Past this length the path that messages and the hook name shows the deeper
+// folders as one "…": a chain nested without end costs no text per level.
+int const MaximumShownPathLength = PATH_MAX;
 
 std::function<void(QString const&)> openHook;
 
@@ -37,9 +38,45 @@ struct Stopped
     throw IOException(QString("Cannot delete ") + kind + " \"" + path + "\". Error code: " + QString::number(error));
 }
 
-int OpenFolder(int parent, char const* name)
+// Removes the entry as a file; a missing one is no fault. The path, for the
+// message, is only made when there is one.
+template <typename Path>
+void RemoveFile(int parent, char const* name, Path const& path)
 {
-    return openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (unlinkat(parent, name, 0) == 0 || errno == ENOENT)
+        return;
+    int const error = errno;
+    Fail("file", path(), error);
+}
+
+// Removes the entry unless it is a folder; false for a folder.
+template <typename Path>
+bool RemoveUnlessFolder(int parent, char const* name, Path const& path)
+{
+    if (unlinkat(parent, name, 0) == 0 || errno == ENOENT)
+        return true;
+    int const error = errno;
+    if (error != EISDIR && error != EPERM)
+        Fail("file", path(), error);
+    return false;
+}
+
+// Opens the entry found a folder, after the hook; -1 when it is gone, or was
+// swapped for a link or a file since, which then goes, not what it names.
+int OpenFolder(int parent, char const* name, QString const& path)
+{
+    if (openHook)
+        openHook(path);
+    int const folder = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder >= 0)
+        return folder;
+    int const error = errno;
+    if (error == ENOENT)
+        return -1;
+    if (error != ENOTDIR && error != ELOOP)
+        Fail("directory", path, error);
+    RemoveFile(parent, name, [&path] { return path; });
+    return -1;
 }
 
 bool IsListedAsFolder(DIR* folder, dirent const* entry)
@@ -51,76 +88,213 @@ bool IsListedAsFolder(DIR* folder, dirent const* entry)
     return fstatat(dirfd(folder), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode);
 }
 
-void RemoveEntries(int descriptor, QString const& path, int depth, StopQuestion const& isStopped);
-
-// Removes one entry of the open folder; a folder with all it holds. What the
-// listing called a folder and is now a link or a file goes as such, and the
-// other way round.
-void RemoveEntry(int parent, char const* name, QString const& path, bool listedAsFolder, int depth,
-                 StopQuestion const& isStopped)
+bool IsSameFolder(struct stat const& status, dev_t device, ino_t inode)
 {
-    if (!listedAsFolder)
-    {
-        if (unlinkat(parent, name, 0) == 0 || errno == ENOENT)
-            return;
-        if (errno != EISDIR && errno != EPERM)
-            Fail("file", path, errno);
-    }
-    if (openHook)
-        openHook(path);
-    int const folder = OpenFolder(parent, name);
-    if (folder < 0)
-    {
-        int const error = errno;
-        if (error == ENOENT)
-            return;
-        if (error != ENOTDIR && error != ELOOP)
-            Fail("directory", path, error);
-        // Swapped for a link or a file since the listing: that goes, not what it names.
-        if (unlinkat(parent, name, 0) != 0 && errno != ENOENT)
-            Fail("file", path, errno);
-        return;
-    }
-    RemoveEntries(folder, path, depth + 1, isStopped);
-    if (unlinkat(parent, name, AT_REMOVEDIR) != 0 && errno != ENOENT)
-        Fail("directory", path, errno);
+    return status.st_dev == device && status.st_ino == inode;
 }
 
-// Takes the descriptor over.
-void RemoveEntries(int descriptor, QString const& path, int depth, StopQuestion const& isStopped)
+// Empties a folder and all below it with one folder open at a time: it goes
+// down into a sub-folder that is not empty, and back up through that folder's
+// "..", which must be the very folder it came from. So neither descriptors nor
+// the stack grow with the depth, a link is never followed, and a folder moved
+// elsewhere during the walk ends it instead of leading it out of the tree.
+class TreeWalk
 {
-    DIR* const folder = fdopendir(descriptor);
-    if (folder == nullptr)
+public:
+    // Takes the descriptor over.
+    TreeWalk(int folder, QString const& path, StopQuestion const& isStopped)
+        : listing_(nullptr), path_(path), hiddenLevels_(0), isStopped_(isStopped)
     {
-        int const error = errno;
-        close(descriptor);
-        Fail("directory", path, error);
-    }
-    if (depth > MaximumDepth)
-    {
-        closedir(folder);
-        throw IOException("Cannot delete directory \"" + path + "\": folders nested deeper than " +
-                          QString::number(MaximumDepth));
-    }
-    try
-    {
-        // readdir on a stream private to this call needs no re-entrant variant.
-        while (dirent const* entry = readdir(folder))
+        struct stat status;
+        if (fstat(folder, &status) != 0)
         {
-            if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            int const error = errno;
+            close(folder);
+            Fail("directory", path, error);
+        }
+        levels_.push_back({status.st_dev, status.st_ino, 0});
+        Open(folder);
+    }
+    ~TreeWalk()
+    {
+        if (listing_ != nullptr)
+            closedir(listing_);
+    }
+    TreeWalk(TreeWalk const&) = delete;
+    TreeWalk& operator=(TreeWalk const&) = delete;
+
+    void Run()
+    {
+        for (;;)
+        {
+            if (RemoveListedEntries())
                 continue;
-            if (isStopped && isStopped())
-                throw Stopped();
-            RemoveEntry(dirfd(folder), entry->d_name, path + "/" + QFile::decodeName(entry->d_name),
-                        IsListedAsFolder(folder, entry), depth, isStopped);
+            // A listing taken up again after a sub-folder may pass over entries
+            // on some file systems: the folder is empty once a whole one is.
+            if (!isWholeListing_)
+            {
+                rewinddir(listing_);
+                isWholeListing_ = true;
+                continue;
+            }
+            if (levels_.size() == 1)
+                return;
+            GoUp();
         }
     }
-    catch (...)
+
+private:
+    // A folder the walk is in, from the top down.
+    struct Level
     {
-        closedir(folder);
-        throw;
+        dev_t device;
+        ino_t inode;
+        // Where its listing goes on after the sub-folder the walk went into.
+        long resumeAt;
+    };
+
+    int Descriptor() const { return dirfd(listing_); }
+
+    QString Shown(char const* name) const
+    {
+        return path_ + (hiddenLevels_ > 0 ? "/…/" : "/") + QFile::decodeName(name);
     }
-    closedir(folder);
+
+    // Takes the descriptor over.
+    void Open(int folder)
+    {
+        listing_ = fdopendir(folder);
+        if (listing_ == nullptr)
+        {
+            int const error = errno;
+            close(folder);
+            Fail("directory", path_, error);
+        }
+        isWholeListing_ = true;
+    }
+
+    // Removes the entries from where the listing stands to its end; true when
+    // it went down into a sub-folder instead, which is the current folder then.
+    bool RemoveListedEntries()
+    {
+        for (;;)
+        {
+            long const position = telldir(listing_);
+            errno = 0;
+            dirent const* const entry = readdir(listing_);
+            if (entry == nullptr)
+            {
+                int const error = errno;
+                if (error != 0)
+                    Fail("directory", path_, error);
+                return false;
+            }
+            if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+                continue;
+            if (isStopped_ && isStopped_())
+                throw Stopped();
+            if (RemoveEntry(entry->d_name, IsListedAsFolder(listing_, entry), position))
+                return true;
+        }
+    }
+
+    // What the listing called a folder and is now a link or a file goes as
+    // such, and the other way round. True when the walk went down into it.
+    bool RemoveEntry(char const* name, bool listedAsFolder, long position)
+    {
+        auto const shown = [this, name] { return Shown(name); };
+        if (!listedAsFolder && RemoveUnlessFolder(Descriptor(), name, shown))
+            return false;
+        if (unlinkat(Descriptor(), name, AT_REMOVEDIR) == 0 || errno == ENOENT)
+            return false;
+        int const error = errno;
+        if (error == ENOTDIR)
+        {
+            RemoveFile(Descriptor(), name, shown);
+            return false;
+        }
+        if (error != ENOTEMPTY && error != EEXIST)
+            Fail("directory", Shown(name), error);
+        struct stat status;
+        // Filled again after the walk had emptied it: as a removal that ends.
+        if (fstatat(Descriptor(), name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            IsSameFolder(status, justLeft_.device, justLeft_.inode))
+            Fail("directory", Shown(name), error);
+        return GoDown(name, position);
+    }
+
+    bool GoDown(char const* name, long position)
+    {
+        QString const shown = Shown(name);
+        int const folder = OpenFolder(Descriptor(), name, shown);
+        if (folder < 0)
+            return false;
+        struct stat status;
+        if (fstat(folder, &status) != 0)
+        {
+            int const error = errno;
+            close(folder);
+            Fail("directory", shown, error);
+        }
+        levels_.back().resumeAt = position;
+        levels_.push_back({status.st_dev, status.st_ino, 0});
+        closedir(listing_);
+        listing_ = nullptr;
+        if (hiddenLevels_ == 0 && path_.size() < MaximumShownPathLength)
+            path_ = shown;
+        else
+            ++hiddenLevels_;
+        Open(folder);
+        return true;
+    }
+
+    void GoUp()
+    {
+        int const parent = openat(Descriptor(), "..", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (parent < 0)
+        {
+            int const error = errno;
+            Fail("directory", path_, error);
+        }
+        Level const& above = levels_[levels_.size() - 2];
+        struct stat status;
+        if (fstat(parent, &status) != 0 || !IsSameFolder(status, above.device, above.inode))
+        {
+            close(parent);
+            throw IOException("Cannot delete directory \"" + path_ +
+                              "\": it was moved out of its folder while it was deleted");
+        }
+        justLeft_ = levels_.back();
+        levels_.pop_back();
+        closedir(listing_);
+        listing_ = nullptr;
+        if (hiddenLevels_ > 0)
+            --hiddenLevels_;
+        else
+            path_.truncate(path_.lastIndexOf('/'));
+        Open(parent);
+        seekdir(listing_, levels_.back().resumeAt);
+        isWholeListing_ = false;
+    }
+
+    DIR* listing_;
+    bool isWholeListing_ = true;
+    std::vector<Level> levels_;
+    // The folder the walk came up from last.
+    Level justLeft_ = {0, 0, 0};
+    QString path_;
+    int hiddenLevels_;
+    StopQuestion const isStopped_;
+};
+
+void RemoveFolder(int parent, char const* name, QString const& path, StopQuestion const& isStopped)
+{
+    int const folder = OpenFolder(parent, name, path);
+    if (folder < 0)
+        return;
+    TreeWalk(folder, path, isStopped).Run();
+    if (unlinkat(parent, name, AT_REMOVEDIR) != 0 && errno != ENOENT)
+        Fail("directory", path, errno);
 }
 
 } // namespace
@@ -138,16 +312,19 @@ void RemoveTree(QString const& path)
             return;
         Fail("directory", path, errno);
     }
-    RemoveEntries(folder, path, 0, StopQuestion());
+    TreeWalk(folder, path, StopQuestion()).Run();
     if (rmdir(encoded.constData()) != 0 && errno != ENOENT)
         Fail("directory", path, errno);
 }
 
 bool RemoveEntryUnlessStopped(QString const& path, std::function<bool()> const& isStopped)
 {
+    QByteArray const encoded = QFile::encodeName(path);
+    if (RemoveUnlessFolder(AT_FDCWD, encoded.constData(), [&path] { return path; }))
+        return true;
     try
     {
-        RemoveEntry(AT_FDCWD, QFile::encodeName(path).constData(), path, false, 0, isStopped);
+        RemoveFolder(AT_FDCWD, encoded.constData(), path, isStopped);
     }
     catch (Stopped const&)
     {

@@ -8,10 +8,11 @@ namespace Zorv {
 namespace System {
 namespace IO {
 
-// Deletes a folder and everything in it through descriptors of the folders
-// themselves: a link is removed, never followed, and a name swapped for a link
-// while the walk runs is removed as the link, so the walk never leaves the
-// folder it started in. An absent folder is no error; failures throw
+// Deletes a folder and everything in it, however deep, through descriptors of
+// the folders themselves, one open at a time: a link is removed, never
+// followed, a name swapped for a link while the walk runs is removed as the
+// link, and a folder moved away meanwhile ends the walk, so it never leaves
+// the folder it started in. An absent folder is no error; failures throw
 // IOException.
 void RemoveTree(QString const& path);
 

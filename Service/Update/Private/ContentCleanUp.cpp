@@ -14,7 +14,9 @@
 #include <QDir>
 #include <QFile>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <limits>
 #include <sys/stat.h>
 
 namespace Zorv {
@@ -45,20 +47,40 @@ bool Rename(QString const& from, QString const& to)
     return false;
 }
 
-// An empty regular file under a mark's name; anything else is no mark.
-bool IsMarkEntry(QString const& usageDirectory, QString const& name)
+// Asked when the mark would go, not from a list taken before: a process
+// started since may have taken the id and marked.
+bool IsRunning(uint32_t pid)
+{
+    return pid <= uint32_t(std::numeric_limits<pid_t>::max()) && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
+
+// An empty regular file under a mark's name, of a process that runs; anything
+// else is no mark, or one that counts no more.
+bool IsKeptMark(QString const& usageDirectory, QString const& name)
 {
     QString program;
     uint32_t pid = 0;
     struct stat status;
     return ContentDirectory::ParseMarkName(name, &program, &pid) &&
            lstat(QFile::encodeName(Path::Combine(usageDirectory, name)).constData(), &status) == 0 &&
-           S_ISREG(status.st_mode) && status.st_size == 0;
+           S_ISREG(status.st_mode) && status.st_size == 0 && IsRunning(pid);
 }
 
 } // namespace
 
-ContentCleanUp::ContentCleanUp(std::function<bool()> isStopped) : isStopped_(std::move(isStopped)) {}
+ContentCleanUp::ContentCleanUp(std::function<bool()> isStopped) : isStopped_(std::move(isStopped)), entries_(0) {}
+
+bool ContentCleanUp::IsStopped()
+{
+    if (isStopped_())
+        return true;
+    if (++entries_ <= MAXIMUM_ENTRIES_PER_START)
+        return false;
+    if (entries_ == MAXIMUM_ENTRIES_PER_START + 1)
+        LOG_INFO("UpdatesManager: The clean-up has gone through " << MAXIMUM_ENTRIES_PER_START
+                                                                  << " entries, all one start takes; the rest waits");
+    return true;
+}
 
 void ContentCleanUp::Run()
 {
@@ -116,13 +138,14 @@ void ContentCleanUp::Sweep(QString const& usageDirectory)
     while (listing.Next() && !IsStopped())
     {
         QString const name = listing.GetName();
-        if (IsMarkEntry(usageDirectory, name))
+        if (IsKeptMark(usageDirectory, name))
             continue;
         if (removed++ == 0)
             LOG_INFO("UpdatesManager: Removing what is no usage mark from " << usageDirectory);
         try
         {
-            System::IO::RemoveEntryUnlessStopped(Path::Combine(usageDirectory, name), isStopped_);
+            System::IO::RemoveEntryUnlessStopped(Path::Combine(usageDirectory, name),
+                                                 [this] { return IsStopped(); });
         }
         catch (IOException const& error)
         {
@@ -140,9 +163,9 @@ void ContentCleanUp::Delete(QString const& path, char const* kind, QString const
     {
         try
         {
-            if (!System::IO::RemoveEntryUnlessStopped(path, isStopped_))
-                LOG_INFO("UpdatesManager: The stop came while " << path
-                                                                << " was deleted; the rest goes at a later start");
+            if (!System::IO::RemoveEntryUnlessStopped(path, [this] { return IsStopped(); }))
+                LOG_INFO("UpdatesManager: " << (isStopped_() ? "The stop came" : "The start's share ran out")
+                                            << " while " << path << " was deleted; the rest goes at a later start");
             return;
         }
         catch (IOException const& error)

@@ -7,14 +7,12 @@
 #include "Basis/System/IO/Path.h"
 #include "Basis/System/Logger.h"
 #include "Basis/System/Process.h"
-#include "Basis/System/RuntimePaths.h"
 #include "Service/ServiceSettings.h"
+#include "Service/Update/Private/ContentMarks.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <limits>
-#include <sys/stat.h>
 
 namespace Zorv {
 namespace Update {
@@ -52,35 +50,6 @@ qint64 ContentNumber(QString const& name)
     bool ok = false;
     qint64 const number = name.mid(CONTENT_PREFIX.size()).toLongLong(&ok, 10);
     return ok && number > 0 && number < std::numeric_limits<qint64>::max() ? number : 0;
-}
-
-// "<program>_<pid>" of a program of the system, owned by the user that process
-// runs as, while that process runs the installed program of the prefix: any
-// user may write into a usage folder, and neither a file of theirs named after
-// some other process nor any other process of theirs may keep old content.
-bool IsLiveMark(QString const& usageDirectory, QString const& mark, QList<uint32_t> const& runningProcesses)
-{
-    QString program;
-    uint32_t pid = 0;
-    if (!System::ContentDirectory::ParseMarkName(mark, &program, &pid) || !runningProcesses.contains(pid))
-        return false;
-    uint32_t uid = 0;
-    struct stat status;
-    return System::Process::GetProcessUid(pid, &uid) &&
-           lstat(QFile::encodeName(Path::Combine(usageDirectory, mark)).constData(), &status) == 0 &&
-           S_ISREG(status.st_mode) && status.st_uid == uid &&
-           System::Process::IsRunningFile(pid, System::RuntimePaths::GetInstallDirectory() + "/" +
-                                                   System::ContentDirectory::GetProgramFileName(program));
-}
-
-bool IsMarkedByRunningProcess(QString const& usageDirectory, QList<uint32_t> const& runningProcesses)
-{
-    for (QString const& mark : Directory::GetFiles(usageDirectory, "*"))
-    {
-        if (IsLiveMark(usageDirectory, mark, runningProcesses))
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -186,11 +155,12 @@ QStringList UpdateHelper::GetOutdatedContentPaths(QList<uint32_t> const& running
         return QStringList();
     }
     QString const installLocation = InstallLocation();
-    QString const usageRoot = GetContentUsagePath();
+    QStringList const names = ListNumberedContentNames();
+    ContentMarks const marks(names, runningProcesses);
     QString newest;
     qint64 newestNumber = 0;
     QStringList outdated;
-    for (QString const& name : ListNumberedContentNames())
+    for (QString const& name : names)
     {
         QString const full = Path::Combine(installLocation, name);
         qint64 const number = ContentNumber(name);
@@ -199,7 +169,7 @@ QStringList UpdateHelper::GetOutdatedContentPaths(QList<uint32_t> const& running
             newest = full;
             newestNumber = number;
         }
-        if (!IsMarkedByRunningProcess(Path::Combine(usageRoot, name), runningProcesses))
+        if (!marks.IsKept(name))
             outdated.append(full);
     }
     if (!newest.isEmpty())
@@ -211,7 +181,7 @@ bool UpdateHelper::IsContentMarked(QString const& contentName)
 {
     QList<uint32_t> const runningProcesses = System::Process::GetProcesses();
     return !runningProcesses.contains(static_cast<uint32_t>(QCoreApplication::applicationPid())) ||
-           IsMarkedByRunningProcess(Path::Combine(GetContentUsagePath(), contentName), runningProcesses);
+           ContentMarks(ListNumberedContentNames() << contentName, runningProcesses).IsKept(contentName);
 }
 
 QString UpdateHelper::GetLocalPart(QString const& itemPath)

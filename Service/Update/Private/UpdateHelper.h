@@ -40,13 +40,14 @@ public:
     // but the newest by number, as full paths. A mark counts only as
     // "Service_", "Agent_" or "FixAssist_" and a pid, owned by the user that
     // process runs as, while that process runs the installed program of the
-    // prefix. Nothing counts as outdated when the process list cannot be read.
+    // prefix, and only in the newest directory that pid marks (ContentMarks).
+    // Nothing counts as outdated when the process list cannot be read.
     static QStringList GetOutdatedContentPaths();
     // The same against a given process list; a list without this process is
     // one that could not be read.
     static QStringList GetOutdatedContentPaths(QList<uint32_t> const& runningProcesses);
-    // True when a live mark of that content directory's name is in its usage
-    // folder, or the process list cannot be read.
+    // True when a mark that counts is in the usage folder of that content
+    // directory's name, or the process list cannot be read.
     static bool IsContentMarked(QString const& contentName);
 
     // An item path is "local" or "local<remote"; the remote part is a full URL

@@ -5,6 +5,7 @@
 #include "Basis/System/Process.h"
 #include "Basis/System/RuntimePaths.h"
 #include "Service/ServiceSettings.h"
+#include "Service/Update/Private/ContentCleanUp.h"
 #include "Service/Update/Private/UpdateHelper.h"
 #include "Service/Update/UpdatesManager.h"
 #include "tests/support/ForkedChild.h"
@@ -17,6 +18,8 @@
 #include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -125,6 +128,19 @@ TEST_F(OutdatedContentTest, OnlyUnmarkedOlderDirectoriesAreOutdated)
          {"Content.00000001", "Content.00000002"},
          {{"Content.00000001", "Agent_0" + PidOf(agent)}},
          {"Content.00000001"}},
+        // A program reads one directory: what else its pid marks keeps nothing.
+        {"one agent's marks in several directories",
+         {"Content.00000001", "Content.00000002", "Content.00000003"},
+         {{"Content.00000001", "Agent_" + PidOf(agent)}, {"Content.00000002", "Agent_" + PidOf(agent)}},
+         {"Content.00000001"}},
+        {"one agent's marks, its newest in the newest directory",
+         {"Content.00000001", "Content.00000002", "Content.00000003"},
+         {{"Content.00000001", "Agent_" + PidOf(agent)}, {"Content.00000003", "Agent_" + PidOf(agent)}},
+         {"Content.00000001", "Content.00000002"}},
+        {"newest as the programs choose, by name",
+         {"Content.5", "Content.00000006", "Content.00000007"},
+         {{"Content.5", "Agent_" + PidOf(agent)}, {"Content.00000006", "Agent_" + PidOf(agent)}},
+         {"Content.00000006"}},
         {"a dead process's mark",
          {"Content.00000001", "Content.00000002"},
          {{"Content.00000001", "Agent_" + DEAD_PID}},
@@ -213,6 +229,7 @@ TEST_F(OutdatedContentTest, StartCleansUpAndForgetsOnlyAStartedSetup)
         Update::UpdatesManager manager;
 
         manager.Start();
+        manager.WaitForQueueDrained();
 
         EXPECT_FALSE(QDir(Install("Content.00000001")).exists()) << isStarted;
         EXPECT_TRUE(QDir(Install("Content.00000002")).exists()) << isStarted;
@@ -361,13 +378,16 @@ TEST_F(OutdatedContentTest, WhatIsNoUsageMarkGoesFromTheUsageFoldersAtTheStart)
     Make({"Content"});
     QString const usage = Usage("Content");
     ContentDirectory::CreateUsageDirectory(usage);
-    QStringList const marks = {"Agent_" + DEAD_PID, "Service_1", "FixAssist_77"};
+    // Names of running processes; the marks of ended ones count no more and go.
+    QStringList const marks = {"Agent_1", "Service_1", "FixAssist_" + OwnPid()};
     ASSERT_TRUE(AsNobody([&] {
         bool made = true;
         for (QString const& mark : marks)
             made = made && WriteTestFile(usage + "/" + mark, "");
         QByteArray const big(1 << 20, 'x');
-        return made && WriteTestFile(usage + "/Agent_5", big) && WriteTestFile(usage + "/notes.txt", "") &&
+        return made && WriteTestFile(usage + "/Agent_" + DEAD_PID, "") &&
+               WriteTestFile(usage + "/Service_4294967295", "") && WriteTestFile(usage + "/Agent_" + OwnPid(), big) &&
+               WriteTestFile(usage + "/notes.txt", "") &&
                WriteTestFile(usage + "/.hidden", "") && WriteTestFile(usage + "/tree/a/b/c", "deep") &&
                QFile::link(victim, usage + "/Agent_6") && QFile::link(victim, usage + "/folder") &&
                mkfifo(QFile::encodeName(usage + "/Agent_7").constData(), 0644) == 0 &&
@@ -381,8 +401,39 @@ TEST_F(OutdatedContentTest, WhatIsNoUsageMarkGoesFromTheUsageFoldersAtTheStart)
     expected.sort();
     EXPECT_EQ(left, expected);
     EXPECT_EQ(ReadTestFile(victim + "/keep.txt"), "keep");
-    EXPECT_TRUE(log.ReadAll().contains("UpdatesManager: 8 entries that are no usage mark went from " + usage))
+    EXPECT_TRUE(log.ReadAll().contains("UpdatesManager: 10 entries that are no usage mark went from " + usage))
         << log.ReadAll().toStdString();
+}
+
+// Users may fill a usage folder without end: one start goes through its
+// share of entries, says so, and the next start takes the rest.
+TEST_F(OutdatedContentTest, AStartGoesThroughItsShareOfEntriesAndTheNextTakesTheRest)
+{
+    Make({"Content"});
+    QString const usage = Usage("Content");
+    ContentDirectory::CreateUsageDirectory(usage);
+    int const beyond = 500;
+    int const marks = Update::Private::ContentCleanUp::MAXIMUM_ENTRIES_PER_START + beyond;
+    int const folder = open(QFile::encodeName(usage).constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    for (int i = 0; i < marks; ++i)
+    {
+        std::string const name = "Agent_" + std::to_string(4194305 + i);
+        int const mark = openat(folder, name.c_str(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(mark, 0);
+        close(mark);
+    }
+    close(folder);
+    auto const left = [&usage] { return QDir(usage).entryList(QDir::Files).size(); };
+    LogCapture log;
+
+    Update::UpdatesManager::DeleteOutdatedContent();
+    EXPECT_GE(left(), beyond);
+    EXPECT_LE(left(), beyond + 10) << "the share's few other entries are the folders";
+    EXPECT_TRUE(log.ReadAll().contains("entries, all one start takes; the rest waits")) << log.ReadAll().toStdString();
+
+    Update::UpdatesManager::DeleteOutdatedContent();
+    EXPECT_EQ(left(), 0);
 }
 
 } // namespace OutdatedContentTesting

@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -89,38 +92,90 @@ TEST_F(TreeRemovalTest, ALinkInTheTreesPlaceIsAnErrorAndItsTargetStays)
     EXPECT_EQ(Content(scratch.Path("victim/file")), QByteArray("keep"));
 }
 
-// Users may nest folders without end where they can write: the walk stops
-// with an error instead of running out of descriptors or stack.
-TEST_F(TreeRemovalTest, FoldersNestedBeyondTheLimitStopTheWalkWithAnError)
+// Makes a chain of folders of that depth below the folder, with a file in
+// every tenth; false when one could not be made.
+bool MakeChain(QString const& top, int depth, char const* name)
+{
+    int folder = open(QFile::encodeName(top).constData(), O_RDONLY | O_DIRECTORY);
+    bool made = folder >= 0;
+    for (int level = 0; made && level < depth; ++level)
+    {
+        made = mkdirat(folder, name, 0755) == 0;
+        int const next = made ? openat(folder, name, O_RDONLY | O_DIRECTORY) : -1;
+        close(folder);
+        folder = next;
+        made = folder >= 0 && (level % 10 != 0 || close(openat(folder, "file", O_WRONLY | O_CREAT, 0644)) == 0);
+    }
+    if (folder >= 0)
+        close(folder);
+    return made;
+}
+
+int OpenDescriptors()
+{
+    return QDir("/proc/self/fd").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size();
+}
+
+// Users may nest folders without end where they can write: the walk goes
+// through any depth with the same descriptors, its paths stay short, and
+// wide folders beside the chain go too.
+TEST_F(TreeRemovalTest, FoldersNestedAnyDepthGoWholeWithTheSameDescriptors)
 {
     Scratch scratch;
     QString const tree = scratch.MakeFolder("tree");
-    int const top = open(QFile::encodeName(tree).constData(), O_RDONLY | O_DIRECTORY);
-    ASSERT_GE(top, 0);
-    int folder = dup(top);
-    for (int level = 0; level < 200; ++level)
+    ASSERT_TRUE(MakeChain(tree, 3000, "folder.name"));
+    for (int folder = 0; folder < 30; ++folder)
     {
-        ASSERT_EQ(mkdirat(folder, "d", 0755), 0);
-        int const next = openat(folder, "d", O_RDONLY | O_DIRECTORY);
-        close(folder);
-        ASSERT_GE(next, 0);
-        folder = next;
+        for (int file = 0; file < 30; ++file)
+            scratch.MakeFile("tree/wide" + QString::number(folder) + "/" + QString::number(file));
     }
-    close(folder);
-    close(top);
+    int const before = OpenDescriptors();
+    int most = 0;
+    int longest = 0;
+    bool shortened = false;
+    SetTreeRemovalOpenHook([&](QString const& path) {
+        most = std::max(most, OpenDescriptors());
+        longest = std::max(longest, int(path.size()));
+        shortened = shortened || path.contains("/…/folder.name");
+    });
+
+    Directory::Delete(tree, false);
+
+    EXPECT_FALSE(QFileInfo::exists(tree));
+    EXPECT_LE(most, before + 2) << "descriptors while the walk was deepest";
+    EXPECT_TRUE(shortened);
+    EXPECT_LT(longest, PATH_MAX + 64);
+}
+
+// A user moves a folder of the tree out of it while the walk is inside: the
+// walk ends there instead of going on in the folder it was moved to.
+TEST_F(TreeRemovalTest, AFolderMovedOutOfTheTreeDuringTheWalkEndsItAndWhatItWasMovedToStays)
+{
+    Scratch scratch;
+    scratch.MakeFile("tree/a/b/c/file", "x");
+    scratch.MakeFile("tree/a/b/c/d/file", "x");
+    scratch.MakeFile("outside/keep", "keep");
+    QString const deepest = scratch.Path("tree/a/b/c/d");
+    SetTreeRemovalOpenHook([&](QString const& path) {
+        if (path == deepest)
+        {
+            ASSERT_TRUE(TreeRename(scratch.Path("tree/a/b"), scratch.Path("outside/b")));
+        }
+    });
     try
     {
-        Directory::Delete(tree, false);
+        Directory::Delete(scratch.Path("tree"), false);
         ADD_FAILURE() << "no exception";
     }
     catch (IOException const& error)
     {
-        EXPECT_TRUE(error.GetMessage().contains("folders nested deeper than 64")) << error.GetMessage().toStdString();
+        EXPECT_EQ(error.GetMessage().toStdString(),
+                  ("Cannot delete directory \"" + scratch.Path("tree/a/b") +
+                   "\": it was moved out of its folder while it was deleted")
+                      .toStdString());
     }
-    // A shallower tree goes whole.
-    scratch.MakeFolder("flat/a/b/c");
-    Directory::Delete(scratch.Path("flat"), false);
-    EXPECT_FALSE(QFileInfo::exists(scratch.Path("flat")));
+    EXPECT_EQ(Content(scratch.Path("outside/keep")), QByteArray("keep"));
+    EXPECT_TRUE(QFileInfo(scratch.Path("tree/a")).isDir());
 }
 
 // Whatever stands at the path goes, a link as the link; a stop asked for

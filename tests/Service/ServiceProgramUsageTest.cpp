@@ -1,0 +1,256 @@
+// The real program's start against what users leave in the usage folders: a
+// chain of folders nested deeper than any walk could hold open, marks of
+// processes long gone, names like the service's own temporary files, one held
+// program's marks in every folder, and the mark of a program whose installed
+// file a package upgrade replaced.
+#include "Basis/System/ContentDirectory.h"
+#include "tests/Service/ServiceProgramFixture.h"
+#include "tests/support/ForkedChild.h"
+#include "tests/support/HeldProgram.h"
+#include "tests/support/TestFiles.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+
+using namespace Zorv;
+using System::ContentDirectory;
+using Zorv::Testing::ChildChannel;
+using Zorv::Testing::ForkedChild;
+using Zorv::Testing::HeldProgram;
+using Zorv::Testing::ServiceProgramTest;
+
+namespace {
+
+// Ids above the kernel's largest pid_max: no process ever has them.
+uint32_t const FIRST_DEAD_PID = 4194305;
+
+QString Install(QString const& name)
+{
+    return ServiceSettings::GetInstallLocation() + name;
+}
+
+QString Usage(QString const& name)
+{
+    return ContentDirectory::GetUsageDirectory(name);
+}
+
+// Bytes of the files in the folder and down its chain of "nest" folders, as
+// their sizes say; read through descriptors, as no path reaches that deep.
+qint64 ChainBytes(QString const& folder)
+{
+    qint64 bytes = 0;
+    int current = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    while (current >= 0)
+    {
+        int const next = ::openat(current, "nest", O_RDONLY | O_DIRECTORY);
+        DIR* const listing = ::fdopendir(current);
+        while (dirent const* const entry = listing != nullptr ? ::readdir(listing) : nullptr)
+        {
+            struct stat status{};
+            if (::fstatat(::dirfd(listing), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISREG(status.st_mode))
+                bytes += status.st_size;
+        }
+        if (listing != nullptr)
+            ::closedir(listing);
+        else
+            ::close(current);
+        current = next;
+    }
+    return bytes;
+}
+
+// A chain of folders of that depth below the folder, and at its bottom a
+// sparse file of that size; made as uid 65534 in a child.
+bool MakeChainAsNobody(QString const& folder, int depth, off_t bottomBytes)
+{
+    QByteArray const top = QFile::encodeName(folder);
+    ForkedChild nobody([&](ChildChannel&) {
+        if (!Testing::DropToNobody())
+            return 2;
+        int current = ::open(top.constData(), O_RDONLY | O_DIRECTORY);
+        for (int level = 0; current >= 0 && level < depth; ++level)
+        {
+            int const next = ::mkdirat(current, "nest", 0755) == 0 ? ::openat(current, "nest", O_RDONLY | O_DIRECTORY)
+                                                                    : -1;
+            ::close(current);
+            current = next;
+        }
+        if (current < 0)
+            return 3;
+        int const file = ::openat(current, "payload", O_WRONLY | O_CREAT, 0644);
+        bool const made = file >= 0 && ::ftruncate(file, bottomBytes) == 0;
+        ::close(file);
+        ::close(current);
+        return made ? 0 : 4;
+    });
+    return nobody.Wait(120000) == 0;
+}
+
+// Empty marks of ended processes, as uid 65534 in a child.
+bool MakeDeadMarksAsNobody(QString const& folder, int count)
+{
+    QByteArray const top = QFile::encodeName(folder);
+    ForkedChild nobody([&](ChildChannel&) {
+        if (!Testing::DropToNobody())
+            return 2;
+        int const usage = ::open(top.constData(), O_RDONLY | O_DIRECTORY);
+        for (int i = 0; usage >= 0 && i < count; ++i)
+        {
+            std::string const name = "Agent_" + std::to_string(FIRST_DEAD_PID + uint32_t(i));
+            int const mark = ::openat(usage, name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+            if (mark < 0)
+                return 3;
+            ::close(mark);
+        }
+        return usage >= 0 ? 0 : 4;
+    });
+    return nobody.Wait(120000) == 0;
+}
+
+class ServiceProgramUsageTest : public ServiceProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "needs root to plant as another user and to hold an installation of root's";
+        ServiceProgramTest::SetUp();
+        ASSERT_EQ(::chmod(QFile::encodeName(root_.GetPath()).constData(), 0755), 0);
+    }
+
+    static void Make(QStringList const& contentNames)
+    {
+        for (QString const& name : contentNames)
+            ASSERT_TRUE(QDir().mkpath(Install(name))) << qPrintable(name);
+    }
+
+    static void Mark(QString const& contentName, pid_t pid)
+    {
+        ContentDirectory::CreateUsageDirectory(Usage(contentName));
+        ASSERT_TRUE(ContentDirectory::CreateUsageMark(Usage(contentName) + "/Agent_" + QString::number(pid)));
+    }
+
+    // Starts the program from the folder, waits for its pipes and until the
+    // clean-up has done what is asked for, and stops it.
+    void RunOnceFrom(QString const& folder, std::function<bool()> const& done)
+    {
+        program_.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+        program_.setProcessChannelMode(QProcess::ForwardedChannels);
+        program_.start(folder + "/VelantaInternetService", QStringList());
+        ASSERT_TRUE(program_.waitForStarted(60000));
+        ASSERT_TRUE(AwaitPipes());
+        ASSERT_TRUE(WaitUntil(done)) << qPrintable(ReadLog());
+        Terminate();
+        EXPECT_EQ(Finish(), 0);
+    }
+
+    // The same until the outdated directories have been dealt with: a usage
+    // folder of no content directory goes only after them.
+    void RunPastOutdatedFrom(QString const& folder)
+    {
+        QString const stale = Usage("Content.00000099");
+        ContentDirectory::CreateUsageDirectory(stale);
+        RunOnceFrom(folder, [&stale] { return !QFileInfo::exists(stale); });
+    }
+};
+
+// A stranger nests folders far beyond what a walk holding one descriptor a
+// level could reach, with 200 MiB at the bottom, and fills the folder with
+// marks of ended processes: the start takes all of it, and keeps the mark
+// of a process that runs.
+TEST_F(ServiceProgramUsageTest, ADeepChainAndMarksOfEndedProcessesGoAtTheStart)
+{
+    QString const usage = Usage("Content");
+    ContentDirectory::CreateUsageDirectory(usage);
+    ASSERT_TRUE(MakeChainAsNobody(usage, 2000, off_t(200) << 20));
+    int const deadMarks = 20000;
+    ASSERT_TRUE(MakeDeadMarksAsNobody(usage, deadMarks));
+    ASSERT_TRUE(Testing::WriteTestFile(usage + "/Service_1", ""));
+    ASSERT_EQ(ChainBytes(usage), qint64(200) << 20);
+
+    QString const swept = "UpdatesManager: " + QString::number(deadMarks + 1) +
+                          " entries that are no usage mark went from " + usage;
+    RunOnceFrom(Testing::GetBuildBinaryDirectory(), [&] { return ReadLog().contains(swept); });
+
+    QStringList const left = QDir(usage).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                   QDir::NoDotAndDotDot);
+    EXPECT_EQ(left, QStringList{"Service_1"});
+    EXPECT_EQ(ChainBytes(usage), 0);
+    QString const log = ReadLog();
+    EXPECT_FALSE(log.contains("Cannot delete") || log.contains("Failed to delete")) << qPrintable(log);
+}
+
+// The start's look for temporary files its killed writes left stays in the
+// service's own folders: it never walks a usage folder, however full.
+TEST_F(ServiceProgramUsageTest, TheStartsLookForTemporaryFilesStaysOutOfTheUsageFolders)
+{
+    QString const usage = Usage("Content");
+    ContentDirectory::CreateUsageDirectory(usage);
+    QString const planted = usage + "/notes.1x9zq0.tmp";
+    QString const own = ServiceSettings::GetInstallLocation() + "Messages.bin.1x9zq0.tmp";
+    ASSERT_TRUE(Testing::WriteTestFile(planted, "") && Testing::WriteTestFile(own, ""));
+
+    QString const swept = "UpdatesManager: 1 entries that are no usage mark went from " + usage;
+    RunOnceFrom(Testing::GetBuildBinaryDirectory(), [&] { return ReadLog().contains(swept); });
+
+    QString const log = ReadLog();
+    EXPECT_TRUE(log.contains("Removed the stale temporary file " + own)) << qPrintable(log);
+    EXPECT_FALSE(log.contains("Removed the stale temporary file " + planted)) << qPrintable(log);
+}
+
+// A program reads one content directory. An installed agent held at its first
+// instruction has its pid's mark in every usage folder: only the newest it
+// marks counts, and the older directories go; another agent's only mark keeps
+// its directory.
+TEST_F(ServiceProgramUsageTest, AHeldAgentsMarksInEveryFolderKeepOnlyTheNewestItMarks)
+{
+    QStringList const names = {"Content.00000001", "Content.00000002", "Content.00000003", "Content.00000004",
+                               "Content.00000005"};
+    Make(names);
+    HeldProgram const held(Testing::GetBuildBinaryDirectory() + "/Velanta Internet");
+    HeldProgram const other(Testing::GetBuildBinaryDirectory() + "/Velanta Internet");
+    ASSERT_TRUE(held.IsHeld() && other.IsHeld());
+    for (QString const& name : names.mid(0, 4))
+        Mark(name, held.GetPid());
+    Mark("Content.00000002", other.GetPid());
+
+    RunPastOutdatedFrom(Testing::GetBuildBinaryDirectory());
+
+    for (QString const& name : names)
+    {
+        bool const kept = name == "Content.00000002" || name == "Content.00000004" || name == "Content.00000005";
+        EXPECT_EQ(QDir(Install(name)).exists(), kept) << qPrintable(name);
+    }
+}
+
+// A package upgrade replaces the installed agent's file while the agent runs:
+// its mark still keeps its directory while the installation folder is root's
+// alone, and stops counting once others may write there.
+TEST_F(ServiceProgramUsageTest, AMarkOfAnAgentWhoseInstalledFileWasReplacedCountsInAnInstallationOfRootsAlone)
+{
+    QString const installation = root_.GetPath() + "/installation";
+    ASSERT_TRUE(QDir().mkpath(installation));
+    ASSERT_EQ(::chmod(QFile::encodeName(installation).constData(), 0755), 0);
+    QString const problem = Testing::InstallBuildPrograms({"VelantaInternetService", "Velanta Internet"}, installation);
+    ASSERT_TRUE(problem.isEmpty()) << qPrintable(problem);
+    QString const agent = installation + "/Velanta Internet";
+    HeldProgram const held(agent);
+    ASSERT_TRUE(held.IsHeld());
+    // The upgrade writes the new file beside the old and renames it over.
+    ASSERT_TRUE(QFile::copy(agent, agent + ".new"));
+    ASSERT_EQ(::rename(QFile::encodeName(agent + ".new").constData(), QFile::encodeName(agent).constData()), 0);
+    ASSERT_EQ(QFileInfo("/proc/" + QString::number(held.GetPid()) + "/exe").symLinkTarget(), agent + " (deleted)");
+    Make({"Content.00000001", "Content.00000002"});
+    Mark("Content.00000001", held.GetPid());
+
+    RunPastOutdatedFrom(installation);
+    EXPECT_TRUE(QDir(Install("Content.00000001")).exists());
+
+    ASSERT_EQ(::chmod(QFile::encodeName(installation).constData(), 0775), 0);
+    QFile::remove(LogPath());
+    RunPastOutdatedFrom(installation);
+    EXPECT_FALSE(QDir(Install("Content.00000001")).exists()) << "the folder's group may have put it there";
+}
+
+} // namespace
