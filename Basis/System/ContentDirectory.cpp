@@ -60,7 +60,10 @@ bool ContentDirectory::Lock(GlobalCriticalSection& contentLock, QString const& s
                               : contentLock.LockWithin(LOCK_TIME_LIMIT_MILLISECONDS, isStopped))
         return true;
     if (isStopped())
-        LOG_INFO("The wait for the content lock ended at the stop; " << step << " is left out");
+    {
+        char const* const end = Service::IsStopRequested() ? "the service's stop" : "a cancel";
+        LOG_INFO("The wait for the content lock ended at " << end << "; " << step << " is left out");
+    }
     else if (wait == Wait::TryOnly)
         LOG_ERROR("The content lock is held by another process; " << step << " is left out");
     else

@@ -68,7 +68,8 @@ TEST_F(ServiceProgramForeignPeerTest, AStrangersHoldOfTheContentLockFromBeforeTh
     EXPECT_EQ(Finish(), 0);
     QString const log = ReadLog();
     QString const lockPath = System::RuntimePaths::GetLockPath(System::ContentDirectory::LOCK_NAME);
-    EXPECT_TRUE(log.contains("Lock file " + lockPath + " was open to others (mode 644); it is replaced by one of our own"))
+    EXPECT_TRUE(
+        log.contains("Lock file " + lockPath + " was open to others (mode 644); it is replaced by one of our own"))
         << qPrintable(log);
     EXPECT_FALSE(log.contains("The content lock")) << qPrintable(log);
     EXPECT_TRUE(log.contains("UpdateInstaller: Installing items from: " + pending)) << qPrintable(log);

@@ -282,8 +282,8 @@ TEST_F(UpdateRoadProgramTest, AStopDuringTheWaitForTheContentLockEndsTheWait)
     ASSERT_TRUE(service_.waitForFinished(StopBoundMilliseconds)) << qPrintable(ReadLog().right(4000));
     EXPECT_EQ(service_.exitCode(), 0);
     QString const log = ReadLog();
-    EXPECT_TRUE(log.contains("The wait for the content lock ended at the stop; installing the downloaded hidden "
-                             "items is left out"))
+    EXPECT_TRUE(log.contains("The wait for the content lock ended at the service's stop; installing the "
+                             "downloaded hidden items is left out"))
         << qPrintable(log.right(4000));
     EXPECT_FALSE(QFile::exists(installLocation_ + "Content.00000001/DemoContent"));
     EXPECT_EQ(holder->Wait(), 0);
