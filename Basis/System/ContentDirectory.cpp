@@ -4,6 +4,7 @@
 #include "Basis/System/IO/Directory.h"
 #include "Basis/System/IO/File.h"
 #include "Basis/System/Logger.h"
+#include "Basis/System/Service.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,17 +47,24 @@ void ContentDirectory::CreateUsageDirectory(QString const& usageDirectory)
     IO::File::SetEmptyAcl(usageDirectory);
 }
 
-bool ContentDirectory::Lock(GlobalCriticalSection& contentLock, QString const& step, Wait wait)
+bool ContentDirectory::Lock(GlobalCriticalSection& contentLock, QString const& step, Wait wait,
+                            GlobalCriticalSection::StopQuestion const& isCanceled)
 {
     if (!contentLock.IsOpen())
     {
         LOG_ERROR("The content lock cannot be opened; " << step << " is left out");
         return false;
     }
-    if (wait == Wait::TryOnly ? contentLock.TryLockAgainstOtherProcesses(LOCK_TIME_LIMIT_MILLISECONDS)
-                              : contentLock.LockWithin(LOCK_TIME_LIMIT_MILLISECONDS))
+    auto const isStopped = [&isCanceled] { return Service::IsStopRequested() || (isCanceled && isCanceled()); };
+    if (wait == Wait::TryOnly ? contentLock.TryLockAgainstOtherProcesses(LOCK_TIME_LIMIT_MILLISECONDS, isStopped)
+                              : contentLock.LockWithin(LOCK_TIME_LIMIT_MILLISECONDS, isStopped))
         return true;
-    if (wait == Wait::TryOnly)
+    if (isStopped())
+    {
+        char const* const end = Service::IsStopRequested() ? "the service's stop" : "a cancel";
+        LOG_INFO("The wait for the content lock ended at " << end << "; " << step << " is left out");
+    }
+    else if (wait == Wait::TryOnly)
         LOG_ERROR("The content lock is held by another process; " << step << " is left out");
     else
         LOG_ERROR("The content lock stayed held by another process for " << LOCK_TIME_LIMIT_MILLISECONDS / 1000

@@ -18,9 +18,10 @@ class ContentDirectory
 {
 public:
     static char const* const LOCK_NAME;
-    // Any user may hold the lock (a read-only open is enough): a step of the
-    // service that waits for it waits this long, far beyond an installer's
-    // switch of directories, then is left out rather than stall.
+    // Only the service takes the lock (its file is 0600, so no other user can
+    // open it), and another process of root's may still hold it: a step that
+    // waits for it waits this long, far beyond an installer's switch of
+    // directories, then is left out rather than stall.
     static unsigned int const LOCK_TIME_LIMIT_MILLISECONDS = 30000;
     // A choice is made again when the directory changed between the choice
     // and the mark; installs and clean-ups are rare, so a run of this many
@@ -41,8 +42,11 @@ public:
 
     // Takes the content lock; when others keep it, or its file could not be
     // opened, an ERROR names the step left out and the answer is false: no
-    // step runs unlocked.
-    static bool Lock(GlobalCriticalSection& contentLock, QString const& step, Wait wait = Wait::WithinLimit);
+    // step runs unlocked. A wait ends at once (an INFO line, false) when the
+    // service's stop is asked for, or when the step's own isCanceled says so,
+    // so that no stop waits for a lock.
+    static bool Lock(GlobalCriticalSection& contentLock, QString const& step, Wait wait = Wait::WithinLimit,
+                     GlobalCriticalSection::StopQuestion const& isCanceled = GlobalCriticalSection::StopQuestion());
 
     // "Content" or the "Content.*" directory whose name sorts last, letter case ignored.
     static QString ChooseName(QString const& installLocation);

@@ -30,8 +30,19 @@ int Flock(int fd, int operation)
     return result;
 }
 
-// Short against a holder that lets go at once, long enough not to spin.
+// Short against a holder that lets go at once, long enough not to spin; a wait
+// asks for its stop as often, far within the second a stop may take.
 unsigned int const LockRetryMilliseconds = 20;
+
+bool IsStopped(GlobalCriticalSection::StopQuestion const& isStopped)
+{
+    return isStopped && isStopped();
+}
+
+uint32_t MillisecondsSince(uint32_t start)
+{
+    return static_cast<uint32_t>(Environment::GetTickCount() - start);
+}
 
 // A modem port's lock ("ZorvLCK_" and the port's file name): no other user
 // may keep the service from its modem by holding it.
@@ -44,7 +55,7 @@ int OpenFor(QString const& path, GlobalCriticalSection::FileUse use, bool portLo
 {
     // No other user opens a port's lock, so none can hold it.
     if (portLock)
-        return OpenOwnLockFile(path, 0600);
+        use = GlobalCriticalSection::FileUse::Own;
     switch (use)
     {
     case GlobalCriticalSection::FileUse::Own:
@@ -141,21 +152,27 @@ bool GlobalCriticalSection::TryLock()
     return locked_ || (gate_->TryEnter() && TryFileLock());
 }
 
-bool GlobalCriticalSection::EnterGateWithin(unsigned int milliseconds)
+bool GlobalCriticalSection::EnterGateWithin(unsigned int milliseconds, StopQuestion const& isStopped)
 {
     if (gate_->TryEnter())
         return true;
     LOG_INFO(Type::GetShortName<GlobalCriticalSection>() << ": Waiting for a holder in this process: " << path_);
-    if (gate_->EnterWithin(milliseconds))
-        return true;
+    uint32_t const start = Environment::GetTickCount();
+    for (uint32_t waited = 0; waited < milliseconds; waited = MillisecondsSince(start))
+    {
+        if (gate_->EnterWithin(qMin(milliseconds - waited, LockRetryMilliseconds)))
+            return true;
+        if (IsStopped(isStopped))
+            return false;
+    }
     LOG_ERROR(Type::GetShortName<GlobalCriticalSection>() << ": A holder in this process kept " << path_ << " for "
                                                           << milliseconds << " ms");
     return false;
 }
 
-bool GlobalCriticalSection::TryLockAgainstOtherProcesses(unsigned int milliseconds)
+bool GlobalCriticalSection::TryLockAgainstOtherProcesses(unsigned int milliseconds, StopQuestion const& isStopped)
 {
-    return locked_ || (EnterGateWithin(milliseconds) && TryFileLock());
+    return locked_ || (EnterGateWithin(milliseconds, isStopped) && TryFileLock());
 }
 
 bool GlobalCriticalSection::TryLock(unsigned int seconds)
@@ -174,12 +191,12 @@ bool GlobalCriticalSection::TryLock(unsigned int seconds)
     return false;
 }
 
-bool GlobalCriticalSection::LockWithin(unsigned int milliseconds)
+bool GlobalCriticalSection::LockWithin(unsigned int milliseconds, StopQuestion const& isStopped)
 {
     uint32_t const start = Environment::GetTickCount();
     while (!TryLock())
     {
-        if (fd_ < 0 || static_cast<uint32_t>(Environment::GetTickCount() - start) >= milliseconds)
+        if (fd_ < 0 || MillisecondsSince(start) >= milliseconds || IsStopped(isStopped))
             return false;
         Environment::Sleep(static_cast<int>(LockRetryMilliseconds));
     }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace Zorv {
@@ -23,9 +24,13 @@ public:
     enum class FileUse
     {
         Shared,   // created when missing by the lock folder's owner; others only open it
-        Own,      // another user's file, a link or a FIFO is replaced (OpenOwnLockFile)
+        Own,      // only its owner takes it: 0600, anything else in its place replaced (OpenOwnLockFile)
         Existing, // only opened: its owner makes it
     };
+
+    // Asked between the tries of a wait: true ends the wait with false (a
+    // stop of the program, a cancel of the step that waits). Empty: never.
+    using StopQuestion = std::function<bool()>;
 
     explicit GlobalCriticalSection(QString const& name, FileUse use = FileUse::Shared);
     ~GlobalCriticalSection();
@@ -41,17 +46,17 @@ public:
     bool TryLock();
     // Waits up to the time limit for this process's other holders, then tries
     // the file once: false at once when another process holds it.
-    bool TryLockAgainstOtherProcesses(unsigned int milliseconds);
+    bool TryLockAgainstOtherProcesses(unsigned int milliseconds, StopQuestion const& isStopped = StopQuestion());
     // Tries about ten times over the given seconds; 0 tries once.
     bool TryLock(unsigned int seconds);
     // Tries every few milliseconds until the time limit; a lock others keep
     // longer gives false.
-    bool LockWithin(unsigned int milliseconds);
+    bool LockWithin(unsigned int milliseconds, StopQuestion const& isStopped = StopQuestion());
     void Unlock();
 
 private:
     // The gate at once, else after a wait of its own line.
-    bool EnterGateWithin(unsigned int milliseconds);
+    bool EnterGateWithin(unsigned int milliseconds, StopQuestion const& isStopped = StopQuestion());
     // With the gate entered: takes the file or leaves the gate again.
     bool TryFileLock();
 

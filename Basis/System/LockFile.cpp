@@ -63,8 +63,9 @@ int OpenExistingLockFile(QString const& path)
     return ::open(QFile::encodeName(path).constData(), OpenFlags);
 }
 
-int OpenOwnLockFile(QString const& path, mode_t mode)
+int OpenOwnLockFile(QString const& path)
 {
+    mode_t const mode = 0600;
     QByteArray const name = QFile::encodeName(path);
     int const fd = OpenLockFile(path, mode);
     // A link fails to open (ELOOP): it is looked at without following it.
@@ -73,20 +74,30 @@ int OpenOwnLockFile(QString const& path, mode_t mode)
         fd >= 0 ? ::fstat(fd, &status) == 0 : errno == ELOOP && ::lstat(name.constData(), &status) == 0;
     if (!known)
         return fd;
-    // A regular file of root's (the service's) is shared as it is, and so is
-    // anything that cannot be removed here. One open wider than the mode may
-    // already be held through that opening: it is replaced, not narrowed.
+    // A regular file of root's (the service's) is shared as it is. One open to
+    // others may already be held through that opening: it is replaced, and
+    // only where it cannot be removed here narrowed through its descriptor.
     bool const regular = S_ISREG(status.st_mode);
+    bool const ours = regular && (status.st_uid == ::geteuid() || status.st_uid == 0);
     bool const wider = (status.st_mode & 0777 & ~mode) != 0;
-    if ((regular && (status.st_uid == ::geteuid() || status.st_uid == 0) && !wider) || ::unlink(name.constData()) != 0)
+    if (ours && !wider)
         return fd;
+    if (::unlink(name.constData()) != 0)
+    {
+        if (ours && fd >= 0)
+            ::fchmod(fd, mode);
+        return fd;
+    }
     if (fd >= 0)
         ::close(fd);
-    if (regular)
-        LOG_WARN("Lock file " << path << " belonged to uid " << status.st_uid << "; it is replaced by one of our own");
-    else
+    if (!regular)
         LOG_WARN("Lock file " << path << " was no regular file (mode " << QString::number(status.st_mode, 8)
                               << ", uid " << status.st_uid << "); it is replaced by one of our own");
+    else if (!ours)
+        LOG_WARN("Lock file " << path << " belonged to uid " << status.st_uid << "; it is replaced by one of our own");
+    else
+        LOG_WARN("Lock file " << path << " was open to others (mode " << QString::number(status.st_mode & 07777, 8)
+                              << "); it is replaced by one of our own");
     return CreateLockFile(name, mode);
 }
 

@@ -19,11 +19,13 @@ int OpenExistingLockFile(QString const& path);
 // one of ours narrowed to 0600, so no other user can hold it.
 int OpenPrivateLockFile(QString const& path);
 
-// A lock file of this process's user: one that another user (not root)
-// created, a link or anything but a regular file is removed and created again
-// with a WARN line where this process may remove it, so no user can keep the
-// service from it by holding it. So is one of ours open wider than the mode.
-int OpenOwnLockFile(QString const& path, mode_t mode = 0644);
+// A lock file only this process's user takes, 0600 so that no other user can
+// open it: one that another user (not root) created, a link or anything but a
+// regular file is removed and created again with a WARN line where this
+// process may remove it, so no user can keep the service from it by holding
+// it. So is one open to others (an earlier version made them 0644): another
+// user may hold it through an opening no chmod takes back.
+int OpenOwnLockFile(QString const& path);
 
 // The folder of the system's lock files: made with its missing parents 0755
 // by the process's user (root: no other user can create an entry there, so

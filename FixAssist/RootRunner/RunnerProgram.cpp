@@ -15,15 +15,43 @@ namespace {
 // "#!" or "\x7fELF": the longest of the headers a runnable file starts with.
 constexpr size_t HeaderBytes = 4;
 
+// The first regular executable file of the name in RootPath's folders, as execvp takes it.
+std::string FindOnRootPath(char const* program)
+{
+    std::string const folders = RootPath;
+    for (size_t start = 0; start <= folders.size();)
+    {
+        size_t end = folders.find(':', start);
+        if (end == std::string::npos)
+            end = folders.size();
+        std::string const path = folders.substr(start, end - start) + '/' + program;
+        struct stat status{};
+        if (::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && ::access(path.c_str(), X_OK) == 0)
+            return path;
+        start = end + 1;
+    }
+    return std::string();
+}
+
 } // namespace
 
-std::string ResolveProgram(char const* program)
+std::string ResolveProgram(char const* program, std::string& error)
 {
     if (program[0] == '/')
         return program;
+    if (std::strchr(program, '/') == nullptr)
+    {
+        std::string const found = FindOnRootPath(program);
+        if (found.empty())
+            error = std::string("no such program in ") + RootPath;
+        return found;
+    }
     char folder[PATH_MAX];
     if (::getcwd(folder, sizeof folder) == nullptr)
+    {
+        error = "the current folder is unknown";
         return std::string();
+    }
     std::string path = folder;
     if (path != "/")
         path += '/';

@@ -26,9 +26,9 @@ char const Usage[] =
     "usage: FixAssistRootRunner [--directory FOLDER] -- PROGRAM [ARGUMENT...]\n"
     "Reads the action's context from standard input (NAME=VALUE records, each ended by a NUL byte;\n"
     "names only QJZ_IMEI, QJZ_ICCID, QJZ_IMSI, QJZ_IP_ADDRESS, QJZ_MAC_ADDRESS, QJZ_BASESTATION_ID),\n"
-    "sets them alone in the environment beside a fixed PATH, changes to FOLDER and runs PROGRAM (an absolute\n"
-    "path or one in FOLDER, never looked up through PATH; an executable with an interpreter line or a binary)\n"
-    "with its arguments, without a shell.\n";
+    "sets them alone in the environment beside a fixed PATH, changes to FOLDER and runs PROGRAM (a bare name\n"
+    "found through that fixed PATH, any other path taken from FOLDER; an executable with an interpreter line\n"
+    "or a binary) with its arguments, without a shell.\n";
 
 } // namespace
 
@@ -78,11 +78,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "FixAssistRootRunner: cannot change to %s: %s\n", directory, std::strerror(errno));
         return RefusedExitCode;
     }
-    std::string const program = ResolveProgram(argv[next]);
+    std::string const program = ResolveProgram(argv[next], error);
     if (program.empty() || !IsRunnableProgram(program, error))
     {
-        std::fprintf(stderr, "FixAssistRootRunner: refused to run %s: %s\n", argv[next],
-                     program.empty() ? "the current folder is unknown" : error.c_str());
+        std::fprintf(stderr, "FixAssistRootRunner: refused to run %s: %s\n", argv[next], error.c_str());
         return RefusedExitCode;
     }
     ::execv(program.c_str(), argv + next);

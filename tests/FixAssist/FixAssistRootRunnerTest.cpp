@@ -1,6 +1,7 @@
 // The root runner as pkexec starts it: the context on its input, the command
 // after "--". Whatever else comes on its input runs nothing; the command is
-// found by its own path alone and gets the context and a fixed PATH alone.
+// found through the fixed PATH or its own path alone and gets the context and
+// that PATH alone.
 #include "FixAssist/RootRunner/RunnerProgram.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestRoot.h"
@@ -106,8 +107,10 @@ TEST(FixAssistRootRunnerTest, TheCommandGetsTheContextAndAFixedPathAlone)
     EXPECT_EQ(lines, QStringList({QString("PATH=") + RootRunner::RootPath, "QJZ_IMEI=1"}));
 }
 
-// What a relative name or a file without its own interpreter would run through PATH or a shell runs nothing.
-TEST(FixAssistRootRunnerTest, OnlyAnExecutableOfItsOwnPathWithItsInterpreterOrBinaryRuns)
+// A bare name is found through the fixed PATH alone, as a shell finds it, never
+// in the caller's PATH or the folder; a path with a slash is taken from the
+// folder; what is no executable with its own interpreter or binary runs nothing.
+TEST(FixAssistRootRunnerTest, ABareNameRunsFromTheFixedPathAndAnyOtherOnlyAsAnExecutableOfItsOwnPath)
 {
     TestRoot root;
     QString const folder = root.GetPath() + "/action";
@@ -122,7 +125,7 @@ TEST(FixAssistRootRunnerTest, OnlyAnExecutableOfItsOwnPathWithItsInterpreterOrBi
         QFile::Permissions permissions;
     };
     QFile::Permissions const executable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-    for (File const& file : {File{folder + "/script", "#!/bin/sh\n" + touch, executable},
+    for (File const& file : {File{folder + "/fixMe", "#!/bin/sh\n" + touch, executable},
                              File{folder + "/noInterpreter", touch, executable},
                              File{folder + "/notExecutable", "#!/bin/sh\n" + touch, QFile::ReadOwner | QFile::WriteOwner},
                              File{planted + "/onThePath", "#!/bin/sh\n" + touch, executable}})
@@ -133,25 +136,28 @@ TEST(FixAssistRootRunnerTest, OnlyAnExecutableOfItsOwnPathWithItsInterpreterOrBi
     ASSERT_TRUE(QDir().mkpath(folder + "/folder"));
     QProcessEnvironment caller = QProcessEnvironment::systemEnvironment();
     caller.insert("PATH", planted + ":" + caller.value("PATH"));
+    QString const notOnPath = QString("no such program in ") + RootRunner::RootPath;
     struct Case
     {
-        char const* program;
+        QStringList command;
         int exitCode;
-        char const* error;
+        QString error;
     } const cases[] = {
-        {"onThePath", 126, "refused to run onThePath: No such file or directory"},
-        {"true", 126, "refused to run true: No such file or directory"},
-        {"noInterpreter", 126, "refused to run noInterpreter: neither an interpreter line nor a binary header"},
-        {"notExecutable", 126, "refused to run notExecutable: not executable"},
-        {"folder", 126, "refused to run folder: not a regular file"},
-        {"script", 0, ""},
-        {"./script", 0, ""},
+        {{"touch", mark}, 0, ""},
+        {{"onThePath"}, 126, "refused to run onThePath: " + notOnPath},
+        {{"fixMe"}, 126, "refused to run fixMe: " + notOnPath},
+        {{"./noInterpreter"}, 126, "refused to run ./noInterpreter: neither an interpreter line nor a binary header"},
+        {{"./notExecutable"}, 126, "refused to run ./notExecutable: not executable"},
+        {{"./folder"}, 126, "refused to run ./folder: not a regular file"},
+        {{"./fixMe"}, 0, ""},
+        {{"../action/fixMe"}, 0, ""},
+        {{folder + "/fixMe"}, 0, ""},
     };
     for (Case const& c : cases)
     {
-        SCOPED_TRACE(c.program);
+        SCOPED_TRACE(qPrintable(c.command.first()));
         QFile::remove(mark);
-        RunnerRun const run = RunRunner({"--directory", folder, "--", c.program}, QByteArray(), caller);
+        RunnerRun const run = RunRunner(QStringList{"--directory", folder, "--"} + c.command, QByteArray(), caller);
         EXPECT_EQ(run.exitCode, c.exitCode) << qPrintable(run.errors);
         EXPECT_TRUE(run.errors.contains(c.error)) << qPrintable(run.errors);
         EXPECT_EQ(QFile::exists(mark), c.exitCode == 0);

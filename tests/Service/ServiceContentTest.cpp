@@ -10,6 +10,7 @@
 #include "Service/ServiceSettings.h"
 #include "Service/Update/UpdatesManager.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/ContentLockHolder.h"
 #include "tests/support/ForkedChild.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RunUntil.h"
@@ -177,27 +178,17 @@ protected:
     void TearDown() override { System::Environment::SetTickCountSource(nullptr); }
 };
 
-// Any user can open the content lock read-only and hold it: the service
-// makes, moves and deletes its mark without it, so neither its start, a
-// reload nor its stop ever waits for that user (the lock's clock is never
-// read).
-TEST_F(ContentLockTest, AnotherUsersHoldDelaysNoStepOfTheMark)
+// The service makes, moves and deletes its mark without the content lock, so
+// neither its start, a reload nor its stop ever waits for another holder
+// (the lock's clock is never read).
+TEST_F(ContentLockTest, AHoldElsewhereDelaysNoStepOfTheMark)
 {
     clockStep = 10000;
     LogCapture log;
     MakeDirectories({"Content"});
     ASSERT_TRUE(ServiceContent::MakeContentLock());
-    ASSERT_EQ(chmod(QFile::encodeName(System::RuntimePaths::GetRoot()).constData(), 0755), 0);
-    ForkedChild holder([](ChildChannel& channel) {
-        if (!Zorv::Testing::DropToNobody())
-            return 2;
-        System::GlobalCriticalSection lock(ServiceContent::CONTENT_LOCK_NAME,
-                                           System::GlobalCriticalSection::FileUse::Existing);
-        channel.Send(lock.TryLock() ? 'L' : 'B');
-        channel.Receive(120000);
-        return 0;
-    });
-    ASSERT_EQ(holder.GetChannel().Receive(), 'L');
+    std::unique_ptr<ForkedChild> const holder = HoldContentLock(ContentLockHolder::OwnersOtherProcess);
+    ASSERT_TRUE(holder);
     clockReadings = 0;
 
     OnQueue(&ServiceContent::Invoker_PrepareContent);
@@ -211,8 +202,7 @@ TEST_F(ContentLockTest, AnotherUsersHoldDelaysNoStepOfTheMark)
 
     EXPECT_EQ(clockReadings.load(), 0) << "a step waited for the lock";
     EXPECT_FALSE(log.ReadAll().contains("ERROR")) << log.ReadAll().toStdString();
-    holder.GetChannel().Send('Q');
-    EXPECT_EQ(holder.Wait(), 0);
+    EXPECT_EQ(holder->Wait(), 0);
 }
 
 // The service's clean-up at its start takes the content lock, which another

@@ -1,23 +1,28 @@
-// The real program's start while another user holds the content lock, which
-// every user may open: the start only tries the lock, so its pipes serve while
-// the lock is still held and the pending install stays pending, and its mark
-// needs no lock; the next start after the holder let go installs it.
+// The real program's start beside other holders of the content lock. Another
+// process of root's may hold it: the start only tries the lock, so its pipes
+// serve while the lock is still held and the pending install stays pending,
+// and its mark needs no lock; the next start after the holder let go installs
+// it. No other user can hold it: the start replaces a file an earlier version
+// left open to all, whoever holds that.
+#include "Basis/System/RuntimePaths.h"
 #include "Service/Update/Private/UpdateHelper.h"
 #include "tests/Service/ServiceProgramFixture.h"
 #include "tests/support/ContentLockHolder.h"
 
 #include <QDir>
+#include <sys/stat.h>
 
 using namespace Zorv;
+using Zorv::Testing::ContentLockHolder;
 using Zorv::Testing::ForkedChild;
 using Zorv::Testing::ServiceProgramForeignPeerTest;
 
-TEST_F(ServiceProgramForeignPeerTest, AContentLockAStrangerHoldsLeavesTheInstallPendingAndThePipesServing)
+TEST_F(ServiceProgramForeignPeerTest, AContentLockAnotherProcessHoldsLeavesTheInstallPendingAndThePipesServing)
 {
     QString const pendingRoot = Update::Private::UpdateHelper::GetPendingInstallOnServiceStartPath();
     QString const pending = pendingRoot + "/0";
     ASSERT_TRUE(QDir().mkpath(pending));
-    std::unique_ptr<ForkedChild> const holder = Testing::HoldContentLockAsNobody();
+    std::unique_ptr<ForkedChild> const holder = Testing::HoldContentLock(ContentLockHolder::OwnersOtherProcess);
     ASSERT_TRUE(holder);
 
     StartServing();
@@ -47,5 +52,36 @@ TEST_F(ServiceProgramForeignPeerTest, AContentLockAStrangerHoldsLeavesTheInstall
     EXPECT_TRUE(next.contains("UpdateInstaller: Installing items from: " + pending)) << qPrintable(next);
     EXPECT_FALSE(next.contains("The content lock")) << qPrintable(next);
     EXPECT_FALSE(QDir(pending).exists());
+    QFile::remove(LogPath());
+}
+
+// A stranger who took the lock through an earlier version's file before the
+// start holds a file the service no longer locks: every step of the start runs.
+TEST_F(ServiceProgramForeignPeerTest, AStrangersHoldOfTheContentLockFromBeforeTheStartLeavesNoStepOut)
+{
+    QString const pending = Update::Private::UpdateHelper::GetPendingInstallOnServiceStartPath() + "/0";
+    ASSERT_TRUE(QDir().mkpath(pending));
+    std::unique_ptr<ForkedChild> const stranger =
+        Testing::HoldContentLock(ContentLockHolder::StrangerThroughAnEarlierFile);
+    ASSERT_TRUE(stranger);
+
+    StartServing();
+    Terminate();
+    EXPECT_EQ(Finish(), 0);
+    QString const log = ReadLog();
+    QString const lockPath = System::RuntimePaths::GetLockPath(System::ContentDirectory::LOCK_NAME);
+    EXPECT_TRUE(
+        log.contains("Lock file " + lockPath + " was open to others (mode 644); it is replaced by one of our own"))
+        << qPrintable(log);
+    EXPECT_FALSE(log.contains("The content lock")) << qPrintable(log);
+    EXPECT_TRUE(log.contains("UpdateInstaller: Installing items from: " + pending)) << qPrintable(log);
+    EXPECT_FALSE(QDir(pending).exists());
+    struct stat status{};
+    ASSERT_EQ(::lstat(QFile::encodeName(lockPath).constData(), &status), 0);
+    EXPECT_EQ(status.st_uid, 0u);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    // Now nobody can take it again.
+    EXPECT_FALSE(Testing::HoldContentLock(ContentLockHolder::StrangerThroughAnEarlierFile));
+    EXPECT_EQ(stranger->Wait(), 0);
     QFile::remove(LogPath());
 }

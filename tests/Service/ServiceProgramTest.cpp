@@ -32,11 +32,11 @@
 #include <QTextStream>
 #include <QThread>
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -161,10 +161,10 @@ TEST_F(ServiceProgramTest, WithoutASwitchItRunsUntilSigtermAndStopsInOrder)
 
 // The lock folder is root's: another user trying again and again, before the
 // service made it and while it starts, can plant nothing there, neither the
-// folder nor a file, a folder or a FIFO at the content lock's path. Holding
-// the service's own lock file afterwards delays neither the mark's deletion
-// nor the stop.
-TEST_F(ServiceProgramTest, AStrangerCanPlantNoLockAndItsHoldDelaysNeitherTheMarkNorTheStop)
+// folder nor a file, a folder or a FIFO at the content lock's path, and
+// cannot open the lock the service made (0600) to hold it; the mark and the
+// stop go as always.
+TEST_F(ServiceProgramTest, AStrangerCanNeitherPlantNorOpenTheContentLock)
 {
     ASSERT_EQ(::chmod(QFile::encodeName(root_.GetPath()).constData(), 0755), 0);
     QByteArray const folder = QFile::encodeName(System::RuntimePaths::GetLockDirectory());
@@ -188,21 +188,19 @@ TEST_F(ServiceProgramTest, AStrangerCanPlantNoLockAndItsHoldDelaysNeitherTheMark
         } while (channel.Receive(1) != 'H');
         if (planted != 0 || attempts < 2)
             return 3;
-        int const held = ::open(lock.constData(), O_RDONLY | O_NOFOLLOW);
-        // The start's clean-up may still hold it a moment after the pipes open.
-        channel.Send(held >= 0 && ::flock(held, LOCK_EX) == 0 ? 'L' : 'B');
+        channel.Send(::open(lock.constData(), O_RDONLY | O_NOFOLLOW) < 0 && errno == EACCES ? 'R' : 'O');
         channel.Receive(120000);
         return 0;
     });
     Start({});
     ASSERT_TRUE(AwaitPipes());
     nobody.GetChannel().Send('H');
-    ASSERT_EQ(nobody.GetChannel().Receive(60000), 'L');
+    ASSERT_EQ(nobody.GetChannel().Receive(60000), 'R') << "another user opened the content lock";
     struct stat status{};
     ASSERT_EQ(::lstat(lock.constData(), &status), 0);
     EXPECT_TRUE(S_ISREG(status.st_mode));
     EXPECT_EQ(status.st_uid, ::geteuid());
-    EXPECT_EQ(status.st_mode & 07777, 0644u);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
     ASSERT_EQ(::lstat(folder.constData(), &status), 0);
     EXPECT_TRUE(S_ISDIR(status.st_mode));
     EXPECT_EQ(status.st_uid, ::geteuid());
@@ -333,8 +331,9 @@ TEST_F(ServiceProgramTest, RunByAnotherUserItHonoursTheWritesOfThatUsersAgent)
 }
 
 // The unit runs the service under umask 0077: what other users' agents must
-// reach keeps its mode, the rest is the service's alone.
-TEST_F(ServiceProgramTest, UnderTheUnitsUmaskAnotherUsersAgentIsServedAndSharesTheContentLock)
+// reach keeps its mode, the rest is the service's alone, the content lock too
+// (only the service takes it, so no other user may hold it).
+TEST_F(ServiceProgramTest, UnderTheUnitsUmaskAnotherUsersAgentIsServedAndTheContentLockIsTheServicesAlone)
 {
     if (::getuid() != 0)
         GTEST_SKIP() << "needs root to run an agent as another user";
@@ -352,9 +351,9 @@ TEST_F(ServiceProgramTest, UnderTheUnitsUmaskAnotherUsersAgentIsServedAndSharesT
     EXPECT_EQ(exitCode, 0) << qPrintable(agent);
     QString const lock = System::RuntimePaths::GetLockPath(ServiceContent::CONTENT_LOCK_NAME);
     ForkedChild nobody([&lock](ChildChannel&) {
-        return !DropToNobody() ? 2 : System::OpenExistingLockFile(lock) >= 0 ? 0 : 3;
+        return !DropToNobody() ? 2 : System::OpenExistingLockFile(lock) < 0 && errno == EACCES ? 0 : 3;
     });
-    EXPECT_EQ(nobody.Wait(60000), 0) << "the content lock opens for another user";
+    EXPECT_EQ(nobody.Wait(60000), 0) << "another user opened the content lock";
     struct Expected
     {
         QString path;
@@ -362,7 +361,7 @@ TEST_F(ServiceProgramTest, UnderTheUnitsUmaskAnotherUsersAgentIsServedAndSharesT
     } const expected[] = {
         {System::RuntimePaths::GetPipeDirectory(), 0755},
         {System::RuntimePaths::GetPipePath(Communication::TroubleshooterProxy::PIPE_NAME), 0666},
-        {lock, 0644},
+        {lock, 0600},
         {LogPath(), 0600},
     };
     for (Expected const& entry : expected)

@@ -11,6 +11,7 @@
 #include "Service/Update/Private/UpdateHelper.h"
 #include "tests/Service/ServiceProgramTools.h"
 #include "tests/Service/Update/TestArchives.h"
+#include "tests/support/ContentLockHolder.h"
 #include "tests/support/DeviceEmulatorProcess.h"
 #include "tests/support/RunUntil.h"
 #include "tests/support/SilentNameServer.h"
@@ -30,6 +31,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace UpdateRoadProgramTesting {
 
@@ -275,6 +278,52 @@ TEST_F(UpdateRoadProgramTest, AStopDuringTheUnpackOfContentEndsIt)
     EXPECT_TRUE(log.contains("Installing content with ID=DemoContent. The archive was refused: the unpack was canceled"))
         << qPrintable(log.right(4000));
     EXPECT_FALSE(QFile::exists(installLocation_ + "Content.00000001/DemoContent"));
+}
+
+// A stranger who took the content lock before the start, through the file an
+// earlier version left open to all, keeps nothing from the service: the start's
+// clean-up runs and the hidden content goes live.
+TEST_F(UpdateRoadProgramTest, AStrangersHoldOfTheContentLockFromBeforeTheStartKeepsNoContentOut)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "needs root to hold the lock as another user";
+    ASSERT_EQ(::chmod(QFile::encodeName(root_.GetPath()).constData(), 0755), 0);
+    QString const goneUsage = ContentDirectory::GetUsageDirectory("Content.00000007");
+    ASSERT_TRUE(QDir().mkpath(goneUsage));
+    std::unique_ptr<ForkedChild> const stranger = HoldContentLock(ContentLockHolder::StrangerThroughAnEarlierFile);
+    ASSERT_TRUE(stranger);
+    ASSERT_NO_FATAL_FAILURE(StartRoad(GetBuildBinaryDirectory() + "/DemoUpdateCatalogue", ConnectingScript()));
+    QStringList const notified = agent_->WaitForLines("NotifyContentUpdated(", 1, StepTimeLimitMilliseconds);
+    ASSERT_EQ(notified.size(), 1) << qPrintable(ReadLog().right(4000));
+    EXPECT_TRUE(QFile::exists(installLocation_ + "Content.00000001/DemoContent/readme.txt"));
+    EXPECT_FALSE(QDir(goneUsage).exists());
+    EXPECT_FALSE(ReadLog().contains("The content lock")) << qPrintable(ReadLog().right(4000));
+    ::kill(static_cast<pid_t>(service_.processId()), SIGTERM);
+    ASSERT_TRUE(service_.waitForFinished(StepTimeLimitMilliseconds));
+    EXPECT_EQ(service_.exitCode(), 0);
+    EXPECT_EQ(stranger->Wait(), 0);
+}
+
+// Another process of root's keeps the content lock while the hidden content
+// waits for it: the service's stop ends the wait, not the lock's time limit.
+TEST_F(UpdateRoadProgramTest, AStopDuringTheWaitForTheContentLockEndsTheWait)
+{
+    // Far above what a stop takes on a loaded machine, far below the lock's limit.
+    int const StopBoundMilliseconds = int(ContentDirectory::LOCK_TIME_LIMIT_MILLISECONDS / 2);
+    std::unique_ptr<ForkedChild> const holder = HoldContentLock(ContentLockHolder::OwnersOtherProcess);
+    ASSERT_TRUE(holder);
+    ASSERT_NO_FATAL_FAILURE(StartRoad(GetBuildBinaryDirectory() + "/DemoUpdateCatalogue", ConnectingScript()));
+    ASSERT_TRUE(RunUntil([&] { return ReadLog().contains("UpdateInstaller::Invoker_InstallHiddenItems()"); }))
+        << qPrintable(ReadLog().right(4000));
+    ::kill(static_cast<pid_t>(service_.processId()), SIGTERM);
+    ASSERT_TRUE(service_.waitForFinished(StopBoundMilliseconds)) << qPrintable(ReadLog().right(4000));
+    EXPECT_EQ(service_.exitCode(), 0);
+    QString const log = ReadLog();
+    EXPECT_TRUE(log.contains("The wait for the content lock ended at the service's stop; installing the "
+                             "downloaded hidden items is left out"))
+        << qPrintable(log.right(4000));
+    EXPECT_FALSE(QFile::exists(installLocation_ + "Content.00000001/DemoContent"));
+    EXPECT_EQ(holder->Wait(), 0);
 }
 
 // An archive of more entries than the bound is refused from its end record,

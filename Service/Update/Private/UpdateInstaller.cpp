@@ -90,7 +90,9 @@ QStringList UpdateInstaller::Invoker_InstallHiddenItems(UpdateRegistry const& re
 {
     LOG_INFO("UpdateInstaller::Invoker_InstallHiddenItems()");
     GlobalCriticalSection contentLock(System::ContentDirectory::LOCK_NAME, GlobalCriticalSection::FileUse::Own);
-    if (!System::ContentDirectory::Lock(contentLock, "installing the downloaded hidden items"))
+    if (!System::ContentDirectory::Lock(contentLock, "installing the downloaded hidden items",
+                                         System::ContentDirectory::Wait::WithinLimit,
+                                         [&isCanceled] { return !isCanceled.IsEmpty() && isCanceled(); }))
         return {};
     StagedContentDirectory::RemoveHalfBuilt();
     LocalRegistryFile localRegistry;

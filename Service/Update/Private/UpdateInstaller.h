@@ -34,8 +34,9 @@ class UpdateInstaller
 public:
     UpdateInstaller() = delete;
 
-    // The ids of the content installed into the new content directory. An
-    // unpack asks isCanceled between its entries.
+    // The ids of the content installed into the new content directory. The
+    // wait for the content lock asks isCanceled between its tries, and an
+    // unpack between its entries.
     static QStringList Invoker_InstallHiddenItems(UpdateRegistry const& remoteRegistry, QStringList const& ids,
                                                   QString const& newContentPath, QList<ChangedItem>& changedItems,
                                                   System::Delegate<bool()> const& isCanceled = {});

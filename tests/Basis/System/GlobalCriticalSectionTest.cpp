@@ -265,52 +265,77 @@ TEST_P(CrossUserLockTest, RootAndNobodyShareOneLockThatOnlyRootMakes)
     EXPECT_EQ(nobody.Wait(), 0);
 }
 
-// No other user can keep the service from its modem: it can make no port
-// lock, and cannot open root's (0600).
-TEST_F(CrossUserTest, APortLockNobodyCanNeitherMakeNorHold)
+// The locks only their owner takes: a modem port's, and the service's content
+// lock (a name of its own here).
+struct OwnLock
 {
-    ForkedChild early([](ChildChannel& channel) { return LockAgent(channel, true); });
-    EXPECT_EQ(Ask(early, 'T'), 'B');
-    EXPECT_EQ(early.Wait(), 0);
-    GlobalCriticalSection port(LockName);
-    EXPECT_TRUE(port.TryLock());
-    struct stat status{};
-    ASSERT_EQ(::lstat(QFile::encodeName(RuntimePaths::GetLockPath(LockName)).constData(), &status), 0);
-    EXPECT_EQ(status.st_uid, ::geteuid());
-    EXPECT_EQ(status.st_mode & 07777, 0600u);
-    port.Unlock();
-    ForkedChild nobody([](ChildChannel& channel) { return LockAgent(channel, true); });
-    EXPECT_EQ(Ask(nobody, 'T'), 'B');
-    EXPECT_TRUE(port.TryLock());
-    EXPECT_EQ(nobody.Wait(), 0);
+    char const* name;
+    GlobalCriticalSection::FileUse use;
+} const OwnLocks[] = {
+    {LockName, GlobalCriticalSection::FileUse::Shared},
+    {SharedLockName, GlobalCriticalSection::FileUse::Own},
+};
+
+// No other user can keep the service from its modem or its content: it can
+// make no such lock, and cannot open root's (0600).
+TEST_F(CrossUserTest, ALockOnlyItsOwnerTakesNobodyCanNeitherMakeNorHold)
+{
+    for (OwnLock const& own : OwnLocks)
+    {
+        SCOPED_TRACE(own.name);
+        char const* const name = own.name;
+        ForkedChild early([name](ChildChannel& channel) { return LockAgent(channel, true, name); });
+        EXPECT_EQ(Ask(early, 'T'), 'B');
+        EXPECT_EQ(early.Wait(), 0);
+        GlobalCriticalSection lock(name, own.use);
+        EXPECT_TRUE(lock.TryLock());
+        struct stat status{};
+        ASSERT_EQ(::lstat(QFile::encodeName(RuntimePaths::GetLockPath(name)).constData(), &status), 0);
+        EXPECT_EQ(status.st_uid, ::geteuid());
+        EXPECT_EQ(status.st_mode & 07777, 0600u);
+        lock.Unlock();
+        ForkedChild nobody([name](ChildChannel& channel) { return LockAgent(channel, true, name); });
+        EXPECT_EQ(Ask(nobody, 'T'), 'B');
+        EXPECT_TRUE(lock.TryLock());
+        EXPECT_EQ(nobody.Wait(), 0);
+    }
 }
 
-// A port lock is 0600: one of root's left open to others (an earlier version
+// Such a lock is 0600: one of root's left open to others (an earlier version
 // made them 0644) and held by another user through that opening is replaced,
 // so the holder keeps only a file nobody locks any more.
-TEST_F(CrossUserTest, APortLockOpenToOthersIsReplacedByAnOwnerOnlyOne)
+TEST_F(CrossUserTest, ALockOnlyItsOwnerTakesOpenToOthersIsReplacedByAnOwnerOnlyOne)
 {
-    QByteArray const name = QFile::encodeName(RuntimePaths::GetLockPath(LockName));
+    for (OwnLock const& own : OwnLocks)
     {
-        GlobalCriticalSection made(LockName);
-        ASSERT_TRUE(made.IsOpen());
+        SCOPED_TRACE(own.name);
+        QString const path = RuntimePaths::GetLockPath(own.name);
+        QByteArray const name = QFile::encodeName(path);
+        {
+            GlobalCriticalSection made(own.name, own.use);
+            ASSERT_TRUE(made.IsOpen());
+        }
+        struct stat status{};
+        ASSERT_EQ(::lstat(name.constData(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0600u);
+        ASSERT_EQ(::chmod(name.constData(), 0644), 0);
+        // It opens the file itself: the lock objects of another user open none.
+        ForkedChild nobody([&name](ChildChannel& channel) {
+            return PlantAsNobody(channel,
+                                 [&name] { return ::flock(::open(name.constData(), O_RDONLY), LOCK_EX) == 0; });
+        });
+        ASSERT_EQ(Ask(nobody, 'T'), 'L');
+        GlobalCriticalSection lock(own.name, own.use);
+        EXPECT_TRUE(lock.TryLock());
+        ASSERT_EQ(::lstat(name.constData(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0600u);
+        EXPECT_EQ(status.st_uid, ::geteuid());
+        EXPECT_TRUE(LogText().contains("Lock file " + path +
+                                       " was open to others (mode 644); it is replaced by one of our own"))
+            << LogText().toStdString();
+        nobody.GetChannel().Send('Q');
+        EXPECT_EQ(nobody.Wait(), 0);
     }
-    struct stat status{};
-    ASSERT_EQ(::lstat(name.constData(), &status), 0);
-    EXPECT_EQ(status.st_mode & 07777, 0600u);
-    ASSERT_EQ(::chmod(name.constData(), 0644), 0);
-    // It opens the file itself: the lock objects of another user open none.
-    ForkedChild nobody([&name](ChildChannel& channel) {
-        return PlantAsNobody(channel, [&name] { return ::flock(::open(name.constData(), O_RDONLY), LOCK_EX) == 0; });
-    });
-    ASSERT_EQ(Ask(nobody, 'T'), 'L');
-    GlobalCriticalSection port(LockName);
-    EXPECT_TRUE(port.TryLock());
-    ASSERT_EQ(::lstat(name.constData(), &status), 0);
-    EXPECT_EQ(status.st_mode & 07777, 0600u);
-    EXPECT_EQ(status.st_uid, ::geteuid());
-    nobody.GetChannel().Send('Q');
-    EXPECT_EQ(nobody.Wait(), 0);
 }
 
 // The owner's lock (the service's content lock): another user can put
@@ -370,7 +395,7 @@ TEST_F(CrossUserTest, AnExistingLockIsOnlyOpenedNeverMade)
     EXPECT_EQ(ForkedChild(openAsNobody).Wait(), 1);
     EXPECT_FALSE(QFile::exists(QFile::decodeName(name)));
 
-    GlobalCriticalSection own(SharedLockName, GlobalCriticalSection::FileUse::Own);
+    GlobalCriticalSection made(SharedLockName);
     EXPECT_EQ(ForkedChild(openAsNobody).Wait(), 0);
 }
 
@@ -394,6 +419,31 @@ TEST_F(GlobalCriticalSectionTest, LockWithinGivesUpAtTheTimeLimitOfAHolder)
 
     ASSERT_EQ(Ask(holder, 'U'), 'u');
     EXPECT_TRUE(lock.LockWithin(30000));
+}
+
+// A wait for another process's holder, and one for a holder in this process,
+// ends at the first try after its stop question says yes; the lock stays free.
+TEST_F(GlobalCriticalSectionTest, AWaitForAHolderEndsWhenItsStopIsAskedFor)
+{
+    int const AnswersBeforeTheStop = 3;
+    std::atomic<int> asked{0};
+    auto const isStopped = [&asked] { return ++asked > AnswersBeforeTheStop; };
+    ForkedChild holder([](ChildChannel& channel) { return LockAgent(channel, false); });
+    ASSERT_EQ(Ask(holder, 'T'), 'L');
+    GlobalCriticalSection lock(LockName);
+    EXPECT_FALSE(lock.LockWithin(300000, isStopped));
+    EXPECT_EQ(asked.load(), AnswersBeforeTheStop + 1);
+    ASSERT_EQ(Ask(holder, 'U'), 'u');
+
+    asked = 0;
+    GlobalCriticalSection first(LockName);
+    ASSERT_TRUE(first.TryLock());
+    EXPECT_FALSE(lock.TryLockAgainstOtherProcesses(300000, isStopped));
+    EXPECT_EQ(asked.load(), AnswersBeforeTheStop + 1);
+    first.Unlock();
+    EXPECT_TRUE(lock.TryLock());
+    EXPECT_EQ(Ask(holder, 'T'), 'B');
+    EXPECT_EQ(holder.Wait(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(WhoCreatesTheFile, CrossUserLockTest, testing::Values(true, false),

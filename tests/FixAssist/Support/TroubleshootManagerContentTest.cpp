@@ -1,13 +1,10 @@
 // The content directory FixAssist picks, its usage mark, and the trust check.
 #include "Basis/System/ContentDirectory.h"
-#include "Basis/System/RuntimePaths.h"
 #include "tests/FixAssist/FixAssistFixture.h"
 #include "tests/support/ContentLockHolder.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace Zorv {
 namespace Testing {
@@ -80,14 +77,11 @@ TEST_F(TroubleshootManagerContentTest, OnlyItsOwnMarkIsWrittenAndRemoved)
     EXPECT_FALSE(log_.ReadAll().contains("ERROR")) << qPrintable(log_.ReadAll());
 }
 
-// Another user holding the content lock delays neither the mark nor its
-// deletion: FixAssist takes no lock for them.
-TEST_F(TroubleshootManagerContentTest, AContentLockAStrangerHoldsDelaysNeitherMarkNorUnmark)
+// A content lock held elsewhere delays neither the mark nor its deletion:
+// FixAssist takes no lock for them.
+TEST_F(TroubleshootManagerContentTest, AContentLockHeldElsewhereDelaysNeitherMarkNorUnmark)
 {
-    if (::getuid() != 0)
-        GTEST_SKIP() << "needs root to hold the lock as another user";
-    ::chmod(QFile::encodeName(System::RuntimePaths::GetRoot()).constData(), 0755);
-    std::unique_ptr<ForkedChild> const holder = HoldContentLockAsNobody();
+    std::unique_ptr<ForkedChild> const holder = HoldContentLock(ContentLockHolder::OwnersOtherProcess);
     ASSERT_TRUE(holder);
     Support::TroubleshootManager* manager = CreateManager();
     manager->PrepareContent();

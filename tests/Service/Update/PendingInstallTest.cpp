@@ -1,5 +1,4 @@
 #include "Basis/System/GlobalCriticalSection.h"
-#include "Basis/System/RuntimePaths.h"
 #include "tests/Service/Update/InstallFixture.h"
 #include "tests/support/ContentLockHolder.h"
 #include "tests/support/ForkedChild.h"
@@ -186,18 +185,16 @@ TEST_F(PendingInstallTest, FoldersLeftByARunKilledWhileRefreshingContentAreRemov
     EXPECT_EQ(FilesIn(Install("Content/help")), (Files{{"index.html", "help"}}));
 }
 
-// Any user may hold the content lock (its file is open to all for reading):
-// the start's install and its packages only try it, stay pending with an
-// ERROR naming the lock, and the next start installs.
-TEST_F(PendingInstallTest, AContentLockAnotherUserHoldsLeavesTheInstallPendingForTheNextStart)
+// Another process of root's may hold the content lock: the start's install
+// and its packages only try it, stay pending with an ERROR naming the lock,
+// and the next start installs.
+TEST_F(PendingInstallTest, AContentLockAnotherProcessHoldsLeavesTheInstallPendingForTheNextStart)
 {
-    if (::getuid() != 0)
-        GTEST_SKIP() << "needs root to hold the lock as another user";
-    ::chmod(QFile::encodeName(System::RuntimePaths::GetRoot()).constData(), 0755);
     WriteContent("Content", "net", {{"v.txt", "old"}});
     Pend("0", {{"net", Archive("net", {{"v.txt", "new"}})}});
     WriteResult("0", "pkg,0\r\n", ItemXml("Package", "pkg", "3", "33"));
-    std::unique_ptr<Testing::ForkedChild> const holder = Testing::HoldContentLockAsNobody();
+    std::unique_ptr<Testing::ForkedChild> const holder =
+        Testing::HoldContentLock(Testing::ContentLockHolder::OwnersOtherProcess);
     ASSERT_TRUE(holder);
     Testing::LogCapture log;
 
