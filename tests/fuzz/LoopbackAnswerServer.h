@@ -6,16 +6,14 @@
 // body, then the end of the stream. The server ends each exchange first but
 // waits until the client has read the answer and left, so that TIME_WAIT stays
 // on the listener's one port and no reset loses an answer.
+#include "tools/ToolSupport/LoopbackListener.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMutex>
 #include <QString>
-#include <arpa/inet.h>
-#include <cstdlib>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <thread>
 #include <unistd.h>
 
 namespace Zorv {
@@ -56,49 +54,27 @@ public:
     // The answers the input holds, cut at each separator.
     void SetAnswersFrom(QByteArray const& input) { SetAnswers(Split(input)); }
 
-    int Port() const { return port_; }
+    int Port() const { return listener_.GetPort(); }
     // "127.0.0.1:<port>"
-    QString Authority() const { return QString("127.0.0.1:%1").arg(port_); }
+    QString Authority() const { return QString("127.0.0.1:%1").arg(Port()); }
     QString Url(char const* path) const { return "http://" + Authority() + path; }
 
 private:
     // The client comes at once: this only ends a wait whose client died.
     static int const WaitMilliseconds = 10000;
 
-    LoopbackAnswerServer()
-    {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-            listen(listener_, 16) != 0 || getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
-            std::abort();
-        port_ = ntohs(address.sin_port);
-        std::thread([this] { Serve(); }).detach();
-    }
+    LoopbackAnswerServer() : listener_([this](int connection) { Serve(connection); }) {}
 
-    void Serve()
+    void Serve(int connection)
     {
-        for (;;)
+        QByteArray answer;
         {
-            int const connection = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-            // Out of descriptors, say: a short rest, not a spin.
-            if (connection < 0)
-            {
-                poll(nullptr, 0, 10);
-                continue;
-            }
-            QByteArray answer;
-            {
-                QMutexLocker guard(&lock_);
-                if (!answers_.isEmpty())
-                    answer = answers_.at(served_++ % answers_.size());
-            }
-            Answer(connection, answer);
-            close(connection);
+            QMutexLocker guard(&lock_);
+            if (!answers_.isEmpty())
+                answer = answers_.at(served_++ % answers_.size());
         }
+        Answer(connection, answer);
+        close(connection);
     }
 
     static bool Receive(int connection, QByteArray& received)
@@ -152,8 +128,7 @@ private:
     QMutex lock_;
     QList<QByteArray> answers_;
     int served_ = 0;
-    int listener_ = -1;
-    int port_ = 0;
+    LoopbackListener listener_;
 };
 
 } // namespace Testing
