@@ -87,6 +87,14 @@ std::vector<Operation> const& Operations()
         },
         [](HttpBasedCommandController& c, HttpTimeouts const& t) { c.TrySelectNetwork(t, 26201, 7); },
         [](HttpBasedCommandController& c, HttpTimeouts const& t) { c.TrySetAutoNetworkSelection(t); },
+        // The host name resolves to the server: the controller checks the new
+        // address (the maker's only behind one of its USB modems) before it moves.
+        [](HttpBasedCommandController& c, HttpTimeouts const& t) {
+            c.SetHostResolver([](QString const&) { return Testing::LoopbackAnswerServer::Get().Authority(); });
+            c.SetHostAddress("0.0.0.0");
+            c.PerformHostResolution(t);
+            Check(c.GetHostAddress() == "0.0.0.0");
+        },
         [](HttpBasedCommandController& c, HttpTimeouts const& t) {
             c.TryStartFirmwareUpdate(t);
             c.TryTurnOn(t);

@@ -8,6 +8,7 @@
 #include "tests/DongleKit/KitTestFolder.h"
 #include "tests/fuzz/LoopbackAnswerServer.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -24,6 +25,8 @@ namespace {
 // A reply above the kit's reply buffer fails its request; a few of them
 // fill an input.
 size_t const MaxInputBytes = 4 * (kHttpReplyCapacity + 1);
+// Above what the kit counts for the headers of one reply.
+uint64_t const kMaxReplyHeaderBytes = 4096;
 
 void Check(bool promise)
 {
@@ -242,6 +245,16 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
         Zorv::Testing::LoopbackAnswerServer::Split(QByteArray(reinterpret_cast<char const*>(data) + 1, static_cast<int>(size - 1)));
     std::string const argument = parts.takeFirst().toStdString();
     server.SetAnswers(parts);
+    // A flag that never stops a transfer, so that the kit's progress check runs.
+    static std::atomic<bool> const running{false};
+    DongleKit::Http::SetAbortFlagOfThisThread(&running);
+    StartCount();
     Requests()[data[0] % Requests().size()](argument);
+    // The kit counts each reply it took with its headers: never more than
+    // its buffer and a reply's headers for each answer the server gave.
+    uint64_t sent = 0;
+    uint64_t received = 0;
+    Check(GetCount(&sent, &received) && received <= server.Served() * (kHttpReplyCapacity + kMaxReplyHeaderBytes));
+    StopCount();
     return 0;
 }

@@ -54,6 +54,13 @@ public:
     // The answers the input holds, cut at each separator.
     void SetAnswersFrom(QByteArray const& input) { SetAnswers(Split(input)); }
 
+    // The connections answered since the answers were last set.
+    int Served()
+    {
+        QMutexLocker guard(&lock_);
+        return served_;
+    }
+
     int Port() const { return listener_.GetPort(); }
     // "127.0.0.1:<port>"
     QString Authority() const { return QString("127.0.0.1:%1").arg(Port()); }
