@@ -12,6 +12,7 @@
 #include <QList>
 #include <QMutex>
 #include <QString>
+#include <cerrno>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -87,10 +88,18 @@ private:
     static bool Receive(int connection, QByteArray& received)
     {
         pollfd waiting{connection, POLLIN, 0};
-        if (poll(&waiting, 1, WaitMilliseconds) <= 0)
+        int ready;
+        // The fuzzer's own timer interrupts waits.
+        while ((ready = poll(&waiting, 1, WaitMilliseconds)) < 0 && errno == EINTR)
+        {
+        }
+        if (ready <= 0)
             return false;
         char buffer[4096];
-        ssize_t const count = recv(connection, buffer, sizeof buffer, 0);
+        ssize_t count;
+        while ((count = recv(connection, buffer, sizeof buffer, 0)) < 0 && errno == EINTR)
+        {
+        }
         if (count <= 0)
             return false;
         received.append(buffer, static_cast<int>(count));
@@ -122,6 +131,8 @@ private:
         for (int sent = 0; sent < answer.size();)
         {
             ssize_t const count = send(connection, answer.constData() + sent, answer.size() - sent, MSG_NOSIGNAL);
+            if (count < 0 && errno == EINTR)
+                continue;
             if (count <= 0)
                 break;
             sent += static_cast<int>(count);
