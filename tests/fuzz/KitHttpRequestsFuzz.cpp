@@ -47,33 +47,39 @@ void CheckMessages(std::vector<Xml::SmsMessage> const& messages)
 }
 
 using Request = std::function<void(std::string const& argument)>;
+using FormBox = bool (*)(bool, std::vector<Form::SmsRecord>&);
+using XmlBox = int (*)(std::vector<Xml::SmsMessage>&);
+
+Request ReadingFormBox(FormBox box)
+{
+    return [box](std::string const& a) {
+        std::vector<Form::SmsRecord> messages;
+        box(!a.empty(), messages);
+        CheckMessages(messages);
+    };
+}
+
+Request ReadingXmlBox(XmlBox box)
+{
+    return [box](std::string const&) {
+        std::vector<Xml::SmsMessage> messages;
+        box(messages);
+        CheckMessages(messages);
+    };
+}
 
 std::vector<Request> const& Requests()
 {
-    using Boxes = bool (*)(bool, std::vector<Form::SmsRecord>&);
-    using XmlBoxes = int (*)(std::vector<Xml::SmsMessage>&);
     static std::vector<Request> requests;
     if (!requests.empty())
         return requests;
-    for (Boxes box : {&Form::ja_sms_rr_inbox_sms_at_device, &Form::ja_sms_rr_inbox_sms_at_sim,
+    for (FormBox box : {&Form::ja_sms_rr_inbox_sms_at_device, &Form::ja_sms_rr_inbox_sms_at_sim,
                       &Form::ja_sms_rr_sentbox_sms_at_device, &Form::ja_sms_rr_unread_sms_at_device,
                       &Form::ja_sms_rr_sms_report})
-    {
-        requests.push_back([box](std::string const& a) {
-            std::vector<Form::SmsRecord> messages;
-            box(!a.empty(), messages);
-            CheckMessages(messages);
-        });
-    }
-    for (XmlBoxes box : {&Xml::request_sms_inbox_at_device, &Xml::request_sms_sentbox_at_sim,
+        requests.push_back(ReadingFormBox(box));
+    for (XmlBox box : {&Xml::request_sms_inbox_at_device, &Xml::request_sms_sentbox_at_sim,
                          &Xml::request_sms_draftsbox_at_device})
-    {
-        requests.push_back([box](std::string const&) {
-            std::vector<Xml::SmsMessage> messages;
-            box(messages);
-            CheckMessages(messages);
-        });
-    }
+        requests.push_back(ReadingXmlBox(box));
     std::vector<Request> const others{
         // The form dialect.
         [](std::string const&) {
@@ -222,6 +228,13 @@ std::vector<Request> const& Requests()
         },
     };
     requests.insert(requests.end(), others.begin(), others.end());
+    // The other boxes, after the rest so that the kept inputs keep their requests.
+    for (FormBox box : {&Form::ja_sms_rr_sentbox_sms_at_sim, &Form::ja_sms_rr_draftbox_sms_at_device,
+                      &Form::ja_sms_rr_draftbox_sms_at_sim, &Form::ja_sms_rr_unread_sms_at_sim})
+        requests.push_back(ReadingFormBox(box));
+    for (XmlBox box : {&Xml::request_sms_inbox_at_sim, &Xml::request_sms_sentbox_at_device,
+                         &Xml::request_sms_draftsbox_at_sim})
+        requests.push_back(ReadingXmlBox(box));
     return requests;
 }
 
