@@ -31,12 +31,14 @@ int const StalledReplyMilliseconds = 2000;
 int const DoneWithinMilliseconds = 8000;
 
 // request(method, url, abortAt): one request whose listener reads all it may
-// at each state and aborts at the state abortAt (0: never).
+// at each state (before HEADERS_RECEIVED what it may not, too) and aborts at
+// the state abortAt (0: never).
 char const* const Prelude =
     "function request(method, url, abortAt) {"
     "  var xhr = new XMLHttpRequest();"
     "  xhr.onreadystatechange = function() {"
     "    var state = xhr.readyState;"
+    "    if (state < 2) { try { xhr.status; } catch (e) {} }"
     "    if (state >= 2) {"
     "      xhr.status; xhr.statusText; xhr.getAllResponseHeaders();"
     "      xhr.getResponseHeader('Content-Type'); xhr.getResponseHeader('Location');"
@@ -52,6 +54,7 @@ char const* const Prelude =
     "  };"
     "  xhr.open(method, url, true);"
     "  xhr.setRequestHeader('X-Fuzz', 'a');"
+    "  xhr.setRequestHeader('Content-Type', 'text/plain; charset=latin1');"
     "  xhr.send('body');"
     "}";
 
