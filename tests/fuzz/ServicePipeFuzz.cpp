@@ -5,8 +5,9 @@
 // end every connection once the peer has sent all and gone, and give back all
 // it counted for it.
 // Input: [mode byte: bit 0 the troubleshooter pipe, bit 1 a valid handshake
-// first, bit 2 the peer's uid another user's, bits 3-7 the write chunk size
-// in 256-byte steps][bytes as on the pipe, frames with their length first].
+// first, bit 2 the peer's uid another user's, bit 3 a peer that reads nothing
+// until it has sent all, bits 4-7 the write chunk size in 256-byte steps]
+// [bytes as on the pipe, frames with their length first].
 #include "Basis/Communication/FrameCutter.h"
 #include "Basis/Communication/PipeProtocol.h"
 #include "Basis/Communication/QueuedBytesBudget.h"
@@ -114,9 +115,9 @@ bool ReadUntilEnd(int connection, std::chrono::steady_clock::time_point deadline
     }
 }
 
-// Writes what the socket takes, reading the service's answers meanwhile so
-// that neither side waits for the other for good.
-void Write(int connection, QByteArray const& bytes, int chunk)
+// Writes what the socket takes, reading the service's answers meanwhile
+// unless told not to: then what the service sends waits in its queue.
+void Write(int connection, QByteArray const& bytes, int chunk, bool reading)
 {
     for (int offset = 0; offset < bytes.size();)
     {
@@ -130,7 +131,7 @@ void Write(int connection, QByteArray const& bytes, int chunk)
         if (count < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
             return;
         char buffer[65536];
-        pollfd waiting{connection, POLLIN | POLLOUT, 0};
+        pollfd waiting{connection, static_cast<short>(reading ? POLLIN | POLLOUT : POLLOUT), 0};
         int const ready = ::poll(&waiting, 1, EndWithinMilliseconds);
         if (ready < 0 && errno == EINTR)
             continue;
@@ -173,7 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     Check(connection >= 0, "the pipe takes a connection");
     QByteArray bytes((mode & 2) ? HandshakeFrame() : QByteArray());
     bytes.append(reinterpret_cast<char const*>(data) + 1, static_cast<int>(size - 1));
-    Write(connection, bytes, ((mode >> 3) + 1) * 256);
+    Write(connection, bytes, ((mode >> 4) + 1) * 256, (mode & 8) == 0);
     ::shutdown(connection, SHUT_WR);
     auto const deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(EndWithinMilliseconds);
     Check(ReadUntilEnd(connection, deadline), "the service ends the connection");
