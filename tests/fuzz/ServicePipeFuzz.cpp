@@ -165,8 +165,10 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     // No device is needed to meet the pipes.
     Testing::FuzzService const& service = Testing::FuzzedService<Testing::FuzzServiceWithoutDevices>(name);
     // Both pipes as the service opens them.
-    static bool const listening = (AgentProxy::StartListening(), TroubleshooterProxy::StartListening(), true);
-    (void)listening;
+    static bool const listening = (AgentProxy::StartListening(), TroubleshooterProxy::StartListening(),
+                                   QFile::exists(System::RuntimePaths::GetPipePath(AgentProxy::PIPE_NAME)) &&
+                                       QFile::exists(System::RuntimePaths::GetPipePath(TroubleshooterProxy::PIPE_NAME)));
+    Check(listening, "the pipes listen (a socket's path holds 107 bytes: the run-time root's must be short)");
 
     unsigned char const mode = data[0];
     bool const asOtherUser = (mode & 4) != 0;
