@@ -53,6 +53,8 @@ bool IsXmlMediaType(QByteArray const& mimeType)
 
 } // namespace
 
+int JsXMLHttpRequest::StalledReplyMilliseconds = 60 * 1000;
+
 JsXMLHttpRequest::JsXMLHttpRequest(QNetworkAccessManager* networkAccessManager)
     : JsEventTarget(nullptr),
       networkAccessManager_(networkAccessManager),
@@ -81,6 +83,26 @@ void JsXMLHttpRequest::ChangeState(int state)
     QScriptValue const eventObject = scriptEngine->newQObject(event, QScriptEngine::ScriptOwnership);
     QScriptValue dispatch = thisObject_.property(QStringLiteral("dispatchEvent"));
     dispatch.call(thisObject_, QScriptValueList{eventObject});
+}
+
+void JsXMLHttpRequest::ReachDone()
+{
+    ChangeState(DONE);
+    ReleaseUnlessInFlight();
+}
+
+bool JsXMLHttpRequest::IsInFlight() const
+{
+    return (readyState_ == OPENED && sendFlag_) || readyState_ == HEADERS_RECEIVED || readyState_ == LOADING;
+}
+
+// The object holds its own script object only while a request is on its way:
+// held longer, it would keep the object and its wrapper alive for the engine's
+// life once the script has dropped them. A listener may have sent it again.
+void JsXMLHttpRequest::ReleaseUnlessInFlight()
+{
+    if (!IsInFlight())
+        thisObject_ = QScriptValue();
 }
 
 void JsXMLHttpRequest::ThrowInvalidState()
@@ -113,6 +135,7 @@ void JsXMLHttpRequest::open(QString const& method, QString const& url, bool asyn
     url_ = parsed;
     thisObject_ = thisObject();
     ChangeState(OPENED);
+    ReleaseUnlessInFlight();
 }
 
 void JsXMLHttpRequest::setRequestHeader(QString const& name, QString const& value)
@@ -141,6 +164,7 @@ void JsXMLHttpRequest::send(QString const& data)
     sendFlag_ = true;
     redirectCount_ = 0;
     requestBody_ = data.toUtf8();
+    thisObject_ = thisObject();
     Issue(url_);
 }
 
@@ -157,6 +181,9 @@ void JsXMLHttpRequest::Issue(QUrl const& url)
     QNetworkRequest request(request_);
     request.setUrl(target);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // A reply that stops moving ends as a network error: some malformed
+    // answers leave Qt waiting for good, with the request never DONE.
+    request.setTransferTimeout(StalledReplyMilliseconds);
     bool const withBody = method_ == QLatin1String("POST") || method_ == QLatin1String("PUT");
     if (withBody)
     {
@@ -272,8 +299,7 @@ void JsXMLHttpRequest::networkReply_finished()
     DropReply();
     if (readyState_ < LOADING)
         ChangeState(LOADING);
-    ChangeState(DONE);
-    thisObject_ = QScriptValue();
+    ReachDone();
 }
 
 void JsXMLHttpRequest::DetermineMediaType()
@@ -300,7 +326,7 @@ void JsXMLHttpRequest::networkReply_error(QNetworkReply::NetworkError error)
     DropReply();
     if (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::ContentReSendError)
         ChangeState(LOADING);
-    ChangeState(DONE);
+    ReachDone();
 }
 
 void JsXMLHttpRequest::abort()
@@ -308,15 +334,14 @@ void JsXMLHttpRequest::abort()
     DropReply();
     responseBody_.clear();
     request_ = QNetworkRequest();
-    bool const inFlight = (readyState_ == OPENED && sendFlag_) || readyState_ == HEADERS_RECEIVED ||
-                          readyState_ == LOADING;
-    if (inFlight)
+    if (IsInFlight())
     {
         sendFlag_ = false;
-        ChangeState(DONE);
+        ReachDone();
         return;
     }
     readyState_ = UNSENT;
+    thisObject_ = QScriptValue();
 }
 
 int JsXMLHttpRequest::status()

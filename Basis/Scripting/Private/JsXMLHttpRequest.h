@@ -37,6 +37,11 @@ public:
     };
     Q_ENUM(XHR_STATE)
 
+    // A reply that moves no byte for this long ends as a network error: a
+    // minute, far beyond any server that still answers. Process-wide and
+    // assignable so that tests can lower it.
+    static int StalledReplyMilliseconds;
+
     explicit JsXMLHttpRequest(QNetworkAccessManager* networkAccessManager);
     ~JsXMLHttpRequest() override;
 
@@ -60,6 +65,9 @@ private slots:
 
 private:
     void ChangeState(int state);
+    void ReachDone();
+    bool IsInFlight() const;
+    void ReleaseUnlessInFlight();
     void Issue(QUrl const& url);
     void DropReply();
     void ReadStatus();
