@@ -134,7 +134,9 @@ TEST_P(ModemDialerScenarioTest, EveryEndOfARunIsReported)
     DialerCase const& c = GetParam();
     SetScenario(c.scenario);
     if (!c.modemSetup.isEmpty())
+    {
         ASSERT_TRUE(modem_.Do(c.modemSetup));
+    }
     // Counters above 32 bits: their low part is reported.
     QString const sysfs = System::RuntimePaths::GetRoot() + "/sys";
     ASSERT_TRUE(WriteTestFile(sysfs + "/class/net/velanta-ppp/statistics/rx_bytes", "4294967298\n"));
