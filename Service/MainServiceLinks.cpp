@@ -52,7 +52,9 @@ void MainService::Invoker_SetFixedState(FIXED_STATE newState)
 
 int MainService::GetSideState(bool wifi)
 {
-    return wifi ? GetWifiState() : GetFixedState();
+    if (wifi)
+        return GetWifiState();
+    return GetFixedState();
 }
 
 // Leaving Connected is the statistics' business; every caller sends the state itself.

@@ -42,3 +42,9 @@ else()
 endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+# The flavours known to build without a warning stay so: a new one fails the
+# build (CI builds test) rather than scroll by.
+set(VELANTA_WARNING_FREE_FLAVOURS test release bench fuzz tsan)
+if(VELANTA_FLAVOUR IN_LIST VELANTA_WARNING_FREE_FLAVOURS)
+  add_compile_options(-Werror)
+endif()

@@ -120,7 +120,7 @@ unsigned ReadOutputInterface(int fd)
     ssize_t const received = recv(fd, buffer, sizeof(buffer), 0);
     if (received <= 0)
         return 0;
-    int remaining = static_cast<int>(received);
+    ssize_t remaining = received;
     for (auto* message = reinterpret_cast<nlmsghdr*>(buffer); NLMSG_OK(message, remaining);
          message = NLMSG_NEXT(message, remaining))
     {

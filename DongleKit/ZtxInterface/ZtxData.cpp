@@ -139,7 +139,8 @@ std::string Ucs2Hex(std::string const& utf8)
     for (wchar_t const* c = wide; *c; ++c) {
         char unit[5];
         // Beyond the basic plane UCS-2 has no unit: the replacement character stands in.
-        std::snprintf(unit, sizeof unit, "%04X", *c > 0xFFFF ? 0xFFFDu : static_cast<unsigned>(*c));
+        unsigned const code = static_cast<unsigned>(*c);
+        std::snprintf(unit, sizeof unit, "%04X", code > 0xFFFF ? 0xFFFDu : code);
         hex += unit;
     }
     return hex;

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <ctime>
 #include <mutex>
 
@@ -103,9 +102,7 @@ std::string LocalDate()
     std::tm local = {};
     localtime_r(&now, &local);
     char text[32];
-    std::snprintf(text, sizeof text, "%02d.%02d.%4d %02d:%02d:%02d", local.tm_mon + 1, local.tm_mday,
-                  local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
-    return text;
+    return std::strftime(text, sizeof text, "%m.%d.%Y %H:%M:%S", &local) > 0 ? text : std::string();
 }
 
 ZtResult CheckSms(char const* function)

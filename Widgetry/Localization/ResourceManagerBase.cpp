@@ -41,7 +41,7 @@ QString& ResourceManagerBase::LazyInitText(QString& text, QString const& path)
         if (end >= 0)
             bytes.truncate(end);
         // An empty file is an empty text, not a slot still to fill.
-        text = bytes.isEmpty() ? QString("") : QString::fromUtf8(bytes.constData(), bytes.size());
+        text = bytes.isEmpty() ? QString("") : QString::fromUtf8(bytes);
     });
 }
 

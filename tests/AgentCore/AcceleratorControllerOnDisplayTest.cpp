@@ -36,8 +36,10 @@ TEST_F(OnDisplayAcceleratorControllerTest, TheAgentsKeysOnAFocusedForm)
         input.PressKeys(c.keys);
         EXPECT_EQ(TakeCalls(), c.call != nullptr ? QStringList{c.call} : QStringList()) << c.keys;
         if (c.troubleshooterStarts > 0)
+        {
             EXPECT_TRUE(Testing::RunUntil([&] { return StandInLog().count("started") == c.troubleshooterStarts; }))
                 << c.keys;
+        }
     }
     EXPECT_EQ(StandInLog(), "started 0\n");
 }

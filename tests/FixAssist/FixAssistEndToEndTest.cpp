@@ -112,7 +112,7 @@ TEST_F(FixAssistEndToEndTest, AContextActionGetsTheModemsIdentitiesAndARootActio
     QStringList const recorded = ReadLines(GetRoot() + "/record.out");
     ASSERT_FALSE(recorded.isEmpty());
     EXPECT_EQ(recorded.first(), "arg:one");
-    for (QString const& name : {"QJZ_IMEI=", "QJZ_ICCID=", "QJZ_IMSI=", "QJZ_IP_ADDRESS="})
+    for (QString const& name : QStringList{"QJZ_IMEI=", "QJZ_ICCID=", "QJZ_IMSI=", "QJZ_IP_ADDRESS="})
     {
         QStringList const line = recorded.filter(QRegularExpression("^" + name + "."));
         EXPECT_EQ(line.size(), 1) << qPrintable(name) << "\n" << qPrintable(recorded.join('\n'));

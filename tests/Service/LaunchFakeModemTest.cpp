@@ -127,7 +127,8 @@ TEST(LaunchFakeModemTest, UnderUmaskZeroTheRootsFoldersAndFilesAreTheUsersAlone)
             open << QString("%1 %2").arg(status.st_mode & 07777, 4, 8, QChar('0')).arg(path);
     }
     EXPECT_EQ(open, QStringList());
-    for (QString const& file : {"/bin/systemctl", "/var/lib/velanta", "/FakeModem.out", "/operator/status.txt"})
+    for (QString const& file :
+         QStringList{"/bin/systemctl", "/var/lib/velanta", "/FakeModem.out", "/operator/status.txt"})
     {
         struct stat status{};
         ASSERT_EQ(::stat(QFile::encodeName(root.GetPath() + file).constData(), &status), 0) << qPrintable(file);

@@ -133,11 +133,15 @@ TEST_F(GuiTestManagerTest, OperationsActOnlyForAnEnabledManagerInExecutionMode)
         QSharedPointer<QString> const text = manager.getText(c.id);
         EXPECT_EQ(text.isNull(), c.text == nullptr) << label;
         if (!text.isNull() && c.text != nullptr)
+        {
             EXPECT_EQ(*text, c.text) << label;
+        }
         QRect const rect = manager.getControlRect(c.id);
         EXPECT_EQ(rect.isEmpty(), !c.hasRect) << label;
         if (!c.hasRect)
+        {
             EXPECT_EQ(QList<int>({rect.left(), rect.top(), rect.right(), rect.bottom()}), QList<int>({0, 0, -1, -1}));
+        }
         EXPECT_EQ(manager.clickControl(c.id), c.clicked) << label;
 
         QStringList const newReports = asserts_.GetReports().mid(reports);

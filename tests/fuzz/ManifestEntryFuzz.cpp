@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
@@ -13,8 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     QByteArray name, signature, digest;
     while (Zorv::Security::SecureFileSystemConfiguration::TryProcessManifestEntry(buffer, name, signature, digest))
     {
-        QByteArray::fromBase64(signature);
-        QByteArray::fromHex(digest);
+        // Decoding never makes an entry's text longer.
+        if (QByteArray::fromBase64(signature).size() > signature.size() ||
+            QByteArray::fromHex(digest).size() > digest.size())
+            std::abort();
     }
     return 0;
 }

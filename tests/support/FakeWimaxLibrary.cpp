@@ -125,13 +125,6 @@ void OnLibraryThread(Function const& function)
     std::thread(function).join();
 }
 
-void Record(std::string const& line)
-{
-    std::lock_guard<std::mutex> guard(lock);
-    journal.push_back(line);
-    journalGrew.notify_all();
-}
-
 void Answer(std::vector<unsigned char> const& message)
 {
     ProprietaryCallback function;
@@ -145,6 +138,15 @@ void Answer(std::vector<unsigned char> const& message)
     }
     if (function != nullptr)
         OnLibraryThread([&]() { function(context, message.data(), length); });
+}
+
+// What the chipset is sent arrives only through the proprietary message entry point.
+#ifndef FAKE_WIMAX_WITHOUT_SEND_MESSAGE
+void Record(std::string const& line)
+{
+    std::lock_guard<std::mutex> guard(lock);
+    journal.push_back(line);
+    journalGrew.notify_all();
 }
 
 // The LED configuration the chipset expects for a mode.
@@ -228,6 +230,7 @@ void Receive(unsigned char const* bytes, uint32_t length)
         Record("unknown " + std::to_string(type) + " " + std::to_string(subtype) + " " + std::to_string(length));
     }
 }
+#endif
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "tests/support/PrivateNetwork.h"
 
+#include "tests/support/TestFiles.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
@@ -17,6 +19,9 @@ namespace Zorv {
 namespace Testing {
 
 namespace {
+
+// Far more than a namespace's name ("net:[4026532001]").
+int const NamespaceNameMaxBytes = 64;
 
 ifinfomsg AnyInterface()
 {
@@ -182,6 +187,13 @@ bool PrivateNetwork::SetIpv4Address(QString const& interfaceName, QString const&
                      ::ioctl(socket, SIOCSIFADDR, &request) == 0;
     ::close(socket);
     return succeeded;
+}
+
+bool PrivateNetwork::NameNamespace(QString const& file)
+{
+    char name[NamespaceNameMaxBytes] = {};
+    ssize_t const length = ::readlink("/proc/self/ns/net", name, sizeof name);
+    return length > 0 && WriteTestFile(file, QByteArray(name, static_cast<int>(length)));
 }
 
 } // namespace Testing

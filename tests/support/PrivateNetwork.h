@@ -27,6 +27,10 @@ public:
     static bool AddDefaultRoute(QString const& interfaceName);
     // Gives the interface this IPv4 address; "0.0.0.0" removes its address.
     static bool SetIpv4Address(QString const& interfaceName, QString const& address);
+    // Writes the name of this process's network namespace to the file, where a
+    // stand-in that changes links only in a namespace made for the run reads it
+    // (FakePppd --help).
+    static bool NameNamespace(QString const& file);
 };
 
 } // namespace Testing

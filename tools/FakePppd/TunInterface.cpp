@@ -18,6 +18,17 @@ namespace Tools {
 
 namespace {
 
+// Far more than a namespace's name.
+int const NamespaceNameMaxBytes = 64;
+
+// What /proc/self/ns/net reads as: the name of this process's network namespace.
+QByteArray OwnNetworkName()
+{
+    char name[NamespaceNameMaxBytes] = {};
+    ssize_t const length = ::readlink("/proc/self/ns/net", name, sizeof name);
+    return length > 0 ? QByteArray(name, static_cast<int>(length)) : QByteArray();
+}
+
 bool SetAddress(int socketFd, char const* name, unsigned long request, char const* address)
 {
     ifreq request_{};
@@ -45,12 +56,18 @@ TunInterface::~TunInterface()
         ::close(fd_);
 }
 
-bool TunInterface::IsPrivateNetworkAllowed()
+bool TunInterface::IsPrivateNetworkAllowed(QString const& namedNetworkFile)
 {
-    // A namespace with nothing but its loopback is a fresh one of ours; the
-    // machine's own always has more, and its links are not ours to touch.
+    // Only the namespace named for the run, and only while it holds nothing
+    // but its loopback: a container's namespace looks as fresh, but its links
+    // are shared by every test it runs, and the machine's are not ours at all.
+    QFile named(namedNetworkFile);
+    QByteArray const own = OwnNetworkName();
+    if (::geteuid() != 0 || own.isEmpty() || !named.open(QIODevice::ReadOnly) ||
+        named.read(NamespaceNameMaxBytes).trimmed() != own)
+        return false;
     QFile devices("/proc/self/net/dev");
-    if (::geteuid() != 0 || !devices.open(QIODevice::ReadOnly))
+    if (!devices.open(QIODevice::ReadOnly))
         return false;
     QStringList names;
     for (QByteArray const& line : devices.readAll().split('\n').mid(2))

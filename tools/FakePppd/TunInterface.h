@@ -6,8 +6,8 @@ namespace Zorv {
 namespace Tools {
 
 // A point-to-point TUN interface with the link's addresses, made only where it
-// harms nothing: as root in a network namespace of its own. It goes with the
-// object (or the process).
+// harms nothing: as root in a network namespace made for the run. It goes with
+// the object (or the process).
 class TunInterface
 {
 public:
@@ -16,7 +16,9 @@ public:
     TunInterface(TunInterface const&) = delete;
     TunInterface& operator=(TunInterface const&) = delete;
 
-    static bool IsPrivateNetworkAllowed();
+    // The file holds what /proc/self/ns/net reads as in the namespace its
+    // maker made for the run ("net:[4026532001]").
+    static bool IsPrivateNetworkAllowed(QString const& namedNetworkFile);
     // An error text, empty on success.
     QString Create(QString const& name, char const* localAddress, char const* peerAddress);
     // The interface's packets are read here; -1 without an interface.

@@ -31,9 +31,11 @@ char const* const Help =
     "belong to the caller), opens the tty it names, runs its connect line through /bin/sh with the\n"
     "tty as standard input and output (so chat dials a modem, e.g. FakeModem's data port), then\n"
     "plays the scenario named by the first word of $VELANTA_ROOT/fakepppd/scenario:\n"
-    "  up                 READY=1 to $NOTIFY_SOCKET; as root in a private network namespace also a\n"
-    "                     TUN interface named by ifname (10.64.64.64 -> 10.112.112.112) whose packets it\n"
-    "                     reads and drops, as the peer would take them; until a signal\n"
+    "  up                 READY=1 to $NOTIFY_SOCKET; as root in a network namespace made for the run\n"
+    "                     also a TUN interface named by ifname (10.64.64.64 -> 10.112.112.112) whose\n"
+    "                     packets it reads and drops, as the peer would take them; until a signal.\n"
+    "                     That namespace holds nothing but its loopback, and its maker wrote what\n"
+    "                     /proc/self/ns/net reads as there to $VELANTA_ROOT/fakepppd/private-network\n"
     "  auth-refused       exit 19 (authentication to the peer refused)\n"
     "  hang               wait for a signal, never up\n"
     "  hangup-after-up    READY=1, then exit 16 (modem hung up)\n"
@@ -242,7 +244,7 @@ int main(int argc, char** argv)
         AwaitEnd(signalFd, false);
     }
     TunInterface tun;
-    if (scenario == "up" && TunInterface::IsPrivateNetworkAllowed())
+    if (scenario == "up" && TunInterface::IsPrivateNetworkAllowed(Folder() + "/private-network"))
     {
         QString const tunError = tun.Create(options.Get("ifname"), "10.64.64.64", "10.112.112.112");
         Journal(tunError.isEmpty() ? "tun " + options.Get("ifname") : tunError);

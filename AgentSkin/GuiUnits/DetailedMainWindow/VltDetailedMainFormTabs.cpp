@@ -200,7 +200,7 @@ void VltDetailedMainFormUnit::UpdateTabInfo(TabInfoPtr const& tabInfo)
     // the header gives it: the picture is held 27 pixels left of the right
     // edge and 4 below the top.
     badge->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    badge->setContentsMargins(0, 4, 27 - badge->pixmap()->width(), 0);
+    badge->setContentsMargins(0, 4, 27 - badge->pixmap(Qt::ReturnByValue).width(), 0);
     badge->setVisible(tabInfo->IsNotificationVisible);
     badge->setToolTip(tabInfo->NotificationText);
 

@@ -49,7 +49,7 @@ int AddressChangeWatch::Receive()
                 changes += 1;
             return changes;
         }
-        int remaining = static_cast<int>(received);
+        ssize_t remaining = received;
         for (nlmsghdr const* message = reinterpret_cast<nlmsghdr const*>(buffer); NLMSG_OK(message, remaining);
              message = NLMSG_NEXT(message, remaining))
         {

@@ -26,6 +26,11 @@ int const SimMissingDelaySeconds = 5;
 // How long a tty of a modem whose row names no AT interface may take to answer "AT".
 int const AtProbeMilliseconds = 500;
 
+QString ConnectorTypeName(Connector const& connector)
+{
+    return System::Type::GetShortName(typeid(connector));
+}
+
 } // namespace
 
 void ComPortDevice::Invoker_InitializeDeviceStep1()
@@ -62,13 +67,12 @@ void ComPortDevice::Invoker_InitializeDeviceStep1()
         QSharedPointer<Connector> connector = CreateConnector(choice.dataPort, isNdisMode);
         if (!connector->IsInitialized())
         {
-            QString const connectorName = System::Type::GetShortName(typeid(*connector));
+            QString const connectorName = ConnectorTypeName(*connector);
             connector.reset();
             AbandonOpenedPort("Couldn't initialize connector in " + connectorName);
             return;
         }
-        LOG_INFO(GetShortClassName() << ": Using " << System::Type::GetShortName(typeid(*connector))
-                                     << " as Connector");
+        LOG_INFO(GetShortClassName() << ": Using " << ConnectorTypeName(*connector) << " as Connector");
         connector_ = connector;
         SubscribeConnector(*connector);
         DeviceInfo info;

@@ -36,7 +36,7 @@ NETWORK_TECHNOLOGIES SupportedTechnologiesOf(AT_DEVICE_MODEL family, QString con
     switch (family)
     {
     case AT_DEVICE_MODEL_Huawei:
-        for (QString const& lteModel : {"E392", "E3276", "E3272", "E3372", "M150-2"})
+        for (char const* lteModel : {"E392", "E3276", "E3272", "E3372", "M150-2"})
         {
             if (modelName.contains(lteModel, Qt::CaseInsensitive))
                 return withoutLte | NETWORK_TECHNOLOGY_Lte;

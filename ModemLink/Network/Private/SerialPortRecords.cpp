@@ -102,8 +102,10 @@ QList<SerialPortRecord> ReadSerialPorts(QString const& extraPorts)
     QList<SerialPortRecord> ports = ReadTtysWhenChanged();
     for (QString const& path : extraPorts.split(';', Qt::SkipEmptyParts))
     {
-        if (QFileInfo::exists(path.trimmed()))
-            ports.append({path.trimmed()});
+        SerialPortRecord extra;
+        extra.node = path.trimmed();
+        if (QFileInfo::exists(extra.node))
+            ports.append(extra);
     }
     return ports;
 }

@@ -202,7 +202,8 @@ struct Sequence
     bool mainForm;
     bool locked;
     QStringList calls;
-    QStringList counted;
+    // Most sequences count nothing.
+    QStringList counted = {};
 };
 
 TEST_F(UpdateResultSequenceTest, EachSequenceLeavesItsResultFormLockAndCalls)

@@ -55,7 +55,9 @@ TEST(VltDetailedMainFormTest, TheWidgetsStandWhereTheLayoutPutsThem)
     for (QWidget* widget : fields)
     {
         if (auto* frame = qobject_cast<QFrame*>(widget); frame != nullptr && widget != ui.CloseButton)
+        {
             EXPECT_EQ(frame->frameShape(), QFrame::NoFrame) << widget->objectName().toStdString();
+        }
     }
     EXPECT_EQ(ui.MessagesButton->lineWidth(), 0);
     EXPECT_EQ(ui.UrlLabel->contextMenuPolicy(), Qt::NoContextMenu);

@@ -141,7 +141,9 @@ TEST_F(WebViewAdapterImplTest, ExternalLinksAndPlayerAddressesGoToTheFramework)
             << c.url;
         ASSERT_EQ(clicked.size(), c.allowed ? 0 : 1) << c.url;
         if (!c.allowed)
+        {
             EXPECT_EQ(clicked[0][0].toUrl(), QUrl(c.url));
+        }
     }
 }
 

@@ -33,7 +33,9 @@ protected:
         for (LocalizationProperty* property : LocalizationProperty::Properties)
         {
             if (property->GetData()->key == key)
+            {
                 EXPECT_EQ(property->GetData()->value, text) << key.toStdString();
+            }
         }
         return text;
     }
@@ -64,7 +66,9 @@ TEST_P(LanguageSwitchPrecedenceTest, TheLastWriterOfAKeyWins)
 {
     LanguageSwitchPrecedenceCase const& row = GetParam();
     if (!row.overrideFile.isEmpty())
+    {
         ASSERT_TRUE(WriteTestFile(LocalizationManagerBase::GetOverrideFilePath(row.language), row.overrideFile));
+    }
     AssertRecorder reports;
     VltLocalizationManager::ResetInstance(row.language);
     EXPECT_EQ(SharedText(row.key), row.text);
@@ -115,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
 QMap<QString, QString> LanguageSwitchExpectedTexts(LANGUAGE language)
 {
     QMap<QString, QString> texts;
-    for (QString const& table : {"GenericEnglish.txt", "GenericRussian.txt", "OperatorEnglish.txt", "OperatorRussian.txt"})
+    for (QString const& table :
+         QStringList{"GenericEnglish.txt", "GenericRussian.txt", "OperatorEnglish.txt", "OperatorRussian.txt"})
     {
         if (language == LANGUAGE_English && table.contains("Russian"))
             continue;

@@ -365,7 +365,9 @@ TEST_F(CrossUserTest, AnotherUserCanPutNothingInPlaceOfAnOwnLock)
         {
             ::unlink(name.constData());
             if (ownerMadeItFirst)
+            {
                 ASSERT_TRUE(GlobalCriticalSection(SharedLockName, GlobalCriticalSection::FileUse::Own).IsOpen());
+            }
             ForkedChild nobody([&c](ChildChannel& channel) { return PlantAsNobody(channel, c.plant); });
             EXPECT_EQ(Ask(nobody, 'T'), 'F');
             nobody.GetChannel().Send('Q');

@@ -84,7 +84,9 @@ TEST(ArtworkRolesTest, HoverIsLighterPressedDarkerAndDisabledGreyerThanNormal)
         EXPECT_GE(tone("Hover").lightness, normal.lightness);
         EXPECT_LT(tone("Pressed").lightness, normal.lightness);
         if (family.hasDisabled)
+        {
             EXPECT_LE(tone("Disabled").saturation, normal.saturation);
+        }
     }
 }
 

@@ -124,7 +124,8 @@ QByteArray HuaweiNdisManager::MakeConnectParameters(QString const& apn, QString 
     WriteText(&block, ApnOffset, apn);
     WriteText(&block, UserNameOffset, userName);
     WriteText(&block, PasswordOffset, password);
-    std::memcpy(block.data() + LastFieldOffset, &LastFieldValue, sizeof LastFieldValue);
+    block.replace(LastFieldOffset, sizeof LastFieldValue, reinterpret_cast<char const*>(&LastFieldValue),
+                  sizeof LastFieldValue);
     return block;
 }
 

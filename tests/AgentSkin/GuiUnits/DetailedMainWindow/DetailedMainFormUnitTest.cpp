@@ -88,7 +88,7 @@ TEST_F(DetailedMainFormUnitTest, TheWindowOpensCentredWithItsTitleAndTheLogoOpen
     ShowWindow();
     EXPECT_EQ(Window()->frameGeometry().center(), QGuiApplication::primaryScreen()->availableGeometry().center());
     Ui_DetailedMainFormClass const& ui = Window()->ui;
-    for (QString const text : {Window()->windowTitle(), ui.TitleLabel->text(), ui.TitleLabelBg->text()})
+    for (QString const& text : {Window()->windowTitle(), ui.TitleLabel->text(), ui.TitleLabelBg->text()})
         EXPECT_EQ(text, "Velanta Internet");
     EXPECT_TRUE(Zorv::GUI::DockManager::GetInstance()->GetWindows().contains(Window()));
     emit Window()->ui.UrlLabel->linkActivated("https://elsewhere.invalid/");

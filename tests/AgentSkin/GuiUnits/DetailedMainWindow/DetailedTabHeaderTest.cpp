@@ -46,7 +46,10 @@ protected:
     {
         QList<QLabel*> const layers = button->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
         QLabel const* icon = layers.value(2);
-        return icon == nullptr || icon->isHidden() || icon->pixmap() == nullptr ? QSize() : icon->pixmap()->size();
+        if (icon == nullptr || icon->isHidden())
+            return QSize();
+        QPixmap const shown = icon->pixmap(Qt::ReturnByValue);
+        return shown.isNull() ? QSize() : shown.size();
     }
 
     static QLabel* Badge(QString const& id)

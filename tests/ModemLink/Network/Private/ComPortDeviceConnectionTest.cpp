@@ -128,6 +128,10 @@ class ComPortTrafficTest : public ComPortLinkTest, public testing::WithParamInte
 {
 };
 
+// A connect through the stand-in pppd takes about 2 s: far below this, which
+// leaves the test's shard the time to report a wrong state within CTest's limit.
+std::chrono::seconds const ComPortTrafficConnectBound(30);
+
 // The Alcatel LTE modem counts on its interface, the dialer on its ppp link;
 // nothing is counted before the link has an interface or once the device is gone.
 TEST_P(ComPortTrafficTest, TrafficComesFromTheFamilysCounters)
@@ -146,7 +150,8 @@ TEST_P(ComPortTrafficTest, TrafficComesFromTheFamilysCounters)
         EXPECT_EQ(statistics.GetTotalBytesReceived(), 0);
     }
     device_->StartConnecting(QString());
-    ASSERT_TRUE(Await(DeviceStateHelper::DEVICE_STATE_ToString(c.connectedState).remove("DEVICE_STATE_")));
+    ASSERT_TRUE(Await(DeviceStateHelper::DEVICE_STATE_ToString(c.connectedState).remove("DEVICE_STATE_"), 1,
+                      ComPortTrafficConnectBound));
     device_->UpdateNetworkStatisticsTraffic(statistics);
     EXPECT_EQ(statistics.GetTotalBytesReceived(), 5000000000LL & 0xffffffffLL);
     EXPECT_EQ(statistics.GetTotalBytesSent(), 3000);

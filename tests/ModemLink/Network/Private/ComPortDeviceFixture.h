@@ -166,10 +166,16 @@ protected:
         changed_.notify_all();
     }
 
-    bool Await(QString const& entry, int count = 1)
+    // A failure names the words recorded meanwhile: a state that came in the
+    // awaited one's place shows there.
+    testing::AssertionResult Await(QString const& entry, int count = 1,
+                                   std::chrono::seconds bound = ComPortDeviceHangGuard)
     {
         std::unique_lock<std::mutex> lock(mutex_);
-        return changed_.wait_for(lock, ComPortDeviceHangGuard, [&] { return states_.count(entry) >= count; });
+        if (changed_.wait_for(lock, bound, [&] { return states_.count(entry) >= count; }))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "\"" << entry.toStdString() << "\" " << count << " times not recorded in "
+                                           << bound.count() << " s; recorded: " << states_.join(", ").toStdString();
     }
 
     int Count(QString const& entry)

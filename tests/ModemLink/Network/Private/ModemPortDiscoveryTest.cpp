@@ -28,7 +28,9 @@ SerialPortRecord PortDiscoveryUsb(QString const& node, int vendorId, int product
 
 SerialPortRecord PortDiscoveryExtra(QString const& node)
 {
-    return {node};
+    SerialPortRecord extra;
+    extra.node = node;
+    return extra;
 }
 
 struct PortDiscoveryCase

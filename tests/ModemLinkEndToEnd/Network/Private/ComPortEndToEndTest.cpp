@@ -32,6 +32,7 @@ protected:
     {
         if (qEnvironmentVariableIsEmpty("VELANTA_PRIVATE_NETWORK"))
             GTEST_SKIP() << "no private network: " << qgetenv("VELANTA_PRIVATE_NETWORK_ABSENT").constData();
+        ASSERT_TRUE(PrivateNetwork::NameNamespace(PppdFolder() + "/private-network"));
     }
 
     static long long SentOn(QString const& adapter)

@@ -31,9 +31,11 @@ protected:
             [this](QSharedPointer<Network::Message> message) { calls_ << "Send(" + Describe(message) + ")"; });
         Node("App.Actions").AddChildUnit(new GuiUnits::GuiActionUnit("SendNetworkMessage", send));
         for (QString const& path :
-             {"App.DetailedForm.Actions.SetTabNotificationText", "App.DetailedForm.Actions.ShowTabNotification",
-              "App.DetailedForm.Actions.HideTabNotification", "App.CompactForm.Actions.SetButtonNotificationText",
-              "App.CompactForm.Actions.ShowButtonNotification", "App.CompactForm.Actions.HideButtonNotification"})
+             QStringList{"App.DetailedForm.Actions.SetTabNotificationText",
+                         "App.DetailedForm.Actions.ShowTabNotification", "App.DetailedForm.Actions.HideTabNotification",
+                         "App.CompactForm.Actions.SetButtonNotificationText",
+                         "App.CompactForm.Actions.ShowButtonNotification",
+                         "App.CompactForm.Actions.HideButtonNotification"})
             RecordAt(path);
     }
 

@@ -87,8 +87,8 @@ TEST_F(MessagesSkinExportsTest, ASecondInitialisationLeavesTheTreeAsItWas)
     skin_->InitializeExtension();
     EXPECT_EQ(MessagesUnits(), first);
     EXPECT_EQ(UnitIds("App"), QStringList({"Properties", "UssdForm", "NewSmsForm", "OpenSmsForm"}));
-    EXPECT_EQ(UnitIds("App.Properties.Events.PropertyChanged").size(),
-              UnitIds("App.Properties.Events.PropertyChanged").toSet().size());
+    QStringList properties = UnitIds("App.Properties.Events.PropertyChanged");
+    EXPECT_EQ(properties.removeDuplicates(), 0);
 }
 
 TEST_F(MessagesSkinExportsTest, DeinitialisingTwiceIsHarmlessAndANewStartNeedsNoReport)

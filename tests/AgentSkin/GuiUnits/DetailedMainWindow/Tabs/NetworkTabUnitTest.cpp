@@ -29,7 +29,8 @@ protected:
 
     static bool SamePicture(QLabel* label, QPixmap const& expected)
     {
-        return label->pixmap() != nullptr && label->pixmap()->toImage() == expected.toImage();
+        QPixmap const shown = label->pixmap(Qt::ReturnByValue);
+        return !shown.isNull() && shown.toImage() == expected.toImage();
     }
 
     static void SetConnected3g()

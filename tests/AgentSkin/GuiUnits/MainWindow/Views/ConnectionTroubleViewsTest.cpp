@@ -29,9 +29,9 @@ TEST_F(ConnectionTroubleViewsTest, RefreshFollowsTheManualSearchAndEveryClickSea
     EXPECT_TRUE(NoNetwork().RefreshButton->isHidden());
     EXPECT_EQ(NoNetwork().TitleLabel->text(), "No network<br>was found");
     // The form's level-0 picture, whatever the signal.
-    qint64 const formPicture = NoNetwork().ConnectionIcon->pixmap()->cacheKey();
+    qint64 const formPicture = NoNetwork().ConnectionIcon->pixmap(Qt::ReturnByValue).cacheKey();
     SetAppProperty("SignalLevel", 2);
-    EXPECT_EQ(NoNetwork().ConnectionIcon->pixmap()->cacheKey(), formPicture);
+    EXPECT_EQ(NoNetwork().ConnectionIcon->pixmap(Qt::ReturnByValue).cacheKey(), formPicture);
     SetAppProperty("IsManualScanSupported", true);
     EXPECT_TRUE(NoNetwork().RefreshButton->isVisible());
     QTest::mouseClick(NoNetwork().RefreshButton, Qt::LeftButton);

@@ -60,7 +60,8 @@ protected:
 
     static bool Shows(QLabel const* label, QPixmap const& picture)
     {
-        return label->pixmap() != nullptr && label->pixmap()->cacheKey() == picture.cacheKey();
+        QPixmap const shown = label->pixmap(Qt::ReturnByValue);
+        return !shown.isNull() && shown.cacheKey() == picture.cacheKey();
     }
 
     // Usage statistics on, counting into what the service would receive.

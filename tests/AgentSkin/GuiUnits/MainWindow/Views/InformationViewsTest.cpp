@@ -69,7 +69,9 @@ TEST_F(InformationViewsTest, EachViewShowsItsTextAndButtonAndAClickRunsAndCounts
         ASSERT_TRUE(view->isVisible());
         EXPECT_EQ(view->findChild<QLabel*>(row.label)->text(), QString::fromUtf8(row.english));
         if (row.picture != nullptr)
-            EXPECT_NE(view->findChild<QLabel*>(row.picture)->pixmap(), nullptr);
+        {
+            EXPECT_FALSE(view->findChild<QLabel*>(row.picture)->pixmap(Qt::ReturnByValue).isNull());
+        }
         auto* button = view->findChild<GUI::Button*>();
         ASSERT_EQ(button != nullptr, row.button != nullptr);
         calls_.clear();
@@ -98,7 +100,9 @@ TEST_F(InformationViewsTest, SwitchingTheLanguageRetextsTheShownViewAndKeepsTheB
         QWidget* view = ViewUnit("CompactForm", row.group, row.view)->GetWidget();
         EXPECT_EQ(view->findChild<QLabel*>(row.label)->text(), QString::fromUtf8(row.russian));
         if (row.button != nullptr)
+        {
             EXPECT_EQ(view->findChild<GUI::Button*>()->text(), QString::fromUtf8(row.buttonRussian));
+        }
     }
 }
 
@@ -117,7 +121,7 @@ TEST_F(InformationViewsTest, TheSimNotSupportedViewDiffersFromTheSimAbsentViewBy
     auto* notSupported = Compact<GUI::DetailedMainWindow::Views::VltDetailedSimNotSupportedView>("SimNotSupportedView");
     EXPECT_EQ(notSupported->ui.TitleLabel->text(), "Replace<br>SIM-card");
     ASSERT_NE(notSupported->ui.ErrorIcon, nullptr);
-    EXPECT_NE(notSupported->ui.ErrorIcon->pixmap(), nullptr);
+    EXPECT_FALSE(notSupported->ui.ErrorIcon->pixmap(Qt::ReturnByValue).isNull());
     auto* absent = Compact<GUI::DetailedMainWindow::Views::VltDetailedSimAbsentView>("SimAbsentView");
     EXPECT_EQ(absent->findChild<QLabel*>("ErrorIcon"), nullptr);
 }

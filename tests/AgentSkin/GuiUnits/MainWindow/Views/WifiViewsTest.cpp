@@ -95,14 +95,14 @@ TEST_F(WifiViewsTest, ThePictureFollowsTheSignalQualityByQuarters)
     EXPECT_FALSE(ViewUnit("CompactForm", "WifiViews", "WifiReadyToConnectView")->IsWidgetCreated());
     for (WifiLinkRow const& row : WifiLinkRows)
         ShowWifi(row.wifiState);
-    qint64 const formPicture = Link("WifiNoNetworkView").ConnectionIcon->pixmap()->cacheKey();
+    qint64 const formPicture = Link("WifiNoNetworkView").ConnectionIcon->pixmap(Qt::ReturnByValue).cacheKey();
     for (auto const& row : rows)
     {
         SCOPED_TRACE(row.percent);
         SetAppProperty("WifiSignalQualityPercent", row.percent);
         EXPECT_TRUE(Shows(Link("WifiConnectedView").ConnectionIcon, (Skin()->*row.picture)()));
         EXPECT_TRUE(Shows(Link("WifiReadyToConnectView").ConnectionIcon, (Skin()->*row.picture)()));
-        EXPECT_EQ(Link("WifiNoNetworkView").ConnectionIcon->pixmap()->cacheKey(), formPicture);
+        EXPECT_EQ(Link("WifiNoNetworkView").ConnectionIcon->pixmap(Qt::ReturnByValue).cacheKey(), formPicture);
     }
 }
 

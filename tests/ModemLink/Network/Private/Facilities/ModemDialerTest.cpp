@@ -134,7 +134,9 @@ TEST_P(ModemDialerScenarioTest, EveryEndOfARunIsReported)
     DialerCase const& c = GetParam();
     SetScenario(c.scenario);
     if (!c.modemSetup.isEmpty())
+    {
         ASSERT_TRUE(modem_.Do(c.modemSetup));
+    }
     // Counters above 32 bits: their low part is reported.
     QString const sysfs = System::RuntimePaths::GetRoot() + "/sys";
     ASSERT_TRUE(WriteTestFile(sysfs + "/class/net/velanta-ppp/statistics/rx_bytes", "4294967298\n"));
@@ -334,14 +336,27 @@ TEST_F(ModemDialerTest, WithoutTheDataPortOrThePppdProgramNothingStarts)
     EXPECT_TRUE(DialerPppdJournal().isEmpty());
 }
 
-// As root, the stand-in runs in a network namespace of its own, where the link
-// gets its interface with the addresses of both ends.
-TEST_F(ModemDialerTest, TheLinkHasItsInterfaceInAPrivateNamespace)
+struct DialerNamespaceCase
+{
+    std::string name;
+    // The shell in the namespace writes its name where the stand-in looks for it.
+    QByteArray naming;
+};
+
+class ModemDialerNamespaceTest : public ModemDialerTest, public testing::WithParamInterface<DialerNamespaceCase>
+{
+};
+
+// As root, the stand-in runs in a network namespace of its own; the link gets
+// its interface with the addresses of both ends only where the namespace was
+// named to it for the run, since a container's namespace looks as fresh.
+TEST_P(ModemDialerNamespaceTest, TheLinkHasItsInterfaceOnlyInTheNamespaceNamedForTheRun)
 {
     if (::geteuid() != 0 || QProcess::execute("/usr/bin/unshare", {"--net", "true"}) != 0)
         GTEST_SKIP() << "no private network namespace here";
+    bool const named = !GetParam().naming.isEmpty();
     QString const wrapper = System::RuntimePaths::GetRoot() + "/pppd-in-namespace";
-    ASSERT_TRUE(WriteTestFile(wrapper, "#!/bin/sh\nexec /usr/bin/unshare --net \"" +
+    ASSERT_TRUE(WriteTestFile(wrapper, "#!/bin/sh\nexec /usr/bin/unshare --net " + GetParam().naming + "\"" +
                                            QFile::encodeName(GetBuildBinaryDirectory()) + "/FakePppd\" \"$@\"\n"));
     ASSERT_TRUE(QFile::setPermissions(wrapper, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
     System::Settings::SetGlobalString("PppdProgram", wrapper);
@@ -350,14 +365,23 @@ TEST_F(ModemDialerTest, TheLinkHasItsInterfaceInAPrivateNamespace)
     ASSERT_TRUE(dialer_->Connect());
     ASSERT_TRUE(events_.Await("Connected"));
     pid_t const pppd = DialerPppdPid();
-    EXPECT_TRUE(DialerPppdJournal().contains(QString("%1 tun velanta-ppp").arg(pppd))) << DialerPppdJournal().join("\n").toStdString();
-    EXPECT_TRUE(DialerReadProcFile(pppd, "net/dev").contains("velanta-ppp:"));
+    EXPECT_EQ(DialerPppdJournal().contains(QString("%1 tun velanta-ppp").arg(pppd)), named)
+        << DialerPppdJournal().join("\n").toStdString();
+    EXPECT_EQ(DialerReadProcFile(pppd, "net/dev").contains("velanta-ppp:"), named);
     QByteArray const addresses = DialerReadProcFile(pppd, "net/fib_trie");
-    EXPECT_TRUE(addresses.contains("10.64.64.64")) << addresses.toStdString();
+    EXPECT_EQ(addresses.contains("10.64.64.64"), named) << addresses.toStdString();
     EXPECT_TRUE(dialer_->Disconnect());
     ASSERT_TRUE(events_.Await("Disconnected"));
     EXPECT_TRUE(DialerPppdJournal().last().endsWith("exit 5 signal 15"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Namespaces, ModemDialerNamespaceTest,
+    testing::Values(
+        DialerNamespaceCase{"Named", R"(/bin/sh -c 'readlink /proc/self/ns/net )"
+                                     R"(>"$VELANTA_ROOT/fakepppd/private-network" && exec "$0" "$@"' )"},
+        DialerNamespaceCase{"Unnamed", ""}),
+    CaseName());
 
 // The real pppd reads our options file without an options error; without
 // kernel PPP here it ends with 4. A time limit guards a machine that has it.

@@ -61,9 +61,13 @@ public:
         ASSERT_TRUE(QDir().mkpath(folder_));
         VadApiKit::SetDirectory(folder_);
         if (!kitLibrary.isEmpty())
+        {
             ASSERT_TRUE(QFile::copy(GetBuildBinaryDirectory() + "/" + kitLibrary, folder_ + "/DongleKit.so"));
+        }
         if (!scanLibrary.isEmpty())
+        {
             ASSERT_TRUE(QFile::copy(GetBuildBinaryDirectory() + "/" + scanLibrary, folder_ + "/DongleScan.so"));
+        }
         // Held open, so the counters outlive the device's own unloading.
         if (!kitLibrary.isEmpty())
             handle_ = ::dlopen(QFile::encodeName(folder_ + "/DongleKit.so").constData(), RTLD_NOW);

@@ -200,7 +200,9 @@ TEST_F(VadApiSimTest, TheSimsAnswersGiveTheState)
             EXPECT_EQ(statistics.cardUnlockTriesRemained, c.unlockTries);
         }
         if (c.line != nullptr)
+        {
             EXPECT_TRUE(log.ReadAll().contains(c.line));
+        }
     }
 }
 

@@ -185,7 +185,9 @@ TEST_P(VadApiSmsCheckTest, AFailureEndsTheCheckOfStoredMessages)
     EXPECT_EQ(kit.CountOf("ZT_GetSMS_Http"), 0);
     EXPECT_EQ(kit.CountOf("ZT_GetSMSIndexList"), GetParam().listCalls);
     if (GetParam().line != nullptr)
+    {
         EXPECT_TRUE(log.ReadAll().contains(GetParam().line));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -119,7 +119,7 @@ TEST_F(MessagesControllerTest, ARemovalRequestGoesToTheServiceButNotForACustomMe
     QVariantList const stored = {MessageMap({"custom", 10, false, MESSAGE_KIND_IncomingCustom}),
                                  MessageMap({"sms", 20})};
     SetAppProperty("NetworkMessages", QVariant(stored));
-    for (QString const& id : {"custom", "sms", "unknown"})
+    for (QString const& id : QStringList{"custom", "sms", "unknown"})
         Executable::ExecuteChildren(TabPath + ".Events.RemoveMessageRaised", id);
     EXPECT_EQ(calls_, QStringList({"RemoveNetworkMessage(sms)", "RemoveNetworkMessage(unknown)"}));
 }

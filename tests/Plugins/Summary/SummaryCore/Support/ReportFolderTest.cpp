@@ -103,9 +103,13 @@ TEST_F(ReportFolderTest, OnlyReportFoldersWhoseInUseFileIsFreeGo)
         else
             ASSERT_TRUE(WriteTestFile(path + "/netinfo0.txt", "output"));
         if (c.entry == FreeLock || c.entry == HeldLock)
+        {
             ASSERT_TRUE(WriteTestFile(path + "/in-use", ""));
+        }
         if (c.entry == PendingLock)
+        {
             ASSERT_TRUE(WriteTestFile(path + "/in-use.pending", ""));
+        }
     }
     QByteArray const held = QFile::encodeName(Path("report-held/in-use"));
     ForkedChild holder([&held](ChildChannel& channel) {

@@ -97,8 +97,9 @@ protected:
         System::Settings::SetGlobalString("DiagnosticsReferenceHost", "127.0.0.1");
         System::Settings::SetGlobalDword("DiagnosticsScriptTimeLimitSeconds", 120);
         SetAppProperty("Imsi", ReportTestImsi);
-        for (QString const& event : {"SummaryCollectingStarted", "SummaryCollectingCompleted", "SummarySendingStarted",
-                                     "SummarySendingCompleted", "SummarySendingFailed"})
+        for (QString const& event : QStringList{"SummaryCollectingStarted", "SummaryCollectingCompleted",
+                                                "SummarySendingStarted", "SummarySendingCompleted",
+                                                "SummarySendingFailed"})
             Record("App.Events." + event, "Recorder");
         Record("App.SummaryForm.Actions.Show");
         Record("App.SummaryForm.Actions.Hide");

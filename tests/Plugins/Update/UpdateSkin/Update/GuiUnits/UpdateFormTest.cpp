@@ -154,7 +154,9 @@ TEST_F(UpdateFormTest, EachResultShowsItsViewTextsTitleAndButtons)
         for (auto shown = views.begin(); shown != views.end(); ++shown)
         {
             if (ViewUnit<UpdateViewUnit>(shown.key())->IsWidgetCreated())
+            {
                 EXPECT_EQ(shown.value()->isVisibleTo(Form()), shown.key() == view) << shown.key().toStdString();
+            }
         }
         if (view == "ProgressView")
         {
@@ -171,7 +173,9 @@ TEST_F(UpdateFormTest, EachResultShowsItsViewTextsTitleAndButtons)
             EXPECT_EQ(label->text(), Framed(QString::fromUtf8(row.text), QString::fromUtf8(row.additional)));
         // Every informational result closes with OK.
         if (view == "InformationalView")
+        {
             EXPECT_TRUE(Informational()->ui.OkButton->isVisibleTo(Informational()));
+        }
     }
     EXPECT_EQ(Question()->ui.YesButton->text(), "Yes");
     EXPECT_EQ(Question()->ui.NoButton->text(), "No");

@@ -138,7 +138,7 @@ TEST_F(MessageTableModelTest, DeletedCustomMessagesAreNeverHeld)
 
 TEST_F(MessageTableModelTest, TheUnreadCountIsAnnouncedOnlyWhenItChanges)
 {
-    for (QString const& id : {"a", "b", "c"})
+    for (QString const& id : QStringList{"a", "b", "c"})
         model_.addNetworkMessage(MakeMessage({id, 10}));
     EXPECT_EQ(counts_, QList<int>());
     model_.addNetworkMessage(MakeMessage({"d", 11, true}));

@@ -287,7 +287,7 @@ TEST_F(MessagesTabTest, ASelectedRowTakesTheSkinsColours)
 
 TEST_F(MessagesTabTest, TheContextMenuOpensOneRowAndRemovesEverySelectedOne)
 {
-    for (QString const& id : {"a", "b", "c", "d"})
+    for (QString const& id : QStringList{"a", "b", "c", "d"})
         Add({id, 10});
     Widget()->resize(1000, 481);
     Widget()->show();
