@@ -4,6 +4,7 @@
 // points like a person. Run by velanta_add_display_test.
 #include "tests/Agent/ExecutorSteps.h"
 #include "tests/support/TestRoot.h"
+#include "tests/support/ValueInText.h"
 
 #include <QDir>
 #include <QFile>
@@ -203,7 +204,7 @@ TEST_F(OnDisplayAgentEndToEndTest, ThePinAndConnectReachTheConnectedViewAndTheIc
     EXPECT_TRUE(report.contains("launch: agent exited with code 0")) << qPrintable(report);
     EXPECT_EQ(launcher_.exitCode(), 0) << qPrintable(report);
     EXPECT_TRUE(AgentLog().contains("Application closed"));
-    EXPECT_FALSE(AgentLog().contains("7359"));
+    EXPECT_FALSE(Zorv::Testing::HoldsValue(AgentLog(), "7359"));
     // Everything the run made stays in its root: the web view's storage, Qt's runtime folder.
     EXPECT_EQ(HomeEntries(), QStringList());
     QFile agentOutput(root_.GetPath() + "/agent.out");

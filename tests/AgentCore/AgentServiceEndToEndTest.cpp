@@ -2,9 +2,9 @@
 #include "tests/AgentCore/AgentApplicationFixture.h"
 #include "tests/AgentCore/Communication/ServiceLinkFixture.h"
 #include "tests/support/TestRoot.h"
+#include "tests/support/ValueInText.h"
 
 #include <QProcess>
-#include <QRegularExpression>
 #include <csignal>
 
 using namespace Zorv;
@@ -92,7 +92,7 @@ TEST_F(AgentServiceEndToEndTest, TheAgentEntersThePinAndConnectsTheEmulatedModem
     AgentApplicationActions::StartConnecting();
     EXPECT_TRUE(MainStateIs(Network::STATE_Connected)) << qPrintable(AgentLog());
     // The PIN as a value of its own: the line heads' thread ids may hold its digits.
-    EXPECT_FALSE(AgentLog().contains(QRegularExpression("(?<![0-9a-f])7359(?![0-9a-f])"))) << qPrintable(AgentLog());
+    EXPECT_FALSE(HoldsValue(AgentLog(), "7359")) << qPrintable(AgentLog());
 
     application_->stop();
     ::kill(static_cast<pid_t>(launcher.processId()), SIGINT);

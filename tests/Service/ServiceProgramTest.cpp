@@ -22,6 +22,7 @@
 #include "tests/support/RunUntil.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestRoot.h"
+#include "tests/support/ValueInText.h"
 #include "tools/FakeAgent/FakeAgentClient.h"
 
 #include <QDir>
@@ -521,7 +522,7 @@ TEST_F(ServiceProgramTest, AnAgentGoesFromThePinToConnectedOnTheEmulatedModem)
     EXPECT_TRUE(output.contains("launch: VelantaInternetService exited with code 0")) << qPrintable(output);
     QString const log = ReadLog();
     EXPECT_TRUE(log.contains("MainService::Invoker_EnterDevicePassword(password = ***)"));
-    EXPECT_FALSE(log.contains("7359"));
+    EXPECT_FALSE(Testing::HoldsValue(log, "7359"));
 }
 
 // An agent on the launched service's pipe that enters the emulated SIM's PIN.
