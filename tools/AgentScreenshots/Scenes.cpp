@@ -224,22 +224,17 @@ QList<SceneStep> WidestValues()
             Property("WifiState", 3)};
 }
 
-// The statistics tab after a sample of the given date and totals, with a few
-// seconds of speeds plotted.
+// The statistics tab after a sample of the given date and totals. Opened while
+// screenshotting, its plot takes no samples and lies flat at zero: a sampling
+// timer would plot the speeds of whichever scenes ran in the last two minutes
+// (the widest network figures among them), so no picture would be the same twice.
 QList<SceneStep> StatisticsSteps(SceneStep const& showOptions, QDateTime const& sampleDate,
                                  QList<SceneStep> const& totals)
 {
-    QList<SceneStep> statistics = DeviceValues(3, 8);
-    statistics << Property("TrafficSampleDate", sampleDate) << totals;
-    // The plot samples only in a sub-tab opened while not screenshotting; opening takes the first sample.
-    statistics << Property("IsScreenshotting", false) << showOptions
-               << SceneStep{SceneStep::RunUnit, showOptions.path + ".Actions.SwitchToTab",
-                            {QStringLiteral("StatisticsTab")}}
-               << Property("IsScreenshotting", true);
-    for (double speed : {1.5, 3.2, 2.4, 4.8})
-        statistics << Property("CurrentIncomingSpeed", speed) << Property("CurrentOutgoingSpeed", speed / 4)
-                   << SceneStep{SceneStep::Wait, QString(), {1000}};
-    return statistics;
+    return DeviceValues(3, 8) + QList<SceneStep>{Property("TrafficSampleDate", sampleDate)} + totals +
+           QList<SceneStep>{Property("IsScreenshotting", true), showOptions,
+                            SceneStep{SceneStep::RunUnit, showOptions.path + ".Actions.SwitchToTab",
+                                      {QStringLiteral("StatisticsTab")}}};
 }
 
 // Each period at the top of a unit the formatter writes, "999.00 MB" to
