@@ -13,12 +13,10 @@
 
 #include <QAbstractItemView>
 #include <QDir>
-#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QTimer>
 #include <QToolTip>
 
 #include <memory>
@@ -29,13 +27,6 @@ namespace Tools {
 using GuiUnits::GuiUnitsTree;
 
 namespace {
-
-void Pause(int milliseconds)
-{
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 // The unit's widget; of a collection of windows (one new-SMS window per
 // message), the one shown.
@@ -133,9 +124,6 @@ bool SceneRunner::RunStep(SceneStep const& step, QString const& unitPath)
         return true;
     case SceneStep::RunUnit:
         return GuiUnits::Executable::TryExecuteVariant(step.path, step.arguments, nullptr);
-    case SceneStep::Wait:
-        Pause(step.arguments.value(0).toInt());
-        return true;
     case SceneStep::EnterText:
         if (auto* edit = qobject_cast<QLineEdit*>(control()))
             return edit->setText(step.arguments.value(0).toString()), true;

@@ -224,24 +224,48 @@ QList<SceneStep> WidestValues()
             Property("WifiState", 3)};
 }
 
+// The statistics tab after a sample of the given date and totals. Opened while
+// screenshotting, its plot takes no samples and lies flat at zero: a sampling
+// timer would plot the speeds of whichever scenes ran in the last two minutes
+// (the widest network figures among them), so no picture would be the same twice.
+QList<SceneStep> StatisticsSteps(SceneStep const& showOptions, QDateTime const& sampleDate,
+                                 QList<SceneStep> const& totals)
+{
+    return DeviceValues(3, 8) + QList<SceneStep>{Property("TrafficSampleDate", sampleDate)} + totals +
+           QList<SceneStep>{Property("IsScreenshotting", true), showOptions,
+                            SceneStep{SceneStep::RunUnit, showOptions.path + ".Actions.SwitchToTab",
+                                      {QStringLiteral("StatisticsTab")}}};
+}
+
+// Each period at the top of a unit the formatter writes, "999.00 MB" to
+// "999.00 PB" (a count one byte larger takes the next unit), in the month and
+// on the day of the widest captions.
+QList<SceneStep> WidestStatistics(SceneStep const& showOptions)
+{
+    long long const mega = 1024LL * 1024;
+    long long const giga = mega * 1024;
+    long long const tera = giga * 1024;
+    long long const peta = tera * 1024;
+    QList<SceneStep> const totals = {Property("TotalBytesReceived", 999 * mega),
+                                     Property("TotalBytesSent", 999 * mega),
+                                     Property("TotalBytesReceivedToday", 999 * giga),
+                                     Property("TotalBytesSentToday", 999 * giga),
+                                     Property("TotalBytesReceivedThisMonth", 999 * tera),
+                                     Property("TotalBytesSentThisMonth", 999 * tera),
+                                     Property("TotalBytesReceivedThisYear", 999 * peta),
+                                     Property("TotalBytesSentThisYear", 999 * peta)};
+    return StatisticsSteps(showOptions, QDateTime(QDate(2014, 9, 30), QTime(12, 0)), totals);
+}
+
 QList<TabScene> TabScenes(Localization::LANGUAGE language)
 {
     QString const options = QStringLiteral("App.DetailedForm.Tabs.OptionsTab");
     SceneStep const showOptions{SceneStep::ShowWidget, options, {}};
-    QList<SceneStep> statistics = DeviceValues(3, 8);
-    statistics << Property("TrafficSampleDate", QDateTime(QDate(2014, 3, 5), QTime(12, 0)))
-               << Property("TotalBytesReceivedToday", 52428800LL) << Property("TotalBytesSentToday", 5242880LL)
-               << Property("TotalBytesReceivedThisMonth", 1073741824LL)
-               << Property("TotalBytesSentThisMonth", 104857600LL)
-               << Property("TotalBytesReceivedThisYear", 5368709120LL)
-               << Property("TotalBytesSentThisYear", 536870912LL);
-    // The plot samples only in a sub-tab opened while not screenshotting; opening takes the first sample.
-    statistics << Property("IsScreenshotting", false) << showOptions
-               << SceneStep{SceneStep::RunUnit, options + ".Actions.SwitchToTab", {QStringLiteral("StatisticsTab")}}
-               << Property("IsScreenshotting", true);
-    for (double speed : {1.5, 3.2, 2.4, 4.8})
-        statistics << Property("CurrentIncomingSpeed", speed) << Property("CurrentOutgoingSpeed", speed / 4)
-                   << SceneStep{SceneStep::Wait, QString(), {1000}};
+    QList<SceneStep> const statistics = StatisticsSteps(
+        showOptions, QDateTime(QDate(2014, 3, 5), QTime(12, 0)),
+        {Property("TotalBytesReceivedToday", 52428800LL), Property("TotalBytesSentToday", 5242880LL),
+         Property("TotalBytesReceivedThisMonth", 1073741824LL), Property("TotalBytesSentThisMonth", 104857600LL),
+         Property("TotalBytesReceivedThisYear", 5368709120LL), Property("TotalBytesSentThisYear", 536870912LL)});
     QList<SceneStep> const lte =
         QList<SceneStep>{Property("SignalQuality", 12), Property("ReferenceSignalStrength", -95)} + DeviceValues(3, 2);
     SceneStep const networkTab{SceneStep::RunUnit, options + ".Actions.SwitchToTab", {QStringLiteral("NetworkTab")}};
@@ -265,7 +289,8 @@ QList<TabScene> TabScenes(Localization::LANGUAGE language)
             {"NetworkWidest", "App.DetailedForm.Tabs.OptionsTab", widest},
             {"NetworkTooltip", "App.DetailedForm.Tabs.OptionsTab",
              widest + QList<SceneStep>{{SceneStep::ShowTooltip, "WifiNetworkNameValueLabel", {}}}},
-            {"Statistics", "App.DetailedForm.Tabs.OptionsTab", statistics}};
+            {"Statistics", "App.DetailedForm.Tabs.OptionsTab", statistics},
+            {"StatisticsWidest", "App.DetailedForm.Tabs.OptionsTab", WidestStatistics(showOptions)}};
 }
 
 // The profile form editable and read-only, and the network selection form in its phases.

@@ -17,7 +17,6 @@ struct SceneStep
         SetAppProperty, // path: the property's name; arguments: its value
         FireEvent,      // path: the event's node; arguments: the event's arguments
         RunUnit,        // path: the unit; arguments: its arguments
-        Wait,           // arguments: milliseconds
         EnterText,      // path: a line or text edit of the scene's widget by name; arguments: the text
         Click,          // path: a button of the scene's widget by name
         ShowWidget,     // path: a unit with a widget, made and shown if need be

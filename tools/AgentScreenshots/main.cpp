@@ -35,6 +35,7 @@ char const* const Usage =
     "  Tab_Network3g, Tab_NetworkLte, Tab_Statistics   the detailed window's tabs\n"
     "  Tab_NetworkWidest, Tab_NetworkTooltip   the network tab with the widest figures, and a\n"
     "                                    tooltip shown over its Wi-Fi network's cut name\n"
+    "  Tab_StatisticsWidest              the statistics tab with the widest totals and captions\n"
     "  Summary_STATE                     the summary form of a diagnostic report; STATE: Collecting,\n"
     "                                    Sending, SendingFailed, SendingCanceled, Result\n"
     "  UpdateChecking, UpdateAvailable, UpdateDownloading, FirmwareUpdateAvailable, FirmwareDownloading,\n"

@@ -32,6 +32,22 @@ char const* const StatisticsTabStyle =
 char const* const HeadingStyle =
     "Zorv--GUI--Label\n{\n\tbackground:none;\n\tcolor:rgb(0,0,0);\n\tfont: 24px \"MetaNormalLFC\";\n}\n";
 
+// The widest totals the formatter writes, "999.00 MB" and "999.00 МБ" (113
+// pixels at the figures' font), fit whole side by side: the received column
+// holds the leader's gap, the figure and two leader gaps before the sent one.
+// The captions keep their 220 pixels, which the longest, "За день (30.09.2014):",
+// nearly fills, so the totals' block (heading, captions and figures) starts 15
+// pixels further left and the plot gives those pixels up.
+int const BlockShift = 15;
+int const PlotWidth = 493 - BlockShift;
+int const HeadingX = 541 - BlockShift;
+int const CaptionX = 542 - BlockShift;
+int const CaptionWidth = 220;
+int const ValuesX = CaptionX + CaptionWidth - 1;
+int const WidestFigure = 113;
+int const ReceivedColumnWidth = LeaderGap + WidestFigure + 2 * LeaderGap;
+int const ValuesWidth = ReceivedColumnWidth + WidestFigure;
+
 struct StatisticsValueCell
 {
     char const* name;
@@ -88,11 +104,11 @@ void Ui_VltDetailedStatisticsTabClass::setupUi(QFrame* tab)
         tab->setObjectName(QStringLiteral("VltDetailedStatisticsTabClass"));
     tab->resize(1000, 481);
     tab->setStyleSheet(QLatin1String(StatisticsTabStyle));
-    Plot = Make<QwtPlot>(tab, QStringLiteral("Plot"), QRect(28, 145, 493, 270));
+    Plot = Make<QwtPlot>(tab, QStringLiteral("Plot"), QRect(28, 145, PlotWidth, 270));
     Plot->setFrameShape(QFrame::StyledPanel);
     Plot->setFrameShadow(QFrame::Raised);
-    TransferredDataLabel = Heading(tab, "TransferredDataLabel", QRect(541, 88, 430, 30));
-    ValuesPlaceholder = Make<QWidget>(tab, QStringLiteral("ValuesPlaceholder"), QRect(761, 114, 223, 188));
+    TransferredDataLabel = Heading(tab, "TransferredDataLabel", QRect(HeadingX, 88, 430, 30));
+    ValuesPlaceholder = Make<QWidget>(tab, QStringLiteral("ValuesPlaceholder"), QRect(ValuesX, 114, ValuesWidth, 188));
     gridLayout = new QGridLayout(ValuesPlaceholder);
     gridLayout->setObjectName(QStringLiteral("gridLayout"));
     gridLayout->setSpacing(0);
@@ -108,6 +124,9 @@ void Ui_VltDetailedStatisticsTabClass::setupUi(QFrame* tab)
         gridLayout->addWidget(label, cell.row, cell.column);
         this->*cell.member = label;
     }
+    // The sent column takes what the received one leaves.
+    gridLayout->setColumnMinimumWidth(0, ReceivedColumnWidth);
+    gridLayout->setColumnStretch(1, 1);
     TitleLabel = Heading(tab, "TitleLabel", QRect(28, 88, 493, 30));
     PlotYAxisTitleLabel = Make<Zorv::GUI::Label>(tab, QStringLiteral("PlotYAxisTitleLabel"), QRect(28, 120, 92, 24));
     PlotYAxisTitleLabel->setFont(SkinNormalFont());
@@ -121,10 +140,11 @@ void Ui_VltDetailedStatisticsTabClass::setupUi(QFrame* tab)
     {
         QString const stem = QLatin1String(caption.stem);
         int const number = static_cast<int>(&caption - StatisticsCaptionRows) + 1;
-        LeaderRow const row = MakeLeaderRow(tab, stem + "LabelPlaceholder", QRect(542, caption.y, 220, caption.height),
-                                            number == 1 ? QStringLiteral("horizontalLayout")
-                                                        : QStringLiteral("horizontalLayout_%1").arg(number),
-                                            stem + "Label", QStringLiteral("SpacerFrame_%1").arg(number), QString());
+        LeaderRow const row =
+            MakeLeaderRow(tab, stem + "LabelPlaceholder", QRect(CaptionX, caption.y, CaptionWidth, caption.height),
+                          number == 1 ? QStringLiteral("horizontalLayout")
+                                      : QStringLiteral("horizontalLayout_%1").arg(number),
+                          stem + "Label", QStringLiteral("SpacerFrame_%1").arg(number), QString());
         this->*caption.placeholder = row.placeholder;
         this->*caption.layout = row.layout;
         this->*caption.caption = row.caption;

@@ -373,7 +373,13 @@ void VltDetailedStatisticsTabUnit::RefreshPlot()
     bool const wifi = CurrentViewGroup() == WifiGroup;
     uploadCurve_->setSamples(positions_, wifi ? wifiUpload_ : mainUpload_);
     downloadCurve_->setSamples(positions_, wifi ? wifiDownload_ : mainDownload_);
-    tab->ui.Plot->replot();
+    // A hidden plot gets no layout request when its speed labels widen (to
+    // "1000"), so it lays its axes out itself; otherwise they stay as narrow as
+    // before and show only the labels' last digits.
+    QwtPlot* plot = tab->ui.Plot;
+    plot->updateAxes();
+    plot->updateLayout();
+    plot->replot();
 }
 
 QString VltDetailedStatisticsTabUnit::FormatTraffic(long long bytes)

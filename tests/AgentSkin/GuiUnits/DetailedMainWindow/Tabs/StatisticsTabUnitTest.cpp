@@ -5,10 +5,14 @@
 #include "tests/AgentSkin/GuiUnits/DetailedMainWindow/Tabs/DetailedTabsFixture.h"
 #include "tests/support/RunUntil.h"
 
+#include <QCoreApplication>
+#include <QFontMetrics>
+
 #include <ctime>
 #include <qwt_plot.h>
 #include <qwt_plot_curve.h>
 #include <qwt_scale_div.h>
+#include <qwt_scale_widget.h>
 
 namespace {
 
@@ -267,6 +271,26 @@ TEST_F(StatisticsTabUnitTest, ZeroSpeedsKeepTheSpeedAxisAtZero)
     QwtScaleDiv const bottom = Tab()->ui.Plot->axisScaleDiv(QwtPlot::xBottom);
     EXPECT_EQ(bottom.lowerBound(), -120.0);
     EXPECT_EQ(bottom.upperBound(), 0.0);
+}
+
+// Samples taken while another sub-tab is in front widen the speed labels to
+// four digits; shown again, the speed axis holds them whole.
+TEST_F(StatisticsTabUnitTest, FourDigitSpeedsTakenWhileHiddenFitTheSpeedAxis)
+{
+    SetAppProperty("AppState", 3);
+    SetAppProperty("MainState", 8);
+    Tab()->show();
+    QCoreApplication::processEvents();
+    Tab()->hide();
+    SetAppProperty("CurrentIncomingSpeed", 999.99);
+    Statistics()->UpdatePlotTimerRoutine();
+    Tab()->show();
+    QCoreApplication::processEvents();
+    QwtPlot const* plot = Tab()->ui.Plot;
+    EXPECT_EQ(plot->axisScaleDiv(QwtPlot::yLeft).upperBound(), 1000.0);
+    QwtScaleWidget const* axis = plot->axisWidget(QwtPlot::yLeft);
+    EXPECT_GE(axis->width(), axis->minimumSizeHint().width());
+    EXPECT_GE(axis->width(), QFontMetrics(axis->font()).horizontalAdvance(QStringLiteral("1000")));
 }
 
 TEST_F(StatisticsTabUnitTest, ScreenshottingAtTheFirstOpeningLeavesAFlatPlot)
