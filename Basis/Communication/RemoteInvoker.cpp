@@ -1,6 +1,7 @@
 #include "Basis/Communication/RemoteInvoker.h"
 
 #include "Basis/System/Logger.h"
+#include "Basis/System/LoggerText.h"
 #include "Basis/System/Type.h"
 
 #include <limits>
@@ -11,20 +12,6 @@ namespace Communication {
 using System::CriticalSectionLock;
 
 QString const RemoteInvoker::ChannelName = QStringLiteral("RemoteInvoker");
-
-namespace {
-
-// A call name comes from the peer: a log line shows a bounded part of it.
-int const ShownNameLength = 128;
-
-QString ShownName(QString const& name)
-{
-    if (name.size() <= ShownNameLength)
-        return name;
-    return name.left(ShownNameLength) + "... (" + QString::number(name.size()) + " characters)";
-}
-
-} // namespace
 
 RemoteInvoker::RemoteInvoker() : callbacksInitialized_(false), lastRequestId_(0) {}
 
@@ -128,7 +115,7 @@ bool RemoteInvoker::Dispatch(QString const& name, ProtocolMessage& message, Prot
     auto const callback = callbacks_.constFind(name);
     if (callback == callbacks_.constEnd())
     {
-        RejectCall("Callback for " + ShownName(name) + " not found!!!");
+        RejectCall("Callback for " + System::CutForLog(name) + " not found!!!");
         return false;
     }
     if (!AdmitCall(name))
@@ -141,7 +128,7 @@ bool RemoteInvoker::Dispatch(QString const& name, ProtocolMessage& message, Prot
     }
     catch (SerializationException const&)
     {
-        RejectCall("Cannot deserialize callback for " + ShownName(name) + "!!! Arguments: " +
+        RejectCall("Cannot deserialize callback for " + System::CutForLog(name) + "!!! Arguments: " +
                    QString::number(argumentBytes) + " bytes");
         return false;
     }

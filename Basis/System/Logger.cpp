@@ -3,6 +3,7 @@
 #include "Basis/System/CappedFile.h"
 #include "Basis/System/Environment.h"
 #include "Basis/System/Folders.h"
+#include "Basis/System/LoggerText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -48,31 +49,10 @@ QString FormatLinePrefix(locale_t timeLocale, char const* level)
     return QString::fromLatin1(dateTime) + QString::fromLatin1(thread) + " " + QString::fromLatin1(level) + " ";
 }
 
-// Text from peers, modems and servers must not start lines of its own or move
-// the cursor: control characters are written as escapes.
-bool IsEscaped(QChar character)
-{
-    ushort const code = character.unicode();
-    return (code < 0x20 && code != '\t') || (code >= 0x7f && code <= 0x9f) || code == 0x2028 || code == 0x2029;
-}
-
-QString EscapeControlCharacters(QString const& text)
-{
-    QString escaped;
-    escaped.reserve(text.size() + 16);
-    for (QChar const character : text)
-    {
-        if (!IsEscaped(character))
-            escaped += character;
-        else if (character == '\n')
-            escaped += QLatin1String("\\n");
-        else if (character == '\r')
-            escaped += QLatin1String("\\r");
-        else
-            escaped += QString::asprintf(character.unicode() > 0xff ? "\\u%04x" : "\\x%02x", character.unicode());
-    }
-    return escaped;
-}
+// Far above any line the programs write (a modem's whole reply, a context
+// dump) and far below the 70 % of the 2 MiB cap that a cut keeps: no one
+// entry can make the cut empty the log.
+int const LongestEntryLength = 64 * 1024;
 
 // Logs hold what their program saw of the user's and the modem's data: every
 // log is its owner's alone.
@@ -168,17 +148,17 @@ void Logger::EndLogMessage()
 void Logger::EscapeEntry()
 {
     QString const& text = pending_;
-    int const length = text.length() - entryStart_;
+    int escapedLength = 0;
     for (int i = entryStart_; i < text.length(); ++i)
-    {
-        if (IsEscaped(text.at(i)))
-        {
-            QString const escaped = EscapeControlCharacters(text.mid(entryStart_));
-            pending_.Remove(entryStart_, length);
-            pending_ << escaped;
-            return;
-        }
-    }
+        escapedLength += EscapedLengthInLog(text.at(i));
+    int const length = text.length() - entryStart_;
+    if (escapedLength == length && length <= LongestEntryLength)
+        return;
+    // Cut before escaping: a text of a few characters that each escape long
+    // must not grow past the bound either.
+    QString const escaped = EscapeForLog(CutForLog(text.mid(entryStart_), LongestEntryLength));
+    pending_.Remove(entryStart_, length);
+    pending_ << escaped;
 }
 
 int Logger::OpenLogFile()

@@ -33,6 +33,7 @@ private:
     Logger();
     ~Logger() = delete;
 
+    // Cuts an over-long entry and writes its control characters as escapes.
     void EscapeEntry();
     void FlushBuffer();
     int OpenLogFile();

@@ -1,4 +1,5 @@
 #include "Basis/System/Logger.h"
+#include "Basis/System/LoggerText.h"
 #include "Basis/System/RuntimePaths.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/ForkedChild.h"
@@ -16,6 +17,7 @@
 #include <thread>
 #include <unistd.h>
 
+using Zorv::System::CutForLog;
 using Zorv::System::Logger;
 using Zorv::Testing::ModeOf;
 using Zorv::Testing::WriteTestFile;
@@ -121,6 +123,64 @@ TEST(LoggerTest, ControlCharactersInTextAreEscapedSoNoLineCanBeForged)
     EXPECT_TRUE(content.contains("Callback for Call\\n01/01/24 00:00:00 [00000001] ERROR forged\\r\\x1b[2J\\u2028\tend "
                                  "not found!!!\n"))
         << content.toStdString();
+}
+
+// A peer's text is cut by the length its escapes take in the line.
+TEST(LoggerTest, PeerTextIsCutByItsEscapedLength)
+{
+    QChar const separator(0x2028);
+    QString const smile = QString::fromUtf8("\xf0\x9f\x98\x80");
+    struct Case
+    {
+        char const* what;
+        QString text;
+        int length;
+        QString shown;
+    };
+    QList<Case> const cases{
+        {"fits", "abc", 128, "abc"},
+        {"fits to the last character", QString(128, 'a'), 128, QString(128, 'a')},
+        {"plain", QString(200, 'a'), 128, QString(128, 'a') + "... (200 characters)"},
+        // Six characters each once escaped: 21 of them fill 126.
+        {"line separators", QString(500000, separator), 128, QString(21, separator) + "... (500000 characters)"},
+        {"line feeds", QString(100, '\n'), 128, QString(64, '\n') + "... (100 characters)"},
+        {"bytes below blank", QString(100, QChar(0x1b)), 128, QString(32, QChar(0x1b)) + "... (100 characters)"},
+        {"a pair of surrogates stays whole", "a" + smile + smile, 2, "a... (5 characters)"},
+        {"nothing fits", QString(3, separator), 5, "... (3 characters)"},
+    };
+    for (Case const& c : cases)
+        EXPECT_EQ(CutForLog(c.text, c.length), c.shown) << c.what;
+}
+
+// However a caller builds it, one entry never takes the log past what a cut
+// keeps: the earlier lines stay and the entry says how long it was.
+TEST(LoggerTest, AnOverLongEntryIsCutAndTheEarlierLinesStay)
+{
+    struct Case
+    {
+        char const* what;
+        QString text;
+    };
+    QList<Case> const cases{
+        {"line separators", QString(500000, QChar(0x2028))},
+        {"plain", QString(3000000, 'x')},
+        {"line feeds", QString(40000, '\n')},
+    };
+    for (Case const& c : cases)
+    {
+        LogCapture log;
+        LOG_INFO("The first line");
+        LOG_WARN("Peer: " << c.text);
+        WaitForTruncation();
+        LOG_INFO("The last line");
+        QStringList const lines = log.ReadAll().split('\n');
+        ASSERT_EQ(lines.size(), 4) << c.what;
+        EXPECT_TRUE(lines[0].endsWith("     The first line")) << c.what;
+        EXPECT_TRUE(lines[1].endsWith(QString("... (%1 characters)").arg(c.text.size() + 6))) << c.what;
+        EXPECT_LT(lines[1].size(), 64 * 1024 + 100) << c.what;
+        EXPECT_GT(lines[1].size(), 64 * 1024 - 100) << c.what;
+        EXPECT_TRUE(lines[2].endsWith("     The last line")) << c.what;
+    }
 }
 
 TEST(LoggerTest, PlantedLinksAreNeverWrittenThrough)
