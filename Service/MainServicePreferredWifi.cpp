@@ -4,6 +4,7 @@
 #include "Service/MainService.h"
 #include "Service/MainServiceQueue.h"
 
+#include "Basis/System/LoggerText.h"
 #include "Service/Communication/AgentProxy.h"
 #include "Service/PreferredWifiNetworks.h"
 #include "Service/ServiceContent.h"
@@ -72,7 +73,7 @@ bool MainService::JoinOfferedWifiNetwork(QString const& networkName)
         CriticalSectionLock guard(lock_);
         if (!content_ || !offeredWifiNetworks_.contains(networkName))
         {
-            LOG_WARN("MainService: the Wi-Fi network \"" << networkName << "\" is not on offer");
+            LOG_WARN("MainService: the Wi-Fi network \"" << System::CutForLog(networkName) << "\" is not on offer");
             return false;
         }
     }

@@ -4,6 +4,7 @@
 #include "Service/MainService.h"
 #include "Service/MainServiceQueue.h"
 
+#include "Basis/System/LoggerText.h"
 #include "Service/Communication/AgentProxy.h"
 
 namespace Zorv {
@@ -74,7 +75,7 @@ void MainService::TurnOffFixed()
 
 void MainService::SetFixedPreferredAdapterId(QString const& adapterId)
 {
-    LOG_INFO("MainService::SetFixedPreferredAdapterId(adapterId = " << adapterId << ")");
+    LOG_INFO("MainService::SetFixedPreferredAdapterId(adapterId = " << System::CutForLog(adapterId) << ")");
     Post(&MainService::Invoker_SetFixedPreferredAdapterId, adapterId);
 }
 

@@ -2,7 +2,7 @@
 
 #include "Basis/System/Environment.h"
 #include "Basis/System/Logger.h"
-
+#include "Basis/System/LoggerText.h"
 
 namespace Zorv {
 namespace Communication {
@@ -38,8 +38,11 @@ void RepeatedLogLines::Write(char const* level, QString const& text)
     Write(text, level, text);
 }
 
-void RepeatedLogLines::Write(QString const& source, char const* level, QString const& text)
+void RepeatedLogLines::Write(QString const& source, char const* level, QString const& fullText)
 {
+    // What is kept of a line waits for its count's line, once per kind and source.
+    QString const text = System::CutForLog(fullText, KeptLineLength);
+    QString const from = System::CutForLog(source, KeptLineLength);
     QList<QPair<char const*, QString>> summaries;
     bool full = false;
     {
@@ -59,9 +62,9 @@ void RepeatedLogLines::Write(QString const& source, char const* level, QString c
                 repeats = seen_.erase(repeats);
             }
         }
-        auto repeats = seen_.find(source);
+        auto repeats = seen_.find(from);
         if (repeats == seen_.end())
-            repeats = seen_.insert(source, Repeats{0, now, {}});
+            repeats = seen_.insert(from, Repeats{0, now, {}});
         full = repeats->written < fullLines_;
         if (full)
             ++repeats->written;

@@ -45,6 +45,9 @@ private:
     // handshake, its refused calls, its closings, its ends, with room to
     // spare); the lines of any further kind are counted together.
     static constexpr int KindsPerSource = 8;
+    // A line's own sentence with a peer's text already cut fits well within;
+    // the bound is for text no caller cut.
+    static constexpr int KeptLineLength = 1024;
 
     struct Kind
     {

@@ -2,6 +2,7 @@
 
 #include "Basis/System/Environment.h"
 #include "Basis/System/Logger.h"
+#include "Basis/System/LoggerText.h"
 #include "Basis/System/ProductVersion.h"
 #include "Basis/System/RuntimePaths.h"
 #include "Basis/System/Type.h"
@@ -108,7 +109,7 @@ bool ServicePipeProxy::Admit(QString const& buildTag)
                                                       "version is %5")
                                                   .arg(className, peerName_)
                                                   .arg(sessionId_)
-                                                  .arg(buildTag, BUILD_TAG));
+                                                  .arg(System::CutForLog(buildTag), BUILD_TAG));
         GetProtocol()->Disconnect();
         return false;
     }

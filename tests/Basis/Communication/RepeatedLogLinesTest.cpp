@@ -74,4 +74,25 @@ TEST_F(RepeatedLogLinesTest, KindsBeyondTheBoundAreCountedTogetherAtTheFlush)
         << qPrintable(written_.last());
 }
 
+// A counted line's text and its source wait for the count's line: what is
+// kept of them is bounded, whatever their caller left in them.
+TEST_F(RepeatedLogLinesTest, ACountedLineKeepsABoundedPartOfItsTextAndSource)
+{
+    QChar const separator(0x2028);
+    QString const huge(1000000, separator);
+    for (QString const& text : {QString("first"), QString("second"), "Call " + huge})
+        lines_.Write("uid 1000", "WARN ", text);
+    for (char const* text : {"a", "b", "c"})
+        lines_.Write(huge, "WARN ", text);
+    lines_.Flush();
+    // 1,024 characters once escaped: six for each separator.
+    QString const cutSource = QString(170, separator) + "... (1000000 characters)";
+    EXPECT_EQ(written_, QStringList({"WARN|first", "WARN|second", "WARN|a", "WARN|b",
+                                     "WARN|Call " + QString(169, separator) +
+                                         "... (1000005 characters) (1 more line of this kind from uid 1000 within "
+                                         "60 s)",
+                                     "WARN|c (1 more line of this kind from " + cutSource + " within 60 s)"}))
+        << qPrintable(written_.join('\n').replace(separator, '~'));
+}
+
 } // namespace
