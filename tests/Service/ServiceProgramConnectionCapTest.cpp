@@ -1,7 +1,6 @@
 // Many users' connections on both pipes of the real service, run at systemd's
 // default soft limit of descriptors: the pipes' one cap keeps the service's
 // own files and room for root's and the seat user's agent and troubleshooter.
-#include "Basis/Communication/PipeProtocol.h"
 #include "Service/Communication/AgentProxy.h"
 #include "Service/Communication/TroubleshooterProxy.h"
 #include "tests/Service/Communication/StrangerPeers.h"
@@ -11,64 +10,17 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <iostream>
-#include <memory>
-#include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
-#include <vector>
 
 using namespace Zorv;
 using Communication::AgentProxy;
-using Communication::PipeProtocol;
 using Communication::TroubleshooterProxy;
-using Testing::ChildChannel;
 using Testing::ServiceProgramFakeAgent;
 
 namespace {
 
-// Strangers of their own numeric uids, none with a login session, each
-// trying for a full share of connections on each pipe.
-uid_t const FirstStranger = 65534;
-int const Strangers = 32;
-int const ConnectionsPerPipe = 32;
 // What the service gets from systemd without the unit's LimitNOFILE.
 char const SoftDescriptorLimit[] = "1024";
-
-// Whether the service answered the handshake (rather than closing the connection).
-bool IsAnswered(int fd)
-{
-    pollfd descriptor{fd, POLLIN, 0};
-    char byte = 0;
-    return ::poll(&descriptor, 1, 60000) == 1 && ::recv(fd, &byte, 1, 0) == 1;
-}
-
-// Makes the handshake on each new connection and holds those answered,
-// never reading on; says how many it holds, then closes them when told.
-int HoldConnections(uid_t uid, ChildChannel& channel)
-{
-    if (channel.Receive(60000) != 'G' || !Testing::DropToUser(uid))
-        return 10;
-    QByteArray const handshake = Testing::Framed(Testing::AgentPipeHandshake());
-    std::vector<int> held;
-    for (char const* pipe : {AgentProxy::PIPE_NAME, TroubleshooterProxy::PIPE_NAME})
-    {
-        for (int i = 0; i < ConnectionsPerPipe; ++i)
-        {
-            int const fd = PipeProtocol::ConnectSocket(pipe);
-            if (fd < 0)
-                return 11;
-            if (Testing::SendAll(fd, handshake) && IsAnswered(fd))
-                held.push_back(fd);
-            else
-                ::close(fd);
-        }
-    }
-    channel.Send(static_cast<char>(held.size()));
-    channel.Receive(120000);
-    for (int fd : held)
-        ::close(fd);
-    return 0;
-}
 
 class ServiceProgramConnectionCapTest : public Testing::ServiceProgramForeignPeerTest
 {
@@ -82,19 +34,9 @@ protected:
 
 TEST_F(ServiceProgramConnectionCapTest, StrangersFillingBothPipesLeaveTheSeatUsersHandshakesAnswered)
 {
-    std::vector<std::unique_ptr<Testing::ForkedChild>> strangers;
-    for (int i = 0; i < Strangers; ++i)
-    {
-        uid_t const uid = FirstStranger - static_cast<uid_t>(i);
-        strangers.push_back(std::make_unique<Testing::ForkedChild>(
-            [uid](ChildChannel& channel) { return HoldConnections(uid, channel); }));
-    }
+    Testing::ConnectionHolders strangers;
     StartServing();
-    for (auto const& stranger : strangers)
-        stranger->GetChannel().Send('G');
-    int held = 0;
-    for (auto const& stranger : strangers)
-        held += static_cast<unsigned char>(stranger->GetChannel().Receive(120000));
+    int const held = strangers.Hold();
     // Strangers hold what the pipes admit in all, no more.
     EXPECT_EQ(held, Communication::ConnectionLimits().perListener);
 
@@ -111,10 +53,7 @@ TEST_F(ServiceProgramConnectionCapTest, StrangersFillingBothPipesLeaveTheSeatUse
     std::cout << "strangers hold " << held << " connections; the seat user's agent and troubleshooter were served in "
               << handshakes.elapsed() << " ms" << std::endl;
 
-    for (auto const& stranger : strangers)
-        stranger->GetChannel().Send('C');
-    for (auto const& stranger : strangers)
-        EXPECT_EQ(stranger->Wait(60000), 0);
+    EXPECT_TRUE(strangers.Release());
     Terminate();
     EXPECT_EQ(Finish(), 0);
     QString const log = ReadLog();
