@@ -39,7 +39,9 @@ using Communication::TroubleshooterProxy;
 
 namespace {
 
-// Large enough for several frames of calls; the service's receive limit is far below.
+// Room for a megabyte of calls, the service's receive limit: a stranger's
+// small answers fill the socket and queue, counted in its budget, only past
+// several hundred kilobytes of them.
 size_t const MaxInputBytes = 1u << 20;
 // The service answers at once: a connection still open after this never ends.
 int const EndWithinMilliseconds = 8000;
