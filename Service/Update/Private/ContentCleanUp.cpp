@@ -1,6 +1,5 @@
 #include "Service/Update/Private/ContentCleanUp.h"
 
-#include "Basis/System/ContentDirectory.h"
 #include "Basis/System/IO/Directory.h"
 #include "Basis/System/IO/DirectoryListing.h"
 #include "Basis/System/IO/IOException.h"
@@ -9,21 +8,18 @@
 #include "Basis/System/Logger.h"
 #include "Basis/System/SystemError.h"
 #include "Service/ServiceSettings.h"
+#include "Service/Update/Private/OwnedMark.h"
 #include "Service/Update/Private/UpdateHelper.h"
 
 #include <QDir>
 #include <QFile>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
-#include <limits>
-#include <sys/stat.h>
 
 namespace Zorv {
 namespace Update {
 namespace Private {
 
-using System::ContentDirectory;
 using System::IO::Directory;
 using System::IO::DirectoryListing;
 using System::IO::IOException;
@@ -49,21 +45,11 @@ bool Rename(QString const& from, QString const& to)
 
 // Asked when the mark would go, not from a list taken before: a process
 // started since may have taken the id and marked.
-bool IsRunning(uint32_t pid)
-{
-    return pid <= uint32_t(std::numeric_limits<pid_t>::max()) && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
-}
-
-// An empty regular file under a mark's name, of a process that runs; anything
-// else is no mark, or one that counts no more.
 bool IsKeptMark(QString const& usageDirectory, QString const& name)
 {
     QString program;
     uint32_t pid = 0;
-    struct stat status;
-    return ContentDirectory::ParseMarkName(name, &program, &pid) &&
-           lstat(QFile::encodeName(Path::Combine(usageDirectory, name)).constData(), &status) == 0 &&
-           S_ISREG(status.st_mode) && status.st_size == 0 && IsRunning(pid);
+    return IsOwnedMark(usageDirectory, name, &program, &pid);
 }
 
 } // namespace

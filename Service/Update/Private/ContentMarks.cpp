@@ -2,9 +2,9 @@
 
 #include "Basis/System/ContentDirectory.h"
 #include "Basis/System/IO/DirectoryListing.h"
-#include "Basis/System/IO/Path.h"
 #include "Basis/System/Process.h"
 #include "Basis/System/RuntimePaths.h"
+#include "Service/Update/Private/OwnedMark.h"
 
 #include <QFile>
 #include <QHash>
@@ -17,7 +17,6 @@ namespace Update {
 namespace Private {
 
 using System::ContentDirectory;
-using System::IO::Path;
 
 namespace {
 
@@ -70,13 +69,8 @@ bool IsLiveMark(QString const& usageDirectory, QString const& mark, QSet<uint32_
                 uint32_t* pid)
 {
     QString program;
-    if (!ContentDirectory::ParseMarkName(mark, &program, pid) || !runningProcesses.contains(*pid))
-        return false;
-    uint32_t uid = 0;
-    struct stat status;
-    return System::Process::GetProcessUid(*pid, &uid) &&
-           ::lstat(QFile::encodeName(Path::Combine(usageDirectory, mark)).constData(), &status) == 0 &&
-           S_ISREG(status.st_mode) && status.st_uid == uid && RunsInstalledProgram(*pid, program);
+    return IsOwnedMark(usageDirectory, mark, &program, pid) && runningProcesses.contains(*pid) &&
+           RunsInstalledProgram(*pid, program);
 }
 
 } // namespace

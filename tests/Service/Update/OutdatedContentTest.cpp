@@ -17,10 +17,12 @@
 #include <QDir>
 #include <QFile>
 #include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace OutdatedContentTesting {
@@ -66,6 +68,43 @@ bool AsNobody(std::function<bool()> const& body)
     ForkedChild nobody([&](ChildChannel&) { return !DropToNobody() ? 2 : body() ? 0 : 3; });
     return nobody.Wait(60000) == 0;
 }
+
+// A forked child's body: as uid 65534, says 'S' and waits until the test
+// closes its input.
+int SleepAsNobody(ChildChannel& channel)
+{
+    if (!DropToNobody())
+        return 2;
+    channel.Send('S');
+    channel.Receive(120000);
+    return 0;
+}
+
+// A thread of this process that waits until the object goes: its id names
+// no process, yet /proc and kill() answer for it.
+class WaitingThread
+{
+public:
+    WaitingThread()
+        : thread_([this] {
+              id_.set_value(gettid());
+              release_.get_future().wait();
+          })
+    {
+    }
+    ~WaitingThread()
+    {
+        release_.set_value();
+        thread_.join();
+    }
+    pid_t GetId() const { return idValue_.get(); }
+
+private:
+    std::promise<pid_t> id_;
+    std::shared_future<pid_t> idValue_ = id_.get_future().share();
+    std::promise<void> release_;
+    std::thread thread_;
+};
 
 class OutdatedContentTest : public testing::Test
 {
@@ -284,13 +323,7 @@ TEST_F(OutdatedContentTest, AMarkKeepsContentOnlyForItsOwnersRunningProgram)
     EXPECT_TRUE(Outdated().isEmpty()) << "the same name made by the agent's user";
 
     // Any process of the stranger's own, say a sleep, keeps nothing.
-    ForkedChild sleeper([](ChildChannel& channel) {
-        if (!DropToNobody())
-            return 2;
-        channel.Send('S');
-        channel.Receive(120000);
-        return 0;
-    });
+    ForkedChild sleeper(&SleepAsNobody);
     ASSERT_EQ(sleeper.GetChannel().Receive(60000), 'S');
     QString const own = Usage("Content.00000002") + "/Agent_" + QString::number(sleeper.GetPid());
     Make({"Content.00000003"});
@@ -304,6 +337,35 @@ TEST_F(OutdatedContentTest, AMarkKeepsContentOnlyForItsOwnersRunningProgram)
     ASSERT_TRUE(AsNobody([&] { return WriteTestFile(strangers, ""); }));
     EXPECT_TRUE(Outdated().isEmpty()) << "a stranger's running agent keeps what it reads";
     EXPECT_EQ(sleeper.Wait(), 0);
+}
+
+// A stranger plants an empty file under a running agent's mark name, which
+// the agent cannot remove from the sticky folder: the agent marks under a
+// random name beside it, and what it reads stays through an install and the
+// sweep; the planted file goes, and the directory once the agent has ended.
+TEST_F(OutdatedContentTest, AnAgentWhoseMarkNameAStrangerTookKeepsItsContentThroughAnInstallAndTheSweep)
+{
+    ASSERT_EQ(chmod(QFile::encodeName(System::RuntimePaths::GetRoot()).constData(), 0755), 0);
+    HeldProgram agent(Installed("Agent"));
+    ASSERT_TRUE(agent.IsHeld());
+    Make({"Content.00000001"});
+    QString const usage = Usage("Content.00000001");
+    ContentDirectory::CreateUsageDirectory(usage);
+    QString const taken = usage + "/Agent_" + PidOf(agent);
+    ASSERT_TRUE(AsNobody([&] { return WriteTestFile(taken, ""); }));
+    // What the agent's MarkUse writes for its pid.
+    QString const mark = ContentDirectory::WriteMark(usage, taken);
+    ASSERT_TRUE(mark.startsWith(taken + ".")) << mark.toStdString();
+
+    Make({"Content.00000002"});
+    Update::UpdatesManager::DeleteOutdatedContent();
+
+    EXPECT_TRUE(QDir(Install("Content.00000001")).exists());
+    EXPECT_TRUE(QFileInfo(mark).isFile());
+    EXPECT_FALSE(QFileInfo::exists(taken)) << "another user's file under a mark's name";
+    agent.End();
+    Update::UpdatesManager::DeleteOutdatedContent();
+    EXPECT_FALSE(QDir(Install("Content.00000001")).exists());
 }
 
 // While the service deletes a stale usage folder, a user swaps a sub-folder
@@ -368,8 +430,10 @@ TEST_F(OutdatedContentTest, ADirectoryARunningProgramReadsSurvivesUntilItEnds)
 }
 
 // Users write into the usage folders: at the start only marks stay, empty
-// regular files of a program's name and a pid; whatever else is there goes,
-// never followed.
+// regular files of a program's name and a pid, each owned by the user that
+// process runs as; whatever else is there goes, never followed: also a
+// stranger's file named after another user's live process or thread, which
+// would otherwise stay and take each start's share.
 TEST_F(OutdatedContentTest, WhatIsNoUsageMarkGoesFromTheUsageFoldersAtTheStart)
 {
     ASSERT_EQ(chmod(QFile::encodeName(System::RuntimePaths::GetRoot()).constData(), 0755), 0);
@@ -378,14 +442,20 @@ TEST_F(OutdatedContentTest, WhatIsNoUsageMarkGoesFromTheUsageFoldersAtTheStart)
     Make({"Content"});
     QString const usage = Usage("Content");
     ContentDirectory::CreateUsageDirectory(usage);
-    // Names of running processes; the marks of ended ones count no more and go.
-    QStringList const marks = {"Agent_1", "Service_1", "FixAssist_" + OwnPid()};
+    ForkedChild sleeper(&SleepAsNobody);
+    ASSERT_EQ(sleeper.GetChannel().Receive(60000), 'S');
+    WaitingThread const thread;
+    QString const threadMark = "Agent_" + QString::number(thread.GetId());
+    // Marks of running processes, each made by its process's user; the marks
+    // of ended ones count no more and go.
+    QStringList const marks = {"Service_1", "FixAssist_" + OwnPid()};
+    QString const strangersOwn = "Agent_" + QString::number(sleeper.GetPid());
+    for (QString const& mark : marks)
+        ASSERT_TRUE(WriteTestFile(usage + "/" + mark, ""));
     ASSERT_TRUE(AsNobody([&] {
-        bool made = true;
-        for (QString const& mark : marks)
-            made = made && WriteTestFile(usage + "/" + mark, "");
         QByteArray const big(1 << 20, 'x');
-        return made && WriteTestFile(usage + "/Agent_" + DEAD_PID, "") &&
+        return WriteTestFile(usage + "/" + strangersOwn, "") && WriteTestFile(usage + "/Agent_1", "") &&
+               WriteTestFile(usage + "/" + threadMark, "") && WriteTestFile(usage + "/Agent_" + DEAD_PID, "") &&
                WriteTestFile(usage + "/Service_4294967295", "") && WriteTestFile(usage + "/Agent_" + OwnPid(), big) &&
                WriteTestFile(usage + "/notes.txt", "") &&
                WriteTestFile(usage + "/.hidden", "") && WriteTestFile(usage + "/tree/a/b/c", "deep") &&
@@ -397,12 +467,13 @@ TEST_F(OutdatedContentTest, WhatIsNoUsageMarkGoesFromTheUsageFoldersAtTheStart)
     Update::UpdatesManager::DeleteOutdatedContent();
     QStringList left = QDir(usage).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     left.sort();
-    QStringList expected = marks;
+    QStringList expected = marks + QStringList{strangersOwn};
     expected.sort();
     EXPECT_EQ(left, expected);
     EXPECT_EQ(ReadTestFile(victim + "/keep.txt"), "keep");
-    EXPECT_TRUE(log.ReadAll().contains("UpdatesManager: 10 entries that are no usage mark went from " + usage))
+    EXPECT_TRUE(log.ReadAll().contains("UpdatesManager: 12 entries that are no usage mark went from " + usage))
         << log.ReadAll().toStdString();
+    EXPECT_EQ(sleeper.Wait(), 0);
 }
 
 // Users may fill a usage folder without end: one start goes through its
