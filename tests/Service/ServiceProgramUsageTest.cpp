@@ -1,16 +1,21 @@
 // The real program's start against what users leave in the usage folders: a
 // chain of folders nested deeper than any walk could hold open, marks of
 // processes long gone, names like the service's own temporary files, one held
-// program's marks in every folder, and the mark of a program whose installed
-// file a package upgrade replaced.
+// program's marks in every folder, the mark of a program whose installed
+// file a package upgrade replaced, and that of one that only shows the
+// installed file's name from a mount namespace of its own.
 #include "Basis/System/ContentDirectory.h"
 #include "tests/Service/ServiceProgramFixture.h"
 #include "tests/support/ForkedChild.h"
 #include "tests/support/HeldProgram.h"
 #include "tests/support/TestFiles.h"
 
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
 
 using namespace Zorv;
 using System::ContentDirectory;
@@ -108,6 +113,40 @@ bool MakeDeadMarksAsNobody(QString const& folder, int count)
     return nobody.Wait(120000) == 0;
 }
 
+// Only calls a forked child of a threaded program may make.
+bool WriteProcFile(char const* path, char const* text)
+{
+    int const file = ::open(path, O_WRONLY | O_CLOEXEC);
+    bool const written = file >= 0 && ::write(file, text, std::strlen(text)) == ssize_t(std::strlen(text));
+    if (file >= 0)
+        ::close(file);
+    return written;
+}
+
+// In a forked child: a mount namespace of its own, as root, or as uid 65534
+// with a user namespace of its own too (as "unshare -Urm" makes them), where
+// the file is bound over the path.
+bool BindInNamespacesOfItsOwn(bool asNobody, QByteArray const& file, QByteArray const& over)
+{
+    // The drop leaves the process undumpable, and its /proc files root's.
+    bool const own = asNobody ? Testing::DropToNobody() && ::prctl(PR_SET_DUMPABLE, 1) == 0 &&
+                                    ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 &&
+                                    WriteProcFile("/proc/self/setgroups", "deny") &&
+                                    WriteProcFile("/proc/self/uid_map", "0 65534 1") &&
+                                    WriteProcFile("/proc/self/gid_map", "0 65534 1")
+                              : ::unshare(CLONE_NEWNS) == 0;
+    return own && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount(file.constData(), over.constData(), nullptr, MS_BIND, nullptr) == 0;
+}
+
+bool UserNamespacesAllowed()
+{
+    ForkedChild nobody([](ChildChannel&) {
+        return Testing::DropToNobody() && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 ? 0 : 1;
+    });
+    return nobody.Wait(60000) == 0;
+}
+
 class ServiceProgramUsageTest : public ServiceProgramTest
 {
 protected:
@@ -129,6 +168,19 @@ protected:
     {
         ContentDirectory::CreateUsageDirectory(Usage(contentName));
         ASSERT_TRUE(ContentDirectory::CreateUsageMark(Usage(contentName) + "/Agent_" + QString::number(pid)));
+    }
+
+    // The build's service and agent installed in a folder of root's alone;
+    // empty when it could not be made.
+    QString MakeInstallation() const
+    {
+        QString const installation = root_.GetPath() + "/installation";
+        if (!QDir().mkpath(installation) || ::chmod(QFile::encodeName(installation).constData(), 0755) != 0)
+            return QString();
+        QString const problem =
+            Testing::InstallBuildPrograms({"VelantaInternetService", "Velanta Internet"}, installation);
+        EXPECT_TRUE(problem.isEmpty()) << qPrintable(problem);
+        return problem.isEmpty() ? installation : QString();
     }
 
     // Starts the program from the folder, waits for its pipes and until the
@@ -229,11 +281,8 @@ TEST_F(ServiceProgramUsageTest, AHeldAgentsMarksInEveryFolderKeepOnlyTheNewestIt
 // alone, and stops counting once others may write there.
 TEST_F(ServiceProgramUsageTest, AMarkOfAnAgentWhoseInstalledFileWasReplacedCountsInAnInstallationOfRootsAlone)
 {
-    QString const installation = root_.GetPath() + "/installation";
-    ASSERT_TRUE(QDir().mkpath(installation));
-    ASSERT_EQ(::chmod(QFile::encodeName(installation).constData(), 0755), 0);
-    QString const problem = Testing::InstallBuildPrograms({"VelantaInternetService", "Velanta Internet"}, installation);
-    ASSERT_TRUE(problem.isEmpty()) << qPrintable(problem);
+    QString const installation = MakeInstallation();
+    ASSERT_FALSE(installation.isEmpty());
     QString const agent = installation + "/Velanta Internet";
     HeldProgram const held(agent);
     ASSERT_TRUE(held.IsHeld());
@@ -251,6 +300,52 @@ TEST_F(ServiceProgramUsageTest, AMarkOfAnAgentWhoseInstalledFileWasReplacedCount
     QFile::remove(LogPath());
     RunPastOutdatedFrom(installation);
     EXPECT_FALSE(QDir(Install("Content.00000001")).exists()) << "the folder's group may have put it there";
+}
+
+// In a mount namespace of its own, a user binds a file of root's over the
+// installed agent's path, runs it there and has the file unlinked: /proc then
+// shows the installed name as replaced, with a running file of root's. Its
+// mark keeps nothing: only in the service's own mount and user namespaces
+// does that name say it is the installation's file.
+TEST_F(ServiceProgramUsageTest, AReplacedProgramsMarkCountsOnlyInTheServicesNamespaces)
+{
+    QString const installation = MakeInstallation();
+    ASSERT_FALSE(installation.isEmpty());
+    QString const agent = installation + "/Velanta Internet";
+    QString const decoy = root_.GetPath() + "/decoy";
+    bool const userNamespaces = UserNamespacesAllowed();
+    for (bool const asNobody : {false, true})
+    {
+        SCOPED_TRACE(asNobody ? "uid 65534 in user and mount namespaces of its own" : "root in a mount namespace of its own");
+        if (asNobody && !userNamespaces)
+            continue;
+        ASSERT_TRUE(QFile::copy(agent, decoy));
+        ASSERT_EQ(::chmod(QFile::encodeName(decoy).constData(), 0755), 0);
+        QByteArray const file = QFile::encodeName(decoy);
+        QByteArray const over = QFile::encodeName(agent);
+        HeldProgram const held(agent, [&] { return BindInNamespacesOfItsOwn(asNobody, file, over); });
+        ASSERT_TRUE(held.IsHeld());
+        ASSERT_TRUE(QFile::remove(decoy));
+        ASSERT_EQ(QFileInfo("/proc/" + QString::number(held.GetPid()) + "/exe").symLinkTarget(), agent + " (deleted)");
+        Make({"Content.00000001", "Content.00000002"});
+        if (asNobody)
+        {
+            ContentDirectory::CreateUsageDirectory(Usage("Content.00000001"));
+            QString const mark = Usage("Content.00000001") + "/Agent_" + QString::number(held.GetPid());
+            ForkedChild nobody([&](ChildChannel&) {
+                return Testing::DropToNobody() && ContentDirectory::CreateUsageMark(mark) ? 0 : 1;
+            });
+            ASSERT_EQ(nobody.Wait(60000), 0);
+        }
+        else
+            Mark("Content.00000001", held.GetPid());
+        QFile::remove(LogPath());
+
+        RunPastOutdatedFrom(installation);
+        EXPECT_FALSE(QDir(Install("Content.00000001")).exists());
+    }
+    if (!userNamespaces)
+        GTEST_SKIP() << "user namespaces are not allowed here: only root's mount namespace was tried";
 }
 
 } // namespace

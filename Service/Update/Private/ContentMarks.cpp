@@ -40,6 +40,23 @@ bool IsRootsAlone(QString const& folder)
            status.st_uid == 0 && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
+// The same mount and user namespaces as the service's: only there does the
+// name /proc shows for the running file name the installation's. In a
+// namespace of its own any user may bind a file of root's over that path.
+bool SharesNamespaces(uint32_t pid)
+{
+    for (char const* kind : {"mnt", "user"})
+    {
+        struct stat own;
+        struct stat theirs;
+        QByteArray const path = "/proc/" + QByteArray::number(pid) + "/ns/" + kind;
+        if (::stat(QByteArray("/proc/self/ns/").append(kind).constData(), &own) != 0 ||
+            ::stat(path.constData(), &theirs) != 0 || own.st_dev != theirs.st_dev || own.st_ino != theirs.st_ino)
+            return false;
+    }
+    return true;
+}
+
 bool RunsReplacedFile(uint32_t pid, QString const& installed)
 {
     QByteArray const exe = "/proc/" + QByteArray::number(pid) + "/exe";
@@ -48,10 +65,10 @@ bool RunsReplacedFile(uint32_t pid, QString const& installed)
     if (length <= 0 || length == ssize_t(sizeof target) ||
         QByteArray(target, int(length)) != QFile::encodeName(installed) + REPLACED_SUFFIX)
         return false;
-    // The running file itself is root's too: a name shown from another
-    // user's mount namespace is not the installation's.
+    // The running file itself is root's too, and the name is the one the
+    // service's own namespaces show.
     struct stat running;
-    return ::stat(exe.constData(), &running) == 0 && running.st_uid == 0 &&
+    return ::stat(exe.constData(), &running) == 0 && running.st_uid == 0 && SharesNamespaces(pid) &&
            IsRootsAlone(System::RuntimePaths::GetInstallDirectory());
 }
 
