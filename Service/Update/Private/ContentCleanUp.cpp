@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <cerrno>
 #include <cstdio>
 
@@ -44,12 +45,18 @@ bool Rename(QString const& from, QString const& to)
 }
 
 // Asked when the mark would go, not from a list taken before: a process
-// started since may have taken the id and marked.
-bool IsKeptMark(QString const& usageDirectory, QString const& name)
+// started since may have taken the id and marked. A process has one mark in
+// a folder: the first of a pid stays, and what else its user wrote under that
+// pid goes, so that one process of theirs cannot fill the folder with names
+// that stay.
+bool IsKeptMark(QString const& usageDirectory, QString const& name, QSet<uint32_t>* keptPids)
 {
     QString program;
     uint32_t pid = 0;
-    return IsOwnedMark(usageDirectory, name, &program, &pid);
+    if (!IsOwnedMark(usageDirectory, name, &program, &pid) || keptPids->contains(pid))
+        return false;
+    keptPids->insert(pid);
+    return true;
 }
 
 } // namespace
@@ -120,11 +127,12 @@ void ContentCleanUp::DeleteAside()
 void ContentCleanUp::Sweep(QString const& usageDirectory)
 {
     int removed = 0;
+    QSet<uint32_t> keptPids;
     DirectoryListing listing(usageDirectory);
     while (listing.Next() && !IsStopped())
     {
         QString const name = listing.GetName();
-        if (IsKeptMark(usageDirectory, name))
+        if (IsKeptMark(usageDirectory, name, &keptPids))
             continue;
         if (removed++ == 0)
             LOG_INFO("UpdatesManager: Removing what is no usage mark from " << usageDirectory);

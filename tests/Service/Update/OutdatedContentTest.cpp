@@ -449,12 +449,19 @@ TEST_F(OutdatedContentTest, WhatIsNoUsageMarkGoesFromTheUsageFoldersAtTheStart)
     // Marks of running processes, each made by its process's user; the marks
     // of ended ones count no more and go.
     QStringList const marks = {"Service_1", "FixAssist_" + OwnPid()};
-    QString const strangersOwn = "Agent_" + QString::number(sleeper.GetPid());
+    // A process has one mark in a folder: of what its user wrote under its
+    // pid, one name stays.
+    QStringList const strangersOwn = {"Agent_" + QString::number(sleeper.GetPid()),
+                                      "Agent_" + QString::number(sleeper.GetPid()) + ContentDirectory::RandomSuffix(),
+                                      "FixAssist_" + QString::number(sleeper.GetPid())};
     for (QString const& mark : marks)
         ASSERT_TRUE(WriteTestFile(usage + "/" + mark, ""));
     ASSERT_TRUE(AsNobody([&] {
         QByteArray const big(1 << 20, 'x');
-        return WriteTestFile(usage + "/" + strangersOwn, "") && WriteTestFile(usage + "/Agent_1", "") &&
+        bool made = true;
+        for (QString const& mark : strangersOwn)
+            made = made && WriteTestFile(usage + "/" + mark, "");
+        return made && WriteTestFile(usage + "/Agent_1", "") &&
                WriteTestFile(usage + "/" + threadMark, "") && WriteTestFile(usage + "/Agent_" + DEAD_PID, "") &&
                WriteTestFile(usage + "/Service_4294967295", "") && WriteTestFile(usage + "/Agent_" + OwnPid(), big) &&
                WriteTestFile(usage + "/notes.txt", "") &&
@@ -466,12 +473,16 @@ TEST_F(OutdatedContentTest, WhatIsNoUsageMarkGoesFromTheUsageFoldersAtTheStart)
     LogCapture log;
     Update::UpdatesManager::DeleteOutdatedContent();
     QStringList left = QDir(usage).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    int strangersLeft = 0;
+    for (QString const& mark : strangersOwn)
+        strangersLeft += left.removeAll(mark);
+    EXPECT_EQ(strangersLeft, 1);
     left.sort();
-    QStringList expected = marks + QStringList{strangersOwn};
+    QStringList expected = marks;
     expected.sort();
     EXPECT_EQ(left, expected);
     EXPECT_EQ(ReadTestFile(victim + "/keep.txt"), "keep");
-    EXPECT_TRUE(log.ReadAll().contains("UpdatesManager: 12 entries that are no usage mark went from " + usage))
+    EXPECT_TRUE(log.ReadAll().contains("UpdatesManager: 14 entries that are no usage mark went from " + usage))
         << log.ReadAll().toStdString();
     EXPECT_EQ(sleeper.Wait(), 0);
 }
