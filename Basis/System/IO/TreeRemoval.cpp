@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <vector>
 
@@ -36,6 +37,45 @@ struct Stopped
 [[noreturn]] void Fail(char const* kind, QString const& path, int error)
 {
     throw IOException(QString("Cannot delete ") + kind + " \"" + path + "\". Error code: " + QString::number(error));
+}
+
+[[noreturn]] void RefuseMount(QString const& path)
+{
+    throw IOException("Cannot delete directory \"" + path + "\": it is a mount point, which the walk does not go into");
+}
+
+// What the walk knows a folder by: its place on the disk, and the mount it
+// was reached through, which tells a bind mount of the same disk apart.
+struct Identity
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    uint64_t mount = 0;
+};
+
+// Of the name in the folder, a final link not followed, or with an empty name
+// of the folder itself; 0 or the error. Without the mount there is no
+// identity: what the walk checks with it could not be checked.
+int ReadIdentity(int folder, char const* name, Identity* identity)
+{
+    int const flags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (*name == '\0' ? AT_EMPTY_PATH : 0);
+    struct statx status;
+    if (statx(folder, name, flags, STATX_INO | STATX_MNT_ID, &status) != 0)
+        return errno;
+    if ((status.stx_mask & (STATX_INO | STATX_MNT_ID)) != (STATX_INO | STATX_MNT_ID))
+        return ENOTSUP;
+    *identity = {makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino, status.stx_mnt_id};
+    return 0;
+}
+
+bool IsSameFolder(Identity const& one, Identity const& other)
+{
+    return one.device == other.device && one.inode == other.inode;
+}
+
+bool IsSameMount(Identity const& one, Identity const& other)
+{
+    return one.device == other.device && one.mount == other.mount;
 }
 
 // Removes the entry as a file; a missing one is no fault. The path, for the
@@ -88,16 +128,12 @@ bool IsListedAsFolder(DIR* folder, dirent const* entry)
     return fstatat(dirfd(folder), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode);
 }
 
-bool IsSameFolder(struct stat const& status, dev_t device, ino_t inode)
-{
-    return status.st_dev == device && status.st_ino == inode;
-}
-
 // Empties a folder and all below it with one folder open at a time: it goes
 // down into a sub-folder that is not empty, and back up through that folder's
 // "..", which must be the very folder it came from. So neither descriptors nor
-// the stack grow with the depth, a link is never followed, and a folder moved
-// elsewhere during the walk ends it instead of leading it out of the tree.
+// the stack grow with the depth, a link is never followed, a folder moved
+// elsewhere during the walk ends it instead of leading it out of the tree,
+// and a folder of another mount ends it before the walk goes in.
 class TreeWalk
 {
 public:
@@ -105,14 +141,19 @@ public:
     TreeWalk(int folder, QString const& path, StopQuestion const& isStopped)
         : listing_(nullptr), path_(path), hiddenLevels_(0), isStopped_(isStopped)
     {
-        struct stat status;
-        if (fstat(folder, &status) != 0)
+        Identity identity;
+        Identity above;
+        int const error = ReadIdentity(folder, "", &identity);
+        int const aboveError = error == 0 ? ReadIdentity(folder, "..", &above) : error;
+        if (aboveError != 0 || !IsSameMount(identity, above))
         {
-            int const error = errno;
             close(folder);
-            Fail("directory", path, error);
+            if (aboveError != 0)
+                Fail("directory", path, aboveError);
+            // A mount's top folder has its ".." on the mount below.
+            RefuseMount(path);
         }
-        levels_.push_back({status.st_dev, status.st_ino, 0});
+        levels_.push_back({identity, 0});
         Open(folder);
     }
     ~TreeWalk()
@@ -147,8 +188,7 @@ private:
     // A folder the walk is in, from the top down.
     struct Level
     {
-        dev_t device;
-        ino_t inode;
+        Identity identity;
         // Where its listing goes on after the sub-folder the walk went into.
         long resumeAt;
     };
@@ -213,14 +253,23 @@ private:
             RemoveFile(Descriptor(), name, shown);
             return false;
         }
+        if (error == EBUSY)
+            RefuseIfMount(name);
         if (error != ENOTEMPTY && error != EEXIST)
             Fail("directory", Shown(name), error);
-        struct stat status;
+        Identity identity;
         // Filled again after the walk had emptied it: as a removal that ends.
-        if (fstatat(Descriptor(), name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-            IsSameFolder(status, justLeft_.device, justLeft_.inode))
+        if (ReadIdentity(Descriptor(), name, &identity) == 0 && IsSameFolder(identity, justLeft_.identity))
             Fail("directory", Shown(name), error);
         return GoDown(name, position);
+    }
+
+    // A mount point refuses its removal as busy.
+    void RefuseIfMount(char const* name) const
+    {
+        Identity identity;
+        if (ReadIdentity(Descriptor(), name, &identity) == 0 && !IsSameMount(identity, levels_.back().identity))
+            RefuseMount(Shown(name));
     }
 
     bool GoDown(char const* name, long position)
@@ -229,15 +278,17 @@ private:
         int const folder = OpenFolder(Descriptor(), name, shown);
         if (folder < 0)
             return false;
-        struct stat status;
-        if (fstat(folder, &status) != 0)
+        Identity identity;
+        int const error = ReadIdentity(folder, "", &identity);
+        if (error != 0 || !IsSameMount(identity, levels_.back().identity))
         {
-            int const error = errno;
             close(folder);
-            Fail("directory", shown, error);
+            if (error != 0)
+                Fail("directory", shown, error);
+            RefuseMount(shown);
         }
         levels_.back().resumeAt = position;
-        levels_.push_back({status.st_dev, status.st_ino, 0});
+        levels_.push_back({identity, 0});
         closedir(listing_);
         listing_ = nullptr;
         if (hiddenLevels_ == 0 && path_.size() < MaximumShownPathLength)
@@ -257,8 +308,8 @@ private:
             Fail("directory", path_, error);
         }
         Level const& above = levels_[levels_.size() - 2];
-        struct stat status;
-        if (fstat(parent, &status) != 0 || !IsSameFolder(status, above.device, above.inode))
+        Identity identity;
+        if (ReadIdentity(parent, "", &identity) != 0 || !IsSameFolder(identity, above.identity))
         {
             close(parent);
             throw IOException("Cannot delete directory \"" + path_ +
@@ -281,7 +332,7 @@ private:
     bool isWholeListing_ = true;
     std::vector<Level> levels_;
     // The folder the walk came up from last.
-    Level justLeft_ = {0, 0, 0};
+    Level justLeft_ = {{0, 0, 0}, 0};
     QString path_;
     int hiddenLevels_;
     StopQuestion const isStopped_;

@@ -11,9 +11,9 @@ namespace IO {
 // Deletes a folder and everything in it, however deep, through descriptors of
 // the folders themselves, one open at a time: a link is removed, never
 // followed, a name swapped for a link while the walk runs is removed as the
-// link, and a folder moved away meanwhile ends the walk, so it never leaves
-// the folder it started in. An absent folder is no error; failures throw
-// IOException.
+// link, a folder moved away meanwhile ends the walk, and so does a mount
+// point, which it never goes into; so it never leaves the folder it started
+// in. An absent folder is no error; failures throw IOException.
 void RemoveTree(QString const& path);
 
 // Removes what stands at the path the same way: a file, a link (never

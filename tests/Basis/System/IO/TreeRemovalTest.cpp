@@ -2,6 +2,7 @@
 #include "Basis/System/IO/IOException.h"
 #include "Basis/System/IO/TreeRemoval.h"
 #include "tests/Basis/System/IO/IOTestSupport.h"
+#include "tests/support/ForkedChild.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,10 +12,14 @@
 #include <climits>
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 using namespace Zorv::System::IO;
+using Zorv::Testing::ChildChannel;
 using Zorv::Testing::Content;
+using Zorv::Testing::ForkedChild;
 using Zorv::Testing::Scratch;
 
 namespace {
@@ -202,6 +207,66 @@ TEST_F(TreeRemovalTest, AnEntryGoesAsWhatItIsAndAStopBetweenEntriesLeavesTheRest
     EXPECT_EQ(QDir(scratch.Path("tree/sub")).entryList(QDir::Files).size(), 8) << "two went before the stop";
     EXPECT_TRUE(RemoveEntryUnlessStopped(scratch.Path("tree"), never));
     EXPECT_FALSE(QFileInfo::exists(scratch.Path("tree")));
+}
+
+// What a forked child returns when it may not have a mount namespace of its own.
+int const NO_MOUNT_NAMESPACE = 77;
+
+// A mount inside a tree, or in its place, is never gone into: the walk ends
+// there with an error that names it, and nothing of what is mounted goes.
+// The mounts are made in a child's own mount namespace and end with it.
+TEST_F(TreeRemovalTest, AWalkNeverGoesIntoAMountPointAtAnyLevel)
+{
+    struct Row
+    {
+        char const* mountPoint;
+        // Mounted by the open hook, after the listing found the folder.
+        bool duringTheWalk;
+    } const rows[] = {{"tree", false}, {"tree/mount", false}, {"tree/a/b/c/mount", false}, {"tree/a/mount", true}};
+    for (Row const& row : rows)
+    {
+        Scratch scratch;
+        scratch.MakeFile("outside/keep.txt", "keep");
+        scratch.MakeFile("outside/deeper/keep.txt", "keep");
+        scratch.MakeFile("tree/a/b/c/file", "x");
+        scratch.MakeFile(QString(row.mountPoint) + "/own", "x");
+        QString const mountPoint = scratch.Path(row.mountPoint);
+        QString const message = scratch.Path("message");
+        ForkedChild child([&](ChildChannel&) {
+            if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+                return NO_MOUNT_NAMESPACE;
+            auto const bind = [&] {
+                return mount(QFile::encodeName(scratch.Path("outside")).constData(),
+                             QFile::encodeName(mountPoint).constData(), nullptr, MS_BIND, nullptr) == 0;
+            };
+            if (row.duringTheWalk)
+                SetTreeRemovalOpenHook([&](QString const& path) {
+                    if (path == mountPoint && !bind())
+                        _exit(3);
+                });
+            else if (!bind())
+                return 3;
+            try
+            {
+                RemoveTree(scratch.Path("tree"));
+                return 4;
+            }
+            catch (IOException const& error)
+            {
+                return Zorv::Testing::WriteTestFile(message, error.GetMessage().toUtf8()) ? 0 : 5;
+            }
+        });
+        int const result = child.Wait(60000);
+        if (result == NO_MOUNT_NAMESPACE)
+            GTEST_SKIP() << "no mount namespace of its own here: that needs root (CAP_SYS_ADMIN)";
+        EXPECT_EQ(result, 0) << row.mountPoint;
+        EXPECT_EQ(Content(message).toStdString(),
+                  ("Cannot delete directory \"" + mountPoint + "\": it is a mount point, which the walk does not go into")
+                      .toStdString());
+        EXPECT_EQ(Content(scratch.Path("outside/keep.txt")), QByteArray("keep")) << row.mountPoint;
+        EXPECT_EQ(Content(scratch.Path("outside/deeper/keep.txt")), QByteArray("keep")) << row.mountPoint;
+        EXPECT_EQ(Content(mountPoint + "/own"), QByteArray("x")) << row.mountPoint << ": the folder under the mount";
+    }
 }
 
 } // namespace
