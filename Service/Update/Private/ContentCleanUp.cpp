@@ -145,7 +145,7 @@ void ContentCleanUp::Sweep(QString const& usageDirectory)
         try
         {
             System::IO::RemoveEntryUnlessStopped(Path::Combine(usageDirectory, name),
-                                                 [this] { return IsStopped(); });
+                                                 {[this] { return IsStopped(); }});
         }
         catch (IOException const& error)
         {
@@ -163,7 +163,7 @@ void ContentCleanUp::Delete(QString const& path, char const* kind, QString const
     {
         try
         {
-            if (!System::IO::RemoveEntryUnlessStopped(path, [this] { return IsStopped(); }))
+            if (!System::IO::RemoveEntryUnlessStopped(path, {[this] { return IsStopped(); }}))
                 LOG_INFO("UpdatesManager: " << (isStopped_() ? "The stop came" : "The start's share ran out")
                                             << " while " << path << " was deleted; the rest goes at a later start");
             return;

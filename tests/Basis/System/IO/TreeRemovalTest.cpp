@@ -2,6 +2,7 @@
 #include "Basis/System/IO/IOException.h"
 #include "Basis/System/IO/TreeRemoval.h"
 #include "tests/Basis/System/IO/IOTestSupport.h"
+#include "tests/support/FolderChain.h"
 #include "tests/support/ForkedChild.h"
 
 #include <QDir>
@@ -17,9 +18,12 @@
 #include <unistd.h>
 
 using namespace Zorv::System::IO;
+using Zorv::Testing::ChainDepth;
 using Zorv::Testing::ChildChannel;
 using Zorv::Testing::Content;
+using Zorv::Testing::EntriesOf;
 using Zorv::Testing::ForkedChild;
+using Zorv::Testing::MakeChain;
 using Zorv::Testing::Scratch;
 
 namespace {
@@ -95,25 +99,6 @@ TEST_F(TreeRemovalTest, ALinkInTheTreesPlaceIsAnErrorAndItsTargetStays)
                   ("Cannot delete directory \"" + scratch.Path("tree") + "\". Error code: 20").toStdString());
     }
     EXPECT_EQ(Content(scratch.Path("victim/file")), QByteArray("keep"));
-}
-
-// Makes a chain of folders of that depth below the folder, with a file in
-// every tenth; false when one could not be made.
-bool MakeChain(QString const& top, int depth, char const* name)
-{
-    int folder = open(QFile::encodeName(top).constData(), O_RDONLY | O_DIRECTORY);
-    bool made = folder >= 0;
-    for (int level = 0; made && level < depth; ++level)
-    {
-        made = mkdirat(folder, name, 0755) == 0;
-        int const next = made ? openat(folder, name, O_RDONLY | O_DIRECTORY) : -1;
-        close(folder);
-        folder = next;
-        made = folder >= 0 && (level % 10 != 0 || close(openat(folder, "file", O_WRONLY | O_CREAT, 0644)) == 0);
-    }
-    if (folder >= 0)
-        close(folder);
-    return made;
 }
 
 int OpenDescriptors()
@@ -196,17 +181,42 @@ TEST_F(TreeRemovalTest, AnEntryGoesAsWhatItIsAndAStopBetweenEntriesLeavesTheRest
     auto never = [] { return false; };
     for (char const* name : {"file", "link", "missing"})
     {
-        EXPECT_TRUE(RemoveEntryUnlessStopped(scratch.Path(name), never)) << name;
+        EXPECT_TRUE(RemoveEntryUnlessStopped(scratch.Path(name), {never})) << name;
         EXPECT_FALSE(QFileInfo::exists(scratch.Path(name)) || QFileInfo(scratch.Path(name)).isSymLink()) << name;
     }
     EXPECT_EQ(QFile(scratch.Path("victim/file")).size(), 4);
 
     int asked = 0;
-    EXPECT_FALSE(RemoveEntryUnlessStopped(scratch.Path("tree"), [&asked] { return ++asked == 4; }));
+    EXPECT_FALSE(RemoveEntryUnlessStopped(scratch.Path("tree"), {[&asked] { return ++asked == 4; }}));
     EXPECT_EQ(asked, 4);
     EXPECT_EQ(QDir(scratch.Path("tree/sub")).entryList(QDir::Files).size(), 8) << "two went before the stop";
-    EXPECT_TRUE(RemoveEntryUnlessStopped(scratch.Path("tree"), never));
+    EXPECT_TRUE(RemoveEntryUnlessStopped(scratch.Path("tree"), {never}));
     EXPECT_FALSE(QFileInfo::exists(scratch.Path("tree")));
+}
+
+// A walk bounded in depth moves what lies deeper up into the tree's top and
+// goes on with it there: stopped once the levels it went through are gone,
+// it has removed them, and the rest waits whole inside the tree; not stopped,
+// it takes all.
+TEST_F(TreeRemovalTest, AWalkBoundedInDepthRemovesTheLevelsItWentThroughAndMovesTheRestUp)
+{
+    Scratch scratch;
+    QString const tree = scratch.MakeFolder("tree");
+    // Files in the folders of depths 1, 11, 21, 31 and 41.
+    ASSERT_TRUE(MakeChain(tree, 50, "nest"));
+    RemovalBounds bounds{[&tree] { return !QFileInfo::exists(tree + "/nest"); }, 10};
+
+    EXPECT_FALSE(RemoveEntryUnlessStopped(tree, bounds));
+
+    QStringList const left = EntriesOf(tree);
+    ASSERT_EQ(left.size(), 1) << left.join(' ').toStdString();
+    EXPECT_TRUE(left.first().startsWith(".deeper.")) << left.first().toStdString();
+    EXPECT_EQ(ChainDepth(tree), 40) << "the ten levels it went down through went";
+    EXPECT_TRUE(QFileInfo(tree + "/" + left.first() + "/file").isFile()) << "the depth-11 folder came up whole";
+
+    bounds.isStopped = nullptr;
+    EXPECT_TRUE(RemoveEntryUnlessStopped(tree, bounds));
+    EXPECT_FALSE(QFileInfo::exists(tree));
 }
 
 // What a forked child returns when it may not have a mount namespace of its own.
