@@ -3,7 +3,8 @@
 // processes long gone, names like the service's own temporary files, one held
 // program's marks in every folder, the mark of a program whose installed
 // file a package upgrade replaced, and that of one that only shows the
-// installed file's name from a mount namespace of its own.
+// installed file's name from a mount namespace of its own; names that are no
+// text in any locale.
 #include "Basis/System/ContentDirectory.h"
 #include "tests/Service/ServiceProgramFixture.h"
 #include "tests/support/ForkedChild.h"
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <ftw.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
@@ -88,6 +90,43 @@ bool MakeChainAsNobody(QString const& folder, int depth, off_t bottomBytes)
         ::close(file);
         ::close(current);
         return made ? 0 : 4;
+    });
+    return nobody.Wait(120000) == 0;
+}
+
+// Bytes of the regular files in and below the folder, as their sizes say.
+qint64 BytesBelow(QString const& folder)
+{
+    static qint64 bytes;
+    bytes = 0;
+    auto const add = [](char const*, struct stat const* status, int type, FTW*) {
+        bytes += type == FTW_F && S_ISREG(status->st_mode) ? status->st_size : 0;
+        return 0;
+    };
+    return ::nftw(QFile::encodeName(folder).constData(), add, 16, FTW_PHYS) == 0 ? bytes : -1;
+}
+
+// A sparse 200 MiB file named by bytes that are no text in any locale, and a
+// folder so named with another and 1,000 empty files so named; made as uid
+// 65534 in a child.
+bool MakeNamesOfNoTextAsNobody(QString const& folder)
+{
+    QByteArray const top = QFile::encodeName(folder);
+    ForkedChild nobody([&](ChildChannel&) {
+        if (!Testing::DropToNobody())
+            return 2;
+        auto const makeFile = [](int parent, std::string const& name, off_t bytes) {
+            int const file = ::openat(parent, name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+            bool const made = file >= 0 && ::ftruncate(file, bytes) == 0;
+            return ::close(file) == 0 && made;
+        };
+        int const usage = ::open(top.constData(), O_RDONLY | O_DIRECTORY);
+        int const inner = usage >= 0 && ::mkdirat(usage, "\xfe", 0755) == 0 ? ::openat(usage, "\xfe", O_RDONLY) : -1;
+        bool made = inner >= 0 && makeFile(usage, "\xff.bin", off_t(200) << 20) &&
+                    makeFile(inner, "\xfd.bin", off_t(200) << 20);
+        for (int i = 0; made && i < 1000; ++i)
+            made = makeFile(inner, std::string("\xfc") + std::to_string(i), 0);
+        return made ? 0 : 3;
     });
     return nobody.Wait(120000) == 0;
 }
@@ -185,9 +224,10 @@ protected:
 
     // Starts the program from the folder, waits for its pipes and until the
     // clean-up has done what is asked for, and stops it.
-    void RunOnceFrom(QString const& folder, std::function<bool()> const& done)
+    void RunOnceFrom(QString const& folder, std::function<bool()> const& done,
+                     QProcessEnvironment const& environment = QProcessEnvironment::systemEnvironment())
     {
-        program_.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+        program_.setProcessEnvironment(environment);
         program_.setProcessChannelMode(QProcess::ForwardedChannels);
         program_.start(folder + "/VelantaInternetService", QStringList());
         ASSERT_TRUE(program_.waitForStarted(60000));
@@ -231,6 +271,37 @@ TEST_F(ServiceProgramUsageTest, ADeepChainAndMarksOfEndedProcessesGoAtTheStart)
     EXPECT_EQ(ChainBytes(usage), 0);
     QString const log = ReadLog();
     EXPECT_FALSE(log.contains("Cannot delete") || log.contains("Failed to delete")) << qPrintable(log);
+}
+
+// A stranger's files and folder named by bytes that are no text go by those
+// bytes whatever the locale the program runs in, and the log counts what went.
+TEST_F(ServiceProgramUsageTest, NamesThatAreNoTextGoByTheirBytesInEveryLocale)
+{
+    struct Row
+    {
+        char const* what;
+        char const* language;
+    } const rows[] = {{"LANG=C.UTF-8", "C.UTF-8"}, {"LANG unset", nullptr}};
+    QString const usage = Usage("Content");
+    for (Row const& row : rows)
+    {
+        ContentDirectory::CreateUsageDirectory(usage);
+        ASSERT_TRUE(MakeNamesOfNoTextAsNobody(usage)) << row.what;
+        ASSERT_EQ(BytesBelow(usage), qint64(400) << 20) << row.what;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (char const* name : {"LANG", "LANGUAGE", "LC_ALL", "LC_CTYPE"})
+            environment.remove(name);
+        if (row.language != nullptr)
+            environment.insert("LANG", row.language);
+        QFile::remove(LogPath());
+
+        QString const swept = "UpdatesManager: 2 entries that are no usage mark went from " + usage;
+        RunOnceFrom(Testing::GetBuildBinaryDirectory(), [&] { return ReadLog().contains(swept); }, environment);
+
+        EXPECT_EQ(BytesBelow(usage), 0) << row.what;
+        QString const log = ReadLog();
+        EXPECT_FALSE(log.contains("Cannot delete")) << row.what << qPrintable(log);
+    }
 }
 
 // The start's look for temporary files its killed writes left stays in the

@@ -82,11 +82,10 @@ bool RunsInstalledProgram(uint32_t pid, QString const& program)
     return System::Process::IsRunningFile(pid, installed) || RunsReplacedFile(pid, installed);
 }
 
-bool IsLiveMark(QString const& usageDirectory, QString const& mark, QSet<uint32_t> const& runningProcesses,
-                uint32_t* pid)
+bool IsLiveMark(int usageFolder, QByteArray const& mark, QSet<uint32_t> const& runningProcesses, uint32_t* pid)
 {
     QString program;
-    return IsOwnedMark(usageDirectory, mark, &program, pid) && runningProcesses.contains(*pid) &&
+    return IsOwnedMark(usageFolder, mark, &program, pid) && runningProcesses.contains(*pid) &&
            RunsInstalledProgram(*pid, program);
 }
 
@@ -109,7 +108,7 @@ ContentMarks::ContentMarks(QStringList const& contentNames, QList<uint32_t> cons
                 break;
             }
             uint32_t pid = 0;
-            if (listing.IsDirectory() || !IsLiveMark(usageDirectory, listing.GetName(), running, &pid))
+            if (listing.IsDirectory() || !IsLiveMark(listing.GetDescriptor(), listing.GetRawName(), running, &pid))
                 continue;
             auto const marked = newest.find(pid);
             if (marked == newest.end())

@@ -8,6 +8,7 @@
 #include "Service/Update/Private/ContentCleanUp.h"
 #include "Service/Update/Private/UpdateHelper.h"
 #include "Service/Update/UpdatesManager.h"
+#include "tests/support/FolderChain.h"
 #include "tests/support/ForkedChild.h"
 #include "tests/support/HeldProgram.h"
 #include "tests/support/LogCapture.h"
@@ -60,6 +61,27 @@ QString Installed(QString const& program)
 QString PidOf(HeldProgram const& program)
 {
     return QString::number(program.GetPid());
+}
+
+// Empty marks of that many ended processes in the folder; false when one could not be made.
+bool MakeDeadMarks(QString const& folder, int count)
+{
+    int const usage = open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    bool made = usage >= 0;
+    for (int i = 0; made && i < count; ++i)
+    {
+        std::string const name = "Agent_" + std::to_string(4194305 + i);
+        int const mark = openat(usage, name.c_str(), O_WRONLY | O_CREAT, 0644);
+        made = mark >= 0 && close(mark) == 0;
+    }
+    if (usage >= 0)
+        close(usage);
+    return made;
+}
+
+int FilesIn(QString const& folder)
+{
+    return QDir(folder).entryList(QDir::Files).size();
 }
 
 // Runs the body as uid 65534 in a child; true when it returned 0.
@@ -495,18 +517,8 @@ TEST_F(OutdatedContentTest, AStartGoesThroughItsShareOfEntriesAndTheNextTakesThe
     QString const usage = Usage("Content");
     ContentDirectory::CreateUsageDirectory(usage);
     int const beyond = 500;
-    int const marks = Update::Private::ContentCleanUp::MAXIMUM_ENTRIES_PER_START + beyond;
-    int const folder = open(QFile::encodeName(usage).constData(), O_RDONLY | O_DIRECTORY);
-    ASSERT_GE(folder, 0);
-    for (int i = 0; i < marks; ++i)
-    {
-        std::string const name = "Agent_" + std::to_string(4194305 + i);
-        int const mark = openat(folder, name.c_str(), O_WRONLY | O_CREAT, 0644);
-        ASSERT_GE(mark, 0);
-        close(mark);
-    }
-    close(folder);
-    auto const left = [&usage] { return QDir(usage).entryList(QDir::Files).size(); };
+    ASSERT_TRUE(MakeDeadMarks(usage, Update::Private::ContentCleanUp::MAXIMUM_ENTRIES_PER_START + beyond));
+    auto const left = [&usage] { return FilesIn(usage); };
     LogCapture log;
 
     Update::UpdatesManager::DeleteOutdatedContent();
@@ -516,6 +528,49 @@ TEST_F(OutdatedContentTest, AStartGoesThroughItsShareOfEntriesAndTheNextTakesThe
 
     Update::UpdatesManager::DeleteOutdatedContent();
     EXPECT_EQ(left(), 0);
+}
+
+// A stranger nests folders deeper than one start goes through: each start
+// removes at least half its entries' worth of the chain, from the top, and
+// moves the rest up for the next; the chain goes at the third.
+TEST_F(OutdatedContentTest, AChainDeeperThanAStartsShareGoesOverStartsHalfAShareAtLeastEach)
+{
+    int const entriesPerStart = 1000;
+    Make({"Content"});
+    QString const usage = Usage("Content");
+    ContentDirectory::CreateUsageDirectory(usage);
+    ASSERT_TRUE(MakeChain(usage, entriesPerStart + 100, "nest", 0));
+    LogCapture log;
+
+    int depth = Testing::ChainDepth(usage);
+    for (int start = 1; start <= 3; ++start)
+    {
+        Update::Private::ContentCleanUp([] { return false; }, entriesPerStart).Run();
+        int const left = Testing::ChainDepth(usage);
+        EXPECT_TRUE(left == 0 || left <= depth - entriesPerStart / 2 + 10) << "start " << start << ": " << left;
+        depth = left;
+    }
+    EXPECT_EQ(depth, 0);
+    EXPECT_FALSE(log.ReadAll().contains("Cannot delete")) << log.ReadAll().toStdString();
+}
+
+// Each usage folder has its share of a start's entries: a full one first in
+// the listing leaves the next its share.
+TEST_F(OutdatedContentTest, EachUsageFolderGoesThroughItsShareOfAStartsEntries)
+{
+    int const entriesPerStart = 1000;
+    QStringList const names = {"Content", "Content.00000002"};
+    Make(names);
+    for (QString const& name : names)
+    {
+        ContentDirectory::CreateUsageDirectory(Usage(name));
+        ASSERT_TRUE(MakeDeadMarks(Usage(name), 2 * entriesPerStart));
+    }
+
+    Update::Private::ContentCleanUp([] { return false; }, entriesPerStart).Run();
+
+    for (QString const& name : names)
+        EXPECT_LE(FilesIn(Usage(name)), 2 * entriesPerStart - entriesPerStart / 2 + 10) << name.toStdString();
 }
 
 } // namespace OutdatedContentTesting
