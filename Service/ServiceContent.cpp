@@ -2,8 +2,6 @@
 
 #include "Basis/System/ContentDirectory.h"
 #include "Basis/System/GlobalCriticalSection.h"
-#include "Basis/System/IO/Directory.h"
-#include "Basis/System/IO/File.h"
 #include "Basis/System/IO/IOException.h"
 #include "Basis/System/LockFile.h"
 #include "Basis/System/Logger.h"
@@ -14,52 +12,70 @@
 
 #include <QFile>
 #include <cerrno>
-#include <sys/stat.h>
+#include <cstdio>
 
 namespace Zorv {
 
 using System::CriticalSectionLock;
 using System::Delegate;
 using System::GlobalCriticalSection;
-using System::IO::Directory;
-using System::IO::File;
 using System::IO::IOException;
 
 char const* const ServiceContent::CONTENT_LOCK_NAME = System::ContentDirectory::LOCK_NAME;
 
 namespace {
 
-// Agents write their marks beside the service's, so the usage folder is open
-// to everyone: whatever another user left under the mark's name goes first
-// (never followed), so the mark is always this process's own new file.
-void RemoveEntry(QString const& path)
+// Only a stranger who takes the name again right after each move makes one
+// more needed; past this many the mark takes a random name beside it, which
+// no one can take ahead.
+int const MAX_ASIDE_MOVES = 3;
+
+// In one rename, to a name that is no mark, for the start's sweep to take
+// with the rest of what is no mark: what another user put there is never
+// walked nor followed. Root may rename it in the sticky folder. False when
+// the name still holds it.
+bool MoveAside(QString const& usageDirectory, QString const& mark)
 {
-    struct stat entry;
-    if (lstat(QFile::encodeName(path).constData(), &entry) != 0)
-        return;
-    if (S_ISDIR(entry.st_mode))
-        Directory::Delete(path, false);
-    else
-        File::Delete(path, false);
+    QString const aside = usageDirectory + "/.aside" + System::ContentDirectory::RandomSuffix();
+    if (std::rename(QFile::encodeName(mark).constData(), QFile::encodeName(aside).constData()) == 0)
+    {
+        LOG_WARN("Another entry held the content-usage file's name " << mark << "; it was moved aside to " << aside);
+        return true;
+    }
+    int const error = errno;
+    if (error == ENOENT)
+        return true;
+    LOG_ERROR("Cannot move aside what holds the content-usage file's name " << mark << ": "
+                                                                            << System::SystemErrorText(error));
+    return false;
 }
 
-bool WriteUsageMark(QString const& usageDirectory, QString const& mark)
+// Agents write their marks beside the service's, so the usage folder is open
+// to everyone: the mark is always a new file of this process's own.
+QString WriteUsageMark(QString const& usageDirectory, QString const& mark)
 {
     try
     {
         System::ContentDirectory::CreateUsageDirectory(usageDirectory);
-        RemoveEntry(mark);
     }
     catch (IOException const& error)
     {
         LOG_ERROR("Failed to create content-usage file: " << error.GetMessage());
-        return false;
+        return QString();
     }
-    if (System::ContentDirectory::CreateUsageMark(mark))
-        return true;
+    for (int move = 1; move <= MAX_ASIDE_MOVES; ++move)
+    {
+        if (System::ContentDirectory::CreateNewUsageMark(mark))
+            return mark;
+        if (errno != EEXIST || !MoveAside(usageDirectory, mark))
+            break;
+    }
+    QString const random = System::ContentDirectory::CreateRandomUsageMark(mark);
+    if (!random.isEmpty())
+        return random;
     int const error = errno;
     LOG_ERROR("Failed to create content-usage file: \"" << mark << "\": " << System::SystemErrorText(error));
-    return false;
+    return QString();
 }
 
 } // namespace

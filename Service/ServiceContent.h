@@ -11,8 +11,9 @@
 namespace Zorv {
 
 // The content directory the service reads: the newest "Content.*" in the
-// install location, else "Content", marked as used by this process with an
-// empty file "Service_<pid>" in its usage folder, as the agents and the
+// install location, else "Content", marked as used by this process with a
+// new empty file "Service_<pid>" in its usage folder (what another user put
+// under that name is moved aside first), as the agents and the
 // troubleshooter mark theirs: without the content lock, which another user
 // may hold. The service makes that lock, which its clean-up and installs take.
 class ServiceContent

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QStringList>
 #include <cerrno>
 #include <cstring>
@@ -72,10 +73,12 @@ bool ContentDirectory::Lock(GlobalCriticalSection& contentLock, QString const& s
     return false;
 }
 
-bool ContentDirectory::CreateUsageMark(QString const& mark)
+namespace {
+
+bool CreateOwnMark(QString const& mark, int flags)
 {
     int const fd = ::open(QFile::encodeName(mark).constData(),
-                          O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+                          O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | flags, 0644);
     if (fd < 0)
         return false;
     struct stat status{};
@@ -87,12 +90,58 @@ bool ContentDirectory::CreateUsageMark(QString const& mark)
     return made;
 }
 
+bool IsRandomMarkSuffix(QString const& text)
+{
+    if (text.size() != ContentDirectory::RANDOM_SUFFIX_DIGITS + 1 || !text.startsWith('.'))
+        return false;
+    for (QChar const digit : text.mid(1))
+    {
+        if (!((digit >= '0' && digit <= '9') || (digit >= 'a' && digit <= 'f')))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ContentDirectory::CreateUsageMark(QString const& mark)
+{
+    return CreateOwnMark(mark, 0);
+}
+
+bool ContentDirectory::CreateNewUsageMark(QString const& mark)
+{
+    return CreateOwnMark(mark, O_EXCL);
+}
+
+QString ContentDirectory::CreateRandomUsageMark(QString const& mark)
+{
+    for (int attempt = 1; attempt <= MAX_RANDOM_NAME_TRIES; ++attempt)
+    {
+        QString const candidate = mark + RandomSuffix();
+        if (CreateNewUsageMark(candidate))
+            return candidate;
+        if (errno != EEXIST)
+            break;
+    }
+    return QString();
+}
+
+QString ContentDirectory::RandomSuffix()
+{
+    return '.' + QString("%1").arg(QRandomGenerator::system()->generate64(), RANDOM_SUFFIX_DIGITS, 16, QChar('0'));
+}
+
 bool ContentDirectory::ParseMarkName(QString const& name, QString* program, uint32_t* pid)
 {
     int const separator = name.indexOf('_');
     if (separator < 0 || GetProgramFileName(name.left(separator)).isEmpty())
         return false;
-    QString const digits = name.mid(separator + 1);
+    QString const rest = name.mid(separator + 1);
+    int const dot = rest.indexOf('.');
+    if (dot >= 0 && !IsRandomMarkSuffix(rest.mid(dot)))
+        return false;
+    QString const digits = rest.left(dot);
     if (digits.isEmpty() || digits.size() > MAX_PID_DIGITS || digits.startsWith('0'))
         return false;
     for (QChar const digit : digits)
@@ -120,16 +169,24 @@ QString ContentDirectory::GetProgramFileName(QString const& program)
     return QString();
 }
 
-bool ContentDirectory::WriteMark(QString const& usageDirectory, QString const& mark)
+QString ContentDirectory::WriteMark(QString const& usageDirectory, QString const& mark)
 {
     if (!QDir(usageDirectory).exists())
         CreateUsageDirectory(usageDirectory);
     // The usage folder is open to everyone: never follow what another user put
     // under the mark's name, and never change an existing file.
     if (CreateUsageMark(mark))
-        return true;
-    LOG_ERROR("Failed to create content-usage file: " << mark << ": " << std::strerror(errno));
-    return false;
+        return mark;
+    int const error = errno;
+    QString const random = CreateRandomUsageMark(mark);
+    if (random.isEmpty())
+    {
+        LOG_ERROR("Failed to create content-usage file: " << mark << ": " << std::strerror(error));
+        return QString();
+    }
+    LOG_WARN("The content-usage file " << mark << " cannot be this process's (" << std::strerror(error)
+                                       << "); the mark is " << random);
+    return random;
 }
 
 QString ContentDirectory::MarkUse(QString const& installLocation, QString const& program, QString* mark,
@@ -141,9 +198,10 @@ QString ContentDirectory::MarkUse(QString const& installLocation, QString const&
     {
         QString const usageDirectory = GetUsageDirectory(name);
         QString const candidate = usageDirectory + "/" + program + "_" + QString::number(::getpid());
-        if (!write(usageDirectory, candidate))
+        QString const written = write(usageDirectory, candidate);
+        if (written.isEmpty())
             return installLocation + name;
-        *mark = candidate;
+        *mark = written;
         // The clean-up deletes only what no mark keeps: once the mark is
         // there, a directory still chosen stays.
         QString const again = ChooseName(installLocation);
@@ -155,7 +213,7 @@ QString ContentDirectory::MarkUse(QString const& installLocation, QString const&
                                                        << installLocation + name << " stays chosen");
             return installLocation + name;
         }
-        UnmarkUse(candidate);
+        UnmarkUse(written);
         mark->clear();
         name = again;
     }

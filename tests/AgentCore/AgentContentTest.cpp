@@ -63,7 +63,9 @@ TEST_F(AgentContentTest, WhatStandsUnderTheMarkNameIsNeitherFollowedNorTruncated
     AgentContent content;
     content.Prepare();
     EXPECT_EQ(AgentContentRead(elsewhere), "kept");
-    EXPECT_TRUE(log.ReadAll().contains("ERROR Failed to create content-usage file: "));
+    EXPECT_TRUE(log.ReadAll().contains("WARN  The content-usage file " + mark + " cannot be this process's"))
+        << log.ReadAll().toStdString();
+    EXPECT_TRUE(content.GetUsageMark().startsWith(mark + ".")) << "a random name beside it";
 
     ASSERT_EQ(::unlink(QFile::encodeName(mark).constData()), 0);
     ASSERT_TRUE(Zorv::Testing::WriteTestFile(mark, "earlier"));

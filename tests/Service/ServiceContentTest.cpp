@@ -4,6 +4,7 @@
 #include "Basis/System/Environment.h"
 #include "Basis/System/GlobalCriticalSection.h"
 #include "Basis/System/IO/Directory.h"
+#include "Basis/System/IO/TreeRemoval.h"
 #include "Basis/System/RuntimePaths.h"
 #include "Basis/System/SingleThreadSynchronizeInvoke.h"
 #include "ModemLink/Network/Device.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <thread>
@@ -266,40 +268,82 @@ TEST_F(ServiceContentTest, FolderAndMarkModesDoNotDependOnTheUmask)
     }
 }
 
-TEST_F(ServiceContentTest, EntriesPlantedUnderTheMarkNameByAnotherUserAreReplacedNotFollowed)
+// Whatever another user left under the mark's name, at the start or at a
+// reload after an install, goes aside in one rename: never followed, never
+// walked (a tree of theirs could hold the start up for as long as they like);
+// the mark is this process's own new file, and the start's sweep later takes
+// the entry moved aside as what is no mark.
+TEST_F(ServiceContentTest, EntriesPlantedUnderTheMarkNameByAnotherUserAreMovedAsideNotFollowedNorWalked)
 {
-    MakeDirectories({"Content"});
-    OnQueue(&ServiceContent::Invoker_PrepareContent);
-    OnQueue(&ServiceContent::Invoker_CleanContent);
+    ASSERT_EQ(chmod(QFile::encodeName(System::RuntimePaths::GetRoot()).constData(), 0755), 0);
     QString const victim = System::RuntimePaths::GetRoot() + "/victim.txt";
     ASSERT_TRUE(WriteTestFile(victim, "keep"));
-    ASSERT_EQ(chmod(QFile::encodeName(System::RuntimePaths::GetRoot()).constData(), 0755), 0);
-    QString const markPath = MarkIn("Content"); // named after this process, not the child
-
-    for (bool plantLink : {true, false})
+    struct Case
     {
-        ForkedChild nobody([&](ChildChannel&) {
-            if (!Zorv::Testing::DropToNobody())
-                return 2;
-            if (plantLink)
-                return symlink(QFile::encodeName(victim).constData(), QFile::encodeName(markPath).constData()) == 0 ? 0
-                                                                                                                  : 3;
-            return WriteTestFile(markPath, "planted") ? 0 : 4;
-        });
-        ASSERT_EQ(nobody.Wait(60000), 0) << plantLink;
+        char const* what;
+        std::function<bool(QString const& markPath)> plant; // as uid 65534
+        QString inside;                                      // a file in what was planted, if any
+    } const cases[] = {
+        {"a link", [&](QString const& at) { return QFile::link(victim, at); }, QString()},
+        {"a file", [](QString const& at) { return WriteTestFile(at, "planted"); }, QString()},
+        {"a tree", [](QString const& at) { return WriteTestFile(at + "/a/b/file", "theirs"); }, "/a/b/file"},
+    };
+    QStringList walked;
+    System::IO::SetTreeRemovalOpenHook([&walked](QString const& path) { walked << path; });
+    for (bool const atReload : {false, true})
+    {
+        for (Case const& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.what) + (atReload ? " at a reload" : " at the start"));
+            for (QString const& name : System::IO::Directory::GetDirectories(InstallLocation(), "Content*"))
+                System::IO::Directory::Delete(InstallLocation() + name, false);
+            MakeDirectories({"Content"});
+            QString const contentName = atReload ? "Content.00000001" : "Content";
+            QString const usage = ServiceContent::GetContentUsageDirectory(contentName);
+            System::ContentDirectory::CreateUsageDirectory(usage);
+            if (atReload)
+                OnQueue(&ServiceContent::Invoker_PrepareContent);
+            QString const markPath = MarkIn(contentName); // named after this process, not the child
+            ForkedChild nobody([&](ChildChannel&) { return !DropToNobody() ? 2 : c.plant(markPath) ? 0 : 3; });
+            ASSERT_EQ(nobody.Wait(60000), 0);
+            LogCapture log;
 
-        OnQueue(&ServiceContent::Invoker_PrepareContent);
+            if (atReload)
+            {
+                MakeDirectories({contentName});
+                OnQueue(&ServiceContent::Invoker_ReloadContent);
+            }
+            else
+                OnQueue(&ServiceContent::Invoker_PrepareContent);
 
-        struct stat mark;
-        ASSERT_EQ(lstat(QFile::encodeName(markPath).constData(), &mark), 0);
-        EXPECT_TRUE(S_ISREG(mark.st_mode)) << plantLink;
-        EXPECT_EQ(mark.st_uid, geteuid()) << plantLink;
-        EXPECT_EQ(mark.st_size, 0) << plantLink;
-        QFile file(victim);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(file.readAll(), "keep");
-        OnQueue(&ServiceContent::Invoker_CleanContent);
+            EXPECT_EQ(content_.GetServiceContentUsageMark(), markPath);
+            struct stat mark;
+            ASSERT_EQ(lstat(QFile::encodeName(markPath).constData(), &mark), 0);
+            EXPECT_TRUE(S_ISREG(mark.st_mode) && mark.st_uid == geteuid() && mark.st_size == 0);
+            EXPECT_EQ(ReadTestFile(victim), "keep");
+            EXPECT_TRUE(walked.isEmpty()) << walked.join(' ').toStdString();
+            QStringList const aside = QDir(usage).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
+                                                            QDir::NoDotAndDotDot).filter(".aside.");
+            ASSERT_EQ(aside.size(), 1);
+            QString program;
+            uint32_t pid = 0;
+            EXPECT_FALSE(System::ContentDirectory::ParseMarkName(aside.first(), &program, &pid));
+            if (!c.inside.isEmpty())
+            {
+                EXPECT_EQ(ReadTestFile(usage + "/" + aside.first() + c.inside), "theirs");
+            }
+            EXPECT_TRUE(log.ReadAll().contains("WARN  Another entry held the content-usage file's name " + markPath +
+                                               "; it was moved aside to " + usage + "/" + aside.first()))
+                << log.ReadAll().toStdString();
+
+            Update::UpdatesManager::DeleteOutdatedContent();
+            EXPECT_FALSE(QFileInfo::exists(usage + "/" + aside.first())) << "the sweep takes it";
+            EXPECT_TRUE(QFileInfo(markPath).isFile());
+            OnQueue(&ServiceContent::Invoker_CleanContent);
+            walked.clear();
+        }
     }
+    System::IO::SetTreeRemovalOpenHook(nullptr);
 }
 
 TEST_F(ServiceContentTest, AMarkThatCannotBeWrittenIsLoggedAndTheDirectoryStillChosen)

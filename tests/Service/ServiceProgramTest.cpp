@@ -221,14 +221,16 @@ TEST_F(ServiceProgramTest, AStrangerCanNeitherPlantNorOpenTheContentLock)
 }
 
 // A stranger fills the usage folder: a large file, a tree, a link, marks
-// that are no empty files. The start keeps only the marks; a stop that comes
-// while it removes the tree ends the removal at once, and the next start
-// removes the rest.
+// that are no empty files, an empty one named after root's pid 1. The start
+// keeps only the marks (here root's own for pid 1); a stop that comes while
+// it removes the tree ends the removal at once, and the next start removes
+// the rest.
 TEST_F(ServiceProgramTest, WhatAStrangerPutsInAUsageFolderGoesAtTheStartAndAStopCutsItsRemovalShort)
 {
     ASSERT_EQ(::chmod(QFile::encodeName(root_.GetPath()).constData(), 0755), 0);
     QString const usage = ServiceContent::GetContentUsageDirectory("Content");
     System::ContentDirectory::CreateUsageDirectory(usage);
+    ASSERT_TRUE(Testing::WriteTestFile(usage + "/Service_1", ""));
     // Far more than the removal gets through while a stop reaches it.
     int const treeFolders = 500;
     int const filesPerFolder = 100;
@@ -236,7 +238,7 @@ TEST_F(ServiceProgramTest, WhatAStrangerPutsInAUsageFolderGoesAtTheStartAndAStop
         if (!DropToNobody())
             return 2;
         QByteArray const big(16 << 20, 'x');
-        bool made = Testing::WriteTestFile(usage + "/Agent_1", big) && Testing::WriteTestFile(usage + "/Service_1", "") &&
+        bool made = Testing::WriteTestFile(usage + "/Agent_1", big) && Testing::WriteTestFile(usage + "/FixAssist_1", "") &&
                     QFile::link(root_.GetPath(), usage + "/Agent_2");
         for (int folder = 0; made && folder < treeFolders; ++folder)
         {

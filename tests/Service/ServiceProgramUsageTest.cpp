@@ -1,16 +1,23 @@
 // The real program's start against what users leave in the usage folders: a
 // chain of folders nested deeper than any walk could hold open, marks of
 // processes long gone, names like the service's own temporary files, one held
-// program's marks in every folder, and the mark of a program whose installed
-// file a package upgrade replaced.
+// program's marks in every folder, the mark of a program whose installed
+// file a package upgrade replaced, and that of one that only shows the
+// installed file's name from a mount namespace of its own; names that are no
+// text in any locale.
 #include "Basis/System/ContentDirectory.h"
 #include "tests/Service/ServiceProgramFixture.h"
 #include "tests/support/ForkedChild.h"
 #include "tests/support/HeldProgram.h"
 #include "tests/support/TestFiles.h"
 
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <ftw.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
 
 using namespace Zorv;
 using System::ContentDirectory;
@@ -87,6 +94,43 @@ bool MakeChainAsNobody(QString const& folder, int depth, off_t bottomBytes)
     return nobody.Wait(120000) == 0;
 }
 
+// Bytes of the regular files in and below the folder, as their sizes say.
+qint64 BytesBelow(QString const& folder)
+{
+    static qint64 bytes;
+    bytes = 0;
+    auto const add = [](char const*, struct stat const* status, int type, FTW*) {
+        bytes += type == FTW_F && S_ISREG(status->st_mode) ? status->st_size : 0;
+        return 0;
+    };
+    return ::nftw(QFile::encodeName(folder).constData(), add, 16, FTW_PHYS) == 0 ? bytes : -1;
+}
+
+// A sparse 200 MiB file named by bytes that are no text in any locale, and a
+// folder so named with another and 1,000 empty files so named; made as uid
+// 65534 in a child.
+bool MakeNamesOfNoTextAsNobody(QString const& folder)
+{
+    QByteArray const top = QFile::encodeName(folder);
+    ForkedChild nobody([&](ChildChannel&) {
+        if (!Testing::DropToNobody())
+            return 2;
+        auto const makeFile = [](int parent, std::string const& name, off_t bytes) {
+            int const file = ::openat(parent, name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+            bool const made = file >= 0 && ::ftruncate(file, bytes) == 0;
+            return ::close(file) == 0 && made;
+        };
+        int const usage = ::open(top.constData(), O_RDONLY | O_DIRECTORY);
+        int const inner = usage >= 0 && ::mkdirat(usage, "\xfe", 0755) == 0 ? ::openat(usage, "\xfe", O_RDONLY) : -1;
+        bool made = inner >= 0 && makeFile(usage, "\xff.bin", off_t(200) << 20) &&
+                    makeFile(inner, "\xfd.bin", off_t(200) << 20);
+        for (int i = 0; made && i < 1000; ++i)
+            made = makeFile(inner, std::string("\xfc") + std::to_string(i), 0);
+        return made ? 0 : 3;
+    });
+    return nobody.Wait(120000) == 0;
+}
+
 // Empty marks of ended processes, as uid 65534 in a child.
 bool MakeDeadMarksAsNobody(QString const& folder, int count)
 {
@@ -106,6 +150,40 @@ bool MakeDeadMarksAsNobody(QString const& folder, int count)
         return usage >= 0 ? 0 : 4;
     });
     return nobody.Wait(120000) == 0;
+}
+
+// Only calls a forked child of a threaded program may make.
+bool WriteProcFile(char const* path, char const* text)
+{
+    int const file = ::open(path, O_WRONLY | O_CLOEXEC);
+    bool const written = file >= 0 && ::write(file, text, std::strlen(text)) == ssize_t(std::strlen(text));
+    if (file >= 0)
+        ::close(file);
+    return written;
+}
+
+// In a forked child: a mount namespace of its own, as root, or as uid 65534
+// with a user namespace of its own too (as "unshare -Urm" makes them), where
+// the file is bound over the path.
+bool BindInNamespacesOfItsOwn(bool asNobody, QByteArray const& file, QByteArray const& over)
+{
+    // The drop leaves the process undumpable, and its /proc files root's.
+    bool const own = asNobody ? Testing::DropToNobody() && ::prctl(PR_SET_DUMPABLE, 1) == 0 &&
+                                    ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 &&
+                                    WriteProcFile("/proc/self/setgroups", "deny") &&
+                                    WriteProcFile("/proc/self/uid_map", "0 65534 1") &&
+                                    WriteProcFile("/proc/self/gid_map", "0 65534 1")
+                              : ::unshare(CLONE_NEWNS) == 0;
+    return own && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount(file.constData(), over.constData(), nullptr, MS_BIND, nullptr) == 0;
+}
+
+bool UserNamespacesAllowed()
+{
+    ForkedChild nobody([](ChildChannel&) {
+        return Testing::DropToNobody() && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 ? 0 : 1;
+    });
+    return nobody.Wait(60000) == 0;
 }
 
 class ServiceProgramUsageTest : public ServiceProgramTest
@@ -131,11 +209,25 @@ protected:
         ASSERT_TRUE(ContentDirectory::CreateUsageMark(Usage(contentName) + "/Agent_" + QString::number(pid)));
     }
 
+    // The build's service and agent installed in a folder of root's alone;
+    // empty when it could not be made.
+    QString MakeInstallation() const
+    {
+        QString const installation = root_.GetPath() + "/installation";
+        if (!QDir().mkpath(installation) || ::chmod(QFile::encodeName(installation).constData(), 0755) != 0)
+            return QString();
+        QString const problem =
+            Testing::InstallBuildPrograms({"VelantaInternetService", "Velanta Internet"}, installation);
+        EXPECT_TRUE(problem.isEmpty()) << qPrintable(problem);
+        return problem.isEmpty() ? installation : QString();
+    }
+
     // Starts the program from the folder, waits for its pipes and until the
     // clean-up has done what is asked for, and stops it.
-    void RunOnceFrom(QString const& folder, std::function<bool()> const& done)
+    void RunOnceFrom(QString const& folder, std::function<bool()> const& done,
+                     QProcessEnvironment const& environment = QProcessEnvironment::systemEnvironment())
     {
-        program_.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+        program_.setProcessEnvironment(environment);
         program_.setProcessChannelMode(QProcess::ForwardedChannels);
         program_.start(folder + "/VelantaInternetService", QStringList());
         ASSERT_TRUE(program_.waitForStarted(60000));
@@ -179,6 +271,37 @@ TEST_F(ServiceProgramUsageTest, ADeepChainAndMarksOfEndedProcessesGoAtTheStart)
     EXPECT_EQ(ChainBytes(usage), 0);
     QString const log = ReadLog();
     EXPECT_FALSE(log.contains("Cannot delete") || log.contains("Failed to delete")) << qPrintable(log);
+}
+
+// A stranger's files and folder named by bytes that are no text go by those
+// bytes whatever the locale the program runs in, and the log counts what went.
+TEST_F(ServiceProgramUsageTest, NamesThatAreNoTextGoByTheirBytesInEveryLocale)
+{
+    struct Row
+    {
+        char const* what;
+        char const* language;
+    } const rows[] = {{"LANG=C.UTF-8", "C.UTF-8"}, {"LANG unset", nullptr}};
+    QString const usage = Usage("Content");
+    for (Row const& row : rows)
+    {
+        ContentDirectory::CreateUsageDirectory(usage);
+        ASSERT_TRUE(MakeNamesOfNoTextAsNobody(usage)) << row.what;
+        ASSERT_EQ(BytesBelow(usage), qint64(400) << 20) << row.what;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (char const* name : {"LANG", "LANGUAGE", "LC_ALL", "LC_CTYPE"})
+            environment.remove(name);
+        if (row.language != nullptr)
+            environment.insert("LANG", row.language);
+        QFile::remove(LogPath());
+
+        QString const swept = "UpdatesManager: 2 entries that are no usage mark went from " + usage;
+        RunOnceFrom(Testing::GetBuildBinaryDirectory(), [&] { return ReadLog().contains(swept); }, environment);
+
+        EXPECT_EQ(BytesBelow(usage), 0) << row.what;
+        QString const log = ReadLog();
+        EXPECT_FALSE(log.contains("Cannot delete")) << row.what << qPrintable(log);
+    }
 }
 
 // The start's look for temporary files its killed writes left stays in the
@@ -229,11 +352,8 @@ TEST_F(ServiceProgramUsageTest, AHeldAgentsMarksInEveryFolderKeepOnlyTheNewestIt
 // alone, and stops counting once others may write there.
 TEST_F(ServiceProgramUsageTest, AMarkOfAnAgentWhoseInstalledFileWasReplacedCountsInAnInstallationOfRootsAlone)
 {
-    QString const installation = root_.GetPath() + "/installation";
-    ASSERT_TRUE(QDir().mkpath(installation));
-    ASSERT_EQ(::chmod(QFile::encodeName(installation).constData(), 0755), 0);
-    QString const problem = Testing::InstallBuildPrograms({"VelantaInternetService", "Velanta Internet"}, installation);
-    ASSERT_TRUE(problem.isEmpty()) << qPrintable(problem);
+    QString const installation = MakeInstallation();
+    ASSERT_FALSE(installation.isEmpty());
     QString const agent = installation + "/Velanta Internet";
     HeldProgram const held(agent);
     ASSERT_TRUE(held.IsHeld());
@@ -251,6 +371,52 @@ TEST_F(ServiceProgramUsageTest, AMarkOfAnAgentWhoseInstalledFileWasReplacedCount
     QFile::remove(LogPath());
     RunPastOutdatedFrom(installation);
     EXPECT_FALSE(QDir(Install("Content.00000001")).exists()) << "the folder's group may have put it there";
+}
+
+// In a mount namespace of its own, a user binds a file of root's over the
+// installed agent's path, runs it there and has the file unlinked: /proc then
+// shows the installed name as replaced, with a running file of root's. Its
+// mark keeps nothing: only in the service's own mount and user namespaces
+// does that name say it is the installation's file.
+TEST_F(ServiceProgramUsageTest, AReplacedProgramsMarkCountsOnlyInTheServicesNamespaces)
+{
+    QString const installation = MakeInstallation();
+    ASSERT_FALSE(installation.isEmpty());
+    QString const agent = installation + "/Velanta Internet";
+    QString const decoy = root_.GetPath() + "/decoy";
+    bool const userNamespaces = UserNamespacesAllowed();
+    for (bool const asNobody : {false, true})
+    {
+        SCOPED_TRACE(asNobody ? "uid 65534 in user and mount namespaces of its own" : "root in a mount namespace of its own");
+        if (asNobody && !userNamespaces)
+            continue;
+        ASSERT_TRUE(QFile::copy(agent, decoy));
+        ASSERT_EQ(::chmod(QFile::encodeName(decoy).constData(), 0755), 0);
+        QByteArray const file = QFile::encodeName(decoy);
+        QByteArray const over = QFile::encodeName(agent);
+        HeldProgram const held(agent, [&] { return BindInNamespacesOfItsOwn(asNobody, file, over); });
+        ASSERT_TRUE(held.IsHeld());
+        ASSERT_TRUE(QFile::remove(decoy));
+        ASSERT_EQ(QFileInfo("/proc/" + QString::number(held.GetPid()) + "/exe").symLinkTarget(), agent + " (deleted)");
+        Make({"Content.00000001", "Content.00000002"});
+        if (asNobody)
+        {
+            ContentDirectory::CreateUsageDirectory(Usage("Content.00000001"));
+            QString const mark = Usage("Content.00000001") + "/Agent_" + QString::number(held.GetPid());
+            ForkedChild nobody([&](ChildChannel&) {
+                return Testing::DropToNobody() && ContentDirectory::CreateUsageMark(mark) ? 0 : 1;
+            });
+            ASSERT_EQ(nobody.Wait(60000), 0);
+        }
+        else
+            Mark("Content.00000001", held.GetPid());
+        QFile::remove(LogPath());
+
+        RunPastOutdatedFrom(installation);
+        EXPECT_FALSE(QDir(Install("Content.00000001")).exists());
+    }
+    if (!userNamespaces)
+        GTEST_SKIP() << "user namespaces are not allowed here: only root's mount namespace was tried";
 }
 
 } // namespace

@@ -11,7 +11,12 @@
 namespace Zorv {
 namespace Testing {
 
-HeldProgram::HeldProgram(QString const& path, bool asNobody) : pid_(-1), held_(false)
+HeldProgram::HeldProgram(QString const& path, bool asNobody)
+    : HeldProgram(path, asNobody ? std::function<bool()>(&DropToNobody) : std::function<bool()>())
+{
+}
+
+HeldProgram::HeldProgram(QString const& path, std::function<bool()> const& inChild) : pid_(-1), held_(false)
 {
     QByteArray const file = QFile::encodeName(path);
     char* const arguments[] = {const_cast<char*>(file.constData()), nullptr};
@@ -19,7 +24,7 @@ HeldProgram::HeldProgram(QString const& path, bool asNobody) : pid_(-1), held_(f
     if (pid_ == 0)
     {
         // Only calls a forked child of a threaded program may make.
-        if ((asNobody && !DropToNobody()) || ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+        if ((inChild && !inChild()) || ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
             ::_exit(126);
         ::execv(file.constData(), arguments);
         ::_exit(127);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <sys/types.h>
 
 namespace Zorv {
@@ -14,6 +15,9 @@ class HeldProgram
 public:
     // As uid 65534 when asNobody (groups dropped first).
     explicit HeldProgram(QString const& path, bool asNobody = false);
+    // After the first step in the child, which makes only the calls a forked
+    // child of a threaded program may make; false from it ends the child.
+    HeldProgram(QString const& path, std::function<bool()> const& inChild);
     ~HeldProgram();
     HeldProgram(HeldProgram const&) = delete;
     HeldProgram& operator=(HeldProgram const&) = delete;

@@ -5,13 +5,34 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Zorv {
 namespace System {
 namespace IO {
 
+namespace {
+
+DIR* OpenBelow(int parent, QByteArray const& name)
+{
+    int const folder = openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0)
+        return nullptr;
+    DIR* const directory = fdopendir(folder);
+    if (directory == nullptr)
+        close(folder);
+    return directory;
+}
+
+} // namespace
+
 DirectoryListing::DirectoryListing(QString const& directory)
     : directory_(opendir(QFile::encodeName(directory).constData())), entry_(nullptr)
+{
+}
+
+DirectoryListing::DirectoryListing(int parent, QByteArray const& name)
+    : directory_(OpenBelow(parent, name)), entry_(nullptr)
 {
 }
 

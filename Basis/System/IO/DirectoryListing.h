@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <dirent.h>
@@ -14,6 +15,9 @@ class DirectoryListing
 {
 public:
     explicit DirectoryListing(QString const& directory);
+    // The directory of that name, taken as bytes, in the directory the
+    // descriptor holds; a link there is not followed.
+    DirectoryListing(int parent, QByteArray const& name);
     ~DirectoryListing();
     DirectoryListing(DirectoryListing const&) = delete;
     DirectoryListing& operator=(DirectoryListing const&) = delete;
@@ -22,6 +26,8 @@ public:
     // Moves to the next entry; false at the end.
     bool Next();
 
+    // The descriptor of the directory, for calls on an entry by its bytes.
+    int GetDescriptor() const { return dirfd(directory_); }
     char const* GetRawName() const { return entry_->d_name; }
     QString GetName() const;
     // Symbolic links are not directories here: they are never followed.

@@ -1,15 +1,19 @@
 #include "Basis/System/IO/TreeRemoval.h"
 
+#include "Basis/System/IO/FileSystemCalls.h"
 #include "Basis/System/IO/IOException.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <vector>
 
@@ -23,10 +27,15 @@ namespace {
 // folders as one "…": a chain nested without end costs no text per level.
 int const MaximumShownPathLength = PATH_MAX;
 
-std::function<void(QString const&)> openHook;
+// The owner of the folders may take the name a deep folder is to be moved up
+// to before the walk does; each attempt draws a fresh random name, so that
+// this many failing means the file system refuses, not bad luck.
+int const MoveUpAttempts = 8;
 
-// Asked between entries; true ends the walk, leaving what is not removed yet.
-using StopQuestion = std::function<bool()>;
+// What a folder moved up into the top is named with, before a random part.
+char const MovedUpPrefix[] = ".deeper.";
+
+std::function<void(QString const&)> openHook;
 
 // Thrown through the walk when the question said stop.
 struct Stopped
@@ -36,6 +45,45 @@ struct Stopped
 [[noreturn]] void Fail(char const* kind, QString const& path, int error)
 {
     throw IOException(QString("Cannot delete ") + kind + " \"" + path + "\". Error code: " + QString::number(error));
+}
+
+[[noreturn]] void RefuseMount(QString const& path)
+{
+    throw IOException("Cannot delete directory \"" + path + "\": it is a mount point, which the walk does not go into");
+}
+
+// What the walk knows a folder by: its place on the disk, and the mount it
+// was reached through, which tells a bind mount of the same disk apart.
+struct Identity
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    uint64_t mount = 0;
+};
+
+// Of the name in the folder, a final link not followed, or with an empty name
+// of the folder itself; 0 or the error. Without the mount there is no
+// identity: what the walk checks with it could not be checked.
+int ReadIdentity(int folder, char const* name, Identity* identity)
+{
+    int const flags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (*name == '\0' ? AT_EMPTY_PATH : 0);
+    struct statx status;
+    if (statx(folder, name, flags, STATX_INO | STATX_MNT_ID, &status) != 0)
+        return errno;
+    if ((status.stx_mask & (STATX_INO | STATX_MNT_ID)) != (STATX_INO | STATX_MNT_ID))
+        return ENOTSUP;
+    *identity = {makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino, status.stx_mnt_id};
+    return 0;
+}
+
+bool IsSameFolder(Identity const& one, Identity const& other)
+{
+    return one.device == other.device && one.inode == other.inode;
+}
+
+bool IsSameMount(Identity const& one, Identity const& other)
+{
+    return one.device == other.device && one.mount == other.mount;
 }
 
 // Removes the entry as a file; a missing one is no fault. The path, for the
@@ -88,32 +136,35 @@ bool IsListedAsFolder(DIR* folder, dirent const* entry)
     return fstatat(dirfd(folder), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode);
 }
 
-bool IsSameFolder(struct stat const& status, dev_t device, ino_t inode)
-{
-    return status.st_dev == device && status.st_ino == inode;
-}
-
-// Empties a folder and all below it with one folder open at a time: it goes
-// down into a sub-folder that is not empty, and back up through that folder's
-// "..", which must be the very folder it came from. So neither descriptors nor
-// the stack grow with the depth, a link is never followed, and a folder moved
-// elsewhere during the walk ends it instead of leading it out of the tree.
+// Empties a folder and all below it holding two descriptors, the top's and
+// the one of the folder it is in: it goes down into a sub-folder that is not
+// empty, and back up through that folder's "..", which must be the very folder
+// it came from. So neither descriptors nor the stack grow with the depth, a
+// link is never followed, a folder moved elsewhere during the walk ends it
+// instead of leading it out of the tree, and a folder of another mount ends it
+// before the walk goes in. Below the bounds' depth it goes no further: the
+// folder it finds there is moved up into the top.
 class TreeWalk
 {
 public:
     // Takes the descriptor over.
-    TreeWalk(int folder, QString const& path, StopQuestion const& isStopped)
-        : listing_(nullptr), path_(path), hiddenLevels_(0), isStopped_(isStopped)
+    TreeWalk(int folder, QString const& path, RemovalBounds const& bounds)
+        : listing_(nullptr), top_(folder), path_(path), hiddenLevels_(0), bounds_(bounds)
     {
-        struct stat status;
-        if (fstat(folder, &status) != 0)
-        {
-            int const error = errno;
-            close(folder);
-            Fail("directory", path, error);
-        }
-        levels_.push_back({status.st_dev, status.st_ino, 0});
-        Open(folder);
+        Identity identity;
+        Identity above;
+        int const error = ReadIdentity(folder, "", &identity);
+        int const aboveError = error == 0 ? ReadIdentity(folder, "..", &above) : error;
+        if (aboveError != 0)
+            Fail("directory", path, aboveError);
+        // A mount's top folder has its ".." on the mount below.
+        if (!IsSameMount(identity, above))
+            RefuseMount(path);
+        levels_.push_back({identity, 0});
+        int const own = fcntl(folder, F_DUPFD_CLOEXEC, 0);
+        if (own < 0)
+            Fail("directory", path, errno);
+        Open(own);
     }
     ~TreeWalk()
     {
@@ -147,13 +198,14 @@ private:
     // A folder the walk is in, from the top down.
     struct Level
     {
-        dev_t device;
-        ino_t inode;
+        Identity identity;
         // Where its listing goes on after the sub-folder the walk went into.
         long resumeAt;
     };
 
     int Descriptor() const { return dirfd(listing_); }
+
+    int Depth() const { return int(levels_.size()) - 1; }
 
     QString Shown(char const* name) const
     {
@@ -191,7 +243,7 @@ private:
             }
             if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
                 continue;
-            if (isStopped_ && isStopped_())
+            if (bounds_.isStopped && bounds_.isStopped())
                 throw Stopped();
             if (RemoveEntry(entry->d_name, IsListedAsFolder(listing_, entry), position))
                 return true;
@@ -213,14 +265,48 @@ private:
             RemoveFile(Descriptor(), name, shown);
             return false;
         }
+        if (error == EBUSY)
+            RefuseIfMount(name);
         if (error != ENOTEMPTY && error != EEXIST)
             Fail("directory", Shown(name), error);
-        struct stat status;
+        Identity identity;
         // Filled again after the walk had emptied it: as a removal that ends.
-        if (fstatat(Descriptor(), name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-            IsSameFolder(status, justLeft_.device, justLeft_.inode))
+        if (ReadIdentity(Descriptor(), name, &identity) == 0 && IsSameFolder(identity, justLeft_.identity))
             Fail("directory", Shown(name), error);
+        if (Depth() >= bounds_.maximumDepth)
+        {
+            MoveUp(name);
+            return false;
+        }
         return GoDown(name, position);
+    }
+
+    // A mount point refuses its removal as busy.
+    void RefuseIfMount(char const* name) const
+    {
+        Identity identity;
+        if (ReadIdentity(Descriptor(), name, &identity) == 0 && !IsSameMount(identity, levels_.back().identity))
+            RefuseMount(Shown(name));
+    }
+
+    // Into the top folder under a fresh name: the folder goes from the walk's
+    // way, and a later walk reaches it from the top.
+    void MoveUp(char const* name)
+    {
+        for (int attempt = 0; attempt < MoveUpAttempts; ++attempt)
+        {
+            QByteArray const fresh = MovedUpPrefix + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
+            int moved = renameat2(Descriptor(), name, top_.Get(), fresh.constData(), RENAME_NOREPLACE);
+            // A file system without the flag: what the top holds goes anyway,
+            // so an entry the move takes the place of loses nothing.
+            if (moved != 0 && errno == EINVAL)
+                moved = renameat(Descriptor(), name, top_.Get(), fresh.constData());
+            if (moved == 0 || errno == ENOENT)
+                return;
+            if (errno != EEXIST)
+                Fail("directory", Shown(name), errno);
+        }
+        Fail("directory", Shown(name), EEXIST);
     }
 
     bool GoDown(char const* name, long position)
@@ -229,15 +315,17 @@ private:
         int const folder = OpenFolder(Descriptor(), name, shown);
         if (folder < 0)
             return false;
-        struct stat status;
-        if (fstat(folder, &status) != 0)
+        Identity identity;
+        int const error = ReadIdentity(folder, "", &identity);
+        if (error != 0 || !IsSameMount(identity, levels_.back().identity))
         {
-            int const error = errno;
             close(folder);
-            Fail("directory", shown, error);
+            if (error != 0)
+                Fail("directory", shown, error);
+            RefuseMount(shown);
         }
         levels_.back().resumeAt = position;
-        levels_.push_back({status.st_dev, status.st_ino, 0});
+        levels_.push_back({identity, 0});
         closedir(listing_);
         listing_ = nullptr;
         if (hiddenLevels_ == 0 && path_.size() < MaximumShownPathLength)
@@ -257,8 +345,8 @@ private:
             Fail("directory", path_, error);
         }
         Level const& above = levels_[levels_.size() - 2];
-        struct stat status;
-        if (fstat(parent, &status) != 0 || !IsSameFolder(status, above.device, above.inode))
+        Identity identity;
+        if (ReadIdentity(parent, "", &identity) != 0 || !IsSameFolder(identity, above.identity))
         {
             close(parent);
             throw IOException("Cannot delete directory \"" + path_ +
@@ -279,20 +367,22 @@ private:
 
     DIR* listing_;
     bool isWholeListing_ = true;
+    // Where folders too deep are moved up to.
+    FileDescriptor const top_;
     std::vector<Level> levels_;
     // The folder the walk came up from last.
-    Level justLeft_ = {0, 0, 0};
+    Level justLeft_ = {{0, 0, 0}, 0};
     QString path_;
     int hiddenLevels_;
-    StopQuestion const isStopped_;
+    RemovalBounds const bounds_;
 };
 
-void RemoveFolder(int parent, char const* name, QString const& path, StopQuestion const& isStopped)
+void RemoveFolder(int parent, char const* name, QString const& path, RemovalBounds const& bounds)
 {
     int const folder = OpenFolder(parent, name, path);
     if (folder < 0)
         return;
-    TreeWalk(folder, path, isStopped).Run();
+    TreeWalk(folder, path, bounds).Run();
     if (unlinkat(parent, name, AT_REMOVEDIR) != 0 && errno != ENOENT)
         Fail("directory", path, errno);
 }
@@ -312,19 +402,23 @@ void RemoveTree(QString const& path)
             return;
         Fail("directory", path, errno);
     }
-    TreeWalk(folder, path, StopQuestion()).Run();
+    TreeWalk(folder, path, RemovalBounds()).Run();
     if (rmdir(encoded.constData()) != 0 && errno != ENOENT)
         Fail("directory", path, errno);
 }
 
-bool RemoveEntryUnlessStopped(QString const& path, std::function<bool()> const& isStopped)
+bool RemoveEntryUnlessStopped(QString const& path, RemovalBounds const& bounds)
 {
-    QByteArray const encoded = QFile::encodeName(path);
-    if (RemoveUnlessFolder(AT_FDCWD, encoded.constData(), [&path] { return path; }))
+    return RemoveEntryUnlessStopped(AT_FDCWD, QFile::encodeName(path), path, bounds);
+}
+
+bool RemoveEntryUnlessStopped(int folder, QByteArray const& name, QString const& shown, RemovalBounds const& bounds)
+{
+    if (RemoveUnlessFolder(folder, name.constData(), [&shown] { return shown; }))
         return true;
     try
     {
-        RemoveFolder(AT_FDCWD, encoded.constData(), path, isStopped);
+        RemoveFolder(folder, name.constData(), shown, bounds);
     }
     catch (Stopped const&)
     {

@@ -1,26 +1,46 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
+#include <limits>
 
 namespace Zorv {
 namespace System {
 namespace IO {
 
+// What one removal may do.
+struct RemovalBounds
+{
+    // Asked between entries; true stops the walk at once, leaving what is not
+    // removed yet. Empty: never.
+    std::function<bool()> isStopped;
+    // The levels below the entry the walk goes down at most. A folder still
+    // full below that is moved up into the entry, where a later walk goes on
+    // with it, so that a walk the question stops has removed what it went down
+    // through instead of spending itself on the way down.
+    int maximumDepth = std::numeric_limits<int>::max();
+};
+
 // Deletes a folder and everything in it, however deep, through descriptors of
-// the folders themselves, one open at a time: a link is removed, never
-// followed, a name swapped for a link while the walk runs is removed as the
-// link, and a folder moved away meanwhile ends the walk, so it never leaves
-// the folder it started in. An absent folder is no error; failures throw
-// IOException.
+// the folders themselves: a link is removed, never followed, a name swapped
+// for a link while the walk runs is removed as the link, a folder moved away
+// meanwhile ends the walk, and so does a mount point, which it never goes
+// into; so it never leaves the folder it started in. An absent folder is no
+// error; failures throw IOException.
 void RemoveTree(QString const& path);
 
 // Removes what stands at the path the same way: a file, a link (never
-// followed) or a folder with all it holds. The question is asked between
-// entries, and true stops the walk at once, leaving what is not removed yet:
-// false then. Failures throw IOException.
-bool RemoveEntryUnlessStopped(QString const& path, std::function<bool()> const& isStopped);
+// followed) or a folder with all it holds. True once it is gone; false when
+// the stop question ended the walk, leaving what is not removed yet.
+// Failures throw IOException.
+bool RemoveEntryUnlessStopped(QString const& path, RemovalBounds const& bounds);
+
+// The same for the entry of that name in the folder the descriptor holds, the
+// name taken as the bytes the folder's listing gave; shown names it in
+// messages.
+bool RemoveEntryUnlessStopped(int folder, QByteArray const& name, QString const& shown, RemovalBounds const& bounds);
 
 // Called with an entry's path after the walk has listed it as a folder and
 // before it opens it; for tests that swap the entry in that gap. Empty: none.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Basis/System/IO/TreeRemoval.h"
+
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -14,7 +17,9 @@ namespace Private {
 // it. What a user planted in a usage folder goes too, and so do the marks of
 // ended processes. Every removal asks isStopped between entries: a stop ends
 // the clean-up at once, and what is left goes at a later start; so does what
-// is left once one start's share of entries is done.
+// is left once one start's share of entries is done. Each usage folder has its
+// share of those entries, and any walk of a tree removes at least half of what
+// it goes through.
 class ContentCleanUp
 {
 public:
@@ -23,7 +28,8 @@ public:
     // so that the content lock and the update queue are not held longer.
     static constexpr int MAXIMUM_ENTRIES_PER_START = 100000;
 
-    explicit ContentCleanUp(std::function<bool()> isStopped);
+    // entriesPerStart: how many entries the start goes through; tests pass fewer.
+    explicit ContentCleanUp(std::function<bool()> isStopped, int entriesPerStart = MAXIMUM_ENTRIES_PER_START);
 
     void Run();
 
@@ -31,21 +37,33 @@ public:
     static QString const ASIDE_PREFIX;
 
 private:
-    // Asked before each entry; counts it against the start's share.
+    // Asked before each entry; counts it against the share.
     bool IsStopped();
+    // A removal within what is left of the share.
+    System::IO::RemovalBounds Bounds();
     // Moves the unmarked directory aside, checks the marks once more and
     // deletes it, or puts it back when a program marked it meanwhile.
     void DeleteOutdated(QString const& path);
     // Deletes what stopped removals left aside.
     void DeleteAside();
-    // Keeps the marks of running processes in the folder; anything else goes.
-    void Sweep(QString const& usageDirectory);
-    // The folder with all it holds, logged under the name shown; what resists
-    // or the stop leaves stays.
-    void Delete(QString const& path, char const* kind, QString const& shown);
+    // Each usage folder with its share of what is left of the start's
+    // entries; true when a share ran out while entries were left over.
+    bool SweepUsageFolders();
+    // Keeps the marks of running processes in the usage folder of that name
+    // in the usage root; anything else goes.
+    void Sweep(int usageRoot, QByteArray const& name, QString const& usageDirectory);
+    // The entry of that name in the folder the descriptor holds, with all it
+    // holds, logged under the name shown; what resists or the stop leaves stays.
+    void Delete(int folder, QByteArray const& name, char const* kind, QString const& shown);
 
     std::function<bool()> isStopped_;
+    int const entriesPerStart_;
     int entries_;
+    // The count of entries at which the share gone through now ends, and what
+    // it is the share of.
+    int shareEnd_;
+    QString shareOf_;
+    bool hasShareRunOut_;
 };
 
 } // namespace Private

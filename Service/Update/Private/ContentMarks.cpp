@@ -2,9 +2,9 @@
 
 #include "Basis/System/ContentDirectory.h"
 #include "Basis/System/IO/DirectoryListing.h"
-#include "Basis/System/IO/Path.h"
 #include "Basis/System/Process.h"
 #include "Basis/System/RuntimePaths.h"
+#include "Service/Update/Private/OwnedMark.h"
 
 #include <QFile>
 #include <QHash>
@@ -17,7 +17,6 @@ namespace Update {
 namespace Private {
 
 using System::ContentDirectory;
-using System::IO::Path;
 
 namespace {
 
@@ -41,6 +40,23 @@ bool IsRootsAlone(QString const& folder)
            status.st_uid == 0 && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
+// The same mount and user namespaces as the service's: only there does the
+// name /proc shows for the running file name the installation's. In a
+// namespace of its own any user may bind a file of root's over that path.
+bool SharesNamespaces(uint32_t pid)
+{
+    for (char const* kind : {"mnt", "user"})
+    {
+        struct stat own;
+        struct stat theirs;
+        QByteArray const path = "/proc/" + QByteArray::number(pid) + "/ns/" + kind;
+        if (::stat(QByteArray("/proc/self/ns/").append(kind).constData(), &own) != 0 ||
+            ::stat(path.constData(), &theirs) != 0 || own.st_dev != theirs.st_dev || own.st_ino != theirs.st_ino)
+            return false;
+    }
+    return true;
+}
+
 bool RunsReplacedFile(uint32_t pid, QString const& installed)
 {
     QByteArray const exe = "/proc/" + QByteArray::number(pid) + "/exe";
@@ -49,10 +65,10 @@ bool RunsReplacedFile(uint32_t pid, QString const& installed)
     if (length <= 0 || length == ssize_t(sizeof target) ||
         QByteArray(target, int(length)) != QFile::encodeName(installed) + REPLACED_SUFFIX)
         return false;
-    // The running file itself is root's too: a name shown from another
-    // user's mount namespace is not the installation's.
+    // The running file itself is root's too, and the name is the one the
+    // service's own namespaces show.
     struct stat running;
-    return ::stat(exe.constData(), &running) == 0 && running.st_uid == 0 &&
+    return ::stat(exe.constData(), &running) == 0 && running.st_uid == 0 && SharesNamespaces(pid) &&
            IsRootsAlone(System::RuntimePaths::GetInstallDirectory());
 }
 
@@ -66,17 +82,11 @@ bool RunsInstalledProgram(uint32_t pid, QString const& program)
     return System::Process::IsRunningFile(pid, installed) || RunsReplacedFile(pid, installed);
 }
 
-bool IsLiveMark(QString const& usageDirectory, QString const& mark, QSet<uint32_t> const& runningProcesses,
-                uint32_t* pid)
+bool IsLiveMark(int usageFolder, QByteArray const& mark, QSet<uint32_t> const& runningProcesses, uint32_t* pid)
 {
     QString program;
-    if (!ContentDirectory::ParseMarkName(mark, &program, pid) || !runningProcesses.contains(*pid))
-        return false;
-    uint32_t uid = 0;
-    struct stat status;
-    return System::Process::GetProcessUid(*pid, &uid) &&
-           ::lstat(QFile::encodeName(Path::Combine(usageDirectory, mark)).constData(), &status) == 0 &&
-           S_ISREG(status.st_mode) && status.st_uid == uid && RunsInstalledProgram(*pid, program);
+    return IsOwnedMark(usageFolder, mark, &program, pid) && runningProcesses.contains(*pid) &&
+           RunsInstalledProgram(*pid, program);
 }
 
 } // namespace
@@ -98,7 +108,7 @@ ContentMarks::ContentMarks(QStringList const& contentNames, QList<uint32_t> cons
                 break;
             }
             uint32_t pid = 0;
-            if (listing.IsDirectory() || !IsLiveMark(usageDirectory, listing.GetName(), running, &pid))
+            if (listing.IsDirectory() || !IsLiveMark(listing.GetDescriptor(), listing.GetRawName(), running, &pid))
                 continue;
             auto const marked = newest.find(pid);
             if (marked == newest.end())

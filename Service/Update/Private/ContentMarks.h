@@ -11,9 +11,9 @@ namespace Update {
 namespace Private {
 
 // Which content directories the usage marks of running programs keep. A mark
-// is "<program>_<pid>" of a program of the system, owned by the user that
-// process runs as, while that process runs the installed program of the
-// prefix (also once a package upgrade has replaced that file under it): any
+// counts as IsOwnedMark says, while its process runs the installed program of
+// the prefix (also once a package upgrade has replaced that file under it, as
+// long as the process shares the service's mount and user namespaces): any
 // user may write into a usage folder, and neither a file of theirs named after
 // some other process nor any other process of theirs may keep old content. A
 // program reads one content directory, so a pid's marks count only in the

@@ -1,12 +1,15 @@
 #include "Basis/System/ContentDirectory.h"
 
 #include "Basis/System/RuntimePaths.h"
+#include "tests/support/ForkedChild.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -39,6 +42,19 @@ TEST(ContentDirectoryTest, OnlyAProgramsPrefixAndADecimalPidNameAMark)
         {"Other_12", nullptr, 0},
         {"_12", nullptr, 0},
         {"Agent_\xd9\xa1", nullptr, 0}, // an Arabic-Indic digit one
+        // The random name a program takes when another user holds its own.
+        {"Agent_12.0123456789abcdef", "Agent", 12},
+        {"Service_4294967295.ffffffffffffffff", "Service", 4294967295u},
+        {"Agent_12.", nullptr, 0},
+        {"Agent_12.0123456789abcde", nullptr, 0},
+        {"Agent_12.0123456789abcdef0", nullptr, 0},
+        {"Agent_12.0123456789ABCDEF", nullptr, 0},
+        {"Agent_12.0123456789abcdeg", nullptr, 0},
+        {"Agent_12.0123456789abcdef.0123456789abcdef", nullptr, 0},
+        {"Agent_.0123456789abcdef", nullptr, 0},
+        {"Agent_012.0123456789abcdef", nullptr, 0},
+        {"Agent_4294967296.0123456789abcdef", nullptr, 0},
+        {".aside.0123456789abcdef", nullptr, 0}, // what the service moves off its mark's name
     };
     for (Case const& c : cases)
     {
@@ -64,9 +80,9 @@ QString MarkIn(QString const& contentName)
 // Between a choice and its check, what the writer's call does stands for an
 // install or the clean-up of the service.
 std::function<void()> betweenChoiceAndCheck;
-bool WriteThenChange(QString const& usageDirectory, QString const& mark)
+QString WriteThenChange(QString const& usageDirectory, QString const& mark)
 {
-    bool const written = ContentDirectory::WriteMark(usageDirectory, mark);
+    QString const written = ContentDirectory::WriteMark(usageDirectory, mark);
     if (betweenChoiceAndCheck)
         betweenChoiceAndCheck();
     return written;
@@ -119,6 +135,73 @@ TEST_F(ContentChoiceAgainTest, ADirectoryThatKeepsChangingEndsTheChoicesAtTheBou
     EXPECT_TRUE(log.ReadAll().contains("ERROR The content directory changed " +
                                        QString::number(ContentDirectory::MAX_CHOICES) + " times while it was chosen; "))
         << log.ReadAll().toStdString();
+}
+
+// In the sticky usage folder a program cannot remove another user's file,
+// and any name it could fall back on can be planted too: whatever holds its
+// mark's name, it marks under a random name beside it, which counts as its
+// pid's, and leaves the planted entry as it was.
+TEST(ContentMarkNameTest, AMarkNameAnotherUserHoldsGivesWayToARandomOne)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to plant as another user";
+    ASSERT_EQ(::chmod(QFile::encodeName(Zorv::System::RuntimePaths::GetRoot()).constData(), 0755), 0);
+    ASSERT_TRUE(QDir().mkpath(InstallLocation() + "Content"));
+    QString const usage = ContentDirectory::GetUsageDirectory("Content");
+    ContentDirectory::CreateUsageDirectory(usage);
+    QString const taken = MarkIn("Content");
+    QString const victim = Zorv::System::RuntimePaths::GetRoot() + "/victim.txt";
+    ASSERT_TRUE(Zorv::Testing::WriteTestFile(victim, "keep"));
+    struct Case
+    {
+        char const* what;
+        std::function<bool()> plant; // as uid 65534
+        mode_t type;
+    } const cases[] = {
+        {"an empty file", [&] { return Zorv::Testing::WriteTestFile(taken, ""); }, S_IFREG},
+        {"a link", [&] { return QFile::link(victim, taken); }, S_IFLNK},
+        {"a pipe", [&] { return ::mkfifo(QFile::encodeName(taken).constData(), 0644) == 0; }, S_IFIFO},
+        {"a folder", [&] { return QDir().mkpath(taken + "/inside"); }, S_IFDIR},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Zorv::Testing::ForkedChild nobody([&](Zorv::Testing::ChildChannel&) {
+            return !Zorv::Testing::DropToNobody() ? 2 : c.plant() ? 0 : 3;
+        });
+        ASSERT_EQ(nobody.Wait(60000), 0);
+        Zorv::Testing::LogCapture log;
+
+        QString mark;
+        EXPECT_EQ(ContentDirectory::MarkUse(InstallLocation(), "Agent", &mark), InstallLocation() + "Content");
+
+        EXPECT_TRUE(mark.startsWith(taken + ".")) << mark.toStdString();
+        QString program;
+        uint32_t pid = 0;
+        EXPECT_TRUE(ContentDirectory::ParseMarkName(QFileInfo(mark).fileName(), &program, &pid));
+        EXPECT_EQ(program, "Agent");
+        EXPECT_EQ(pid, uint32_t(::getpid()));
+        struct stat status{};
+        ASSERT_EQ(::lstat(QFile::encodeName(mark).constData(), &status), 0);
+        EXPECT_TRUE(S_ISREG(status.st_mode) && status.st_uid == ::geteuid() && status.st_size == 0);
+        EXPECT_EQ(status.st_mode & 07777, 0644u);
+        ASSERT_EQ(::lstat(QFile::encodeName(taken).constData(), &status), 0);
+        EXPECT_EQ(status.st_mode & S_IFMT, c.type) << "the planted entry is left as it was";
+        EXPECT_EQ(status.st_uid, 65534u);
+        EXPECT_EQ(Zorv::Testing::ReadTestFile(victim), "keep");
+        EXPECT_TRUE(log.ReadAll().contains("WARN  The content-usage file " + taken + " cannot be this process's"))
+            << log.ReadAll().toStdString();
+
+        ContentDirectory::UnmarkUse(mark);
+        EXPECT_FALSE(QFileInfo::exists(mark));
+        ASSERT_TRUE(QDir(taken).exists() ? QDir(taken).removeRecursively() : QFile::remove(taken));
+    }
+    // A file of this process's own under the name, left by an earlier one of
+    // that pid, is the mark still.
+    ASSERT_TRUE(Zorv::Testing::WriteTestFile(taken, ""));
+    QString mark;
+    ContentDirectory::MarkUse(InstallLocation(), "Agent", &mark);
+    EXPECT_EQ(mark, taken);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "Service/Update/Private/ContentCleanUp.h"
 #include "Service/Update/Private/UpdateHelper.h"
 #include "Service/Update/UpdatesManager.h"
+#include "tests/support/FolderChain.h"
 #include "tests/support/ForkedChild.h"
 #include "tests/support/HeldProgram.h"
 #include "tests/support/LogCapture.h"
@@ -17,10 +18,12 @@
 #include <QDir>
 #include <QFile>
 #include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace OutdatedContentTesting {
@@ -60,12 +63,70 @@ QString PidOf(HeldProgram const& program)
     return QString::number(program.GetPid());
 }
 
+// Empty marks of that many ended processes in the folder; false when one could not be made.
+bool MakeDeadMarks(QString const& folder, int count)
+{
+    int const usage = open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    bool made = usage >= 0;
+    for (int i = 0; made && i < count; ++i)
+    {
+        std::string const name = "Agent_" + std::to_string(4194305 + i);
+        int const mark = openat(usage, name.c_str(), O_WRONLY | O_CREAT, 0644);
+        made = mark >= 0 && close(mark) == 0;
+    }
+    if (usage >= 0)
+        close(usage);
+    return made;
+}
+
+int FilesIn(QString const& folder)
+{
+    return QDir(folder).entryList(QDir::Files).size();
+}
+
 // Runs the body as uid 65534 in a child; true when it returned 0.
 bool AsNobody(std::function<bool()> const& body)
 {
     ForkedChild nobody([&](ChildChannel&) { return !DropToNobody() ? 2 : body() ? 0 : 3; });
     return nobody.Wait(60000) == 0;
 }
+
+// A forked child's body: as uid 65534, says 'S' and waits until the test
+// closes its input.
+int SleepAsNobody(ChildChannel& channel)
+{
+    if (!DropToNobody())
+        return 2;
+    channel.Send('S');
+    channel.Receive(120000);
+    return 0;
+}
+
+// A thread of this process that waits until the object goes: its id names
+// no process, yet /proc and kill() answer for it.
+class WaitingThread
+{
+public:
+    WaitingThread()
+        : thread_([this] {
+              id_.set_value(gettid());
+              release_.get_future().wait();
+          })
+    {
+    }
+    ~WaitingThread()
+    {
+        release_.set_value();
+        thread_.join();
+    }
+    pid_t GetId() const { return idValue_.get(); }
+
+private:
+    std::promise<pid_t> id_;
+    std::shared_future<pid_t> idValue_ = id_.get_future().share();
+    std::promise<void> release_;
+    std::thread thread_;
+};
 
 class OutdatedContentTest : public testing::Test
 {
@@ -284,13 +345,7 @@ TEST_F(OutdatedContentTest, AMarkKeepsContentOnlyForItsOwnersRunningProgram)
     EXPECT_TRUE(Outdated().isEmpty()) << "the same name made by the agent's user";
 
     // Any process of the stranger's own, say a sleep, keeps nothing.
-    ForkedChild sleeper([](ChildChannel& channel) {
-        if (!DropToNobody())
-            return 2;
-        channel.Send('S');
-        channel.Receive(120000);
-        return 0;
-    });
+    ForkedChild sleeper(&SleepAsNobody);
     ASSERT_EQ(sleeper.GetChannel().Receive(60000), 'S');
     QString const own = Usage("Content.00000002") + "/Agent_" + QString::number(sleeper.GetPid());
     Make({"Content.00000003"});
@@ -304,6 +359,35 @@ TEST_F(OutdatedContentTest, AMarkKeepsContentOnlyForItsOwnersRunningProgram)
     ASSERT_TRUE(AsNobody([&] { return WriteTestFile(strangers, ""); }));
     EXPECT_TRUE(Outdated().isEmpty()) << "a stranger's running agent keeps what it reads";
     EXPECT_EQ(sleeper.Wait(), 0);
+}
+
+// A stranger plants an empty file under a running agent's mark name, which
+// the agent cannot remove from the sticky folder: the agent marks under a
+// random name beside it, and what it reads stays through an install and the
+// sweep; the planted file goes, and the directory once the agent has ended.
+TEST_F(OutdatedContentTest, AnAgentWhoseMarkNameAStrangerTookKeepsItsContentThroughAnInstallAndTheSweep)
+{
+    ASSERT_EQ(chmod(QFile::encodeName(System::RuntimePaths::GetRoot()).constData(), 0755), 0);
+    HeldProgram agent(Installed("Agent"));
+    ASSERT_TRUE(agent.IsHeld());
+    Make({"Content.00000001"});
+    QString const usage = Usage("Content.00000001");
+    ContentDirectory::CreateUsageDirectory(usage);
+    QString const taken = usage + "/Agent_" + PidOf(agent);
+    ASSERT_TRUE(AsNobody([&] { return WriteTestFile(taken, ""); }));
+    // What the agent's MarkUse writes for its pid.
+    QString const mark = ContentDirectory::WriteMark(usage, taken);
+    ASSERT_TRUE(mark.startsWith(taken + ".")) << mark.toStdString();
+
+    Make({"Content.00000002"});
+    Update::UpdatesManager::DeleteOutdatedContent();
+
+    EXPECT_TRUE(QDir(Install("Content.00000001")).exists());
+    EXPECT_TRUE(QFileInfo(mark).isFile());
+    EXPECT_FALSE(QFileInfo::exists(taken)) << "another user's file under a mark's name";
+    agent.End();
+    Update::UpdatesManager::DeleteOutdatedContent();
+    EXPECT_FALSE(QDir(Install("Content.00000001")).exists());
 }
 
 // While the service deletes a stale usage folder, a user swaps a sub-folder
@@ -368,8 +452,10 @@ TEST_F(OutdatedContentTest, ADirectoryARunningProgramReadsSurvivesUntilItEnds)
 }
 
 // Users write into the usage folders: at the start only marks stay, empty
-// regular files of a program's name and a pid; whatever else is there goes,
-// never followed.
+// regular files of a program's name and a pid, each owned by the user that
+// process runs as; whatever else is there goes, never followed: also a
+// stranger's file named after another user's live process or thread, which
+// would otherwise stay and take each start's share.
 TEST_F(OutdatedContentTest, WhatIsNoUsageMarkGoesFromTheUsageFoldersAtTheStart)
 {
     ASSERT_EQ(chmod(QFile::encodeName(System::RuntimePaths::GetRoot()).constData(), 0755), 0);
@@ -378,14 +464,27 @@ TEST_F(OutdatedContentTest, WhatIsNoUsageMarkGoesFromTheUsageFoldersAtTheStart)
     Make({"Content"});
     QString const usage = Usage("Content");
     ContentDirectory::CreateUsageDirectory(usage);
-    // Names of running processes; the marks of ended ones count no more and go.
-    QStringList const marks = {"Agent_1", "Service_1", "FixAssist_" + OwnPid()};
+    ForkedChild sleeper(&SleepAsNobody);
+    ASSERT_EQ(sleeper.GetChannel().Receive(60000), 'S');
+    WaitingThread const thread;
+    QString const threadMark = "Agent_" + QString::number(thread.GetId());
+    // Marks of running processes, each made by its process's user; the marks
+    // of ended ones count no more and go.
+    QStringList const marks = {"Service_1", "FixAssist_" + OwnPid()};
+    // A process has one mark in a folder: of what its user wrote under its
+    // pid, one name stays.
+    QStringList const strangersOwn = {"Agent_" + QString::number(sleeper.GetPid()),
+                                      "Agent_" + QString::number(sleeper.GetPid()) + ContentDirectory::RandomSuffix(),
+                                      "FixAssist_" + QString::number(sleeper.GetPid())};
+    for (QString const& mark : marks)
+        ASSERT_TRUE(WriteTestFile(usage + "/" + mark, ""));
     ASSERT_TRUE(AsNobody([&] {
-        bool made = true;
-        for (QString const& mark : marks)
-            made = made && WriteTestFile(usage + "/" + mark, "");
         QByteArray const big(1 << 20, 'x');
-        return made && WriteTestFile(usage + "/Agent_" + DEAD_PID, "") &&
+        bool made = true;
+        for (QString const& mark : strangersOwn)
+            made = made && WriteTestFile(usage + "/" + mark, "");
+        return made && WriteTestFile(usage + "/Agent_1", "") &&
+               WriteTestFile(usage + "/" + threadMark, "") && WriteTestFile(usage + "/Agent_" + DEAD_PID, "") &&
                WriteTestFile(usage + "/Service_4294967295", "") && WriteTestFile(usage + "/Agent_" + OwnPid(), big) &&
                WriteTestFile(usage + "/notes.txt", "") &&
                WriteTestFile(usage + "/.hidden", "") && WriteTestFile(usage + "/tree/a/b/c", "deep") &&
@@ -396,13 +495,18 @@ TEST_F(OutdatedContentTest, WhatIsNoUsageMarkGoesFromTheUsageFoldersAtTheStart)
     LogCapture log;
     Update::UpdatesManager::DeleteOutdatedContent();
     QStringList left = QDir(usage).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    int strangersLeft = 0;
+    for (QString const& mark : strangersOwn)
+        strangersLeft += left.removeAll(mark);
+    EXPECT_EQ(strangersLeft, 1);
     left.sort();
     QStringList expected = marks;
     expected.sort();
     EXPECT_EQ(left, expected);
     EXPECT_EQ(ReadTestFile(victim + "/keep.txt"), "keep");
-    EXPECT_TRUE(log.ReadAll().contains("UpdatesManager: 10 entries that are no usage mark went from " + usage))
+    EXPECT_TRUE(log.ReadAll().contains("UpdatesManager: 14 entries that are no usage mark went from " + usage))
         << log.ReadAll().toStdString();
+    EXPECT_EQ(sleeper.Wait(), 0);
 }
 
 // Users may fill a usage folder without end: one start goes through its
@@ -413,18 +517,8 @@ TEST_F(OutdatedContentTest, AStartGoesThroughItsShareOfEntriesAndTheNextTakesThe
     QString const usage = Usage("Content");
     ContentDirectory::CreateUsageDirectory(usage);
     int const beyond = 500;
-    int const marks = Update::Private::ContentCleanUp::MAXIMUM_ENTRIES_PER_START + beyond;
-    int const folder = open(QFile::encodeName(usage).constData(), O_RDONLY | O_DIRECTORY);
-    ASSERT_GE(folder, 0);
-    for (int i = 0; i < marks; ++i)
-    {
-        std::string const name = "Agent_" + std::to_string(4194305 + i);
-        int const mark = openat(folder, name.c_str(), O_WRONLY | O_CREAT, 0644);
-        ASSERT_GE(mark, 0);
-        close(mark);
-    }
-    close(folder);
-    auto const left = [&usage] { return QDir(usage).entryList(QDir::Files).size(); };
+    ASSERT_TRUE(MakeDeadMarks(usage, Update::Private::ContentCleanUp::MAXIMUM_ENTRIES_PER_START + beyond));
+    auto const left = [&usage] { return FilesIn(usage); };
     LogCapture log;
 
     Update::UpdatesManager::DeleteOutdatedContent();
@@ -434,6 +528,49 @@ TEST_F(OutdatedContentTest, AStartGoesThroughItsShareOfEntriesAndTheNextTakesThe
 
     Update::UpdatesManager::DeleteOutdatedContent();
     EXPECT_EQ(left(), 0);
+}
+
+// A stranger nests folders deeper than one start goes through: each start
+// removes at least half its entries' worth of the chain, from the top, and
+// moves the rest up for the next; the chain goes at the third.
+TEST_F(OutdatedContentTest, AChainDeeperThanAStartsShareGoesOverStartsHalfAShareAtLeastEach)
+{
+    int const entriesPerStart = 1000;
+    Make({"Content"});
+    QString const usage = Usage("Content");
+    ContentDirectory::CreateUsageDirectory(usage);
+    ASSERT_TRUE(MakeChain(usage, entriesPerStart + 100, "nest", 0));
+    LogCapture log;
+
+    int depth = Testing::ChainDepth(usage);
+    for (int start = 1; start <= 3; ++start)
+    {
+        Update::Private::ContentCleanUp([] { return false; }, entriesPerStart).Run();
+        int const left = Testing::ChainDepth(usage);
+        EXPECT_TRUE(left == 0 || left <= depth - entriesPerStart / 2 + 10) << "start " << start << ": " << left;
+        depth = left;
+    }
+    EXPECT_EQ(depth, 0);
+    EXPECT_FALSE(log.ReadAll().contains("Cannot delete")) << log.ReadAll().toStdString();
+}
+
+// Each usage folder has its share of a start's entries: a full one first in
+// the listing leaves the next its share.
+TEST_F(OutdatedContentTest, EachUsageFolderGoesThroughItsShareOfAStartsEntries)
+{
+    int const entriesPerStart = 1000;
+    QStringList const names = {"Content", "Content.00000002"};
+    Make(names);
+    for (QString const& name : names)
+    {
+        ContentDirectory::CreateUsageDirectory(Usage(name));
+        ASSERT_TRUE(MakeDeadMarks(Usage(name), 2 * entriesPerStart));
+    }
+
+    Update::Private::ContentCleanUp([] { return false; }, entriesPerStart).Run();
+
+    for (QString const& name : names)
+        EXPECT_LE(FilesIn(Usage(name)), 2 * entriesPerStart - entriesPerStart / 2 + 10) << name.toStdString();
 }
 
 } // namespace OutdatedContentTesting

@@ -2,6 +2,8 @@
 #include "Basis/System/IO/IOException.h"
 #include "Basis/System/IO/TreeRemoval.h"
 #include "tests/Basis/System/IO/IOTestSupport.h"
+#include "tests/support/FolderChain.h"
+#include "tests/support/ForkedChild.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,10 +13,17 @@
 #include <climits>
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 using namespace Zorv::System::IO;
+using Zorv::Testing::ChainDepth;
+using Zorv::Testing::ChildChannel;
 using Zorv::Testing::Content;
+using Zorv::Testing::EntriesOf;
+using Zorv::Testing::ForkedChild;
+using Zorv::Testing::MakeChain;
 using Zorv::Testing::Scratch;
 
 namespace {
@@ -90,25 +99,6 @@ TEST_F(TreeRemovalTest, ALinkInTheTreesPlaceIsAnErrorAndItsTargetStays)
                   ("Cannot delete directory \"" + scratch.Path("tree") + "\". Error code: 20").toStdString());
     }
     EXPECT_EQ(Content(scratch.Path("victim/file")), QByteArray("keep"));
-}
-
-// Makes a chain of folders of that depth below the folder, with a file in
-// every tenth; false when one could not be made.
-bool MakeChain(QString const& top, int depth, char const* name)
-{
-    int folder = open(QFile::encodeName(top).constData(), O_RDONLY | O_DIRECTORY);
-    bool made = folder >= 0;
-    for (int level = 0; made && level < depth; ++level)
-    {
-        made = mkdirat(folder, name, 0755) == 0;
-        int const next = made ? openat(folder, name, O_RDONLY | O_DIRECTORY) : -1;
-        close(folder);
-        folder = next;
-        made = folder >= 0 && (level % 10 != 0 || close(openat(folder, "file", O_WRONLY | O_CREAT, 0644)) == 0);
-    }
-    if (folder >= 0)
-        close(folder);
-    return made;
 }
 
 int OpenDescriptors()
@@ -191,17 +181,102 @@ TEST_F(TreeRemovalTest, AnEntryGoesAsWhatItIsAndAStopBetweenEntriesLeavesTheRest
     auto never = [] { return false; };
     for (char const* name : {"file", "link", "missing"})
     {
-        EXPECT_TRUE(RemoveEntryUnlessStopped(scratch.Path(name), never)) << name;
+        EXPECT_TRUE(RemoveEntryUnlessStopped(scratch.Path(name), {never})) << name;
         EXPECT_FALSE(QFileInfo::exists(scratch.Path(name)) || QFileInfo(scratch.Path(name)).isSymLink()) << name;
     }
     EXPECT_EQ(QFile(scratch.Path("victim/file")).size(), 4);
 
     int asked = 0;
-    EXPECT_FALSE(RemoveEntryUnlessStopped(scratch.Path("tree"), [&asked] { return ++asked == 4; }));
+    EXPECT_FALSE(RemoveEntryUnlessStopped(scratch.Path("tree"), {[&asked] { return ++asked == 4; }}));
     EXPECT_EQ(asked, 4);
     EXPECT_EQ(QDir(scratch.Path("tree/sub")).entryList(QDir::Files).size(), 8) << "two went before the stop";
-    EXPECT_TRUE(RemoveEntryUnlessStopped(scratch.Path("tree"), never));
+    EXPECT_TRUE(RemoveEntryUnlessStopped(scratch.Path("tree"), {never}));
     EXPECT_FALSE(QFileInfo::exists(scratch.Path("tree")));
+}
+
+// A walk bounded in depth moves what lies deeper up into the tree's top and
+// goes on with it there: stopped once the levels it went through are gone,
+// it has removed them, and the rest waits whole inside the tree; not stopped,
+// it takes all.
+TEST_F(TreeRemovalTest, AWalkBoundedInDepthRemovesTheLevelsItWentThroughAndMovesTheRestUp)
+{
+    Scratch scratch;
+    QString const tree = scratch.MakeFolder("tree");
+    // Files in the folders of depths 1, 11, 21, 31 and 41.
+    ASSERT_TRUE(MakeChain(tree, 50, "nest"));
+    RemovalBounds bounds{[&tree] { return !QFileInfo::exists(tree + "/nest"); }, 10};
+
+    EXPECT_FALSE(RemoveEntryUnlessStopped(tree, bounds));
+
+    QStringList const left = EntriesOf(tree);
+    ASSERT_EQ(left.size(), 1) << left.join(' ').toStdString();
+    EXPECT_TRUE(left.first().startsWith(".deeper.")) << left.first().toStdString();
+    EXPECT_EQ(ChainDepth(tree), 40) << "the ten levels it went down through went";
+    EXPECT_TRUE(QFileInfo(tree + "/" + left.first() + "/file").isFile()) << "the depth-11 folder came up whole";
+
+    bounds.isStopped = nullptr;
+    EXPECT_TRUE(RemoveEntryUnlessStopped(tree, bounds));
+    EXPECT_FALSE(QFileInfo::exists(tree));
+}
+
+// What a forked child returns when it may not have a mount namespace of its own.
+int const NO_MOUNT_NAMESPACE = 77;
+
+// A mount inside a tree, or in its place, is never gone into: the walk ends
+// there with an error that names it, and nothing of what is mounted goes.
+// The mounts are made in a child's own mount namespace and end with it.
+TEST_F(TreeRemovalTest, AWalkNeverGoesIntoAMountPointAtAnyLevel)
+{
+    struct Row
+    {
+        char const* mountPoint;
+        // Mounted by the open hook, after the listing found the folder.
+        bool duringTheWalk;
+    } const rows[] = {{"tree", false}, {"tree/mount", false}, {"tree/a/b/c/mount", false}, {"tree/a/mount", true}};
+    for (Row const& row : rows)
+    {
+        Scratch scratch;
+        scratch.MakeFile("outside/keep.txt", "keep");
+        scratch.MakeFile("outside/deeper/keep.txt", "keep");
+        scratch.MakeFile("tree/a/b/c/file", "x");
+        scratch.MakeFile(QString(row.mountPoint) + "/own", "x");
+        QString const mountPoint = scratch.Path(row.mountPoint);
+        QString const message = scratch.Path("message");
+        ForkedChild child([&](ChildChannel&) {
+            if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+                return NO_MOUNT_NAMESPACE;
+            auto const bind = [&] {
+                return mount(QFile::encodeName(scratch.Path("outside")).constData(),
+                             QFile::encodeName(mountPoint).constData(), nullptr, MS_BIND, nullptr) == 0;
+            };
+            if (row.duringTheWalk)
+                SetTreeRemovalOpenHook([&](QString const& path) {
+                    if (path == mountPoint && !bind())
+                        _exit(3);
+                });
+            else if (!bind())
+                return 3;
+            try
+            {
+                RemoveTree(scratch.Path("tree"));
+                return 4;
+            }
+            catch (IOException const& error)
+            {
+                return Zorv::Testing::WriteTestFile(message, error.GetMessage().toUtf8()) ? 0 : 5;
+            }
+        });
+        int const result = child.Wait(60000);
+        if (result == NO_MOUNT_NAMESPACE)
+            GTEST_SKIP() << "no mount namespace of its own here: that needs root (CAP_SYS_ADMIN)";
+        EXPECT_EQ(result, 0) << row.mountPoint;
+        EXPECT_EQ(Content(message).toStdString(),
+                  ("Cannot delete directory \"" + mountPoint + "\": it is a mount point, which the walk does not go into")
+                      .toStdString());
+        EXPECT_EQ(Content(scratch.Path("outside/keep.txt")), QByteArray("keep")) << row.mountPoint;
+        EXPECT_EQ(Content(scratch.Path("outside/deeper/keep.txt")), QByteArray("keep")) << row.mountPoint;
+        EXPECT_EQ(Content(mountPoint + "/own"), QByteArray("x")) << row.mountPoint << ": the folder under the mount";
+    }
 }
 
 } // namespace

@@ -1,0 +1,26 @@
+#include "Service/Update/Private/OwnedMark.h"
+
+#include "Basis/System/ContentDirectory.h"
+#include "Basis/System/Process.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace Zorv {
+namespace Update {
+namespace Private {
+
+bool IsOwnedMark(int usageFolder, QByteArray const& name, QString* program, uint32_t* pid)
+{
+    struct stat status;
+    uint32_t uid = 0;
+    // One character a byte: only a mark's own bytes read as a mark's name.
+    return System::ContentDirectory::ParseMarkName(QString::fromLatin1(name), program, pid) &&
+           ::fstatat(usageFolder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISREG(status.st_mode) && status.st_size == 0 && System::Process::GetProcessUid(*pid, &uid) &&
+           status.st_uid == uid;
+}
+
+} // namespace Private
+} // namespace Update
+} // namespace Zorv
