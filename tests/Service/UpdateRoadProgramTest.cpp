@@ -3,6 +3,7 @@
 // hidden content item installed while the service runs and one setup, both
 // signed by the build's content signer), and FakeAgent plays the agent of the
 // console session.
+#include "Basis/Security/SignatureFileLimits.h"
 #include "Basis/System/ContentDirectory.h"
 #include "Basis/System/IO/Directory.h"
 #include "Basis/System/Settings.h"
@@ -25,7 +26,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSslCertificate>
 #include <QUrl>
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
@@ -382,6 +385,28 @@ QByteArray ZipOf(QString const& scratch, QList<ArchiveEntry> const& entries)
     return Testing::ReadTestFile(scratch + "/made.zip");
 }
 
+// The build's content signer's certificate, and its fingerprint as the signature list gives it.
+QByteArray SignerCertificate()
+{
+    return Testing::ReadTestFile(VELANTA_SIGNING_CERTIFICATE_FILE);
+}
+
+QByteArray SignerFingerprint()
+{
+    return QSslCertificate(SignerCertificate()).digest(QCryptographicHash::Sha1).toHex().toUpper();
+}
+
+// The signature of the bytes by the build's content signer, made by the openssl command line.
+QByteArray SignedByTheBuildsSigner(QString const& scratch, QByteArray const& bytes)
+{
+    QString const path = scratch + "/to-sign";
+    EXPECT_TRUE(Testing::WriteTestFile(path, bytes));
+    QProcess openssl;
+    openssl.start("openssl", {"dgst", "-sha1", "-sign", VELANTA_SIGNING_KEY_FILE, path});
+    EXPECT_TRUE(openssl.waitForFinished(StepTimeLimitMilliseconds) && openssl.exitCode() == 0);
+    return openssl.readAllStandardOutput();
+}
+
 QString const Zip64Refusal =
     "Installing content with ID=DemoContent. The archive was refused: it has a zip64 locator before its end record";
 QString const NoManifest = "DemoContent has no META-INF/MANIFEST\n";
@@ -446,6 +471,44 @@ TEST_P(RefusedContentProgramTest, IsRefusedWithItsCauseAndLeavesTheInstalledCont
 
 INSTANTIATE_TEST_SUITE_P(Forms, RefusedContentProgramTest, testing::ValuesIn(RefusedContents),
                          [](testing::TestParamInfo<RefusedContent> const& info) { return info.param.name; });
+
+// Genuinely signed content whose check takes long within every bound: many
+// files of one content, all listed with the one signature the content has.
+// A stop during the check ends it, and nothing of the archive goes live.
+TEST_F(UpdateRoadProgramTest, AStopDuringTheSignatureCheckEndsIt)
+{
+    QString const scratch = root_.GetPath();
+    QByteArray const page(1024, 'x');
+    QByteArray const entry = "Signature: " + SignedByTheBuildsSigner(scratch, page).toBase64() +
+                             "\nCert-SHA1-Digest: " + SignerFingerprint() + "\n";
+    QList<UpdateArchiveTesting::ArchiveEntry> entries;
+    QByteArray manifest;
+    // As many as the manifest's cap lists, with room for the signature's own files.
+    int const files = int(Security::SignatureFileLimits::MAX_MANIFEST_BYTES / (entry.size() + 32));
+    for (int i = 0; i < std::min(files, ContentArchive::MAX_ENTRIES - 3); ++i)
+    {
+        QString const name = "page-" + QString::number(i) + ".txt";
+        manifest += "Name: " + name.toLatin1() + "\n" + entry;
+        entries.append({name, page});
+    }
+    entries.append({"META-INF/MANIFEST", manifest});
+    entries.append({"META-INF/MANIFEST.SIG", "Name: META-INF/MANIFEST\nSignature: " +
+                                                 SignedByTheBuildsSigner(scratch, manifest).toBase64() +
+                                                 "\nCert-SHA1-Digest: " + SignerFingerprint() + "\n"});
+    entries.append({"META-INF/certs/signer.pem", SignerCertificate()});
+    ASSERT_NO_FATAL_FAILURE(StartRoad(ServeContentArchive(entries), ConnectingScript()));
+    ASSERT_TRUE(RunUntil([&] {
+        return ReadLog().contains("UpdateInstaller: Checking the signature of the item with ID=DemoContent");
+    })) << qPrintable(ReadLog().right(4000));
+    ::kill(static_cast<pid_t>(service_.processId()), SIGTERM);
+    ASSERT_TRUE(service_.waitForFinished(StepTimeLimitMilliseconds));
+    EXPECT_EQ(service_.exitCode(), 0);
+    QString const log = ReadLog();
+    EXPECT_TRUE(log.contains("DemoContent: the check was canceled") &&
+                log.contains("Installing content with ID=DemoContent: Directory is non-trusted"))
+        << qPrintable(log.right(4000));
+    EXPECT_FALSE(QFile::exists(installLocation_ + "Content.00000001/DemoContent"));
+}
 
 // The start removes a part file that no download record names; a stop while
 // the server holds the sizing HEAD of the download unanswered cancels it: the

@@ -19,14 +19,15 @@ using System::IO::IOException;
 namespace {
 
 // The service always runs with security on: content goes live only signed,
-// and nothing unsigned goes with it into a folder the system trusts.
-bool IsTrusted(QString const& directory)
+// and nothing unsigned goes with it into a folder the system trusts. The
+// service's stop ends the check.
+bool IsTrusted(QString const& directory, System::Delegate<bool()> const& isCanceled)
 {
     auto* security = Plugin::InterfaceProvider::GetInterface<Security::SecurityConfiguration>();
     if (!security)
         return false;
     System::CriticalSectionLock guard(*security);
-    return security->GetFileSystemConfiguration().IsWhollySignedDirectory(directory);
+    return security->GetFileSystemConfiguration().IsWhollySignedDirectory(directory, isCanceled);
 }
 
 void DeleteUnpacked(QString const& id, QString const& unpacked)
@@ -73,7 +74,8 @@ bool UpdateInstaller::InstallContent(QString const& id, QString const& archive, 
         DeleteUnpacked(id, unpacked);
         return false;
     }
-    if (!IsTrusted(unpacked))
+    LOG_INFO("UpdateInstaller: Checking the signature of the item with ID=" << id);
+    if (!IsTrusted(unpacked, isCanceled))
     {
         LOG_ERROR("UpdateInstaller: Installing content with ID=" << id << ": Directory is non-trusted");
         DeleteUnpacked(id, unpacked);
