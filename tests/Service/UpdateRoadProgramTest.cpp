@@ -29,6 +29,8 @@
 #include <QSslCertificate>
 #include <QUrl>
 #include <algorithm>
+#include <archive.h>
+#include <archive_entry.h>
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
@@ -385,6 +387,46 @@ QByteArray ZipOf(QString const& scratch, QList<ArchiveEntry> const& entries)
     return Testing::ReadTestFile(scratch + "/made.zip");
 }
 
+// A file entry of a head, then that many copies of one byte: written in
+// blocks, so that neither the test nor the zip writer holds it whole.
+struct LongEntry
+{
+    QString name;
+    QByteArray head;
+    qint64 repeated = 0;
+    char byte = '\0';
+};
+
+QByteArray LongZipOf(QString const& scratch, QList<LongEntry> const& entries)
+{
+    QString const path = scratch + "/long.zip";
+    archive* writer = archive_write_new();
+    bool ok = archive_write_set_format_zip(writer) == ARCHIVE_OK &&
+              archive_write_open_filename(writer, QFile::encodeName(path).constData()) == ARCHIVE_OK;
+    QByteArray const block(1024 * 1024, '\0');
+    for (LongEntry const& entry : entries)
+    {
+        archive_entry* header = archive_entry_new();
+        archive_entry_set_pathname(header, entry.name.toUtf8().constData());
+        archive_entry_set_perm(header, 0644);
+        archive_entry_set_filetype(header, AE_IFREG);
+        archive_entry_set_size(header, entry.head.size() + entry.repeated);
+        ok = ok && archive_write_header(writer, header) == ARCHIVE_OK &&
+             archive_write_data(writer, entry.head.constData(), entry.head.size()) == entry.head.size();
+        QByteArray const filler(block.size(), entry.byte);
+        for (qint64 left = entry.repeated; ok && left > 0; left -= filler.size())
+        {
+            la_ssize_t const size = static_cast<la_ssize_t>(std::min<qint64>(left, filler.size()));
+            ok = archive_write_data(writer, filler.constData(), static_cast<size_t>(size)) == size;
+        }
+        archive_entry_free(header);
+    }
+    ok = archive_write_close(writer) == ARCHIVE_OK && ok;
+    archive_write_free(writer);
+    EXPECT_TRUE(ok);
+    return Testing::ReadTestFile(path);
+}
+
 // The build's content signer's certificate, and its fingerprint as the signature list gives it.
 QByteArray SignerCertificate()
 {
@@ -442,6 +484,38 @@ RefusedContent const RefusedContents[] = {
      "DemoContent: its manifest lists no file"},
 };
 
+// The two archives of public parts, a few hundred KB deflated: the
+// genuine signer's certificate with a manifest of 256 MiB of zeros that 400
+// entries of junk signatures name, or with one signature line of 400 MiB.
+QByteArray const JunkEntry = "Name: META-INF/MANIFEST\nSignature: " + QByteArray(256, 'j').toBase64() +
+                             "\nCert-SHA1-Digest: ";
+QString const DeclaredBeyondItsCap = "Installing content with ID=DemoContent. The archive was refused: \"%1\" is "
+                                    "not declared within its cap of %2 bytes";
+
+RefusedContent const HostileSignatureFiles[] = {
+    {"AManifestOf256MiBNamed400Times",
+     [](QString const& scratch) {
+         return LongZipOf(scratch, {{"META-INF/certs/signer.pem", SignerCertificate()},
+                                    {"META-INF/MANIFEST", "", 256LL * 1024 * 1024, '\0'},
+                                    {"META-INF/MANIFEST.SIG", (JunkEntry + SignerFingerprint() + "\n").repeated(400)}});
+     },
+     DeclaredBeyondItsCap.arg("META-INF/MANIFEST").arg(Security::SignatureFileLimits::MAX_MANIFEST_BYTES)},
+    {"ASignatureLineOf400MiB",
+     [](QString const& scratch) {
+         return LongZipOf(scratch, {{"META-INF/certs/signer.pem", SignerCertificate()},
+                                    {"META-INF/MANIFEST", "Name: readme.txt\n"},
+                                    {"META-INF/MANIFEST.SIG", "Name: META-INF/MANIFEST\nSignature: ",
+                                     400LL * 1024 * 1024, 'A'}});
+     },
+     DeclaredBeyondItsCap.arg("META-INF/MANIFEST.SIG").arg(Security::SignatureFileLimits::MAX_SIGNATURE_LIST_BYTES)},
+    // A name the unpack writes at the same place.
+    {"AManifestAByteOverItsCapUnderADoubledSlash",
+     [](QString const& scratch) {
+         return LongZipOf(scratch, {{"META-INF//MANIFEST", "", Security::SignatureFileLimits::MAX_MANIFEST_BYTES + 1}});
+     },
+     DeclaredBeyondItsCap.arg("META-INF//MANIFEST").arg(Security::SignatureFileLimits::MAX_MANIFEST_BYTES)},
+};
+
 void PrintTo(RefusedContent const& content, std::ostream* out)
 {
     *out << content.name;
@@ -470,6 +544,8 @@ TEST_P(RefusedContentProgramTest, IsRefusedWithItsCauseAndLeavesTheInstalledCont
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, RefusedContentProgramTest, testing::ValuesIn(RefusedContents),
+                         [](testing::TestParamInfo<RefusedContent> const& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(SignatureFiles, RefusedContentProgramTest, testing::ValuesIn(HostileSignatureFiles),
                          [](testing::TestParamInfo<RefusedContent> const& info) { return info.param.name; });
 
 // Genuinely signed content whose check takes long within every bound: many

@@ -1,5 +1,6 @@
 #include "Service/Update/Private/ContentArchive.h"
 
+#include "Basis/Security/SignatureFileLimits.h"
 #include "Basis/System/IO/Directory.h"
 #include "Basis/System/IO/IOException.h"
 #include "Service/Update/Private/ZipDirectoryCheck.h"
@@ -119,6 +120,20 @@ bool PrepareEntry(archive_entry* entry, QString const& target, QString& error)
     return true;
 }
 
+// A file of the signature, which the signature check reads whole, is refused
+// when the archive's directory declares it above its cap or not at all, so
+// that nothing of it is written.
+bool IsSignatureFileWithinCap(archive_entry* entry, QString& error)
+{
+    QString const name = QString::fromUtf8(archive_entry_pathname(entry) ? archive_entry_pathname(entry) : "");
+    qint64 const cap =
+        Security::SignatureFileLimits::MaxBytesOf(name.split('/', Qt::SkipEmptyParts).join('/'));
+    if (cap < 0 || (archive_entry_size_is_set(entry) && archive_entry_size(entry) <= cap))
+        return true;
+    error = "\"" + name.left(200) + "\" is not declared within its cap of " + QString::number(cap) + " bytes";
+    return false;
+}
+
 } // namespace
 
 bool ContentArchive::Unpack(QString const& archive, QString const& target, QString& error)
@@ -179,6 +194,8 @@ bool ContentArchive::Unpack(QString const& archivePath, QString const& requested
             error = "more than " + QString::number(limits.maxEntries) + " entries";
             return false;
         }
+        if (!IsSignatureFileWithinCap(entry, error))
+            return false;
         try
         {
             if (!PrepareEntry(entry, target, error))
