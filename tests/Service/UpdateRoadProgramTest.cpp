@@ -148,16 +148,23 @@ protected:
     }
 
     // The demo catalogue with its content archive of these bytes.
-    QString ServeContentArchive(QByteArray const& zip) const
+    QString ServeContentArchive(QByteArray const& zip) const { return ServeContentItem(zip, "DemoContent", "1.0.0.1"); }
+
+    // The demo catalogue with its content item of these bytes offered under this id and version.
+    QString ServeContentItem(QByteArray const& zip, QString const& id, QString const& version) const
     {
         QString const folder = root_.GetPath() + "/update";
+        System::IO::Directory::Delete(folder, false);
         System::IO::Directory::Copy(GetBuildBinaryDirectory() + "/DemoUpdateCatalogue", folder, false);
         QString const archive = folder + "/VLT/content/DemoContent.zip";
         QByteArray const oldMd5 = Md5Of(Testing::ReadTestFile(archive));
         EXPECT_TRUE(Testing::WriteTestFile(archive, zip));
         QString const cataloguePath = folder + "/VLT/index2.xml";
-        QByteArray const catalogue =
-            Testing::ReadTestFile(cataloguePath).replace(oldMd5, Md5Of(Testing::ReadTestFile(archive)));
+        QByteArray const catalogue = Testing::ReadTestFile(cataloguePath)
+                                         .replace(oldMd5, Md5Of(Testing::ReadTestFile(archive)))
+                                         .replace("<Id>DemoContent</Id>", "<Id>" + id.toUtf8() + "</Id>")
+                                         .replace("<Version>1.0.0.1</Version>",
+                                                  "<Version>" + version.toUtf8() + "</Version>");
         EXPECT_TRUE(Testing::WriteTestFile(cataloguePath, catalogue));
         EXPECT_TRUE(Testing::WriteTestFile(cataloguePath + ".meta", "md5=" + Md5Of(catalogue) + "\n"));
         return folder;
@@ -584,6 +591,48 @@ TEST_F(UpdateRoadProgramTest, AStopDuringTheSignatureCheckEndsIt)
                 log.contains("Installing content with ID=DemoContent: Directory is non-trusted"))
         << qPrintable(log.right(4000));
     EXPECT_FALSE(QFile::exists(installLocation_ + "Content.00000001/DemoContent"));
+}
+
+// The signature names no id: the build's genuinely signed FixAssistData
+// offered as NetworkConfig 9.0 lacks the file the service reads from
+// NetworkConfig and is refused, and the genuine NetworkConfig offered next at
+// 8.0 still goes live.
+TEST_F(UpdateRoadProgramTest, SignedContentOfAnotherIdIsRefusedAndTheGenuineItemStillInstalls)
+{
+    QString const genuine = GetBuildBinaryDirectory() + "/Content/";
+    auto const zipOf = [&](QString const& folder) {
+        QString const path = root_.GetPath() + "/offered.zip";
+        EXPECT_TRUE(UpdateArchiveTesting::WriteZip(path, UpdateArchiveTesting::FolderEntries(genuine + folder)));
+        return Testing::ReadTestFile(path);
+    };
+    QString const installed = installLocation_ + "Content.00000001/NetworkConfig";
+    ASSERT_NO_FATAL_FAILURE(
+        StartRoad(ServeContentItem(zipOf("FixAssistData"), "NetworkConfig", "9.0"), ConnectingScript()));
+    ASSERT_TRUE(RunUntil([&] { return ReadLog().contains("content with ID=NetworkConfig"); }))
+        << qPrintable(ReadLog().right(4000));
+    EXPECT_TRUE(ReadLog().contains("Installing content with ID=NetworkConfig: its signed files lack "
+                                   "commandConfigs.xml, which the programs read from it"))
+        << qPrintable(ReadLog().right(4000));
+    EXPECT_FALSE(QFile::exists(installed));
+    EXPECT_TRUE(QFile::exists(installLocation_ + "Content/NetworkConfig/commandConfigs.xml"));
+    ::kill(static_cast<pid_t>(service_.processId()), SIGTERM);
+    ASSERT_TRUE(service_.waitForFinished(StepTimeLimitMilliseconds));
+    EXPECT_EQ(service_.exitCode(), 0);
+
+    agent_.reset();
+    emulator_.reset();
+    server_.reset();
+    ASSERT_NO_FATAL_FAILURE(
+        StartRoad(ServeContentItem(zipOf("NetworkConfig"), "NetworkConfig", "8.0"), ConnectingScript()));
+    // The new content directory goes live once its items are in.
+    ASSERT_TRUE(RunUntil([&] { return QFile::exists(installed + "/commandConfigs.xml"); }))
+        << qPrintable(ReadLog().right(4000));
+    EXPECT_TRUE(ReadLog().contains("Successfully installed content with ID=NetworkConfig"));
+    EXPECT_EQ(Testing::ReadTestFile(installed + "/commandConfigs.xml"),
+              Testing::ReadTestFile(genuine + "NetworkConfig/commandConfigs.xml"));
+    ::kill(static_cast<pid_t>(service_.processId()), SIGTERM);
+    ASSERT_TRUE(service_.waitForFinished(StepTimeLimitMilliseconds));
+    EXPECT_EQ(service_.exitCode(), 0);
 }
 
 // The start removes a part file that no download record names; a stop while
