@@ -97,34 +97,59 @@ TEST_F(ContentArchiveTest, StatedSizesPastTheBoundAreRefusedWithoutOverflow)
     EXPECT_TRUE(ContentArchive::Unpack(ArchivePath(), Target(), error, limits)) << error.toStdString();
 }
 
+// Writers put "./" in front of names they were given so, and "./" itself as a
+// folder: the prefix goes and that folder is the target. Any other dot
+// component is refused, the leading one of a file naming the target too.
 TEST_F(ContentArchiveTest, NamesWithADotComponentAreRefusedAndTheTargetStaysAFolder)
 {
     struct Case
     {
         QString name;
         ArchiveEntry::Kind kind;
+        QString error; // empty: unpacked
     } const cases[] = {
-        {".", ArchiveEntry::File},
-        {"./", ArchiveEntry::Folder},
-        {"a/.", ArchiveEntry::File},
-        {"./a", ArchiveEntry::File},
-        {"a/./b", ArchiveEntry::File},
+        {".", ArchiveEntry::File, "is no name below the target"},
+        {"./", ArchiveEntry::Folder, ""},
+        {".", ArchiveEntry::Folder, ""},
+        {"./.", ArchiveEntry::File, "is no name below the target"},
+        {"a/.", ArchiveEntry::File, "is no name below the target"},
+        {"./a", ArchiveEntry::File, ""},
+        {"././a", ArchiveEntry::File, "is no name below the target"},
+        {"a/./b", ArchiveEntry::File, "is no name below the target"},
+        {"./../escaped", ArchiveEntry::File, "points outside the target"},
+        {"./a/../", ArchiveEntry::Folder, "points outside the target"},
+        {".//escaped", ArchiveEntry::File, "points outside the target"},
     };
     for (Case const& c : cases)
     {
+        ASSERT_TRUE(QDir(Target()).removeRecursively() && QDir().mkpath(Target()));
         ASSERT_TRUE(WriteZip(ArchivePath(), {{c.name, "over the folder", c.kind}, {"after", "x"}}));
         QString error;
-        EXPECT_FALSE(ContentArchive::Unpack(ArchivePath(), Target(), error)) << c.name.toStdString();
-        EXPECT_EQ(error, "\"" + c.name + "\" is no name below the target");
+        EXPECT_EQ(ContentArchive::Unpack(ArchivePath(), Target(), error), c.error.isEmpty()) << c.name.toStdString();
+        EXPECT_EQ(error, c.error.isEmpty() ? "" : "\"" + c.name + "\" " + c.error) << c.name.toStdString();
         EXPECT_TRUE(QFileInfo(Target()).isDir()) << c.name.toStdString();
-        EXPECT_FALSE(QFile::exists(Target() + "/after")) << c.name.toStdString();
+        EXPECT_EQ(QFile::exists(Target() + "/after"), c.error.isEmpty()) << c.name.toStdString();
+        EXPECT_FALSE(QFile::exists(root_.GetPath() + "/escaped")) << c.name.toStdString();
     }
-    // Dots inside a name are a name.
-    ASSERT_TRUE(WriteZip(ArchivePath(), {{".hidden", "h"}, {"a..b/c.d", "c"}, {"dir/", "", ArchiveEntry::Folder}}));
+    // Dots inside a name are a name; the prefix goes from folders and files alike.
+    ASSERT_TRUE(WriteZip(ArchivePath(), {{"./", "", ArchiveEntry::Folder},
+                                         {".hidden", "h"},
+                                         {"./a..b/c.d", "c"},
+                                         {"./dir/", "", ArchiveEntry::Folder}}));
     QString error;
     EXPECT_TRUE(ContentArchive::Unpack(ArchivePath(), Target(), error)) << error.toStdString();
     EXPECT_TRUE(QFileInfo(Target() + "/a..b/c.d").isFile());
     EXPECT_TRUE(QFileInfo(Target() + "/dir").isDir());
+}
+
+// A name that fills its 16-bit length is quoted cut in the refusal, which goes to the log.
+TEST_F(ContentArchiveTest, ARefusedNameIsQuotedCut)
+{
+    QString const name = "../" + QString(65000, 'n');
+    ASSERT_TRUE(WriteZip(ArchivePath(), {{name, "x"}}));
+    QString error;
+    EXPECT_FALSE(ContentArchive::Unpack(ArchivePath(), Target(), error));
+    EXPECT_EQ(error, "\"" + name.left(256) + "...\" points outside the target");
 }
 
 // The zip with one field of its end record, at that offset in the record, set.
