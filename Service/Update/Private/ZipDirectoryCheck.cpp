@@ -133,6 +133,13 @@ QString PlacementRefusal(QFile& file, EndRecord const& record)
 
 bool ZipDirectoryCheck::Check(QString const& archive, int maxEntries, QString& error)
 {
+    long long span = 0;
+    return Check(archive, maxEntries, error, span);
+}
+
+bool ZipDirectoryCheck::Check(QString const& archive, int maxEntries, QString& error, long long& span)
+{
+    span = READ_ENTRY_BY_ENTRY;
     // Only a regular file is read from its end; the library reads anything
     // else, a pipe say, entry by entry, where the bound meets each entry.
     struct stat status{};
@@ -182,7 +189,7 @@ bool ZipDirectoryCheck::Check(QString const& archive, int maxEntries, QString& e
     }
     // A reader walks headers from the start until it meets an end record, not
     // by the declared count: the file's end bounds that walk.
-    long long const span = size - static_cast<qint64>(record.offset);
+    span = size - static_cast<qint64>(record.offset);
     if (span > static_cast<long long>(maxEntries) * MAX_HEADER_BYTES)
     {
         error = "its directory spans " + QString::number(span) + " bytes, more than " + QString::number(maxEntries) +

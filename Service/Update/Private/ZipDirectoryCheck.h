@@ -27,6 +27,14 @@ public:
     // without an end record, or one that is no regular file, passes: the
     // unpacking library reads it entry by entry or refuses it itself.
     static bool Check(QString const& archive, int maxEntries, QString& error);
+
+    // The span of an archive that passes without a directory being judged.
+    static constexpr long long READ_ENTRY_BY_ENTRY = -1;
+
+    // The same, with the bytes from the judged directory's start to the file's
+    // end, which bound the headers the library walks there; READ_ENTRY_BY_ENTRY
+    // when none was judged.
+    static bool Check(QString const& archive, int maxEntries, QString& error, long long& span);
 };
 
 } // namespace Private
