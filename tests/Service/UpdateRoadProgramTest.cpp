@@ -515,12 +515,17 @@ RefusedContent const HostileSignatureFiles[] = {
                                      400LL * 1024 * 1024, 'A'}});
      },
      DeclaredBeyondItsCap.arg("META-INF/MANIFEST.SIG").arg(Security::SignatureFileLimits::MAX_SIGNATURE_LIST_BYTES)},
-    // A name the unpack writes at the same place.
+    // Names the unpack writes at the same place.
     {"AManifestAByteOverItsCapUnderADoubledSlash",
      [](QString const& scratch) {
          return LongZipOf(scratch, {{"META-INF//MANIFEST", "", Security::SignatureFileLimits::MAX_MANIFEST_BYTES + 1}});
      },
-     DeclaredBeyondItsCap.arg("META-INF//MANIFEST").arg(Security::SignatureFileLimits::MAX_MANIFEST_BYTES)},
+     DeclaredBeyondItsCap.arg("META-INF/MANIFEST").arg(Security::SignatureFileLimits::MAX_MANIFEST_BYTES)},
+    {"AManifestAByteOverItsCapUnderALeadingDotSlash",
+     [](QString const& scratch) {
+         return LongZipOf(scratch, {{"./META-INF/MANIFEST", "", Security::SignatureFileLimits::MAX_MANIFEST_BYTES + 1}});
+     },
+     DeclaredBeyondItsCap.arg("META-INF/MANIFEST").arg(Security::SignatureFileLimits::MAX_MANIFEST_BYTES)},
 };
 
 void PrintTo(RefusedContent const& content, std::ostream* out)
