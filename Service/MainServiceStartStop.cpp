@@ -4,6 +4,7 @@
 #include "Basis/Network/DeviceModel.h"
 #include "Basis/Plugin/InterfaceProvider.h"
 #include "Basis/Security/SecurityConfiguration.h"
+#include "Basis/System/ContentItems.h"
 #include "Basis/System/Environment.h"
 #include "Basis/System/Logger.h"
 #include "Basis/System/IO/StaleTemporaryFiles.h"
@@ -83,18 +84,20 @@ void MainService::Invoker_OnStart()
 
 void MainService::LoadInstallationFiles(QString const& contentDir)
 {
-    QString const networkConfig = contentDir + "/NetworkConfig/";
+    QString const networkConfigFolder = contentDir + "/" + System::ContentItems::NETWORK_CONFIG;
+    QString const networkConfig = networkConfigFolder + "/";
     if (auto* security = Plugin::InterfaceProvider::GetInterface<Security::SecurityConfiguration>())
     {
         CriticalSectionLock guard(*security);
         if (security->IsSecurityEnabled())
-            security->GetFileSystemConfiguration().RegisterVerifiableDirectory(contentDir + "/NetworkConfig");
+            security->GetFileSystemConfiguration().RegisterVerifiableDirectory(networkConfigFolder);
     }
     Network::Private::Facilities::GsmUtils::LoadNetworkNames(networkConfig + "networks.xml");
     ServiceFacade::GetMessageManager()->Load(InstallLocationFile(MESSAGE_MANAGER_DATA_FILENAME));
     ServiceFacade::GetNetworkProfileManager()->Load(networkConfig + "profiles.xml",
                                                     InstallLocationFile(NETWORK_PROFILE_MANAGER_DATA_FILENAME));
-    ServiceFacade::GetBalanceManager()->LoadCommandConfigs(networkConfig + "commandConfigs.xml");
+    ServiceFacade::GetBalanceManager()->LoadCommandConfigs(networkConfig +
+                                                           System::ContentItems::NETWORK_CONFIG_COMMANDS);
 }
 
 void MainService::SetTargetingParameters()

@@ -1,6 +1,7 @@
 #include "Basis/Security/SecureFileSystemConfiguration.h"
 
 #include "Basis/Security/SecurityUtils.h"
+#include "Basis/Security/SignatureFileLimits.h"
 #include "Basis/System/Logger.h"
 #include "Basis/System/Type.h"
 
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <utility>
 
 namespace Zorv {
 namespace Security {
@@ -23,31 +25,45 @@ QDir::Filters const ListedEntries = QDir::Files | QDir::Dirs | QDir::Drives | QD
 char const* const SignatureListName = "META-INF/MANIFEST.SIG";
 QString const CertificatesFolder = "META-INF/certs/";
 
-// A signer's certificate in PEM is under two kilobytes; a file many times that
-// size is no certificate and is not read whole.
-qint64 const MAX_CERTIFICATE_FILE_BYTES = 64 * 1024;
+using Limits = SignatureFileLimits;
 
-QByteArray ReadAll(QString const& path, bool* opened)
+QString CanceledCheck(QString const& directory)
+{
+    return directory + ": the check was canceled";
+}
+
+bool IsCanceled(System::Delegate<bool()> const& isCanceled)
+{
+    return !isCanceled.IsEmpty() && isCanceled();
+}
+
+// The file's bytes when it is a file of at most the cap: its size on disk is
+// checked before it is read, and what is read stops past the cap.
+bool ReadWithin(QString const& path, qint64 cap, QByteArray* bytes)
 {
     QFile file(path);
-    *opened = file.open(QIODevice::ReadOnly);
-    return *opened ? file.readAll() : QByteArray();
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) || file.size() > cap)
+        return false;
+    *bytes = file.read(cap + 1);
+    return bytes->size() <= cap;
 }
 
 QByteArray ReadCertificateFile(QString const& path, bool* opened)
 {
-    QFile file(path);
-    *opened = file.open(QIODevice::ReadOnly) && file.size() <= MAX_CERTIFICATE_FILE_BYTES;
-    return *opened ? file.readAll() : QByteArray();
+    QByteArray bytes;
+    *opened = ReadWithin(path, Limits::MAX_CERTIFICATE_FILE_BYTES, &bytes);
+    return bytes;
 }
 
 // The fingerprints of the certificates the signature list names.
 QSet<QByteArray> NamedCertificates(QString const& directory)
 {
     QSet<QByteArray> digests;
-    QFile list(directory + "/" + SignatureListName);
-    if (!list.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!ReadWithin(directory + "/" + SignatureListName, Limits::MAX_SIGNATURE_LIST_BYTES, &bytes))
         return digests;
+    QBuffer list(&bytes);
+    list.open(QIODevice::ReadOnly);
     QByteArray name, signature, digest;
     while (SecureFileSystemConfiguration::TryProcessManifestEntry(list, name, signature, digest))
         digests.insert(QByteArray::fromHex(digest));
@@ -73,6 +89,12 @@ bool IsSignatureFile(QString const& relative, QString const& path, QSet<QByteArr
         return true;
     return relative.startsWith(CertificatesFolder) && !relative.mid(CertificatesFolder.size()).contains('/') &&
            IsNamedCertificate(path, named);
+}
+
+QString LongLine(QString const& directory, char const* name)
+{
+    return directory + ": " + name + " has a line of more than " + QString::number(Limits::MAX_LINE_BYTES) +
+           " bytes";
 }
 
 bool IsExecutable(QFileInfo const& info)
@@ -130,15 +152,20 @@ void SecureFileSystemConfiguration::AddAuthorizedCertificate(QSslCertificate con
                   << ": Two different certificates with the same fingerprint");
 }
 
-bool SecureFileSystemConfiguration::TryProcessManifestEntry(QIODevice& manifest, QByteArray& name,
-                                                            QByteArray& signature, QByteArray& digest)
+SecureFileSystemConfiguration::EntryRead SecureFileSystemConfiguration::ReadManifestEntry(QIODevice& manifest,
+                                                                                       QByteArray& name,
+                                                                                       QByteArray& signature,
+                                                                                       QByteArray& digest)
 {
     name.clear();
     signature.clear();
     digest.clear();
     while (!manifest.atEnd())
     {
-        QByteArray const line = manifest.readLine();
+        // Asked for at most one byte past the limit (the size given counts a terminating zero).
+        QByteArray const line = manifest.readLine(SignatureFileLimits::MAX_LINE_BYTES + 2);
+        if (line.size() > SignatureFileLimits::MAX_LINE_BYTES)
+            return EntryRead::LongLine;
         if (line.startsWith("Name: "))
             name = line.mid(6).trimmed();
         else if (line.startsWith("Signature: ") && !name.isEmpty())
@@ -146,21 +173,25 @@ bool SecureFileSystemConfiguration::TryProcessManifestEntry(QIODevice& manifest,
         else if (line.startsWith("Cert-SHA1-Digest: ") && !name.isEmpty() && !signature.isEmpty())
         {
             digest = line.mid(18).trimmed();
-            return true;
+            return EntryRead::Entry;
         }
     }
-    return false;
+    return EntryRead::End;
 }
 
-CertificateStorage SecureFileSystemConfiguration::ReadSignerCertificates(QString const& directory) const
+bool SecureFileSystemConfiguration::TryProcessManifestEntry(QIODevice& manifest, QByteArray& name,
+                                                            QByteArray& signature, QByteArray& digest)
+{
+    return ReadManifestEntry(manifest, name, signature, digest) == EntryRead::Entry;
+}
+
+CertificateStorage SecureFileSystemConfiguration::ReadSignerCertificates(QStringList const& paths) const
 {
     CertificateStorage signers;
-    QString const folder = directory + "/META-INF/certs";
-    QStringList const names = QDir(folder).entryList(QDir::Files);
-    for (QString const& name : names)
+    for (QString const& path : paths)
     {
         bool opened = false;
-        QSslCertificate const certificate(ReadCertificateFile(folder + "/" + name, &opened), QSsl::Pem);
+        QSslCertificate const certificate(ReadCertificateFile(path, &opened), QSsl::Pem);
         if (opened && !certificate.isNull() && SecurityUtils::IsCodeSigningCertificate(certificate) &&
             SecurityUtils::IsIssuedCertificate(certificate, customerCertificate_) &&
             SecurityUtils::VerifyCertificate(certificate, trustedCertificates_, true))
@@ -169,41 +200,73 @@ CertificateStorage SecureFileSystemConfiguration::ReadSignerCertificates(QString
     return signers;
 }
 
-void SecureFileSystemConfiguration::ProcessDirectory(QString const& directory, CertificateStorage& storage,
-                                                     TrustedFiles& entries) const
+QString SecureFileSystemConfiguration::ProcessDirectory(QString const& directory, CertificateStorage& storage,
+                                                        TrustedFiles& entries,
+                                                        System::Delegate<bool()> const& isCanceled) const
 {
     storage.Clear();
     entries.clear();
-    CertificateStorage const signers = ReadSignerCertificates(directory);
+    QDir const certificates(directory + "/META-INF/certs");
+    if (certificates.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size() >
+        Limits::MAX_CERTIFICATES)
+        return directory + ": META-INF/certs holds more than " + QString::number(Limits::MAX_CERTIFICATES) +
+               " entries";
+    QStringList paths;
+    for (QString const& name : certificates.entryList(QDir::Files))
+        paths << certificates.filePath(name);
+    CertificateStorage const signers = ReadSignerCertificates(paths);
 
-    QFile signatureFile(directory + "/" + SignatureListName);
-    if (!signatureFile.open(QIODevice::ReadOnly))
-        return;
     // The manifest is read once: the entries come from the very bytes whose signature was checked.
-    bool opened = false;
-    QByteArray manifestBytes = ReadAll(directory + "/" + ManifestName, &opened);
-    bool verified = false;
+    QByteArray manifestBytes, listBytes;
+    for (auto const& file :
+         {std::make_pair(ManifestName, &manifestBytes), std::make_pair(SignatureListName, &listBytes)})
+    {
+        qint64 const cap = Limits::MaxBytesOf(file.first);
+        if (!ReadWithin(directory + "/" + file.first, cap, file.second))
+            return directory + ": " + file.first + " is no file of at most " + QString::number(cap) + " bytes";
+    }
+    // One digest for all the entries that name the manifest, however many.
+    QByteArray const manifestDigest = SecurityUtils::SignedDigest(manifestBytes, QCryptographicHash::Sha1);
+    QBuffer list(&listBytes);
+    list.open(QIODevice::ReadOnly);
     QByteArray name, signature, digest;
-    while (!verified && TryProcessManifestEntry(signatureFile, name, signature, digest))
+    EntryRead read = EntryRead::End;
+    bool verified = false;
+    for (int tried = 0; !verified && tried < Limits::MAX_MANIFEST_SIGNATURES_TRIED &&
+                        (read = ReadManifestEntry(list, name, signature, digest)) == EntryRead::Entry;)
     {
         if (name != ManifestName)
             continue;
+        ++tried;
         QSslKey const key = signers.GetPublicKey(QByteArray::fromHex(digest));
-        verified = !key.isNull() && opened &&
-                   SecurityUtils::VerifySignature(manifestBytes, QByteArray::fromBase64(signature), key,
-                                                  QCryptographicHash::Sha1);
+        verified = !key.isNull() &&
+                   SecurityUtils::VerifyDigestSignature(manifestDigest, QByteArray::fromBase64(signature), key,
+                                                        QCryptographicHash::Sha1);
     }
+    if (read == EntryRead::LongLine)
+        return LongLine(directory, SignatureListName);
     if (!verified)
-        return;
-    storage = signers;
+        return directory + ": no signer of META-INF/certs verifies its manifest";
 
     QBuffer manifest(&manifestBytes);
     manifest.open(QIODevice::ReadOnly);
-    while (TryProcessManifestEntry(manifest, name, signature, digest))
+    while ((read = ReadManifestEntry(manifest, name, signature, digest)) == EntryRead::Entry)
     {
+        if (IsCanceled(isCanceled))
+        {
+            entries.clear();
+            return CanceledCheck(directory);
+        }
         QString const path = GetCanonicalFilePath(directory + "/" + QString::fromLatin1(name));
         entries.insert(path, TrustedFileInfo{QByteArray::fromBase64(signature), QByteArray::fromHex(digest)});
     }
+    if (read == EntryRead::LongLine)
+    {
+        entries.clear();
+        return LongLine(directory, ManifestName);
+    }
+    storage = signers;
+    return QString();
 }
 
 void SecureFileSystemConfiguration::RegisterVerifiableDirectory(QString const& directory)
@@ -248,16 +311,18 @@ bool SecureFileSystemConfiguration::IsTrustedDirectory(QString const& directory)
     return true;
 }
 
-bool SecureFileSystemConfiguration::IsWhollySignedDirectory(QString const& directory) const
+bool SecureFileSystemConfiguration::IsWhollySignedDirectory(QString const& directory,
+                                                           System::Delegate<bool()> const& isCanceled) const
 {
-    QString const refusal = WhollySignedRefusal(directory);
+    QString const refusal = WhollySignedRefusal(directory, isCanceled);
     if (refusal.isEmpty())
         return true;
     LOG_ERROR(System::Type::GetShortName<SecureFileSystemConfiguration>() << ": " << refusal);
     return false;
 }
 
-QString SecureFileSystemConfiguration::WhollySignedRefusal(QString const& directory) const
+QString SecureFileSystemConfiguration::WhollySignedRefusal(QString const& directory,
+                                                           System::Delegate<bool()> const& isCanceled) const
 {
     for (char const* const name : {ManifestName, SignatureListName})
     {
@@ -266,9 +331,9 @@ QString SecureFileSystemConfiguration::WhollySignedRefusal(QString const& direct
     }
     CertificateStorage storage;
     TrustedFiles entries;
-    ProcessDirectory(directory, storage, entries);
-    if (storage.IsEmpty())
-        return directory + ": no signer of META-INF/certs verifies its manifest";
+    QString const refusal = ProcessDirectory(directory, storage, entries, isCanceled);
+    if (!refusal.isEmpty())
+        return refusal;
     if (entries.isEmpty())
         return directory + ": its manifest lists no file";
     if (entries.contains(QString()))
@@ -279,6 +344,8 @@ QString SecureFileSystemConfiguration::WhollySignedRefusal(QString const& direct
                       QDirIterator::Subdirectories);
     while (walk.hasNext())
     {
+        if (IsCanceled(isCanceled))
+            return CanceledCheck(directory);
         QString const path = walk.next();
         QFileInfo const info = walk.fileInfo();
         if (info.isDir() && !info.isSymLink())
@@ -288,8 +355,9 @@ QString SecureFileSystemConfiguration::WhollySignedRefusal(QString const& direct
         bool const signature = IsSignatureFile(path.mid(directory.size() + 1), path, named);
         if (!info.isFile() || info.isSymLink() || (!listed && !signature))
             return path + " is not listed by the directory's signature";
-        if (listed && !IsTrustedFile(path, storage, entries))
-            return path + " does not match the directory's signature";
+        if (listed && !IsTrustedFile(path, storage, entries, isCanceled))
+            return IsCanceled(isCanceled) ? CanceledCheck(directory)
+                                          : path + " does not match the directory's signature";
         // The signature's files are data: nothing of them may run.
         if (signature && IsExecutable(info))
             return path + " is a file of the signature with an execute bit";
@@ -331,11 +399,13 @@ bool SecureFileSystemConfiguration::CheckTrusted(QString const& path, Certificat
 }
 
 bool SecureFileSystemConfiguration::IsTrustedFile(QString const& path, CertificateStorage const& storage,
-                                                  TrustedFiles const& entries)
+                                                  TrustedFiles const& entries,
+                                                  System::Delegate<bool()> const& isCanceled)
 {
     QByteArray signature;
     QSslKey const key = FindSigningKey(path, storage, entries, &signature);
-    return !key.isNull() && SecurityUtils::VerifySignatureForFile(path, signature, key, QCryptographicHash::Sha1);
+    return !key.isNull() &&
+           SecurityUtils::VerifySignatureForFile(path, signature, key, QCryptographicHash::Sha1, isCanceled);
 }
 
 QString SecureFileSystemConfiguration::GetCanonicalFilePath(QString const& path)

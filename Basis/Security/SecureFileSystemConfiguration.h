@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Basis/Security/CertificateStorage.h"
+#include "Basis/System/Delegate.h"
 
 #include <QByteArray>
 #include <QIODevice>
@@ -43,25 +44,41 @@ public:
     // listed file present and matching, and no other file, hidden or in
     // META-INF, but the signature's own: the manifest, its signature list and
     // the certificates that list names, none of them with an execute bit.
-    bool IsWhollySignedDirectory(QString const& directory) const;
+    // False as well when isCanceled, asked between files and blocks, says so.
+    bool IsWhollySignedDirectory(QString const& directory, System::Delegate<bool()> const& isCanceled = {}) const;
     bool IsTrustedFile(QString const& path) const;
     // Whether these bytes are what the registered signature for the path covers.
     bool IsTrustedContent(QString const& path, QByteArray const& content) const;
 
-    void ProcessDirectory(QString const& directory, CertificateStorage& storage, TrustedFiles& entries) const;
+    // The signers and listed files of a directory whose manifest verifies, or
+    // none of them and why not. The signature's files are read within their
+    // caps, and a line of manifest or signature list over the limit refuses it.
+    QString ProcessDirectory(QString const& directory, CertificateStorage& storage, TrustedFiles& entries,
+                             System::Delegate<bool()> const& isCanceled = {}) const;
 
+    enum class EntryRead
+    {
+        Entry,
+        End,
+        LongLine // a line of more than SignatureFileLimits::MAX_LINE_BYTES, left unread past them
+    };
     // The next complete entry (Name, Signature, Cert-SHA1-Digest in this order).
+    static EntryRead ReadManifestEntry(QIODevice& manifest, QByteArray& name, QByteArray& signature,
+                                       QByteArray& digest);
+    // Whether ReadManifestEntry read an entry.
     static bool TryProcessManifestEntry(QIODevice& manifest, QByteArray& name, QByteArray& signature,
                                         QByteArray& digest);
     static bool CheckTrusted(QString const& path, CertificateStorage const& storage, TrustedFiles const& entries);
-    static bool IsTrustedFile(QString const& path, CertificateStorage const& storage, TrustedFiles const& entries);
+    static bool IsTrustedFile(QString const& path, CertificateStorage const& storage, TrustedFiles const& entries,
+                              System::Delegate<bool()> const& isCanceled = {});
     // Lower case; empty for a path that does not exist.
     static QString GetCanonicalFilePath(QString const& path);
 
 private:
-    CertificateStorage ReadSignerCertificates(QString const& directory) const;
+    // The certificates of these files that may sign content.
+    CertificateStorage ReadSignerCertificates(QStringList const& paths) const;
     // Why the directory is not wholly signed, or nothing.
-    QString WhollySignedRefusal(QString const& directory) const;
+    QString WhollySignedRefusal(QString const& directory, System::Delegate<bool()> const& isCanceled) const;
 
     QSslCertificate customerCertificate_;
     QList<QSslCertificate> trustedCertificates_;

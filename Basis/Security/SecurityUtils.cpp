@@ -138,13 +138,39 @@ bool SecurityUtils::VerifySignature(QByteArray const& data, QByteArray const& si
 }
 
 bool SecurityUtils::VerifySignatureForFile(QString const& path, QByteArray const& signature, QSslKey const& key,
-                                           QCryptographicHash::Algorithm algorithm)
+                                           QCryptographicHash::Algorithm algorithm,
+                                           System::Delegate<bool()> const& isCanceled)
 {
     SignatureVerifier verifier(key, algorithm);
     QFile file(path);
     if (file.open(QIODevice::ReadOnly))
-        verifier.UpdateFrom(file);
+        verifier.UpdateFrom(file, isCanceled);
     return verifier.Finish(signature);
+}
+
+QByteArray SecurityUtils::SignedDigest(QByteArray const& data, QCryptographicHash::Algorithm algorithm)
+{
+    return QCryptographicHash::hash(data, algorithm == QCryptographicHash::Sha1 ? QCryptographicHash::Sha1
+                                                                                 : QCryptographicHash::Md5);
+}
+
+bool SecurityUtils::VerifyDigestSignature(QByteArray const& digest, QByteArray const& signature, QSslKey const& key,
+                                          QCryptographicHash::Algorithm algorithm)
+{
+    PublicKeyPointer const publicKey = ToPublicKey(key);
+    EVP_MD const* md = algorithm == QCryptographicHash::Sha1 ? EVP_sha1() : EVP_md5();
+    if (!publicKey || digest.size() != EVP_MD_size(md))
+        return false;
+    std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> const context(
+        EVP_PKEY_CTX_new(publicKey.get(), nullptr), &EVP_PKEY_CTX_free);
+    // The digest is wrapped as the signer's digest of that algorithm, as a
+    // verification over the data does.
+    return context && EVP_PKEY_verify_init(context.get()) == 1 &&
+           EVP_PKEY_CTX_set_signature_md(context.get(), md) == 1 &&
+           EVP_PKEY_verify(context.get(), reinterpret_cast<unsigned char const*>(signature.constData()),
+                           static_cast<size_t>(signature.size()),
+                           reinterpret_cast<unsigned char const*>(digest.constData()),
+                           static_cast<size_t>(digest.size())) == 1;
 }
 
 int VerifyCertificateIgnoringExpirationCallback(int ok, X509_STORE_CTX* context)

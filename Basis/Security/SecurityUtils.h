@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Basis/System/Delegate.h"
+
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QList>
@@ -34,8 +36,16 @@ public:
     // SHA-1 for Sha1, MD5 for every other algorithm.
     static bool VerifySignature(QByteArray const& data, QByteArray const& signature, QSslKey const& key,
                                 QCryptographicHash::Algorithm algorithm);
+    // False too when isCanceled, asked between the blocks read, says so.
     static bool VerifySignatureForFile(QString const& path, QByteArray const& signature, QSslKey const& key,
-                                       QCryptographicHash::Algorithm algorithm);
+                                       QCryptographicHash::Algorithm algorithm,
+                                       System::Delegate<bool()> const& isCanceled = {});
+    // The signature checked against a digest made beforehand by that
+    // algorithm, so that one hash serves every signature of the same data.
+    static bool VerifyDigestSignature(QByteArray const& digest, QByteArray const& signature, QSslKey const& key,
+                                      QCryptographicHash::Algorithm algorithm);
+    // The digest VerifyDigestSignature takes for the data.
+    static QByteArray SignedDigest(QByteArray const& data, QCryptographicHash::Algorithm algorithm);
 
     // The chain is built from the trusted list alone and must end in a self-signed certificate of it.
     static bool VerifyCertificate(QSslCertificate const& certificate, QList<QSslCertificate> const& trusted,

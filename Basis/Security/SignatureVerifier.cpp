@@ -29,12 +29,17 @@ bool SignatureVerifier::Update(char const* data, qint64 length)
     return ok_;
 }
 
-bool SignatureVerifier::UpdateFrom(QIODevice& device)
+bool SignatureVerifier::UpdateFrom(QIODevice& device, System::Delegate<bool()> const& isCanceled)
 {
     char buffer[4096];
     qint64 count;
     while (ok_ && (count = device.read(buffer, sizeof buffer)) > 0)
-        Update(buffer, count);
+    {
+        if (!isCanceled.IsEmpty() && isCanceled())
+            ok_ = false;
+        else
+            Update(buffer, count);
+    }
     return ok_;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Basis/Security/OpenSslHandles.h"
+#include "Basis/System/Delegate.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -17,8 +18,9 @@ public:
     SignatureVerifier(QSslKey const& key, QCryptographicHash::Algorithm algorithm);
 
     bool Update(char const* data, qint64 length);
-    // Feeds the device to its end in 4096-byte chunks.
-    bool UpdateFrom(QIODevice& device);
+    // Feeds the device to its end in 4096-byte chunks; false, the check
+    // failed, when isCanceled says so before a chunk.
+    bool UpdateFrom(QIODevice& device, System::Delegate<bool()> const& isCanceled = {});
     bool Finish(QByteArray const& signature);
 
 private:

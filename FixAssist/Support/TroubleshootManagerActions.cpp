@@ -5,6 +5,7 @@
 #include "Basis/Plugin/InterfaceProvider.h"
 #include "Basis/Security/SecureFile.h"
 #include "Basis/Security/SecurityConfiguration.h"
+#include "Basis/System/ContentItems.h"
 #include "Basis/System/Logger.h"
 #include "FixAssist/Support/TroubleshootCmdAction.h"
 #include "FixAssist/Support/TroubleshootUpdateSamsungAction.h"
@@ -25,7 +26,7 @@ QByteArray const BYTE_ORDER_MARK("\xEF\xBB\xBF");
 
 void TroubleshootManager::LoadActions()
 {
-    QString const path = dataFolder_ + "/actions.ini";
+    QString const path = dataFolder_ + "/" + System::ContentItems::FIX_ASSIST_ACTIONS;
     if (!QFileInfo::exists(path))
     {
         LOG_ERROR("Configuration file '" << path << "' does not exist");

@@ -6,6 +6,7 @@
 #include "Basis/Security/SecurityConfiguration.h"
 #include "Basis/System/Assert.h"
 #include "Basis/System/ContentDirectory.h"
+#include "Basis/System/ContentItems.h"
 
 #include <QDir>
 
@@ -17,7 +18,7 @@ using System::ContentDirectory;
 void TroubleshootManager::PrepareContent()
 {
     contentDir_ = ContentDirectory::MarkUse(installLocation_, "FixAssist", &usageMarkPath_);
-    dataFolder_ = contentDir_ + "/FixAssistData";
+    dataFolder_ = contentDir_ + "/" + System::ContentItems::FIX_ASSIST_DATA;
 }
 
 void TroubleshootManager::CleanContent()

@@ -3,6 +3,7 @@
 // hidden content item installed while the service runs and one setup, both
 // signed by the build's content signer), and FakeAgent plays the agent of the
 // console session.
+#include "Basis/Security/SignatureFileLimits.h"
 #include "Basis/System/ContentDirectory.h"
 #include "Basis/System/IO/Directory.h"
 #include "Basis/System/Settings.h"
@@ -25,7 +26,11 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSslCertificate>
 #include <QUrl>
+#include <algorithm>
+#include <archive.h>
+#include <archive_entry.h>
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
@@ -143,16 +148,23 @@ protected:
     }
 
     // The demo catalogue with its content archive of these bytes.
-    QString ServeContentArchive(QByteArray const& zip) const
+    QString ServeContentArchive(QByteArray const& zip) const { return ServeContentItem(zip, "DemoContent", "1.0.0.1"); }
+
+    // The demo catalogue with its content item of these bytes offered under this id and version.
+    QString ServeContentItem(QByteArray const& zip, QString const& id, QString const& version) const
     {
         QString const folder = root_.GetPath() + "/update";
+        System::IO::Directory::Delete(folder, false);
         System::IO::Directory::Copy(GetBuildBinaryDirectory() + "/DemoUpdateCatalogue", folder, false);
         QString const archive = folder + "/VLT/content/DemoContent.zip";
         QByteArray const oldMd5 = Md5Of(Testing::ReadTestFile(archive));
         EXPECT_TRUE(Testing::WriteTestFile(archive, zip));
         QString const cataloguePath = folder + "/VLT/index2.xml";
-        QByteArray const catalogue =
-            Testing::ReadTestFile(cataloguePath).replace(oldMd5, Md5Of(Testing::ReadTestFile(archive)));
+        QByteArray const catalogue = Testing::ReadTestFile(cataloguePath)
+                                         .replace(oldMd5, Md5Of(Testing::ReadTestFile(archive)))
+                                         .replace("<Id>DemoContent</Id>", "<Id>" + id.toUtf8() + "</Id>")
+                                         .replace("<Version>1.0.0.1</Version>",
+                                                  "<Version>" + version.toUtf8() + "</Version>");
         EXPECT_TRUE(Testing::WriteTestFile(cataloguePath, catalogue));
         EXPECT_TRUE(Testing::WriteTestFile(cataloguePath + ".meta", "md5=" + Md5Of(catalogue) + "\n"));
         return folder;
@@ -382,6 +394,68 @@ QByteArray ZipOf(QString const& scratch, QList<ArchiveEntry> const& entries)
     return Testing::ReadTestFile(scratch + "/made.zip");
 }
 
+// A file entry of a head, then that many copies of one byte: written in
+// blocks, so that neither the test nor the zip writer holds it whole.
+struct LongEntry
+{
+    QString name;
+    QByteArray head;
+    qint64 repeated = 0;
+    char byte = '\0';
+};
+
+QByteArray LongZipOf(QString const& scratch, QList<LongEntry> const& entries)
+{
+    QString const path = scratch + "/long.zip";
+    archive* writer = archive_write_new();
+    bool ok = archive_write_set_format_zip(writer) == ARCHIVE_OK &&
+              archive_write_open_filename(writer, QFile::encodeName(path).constData()) == ARCHIVE_OK;
+    QByteArray const block(1024 * 1024, '\0');
+    for (LongEntry const& entry : entries)
+    {
+        archive_entry* header = archive_entry_new();
+        archive_entry_set_pathname(header, entry.name.toUtf8().constData());
+        archive_entry_set_perm(header, 0644);
+        archive_entry_set_filetype(header, AE_IFREG);
+        archive_entry_set_size(header, entry.head.size() + entry.repeated);
+        ok = ok && archive_write_header(writer, header) == ARCHIVE_OK &&
+             archive_write_data(writer, entry.head.constData(), entry.head.size()) == entry.head.size();
+        QByteArray const filler(block.size(), entry.byte);
+        for (qint64 left = entry.repeated; ok && left > 0; left -= filler.size())
+        {
+            la_ssize_t const size = static_cast<la_ssize_t>(std::min<qint64>(left, filler.size()));
+            ok = archive_write_data(writer, filler.constData(), static_cast<size_t>(size)) == size;
+        }
+        archive_entry_free(header);
+    }
+    ok = archive_write_close(writer) == ARCHIVE_OK && ok;
+    archive_write_free(writer);
+    EXPECT_TRUE(ok);
+    return Testing::ReadTestFile(path);
+}
+
+// The build's content signer's certificate, and its fingerprint as the signature list gives it.
+QByteArray SignerCertificate()
+{
+    return Testing::ReadTestFile(VELANTA_SIGNING_CERTIFICATE_FILE);
+}
+
+QByteArray SignerFingerprint()
+{
+    return QSslCertificate(SignerCertificate()).digest(QCryptographicHash::Sha1).toHex().toUpper();
+}
+
+// The signature of the bytes by the build's content signer, made by the openssl command line.
+QByteArray SignedByTheBuildsSigner(QString const& scratch, QByteArray const& bytes)
+{
+    QString const path = scratch + "/to-sign";
+    EXPECT_TRUE(Testing::WriteTestFile(path, bytes));
+    QProcess openssl;
+    openssl.start("openssl", {"dgst", "-sha1", "-sign", VELANTA_SIGNING_KEY_FILE, path});
+    EXPECT_TRUE(openssl.waitForFinished(StepTimeLimitMilliseconds) && openssl.exitCode() == 0);
+    return openssl.readAllStandardOutput();
+}
+
 QString const Zip64Refusal =
     "Installing content with ID=DemoContent. The archive was refused: it has a zip64 locator before its end record";
 QString const NoManifest = "DemoContent has no META-INF/MANIFEST\n";
@@ -417,6 +491,43 @@ RefusedContent const RefusedContents[] = {
      "DemoContent: its manifest lists no file"},
 };
 
+// The two archives of public parts, a few hundred KB deflated: the
+// genuine signer's certificate with a manifest of 256 MiB of zeros that 400
+// entries of junk signatures name, or with one signature line of 400 MiB.
+QByteArray const JunkEntry = "Name: META-INF/MANIFEST\nSignature: " + QByteArray(256, 'j').toBase64() +
+                             "\nCert-SHA1-Digest: ";
+QString const DeclaredBeyondItsCap = "Installing content with ID=DemoContent. The archive was refused: \"%1\" is "
+                                    "not declared within its cap of %2 bytes";
+
+RefusedContent const HostileSignatureFiles[] = {
+    {"AManifestOf256MiBNamed400Times",
+     [](QString const& scratch) {
+         return LongZipOf(scratch, {{"META-INF/certs/signer.pem", SignerCertificate()},
+                                    {"META-INF/MANIFEST", "", 256LL * 1024 * 1024, '\0'},
+                                    {"META-INF/MANIFEST.SIG", (JunkEntry + SignerFingerprint() + "\n").repeated(400)}});
+     },
+     DeclaredBeyondItsCap.arg("META-INF/MANIFEST").arg(Security::SignatureFileLimits::MAX_MANIFEST_BYTES)},
+    {"ASignatureLineOf400MiB",
+     [](QString const& scratch) {
+         return LongZipOf(scratch, {{"META-INF/certs/signer.pem", SignerCertificate()},
+                                    {"META-INF/MANIFEST", "Name: readme.txt\n"},
+                                    {"META-INF/MANIFEST.SIG", "Name: META-INF/MANIFEST\nSignature: ",
+                                     400LL * 1024 * 1024, 'A'}});
+     },
+     DeclaredBeyondItsCap.arg("META-INF/MANIFEST.SIG").arg(Security::SignatureFileLimits::MAX_SIGNATURE_LIST_BYTES)},
+    // Names the unpack writes at the same place.
+    {"AManifestAByteOverItsCapUnderADoubledSlash",
+     [](QString const& scratch) {
+         return LongZipOf(scratch, {{"META-INF//MANIFEST", "", Security::SignatureFileLimits::MAX_MANIFEST_BYTES + 1}});
+     },
+     DeclaredBeyondItsCap.arg("META-INF/MANIFEST").arg(Security::SignatureFileLimits::MAX_MANIFEST_BYTES)},
+    {"AManifestAByteOverItsCapUnderALeadingDotSlash",
+     [](QString const& scratch) {
+         return LongZipOf(scratch, {{"./META-INF/MANIFEST", "", Security::SignatureFileLimits::MAX_MANIFEST_BYTES + 1}});
+     },
+     DeclaredBeyondItsCap.arg("META-INF/MANIFEST").arg(Security::SignatureFileLimits::MAX_MANIFEST_BYTES)},
+};
+
 void PrintTo(RefusedContent const& content, std::ostream* out)
 {
     *out << content.name;
@@ -446,6 +557,88 @@ TEST_P(RefusedContentProgramTest, IsRefusedWithItsCauseAndLeavesTheInstalledCont
 
 INSTANTIATE_TEST_SUITE_P(Forms, RefusedContentProgramTest, testing::ValuesIn(RefusedContents),
                          [](testing::TestParamInfo<RefusedContent> const& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(SignatureFiles, RefusedContentProgramTest, testing::ValuesIn(HostileSignatureFiles),
+                         [](testing::TestParamInfo<RefusedContent> const& info) { return info.param.name; });
+
+// Genuinely signed content whose check takes long within every bound: many
+// files of one content, all listed with the one signature the content has.
+// A stop during the check ends it, and nothing of the archive goes live.
+TEST_F(UpdateRoadProgramTest, AStopDuringTheSignatureCheckEndsIt)
+{
+    QString const scratch = root_.GetPath();
+    QByteArray const page(1024, 'x');
+    QByteArray const entry = "Signature: " + SignedByTheBuildsSigner(scratch, page).toBase64() +
+                             "\nCert-SHA1-Digest: " + SignerFingerprint() + "\n";
+    QList<UpdateArchiveTesting::ArchiveEntry> entries;
+    QByteArray manifest;
+    // As many as the manifest's cap lists, with room for the signature's own files.
+    int const files = int(Security::SignatureFileLimits::MAX_MANIFEST_BYTES / (entry.size() + 32));
+    for (int i = 0; i < std::min(files, ContentArchive::MAX_ENTRIES - 3); ++i)
+    {
+        QString const name = "page-" + QString::number(i) + ".txt";
+        manifest += "Name: " + name.toLatin1() + "\n" + entry;
+        entries.append({name, page});
+    }
+    entries.append({"META-INF/MANIFEST", manifest});
+    entries.append({"META-INF/MANIFEST.SIG", "Name: META-INF/MANIFEST\nSignature: " +
+                                                 SignedByTheBuildsSigner(scratch, manifest).toBase64() +
+                                                 "\nCert-SHA1-Digest: " + SignerFingerprint() + "\n"});
+    entries.append({"META-INF/certs/signer.pem", SignerCertificate()});
+    ASSERT_NO_FATAL_FAILURE(StartRoad(ServeContentArchive(entries), ConnectingScript()));
+    ASSERT_TRUE(RunUntil([&] {
+        return ReadLog().contains("UpdateInstaller: Checking the signature of the item with ID=DemoContent");
+    })) << qPrintable(ReadLog().right(4000));
+    ::kill(static_cast<pid_t>(service_.processId()), SIGTERM);
+    ASSERT_TRUE(service_.waitForFinished(StepTimeLimitMilliseconds));
+    EXPECT_EQ(service_.exitCode(), 0);
+    QString const log = ReadLog();
+    EXPECT_TRUE(log.contains("DemoContent: the check was canceled") &&
+                log.contains("Installing content with ID=DemoContent: Directory is non-trusted"))
+        << qPrintable(log.right(4000));
+    EXPECT_FALSE(QFile::exists(installLocation_ + "Content.00000001/DemoContent"));
+}
+
+// The signature names no id: the build's genuinely signed FixAssistData
+// offered as NetworkConfig 9.0 lacks the file the service reads from
+// NetworkConfig and is refused, and the genuine NetworkConfig offered next at
+// 8.0 still goes live.
+TEST_F(UpdateRoadProgramTest, SignedContentOfAnotherIdIsRefusedAndTheGenuineItemStillInstalls)
+{
+    QString const genuine = GetBuildBinaryDirectory() + "/Content/";
+    auto const zipOf = [&](QString const& folder) {
+        QString const path = root_.GetPath() + "/offered.zip";
+        EXPECT_TRUE(UpdateArchiveTesting::WriteZip(path, UpdateArchiveTesting::FolderEntries(genuine + folder)));
+        return Testing::ReadTestFile(path);
+    };
+    QString const installed = installLocation_ + "Content.00000001/NetworkConfig";
+    ASSERT_NO_FATAL_FAILURE(
+        StartRoad(ServeContentItem(zipOf("FixAssistData"), "NetworkConfig", "9.0"), ConnectingScript()));
+    ASSERT_TRUE(RunUntil([&] { return ReadLog().contains("content with ID=NetworkConfig"); }))
+        << qPrintable(ReadLog().right(4000));
+    EXPECT_TRUE(ReadLog().contains("Installing content with ID=NetworkConfig: its signed files lack "
+                                   "commandConfigs.xml, which the programs read from it"))
+        << qPrintable(ReadLog().right(4000));
+    EXPECT_FALSE(QFile::exists(installed));
+    EXPECT_TRUE(QFile::exists(installLocation_ + "Content/NetworkConfig/commandConfigs.xml"));
+    ::kill(static_cast<pid_t>(service_.processId()), SIGTERM);
+    ASSERT_TRUE(service_.waitForFinished(StepTimeLimitMilliseconds));
+    EXPECT_EQ(service_.exitCode(), 0);
+
+    agent_.reset();
+    emulator_.reset();
+    server_.reset();
+    ASSERT_NO_FATAL_FAILURE(
+        StartRoad(ServeContentItem(zipOf("NetworkConfig"), "NetworkConfig", "8.0"), ConnectingScript()));
+    // The new content directory goes live once its items are in.
+    ASSERT_TRUE(RunUntil([&] { return QFile::exists(installed + "/commandConfigs.xml"); }))
+        << qPrintable(ReadLog().right(4000));
+    EXPECT_TRUE(ReadLog().contains("Successfully installed content with ID=NetworkConfig"));
+    EXPECT_EQ(Testing::ReadTestFile(installed + "/commandConfigs.xml"),
+              Testing::ReadTestFile(genuine + "NetworkConfig/commandConfigs.xml"));
+    ::kill(static_cast<pid_t>(service_.processId()), SIGTERM);
+    ASSERT_TRUE(service_.waitForFinished(StepTimeLimitMilliseconds));
+    EXPECT_EQ(service_.exitCode(), 0);
+}
 
 // The start removes a part file that no download record names; a stop while
 // the server holds the sizing HEAD of the download unanswered cancels it: the

@@ -4,6 +4,7 @@
 // folder; nothing lands beside it.
 #include "Basis/System/IO/Directory.h"
 #include "Service/Update/Private/ContentArchive.h"
+#include "tests/fuzz/ScratchArchive.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -54,19 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
     if (size > (1u << 16))
         return 0;
-    QString const scratch = QString::fromLocal8Bit(qgetenv("VELANTA_ROOT")) + "/ContentArchiveFuzz";
-    QString const archive = scratch + "/item.zip";
-    QString const target = scratch + "/staging/item";
-    Zorv::System::IO::Directory::Delete(scratch, false);
-    if (!QDir().mkpath(target))
-        std::abort();
-    QFile file(archive);
-    if (!file.open(QIODevice::WriteOnly) || file.write(reinterpret_cast<char const*>(data), size) != qint64(size))
-        std::abort();
-    file.close();
+    ScratchArchive const written = WriteScratchArchive("ContentArchiveFuzz", "staging/item", data, size);
+    QString const& scratch = written.folder;
     QString error;
-    ContentArchive::Unpack(archive, target, error, FuzzLimits());
-    CheckUnpacked(target);
+    ContentArchive::Unpack(written.archive, written.target, error, FuzzLimits());
+    CheckUnpacked(written.target);
     // Beside the target: only what was there before.
     if (QDir(scratch + "/staging").entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot) !=
             QStringList{"item"} ||

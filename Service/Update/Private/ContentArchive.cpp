@@ -1,5 +1,6 @@
 #include "Service/Update/Private/ContentArchive.h"
 
+#include "Basis/Security/SignatureFileLimits.h"
 #include "Basis/System/IO/Directory.h"
 #include "Basis/System/IO/IOException.h"
 #include "Service/Update/Private/ZipDirectoryCheck.h"
@@ -86,28 +87,50 @@ bool CopyData(archive* reader, archive* writer, ContentArchive::Limits const& li
     }
 }
 
-// Regular files and directories only, below the target, 0755 or 0644.
-bool PrepareEntry(archive_entry* entry, QString const& target, QString& error)
+// An entry's name as a refusal quotes it: names run to 64 KiB, and a
+// content name that says what it is fits in far less.
+int const MAX_QUOTED_NAME_CHARS = 256;
+
+QString Quoted(QString const& name)
 {
-    QString const name = QString::fromUtf8(archive_entry_pathname(entry) ? archive_entry_pathname(entry) : "");
+    return "\"" + (name.size() > MAX_QUOTED_NAME_CHARS ? name.left(MAX_QUOTED_NAME_CHARS) + "..." : name) + "\"";
+}
+
+// What becomes of an entry.
+enum class EntryUse
+{
+    Refused,
+    Skipped,
+    Written
+};
+
+// Regular files and directories only, below the target, 0755 or 0644. Writers
+// archiving "." or "./a" put "./" in front of names, and "./" itself as a
+// folder: the prefix is dropped and a folder that is the target skipped.
+EntryUse PrepareEntry(archive_entry* entry, QString const& target, QString& error)
+{
+    QString const stored = QString::fromUtf8(archive_entry_pathname(entry) ? archive_entry_pathname(entry) : "");
     mode_t const type = archive_entry_filetype(entry);
     if ((type != AE_IFREG && type != AE_IFDIR) || archive_entry_hardlink(entry) || archive_entry_symlink(entry))
     {
-        error = "\"" + name + "\" is neither a file nor a directory";
-        return false;
+        error = Quoted(stored) + " is neither a file nor a directory";
+        return EntryUse::Refused;
     }
+    QString const name = stored.startsWith("./") ? stored.mid(2) : stored;
     QStringList const components = name.split('/');
-    if (name.isEmpty() || name.startsWith('/') || components.contains(".."))
+    if (stored.isEmpty() || name.startsWith('/') || components.contains(".."))
     {
-        error = "\"" + name + "\" points outside the target";
-        return false;
+        error = Quoted(stored) + " points outside the target";
+        return EntryUse::Refused;
     }
     QString const path = target + "/" + name;
+    if (type == AE_IFDIR && QDir::cleanPath(path) == target)
+        return EntryUse::Skipped;
     // "." would write over the target itself, a file in place of the folder.
     if (components.contains(".") || QDir::cleanPath(path) == target)
     {
-        error = "\"" + name + "\" is no name below the target";
-        return false;
+        error = Quoted(stored) + " is no name below the target";
+        return EntryUse::Refused;
     }
     // A file keeps only the archive's execute bit: firmware updaters in
     // content are found by it.
@@ -116,7 +139,21 @@ bool PrepareEntry(archive_entry* entry, QString const& target, QString& error)
     archive_entry_set_pathname_utf8(entry, path.toUtf8().constData());
     // Folders the archive leaves out are made here, 0755 whatever the umask.
     System::IO::Directory::Create(QFileInfo(path).path(), false);
-    return true;
+    return EntryUse::Written;
+}
+
+// A file of the signature, which the signature check reads whole, is refused
+// when the archive's directory declares it above its cap or not at all, so
+// that nothing of it is written. It is judged by the name it lands under.
+bool IsSignatureFileWithinCap(archive_entry* entry, QString const& target, QString& error)
+{
+    QString const path = QString::fromUtf8(archive_entry_pathname(entry));
+    QString const landing = path.mid(target.size() + 1).split('/', Qt::SkipEmptyParts).join('/');
+    qint64 const cap = Security::SignatureFileLimits::MaxBytesOf(landing);
+    if (cap < 0 || (archive_entry_size_is_set(entry) && archive_entry_size(entry) <= cap))
+        return true;
+    error = Quoted(landing) + " is not declared within its cap of " + QString::number(cap) + " bytes";
+    return false;
 }
 
 } // namespace
@@ -179,16 +216,21 @@ bool ContentArchive::Unpack(QString const& archivePath, QString const& requested
             error = "more than " + QString::number(limits.maxEntries) + " entries";
             return false;
         }
+        EntryUse use = EntryUse::Refused;
         try
         {
-            if (!PrepareEntry(entry, target, error))
-                return false;
+            use = PrepareEntry(entry, target, error);
         }
         catch (System::IO::IOException const& failure)
         {
             error = failure.GetMessage();
-            return false;
         }
+        if (use == EntryUse::Refused)
+            return false;
+        if (use == EntryUse::Skipped)
+            continue;
+        if (!IsSignatureFileWithinCap(entry, target, error))
+            return false;
         // A size stated beyond the bound is refused before anything is written;
         // the bytes that really come are counted all the same.
         if (archive_entry_size_is_set(entry) &&

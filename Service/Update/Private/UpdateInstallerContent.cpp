@@ -2,12 +2,15 @@
 
 #include "Basis/Plugin/InterfaceProvider.h"
 #include "Basis/Security/SecurityConfiguration.h"
+#include "Basis/System/ContentItems.h"
 #include "Basis/System/IO/Directory.h"
 #include "Basis/System/IO/IOException.h"
 #include "Basis/System/IO/Path.h"
 #include "Basis/System/Logger.h"
 #include "Service/Update/Private/ContentArchive.h"
 #include "Service/Update/Private/StagedContentDirectory.h"
+
+#include <QFileInfo>
 
 namespace Zorv {
 namespace Update {
@@ -19,14 +22,28 @@ using System::IO::IOException;
 namespace {
 
 // The service always runs with security on: content goes live only signed,
-// and nothing unsigned goes with it into a folder the system trusts.
-bool IsTrusted(QString const& directory)
+// and nothing unsigned goes with it into a folder the system trusts. The
+// service's stop ends the check.
+bool IsTrusted(QString const& directory, System::Delegate<bool()> const& isCanceled)
 {
     auto* security = Plugin::InterfaceProvider::GetInterface<Security::SecurityConfiguration>();
     if (!security)
         return false;
     System::CriticalSectionLock guard(*security);
-    return security->GetFileSystemConfiguration().IsWhollySignedDirectory(directory);
+    return security->GetFileSystemConfiguration().IsWhollySignedDirectory(directory, isCanceled);
+}
+
+// A file the programs read from content of the id that the wholly signed
+// folder lacks, which keeps signed content of another id from taking its place.
+QString MissingRequiredFile(QString const& id, QString const& unpacked)
+{
+    for (QString const& name : System::ContentItems::RequiredFiles(id))
+    {
+        QFileInfo const file(unpacked + "/" + name);
+        if (!file.isFile() || file.isSymLink())
+            return name;
+    }
+    return QString();
 }
 
 void DeleteUnpacked(QString const& id, QString const& unpacked)
@@ -73,9 +90,18 @@ bool UpdateInstaller::InstallContent(QString const& id, QString const& archive, 
         DeleteUnpacked(id, unpacked);
         return false;
     }
-    if (!IsTrusted(unpacked))
+    LOG_INFO("UpdateInstaller: Checking the signature of the item with ID=" << id);
+    if (!IsTrusted(unpacked, isCanceled))
     {
         LOG_ERROR("UpdateInstaller: Installing content with ID=" << id << ": Directory is non-trusted");
+        DeleteUnpacked(id, unpacked);
+        return false;
+    }
+    QString const missing = MissingRequiredFile(id, unpacked);
+    if (!missing.isEmpty())
+    {
+        LOG_ERROR("UpdateInstaller: Installing content with ID=" << id << ": its signed files lack " << missing
+                                                                  << ", which the programs read from it");
         DeleteUnpacked(id, unpacked);
         return false;
     }

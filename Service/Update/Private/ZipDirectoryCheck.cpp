@@ -15,6 +15,13 @@ namespace {
 // it: an end record lies within that many bytes of the file's end.
 qint64 const END_RECORD_BYTES = 22;
 qint64 const MAX_COMMENT_BYTES = 0xFFFF;
+// The unpacking library looks for the end record only in the file's last
+// 16 KiB, never at that window's first byte, and reads the entries from the
+// front when it finds none there: only a record it finds is the one judged.
+qint64 const LIBRARY_SEARCH_BYTES = 16 * 1024;
+// Writers that write in blocks pad the file with zeros up to a whole block of
+// 10,240 bytes (the block of tape archives): fewer zeros than that.
+qint64 const PADDING_BLOCK_BYTES = 10240;
 // The zip64 locator, which readers look for right before the end record.
 qint64 const LOCATOR_BYTES = 20;
 // The fixed part of a central directory header: the least room one entry takes.
@@ -74,7 +81,7 @@ EndRecord ReadEndRecord(QByteArray const& tail, qint64 tailAt, qint64 at)
 // Why a reader could be sent elsewhere than a plain directory right before
 // the end record, or nothing when the record holds no such way. Content is far
 // below zip64's sizes and counts, so any zip64 record is refused unread.
-QString ZipRecordRefusal(QFile& file, EndRecord const& record, qint64 fileBytes)
+QString ZipRecordRefusal(QFile& file, EndRecord const& record)
 {
     if (ReadAt(file, record.at - LOCATOR_BYTES, 4) == LOCATOR_SIGNATURE)
         return "it has a zip64 locator before its end record";
@@ -87,8 +94,21 @@ QString ZipRecordRefusal(QFile& file, EndRecord const& record, qint64 fileBytes)
         return "its end record has a 32-bit field of all ones, which sends readers to zip64";
     if (record.disk != 0 || record.directoryDisk != 0 || record.diskEntries != record.entries)
         return "its end record names another disk";
-    if (record.at + END_RECORD_BYTES + static_cast<qint64>(record.commentBytes) != fileBytes)
-        return "its end record's comment does not end at the file's end";
+    return QString();
+}
+
+// Why what follows the end record is more than its comment and a block's
+// padding, or nothing.
+QString TrailRefusal(QByteArray const& tail, qint64 tailAt, EndRecord const& record)
+{
+    qint64 const padding =
+        tailAt + tail.size() - (record.at + END_RECORD_BYTES + static_cast<qint64>(record.commentBytes));
+    if (padding < 0)
+        return "its end record's comment runs past the file's end";
+    if (padding >= PADDING_BLOCK_BYTES)
+        return "its end record's comment is followed by " + QString::number(padding) + " bytes, a block or more";
+    if (tail.right(padding).count('\0') != padding)
+        return "its end record's comment is followed by bytes other than zeros";
     return QString();
 }
 
@@ -113,6 +133,13 @@ QString PlacementRefusal(QFile& file, EndRecord const& record)
 
 bool ZipDirectoryCheck::Check(QString const& archive, int maxEntries, QString& error)
 {
+    long long span = 0;
+    return Check(archive, maxEntries, error, span);
+}
+
+bool ZipDirectoryCheck::Check(QString const& archive, int maxEntries, QString& error, long long& span)
+{
+    span = READ_ENTRY_BY_ENTRY;
     // Only a regular file is read from its end; the library reads anything
     // else, a pipe say, entry by entry, where the bound meets each entry.
     struct stat status{};
@@ -139,7 +166,17 @@ bool ZipDirectoryCheck::Check(QString const& archive, int maxEntries, QString& e
     if (at < 0)
         return true;
     EndRecord const record = ReadEndRecord(tail, tailAt, at);
-    error = ZipRecordRefusal(file, record, size);
+    // A record at the start of a shorter file is missed there too, but the
+    // library's reading from the front meets that same record first.
+    if (size - record.at >= LIBRARY_SEARCH_BYTES)
+    {
+        error = "its end record starts " + QString::number(size - record.at) +
+                " bytes before the file's end, where the unpacking library does not look for it";
+        return false;
+    }
+    error = ZipRecordRefusal(file, record);
+    if (error.isEmpty())
+        error = TrailRefusal(tail, tailAt, record);
     if (error.isEmpty())
         error = PlacementRefusal(file, record);
     if (!error.isEmpty())
@@ -152,7 +189,7 @@ bool ZipDirectoryCheck::Check(QString const& archive, int maxEntries, QString& e
     }
     // A reader walks headers from the start until it meets an end record, not
     // by the declared count: the file's end bounds that walk.
-    long long const span = size - static_cast<qint64>(record.offset);
+    span = size - static_cast<qint64>(record.offset);
     if (span > static_cast<long long>(maxEntries) * MAX_HEADER_BYTES)
     {
         error = "its directory spans " + QString::number(span) + " bytes, more than " + QString::number(maxEntries) +

@@ -167,6 +167,48 @@ TEST_F(CertificateTest, IssuerCheckAndSignaturesMadeByTheCommandLine)
     EXPECT_TRUE(SecurityUtils::VerifySignature(content, md5Signature, signer.publicKey(), QCryptographicHash::Md4));
 }
 
+// A digest made once serves signatures the command line made over the data,
+// and only those of its own data, key and algorithm.
+TEST_F(CertificateTest, SignaturesVerifyAgainstADigestMadeBeforehand)
+{
+    QString const path = root.GetPath() + "/signed";
+    QByteArray const content = WriteFile(path, QByteArray("body\0with zero", 14));
+    QByteArray const signature = pki.SignFile("signer", path);
+    QByteArray const md5Signature = pki.RunOpenSsl({"dgst", "-md5", "-sign", pki.KeyPath("signer"), path});
+    QByteArray const digest = SecurityUtils::SignedDigest(content, QCryptographicHash::Sha1);
+    QByteArray const md5Digest = SecurityUtils::SignedDigest(content, QCryptographicHash::Md4);
+    auto const sha1 = QCryptographicHash::Sha1;
+    struct Case
+    {
+        char const* name;
+        QByteArray digest;
+        QByteArray signature;
+        QSslKey key;
+        QCryptographicHash::Algorithm algorithm;
+        bool verified;
+    } const cases[] = {
+        {"its own digest", digest, signature, signer.publicKey(), sha1, true},
+        {"the digest of other data", SecurityUtils::SignedDigest(content + "x", sha1), signature, signer.publicKey(),
+         sha1, false},
+        {"another key", digest, signature, other.publicKey(), sha1, false},
+        {"no key", digest, signature, QSslKey(), sha1, false},
+        {"a digest cut short", digest.left(19), signature, signer.publicKey(), sha1, false},
+        {"the MD5 digest as SHA-1", md5Digest, md5Signature, signer.publicKey(), sha1, false},
+        // Any algorithm but SHA-1 means MD5, as over the data.
+        {"an MD5 signature", md5Digest, md5Signature, signer.publicKey(), QCryptographicHash::Md4, true},
+    };
+    for (auto const& c : cases)
+        EXPECT_EQ(SecurityUtils::VerifyDigestSignature(c.digest, c.signature, c.key, c.algorithm), c.verified)
+            << c.name;
+    // Many tries against the one digest: each stands on its own.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(SecurityUtils::VerifyDigestSignature(digest, signature, signer.publicKey(), sha1));
+
+    // A stop asked for while a file is read fails the check of a genuine signature.
+    Zorv::System::Delegate<bool()> const canceled([] { return true; });
+    EXPECT_FALSE(SecurityUtils::VerifySignatureForFile(path, signature, signer.publicKey(), sha1, canceled));
+}
+
 TEST_F(CertificateTest, StorageKeysBySha1FingerprintAndKeepsDuplicatesFromMerges)
 {
     CertificateStorage storage;

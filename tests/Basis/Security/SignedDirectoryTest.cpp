@@ -1,6 +1,7 @@
 #include "Basis/Plugin/InterfaceContainer.h"
 #include "Basis/Security/SecureFile.h"
 #include "Basis/Security/SecurityConfiguration.h"
+#include "Basis/Security/SignatureFileLimits.h"
 #include "Basis/System/Assert.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestPki.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -20,6 +22,26 @@ using namespace Zorv::Testing;
 namespace {
 
 QByteArray const BinaryContent("bin\0ary\r\ncontent", 16);
+
+using Limits = SignatureFileLimits;
+
+// Header lines the entry reader skips, of exactly that many bytes in all.
+QByteArray Padding(qint64 bytes)
+{
+    QByteArray padding;
+    while (padding.size() < bytes)
+    {
+        qint64 const line = std::min<qint64>(bytes - padding.size(), 1000);
+        padding += "X-Pad: " + QByteArray(int(line) - 8, 'p') + "\n";
+    }
+    return padding;
+}
+
+// A manifest line of exactly that many bytes, its line end included.
+QByteArray LineOf(int bytes)
+{
+    return "X-Long: " + QByteArray(bytes - 9, 'l') + "\n";
+}
 
 class SignedDirectoryTest : public testing::Test
 {
@@ -44,29 +66,48 @@ protected:
         EXPECT_TRUE(WriteTestFile(content + "/sub/b.bin", BinaryContent));
     }
 
-    // Signs the directory with the openssl command line only, in the manifest
-    // format with CR LF line ends and header lines the reader must skip.
-    void SignWithCommandLine(QString const& signer, QStringList const& names)
+    QByteArray Fingerprint(QString const& signer)
     {
-        QByteArray const fingerprint = pki.RunOpenSsl({"x509", "-noout", "-fingerprint", "-sha1", "-in",
-                                                       pki.CertificatePath(signer)})
-                                           .split('=')
-                                           .value(1)
-                                           .trimmed()
-                                           .replace(":", "");
+        return pki.RunOpenSsl({"x509", "-noout", "-fingerprint", "-sha1", "-in", pki.CertificatePath(signer)})
+            .split('=')
+            .value(1)
+            .trimmed()
+            .replace(":", "");
+    }
+
+    // The manifest format with CR LF line ends and header lines the reader
+    // must skip, each file signed by the openssl command line.
+    QByteArray ManifestOf(QString const& signer, QStringList const& names)
+    {
         QByteArray manifest = "Manifest-Version: 1.0\r\nCreated-By: openssl\r\n\r\n";
+        QByteArray const fingerprint = Fingerprint(signer).toLower();
         for (QString const& name : names)
             manifest += "Name: " + name.toLatin1() + "\r\nSignature: " +
                         pki.SignFile(signer, content + "/" + name).toBase64() + "\r\nCert-SHA1-Digest: " +
-                        fingerprint.toLower() + "\r\n\r\n";
+                        fingerprint + "\r\n\r\n";
+        return manifest;
+    }
+
+    // The manifest as given, signed by the openssl command line, its entry in
+    // the signature list between the lines given, and the signer's certificate.
+    void WriteSignature(QString const& signer, QByteArray const& manifest, QByteArray const& listBefore = {},
+                        QByteArray const& listAfter = {})
+    {
         ASSERT_TRUE(WriteTestFile(content + "/META-INF/MANIFEST", manifest));
         QByteArray const manifestSignature = pki.SignFile(signer, content + "/META-INF/MANIFEST");
-        ASSERT_TRUE(WriteTestFile(content + "/META-INF/MANIFEST.SIG", "Signature-Version: 1.0\n\nName: META-INF/MANIFEST\nSignature: " +
-                                                         manifestSignature.toBase64() +
-                                                         "\nCert-SHA1-Digest: " + fingerprint + "\n"));
+        ASSERT_TRUE(WriteTestFile(content + "/META-INF/MANIFEST.SIG",
+                                  "Signature-Version: 1.0\n\n" + listBefore + "Name: META-INF/MANIFEST\nSignature: " +
+                                      manifestSignature.toBase64() + "\nCert-SHA1-Digest: " + Fingerprint(signer) +
+                                      "\n" + listAfter));
         QFile::remove(content + "/META-INF/certs/signer.pem");
         QDir().mkpath(content + "/META-INF/certs");
         QFile::copy(pki.CertificatePath(signer), content + "/META-INF/certs/signer.pem");
+    }
+
+    // Signs the directory with the openssl command line only.
+    void SignWithCommandLine(QString const& signer, QStringList const& names)
+    {
+        WriteSignature(signer, ManifestOf(signer, names));
     }
 
     SecureFileSystemConfiguration& FileSystem() { return configuration.GetFileSystemConfiguration(); }
@@ -210,6 +251,128 @@ TEST_F(SignedDirectoryTest, ManifestSignerToolOutputVerifiesHereAndWithTheComman
     EXPECT_TRUE(pki.RunOpenSsl({"dgst", "-sha1", "-verify", root.GetPath() + "/signer.pub", "-signature",
                                 root.GetPath() + "/manifest.sig", content + "/META-INF/MANIFEST"})
                     .contains("Verified OK"));
+}
+
+// Every file of the signature that the check reads whole is read within its
+// cap, and each line within the limit: one byte more refuses the directory,
+// genuinely signed as it is, before anything of it counts.
+TEST_F(SignedDirectoryTest, SignatureFilesAreReadWithinTheirCapsAndTheirLinesWithinTheLimit)
+{
+    QStringList const names = {"a.txt", "sub/b.bin"};
+    QByteArray const manifest = ManifestOf("signer", names);
+    auto const manifestOfSize = [&](qint64 bytes) { return manifest + Padding(bytes - manifest.size()); };
+    // The genuine list first, to learn its size, then padded after its entry.
+    auto const signatureListOfSize = [&](qint64 bytes) {
+        WriteSignature("signer", manifest);
+        qint64 const size = QFileInfo(content + "/META-INF/MANIFEST.SIG").size();
+        WriteSignature("signer", manifest, {}, Padding(bytes - size));
+    };
+    auto const certificates = [&](int count) {
+        WriteSignature("signer", manifest);
+        for (int i = 1; i < count; ++i)
+            EXPECT_TRUE(QFile::copy(pki.CertificatePath("signer"),
+                                    content + "/META-INF/certs/copy" + QString::number(i) + ".pem"));
+    };
+    struct Case
+    {
+        char const* name;
+        std::function<void()> sign;
+        QString refusal; // empty: the directory is trusted
+    } const cases[] = {
+        {"a manifest of its cap", [&] { WriteSignature("signer", manifestOfSize(Limits::MAX_MANIFEST_BYTES)); }, ""},
+        {"a manifest a byte over its cap",
+         [&] { WriteSignature("signer", manifestOfSize(Limits::MAX_MANIFEST_BYTES + 1)); },
+         "META-INF/MANIFEST is no file of at most 8388608 bytes"},
+        {"a signature list of its cap", [&] { signatureListOfSize(Limits::MAX_SIGNATURE_LIST_BYTES); }, ""},
+        {"a signature list a byte over its cap", [&] { signatureListOfSize(Limits::MAX_SIGNATURE_LIST_BYTES + 1); },
+         "META-INF/MANIFEST.SIG is no file of at most 65536 bytes"},
+        {"a manifest line of the limit",
+         [&] { WriteSignature("signer", manifest + LineOf(Limits::MAX_LINE_BYTES)); }, ""},
+        {"a manifest line a byte over the limit",
+         [&] { WriteSignature("signer", manifest + LineOf(Limits::MAX_LINE_BYTES + 1)); },
+         "META-INF/MANIFEST has a line of more than 8192 bytes"},
+        // The shape, shortened: one long line where the signature goes.
+        {"a signature list line over the limit before its entry",
+         [&] {
+             WriteSignature("signer", manifest,
+                            "Name: META-INF/MANIFEST\nSignature: " + QByteArray(Limits::MAX_LINE_BYTES, 'A') + "\n");
+         },
+         "META-INF/MANIFEST.SIG has a line of more than 8192 bytes"},
+        {"as many certificates as the bound", [&] { certificates(Limits::MAX_CERTIFICATES); }, ""},
+        {"a certificate more than the bound", [&] { certificates(Limits::MAX_CERTIFICATES + 1); },
+         "META-INF/certs holds more than 16 entries"},
+    };
+    for (Case const& c : cases)
+    {
+        QDir(content + "/META-INF").removeRecursively();
+        c.sign();
+        LogCapture log;
+        EXPECT_EQ(FileSystem().IsWhollySignedDirectory(content), c.refusal.isEmpty()) << c.name;
+        EXPECT_TRUE(c.refusal.isEmpty() || log.ReadAll().contains(content + ": " + c.refusal))
+            << c.name << "\n"
+            << log.ReadAll().toStdString();
+        EXPECT_EQ(FileSystem().IsTrustedDirectory(content), c.refusal.isEmpty()) << c.name;
+        SecureFileSystemConfiguration fresh;
+        fresh.SetCustomerCertificate(customer);
+        fresh.AddTrustedCertificates({trustedRoot, customer});
+        fresh.RegisterVerifiableDirectory(content);
+        EXPECT_EQ(fresh.IsTrustedFile(content + "/a.txt"), c.refusal.isEmpty()) << c.name;
+    }
+}
+
+// The manifest is hashed once and every entry naming it is tried against that
+// digest, up to the bound: junk signatures of the genuine signer before the
+// genuine one cost no hash of their own, and past the bound none is tried.
+TEST_F(SignedDirectoryTest, OneDigestOfTheManifestServesEveryEntryNamingItUpToTheBound)
+{
+    QByteArray const junk = "Name: META-INF/MANIFEST\nSignature: " + QByteArray(256, 'j').toBase64() +
+                            "\nCert-SHA1-Digest: " + Fingerprint("signer") + "\n";
+    QByteArray const other = "Name: other\nSignature: " + QByteArray(256, 'o').toBase64() +
+                             "\nCert-SHA1-Digest: " + Fingerprint("signer") + "\n";
+    struct Case
+    {
+        char const* name;
+        QByteArray before;
+        bool trusted;
+    } const cases[] = {
+        {"the genuine entry alone", "", true},
+        {"the genuine entry after junk ones up to the bound", junk.repeated(Limits::MAX_MANIFEST_SIGNATURES_TRIED - 1),
+         true},
+        {"entries of other names, which are not tried", other.repeated(100), true},
+        {"the genuine entry past the bound", junk.repeated(Limits::MAX_MANIFEST_SIGNATURES_TRIED), false},
+        {"the issue's 400 junk entries", junk.repeated(400), false},
+    };
+    QByteArray const manifest = ManifestOf("signer", {"a.txt", "sub/b.bin"});
+    for (Case const& c : cases)
+    {
+        WriteSignature("signer", manifest, c.before);
+        EXPECT_EQ(FileSystem().IsTrustedDirectory(content), c.trusted) << c.name;
+    }
+}
+
+// A stop asked for at any point of the check ends it with a refusal, never
+// with trust: between the manifest's entries, between files and between the
+// blocks of one file.
+TEST_F(SignedDirectoryTest, ACheckCanceledAtAnyPointRefusesTheDirectory)
+{
+    ASSERT_TRUE(WriteTestFile(content + "/large.bin", QByteArray(5 * 4096, 'L')));
+    SignWithCommandLine("signer", {"a.txt", "sub/b.bin", "large.bin"});
+    int asked = 0;
+    int cancelAt = 0;
+    Zorv::System::Delegate<bool()> const isCanceled([&] { return ++asked >= cancelAt; });
+    for (cancelAt = 1;; ++cancelAt)
+    {
+        asked = 0;
+        LogCapture log;
+        bool const trusted = FileSystem().IsWhollySignedDirectory(content, isCanceled);
+        if (trusted)
+            break;
+        EXPECT_TRUE(log.ReadAll().contains(content + ": the check was canceled")) << cancelAt << "\n"
+                                                                                  << log.ReadAll().toStdString();
+        ASSERT_LT(cancelAt, 1000) << "the check never ends without its stop";
+    }
+    // Each entry, each file and each block of the large file asked once at least.
+    EXPECT_GT(cancelAt, 3 + 5 + 5);
 }
 
 TEST(DevelopmentSigningTest, TheBuildsIdentitySignsContentThatItsRootTrusts)

@@ -193,6 +193,46 @@ TEST_F(UpdateInstallerTest, AReinstalledItemReplacesItsFolderWhole)
     EXPECT_EQ(DotFolders(contentDirectory_), QStringList());
 }
 
+// Signed content names no id: the files the programs read from an id bind
+// content to it, so genuinely signed content of another id never takes its
+// place, and the installed item stays.
+TEST_F(UpdateInstallerTest, SignedContentLackingTheFilesTheProgramsReadFromItsIdIsRefused)
+{
+    Files const networkConfig = {{"commandConfigs.xml", "<CommandConfigs/>"}};
+    Files const fixAssistData = {{"actions.ini", "[Check]\ntype=cmd\n"}, {"ConnectionReport.sh", "echo\n"}};
+    Files const before = {{"installed.txt", "before"}};
+    struct Case
+    {
+        char const* name;
+        QString id;
+        Files files;
+        QString missing; // empty: installed
+    } const cases[] = {
+        {"NetworkConfig's own files", "NetworkConfig", networkConfig, ""},
+        {"FixAssistData offered as NetworkConfig", "NetworkConfig", fixAssistData, "commandConfigs.xml"},
+        {"NetworkConfig offered as FixAssistData", "FixAssistData", networkConfig, "actions.ini"},
+        {"a folder by the name of the file", "NetworkConfig", {{"commandConfigs.xml/inner.xml", "<x/>"}},
+         "commandConfigs.xml"},
+        {"an id no program reads by name", "DemoContent", fixAssistData, ""},
+    };
+    for (Case const& c : cases)
+    {
+        System::IO::Directory::Delete(contentDirectory_, false);
+        ASSERT_TRUE(Testing::WriteTestFile(contentDirectory_ + "/" + c.id + "/installed.txt", before.first()));
+        Testing::LogCapture log;
+        EXPECT_EQ(UpdateInstaller::InstallContent(c.id, Archive(c.id, c.files), contentDirectory_),
+                  c.missing.isEmpty())
+            << c.name;
+        EXPECT_TRUE(c.missing.isEmpty() ||
+                    log.ReadAll().contains("Installing content with ID=" + c.id + ": its signed files lack " +
+                                           c.missing + ", which the programs read from it"))
+            << c.name << "\n"
+            << log.ReadAll().toStdString();
+        EXPECT_EQ(FilesIn(contentDirectory_ + "/" + c.id), c.missing.isEmpty() ? c.files : before) << c.name;
+        EXPECT_EQ(DotFolders(contentDirectory_), QStringList()) << c.name;
+    }
+}
+
 TEST_F(UpdateInstallerTest, ArchivesBeyondTheBoundsAreRefused)
 {
     ASSERT_TRUE(QDir().mkpath(root_ + "/archives"));

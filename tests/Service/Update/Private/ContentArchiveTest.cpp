@@ -97,34 +97,59 @@ TEST_F(ContentArchiveTest, StatedSizesPastTheBoundAreRefusedWithoutOverflow)
     EXPECT_TRUE(ContentArchive::Unpack(ArchivePath(), Target(), error, limits)) << error.toStdString();
 }
 
+// Writers put "./" in front of names they were given so, and "./" itself as a
+// folder: the prefix goes and that folder is the target. Any other dot
+// component is refused, the leading one of a file naming the target too.
 TEST_F(ContentArchiveTest, NamesWithADotComponentAreRefusedAndTheTargetStaysAFolder)
 {
     struct Case
     {
         QString name;
         ArchiveEntry::Kind kind;
+        QString error; // empty: unpacked
     } const cases[] = {
-        {".", ArchiveEntry::File},
-        {"./", ArchiveEntry::Folder},
-        {"a/.", ArchiveEntry::File},
-        {"./a", ArchiveEntry::File},
-        {"a/./b", ArchiveEntry::File},
+        {".", ArchiveEntry::File, "is no name below the target"},
+        {"./", ArchiveEntry::Folder, ""},
+        {".", ArchiveEntry::Folder, ""},
+        {"./.", ArchiveEntry::File, "is no name below the target"},
+        {"a/.", ArchiveEntry::File, "is no name below the target"},
+        {"./a", ArchiveEntry::File, ""},
+        {"././a", ArchiveEntry::File, "is no name below the target"},
+        {"a/./b", ArchiveEntry::File, "is no name below the target"},
+        {"./../escaped", ArchiveEntry::File, "points outside the target"},
+        {"./a/../", ArchiveEntry::Folder, "points outside the target"},
+        {".//escaped", ArchiveEntry::File, "points outside the target"},
     };
     for (Case const& c : cases)
     {
+        ASSERT_TRUE(QDir(Target()).removeRecursively() && QDir().mkpath(Target()));
         ASSERT_TRUE(WriteZip(ArchivePath(), {{c.name, "over the folder", c.kind}, {"after", "x"}}));
         QString error;
-        EXPECT_FALSE(ContentArchive::Unpack(ArchivePath(), Target(), error)) << c.name.toStdString();
-        EXPECT_EQ(error, "\"" + c.name + "\" is no name below the target");
+        EXPECT_EQ(ContentArchive::Unpack(ArchivePath(), Target(), error), c.error.isEmpty()) << c.name.toStdString();
+        EXPECT_EQ(error, c.error.isEmpty() ? "" : "\"" + c.name + "\" " + c.error) << c.name.toStdString();
         EXPECT_TRUE(QFileInfo(Target()).isDir()) << c.name.toStdString();
-        EXPECT_FALSE(QFile::exists(Target() + "/after")) << c.name.toStdString();
+        EXPECT_EQ(QFile::exists(Target() + "/after"), c.error.isEmpty()) << c.name.toStdString();
+        EXPECT_FALSE(QFile::exists(root_.GetPath() + "/escaped")) << c.name.toStdString();
     }
-    // Dots inside a name are a name.
-    ASSERT_TRUE(WriteZip(ArchivePath(), {{".hidden", "h"}, {"a..b/c.d", "c"}, {"dir/", "", ArchiveEntry::Folder}}));
+    // Dots inside a name are a name; the prefix goes from folders and files alike.
+    ASSERT_TRUE(WriteZip(ArchivePath(), {{"./", "", ArchiveEntry::Folder},
+                                         {".hidden", "h"},
+                                         {"./a..b/c.d", "c"},
+                                         {"./dir/", "", ArchiveEntry::Folder}}));
     QString error;
     EXPECT_TRUE(ContentArchive::Unpack(ArchivePath(), Target(), error)) << error.toStdString();
     EXPECT_TRUE(QFileInfo(Target() + "/a..b/c.d").isFile());
     EXPECT_TRUE(QFileInfo(Target() + "/dir").isDir());
+}
+
+// A name that fills its 16-bit length is quoted cut in the refusal, which goes to the log.
+TEST_F(ContentArchiveTest, ARefusedNameIsQuotedCut)
+{
+    QString const name = "../" + QString(65000, 'n');
+    ASSERT_TRUE(WriteZip(ArchivePath(), {{name, "x"}}));
+    QString error;
+    EXPECT_FALSE(ContentArchive::Unpack(ArchivePath(), Target(), error));
+    EXPECT_EQ(error, "\"" + name.left(256) + "...\" points outside the target");
 }
 
 // The zip with one field of its end record, at that offset in the record, set.
@@ -189,7 +214,7 @@ TEST_F(ContentArchiveTest, OnlyPlainDirectoriesWithinTheEntryBoundAreUnpacked)
         {"no entries declared in a directory", Declaring(one, 0, false), "its directory declares no entries in "},
         {"a directory starting inside a header", WithDirectoryStartMoved(three, 4),
          "its directory does not begin with a directory header"},
-        {"bytes after the end record", three + "trailing", "its end record's comment does not end at the file's end"},
+        {"bytes after the end record", three + "trailing", "its end record's comment is followed by bytes other than zeros"},
         {"three entries", three, ""},
     };
     for (Case const& c : cases)
@@ -200,6 +225,73 @@ TEST_F(ContentArchiveTest, OnlyPlainDirectoriesWithinTheEntryBoundAreUnpacked)
         EXPECT_EQ(ContentArchive::Unpack(ArchivePath(), Target(), error, limits), c.error.isEmpty()) << c.name;
         EXPECT_EQ(error.left(c.error.size()), c.error) << c.name << ": " << error.toStdString();
         EXPECT_EQ(QFile::exists(Target() + "/entry-0"), c.error.isEmpty()) << c.name;
+    }
+}
+
+// The zip with a comment of that many bytes after its end record.
+QByteArray WithComment(QByteArray zip, int bytes)
+{
+    Put(zip, zip.lastIndexOf("PK\x05\x06") + 20, static_cast<quint64>(bytes), 2);
+    return zip + QByteArray(bytes, 'c');
+}
+
+// The zip's entries, then in place of its end record one that declares an
+// empty directory right before it, with a comment of that many bytes.
+QByteArray DeclaringNothingBefore(QByteArray const& zip, int commentBytes)
+{
+    int const end = zip.lastIndexOf("PK\x05\x06");
+    return zip.left(end) + "PK\x05\x06" + QByteArray(12, '\0') + LittleEndian(static_cast<uint64_t>(end), 4) +
+           LittleEndian(static_cast<uint64_t>(commentBytes), 2) + QByteArray(commentBytes, 'c');
+}
+
+// The library finds the end record only in the file's last 16 KiB and reads
+// the entries from the front when it finds none there: a record further back
+// is refused, so that the directory judged is the one read. After the comment
+// come at most a block's zeros, as writers that write in blocks pad.
+TEST_F(ContentArchiveTest, TheEndRecordIsWhereTheLibraryLooksAndOnlyZerosFollowItsComment)
+{
+    QString const source = Target() + "/../source.zip";
+    auto const zipOf = [&](int count) {
+        EXPECT_TRUE(WriteZip(source, SmallFiles(count)));
+        return Zorv::Testing::ReadTestFile(source);
+    };
+    QByteArray const three = zipOf(3);
+    QByteArray const crowd = zipOf(300);
+    QString const notThere = "its end record starts ";
+    QString const notZeros = "its end record's comment is followed by bytes other than zeros";
+    struct Case
+    {
+        char const* name;
+        QByteArray zip;
+        QString error; // empty: unpacked
+        bool hasEntries;
+    } const cases[] = {
+        {"a comment of 16,361 bytes", WithComment(three, 16361), "", true},
+        {"a comment of 16,362 bytes", WithComment(three, 16362),
+         notThere + "16384 bytes before the file's end, where the unpacking library does not look for it", false},
+        {"a block's zeros but one", three + QByteArray(10239, '\0'), "", true},
+        {"a block of zeros", three + QByteArray(10240, '\0'),
+         "its end record's comment is followed by 10240 bytes, a block or more", false},
+        {"zeros, then a byte", three + QByteArray(100, '\0') + "x", notZeros, false},
+        {"a comment and zeros of 16 KiB", WithComment(three, 8000) + QByteArray(8362, '\0'), notThere + "16384 ",
+         false},
+        {"a comment running past the file's end", WithEndField(WithComment(three, 10), 20, 11, 2),
+         "its end record's comment runs past the file's end", false},
+        // The library would find nothing and read the 300 entries from the front.
+        {"an empty directory declared after 300 entries, a comment of 16,362 bytes",
+         DeclaringNothingBefore(crowd, 16362), notThere + "16384 ", false},
+        // Found there, the empty directory is what the library reads.
+        {"an empty directory declared after 300 entries, a comment of 16,361 bytes",
+         DeclaringNothingBefore(crowd, 16361), "", false},
+    };
+    for (Case const& c : cases)
+    {
+        ASSERT_TRUE(QDir(Target()).removeRecursively() && QDir().mkpath(Target()));
+        ASSERT_TRUE(Zorv::Testing::WriteTestFile(ArchivePath(), c.zip));
+        QString error;
+        EXPECT_EQ(ContentArchive::Unpack(ArchivePath(), Target(), error), c.error.isEmpty()) << c.name;
+        EXPECT_EQ(error.left(c.error.size()), c.error) << c.name << ": " << error.toStdString();
+        EXPECT_EQ(QFile::exists(Target() + "/entry-0"), c.hasEntries) << c.name;
     }
 }
 
