@@ -56,7 +56,7 @@ HttpDownloader::HttpDownloader() : HttpDownloader(WriteDelegate(), ProgressDeleg
 HttpDownloader::HttpDownloader(WriteDelegate const& write, ProgressDelegate const& progress, void* context,
                                long long offset)
     : write_(write), progress_(progress), context_(context), offset_(offset), total_(0), done_(offset),
-      bodyLeft_(-1), acceptAnySuccess_(false), maxBytes_(HttpLimits::DefaultMaxTextBytes), knownSize_(0)
+      bodyLeft_(-1), acceptAnySuccess_(false), maxBytes_(HttpLimits::DefaultMaxTextBytes), knownSize_(0), rangeLeft_(-1)
 {
 }
 
@@ -113,14 +113,17 @@ void HttpDownloader::CheckContentRange(HttpAnswer const& answer, long long decla
     long long last = 0;
     long long total = 0;
     QString fault;
-    if (!ReadContentRange(text, first, last, total))
+    bool const read = ReadContentRange(text, first, last, total);
+    // Where the resource ends by the answer, else by what was known; 0: nobody said.
+    long long const end = total > 0 ? total : knownSize_;
+    if (!read)
         fault = "no range of bytes";
     else if (first != offset_)
         fault = QString("not the rest after byte %1").arg(offset_);
-    else if (total > 0 && last != total - 1)
-        fault = "not the rest up to the end";
     else if (total > 0 && knownSize_ > 0 && total != knownSize_)
         fault = QString("not of %1 bytes").arg(knownSize_);
+    else if (end > 0 && last != end - 1)
+        fault = "not the rest up to the end";
     else if (declared >= 0 && declared != last - first + 1)
         fault = "not as long as its Content-Length";
     if (!fault.isEmpty())
@@ -129,6 +132,8 @@ void HttpDownloader::CheckContentRange(HttpAnswer const& answer, long long decla
                             answer.status);
     if (total > 0)
         knownSize_ = total;
+    // Without a length the range bounds the body: nothing past it reaches the part.
+    rangeLeft_ = last - first + 1;
 }
 
 void HttpDownloader::InitTotalBytes(HttpAnswer const& answer)
@@ -188,8 +193,12 @@ void HttpDownloader::ReceiveBody(char const* data, long long length)
             throw HttpTooLargeException(maxBytes_);
         if (bodyLeft_ >= 0 && count > bodyLeft_)
             throw HttpFramingException("a body longer than its Content-Length");
+        if (rangeLeft_ >= 0 && count > rangeLeft_)
+            throw HttpException("Refused a partial answer: a body longer than its Content-Range", 206);
         if (bodyLeft_ >= 0)
             bodyLeft_ -= count;
+        if (rangeLeft_ >= 0)
+            rangeLeft_ -= count;
         done_ += count;
         if (!write_.IsEmpty())
             write_(context_, data, count);

@@ -76,6 +76,8 @@ private:
     bool acceptAnySuccess_;
     long long maxBytes_;
     long long knownSize_;
+    // Body bytes still within an accepted Content-Range; -1: no range.
+    long long rangeLeft_;
 };
 
 } // namespace Private

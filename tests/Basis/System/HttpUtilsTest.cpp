@@ -267,6 +267,8 @@ TEST_F(HttpUtilsTest, ResumeKeepsThePartUnlessTheServerAnswersForTheWholeFile)
         Whole200,      // the range ignored
         WholeAs206,    // "bytes 0-" and the whole file, whatever was asked
         OtherTotal,    // the rest, but of a larger file
+        PastTheEnd,    // the rest and more, its total unnamed
+        LongerBody,    // the rest, then bytes past the range, without a length
         HonestButCut,  // the rest, cut off after 100 bytes
     };
     struct Case
@@ -275,9 +277,9 @@ TEST_F(HttpUtilsTest, ResumeKeepsThePartUnlessTheServerAnswersForTheWholeFile)
         QByteArray onDisk;
         Head head;
         Get get;
-        int left; // what the file holds afterwards: its first bytes
+        int left; // what the file holds afterwards: its first bytes (-1: some, short of the whole)
         bool fails;
-        QList<QByteArray> ranges;
+        QList<QByteArray> ranges; // empty: as the answers' chunks fall
     } const cases[] = {
         {"honest 206", file.left(part), WithLength, Honest, size, false, {"bytes=1000-"}},
         {"200 to the range", file.left(part), WithLength, Whole200, size, false, {"bytes=1000-"}},
@@ -287,6 +289,9 @@ TEST_F(HttpUtilsTest, ResumeKeepsThePartUnlessTheServerAnswersForTheWholeFile)
          {"bytes=1000-", "bytes=1000-", "bytes=1000-"}},
         {"206 naming another total", file.left(part), WithLength, OtherTotal, part, true,
          {"bytes=1000-", "bytes=1000-", "bytes=1000-"}},
+        {"206 past the end, its total unnamed", file.left(part), WithLength, PastTheEnd, part, true,
+         {"bytes=1000-", "bytes=1000-", "bytes=1000-"}},
+        {"206 without length, longer than its range", file.left(part), WithoutLength, LongerBody, -1, true, {}},
         {"short body", file.left(part), WithLength, HonestButCut, part + 300, true,
          {"bytes=1000-", "bytes=1100-", "bytes=1200-"}},
         {"HEAD without length", file.left(part), WithoutLength, Honest, size, false, {"bytes=1000-"}},
@@ -313,6 +318,12 @@ TEST_F(HttpUtilsTest, ResumeKeepsThePartUnlessTheServerAnswersForTheWholeFile)
                 return Reply::Make(206, file, {range(0, size - 1, size)});
             case OtherTotal:
                 return Reply::Make(206, PositionalBytes(size + 5).mid(from), {range(from, size + 4, size + 5)});
+            case PastTheEnd:
+                return Reply::Make(206, PositionalBytes(size + 5).mid(from),
+                                   {"Content-Range: bytes " + QByteArray::number(from) + "-" +
+                                    QByteArray::number(size + 4) + "/*"});
+            case LongerBody:
+                return Reply::Make(206, file.mid(from) + "more", {range(from, size - 1, size)}, false);
             case Honest:
             case HonestButCut:
                 break;
@@ -343,15 +354,26 @@ TEST_F(HttpUtilsTest, ResumeKeepsThePartUnlessTheServerAnswersForTheWholeFile)
         }
         EXPECT_EQ(failed, c.fails) << c.name;
         QByteArray const onDisk = ReadFile(FilePath());
-        EXPECT_EQ(onDisk.size(), c.left) << c.name;
-        EXPECT_TRUE(onDisk == file.left(c.left)) << c.name;
+        if (c.left >= 0)
+        {
+            EXPECT_EQ(onDisk.size(), c.left) << c.name;
+        }
+        else
+        {
+            EXPECT_GE(onDisk.size(), part) << c.name;
+            EXPECT_LT(onDisk.size(), size) << c.name;
+        }
+        EXPECT_TRUE(onDisk == file.left(onDisk.size())) << c.name;
         QList<QByteArray> ranges;
         for (Request const& request : server.GetRequests())
         {
             if (request.method == "GET")
                 ranges << request.headers.value("range");
         }
-        EXPECT_EQ(ranges, c.ranges) << c.name;
+        if (!c.ranges.isEmpty())
+        {
+            EXPECT_EQ(ranges, c.ranges) << c.name;
+        }
     }
 }
 
