@@ -9,6 +9,7 @@
 #include "Basis/System/Logger.h"
 #include "Service/Update/Private/UpdateHelper.h"
 
+#include <QDir>
 #include <QFile>
 #include <QThread>
 #include <algorithm>
@@ -148,6 +149,13 @@ UpdateDownloader::DOWNLOAD_OUTCOME UpdateDownloader::Invoker_DownloadFile(QStrin
         CriticalSectionLock guard(syncRoot_);
         file = UpdateHelper::ConstructLocalPath(UpdateHelper::GetDownloadUpdatePath(), remoteRegistry_.GetItemPath(id));
         offered = remoteRegistry_.GetItemMd5(id);
+    }
+    if (QDir::cleanPath(file) == QDir::cleanPath(RecordPath()))
+    {
+        // Its bytes would replace the record, and the next start would go by the server's text.
+        LOG_ERROR("UpdateDownloader: Downloading update failed: the item " << id
+                                                                            << " names the download record's place");
+        return DOWNLOAD_OUTCOME_Failed;
     }
     MakeRoomFor(file);
     if (!restart && QFile::exists(file))

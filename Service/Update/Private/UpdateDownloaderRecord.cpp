@@ -125,8 +125,9 @@ bool UpdateDownloader::ForgetUncataloguedItems(UpdateRegistry const& catalogue, 
         if (path == setup)
             continue;
         pathsById.insert(id, path);
-        // A path the catalogue names holds that item's part: the file stays, this id goes.
-        if (!catalogued.contains(path))
+        // A path the catalogue names holds that item's part, and the record's own place no part at all:
+        // the file stays, this id goes.
+        if (!catalogued.contains(path) && path != QDir::cleanPath(RecordPath()))
             parts << path;
     }
     int const removed = PartFiles().Remove(parts);
@@ -151,6 +152,9 @@ QStringList UpdateDownloader::StartAfresh(UpdateRegistry const& catalogue)
     {
         QString const file = QDir::cleanPath(
             UpdateHelper::ConstructLocalPath(UpdateHelper::GetDownloadUpdatePath(), catalogue.GetItemPath(id)));
+        // Refused at its turn: nothing of it is recorded.
+        if (file == QDir::cleanPath(RecordPath()))
+            continue;
         QString const recorded = localUpdateItems_.GetItemMd5(id);
         bool const exists = QFile::exists(file);
         // A part of the item offered is resumed at its turn.

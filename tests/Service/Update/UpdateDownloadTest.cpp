@@ -613,6 +613,34 @@ TEST_F(UpdateDownloadTest, TheRecordIsNeverWrittenBeyondWhatItsReaderTakes)
     System::Settings::ResetGlobal("UpdateFileName");
 }
 
+// An item whose file would be the download record itself is refused: the
+// record stays the engine's own, and so does the file it names.
+TEST_F(UpdateDownloadTest, AnItemAtTheRecordsPlaceIsRefusedAndTheRecordStays)
+{
+    QByteArray const forged = RegistryXml(ItemXml("Content", "data", "1", Md5Of("forged"), "<Path>other.bin</Path>"))
+                                  .toUtf8();
+    Publish(ItemPath, payload_);
+    Publish("LocalUpdateItems.xml", forged);
+    PublishCatalogue(RegistryXml(ItemXml("Content", "data", "1", Md5Of(payload_),
+                                         "<Path>" + ItemPath + "</Path><HiddenUpdate>true</HiddenUpdate>") +
+                                 ItemXml("Content", "forger", "1", Md5Of(forged),
+                                         "<Path>LocalUpdateItems.xml</Path><HiddenUpdate>true</HiddenUpdate>")),
+                     "");
+    ASSERT_EQ(downloader_.Invoker_CheckForUpdate("SDU", "", counts_), UPDATE_CHECK_RESULT_UpdateAvailableOnlyHidden);
+    Testing::LogCapture log;
+
+    EXPECT_EQ(Download(), UPDATE_DOWNLOAD_RESULT_Failed);
+    EXPECT_TRUE(log.ReadAll().contains(
+        "ERROR UpdateDownloader: Downloading update failed: the item forger names the download record's place"))
+        << log.ReadAll().toStdString();
+    UpdateRegistry const record =
+        Loaded(Testing::ReadTestFile(UpdateHelper::GetDownloadUpdatePath() + "/LocalUpdateItems.xml"));
+    EXPECT_EQ(record.GetAllIds(), QStringList{"data"});
+    EXPECT_EQ(record.GetItemMd5("data"), Md5Of(payload_));
+    UpdateDownloader::RemoveUnrecordedFiles();
+    EXPECT_EQ(OnDisk(), payload_);
+}
+
 // At start a part file that the download record names no item for goes: it
 // would never be resumed. The part of a transfer cut short stays, by the
 // record its download wrote, and the next download resumes it.
