@@ -18,9 +18,14 @@ namespace {
 
 int const Attempts = 3;
 
-// Returns false when the local file is already complete.
+// Asked of a part the server no longer has: its bytes are no part of the file.
+int const RangeNotSatisfiable = 416;
+
+// Returns false when the local file is already complete. The HEAD's size
+// becomes the known size; 0 there says nothing (no length, or none given),
+// so the part stays and the GET asks for the rest.
 bool PrepareResume(QString const& url, QString const& path, HttpUtils::ProgressDelegate const& progress,
-                   HttpLimits const& limits)
+                   HttpLimits const& limits, long long& knownSize)
 {
     if (!QFile::exists(path))
         return true;
@@ -28,6 +33,9 @@ bool PrepareResume(QString const& url, QString const& path, HttpUtils::ProgressD
     long long const local = IO::File::GetLength(path);
     if (remote > limits.maxBytes)
         throw HttpTooLargeException(limits.maxBytes);
+    knownSize = remote;
+    if (remote == 0)
+        return true;
     if (local == remote)
     {
         if (!progress.IsEmpty())
@@ -39,8 +47,14 @@ bool PrepareResume(QString const& url, QString const& path, HttpUtils::ProgressD
     return true;
 }
 
+void Restart(QFile& file)
+{
+    if (!file.resize(0) || !file.seek(0))
+        throw HttpException("Cannot write to file \"" + file.fileName() + "\"", -1);
+}
+
 void DownloadAttempt(QString const& url, QFile& file, HttpTimeouts const& timeouts,
-                     HttpUtils::ProgressDelegate const& progress, HttpLimits const& limits)
+                     HttpUtils::ProgressDelegate const& progress, HttpLimits const& limits, long long& knownSize)
 {
     long long const offset = file.size();
     QMap<QString, QString> headers;
@@ -49,11 +63,18 @@ void DownloadAttempt(QString const& url, QFile& file, HttpTimeouts const& timeou
     HttpConnector connector(url, QByteArray(), timeouts, headers, "GET", HttpUtils::ProgressDelegate(), limits,
                             HttpConnector::Pace::MinimumRate);
     HttpDownloader downloader(&HttpUtils::AppendToFileRoutine, progress, &file, offset);
-    downloader.SetRestartHandler([&file]() {
-        if (!file.resize(0) || !file.seek(0))
-            throw HttpException("Cannot write to file \"" + file.fileName() + "\"", -1);
-    });
-    connector.Run(downloader);
+    downloader.SetRestartHandler([&file]() { Restart(file); });
+    downloader.SetKnownSize(knownSize);
+    try
+    {
+        connector.Run(downloader);
+    }
+    catch (HttpException const&)
+    {
+        // What an answer named holds for the next attempt's answer too.
+        knownSize = downloader.GetKnownSize();
+        throw;
+    }
 }
 
 } // namespace
@@ -85,7 +106,8 @@ bool HttpUtils::DownloadFile(QString const& url, QString const& path, ProgressDe
 {
     try
     {
-        if (resume && !PrepareResume(url, path, progress, limits))
+        long long knownSize = 0;
+        if (resume && !PrepareResume(url, path, progress, limits, knownSize))
             return false;
         QString const folder = IO::Path::GetDirectoryName(path);
         if (!folder.isEmpty() && !IO::Directory::Exists(folder))
@@ -96,11 +118,13 @@ bool HttpUtils::DownloadFile(QString const& url, QString const& path, ProgressDe
                                                 : QIODevice::WriteOnly | QIODevice::Truncate;
         if (!file.open(mode))
             throw HttpException("Cannot open file \"" + path + "\"", -1);
+        bool restarted = false;
         for (int attempt = 1;; ++attempt)
         {
             try
             {
-                DownloadAttempt(url, file, attempt == 1 ? HttpTimeouts::Default : RetryTimeouts, progress, limits);
+                DownloadAttempt(url, file, attempt == 1 ? HttpTimeouts::Default : RetryTimeouts, progress, limits,
+                                knownSize);
                 return true;
             }
             catch (HttpRedirectException const&)
@@ -121,8 +145,17 @@ bool HttpUtils::DownloadFile(QString const& url, QString const& path, ProgressDe
             {
                 throw;
             }
-            catch (HttpException const&)
+            catch (HttpException const& error)
             {
+                // A part past the server's end, whose size was not known: the file starts over from its
+                // first byte, once, and that takes none of the attempts.
+                if (error.GetStatusCode() == RangeNotSatisfiable && file.size() > 0 && !restarted)
+                {
+                    Restart(file);
+                    restarted = true;
+                    --attempt;
+                    continue;
+                }
                 if (attempt == Attempts)
                     throw;
             }

@@ -21,6 +21,32 @@ bool IsDecimal(QString const& text)
     return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= '0' && c <= '9'; });
 }
 
+// A decimal number of the header's text, or -1.
+long long ReadNumber(QString const& text)
+{
+    bool ok = false;
+    long long const value = text.toLongLong(&ok);
+    return IsDecimal(text) && ok ? value : -1;
+}
+
+// "bytes first-last/total" (total "*": unknown, read as 0); false for any other form.
+bool ReadContentRange(QString const& text, long long& first, long long& last, long long& total)
+{
+    QString const prefix = QStringLiteral("bytes ");
+    if (!text.startsWith(prefix))
+        return false;
+    QString const range = text.mid(prefix.size());
+    int const dash = range.indexOf('-');
+    int const slash = range.indexOf('/');
+    if (dash < 0 || slash < dash)
+        return false;
+    first = ReadNumber(range.left(dash));
+    last = ReadNumber(range.mid(dash + 1, slash - dash - 1));
+    QString const totalText = range.mid(slash + 1);
+    total = totalText == "*" ? 0 : ReadNumber(totalText);
+    return first >= 0 && last >= first && total >= 0 && (total == 0 || last < total);
+}
+
 } // namespace
 
 HttpDownloader::HttpDownloader() : HttpDownloader(WriteDelegate(), ProgressDelegate(), nullptr, 0)
@@ -30,7 +56,7 @@ HttpDownloader::HttpDownloader() : HttpDownloader(WriteDelegate(), ProgressDeleg
 HttpDownloader::HttpDownloader(WriteDelegate const& write, ProgressDelegate const& progress, void* context,
                                long long offset)
     : write_(write), progress_(progress), context_(context), offset_(offset), total_(0), done_(offset),
-      bodyLeft_(-1), acceptAnySuccess_(false), maxBytes_(HttpLimits::DefaultMaxTextBytes)
+      bodyLeft_(-1), acceptAnySuccess_(false), maxBytes_(HttpLimits::DefaultMaxTextBytes), knownSize_(0), rangeLeft_(-1)
 {
 }
 
@@ -80,12 +106,44 @@ long long HttpDownloader::ReadDeclaredLength(HttpAnswer const& answer)
     return value;
 }
 
+void HttpDownloader::CheckContentRange(HttpAnswer const& answer, long long declared)
+{
+    QString const text = QueryHeader(answer, "Content-Range");
+    long long first = 0;
+    long long last = 0;
+    long long total = 0;
+    QString fault;
+    bool const read = ReadContentRange(text, first, last, total);
+    // Where the resource ends by the answer, else by what was known; 0: nobody said.
+    long long const end = total > 0 ? total : knownSize_;
+    if (!read)
+        fault = "no range of bytes";
+    else if (first != offset_)
+        fault = QString("not the rest after byte %1").arg(offset_);
+    else if (total > 0 && knownSize_ > 0 && total != knownSize_)
+        fault = QString("not of %1 bytes").arg(knownSize_);
+    else if (end > 0 && last != end - 1)
+        fault = "not the rest up to the end";
+    else if (declared >= 0 && declared != last - first + 1)
+        fault = "not as long as its Content-Length";
+    if (!fault.isEmpty())
+        throw HttpException("Refused a partial answer: Content-Range \"" + text.left(MaxQuotedLength) + "\" is " +
+                                fault,
+                            answer.status);
+    if (total > 0)
+        knownSize_ = total;
+    // Without a length the range bounds the body: nothing past it reaches the part.
+    rangeLeft_ = last - first + 1;
+}
+
 void HttpDownloader::InitTotalBytes(HttpAnswer const& answer)
 {
     long long const declared = ReadDeclaredLength(answer);
     int const status = answer.status;
     if (status == 200 || status == 206 || (acceptAnySuccess_ && status >= 200 && status <= 299))
     {
+        if (status == 206 && !acceptAnySuccess_)
+            CheckContentRange(answer, declared);
         total_ = std::max(0LL, declared);
         bodyLeft_ = declared;
         if (status == 200 && offset_ > 0)
@@ -95,6 +153,8 @@ void HttpDownloader::InitTotalBytes(HttpAnswer const& answer)
                 restart_();
             done_ = 0;
         }
+        if (status == 200 && declared >= 0)
+            knownSize_ = declared;
         // A declared length past the cap is refused before any of the body is read.
         if (total_ > maxBytes_ - done_)
             throw HttpTooLargeException(maxBytes_);
@@ -133,8 +193,12 @@ void HttpDownloader::ReceiveBody(char const* data, long long length)
             throw HttpTooLargeException(maxBytes_);
         if (bodyLeft_ >= 0 && count > bodyLeft_)
             throw HttpFramingException("a body longer than its Content-Length");
+        if (rangeLeft_ >= 0 && count > rangeLeft_)
+            throw HttpException("Refused a partial answer: a body longer than its Content-Range", 206);
         if (bodyLeft_ >= 0)
             bodyLeft_ -= count;
+        if (rangeLeft_ >= 0)
+            rangeLeft_ -= count;
         done_ += count;
         if (!write_.IsEmpty())
             write_(context_, data, count);

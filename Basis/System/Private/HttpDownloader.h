@@ -42,6 +42,10 @@ public:
     void SetAcceptAnySuccess(bool accept) { acceptAnySuccess_ = accept; }
     // The most bytes the context may hold, the offset included: HttpTooLargeException beyond.
     void SetMaxBytes(long long maxBytes) { maxBytes_ = maxBytes; }
+    // The whole resource's size as far as it is known (0: unknown): a partial
+    // answer must name it. An answer that names the size makes it known.
+    void SetKnownSize(long long size) { knownSize_ = size; }
+    long long GetKnownSize() const { return knownSize_; }
 
     // Throws the exception that the status calls for.
     void InitTotalBytes(HttpAnswer const& answer);
@@ -56,6 +60,9 @@ private:
     void ReportProgress() const;
     // The body's declared length (-1: none); throws on a framing HTTP forbids.
     static long long ReadDeclaredLength(HttpAnswer const& answer);
+    // A 206 must continue the context where it ends and name the known size;
+    // a plain HttpException otherwise, so that the part stays as it is.
+    void CheckContentRange(HttpAnswer const& answer, long long declared);
 
     WriteDelegate write_;
     ProgressDelegate progress_;
@@ -68,6 +75,9 @@ private:
     std::function<void()> restart_;
     bool acceptAnySuccess_;
     long long maxBytes_;
+    long long knownSize_;
+    // Body bytes still within an accepted Content-Range; -1: no range.
+    long long rangeLeft_;
 };
 
 } // namespace Private

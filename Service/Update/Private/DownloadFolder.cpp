@@ -1,6 +1,8 @@
 #include "Service/Update/Private/DownloadFolder.h"
 
 #include "Basis/System/Logger.h"
+#include "Service/Update/Private/UpdateHelper.h"
+#include "Service/Update/Private/UpdateRegistry.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -29,6 +31,14 @@ DownloadFolder::DownloadFolder(QString const& folder, QString const& recordPath)
 {
 }
 
+QSet<QString> DownloadFolder::LocalPathsOf(UpdateRegistry const& registry) const
+{
+    QSet<QString> paths;
+    for (QString const& id : registry.GetAllIds())
+        paths << QDir::cleanPath(UpdateHelper::ConstructLocalPath(folder_, registry.GetItemPath(id)));
+    return paths;
+}
+
 QList<DownloadFolder::PartFile> DownloadFolder::List() const
 {
     QList<PartFile> files;
@@ -50,6 +60,17 @@ int DownloadFolder::RemoveAllBut(QSet<QString> const& kept) const
     for (PartFile const& file : List())
     {
         if (!kept.contains(file.path) && RemoveFile(file.path))
+            ++removed;
+    }
+    return removed;
+}
+
+int DownloadFolder::Remove(QSet<QString> const& paths) const
+{
+    int removed = 0;
+    for (PartFile const& file : List())
+    {
+        if (paths.contains(file.path) && RemoveFile(file.path))
             ++removed;
     }
     return removed;

@@ -5,8 +5,10 @@
 #include "Basis/System/EventHandle.h"
 #include "Basis/System/HttpLimits.h"
 #include "Service/Update/Private/ConstraintConfiguration.h"
+#include "Service/Update/Private/DownloadFolder.h"
 #include "Service/Update/Private/UpdateRegistry.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -120,10 +122,30 @@ private:
     UPDATE_CHECK_RESULT ReportNewItems(QString const& tag, QString const& catalogue);
     void CountItem(QString const& id, UpdateItemsCount& itemsCount) const;
 
+    // The download record, and the part files beside it.
+    static QString RecordPath();
+    static DownloadFolder PartFiles();
+
     QString QuerySuffix() const;
     QString ItemUrl(QString const& id) const;
     UPDATE_DOWNLOAD_RESULT SizeDownload();
     void LoadLocalUpdateItems();
+    // Before the transfers, in one write of the record: the items the
+    // catalogue no longer names leave it once their part files are gone (the
+    // setup that "UpdateFileName" names stays), and every file of the
+    // download that starts afresh is recorded, its part of another item
+    // removed first. False when the record cannot be written.
+    bool PrepareRecord();
+    // Forgets the recorded items that the catalogue does not name, their part
+    // files removed first (the setup's stays, id and all); returns whether
+    // any went. The catalogued paths are the catalogue's items' local files.
+    bool ForgetUncataloguedItems(UpdateRegistry const& catalogue, QSet<QString> const& catalogued,
+                                 QString const& setup);
+    // The ids of the download that start afresh, their parts of other items removed.
+    QStringList StartAfresh(UpdateRegistry const& catalogue);
+    // False (logged) when the record cannot be written, or would hold more
+    // items than its reader takes: the next start would remove every part.
+    bool WriteRecord();
     UPDATE_DOWNLOAD_RESULT TransferFiles();
     DOWNLOAD_OUTCOME Invoker_DownloadFile(QString const& id, bool restart);
     DOWNLOAD_OUTCOME StartFileAfresh(QString const& id, QString const& url, QString const& file);
@@ -149,6 +171,11 @@ private:
     QStringList regularIds_;
     QStringList downloadIds_;
     UpdateRegistry localUpdateItems_;
+    // The ids of this download that the record holds as the catalogue gives
+    // them: their fresh start writes nothing more.
+    QSet<QString> recordedAfresh_;
+    // The part files room-making keeps: the catalogue's and the record's.
+    QSet<QString> keptPaths_;
     long long totalBytes_ = 0;
     long long downloadedBytes_ = 0;
     long long currentFileBytes_ = 0;

@@ -5,16 +5,12 @@
 #include "Basis/Security/SecurityUtils.h"
 #include "Basis/System/HttpUtils.h"
 #include "Basis/System/IO/Directory.h"
-#include "Basis/System/IO/File.h"
 #include "Basis/System/IO/IOException.h"
-#include "Basis/System/IO/Path.h"
 #include "Basis/System/Logger.h"
-#include "Service/Update/Private/DownloadFolder.h"
 #include "Service/Update/Private/UpdateHelper.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSet>
 #include <QThread>
 #include <algorithm>
 
@@ -29,17 +25,11 @@ using System::HttpFramingException;
 using System::HttpTooLargeException;
 using System::HttpUtils;
 using System::IO::IOException;
-using System::IO::Path;
 
 namespace {
 
 // Lets the agent show the full bar before the install question replaces it.
 unsigned long const FULL_PROGRESS_PAUSE_MS = 500;
-
-QString LocalUpdateItemsPath()
-{
-    return Path::Combine(UpdateHelper::GetDownloadUpdatePath(), UpdateHelper::GetLocalUpdateItemsFileName());
-}
 
 // What the server sent past a cap or against HTTP's framing is no part of the file.
 void RemoveRefused(QString const& file)
@@ -48,46 +38,12 @@ void RemoveRefused(QString const& file)
         LOG_ERROR("UpdateDownloader: Cannot remove the refused file " << file);
 }
 
-DownloadFolder PartFiles()
-{
-    return DownloadFolder(UpdateHelper::GetDownloadUpdatePath(), LocalUpdateItemsPath());
-}
-
-QSet<QString> LocalPathsOf(UpdateRegistry const& registry)
-{
-    QSet<QString> paths;
-    for (QString const& id : registry.GetAllIds())
-        paths << QDir::cleanPath(
-            UpdateHelper::ConstructLocalPath(UpdateHelper::GetDownloadUpdatePath(), registry.GetItemPath(id)));
-    return paths;
-}
-
 } // namespace
 
 void UpdateDownloader::SetCaps(long long fileBytes, long long folderBytes)
 {
     fileCap_ = fileBytes;
     folderCap_ = folderBytes;
-}
-
-void UpdateDownloader::RemoveUnrecordedFiles()
-{
-    UpdateRegistry recorded;
-    recorded.LoadXml(QString(), false);
-    if (QFile::exists(LocalUpdateItemsPath()))
-    {
-        try
-        {
-            recorded.LoadXml(System::IO::File::ReadAllText(LocalUpdateItemsPath()), false);
-        }
-        catch (IOException const& error)
-        {
-            LOG_WARN("UpdateDownloader: " << error.GetMessage());
-        }
-    }
-    int const removed = PartFiles().RemoveAllBut(LocalPathsOf(recorded));
-    if (removed > 0)
-        LOG_INFO("UpdateDownloader: Removed " << removed << " part files of items the download record does not know");
 }
 
 UPDATE_DOWNLOAD_RESULT UpdateDownloader::Invoker_DownloadUpdate(UPDATE_DOWNLOAD_TYPE downloadType,
@@ -118,6 +74,8 @@ UPDATE_DOWNLOAD_RESULT UpdateDownloader::Invoker_DownloadUpdate(UPDATE_DOWNLOAD_
         LOG_ERROR("Cannot create a directory to download update to: " << error.GetMessage());
         return UPDATE_DOWNLOAD_RESULT_Failed;
     }
+    if (!PrepareRecord())
+        return UPDATE_DOWNLOAD_RESULT_Failed;
     UPDATE_DOWNLOAD_RESULT const transferred = TransferFiles();
     if (transferred != UPDATE_DOWNLOAD_RESULT_Success)
         return transferred;
@@ -168,19 +126,6 @@ UPDATE_DOWNLOAD_RESULT UpdateDownloader::SizeDownload()
     return UPDATE_DOWNLOAD_RESULT_Success;
 }
 
-void UpdateDownloader::LoadLocalUpdateItems()
-{
-    localUpdateItems_.LoadXml(QString(), false);
-    try
-    {
-        localUpdateItems_.LoadXml(System::IO::File::ReadAllText(LocalUpdateItemsPath()), false);
-    }
-    catch (IOException const&)
-    {
-        // Nothing recorded: every file on disk is fetched afresh.
-    }
-}
-
 UPDATE_DOWNLOAD_RESULT UpdateDownloader::TransferFiles()
 {
     for (int i = 0; i < downloadIds_.size(); ++i)
@@ -205,6 +150,13 @@ UpdateDownloader::DOWNLOAD_OUTCOME UpdateDownloader::Invoker_DownloadFile(QStrin
         file = UpdateHelper::ConstructLocalPath(UpdateHelper::GetDownloadUpdatePath(), remoteRegistry_.GetItemPath(id));
         offered = remoteRegistry_.GetItemMd5(id);
     }
+    if (QDir::cleanPath(file) == QDir::cleanPath(RecordPath()))
+    {
+        // Its bytes would replace the record, and the next start would go by the server's text.
+        LOG_ERROR("UpdateDownloader: Downloading update failed: the item " << id
+                                                                            << " names the download record's place");
+        return DOWNLOAD_OUTCOME_Failed;
+    }
     MakeRoomFor(file);
     if (!restart && QFile::exists(file))
     {
@@ -224,18 +176,14 @@ UpdateDownloader::DOWNLOAD_OUTCOME UpdateDownloader::Invoker_DownloadFile(QStrin
 UpdateDownloader::DOWNLOAD_OUTCOME UpdateDownloader::StartFileAfresh(QString const& id, QString const& url,
                                                                      QString const& file)
 {
-    try
+    if (!recordedAfresh_.remove(id))
     {
         {
             CriticalSectionLock guard(syncRoot_);
             localUpdateItems_.Merge(remoteRegistry_, {id}, nullptr, nullptr);
         }
-        // With each item's path: the next start keeps the part files it names.
-        System::IO::File::WriteAllText(LocalUpdateItemsPath(), localUpdateItems_.ToXml(true, 4), false);
-    }
-    catch (IOException const&)
-    {
-        return DOWNLOAD_OUTCOME_Failed;
+        if (!WriteRecord())
+            return DOWNLOAD_OUTCOME_Failed;
     }
     return Transfer(file, [&] {
         HttpUtils::ProgressDelegate const progress(this, &UpdateDownloader::Invoker_CurrentFileProgressHandler);
@@ -246,12 +194,7 @@ UpdateDownloader::DOWNLOAD_OUTCOME UpdateDownloader::StartFileAfresh(QString con
 
 void UpdateDownloader::MakeRoomFor(QString const& file)
 {
-    QSet<QString> catalogued;
-    {
-        CriticalSectionLock guard(syncRoot_);
-        catalogued = LocalPathsOf(remoteRegistry_);
-    }
-    currentFileCap_ = PartFiles().MakeRoom(file, catalogued, fileCap_, folderCap_);
+    currentFileCap_ = PartFiles().MakeRoom(file, keptPaths_, fileCap_, folderCap_);
     if (currentFileCap_ < fileCap_)
         LOG_WARN("UpdateDownloader: The download folder leaves " << file << " " << currentFileCap_ << " bytes");
 }

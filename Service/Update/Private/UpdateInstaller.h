@@ -56,8 +56,9 @@ public:
     static void InstallItemsOnServiceStart(QList<ChangedItem>& changedItems);
     static void ProcessInstalledPackages(QList<ChangedItem>& changedItems);
 
-    // The ids that an "InstallResult.csv" reports installed, in file order.
-    static QStringList ParseInstallResult(QString const& text);
+    // The ids that an "InstallResult.csv" reports installed, in file order;
+    // allInstalled: the text has lines and every one reports its id installed.
+    static QStringList ParseInstallResult(QString const& text, bool* allInstalled = nullptr);
 };
 
 } // namespace Private

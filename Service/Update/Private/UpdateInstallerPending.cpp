@@ -130,25 +130,31 @@ void UpdateInstaller::ProcessInstalledPackages(QList<ChangedItem>& changedItems)
     LocalRegistryFile localRegistry;
     QString const resultRoot = UpdateHelper::GetInstallResultPath();
     QStringList processed;
+    // Until a result shows otherwise: a result without lines, an unreadable
+    // one or any line but a success keeps the setup offered.
     bool setupInstalled = false;
+    bool anyFailure = false;
     for (QString const& name : UpdateHelper::GetOrderedSubPathsList(resultRoot))
     {
         QString const folder = Path::Combine(resultRoot, name);
         try
         {
-            QStringList const ids =
-                ParseInstallResult(File::ReadAllText(Path::Combine(folder, UpdateHelper::GetInstallResultFileName())));
+            bool allInstalled = false;
+            QStringList const ids = ParseInstallResult(
+                File::ReadAllText(Path::Combine(folder, UpdateHelper::GetInstallResultFileName())), &allInstalled);
             localRegistry.Merge(ReadRegistry(Path::Combine(folder, UpdateHelper::GetItemsInfoFileName())), ids);
-            setupInstalled = setupInstalled || !ids.isEmpty();
+            setupInstalled = setupInstalled || allInstalled;
+            anyFailure = anyFailure || !allInstalled;
         }
         catch (IOException const&)
         {
             LOG_WARN("UpdateInstaller: " << folder);
+            anyFailure = true;
         }
         processed.append(folder);
     }
     // The setup that installed is offered no more: the service would run it again at every request.
-    if (WriteThenDeleteFolders(localRegistry, processed, changedItems, "") && setupInstalled)
+    if (WriteThenDeleteFolders(localRegistry, processed, changedItems, "") && setupInstalled && !anyFailure)
     {
         LOG_INFO("UpdateInstaller: The setup reported its items installed; the downloaded setup is not offered again");
         ServiceSettings::SetUpdateFileName(QString());
@@ -156,16 +162,19 @@ void UpdateInstaller::ProcessInstalledPackages(QList<ChangedItem>& changedItems)
     contentLock.Unlock();
 }
 
-QStringList UpdateInstaller::ParseInstallResult(QString const& text)
+QStringList UpdateInstaller::ParseInstallResult(QString const& text, bool* allInstalled)
 {
     QStringList installed;
-    for (QString const& line : text.split(QRegularExpression("[\r\n]"), Qt::SkipEmptyParts))
+    QStringList const lines = text.split(QRegularExpression("[\r\n]"), Qt::SkipEmptyParts);
+    for (QString const& line : lines)
     {
         QStringList const fields = line.split(',');
         bool isNumber = false;
         if (fields.size() >= 2 && !fields.at(0).isEmpty() && fields.at(1).toInt(&isNumber, 10) == 0 && isNumber)
             installed.append(fields.at(0));
     }
+    if (allInstalled)
+        *allInstalled = !lines.isEmpty() && installed.size() == lines.size();
     return installed;
 }
 

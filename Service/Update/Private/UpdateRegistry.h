@@ -135,6 +135,7 @@ public:
     // Copies the items of the ids from the other registry, noting which were
     // new here and which changed (type, version numbers or md5).
     void Merge(UpdateRegistry const& from, QStringList const& ids, QStringList* newIds, QStringList* changedIds);
+    void RemoveItems(QStringList const& ids);
 
 private:
     bool LoadXmlImpl(QString const& xml);

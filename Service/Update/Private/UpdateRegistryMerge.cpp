@@ -122,6 +122,12 @@ void UpdateRegistry::Merge(UpdateRegistry const& from, QStringList const& ids, Q
     }
 }
 
+void UpdateRegistry::RemoveItems(QStringList const& ids)
+{
+    for (QString const& id : ids)
+        items_.remove(id);
+}
+
 } // namespace Private
 } // namespace Update
 } // namespace Zorv

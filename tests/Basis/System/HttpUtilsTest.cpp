@@ -38,6 +38,19 @@ Reply ServeResource(Request const& request)
                         QByteArray::number(Resource.size() - 1) + "/" + QByteArray::number(Resource.size())});
 }
 
+// No period: each byte depends on where it stands.
+QByteArray PositionalBytes(int size)
+{
+    QByteArray bytes(size, '\0');
+    quint32 state = 2463534242u;
+    for (char& byte : bytes)
+    {
+        state = state * 1664525u + 1013904223u;
+        byte = static_cast<char>(state >> 24);
+    }
+    return bytes;
+}
+
 QByteArray ReadFile(QString const& path)
 {
     QFile file(path);
@@ -227,6 +240,140 @@ TEST_F(HttpUtilsTest, ResumeStartsOverWhenTheRangeCannotApply)
         ASSERT_TRUE(WriteTestFile(FilePath(), c.onDisk));
         EXPECT_TRUE(HttpUtils::ResumeDownloadToFile(server.Url("/file"), FilePath(), {}, false)) << c.name;
         EXPECT_EQ(ReadFile(FilePath()), Resource) << c.name;
+    }
+}
+
+// What a resume leaves on disk, per answer of the server. The file's bytes
+// depend on their position, so a part appended at the wrong place shows.
+TEST_F(HttpUtilsTest, ResumeKeepsThePartUnlessTheServerAnswersForTheWholeFile)
+{
+    int const size = 50000;
+    int const part = 1000;
+    QByteArray const file = PositionalBytes(size);
+    QByteArray const length = "Content-Length: " + QByteArray::number(size);
+    auto const range = [](long long first, long long last, long long total) {
+        return "Content-Range: bytes " + QByteArray::number(first) + "-" + QByteArray::number(last) + "/" +
+               QByteArray::number(total);
+    };
+    enum Head
+    {
+        WithLength,
+        WithoutLength,
+        LengthZero,
+    };
+    enum Get
+    {
+        Honest,        // 206 for the rest; 416 past the end
+        Whole200,      // the range ignored
+        WholeAs206,    // "bytes 0-" and the whole file, whatever was asked
+        OtherTotal,    // the rest, but of a larger file
+        PastTheEnd,    // the rest and more, its total unnamed
+        LongerBody,    // the rest, then bytes past the range, without a length
+        HonestButCut,  // the rest, cut off after 100 bytes
+    };
+    struct Case
+    {
+        char const* name;
+        QByteArray onDisk;
+        Head head;
+        Get get;
+        int left; // what the file holds afterwards: its first bytes (-1: some, short of the whole)
+        bool fails;
+        QList<QByteArray> ranges; // empty: as the answers' chunks fall
+    } const cases[] = {
+        {"honest 206", file.left(part), WithLength, Honest, size, false, {"bytes=1000-"}},
+        {"200 to the range", file.left(part), WithLength, Whole200, size, false, {"bytes=1000-"}},
+        {"206 from byte 0 with the whole file", file.left(part), WithLength, WholeAs206, part, true,
+         {"bytes=1000-", "bytes=1000-", "bytes=1000-"}},
+        {"206 from byte 0, HEAD without length", file.left(part), WithoutLength, WholeAs206, part, true,
+         {"bytes=1000-", "bytes=1000-", "bytes=1000-"}},
+        {"206 naming another total", file.left(part), WithLength, OtherTotal, part, true,
+         {"bytes=1000-", "bytes=1000-", "bytes=1000-"}},
+        {"206 past the end, its total unnamed", file.left(part), WithLength, PastTheEnd, part, true,
+         {"bytes=1000-", "bytes=1000-", "bytes=1000-"}},
+        {"206 without length, longer than its range", file.left(part), WithoutLength, LongerBody, -1, true, {}},
+        {"short body", file.left(part), WithLength, HonestButCut, part + 300, true,
+         {"bytes=1000-", "bytes=1100-", "bytes=1200-"}},
+        {"HEAD without length", file.left(part), WithoutLength, Honest, size, false, {"bytes=1000-"}},
+        {"HEAD with length 0", file.left(part), LengthZero, Honest, size, false, {"bytes=1000-"}},
+        {"part longer than the file, HEAD without length, 416", file + "tail", WithoutLength, Honest, size, false,
+         {"bytes=50004-", ""}},
+    };
+    for (Case const& c : cases)
+    {
+        ScriptedHttpServer server([&](Request const& request) {
+            if (request.method == "HEAD")
+            {
+                if (c.head == WithLength)
+                    return Reply::Make(200, QByteArray(), {length}, false);
+                return Reply::Make(200, QByteArray(), {}, c.head == LengthZero);
+            }
+            QByteArray const asked = request.headers.value("range");
+            int const from = asked.startsWith("bytes=") ? asked.mid(6, asked.indexOf('-') - 6).toInt() : 0;
+            switch (c.get)
+            {
+            case Whole200:
+                return Reply::Make(200, file);
+            case WholeAs206:
+                return Reply::Make(206, file, {range(0, size - 1, size)});
+            case OtherTotal:
+                return Reply::Make(206, PositionalBytes(size + 5).mid(from), {range(from, size + 4, size + 5)});
+            case PastTheEnd:
+                return Reply::Make(206, PositionalBytes(size + 5).mid(from),
+                                   {"Content-Range: bytes " + QByteArray::number(from) + "-" +
+                                    QByteArray::number(size + 4) + "/*"});
+            case LongerBody:
+                return Reply::Make(206, file.mid(from) + "more", {range(from, size - 1, size)}, false);
+            case Honest:
+            case HonestButCut:
+                break;
+            }
+            if (asked.isEmpty())
+                return Reply::Make(200, file);
+            if (from >= size)
+                return Reply::Make(416);
+            Reply reply = Reply::Make(206, file.mid(from), {range(from, size - 1, size)});
+            if (c.get == HonestButCut)
+            {
+                reply.ending = Reply::DropAfterPart;
+                reply.partBytes = 100;
+            }
+            return reply;
+        });
+        QDir().mkpath(root.GetPath() + "/downloads");
+        ASSERT_TRUE(WriteTestFile(FilePath(), c.onDisk)) << c.name;
+
+        bool failed = false;
+        try
+        {
+            EXPECT_TRUE(HttpUtils::ResumeDownloadToFile(server.Url("/file"), FilePath(), {}, false)) << c.name;
+        }
+        catch (HttpException const&)
+        {
+            failed = true;
+        }
+        EXPECT_EQ(failed, c.fails) << c.name;
+        QByteArray const onDisk = ReadFile(FilePath());
+        if (c.left >= 0)
+        {
+            EXPECT_EQ(onDisk.size(), c.left) << c.name;
+        }
+        else
+        {
+            EXPECT_GE(onDisk.size(), part) << c.name;
+            EXPECT_LT(onDisk.size(), size) << c.name;
+        }
+        EXPECT_TRUE(onDisk == file.left(onDisk.size())) << c.name;
+        QList<QByteArray> ranges;
+        for (Request const& request : server.GetRequests())
+        {
+            if (request.method == "GET")
+                ranges << request.headers.value("range");
+        }
+        if (!c.ranges.isEmpty())
+        {
+            EXPECT_EQ(ranges, c.ranges) << c.name;
+        }
     }
 }
 

@@ -64,24 +64,41 @@ TEST_F(PendingInstallTest, InstalledPackagesAreMergedAsReportedAndTheirFoldersGo
     EXPECT_EQ(UpdateHelper::GetOrderedSubPathsList(UpdateHelper::GetInstallResultPath()), QStringList());
 }
 
-// A setup that reported an item installed is offered no more; one that
-// reported no success stays offered for another attempt.
+// A setup whose results report every line installed is offered no more;
+// any failure, or no result to read, keeps it offered for another attempt,
+// while what did install is recorded all the same.
 TEST_F(PendingInstallTest, ASetupThatReportedItsInstallIsOfferedNoMore)
 {
     struct Case
     {
         char const* name;
         QByteArray result; // null: no result file
+        QByteArray laterResult; // null: no second result folder; empty: one that cannot be read
         QString offered;
     } const cases[] = {
-        {"installed", "pkg,0\r\n", ""},
-        {"failed", "pkg,1\r\n", "./pkg/setup.run"},
-        {"no result", QByteArray(), "./pkg/setup.run"},
+        {"installed", "pkg,0\r\n", QByteArray(), ""},
+        {"failed", "pkg,1\r\n", QByteArray(), "./pkg/setup.run"},
+        {"no result", QByteArray(), QByteArray(), "./pkg/setup.run"},
+        {"an empty result", "", QByteArray(), "./pkg/setup.run"},
+        {"another item installed, the setup failed", "Other,0\r\nVelantaInternetSetup,1\r\n", QByteArray(),
+         "./pkg/setup.run"},
+        {"a line that reports nothing", "pkg,0\r\nId,Result\r\n", QByteArray(), "./pkg/setup.run"},
+        {"installed, a later result failed", "pkg,0\r\n", "pkg,1\r\n", "./pkg/setup.run"},
+        {"installed, a later result unreadable", "pkg,0\r\n", "", "./pkg/setup.run"},
+        {"installed twice", "pkg,0\r\n", "pkg,0\n", ""},
     };
     for (Case const& c : cases)
     {
         ServiceSettings::SetUpdateFileName("./pkg/setup.run");
-        WriteResult("0", c.result, ItemXml("Package", "pkg", "3", "33"));
+        WriteResult("0", c.result, ItemXml("Package", "pkg", "3", "33") + ItemXml("Package", "Other", "3", "34"));
+        if (!c.laterResult.isNull())
+            WriteResult("00", c.laterResult, ItemXml("Package", "pkg", "3", "33"));
+        if (!c.laterResult.isNull() && c.laterResult.isEmpty())
+        {
+            // A result file that cannot be read: a folder in its place.
+            QFile::remove(UpdateHelper::GetInstallResultPath() + "/00/InstallResult.csv");
+            ASSERT_TRUE(QDir().mkpath(UpdateHelper::GetInstallResultPath() + "/00/InstallResult.csv"));
+        }
         UpdateInstaller::ProcessInstalledPackages(changed_);
         EXPECT_EQ(ServiceSettings::GetUpdateFileName(), c.offered) << c.name;
         EXPECT_EQ(UpdateHelper::GetOrderedSubPathsList(UpdateHelper::GetInstallResultPath()), QStringList()) << c.name;

@@ -1,4 +1,5 @@
 #include "Service/ServiceSettings.h"
+#include "Service/Update/Private/DownloadFolder.h"
 #include "tests/Service/Update/UpdateServerFixture.h"
 #include "tests/support/ForkedChild.h"
 #include "tests/support/LogCapture.h"
@@ -8,11 +9,14 @@
 #include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace UpdateDownloadTesting {
 
 using namespace UpdateServerTesting;
 using UpdateRegistryTesting::ItemXml;
+using UpdateRegistryTesting::Loaded;
 using UpdateRegistryTesting::RegistryXml;
 using namespace Zorv::Update::Private;
 
@@ -28,6 +32,44 @@ QByteArray Payload(int size)
     }
     return bytes;
 }
+
+// Counts the writes of the download record in a folder from its making on:
+// each write puts a complete file in the record's place.
+class RecordWrites
+{
+public:
+    explicit RecordWrites(QString const& folder)
+        : descriptor_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        EXPECT_GE(::inotify_add_watch(descriptor_, QFile::encodeName(folder).constData(), IN_MOVED_TO | IN_CLOSE_WRITE),
+                  0);
+    }
+    ~RecordWrites() { ::close(descriptor_); }
+    RecordWrites(RecordWrites const&) = delete;
+    RecordWrites& operator=(RecordWrites const&) = delete;
+
+    // The writes so far; the events are in once the writer returned.
+    int Count()
+    {
+        alignas(inotify_event) char buffer[64 * 1024];
+        ssize_t length;
+        while ((length = ::read(descriptor_, buffer, sizeof(buffer))) > 0)
+        {
+            for (char* at = buffer; at < buffer + length;)
+            {
+                auto const* event = reinterpret_cast<inotify_event const*>(at);
+                if (event->len > 0 && QByteArray(event->name) == "LocalUpdateItems.xml")
+                    ++count_;
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return count_;
+    }
+
+private:
+    int descriptor_;
+    int count_ = 0;
+};
 
 int const ItemSize = 200 * 1024;
 QString const ItemPath = "pkg/data.bin";
@@ -411,7 +453,7 @@ TEST_F(UpdateDownloadTest, AFileTheTransferRefusedLeavesNoPartFile)
 }
 
 // A server that names a new item at each check fills the folder up to its
-// cap at most: the oldest file no item of the catalogue names goes first.
+// cap at most: the file of an item the catalogue no longer names goes.
 TEST_F(UpdateDownloadTest, NewItemsAtEachCheckKeepTheFolderWithinItsCap)
 {
     long long const cap = 64 * 1024;
@@ -438,8 +480,165 @@ TEST_F(UpdateDownloadTest, NewItemsAtEachCheckKeepTheFolderWithinItsCap)
         EXPECT_LE(folderBytes, 2 * cap) << check;
     }
     EXPECT_FALSE(QFile::exists(Downloaded("pkg/item0.bin")));
-    EXPECT_EQ(Testing::ReadTestFile(Downloaded("pkg/item1.bin")), payload_);
+    EXPECT_FALSE(QFile::exists(Downloaded("pkg/item1.bin")));
     EXPECT_EQ(Testing::ReadTestFile(Downloaded("pkg/item2.bin")), payload_);
+}
+
+// A catalogue that no longer names an item takes the item's part and its id
+// out of the download folder and the record, as long as nothing else holds
+// them: the setup that waits for its install keeps both. A server that names
+// a new item at every check, each cut short, leaves the last one only.
+TEST_F(UpdateDownloadTest, ACatalogueThatNoLongerNamesAnItemTakesItsPartAndIdAway)
+{
+    Publish("pkg/setup.run", payload_);
+    PublishCatalogue(RegistryXml(ItemXml("Content", "setup", "1", Md5Of(payload_),
+                                         "<Path>pkg/setup.run</Path><HiddenUpdate>true</HiddenUpdate>")),
+                     "");
+    ASSERT_EQ(downloader_.Invoker_CheckForUpdate("SDU", "", counts_), UPDATE_CHECK_RESULT_UpdateAvailableOnlyHidden);
+    ASSERT_EQ(Download(), UPDATE_DOWNLOAD_RESULT_Success);
+    ServiceSettings::SetUpdateFileName("./pkg/setup.run");
+
+    QString const record = UpdateHelper::GetDownloadUpdatePath() + "/LocalUpdateItems.xml";
+    DownloadFolder const folder(UpdateHelper::GetDownloadUpdatePath(), record);
+    auto const partsOnDisk = [&folder] {
+        QStringList names;
+        for (DownloadFolder::PartFile const& file : folder.List())
+            names << QFileInfo(file.path).fileName();
+        names.sort();
+        return names;
+    };
+    UpdateFileRoutes::Fault drop;
+    drop.ending = Testing::HttpReply::DropAfterPart;
+    drop.partBytes = 10000;
+    QString last;
+    for (int check = 0; check < 40; ++check)
+    {
+        last = QString("item%1").arg(check, 2, 10, QChar('0'));
+        QString const path = "pkg/" + last + ".bin";
+        Publish(path, payload_);
+        routes_.SetFault(("/VLT/" + path).toUtf8(), drop);
+        PublishCatalogue(RegistryXml(ItemXml("Content", last, "1", Md5Of(payload_),
+                                             "<Path>" + path + "</Path><HiddenUpdate>true</HiddenUpdate>")),
+                         "");
+        ASSERT_EQ(downloader_.Invoker_CheckForUpdate("SDU", "", counts_),
+                  UPDATE_CHECK_RESULT_UpdateAvailableOnlyHidden);
+        EXPECT_EQ(Download(), UPDATE_DOWNLOAD_RESULT_Failed) << check;
+
+        EXPECT_EQ(Loaded(Testing::ReadTestFile(record)).GetAllIds(), QStringList({last, "setup"})) << check;
+        EXPECT_EQ(partsOnDisk(), QStringList({last + ".bin", "setup.run"})) << check;
+    }
+    EXPECT_EQ(Testing::ReadTestFile(Downloaded("pkg/setup.run")), payload_);
+
+    // The next start keeps both, and the last item's part is resumed.
+    UpdateDownloader::RemoveUnrecordedFiles();
+    EXPECT_EQ(partsOnDisk(), QStringList({last + ".bin", "setup.run"}));
+    qint64 const part = QFileInfo(Downloaded("pkg/" + last + ".bin")).size();
+    ASSERT_GT(part, 0);
+    routes_.ClearFaults();
+    EXPECT_EQ(Download(), UPDATE_DOWNLOAD_RESULT_Success);
+    EXPECT_EQ(RangesOf(("/VLT/pkg/" + last + ".bin").toUtf8()).last(), "bytes=" + QByteArray::number(part) + "-");
+    System::Settings::ResetGlobal("UpdateFileName");
+}
+
+// The download record is written once before the transfers, whatever the
+// number of files that start afresh, and not at all when nothing in it changes.
+TEST_F(UpdateDownloadTest, ADownloadWritesTheRecordOnceWhateverItsItems)
+{
+    payload_ = Payload(1000);
+    for (int items : {1, 64})
+    {
+        System::IO::Directory::Delete(UpdateHelper::GetDownloadUpdatePath(), true);
+        QString catalogue;
+        for (int i = 0; i < items; ++i)
+        {
+            QString const path = QString("pkg/tiny%1.bin").arg(i);
+            Publish(path, payload_);
+            catalogue += ItemXml("Content", QString("tiny%1").arg(i), "1", Md5Of(payload_),
+                                 "<Path>" + path + "</Path><HiddenUpdate>true</HiddenUpdate>");
+        }
+        PublishCatalogue(RegistryXml(catalogue), "");
+        ASSERT_EQ(downloader_.Invoker_CheckForUpdate("SDU", "", counts_),
+                  UPDATE_CHECK_RESULT_UpdateAvailableOnlyHidden);
+        ASSERT_TRUE(QDir().mkpath(UpdateHelper::GetDownloadUpdatePath()));
+        RecordWrites writes(UpdateHelper::GetDownloadUpdatePath());
+        EXPECT_EQ(Download(), UPDATE_DOWNLOAD_RESULT_Success) << items;
+        EXPECT_EQ(writes.Count(), 1) << items;
+        EXPECT_EQ(Loaded(Testing::ReadTestFile(UpdateHelper::GetDownloadUpdatePath() + "/LocalUpdateItems.xml"))
+                      .GetItemsCount(),
+                  items);
+
+        RecordWrites again(UpdateHelper::GetDownloadUpdatePath());
+        EXPECT_EQ(Download(), UPDATE_DOWNLOAD_RESULT_Success) << items;
+        EXPECT_EQ(again.Count(), 0) << items;
+    }
+}
+
+// A record beyond what its reader takes would make the next start remove
+// every part: the download is refused instead, and the record stays readable.
+TEST_F(UpdateDownloadTest, TheRecordIsNeverWrittenBeyondWhatItsReaderTakes)
+{
+    int const catalogued = UpdateRegistry::MAX_ITEMS;
+    QString items;
+    QString recorded = ItemXml("Content", "setup", "1", Md5Of("setup"), "<Path>pkg/setup.run</Path>");
+    for (int i = 0; i < catalogued; ++i)
+    {
+        QString const item = ItemXml("Content", QString("i%1").arg(i), "1", Md5Of(payload_),
+                                     QString("<Path>pkg/i%1.bin</Path><HiddenUpdate>true</HiddenUpdate>").arg(i));
+        items += item;
+        // All but the last are installed and recorded already: the last one is the new item.
+        if (i < catalogued - 1)
+            recorded += item;
+    }
+    UpdateRegistry installed;
+    ASSERT_TRUE(installed.LoadXml(RegistryXml(items.left(items.lastIndexOf("<Item>"))), false));
+    ASSERT_TRUE(Testing::WriteTestFile(UpdateHelper::GetLocalRegistryFilePath(), installed.ToXml(false, 4).toUtf8()));
+    Publish(QString("pkg/i%1.bin").arg(catalogued - 1), payload_);
+    PublishCatalogue(RegistryXml(items), "");
+    ASSERT_EQ(downloader_.Invoker_CheckForUpdate("SDU", "", counts_), UPDATE_CHECK_RESULT_UpdateAvailableOnlyHidden);
+    QString const record = UpdateHelper::GetDownloadUpdatePath() + "/LocalUpdateItems.xml";
+    ASSERT_TRUE(Testing::WriteTestFile(record, RegistryXml(recorded).toUtf8()));
+    ASSERT_TRUE(Testing::WriteTestFile(Downloaded("pkg/setup.run"), "setup"));
+    ServiceSettings::SetUpdateFileName("./pkg/setup.run");
+    QByteArray const before = Testing::ReadTestFile(record);
+    Testing::LogCapture log;
+
+    EXPECT_EQ(Download(), UPDATE_DOWNLOAD_RESULT_Failed);
+    EXPECT_TRUE(log.ReadAll().contains("ERROR UpdateDownloader: Downloading update failed: the download record would "
+                                       "hold 4097 items, more than the 4096 its reader takes"))
+        << log.ReadAll().toStdString();
+    EXPECT_EQ(Testing::ReadTestFile(record), before);
+    EXPECT_EQ(Loaded(QString::fromUtf8(before)).GetItemsCount(), catalogued);
+    UpdateDownloader::RemoveUnrecordedFiles();
+    EXPECT_TRUE(QFile::exists(Downloaded("pkg/setup.run")));
+    System::Settings::ResetGlobal("UpdateFileName");
+}
+
+// An item whose file would be the download record itself is refused: the
+// record stays the engine's own, and so does the file it names.
+TEST_F(UpdateDownloadTest, AnItemAtTheRecordsPlaceIsRefusedAndTheRecordStays)
+{
+    QByteArray const forged = RegistryXml(ItemXml("Content", "data", "1", Md5Of("forged"), "<Path>other.bin</Path>"))
+                                  .toUtf8();
+    Publish(ItemPath, payload_);
+    Publish("LocalUpdateItems.xml", forged);
+    PublishCatalogue(RegistryXml(ItemXml("Content", "data", "1", Md5Of(payload_),
+                                         "<Path>" + ItemPath + "</Path><HiddenUpdate>true</HiddenUpdate>") +
+                                 ItemXml("Content", "forger", "1", Md5Of(forged),
+                                         "<Path>LocalUpdateItems.xml</Path><HiddenUpdate>true</HiddenUpdate>")),
+                     "");
+    ASSERT_EQ(downloader_.Invoker_CheckForUpdate("SDU", "", counts_), UPDATE_CHECK_RESULT_UpdateAvailableOnlyHidden);
+    Testing::LogCapture log;
+
+    EXPECT_EQ(Download(), UPDATE_DOWNLOAD_RESULT_Failed);
+    EXPECT_TRUE(log.ReadAll().contains(
+        "ERROR UpdateDownloader: Downloading update failed: the item forger names the download record's place"))
+        << log.ReadAll().toStdString();
+    UpdateRegistry const record =
+        Loaded(Testing::ReadTestFile(UpdateHelper::GetDownloadUpdatePath() + "/LocalUpdateItems.xml"));
+    EXPECT_EQ(record.GetAllIds(), QStringList{"data"});
+    EXPECT_EQ(record.GetItemMd5("data"), Md5Of(payload_));
+    UpdateDownloader::RemoveUnrecordedFiles();
+    EXPECT_EQ(OnDisk(), payload_);
 }
 
 // At start a part file that the download record names no item for goes: it

@@ -1,0 +1,202 @@
+#include "Service/Update/Private/UpdateDownloader.h"
+
+#include "Basis/System/IO/File.h"
+#include "Basis/System/IO/IOException.h"
+#include "Basis/System/IO/Path.h"
+#include "Basis/System/Logger.h"
+#include "Service/ServiceSettings.h"
+#include "Service/Update/Private/UpdateHelper.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace Zorv {
+namespace Update {
+namespace Private {
+
+using System::CriticalSectionLock;
+using System::IO::IOException;
+
+namespace {
+
+// The file of the setup that waits for its install, as the agent will run
+// it; empty text for none.
+QString WaitingSetupPath()
+{
+    QString const program = QProcess::splitCommand(ServiceSettings::GetUpdateFileName()).value(0);
+    if (program.isEmpty())
+        return QString();
+    return QDir::cleanPath(QDir(UpdateHelper::GetDownloadUpdatePath()).absoluteFilePath(program));
+}
+
+// A regular file is there, not a link: what a record's id stands for.
+bool IsPartFile(QString const& path)
+{
+    QFileInfo const info(path);
+    return info.isFile() && !info.isSymLink();
+}
+
+} // namespace
+
+QString UpdateDownloader::RecordPath()
+{
+    return System::IO::Path::Combine(UpdateHelper::GetDownloadUpdatePath(),
+                                     UpdateHelper::GetLocalUpdateItemsFileName());
+}
+
+DownloadFolder UpdateDownloader::PartFiles()
+{
+    return DownloadFolder(UpdateHelper::GetDownloadUpdatePath(), RecordPath());
+}
+
+void UpdateDownloader::RemoveUnrecordedFiles()
+{
+    UpdateRegistry recorded;
+    recorded.LoadXml(QString(), false);
+    if (QFile::exists(RecordPath()))
+    {
+        try
+        {
+            recorded.LoadXml(System::IO::File::ReadAllText(RecordPath()), false);
+        }
+        catch (IOException const& error)
+        {
+            LOG_WARN("UpdateDownloader: " << error.GetMessage());
+        }
+    }
+    DownloadFolder const folder = PartFiles();
+    int const removed = folder.RemoveAllBut(folder.LocalPathsOf(recorded));
+    if (removed > 0)
+        LOG_INFO("UpdateDownloader: Removed " << removed << " part files of items the download record does not know");
+}
+
+void UpdateDownloader::LoadLocalUpdateItems()
+{
+    localUpdateItems_.LoadXml(QString(), false);
+    try
+    {
+        localUpdateItems_.LoadXml(System::IO::File::ReadAllText(RecordPath()), false);
+    }
+    catch (IOException const&)
+    {
+        // Nothing recorded: every file on disk is fetched afresh.
+    }
+}
+
+bool UpdateDownloader::PrepareRecord()
+{
+    recordedAfresh_.clear();
+    UpdateRegistry catalogue;
+    {
+        CriticalSectionLock guard(syncRoot_);
+        catalogue = remoteRegistry_;
+    }
+    DownloadFolder const folder = PartFiles();
+    QSet<QString> const catalogued = folder.LocalPathsOf(catalogue);
+    QString const setup = WaitingSetupPath();
+    bool const forgot = ForgetUncataloguedItems(catalogue, catalogued, setup);
+    QStringList const afresh = StartAfresh(catalogue);
+    localUpdateItems_.Merge(catalogue, afresh, nullptr, nullptr);
+    keptPaths_ = catalogued + folder.LocalPathsOf(localUpdateItems_);
+    if (!setup.isEmpty())
+        keptPaths_ << setup;
+    if ((forgot || !afresh.isEmpty()) && !WriteRecord())
+        return false;
+    recordedAfresh_ = QSet<QString>(afresh.begin(), afresh.end());
+    return true;
+}
+
+bool UpdateDownloader::ForgetUncataloguedItems(UpdateRegistry const& catalogue, QSet<QString> const& catalogued,
+                                               QString const& setup)
+{
+    QStringList const cataloguedIds = catalogue.GetAllIds();
+    QSet<QString> const named(cataloguedIds.begin(), cataloguedIds.end());
+    QMap<QString, QString> pathsById;
+    QSet<QString> parts;
+    for (QString const& id : localUpdateItems_.GetAllIds())
+    {
+        if (named.contains(id))
+            continue;
+        QString const path = QDir::cleanPath(
+            UpdateHelper::ConstructLocalPath(UpdateHelper::GetDownloadUpdatePath(), localUpdateItems_.GetItemPath(id)));
+        // The waiting setup stays, id and all.
+        if (path == setup)
+            continue;
+        pathsById.insert(id, path);
+        // A path the catalogue names holds that item's part, and the record's own place no part at all:
+        // the file stays, this id goes.
+        if (!catalogued.contains(path) && path != QDir::cleanPath(RecordPath()))
+            parts << path;
+    }
+    int const removed = PartFiles().Remove(parts);
+    if (removed > 0)
+        LOG_INFO("UpdateDownloader: Removed " << removed << " part files of items the catalogue no longer names");
+    QStringList forgotten;
+    for (auto entry = pathsById.cbegin(); entry != pathsById.cend(); ++entry)
+    {
+        // An id stays for as long as its file does (one that could not be removed, for instance).
+        if (!parts.contains(entry.value()) || !IsPartFile(entry.value()))
+            forgotten << entry.key();
+    }
+    localUpdateItems_.RemoveItems(forgotten);
+    return !forgotten.isEmpty();
+}
+
+QStringList UpdateDownloader::StartAfresh(UpdateRegistry const& catalogue)
+{
+    QMap<QString, QString> filesById;
+    QSet<QString> others;
+    for (QString const& id : downloadIds_)
+    {
+        QString const file = QDir::cleanPath(
+            UpdateHelper::ConstructLocalPath(UpdateHelper::GetDownloadUpdatePath(), catalogue.GetItemPath(id)));
+        // Refused at its turn: nothing of it is recorded.
+        if (file == QDir::cleanPath(RecordPath()))
+            continue;
+        QString const recorded = localUpdateItems_.GetItemMd5(id);
+        bool const exists = QFile::exists(file);
+        // A part of the item offered is resumed at its turn.
+        if (exists && !recorded.isEmpty() && recorded.compare(catalogue.GetItemMd5(id), Qt::CaseInsensitive) == 0)
+            continue;
+        filesById.insert(id, file);
+        if (exists)
+            others << file;
+    }
+    PartFiles().Remove(others);
+    QStringList afresh;
+    for (QString const& id : downloadIds_)
+    {
+        // What is still there (a folder, say) takes the fresh start of its own at its turn.
+        if (filesById.contains(id) && !QFile::exists(filesById.value(id)))
+            afresh << id;
+    }
+    return afresh;
+}
+
+bool UpdateDownloader::WriteRecord()
+{
+    if (localUpdateItems_.GetItemsCount() > UpdateRegistry::MAX_ITEMS)
+    {
+        LOG_ERROR("UpdateDownloader: Downloading update failed: the download record would hold "
+                  << localUpdateItems_.GetItemsCount() << " items, more than the " << UpdateRegistry::MAX_ITEMS
+                  << " its reader takes");
+        return false;
+    }
+    try
+    {
+        // With each item's path: the next start keeps the part files it names.
+        System::IO::File::WriteAllText(RecordPath(), localUpdateItems_.ToXml(true, 4), false);
+        return true;
+    }
+    catch (IOException const& error)
+    {
+        LOG_ERROR("UpdateDownloader: Downloading update failed: " << error.GetMessage());
+        return false;
+    }
+}
+
+} // namespace Private
+} // namespace Update
+} // namespace Zorv
