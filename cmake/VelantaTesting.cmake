@@ -7,7 +7,12 @@ set(VELANTA_TEST_ENVIRONMENT
   "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1"
   "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
-  "VELANTA_TEST_TOOLS=${CMAKE_BINARY_DIR}/bin")
+  "VELANTA_TEST_TOOLS=${CMAKE_BINARY_DIR}/bin"
+  # Qt's caches and data (the web view's, the media framework's registry, the
+  # programs' own) in the build tree, never in the home folder of whoever runs
+  # the tests; the user folders of the programs themselves are below VELANTA_ROOT.
+  "XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/TestUserFolders/cache"
+  "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/TestUserFolders/data")
 
 # One GoogleTest binary per module: every *.cpp under the calling folder.
 # MAIN picks the entry point: TestMainCore (the default) or TestMainGui for widgets.
@@ -110,4 +115,15 @@ function(velanta_add_text_key_check name folder)
   endif()
   add_test(NAME ${name}
     COMMAND TextTableGenerator --check-sources ${CMAKE_SOURCE_DIR}/${folder} ${ARG_TABLES})
+endfunction()
+
+# An entry that runs COMMAND in the test environment with a fresh empty home of
+# its own (tests/support/RunInEmptyHome.cmake) and fails when the command fails
+# or leaves anything there; UNSET_XDG also takes the XDG folders away.
+function(velanta_add_empty_home_test name)
+  cmake_parse_arguments(ARG "UNSET_XDG" "" "COMMAND" ${ARGN})
+  add_test(NAME ${name}
+    COMMAND ${CMAKE_COMMAND} -DHOME=${CMAKE_CURRENT_BINARY_DIR}/${name}.home -DUNSET_XDG=${ARG_UNSET_XDG}
+            -P ${CMAKE_SOURCE_DIR}/tests/support/RunInEmptyHome.cmake -- ${ARG_COMMAND})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${VELANTA_TEST_ENVIRONMENT}" TIMEOUT 120)
 endfunction()

@@ -9,6 +9,7 @@
 #include "tools/AgentScreenshots/SceneRunner.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -42,7 +43,8 @@ char const* const Usage =
     "  FirmwareInstalling, FirmwareUpdateSucceeded   the update form in its views\n"
     "  Messages_MessagesTab, Messages_UssdDialogue   the messages tab filled and the USSD form\n"
     "  Messages_NewSms, Messages_OpenSms   the new-SMS window typed in and an incoming SMS opened\n"
-    "Without a display it draws offscreen; without VELANTA_ROOT it runs in a fresh /tmp/vr.* root.\n"
+    "Without a display it draws offscreen; without VELANTA_ROOT it runs in a fresh /tmp/vr.* root. Qt's\n"
+    "cache and data folders (XDG_CACHE_HOME, XDG_DATA_HOME) go to ROOT/user, never to the home folder.\n"
     "--grab-display also saves the whole screen into FILE at the end.\n"
     "--check also checks each grab: every text fits its widget at its font, no widget sticks out\n"
     "of its parent, and every text meets the WCAG 2.1 AA contrast on the pixels behind it; each\n"
@@ -152,6 +154,10 @@ int main(int argc, char** argv)
         qputenv("VELANTA_ROOT", root);
         ownRoot = QString::fromLocal8Bit(root);
     }
+    // Qt's caches (the web view's, the media framework's) follow these, not the home folder.
+    QString const userFolder = qEnvironmentVariable("VELANTA_ROOT") + "/user";
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(userFolder + "/cache"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(userFolder + "/data"));
     if (!QDir().mkpath(options.folder))
     {
         std::fprintf(stderr, "AgentScreenshots: cannot create %s\n", qPrintable(options.folder));

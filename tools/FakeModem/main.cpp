@@ -24,15 +24,16 @@ namespace {
 char const* const Description =
     "Plays a USB modem driven by AT commands (3GPP TS 27.007/27.005 and the makers' commands of a family)\n"
     "on pseudo-terminals. Each port of the family is linked in FOLDER under the name the supported-modem\n"
-    "table expects (e.g. FOLDER/HUAWEIMobile-Pcui); open the \"at\" port with any terminal program at\n"
-    "115200 8N1 and type AT commands. The modem is controlled through the Unix socket FOLDER/control\n"
-    "(one line in, data lines then OK or ERROR out), or by the same lines in a script file; every\n"
-    "command received is appended to FOLDER/journal.\n"
+    "table expects (e.g. FOLDER/HUAWEIMobile-Pcui); the \"at\" port takes AT commands ending in a\n"
+    "carriage return, from a terminal program or as below. The modem is controlled through the Unix\n"
+    "socket FOLDER/control (one line in, data lines then OK or ERROR out), or by the same lines in a\n"
+    "script file; every command received is appended to FOLDER/journal.\n"
     "\n"
     "Example:\n"
     "  FakeModem --family huawei --folder /tmp/modem &\n"
-    "  picocom -b 115200 /tmp/modem/HUAWEIMobile-Pcui        (or: socat - /tmp/modem/HUAWEIMobile-Pcui,raw)\n"
-    "  FakeModem --folder /tmp/modem --send 'set sim pin'    (to the running modem of that folder)\n";
+    "  stty -F /tmp/modem/HUAWEIMobile-Pcui raw -echo && cat /tmp/modem/HUAWEIMobile-Pcui &  # its answers\n"
+    "  printf 'ATI\\r' >/tmp/modem/HUAWEIMobile-Pcui             # a command\n"
+    "  FakeModem --folder /tmp/modem --send 'set sim pin'        # to the running modem of that folder\n";
 
 int signalPipe[2] = {-1, -1};
 

@@ -1,6 +1,7 @@
 #include "AgentSkin/GuiUnits/DetailedMainWindow/Tabs/VltDetailedStatisticsTabUnit.h"
 
 #include "AgentSkin/GUI/DetailedMainWindow/Tabs/VltDetailedStatisticsTab.h"
+#include "AgentSkin/GuiUnits/DetailedMainWindow/Tabs/PlainNumberScaleDraw.h"
 #include "AgentSkin/GuiUnits/DetailedMainWindow/Tabs/PositiveScaleEngine.h"
 #include "AgentSkin/GuiUnits/DetailedMainWindow/Tabs/TabUnitSupport.h"
 #include "AgentSkin/GuiUnits/DetailedMainWindow/Tabs/TrafficText.h"
@@ -175,6 +176,8 @@ void VltDetailedStatisticsTabUnit::InitPlotWidget()
     plot->axisWidget(QwtPlot::yLeft)->setPalette(axisPalette);
     plot->axisWidget(QwtPlot::xBottom)->setPalette(axisPalette);
     plot->setAxisScaleEngine(QwtPlot::yLeft, new PositiveScaleEngine());
+    for (int axis : {QwtPlot::yLeft, QwtPlot::xBottom})
+        plot->setAxisScaleDraw(axis, new PlainNumberScaleDraw());
 
     uploadCurve_ = MakeCurve(plot, QColor(0x3F, 0x9C, 0x35));
     downloadCurve_ = MakeCurve(plot, QColor(0x3B, 0x00, 0x83));

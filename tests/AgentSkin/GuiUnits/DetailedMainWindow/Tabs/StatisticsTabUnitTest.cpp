@@ -7,10 +7,12 @@
 
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QLocale>
 
 #include <ctime>
 #include <qwt_plot.h>
 #include <qwt_plot_curve.h>
+#include <qwt_scale_draw.h>
 #include <qwt_scale_div.h>
 #include <qwt_scale_widget.h>
 
@@ -291,6 +293,31 @@ TEST_F(StatisticsTabUnitTest, FourDigitSpeedsTakenWhileHiddenFitTheSpeedAxis)
     QwtScaleWidget const* axis = plot->axisWidget(QwtPlot::yLeft);
     EXPECT_GE(axis->width(), axis->minimumSizeHint().width());
     EXPECT_GE(axis->width(), QFontMetrics(axis->font()).horizontalAdvance(QStringLiteral("1000")));
+}
+
+// The plot's numbers are written as the agent's other figures are, without a
+// group separator and with a point, in whichever locale Qt would use for them.
+TEST_F(StatisticsTabUnitTest, TheScalesWriteNumbersWithoutGroupSeparators)
+{
+    QLocale const previous;
+    for (QLocale::Language language : {QLocale::English, QLocale::German, QLocale::Russian, QLocale::C})
+    {
+        QLocale::setDefault(QLocale(language));
+        SCOPED_TRACE(QLocale().name().toStdString());
+        QwtPlot const* plot = Tab()->ui.Plot;
+        struct
+        {
+            int axis;
+            double value;
+            char const* text;
+        } const labels[] = {{QwtPlot::yLeft, 1000, "1000"},
+                            {QwtPlot::yLeft, 2200, "2200"},
+                            {QwtPlot::yLeft, 2.5, "2.5"},
+                            {QwtPlot::xBottom, -120, "-120"}};
+        for (auto const& label : labels)
+            EXPECT_EQ(plot->axisScaleDraw(label.axis)->label(label.value).text().toStdString(), label.text);
+    }
+    QLocale::setDefault(previous);
 }
 
 TEST_F(StatisticsTabUnitTest, ScreenshottingAtTheFirstOpeningLeavesAFlatPlot)
