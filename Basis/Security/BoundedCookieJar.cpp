@@ -7,11 +7,18 @@
 namespace Zorv {
 namespace Security {
 
+bool BoundedCookieJar::IsShortEnough(QNetworkCookie const& cookie)
+{
+    return cookie.name().size() + cookie.value().size() + cookie.domain().toUtf8().size() +
+               cookie.path().toUtf8().size() <=
+           MAXIMUM_COOKIE_BYTES;
+}
+
 bool BoundedCookieJar::setCookiesFromUrl(QList<QNetworkCookie> const& cookies, QUrl const& url)
 {
     QList<QNetworkCookie> accepted;
     for (QNetworkCookie const& cookie : cookies)
-        if (cookie.name().size() + cookie.value().size() <= MAXIMUM_COOKIE_BYTES)
+        if (IsShortEnough(cookie))
             accepted.append(cookie);
     // Only the last ones a single reply sets can stay.
     if (accepted.size() > COOKIES_IN_ALL)

@@ -17,12 +17,16 @@ public:
     // The least a user agent must keep by RFC 6265 section 6.1.
     static constexpr int COOKIES_PER_DOMAIN = 50;
     static constexpr int COOKIES_IN_ALL = 3000;
-    // Section 6.1 counts name, value and attributes; this counts name and value only.
+    // Section 6.1's least per cookie, counted over name, value, domain and path:
+    // the attributes a server can make long.
     static constexpr int MAXIMUM_COOKIE_BYTES = 4096;
 
     explicit BoundedCookieJar(QObject* parent = nullptr) : QNetworkCookieJar(parent) {}
 
     bool setCookiesFromUrl(QList<QNetworkCookie> const& cookies, QUrl const& url) override;
+
+private:
+    static bool IsShortEnough(QNetworkCookie const& cookie);
 };
 
 } // namespace Security

@@ -21,6 +21,14 @@ QUrl Host(int host)
     return QUrl(QString("http://h%1.test/").arg(host));
 }
 
+// A path below every cookie's, a too long one's included.
+QString const DeepPath = "/" + QString(BoundedCookieJar::MAXIMUM_COOKIE_BYTES, 'p');
+
+QList<QNetworkCookie> Sent(BoundedCookieJar const& jar, int host)
+{
+    return jar.cookiesForUrl(Host(host).resolved(QUrl(DeepPath)));
+}
+
 // Sets cookies c<first>..c<last> of one host, each by a reply of its own.
 void SetEach(BoundedCookieJar& jar, int host, int first, int last)
 {
@@ -39,7 +47,7 @@ void SetInOneReply(BoundedCookieJar& jar, int host, int first, int last)
 
 bool Holds(BoundedCookieJar const& jar, int host, int name)
 {
-    for (QNetworkCookie const& cookie : jar.cookiesForUrl(Host(host)))
+    for (QNetworkCookie const& cookie : Sent(jar, host))
         if (cookie.name() == Cookie(name).name())
             return true;
     return false;
@@ -93,12 +101,15 @@ TEST(BoundedCookieJarTest, KeepsTheMostRecentlySetWithinEachBound)
              SetEach(jar, 0, PerDomain, PerDomain);
          },
          PerDomain, {{0, 0}, {0, PerDomain}}, {{0, 7}}},
-        {"a cookie too long to keep is refused",
+        {"a cookie whose value or path is too long to keep is refused",
          [](BoundedCookieJar& jar) {
              int const room = BoundedCookieJar::MAXIMUM_COOKIE_BYTES - Cookie(1).name().size();
-             jar.setCookiesFromUrl({Cookie(0, QByteArray(room + 1, 'x')), Cookie(1, QByteArray(room, 'x'))}, Host(0));
+             QNetworkCookie longPath = Cookie(2, "");
+             longPath.setPath(DeepPath);
+             jar.setCookiesFromUrl({Cookie(0, QByteArray(room + 1, 'x')), Cookie(1, QByteArray(room, 'x')), longPath},
+                                   Host(0));
          },
-         1, {{0, 1}}, {{0, 0}}},
+         1, {{0, 1}}, {{0, 0}, {0, 2}}},
     };
     for (JarCase const& jarCase : cases)
     {
@@ -106,7 +117,7 @@ TEST(BoundedCookieJarTest, KeepsTheMostRecentlySetWithinEachBound)
         jarCase.fill(jar);
         int held = 0;
         for (int host = 0; host <= InAll / PerDomain; ++host)
-            held += jar.cookiesForUrl(Host(host)).size();
+            held += Sent(jar, host).size();
         EXPECT_EQ(held, jarCase.held) << jarCase.what;
         for (auto const& cookie : jarCase.kept)
             EXPECT_TRUE(Holds(jar, cookie.first, cookie.second))
