@@ -1,6 +1,7 @@
 #include "Basis/Security/SecureNetworkAccessManager.h"
 
 #include "Basis/Plugin/InterfaceProvider.h"
+#include "Basis/Security/BoundedCookieJar.h"
 #include "Basis/Security/SecureFile.h"
 #include "Basis/Security/SecurityConfiguration.h"
 #include "Basis/System/Logger.h"
@@ -15,6 +16,7 @@ namespace Security {
 
 SecureNetworkAccessManager::SecureNetworkAccessManager(QObject* parent) : QNetworkAccessManager(parent)
 {
+    setCookieJar(new BoundedCookieJar(this));
 }
 
 SecureNetworkAccessManager::BadNetworkReply::BadNetworkReply(QObject* parent, QNetworkRequest const& request,

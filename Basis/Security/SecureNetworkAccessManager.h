@@ -10,7 +10,8 @@ namespace Security {
 
 // The network access manager handed to scripts and web content: local files
 // only when the security configuration trusts them, HTTPS verified against the
-// CA certificates configured for the host, everything else unchanged.
+// CA certificates configured for the host, cookies in a bounded jar,
+// everything else unchanged.
 class SecureNetworkAccessManager : public QNetworkAccessManager
 {
     Q_OBJECT

@@ -324,7 +324,8 @@ TEST_F(ServiceProgramTest, RunByAnotherUserItHonoursTheWritesOfThatUsersAgent)
     EXPECT_TRUE(agent.contains("SetSettings(false, false, true, false)\nanswer SetLedTurnedOn\n")) << qPrintable(agent);
     // The stop is its own program's run with "/stop", which asks systemctl.
     QString const calls = root_.GetPath() + "/systemctl.calls";
-    EXPECT_TRUE(WaitUntil([&calls] { return QFile::exists(calls); }));
+    // The fake appends a whole line: the file may exist a moment before it holds it.
+    EXPECT_TRUE(WaitUntil([&calls] { return Testing::ReadTestFile(calls).endsWith('\n'); }));
     EXPECT_EQ(TakeCalls(), QStringList{"stop " + ServiceProgramUnit});
     Terminate();
     EXPECT_EQ(Finish(), 0);

@@ -6,6 +6,7 @@
 #include "Service/Statistics/ServiceStatisticsManager.h"
 #include "tests/Service/ServiceProgramTools.h"
 #include "tests/support/RunUntil.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestRoot.h"
 
 #include <QDir>
@@ -63,6 +64,7 @@ TEST(StatisticsUploadProgramTest, TheEndedPeriodsReportIsKeptOnAServerErrorAndDe
 {
     TestRoot root;
     ServiceSettings::InitializeSettings();
+    System::Settings::SetGlobalBoolean("LogEnabled", true);
     ASSERT_TRUE(QDir().mkpath(root.GetPath() + "/bin"));
     ASSERT_TRUE(QFile::copy(GetBuildBinaryDirectory() + "/FakeSystemctl", root.GetPath() + "/bin/systemctl"));
     System::Settings::SetGlobalString("TrustedServerCertificateFile", VELANTA_TRUSTED_CERTIFICATE_FILE);
@@ -72,7 +74,10 @@ TEST(StatisticsUploadProgramTest, TheEndedPeriodsReportIsKeptOnAServerErrorAndDe
         OperatorServerProcess failing({"--statistics-answer", "500"});
         ASSERT_FALSE(failing.GetUrl().isEmpty()) << qPrintable(failing.GetStandardError());
         System::Settings::SetGlobalString("StatisticsServerUrl", failing.GetUrl());
-        RunServiceWhile([&] { return failing.WaitUntil([&] { return !failing.GetLines(Upload).isEmpty(); }, 120000); });
+        // The service's own line, not the server's: the failure is counted when it is written.
+        QString const log = root.GetPath() + "/var/log/velanta/VelantaInternetService.log";
+        QString const sent = "Sending report from file '" + file + "'";
+        RunServiceWhile([&] { return RunUntil([&] { return ReadTestFile(log).contains(sent.toUtf8()); }); });
     }
     EXPECT_TRUE(QFile::exists(file));
     ServiceStatisticsManager stopped;

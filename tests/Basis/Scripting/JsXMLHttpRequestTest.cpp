@@ -1,3 +1,4 @@
+#include "Basis/Security/BoundedCookieJar.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScriptingHostFixture.h"
 #include "tests/support/ScriptedHttpServer.h"
@@ -69,6 +70,10 @@ protected:
         routes_.insert("/r2", Redirect(server_.Url("/data").toUtf8()));
         for (int i = 0; i < 20; ++i)
             routes_.insert("/loop" + QByteArray::number(i), Redirect("/loop" + QByteArray::number(i + 1)));
+        QList<QByteArray> cookies;
+        for (int i = 0; i < CookiesSet; ++i)
+            cookies.append("Set-Cookie: c" + QByteArray::number(i) + "=v");
+        routes_.insert("/cookies", Reply::Make(200, QByteArray(), cookies));
     }
 
     Reply Route(ScriptedHttpServer::Request const& request) const
@@ -86,6 +91,9 @@ protected:
     QString Get(QString const& path) { return QString("request('GET', '%1');").arg(server_.Url(path)); }
 
     ScriptedHttpServer::Request LastRequest() const { return server_.GetRequests().value(server_.GetRequests().size() - 1); }
+
+    // More distinct cookies than the jar keeps of one server.
+    static constexpr int CookiesSet = Security::BoundedCookieJar::COOKIES_PER_DOMAIN + 10;
 
     // Filled before the first request and only read afterwards.
     QMap<QByteArray, Reply> routes_;
@@ -150,6 +158,22 @@ TEST_F(JsXMLHttpRequestTest, BodiesAreSentAsUtf8)
         EXPECT_EQ(sent.headers.value("content-type"), c.sent) << c.method << " " << (c.contentType ? c.contentType : "");
         EXPECT_EQ(sent.body, QString::fromUtf8("grüße").toUtf8());
     }
+}
+
+// A server cannot make every later request carry all the cookies it ever set:
+// the next request carries the newest the jar keeps of it.
+TEST_F(JsXMLHttpRequestTest, ALaterRequestCarriesOnlyTheNewestCookiesTheJarKeeps)
+{
+    ASSERT_TRUE(Run(Get("/cookies")));
+    ASSERT_TRUE(Run(Get("/empty")));
+    QList<QByteArray> sent;
+    for (QByteArray const& cookie : LastRequest().headers.value("cookie").split(';'))
+        sent.append(cookie.trimmed());
+    int const kept = Security::BoundedCookieJar::COOKIES_PER_DOMAIN;
+    EXPECT_EQ(sent.size(), kept);
+    EXPECT_FALSE(sent.contains("c" + QByteArray::number(CookiesSet - kept - 1) + "=v"));
+    EXPECT_TRUE(sent.contains("c" + QByteArray::number(CookiesSet - kept) + "=v"));
+    EXPECT_TRUE(sent.contains("c" + QByteArray::number(CookiesSet - 1) + "=v"));
 }
 
 TEST_F(JsXMLHttpRequestTest, RedirectsAreFollowedUpToFourteenTimes)
