@@ -190,7 +190,8 @@ void Device::OnRawUssdCanceled(QString const& chatId)
 
 void Device::OnRawSmsReceived(QString const& pdu)
 {
-    LOG_INFO(GetShortClassName() << "::OnRawSmsReceived" << "(" << "pdu = " << pdu << ")");
+    // The PDU holds the sender's number and the text: by length only.
+    LOG_INFO(GetShortClassName() << "::OnRawSmsReceived(pdu of " << pdu.size() << " characters)");
     MessagePointer const message = GsmUtils::DecodeSms(pdu);
     if (message.isNull())
         return;
