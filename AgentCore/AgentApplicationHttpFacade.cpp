@@ -8,6 +8,7 @@
 #include "Basis/Scripting/ScriptingHost.h"
 #include "Basis/System/Assert.h"
 #include "Basis/System/Logger.h"
+#include "Basis/System/LoggerText.h"
 #include "Basis/System/SynchronizeInvoke.h"
 #include "Basis/System/Type.h"
 
@@ -318,7 +319,7 @@ void AgentApplicationHttpFacade::processDefaultRequest(WebRequest* request, WebR
     }
     if (rewritten.isNull())
     {
-        LOG_WARN(ShortName() << ": Requesting unknown URL: " << path);
+        LOG_WARN(ShortName() << ": Requesting unknown URL: " << System::CutForLog(path));
         AnswerEmpty(response, 404);
         return;
     }
@@ -567,7 +568,7 @@ void AgentApplicationHttpFacade::processProxyRequest(WebResponse* response, QByt
     }
     if (reply == nullptr)
     {
-        LOG_WARN(ShortName() << ": Requesting unknown proxy data: " << QString::fromUtf8(body));
+        LOG_WARN(ShortName() << ": Requesting unknown proxy data: " << System::CutForLog(QString::fromUtf8(body)));
         AnswerEmpty(response, 404);
         return;
     }

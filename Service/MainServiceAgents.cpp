@@ -6,6 +6,7 @@
 #include "Basis/Network/MessageKind.h"
 #include "Basis/System/EventSubscription.h"
 #include "Basis/System/Logger.h"
+#include "Basis/System/LoggerText.h"
 #include "Basis/System/Type.h"
 #include "ModemLink/Network/Device.h"
 #include "ModemLink/Network/DeviceManager.h"
@@ -27,7 +28,7 @@ namespace {
 
 QString MessageText(QSharedPointer<Network::Message> const& message)
 {
-    return ", messageId = " + message->GetMessageId() +
+    return ", messageId = " + System::CutForLog(message->GetMessageId()) +
            ", kind = " + Network::MESSAGE_KIND_ToString(message->GetKind());
 }
 
@@ -209,14 +210,14 @@ void MainService::DeviceManager_MessageSendingStarted(DEVICE_KIND kind, MessageP
 void MainService::DeviceManager_MessageSendingSucceeded(DEVICE_KIND kind, QString messageId, int messageNumber)
 {
     LOG_DEVICE_EVENT("DeviceManager_MessageSendingSucceeded", kind,
-                     ", messageId = " << messageId << ", messageNumber = " << messageNumber);
+                     ", messageId = " << System::CutForLog(messageId) << ", messageNumber = " << messageNumber);
     ServiceFacade::GetMessageManager()->ProcessMessageSendingSucceeded(messageId, messageNumber);
 }
 
 void MainService::DeviceManager_MessageSendingFailed(DEVICE_KIND kind, QString messageId, int errorCode)
 {
     LOG_DEVICE_EVENT("DeviceManager_MessageSendingFailed", kind,
-                     ", messageId = " << messageId << ", errorCode = " << errorCode);
+                     ", messageId = " << System::CutForLog(messageId) << ", errorCode = " << errorCode);
     ServiceFacade::GetMessageManager()->ProcessMessageSendingFailed(messageId, errorCode);
 }
 

@@ -5,6 +5,7 @@
 #include "AgentCore/AgentApplication.h"
 #include "AgentCore/Communication/ServiceProxyHandling.h"
 #include "Basis/System/Logger.h"
+#include "Basis/System/LoggerText.h"
 #include "Basis/System/VariantConverter.h"
 #include "Widgetry/GuiUnits/Executable.h"
 #include "Widgetry/GuiUnits/GuiPropertiesUnit.h"
@@ -184,7 +185,8 @@ void ServiceProxy::NotifyNetworkProfileActivated(QString networkProfileId)
 {
     if (!BeginHandler("NotifyNetworkProfileActivated"))
         return;
-    LOG_INFO("ServiceProxy::NotifyNetworkProfileActivated(networkProfileId = " << networkProfileId << ")");
+    LOG_INFO("ServiceProxy::NotifyNetworkProfileActivated(networkProfileId = " << System::CutForLog(networkProfileId)
+                                                                               << ")");
     AppProperties()->SetProperty("CurrentNetworkProfileId", networkProfileId);
 }
 

@@ -3,6 +3,7 @@
 #include "Basis/Network/Messages/OutgoingSmsMessages.h"
 #include "Basis/Network/Messages/UssdMessages.h"
 #include "Basis/System/Logger.h"
+#include "Basis/System/LoggerText.h"
 #include "ModemLink/Network/Private/Facilities/GsmUtils.h"
 
 namespace Zorv {
@@ -59,7 +60,7 @@ void Device::SendMessage(MessagePointer message)
         return;
     }
     LOG_INFO(GetShortClassName() << "::SendMessage" << "(" << "kind = " << MESSAGE_KIND_ToString(kind)
-                                 << ", messageId = " << message->GetMessageId() << ")");
+                                 << ", messageId = " << System::CutForLog(message->GetMessageId()) << ")");
     switch (kind)
     {
     case MESSAGE_KIND_OutgoingSms:
@@ -179,7 +180,7 @@ void Device::OnRawUssdReceived(QString const& text, Messages::USSD_STATUS status
 
 void Device::OnRawUssdCanceled(QString const& chatId)
 {
-    LOG_INFO(GetShortClassName() << "::OnRawUssdCanceled" << "(" << "chatId = " << chatId << ")");
+    LOG_INFO(GetShortClassName() << "::OnRawUssdCanceled" << "(" << "chatId = " << System::CutForLog(chatId) << ")");
     QSharedPointer<CancelUssdMessage> end(new CancelUssdMessage);
     end->SetTimeStamp(System::DateTime::Now());
     end->SetDeviceId(GetDeviceId());
@@ -189,7 +190,8 @@ void Device::OnRawUssdCanceled(QString const& chatId)
 
 void Device::OnRawSmsReceived(QString const& pdu)
 {
-    LOG_INFO(GetShortClassName() << "::OnRawSmsReceived" << "(" << "pdu = " << pdu << ")");
+    // The PDU holds the sender's number and the text: by length only.
+    LOG_INFO(GetShortClassName() << "::OnRawSmsReceived(pdu of " << pdu.size() << " characters)");
     MessagePointer const message = GsmUtils::DecodeSms(pdu);
     if (message.isNull())
         return;

@@ -101,8 +101,8 @@ void MessageManager::AddMessagePrivate(QSharedPointer<IncomingPartialSmsMessage>
     if (announcement.copy.isNull())
     {
         LOG_WARN(System::Type::GetShortName<MessageManager>()
-                 << ": SMS part " << part->GetPartNumber() << " of " << partsCount << " from "
-                 << part->GetAddress() << " (reference " << part->GetMessageReference()
+                 << ": SMS part " << part->GetPartNumber() << " of " << partsCount << " from a number of "
+                 << part->GetAddress().size() << " characters (reference " << part->GetMessageReference()
                  << ") has no place in its message and is dropped");
         return;
     }

@@ -2,6 +2,7 @@
 #include "ModemLink/Network/MessageManager.h"
 
 #include "Basis/System/Logger.h"
+#include "Basis/System/LoggerText.h"
 #include "Basis/System/Type.h"
 
 namespace Zorv {
@@ -49,7 +50,7 @@ void MessageManager::MakeRoomForOne()
     }
     LOG_WARN(System::Type::GetShortName<MessageManager>()
              << ": the store holds its " << capacity_ << " messages: the oldest " << (unread ? "" : "read ")
-             << "one goes, messageId = " << id);
+             << "one goes, messageId = " << System::CutForLog(id));
     RemoveMessage(id);
 }
 

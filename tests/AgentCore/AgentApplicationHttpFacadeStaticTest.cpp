@@ -1,4 +1,6 @@
 #include "tests/AgentCore/HttpFacadeFixture.h"
+
+#include "Basis/System/LoggerText.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScriptedHttpServer.h"
 
@@ -181,6 +183,25 @@ TEST_F(HttpFacadeStaticTest, WithoutRedirectsEveryPathIsUnknown)
     StartFacade(false);
     EXPECT_EQ(Get("/status").status, 404);
     EXPECT_TRUE(log.ReadAll().contains("WARN  AgentApplicationHttpFacade: Requesting unknown URL: /status"));
+}
+
+// Any local user reaches the loopback port: what it asks for reaches the
+// agent's log only cut.
+TEST_F(HttpFacadeStaticTest, AClientsUnknownPathAndProxyDataAreCutInTheLog)
+{
+    LogCapture log;
+    StartFacade(false);
+    QString const path = "/" + QString(4000, 'q');
+    QString const body = "httpMethod=GET&url=" + QString(100000, 'b');
+    EXPECT_EQ(Get(path.toLatin1()).status, 404);
+    Exchange("POST", "/gadgets/makeRequest", {}, body.toLatin1());
+    QString const logged = log.ReadAll();
+    EXPECT_TRUE(
+        logged.contains("Requesting unknown URL: " + path.left(System::PeerTextLogLength) + "... (4001 characters)"));
+    EXPECT_TRUE(logged.contains("Requesting unknown proxy data: " + body.left(System::PeerTextLogLength) +
+                                "... (100019 characters)"));
+    EXPECT_FALSE(logged.contains(QString(System::PeerTextLogLength + 1, 'q')));
+    EXPECT_FALSE(logged.contains(QString(System::PeerTextLogLength + 1, 'b')));
 }
 
 TEST_F(HttpFacadeStaticTest, AConnectionServesRequestsInTurn)

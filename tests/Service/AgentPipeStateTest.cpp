@@ -4,7 +4,10 @@
 
 #include "Basis/Network/DeviceInfo.h"
 #include "Basis/Network/Messages/IncomingSmsMessages.h"
+#include "Basis/Network/Messages/OutgoingSmsMessages.h"
+#include "Basis/Network/Messages/UssdMessages.h"
 #include "Basis/Network/NetworkStatistics.h"
+#include "Basis/System/LoggerText.h"
 #include "ModemLink/Network/MessageManager.h"
 #include "ModemLink/Network/NetworkProfileManager.h"
 #include "Service/Facilities/BalanceManager.h"
@@ -273,6 +276,51 @@ TEST_F(AgentPipeStateTest, AProfileChangeIsWrittenBeforeTheModemGetsItAnActivati
         EXPECT_EQ(activated.name, "NotifyNetworkProfileActivated");
         EXPECT_EQ(activated.arguments, WireBytes().Str("").Get());
     }
+}
+
+// A peer in control names its messages and its USSD dialogue; the ids travel
+// with the sends, the modem's reports and the store: every line they reach
+// shows them cut.
+TEST_F(AgentPipeStateTest, APeersMessageAndDialogueIdsAreCutOnEveryLineTheyReach)
+{
+    int const idLength = 100000;
+    QString const smsId(idLength, 's');
+    QString const ussdId(idLength, 'u');
+    QString const chatId(idLength, 'c');
+    auto sms = QSharedPointer<Network::Messages::OutgoingSmsMessage>::create();
+    sms->SetMessageId(smsId);
+    sms->SetAddress("+79001234567");
+    sms->SetContent("hello");
+    auto ussd = QSharedPointer<Network::Messages::OutgoingUssdMessage>::create();
+    ussd->SetMessageId(ussdId);
+    ussd->SetContent("*100#");
+    ussd->SetChatId(chatId);
+    auto cancel = QSharedPointer<Network::Messages::CancelUssdMessage>::create();
+    cancel->SetChatId(chatId);
+    // The second send pushes the first out of the store, by its id.
+    Network::MessageManager::SetCapacity(1);
+    std::unique_ptr<RawPipePeer> const agent = AgentPipeAdmitted();
+    for (QSharedPointer<Network::Message> const& message : {sms.staticCast<Network::Message>(),
+                                                           ussd.staticCast<Network::Message>(),
+                                                           cancel.staticCast<Network::Message>()})
+        agent->SendFrame(AgentPipeCall(RemoteInvoker::OneWayCall, "SendNetworkMessage", message));
+    QString const failed = "MainService::DeviceManager_MessageSendingFailed(device = PushStateModem, messageId = ";
+    EXPECT_TRUE(WaitForLogLine(failed + "s"));
+    EXPECT_TRUE(WaitForLogLine(failed + "c"));
+    EXPECT_TRUE(WaitForLogLine("MessageManager: the store holds its 1 messages"));
+    EXPECT_TRUE(WaitForLogLine("PushStateModem::CancelRawUssd is not implemented"));
+    // The modem ends the dialogue under the chat id it was given.
+    modem_->OnRawUssdCanceled(chatId);
+    Network::MessageManager::SetCapacity(Network::MessageManager::DEFAULT_CAPACITY);
+
+    QString const log = log_.ReadAll();
+    for (QChar const filler : {QChar('s'), QChar('u'), QChar('c')})
+        EXPECT_FALSE(log.contains(QString(System::PeerTextLogLength + 1, filler))) << filler.toLatin1();
+    QString const cut = QString("... (%1 characters)").arg(idLength);
+    EXPECT_TRUE(log.contains("messageId = " + QString(System::PeerTextLogLength, 's') + cut))
+        << qPrintable(log.right(3000));
+    EXPECT_TRUE(log.contains("messageId = " + QString(System::PeerTextLogLength, 'u') + cut));
+    EXPECT_TRUE(log.contains("::OnRawUssdCanceled(chatId = " + QString(System::PeerTextLogLength, 'c') + cut + ")"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ModemLink/Network/Private/ComPortDevice.h"
 
 #include "Basis/System/Logger.h"
+#include "Basis/System/LoggerText.h"
 #include "Basis/System/SingleThreadSynchronizeInvoke.h"
 #include "ModemLink/Network/Private/Facilities/GsmUtils.h"
 
@@ -132,22 +133,22 @@ void ComPortDevice::AtCommandController_UssdCanceled(QString chatId)
 
 void ComPortDevice::AtCommandController_UssdSendingFailed(QString chatId, int errorCode)
 {
-    LOG_INFO(GetShortClassName() << "::AtCommandController_UssdSendingFailed(chatId = " << chatId
+    LOG_INFO(GetShortClassName() << "::AtCommandController_UssdSendingFailed(chatId = " << System::CutForLog(chatId)
                                  << ", errorCode = " << errorCode << ")");
     OnMessageSendingFailed(chatId, errorCode);
 }
 
 void ComPortDevice::AtCommandController_SmsSendingSucceeded(QString messageId, int messageNumber)
 {
-    LOG_INFO(GetShortClassName() << "::AtCommandController_SmsSendingSucceeded(messageId = " << messageId
-                                 << ", messageNumber = " << messageNumber << ")");
+    LOG_INFO(GetShortClassName() << "::AtCommandController_SmsSendingSucceeded(messageId = "
+                                 << System::CutForLog(messageId) << ", messageNumber = " << messageNumber << ")");
     OnMessageSendingSucceeded(messageId, messageNumber);
 }
 
 void ComPortDevice::AtCommandController_SmsSendingFailed(QString messageId, int errorCode)
 {
-    LOG_INFO(GetShortClassName() << "::AtCommandController_SmsSendingFailed(messageId = " << messageId
-                                 << ", errorCode = " << errorCode << ")");
+    LOG_INFO(GetShortClassName() << "::AtCommandController_SmsSendingFailed(messageId = "
+                                 << System::CutForLog(messageId) << ", errorCode = " << errorCode << ")");
     OnMessageSendingFailed(messageId, errorCode);
 }
 

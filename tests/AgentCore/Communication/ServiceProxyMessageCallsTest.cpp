@@ -1,5 +1,7 @@
 #include "tests/AgentCore/Communication/ServiceLinkFixture.h"
 
+#include "Basis/System/LoggerText.h"
+
 using namespace Zorv;
 using namespace Zorv::Testing;
 using MessagePtr = QSharedPointer<Network::Message>;
@@ -119,6 +121,19 @@ TEST_F(ServiceProxyMessageCallsTest, ProfilesAndContentIds)
     EXPECT_TRUE(
         log.ReadAll().contains("ServiceProxy::NotifyContentUpdated(contentPath = /content, installedContentIds = )"));
     EXPECT_TRUE(log.ReadAll().contains("installedContentIds = a+x.JsPlugins.ZorvWidgets.y)"));
+}
+
+// A seat user's profile id reaches the agents of every user: the property
+// takes it whole, the log a bounded part.
+TEST_F(ServiceProxyMessageCallsTest, AnActivatedProfilesIdIsCutInTheLog)
+{
+    LogCapture log;
+    QString const id(100000, 'p');
+    handlers_.NotifyNetworkProfileActivated(id);
+    EXPECT_EQ(App().GetPropertyVariant("CurrentNetworkProfileId").toString(), id);
+    EXPECT_FALSE(log.ReadAll().contains(QString(System::PeerTextLogLength + 1, 'p')));
+    EXPECT_TRUE(log.ReadAll().contains("(networkProfileId = " + QString(System::PeerTextLogLength, 'p') +
+                                       "... (100000 characters))"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "Basis/Network/Messages/UssdMessages.h"
 #include "tests/support/FakeDevice.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@ using namespace Zorv::Network;
 using namespace Zorv::Network::Messages;
 using Zorv::Testing::CaseName;
 using Zorv::Testing::FakeDevice;
+using Zorv::Testing::LogCapture;
 
 namespace {
 
@@ -226,6 +228,22 @@ TEST_F(DeviceMessagesTest, DeletesFromCacheOnlyMessagesOfThisDevice)
     device.DeleteMessageFromCache(foreign);
     ASSERT_EQ(deleted.size(), 1);
     EXPECT_EQ(deleted.first(), own);
+}
+
+// What the modem hands on holds the sender's number and the text: the log
+// has its length only.
+TEST_F(DeviceMessagesTest, AReceivedSmsReachesTheLogByLengthOnly)
+{
+    LogCapture log;
+    QString const pdu = "06919471000000040C919471103254760000422021014320610DC8329BFD6681EE6F399B1C02";
+    device.OnRawSmsReceived(pdu);
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received.first()->GetContent(), "Hello, world!");
+    QString const logged = log.ReadAll();
+    EXPECT_TRUE(logged.contains(QString("FakeDevice::OnRawSmsReceived(pdu of %1 characters)").arg(pdu.size())))
+        << qPrintable(logged);
+    EXPECT_FALSE(logged.contains("9471103254")) << qPrintable(logged);
+    EXPECT_FALSE(logged.contains("1701234567")) << qPrintable(logged);
 }
 
 } // namespace

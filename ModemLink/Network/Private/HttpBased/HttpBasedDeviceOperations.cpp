@@ -3,6 +3,7 @@
 #include "Basis/Network/Messages/IncomingSmsMessages.h"
 #include "Basis/Network/Messages/OutgoingSmsMessages.h"
 #include "Basis/System/Logger.h"
+#include "Basis/System/LoggerText.h"
 #include "ModemLink/Network/Private/Facilities/GsmUtils.h"
 
 namespace Zorv {
@@ -229,7 +230,7 @@ void HttpBasedDevice::SendMessage(MessagePointer message)
         return;
     }
     LOG_INFO(GetShortClassName() << "::SendMessage(kind = " << MESSAGE_KIND_ToString(kind)
-                                 << ", messageId = " << message->GetMessageId() << ")");
+                                 << ", messageId = " << System::CutForLog(message->GetMessageId()) << ")");
     switch (kind)
     {
     case MESSAGE_KIND_OutgoingSms:

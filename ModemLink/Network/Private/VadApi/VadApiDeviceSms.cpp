@@ -3,6 +3,7 @@
 #include "Basis/Network/Messages/IncomingSmsMessages.h"
 #include "Basis/Network/Messages/OutgoingSmsMessages.h"
 #include "Basis/System/Logger.h"
+#include "Basis/System/LoggerText.h"
 #include "ModemLink/Network/Private/Facilities/GsmUtils.h"
 #include "ModemLink/Network/Private/VadApi/VadApiText.h"
 
@@ -167,7 +168,7 @@ void VadApiDevice::SendMessage(MessagePointer message)
         return;
     }
     LOG_INFO(GetShortClassName() << "::SendMessage(kind = " << MESSAGE_KIND_ToString(message->GetKind())
-                                 << ", messageId = " << message->GetMessageId() << ")");
+                                 << ", messageId = " << System::CutForLog(message->GetMessageId()) << ")");
     // The kit takes the whole text: the codec only counts its parts.
     QSharedPointer<OutgoingSmsMessage> copy(new OutgoingSmsMessage);
     copy->SetMessageId(message->GetMessageId());
