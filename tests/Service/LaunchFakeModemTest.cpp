@@ -4,6 +4,7 @@
 #include "tests/support/TestRoot.h"
 #include "tools/FakeAgent/FakeAgentClient.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -137,6 +138,75 @@ TEST(LaunchFakeModemTest, UnderUmaskZeroTheRootsFoldersAndFilesAreTheUsersAlone)
     ::kill(static_cast<pid_t>(launcher.processId()), SIGTERM);
     ASSERT_TRUE(launcher.waitForFinished(120000));
     EXPECT_EQ(launcher.exitCode(), 0) << qPrintable(output + QString::fromUtf8(launcher.readAll()));
+}
+
+// Launches PROGRAMS from FOLDER under ROOT and reads its output until the script
+// says it runs or ends; returns that output.
+QString LaunchUntilRunning(QProcess& launcher, QString const& folder, TestRoot const& root, QStringList const& programs)
+{
+    launcher.setProcessChannelMode(QProcess::MergedChannels);
+    launcher.start(VELANTA_SOURCE_DIR "/scripts/launch", QStringList{folder, root.GetPath()} + programs);
+    QString output;
+    if (!launcher.waitForStarted(60000))
+        return output;
+    RunUntil([&] {
+        output += QString::fromUtf8(launcher.readAll());
+        return output.contains("launch: press Ctrl-C to stop") || launcher.state() != QProcess::Running;
+    });
+    return output;
+}
+
+// A program folder of links to the build's programs whose FakeModem lists the
+// real families and runs START (shell lines; $REAL is the real FakeModem) at its start.
+QString MakeProgramFolder(TestRoot const& root, QByteArray const& start)
+{
+    QString const folder = root.GetPath() + "/programs";
+    QDir().mkpath(folder);
+    for (char const* program : {"SettingsWriter", "FakeSystemctl", "FakeOperatorServer"})
+        QFile::link(GetBuildBinaryDirectory() + "/" + program, folder + "/" + program);
+    QFile modem(folder + "/FakeModem");
+    if (modem.open(QIODevice::WriteOnly))
+        modem.write("#!/bin/sh\nREAL='" + QFile::encodeName(GetBuildBinaryDirectory()) + "/FakeModem'\n" +
+                    "[ \"$1\" = --list-families ] && exec \"$REAL\" \"$@\"\n" + start);
+    modem.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return folder;
+}
+
+// Once the script says it runs, the fake modem's control socket answers, even
+// when the modem is slow to start: the README's first --send right after that
+// line reaches it.
+TEST(LaunchFakeModemTest, TheControlSocketAnswersOnceTheScriptRuns)
+{
+    TestRoot root;
+    QString const folder = MakeProgramFolder(root, "sleep 2\nexec \"$REAL\" \"$@\"\n");
+    QProcess launcher;
+    QString output = LaunchUntilRunning(launcher, folder, root, {"fakemodem"});
+    ASSERT_TRUE(output.contains("launch: press Ctrl-C to stop")) << qPrintable(output);
+    QProcess send;
+    send.setProcessChannelMode(QProcess::MergedChannels);
+    send.start(GetBuildBinaryDirectory() + "/FakeModem",
+               {"--folder", root.GetPath() + "/fakemodem", "--send", "set sim pin"});
+    ASSERT_TRUE(send.waitForFinished(60000));
+    EXPECT_EQ(send.exitCode(), 0) << qPrintable(QString::fromUtf8(send.readAll()));
+    ::kill(static_cast<pid_t>(launcher.processId()), SIGTERM);
+    ASSERT_TRUE(launcher.waitForFinished(120000));
+    EXPECT_EQ(launcher.exitCode(), 0) << qPrintable(output + QString::fromUtf8(launcher.readAll()));
+}
+
+// A fake modem that ends before it is ready (its ports cannot be made) ends the
+// launch, with the reason and a failing exit code, and stops what was started before it.
+TEST(LaunchFakeModemTest, AFakeModemThatEndsBeforeItIsReadyStopsTheLaunch)
+{
+    TestRoot root;
+    QString const folder = MakeProgramFolder(root, "echo 'FakeModem: cannot open a pseudo-terminal'\nexit 3\n");
+    QProcess launcher;
+    QString output = LaunchUntilRunning(launcher, folder, root, {"operator", "fakemodem"});
+    ASSERT_TRUE(launcher.state() == QProcess::NotRunning || launcher.waitForFinished(120000));
+    output += QString::fromUtf8(launcher.readAll());
+    EXPECT_EQ(launcher.exitCode(), 1) << qPrintable(output);
+    EXPECT_TRUE(output.contains("launch: FakeModem ended before it gave its ready line")) << qPrintable(output);
+    EXPECT_FALSE(output.contains("launch: press Ctrl-C to stop")) << qPrintable(output);
+    EXPECT_TRUE(output.contains("launch: FakeOperatorServer exited with code 0")) << qPrintable(output);
 }
 
 class LaunchFakeModemUssdTest : public testing::TestWithParam<char const*>
