@@ -36,10 +36,21 @@ size_t const READ_BLOCK_BYTES = 64 * 1024;
 // flag refuses absolute paths; links are looked for along the whole path.
 int const EXTRACT_FLAGS = ARCHIVE_EXTRACT_PERM | ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_SYMLINKS;
 
+// The text cut to that many characters, marked where it was cut.
+QString Cut(QString const& text, int chars)
+{
+    return text.size() > chars ? text.left(chars) + "..." : text;
+}
+
+// The library's and the folder maker's refusals quote the path they tried,
+// the target's and a name of up to 64 KiB: room for the target's path and a
+// name cut as a refusal quotes it.
+int const MAX_MESSAGE_CHARS = 512;
+
 QString ErrorOf(archive* handle)
 {
     char const* text = archive_error_string(handle);
-    return QString::fromUtf8(text ? text : "unknown error");
+    return Cut(QString::fromUtf8(text ? text : "unknown error"), MAX_MESSAGE_CHARS);
 }
 
 char const* const CANCELED = "the unpack was canceled";
@@ -92,7 +103,7 @@ int const MAX_QUOTED_NAME_CHARS = 256;
 
 QString Quoted(QString const& name)
 {
-    return "\"" + (name.size() > MAX_QUOTED_NAME_CHARS ? name.left(MAX_QUOTED_NAME_CHARS) + "..." : name) + "\"";
+    return "\"" + Cut(name, MAX_QUOTED_NAME_CHARS) + "\"";
 }
 
 // What becomes of an entry.
@@ -208,7 +219,7 @@ bool ContentArchive::Unpack(QString const& archivePath, QString const& requested
         }
         catch (System::IO::IOException const& failure)
         {
-            error = failure.GetMessage();
+            error = Cut(failure.GetMessage(), MAX_MESSAGE_CHARS);
         }
         if (use == EntryUse::Refused)
             return false;

@@ -152,6 +152,29 @@ TEST_F(ContentArchiveTest, ARefusedNameIsQuotedCut)
     EXPECT_EQ(error, "\"" + name.left(256) + "...\" points outside the target");
 }
 
+// Names that pass the checks but that the file system cannot make: the
+// folder maker's and the library writer's refusals quote the path they
+// tried, and reach the log cut all the same.
+TEST_F(ContentArchiveTest, ANameTheFileSystemRefusesIsCutInTheRefusal)
+{
+    struct Case
+    {
+        char const* name;
+        QString entry;
+    } const cases[] = {
+        {"a folder name too long", QString(65000, 'd') + "/file"},
+        {"a file name too long", QString(65000, 'f')},
+    };
+    for (Case const& c : cases)
+    {
+        ASSERT_TRUE(WriteZip(ArchivePath(), {{c.entry, "x"}})) << c.name;
+        QString error;
+        EXPECT_FALSE(ContentArchive::Unpack(ArchivePath(), Target(), error)) << c.name;
+        EXPECT_FALSE(error.isEmpty()) << c.name;
+        EXPECT_LE(error.size(), 1024) << c.name << ": " << error.left(300).toStdString();
+    }
+}
+
 // The zip with one field of its end record, at that offset in the record, set.
 QByteArray WithEndField(QByteArray zip, int field, quint64 value, int size)
 {
