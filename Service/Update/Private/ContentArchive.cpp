@@ -106,6 +106,12 @@ QString Quoted(QString const& name)
     return "\"" + Cut(name, MAX_QUOTED_NAME_CHARS) + "\"";
 }
 
+// Content nests a few folders deep (pictures of a help page, a maker's
+// firmware folder). Making an entry's folders walks its whole path once a
+// level, so a name thousands of levels deep costs every entry a quarter of a
+// second and an archive of them an hour: far more levels than content nests.
+int const MAX_NAME_LEVELS = 32;
+
 // What becomes of an entry.
 enum class EntryUse
 {
@@ -140,6 +146,11 @@ EntryUse PrepareEntry(archive_entry* entry, QString const& target, QString& erro
     if (components.contains(".") || QDir::cleanPath(path) == target)
     {
         error = Quoted(stored) + " is no name below the target";
+        return EntryUse::Refused;
+    }
+    if (name.split('/', Qt::SkipEmptyParts).size() > MAX_NAME_LEVELS)
+    {
+        error = Quoted(stored) + " is nested more than " + QString::number(MAX_NAME_LEVELS) + " levels deep";
         return EntryUse::Refused;
     }
     // A file keeps only the archive's execute bit: firmware updaters in

@@ -175,6 +175,38 @@ TEST_F(ContentArchiveTest, ANameTheFileSystemRefusesIsCutInTheRefusal)
     }
 }
 
+// Each folder of a name costs every later entry below it a walk of the path,
+// so thousands of entries each thousands of folders deep would keep the
+// unpack busy for an hour: a name deeper than content nests is refused before
+// any folder of it is made.
+TEST_F(ContentArchiveTest, ANameNestedDeeperThanContentIsRefusedUnmade)
+{
+    QString const deeper = " is nested more than 32 levels deep";
+    struct Case
+    {
+        char const* name;
+        QString entry;
+        ArchiveEntry::Kind kind;
+        QString error; // empty: unpacked
+    } const cases[] = {
+        {"a file 32 deep", QString("d/").repeated(31) + "f", ArchiveEntry::File, ""},
+        {"a folder 32 deep", "./" + QString("d/").repeated(32), ArchiveEntry::Folder, ""},
+        {"a file 33 deep", QString("d/").repeated(32) + "f", ArchiveEntry::File, deeper},
+        {"a folder 33 deep", QString("d/").repeated(33), ArchiveEntry::Folder, deeper},
+        {"a file 2,000 deep", QString("d/").repeated(1999) + "f", ArchiveEntry::File, deeper},
+    };
+    for (Case const& c : cases)
+    {
+        ASSERT_TRUE(QDir(Target()).removeRecursively() && QDir().mkpath(Target()));
+        ASSERT_TRUE(WriteZip(ArchivePath(), {{c.entry, "x", c.kind}})) << c.name;
+        QString error;
+        EXPECT_EQ(ContentArchive::Unpack(ArchivePath(), Target(), error), c.error.isEmpty()) << c.name;
+        QString const quoted = "\"" + (c.entry.size() > 256 ? c.entry.left(256) + "..." : c.entry) + "\"";
+        EXPECT_EQ(error, c.error.isEmpty() ? "" : quoted + c.error) << c.name;
+        EXPECT_EQ(QFileInfo(Target() + "/d").isDir(), c.error.isEmpty()) << c.name;
+    }
+}
+
 // The zip with one field of its end record, at that offset in the record, set.
 QByteArray WithEndField(QByteArray zip, int field, quint64 value, int size)
 {
