@@ -132,6 +132,14 @@ EntryUse PrepareEntry(archive_entry* entry, QString const& target, QString& erro
         error = Quoted(stored) + " is neither a file nor a directory";
         return EntryUse::Refused;
     }
+    // Skipping a folder's data whose length follows it, the library inflates
+    // it all to find its end, uncounted and past the stop; writers state that
+    // a folder holds no data.
+    if (type == AE_IFDIR && !archive_entry_size_is_set(entry))
+    {
+        error = Quoted(stored) + " is a folder whose data's length is not stated before it";
+        return EntryUse::Refused;
+    }
     QString const name = stored.startsWith("./") ? stored.mid(2) : stored;
     QStringList const components = name.split('/');
     if (stored.isEmpty() || name.startsWith('/') || components.contains(".."))
