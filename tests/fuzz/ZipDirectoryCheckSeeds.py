@@ -10,6 +10,7 @@ import io
 import os
 import struct
 import zipfile
+import zlib
 
 # The library looks for the end record only in the file's last 16 KiB.
 LIBRARY_SEARCH_BYTES = 16 * 1024
@@ -82,6 +83,19 @@ def with_zip64_locator(zip_bytes):
     return with_end_fields(moved, entries=0xFFFF, offset=0xFFFFFFFF)
 
 
+def streamed_folder_length_after(name, zeros):
+    """No directory: a folder whose deflated data of that many zeros has its
+    length only in a descriptor after it, then a file, read from the front."""
+    plain = bytes(zeros)
+    packer = zlib.compressobj(9, zlib.DEFLATED, -15)
+    deflated = packer.compress(plain) + packer.flush()
+    crc = zlib.crc32(plain)
+    folder = struct.pack("<IHHHIIIIHH", 0x04034B50, 20, 0x08, 8, 0, 0, 0, 0, len(name), 0) + name
+    descriptor = struct.pack("<IIII", 0x08074B50, crc, len(deflated), len(plain))
+    after = struct.pack("<IHHHIIIIHH", 0x04034B50, 20, 0, 0, 0, zlib.crc32(b"x"), 1, 1, 5, 0) + b"after" + b"x"
+    return folder + deflated + descriptor + after + b"PK\x01\x02"
+
+
 def seeds():
     three = zip_of(["a", "sub/", "sub/b"])
     # More entries than a directory spanning the library's whole view could hold.
@@ -106,6 +120,7 @@ def seeds():
     yield "zip64-locator", with_zip64_locator(three)
     yield "bytes-in-front", b"#!/bin/sh\nexit 0\n" + three
     yield "no-end-record", three[:end_at(three)]
+    yield "streamed-folder-length-after", streamed_folder_length_after(b"./", 1024 * 1024)
 
 
 def main():

@@ -37,10 +37,21 @@ size_t const READ_BLOCK_BYTES = 64 * 1024;
 // flag refuses absolute paths; links are looked for along the whole path.
 int const EXTRACT_FLAGS = ARCHIVE_EXTRACT_PERM | ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_SYMLINKS;
 
+// The text cut to that many characters, marked where it was cut.
+QString Cut(QString const& text, int chars)
+{
+    return text.size() > chars ? text.left(chars) + "..." : text;
+}
+
+// The library's and the folder maker's refusals quote the path they tried,
+// the target's and a name of up to 64 KiB: room for the target's path and a
+// name cut as a refusal quotes it.
+int const MAX_MESSAGE_CHARS = 512;
+
 QString ErrorOf(archive* handle)
 {
     char const* text = archive_error_string(handle);
-    return QString::fromUtf8(text ? text : "unknown error");
+    return Cut(QString::fromUtf8(text ? text : "unknown error"), MAX_MESSAGE_CHARS);
 }
 
 char const* const CANCELED = "the unpack was canceled";
@@ -93,8 +104,14 @@ int const MAX_QUOTED_NAME_CHARS = 256;
 
 QString Quoted(QString const& name)
 {
-    return "\"" + (name.size() > MAX_QUOTED_NAME_CHARS ? name.left(MAX_QUOTED_NAME_CHARS) + "..." : name) + "\"";
+    return "\"" + Cut(name, MAX_QUOTED_NAME_CHARS) + "\"";
 }
+
+// Content nests a few folders deep (pictures of a help page, a maker's
+// firmware folder). Making an entry's folders walks its whole path once a
+// level, so a name thousands of levels deep costs every entry a quarter of a
+// second and an archive of them an hour: far more levels than content nests.
+int const MAX_NAME_LEVELS = 32;
 
 // What becomes of an entry.
 enum class EntryUse
@@ -116,6 +133,14 @@ EntryUse PrepareEntry(archive_entry* entry, QString const& target, QString& erro
         error = Quoted(stored) + " is neither a file nor a directory";
         return EntryUse::Refused;
     }
+    // Skipping a folder's data whose length follows it, the library inflates
+    // it all to find its end, uncounted and past the stop; writers state that
+    // a folder holds no data.
+    if (type == AE_IFDIR && !archive_entry_size_is_set(entry))
+    {
+        error = Quoted(stored) + " is a folder whose data's length is not stated before it";
+        return EntryUse::Refused;
+    }
     QString const name = stored.startsWith("./") ? stored.mid(2) : stored;
     QStringList const components = name.split('/');
     if (stored.isEmpty() || name.startsWith('/') || components.contains(".."))
@@ -130,6 +155,11 @@ EntryUse PrepareEntry(archive_entry* entry, QString const& target, QString& erro
     if (components.contains(".") || QDir::cleanPath(path) == target)
     {
         error = Quoted(stored) + " is no name below the target";
+        return EntryUse::Refused;
+    }
+    if (name.split('/', Qt::SkipEmptyParts).size() > MAX_NAME_LEVELS)
+    {
+        error = Quoted(stored) + " is nested more than " + QString::number(MAX_NAME_LEVELS) + " levels deep";
         return EntryUse::Refused;
     }
     // A file keeps only the archive's execute bit: firmware updaters in
@@ -223,7 +253,7 @@ bool ContentArchive::Unpack(QString const& archivePath, QString const& requested
         }
         catch (System::IO::IOException const& failure)
         {
-            error = failure.GetMessage();
+            error = Cut(failure.GetMessage(), MAX_MESSAGE_CHARS);
         }
         if (use == EntryUse::Refused)
             return false;

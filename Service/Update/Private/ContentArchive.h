@@ -10,8 +10,9 @@ namespace Private {
 
 // Unpacks a content item's zip archive in-process. Only regular files and
 // directories may come out, each below the target: an entry that climbs out,
-// is absolute, is a link, device or FIFO, or writes through a link refuses
-// the whole archive, as do more entries or bytes than the bounds. Unpacked
+// is absolute, nests too deep, is a link, device or FIFO, is a folder whose
+// data's length follows the data, or writes through a link refuses the whole
+// archive, as do more entries or bytes than the bounds. Unpacked
 // files are 0644, or 0755 when the archive gives them an execute bit, and
 // folders 0755, stamped with the present time.
 class ContentArchive

@@ -152,6 +152,119 @@ TEST_F(ContentArchiveTest, ARefusedNameIsQuotedCut)
     EXPECT_EQ(error, "\"" + name.left(256) + "...\" points outside the target");
 }
 
+// Names that pass the checks but that the file system cannot make: the
+// folder maker's and the library writer's refusals quote the path they
+// tried, and reach the log cut all the same.
+TEST_F(ContentArchiveTest, ANameTheFileSystemRefusesIsCutInTheRefusal)
+{
+    struct Case
+    {
+        char const* name;
+        QString entry;
+    } const cases[] = {
+        {"a folder name too long", QString(65000, 'd') + "/file"},
+        {"a file name too long", QString(65000, 'f')},
+    };
+    for (Case const& c : cases)
+    {
+        ASSERT_TRUE(WriteZip(ArchivePath(), {{c.entry, "x"}})) << c.name;
+        QString error;
+        EXPECT_FALSE(ContentArchive::Unpack(ArchivePath(), Target(), error)) << c.name;
+        EXPECT_FALSE(error.isEmpty()) << c.name;
+        EXPECT_LE(error.size(), 1024) << c.name << ": " << error.left(300).toStdString();
+    }
+}
+
+// Each folder of a name costs every later entry below it a walk of the path,
+// so thousands of entries each thousands of folders deep would keep the
+// unpack busy for an hour: a name deeper than content nests is refused before
+// any folder of it is made.
+TEST_F(ContentArchiveTest, ANameNestedDeeperThanContentIsRefusedUnmade)
+{
+    QString const deeper = " is nested more than 32 levels deep";
+    struct Case
+    {
+        char const* name;
+        QString entry;
+        ArchiveEntry::Kind kind;
+        QString error; // empty: unpacked
+    } const cases[] = {
+        {"a file 32 deep", QString("d/").repeated(31) + "f", ArchiveEntry::File, ""},
+        {"a folder 32 deep", "./" + QString("d/").repeated(32), ArchiveEntry::Folder, ""},
+        {"a file 33 deep", QString("d/").repeated(32) + "f", ArchiveEntry::File, deeper},
+        {"a folder 33 deep", QString("d/").repeated(33), ArchiveEntry::Folder, deeper},
+        {"a file 2,000 deep", QString("d/").repeated(1999) + "f", ArchiveEntry::File, deeper},
+    };
+    for (Case const& c : cases)
+    {
+        ASSERT_TRUE(QDir(Target()).removeRecursively() && QDir().mkpath(Target()));
+        ASSERT_TRUE(WriteZip(ArchivePath(), {{c.entry, "x", c.kind}})) << c.name;
+        QString error;
+        EXPECT_EQ(ContentArchive::Unpack(ArchivePath(), Target(), error), c.error.isEmpty()) << c.name;
+        QString const quoted = "\"" + (c.entry.size() > 256 ? c.entry.left(256) + "..." : c.entry) + "\"";
+        EXPECT_EQ(error, c.error.isEmpty() ? "" : quoted + c.error) << c.name;
+        EXPECT_EQ(QFileInfo(Target() + "/d").isDir(), c.error.isEmpty()) << c.name;
+    }
+}
+
+// A zip without a directory, read from the front: the folder, deflated data
+// of that many zeros in it and, when the length is stated at the end, its
+// sizes only in a descriptor after the data; then a file "after".
+QByteArray StreamedFolder(QByteArray const& name, int zeros, bool lengthAtEnd)
+{
+    QByteArray const plain(zeros, '\0');
+    QByteArray const zlib = qCompress(plain, 9);
+    // qCompress puts a 4-byte length and a 2-byte header before the deflated
+    // bytes and a 4-byte checksum after them.
+    QByteArray const deflated = zlib.mid(6, zlib.size() - 10);
+    uint64_t const crc = Crc32(plain);
+    auto const header = [](QByteArray const& entry, int flags, int method, uint64_t crc, uint64_t packed,
+                           uint64_t size) {
+        return "PK\x03\x04" + LittleEndian(20, 2) + LittleEndian(flags, 2) + LittleEndian(method, 2) +
+               LittleEndian(0, 4) + LittleEndian(crc, 4) + LittleEndian(packed, 4) + LittleEndian(size, 4) +
+               LittleEndian(entry.size(), 2) + LittleEndian(0, 2) + entry;
+    };
+    int const lengthAtEndFlag = 0x08, deflate = 8;
+    QByteArray zip = lengthAtEnd ? header(name, lengthAtEndFlag, deflate, 0, 0, 0) + deflated + "PK\x07\x08" +
+                                       LittleEndian(crc, 4) + LittleEndian(deflated.size(), 4) +
+                                       LittleEndian(plain.size(), 4)
+                                 : header(name, 0, deflate, crc, deflated.size(), plain.size()) + deflated;
+    zip += header("after", 0, 0, Crc32("x"), 1, 1) + "x";
+    // Where the library reading from the front stops.
+    return zip + "PK\x01\x02";
+}
+
+// Skipping a folder's data whose length only follows it, the library inflates
+// it all unasked, uncounted and past any stop: such a folder is refused. One
+// whose length is stated is skipped as ever.
+TEST_F(ContentArchiveTest, AFolderWhoseLengthFollowsItsDataIsRefused)
+{
+    int const zeros = 1024 * 1024;
+    QString const noLength = " is a folder whose data's length is not stated before it";
+    struct Case
+    {
+        char const* name;
+        QByteArray zip;
+        QString error; // empty: unpacked
+    } const cases[] = {
+        {"the target, its length after", StreamedFolder("./", zeros, true), "\"./\"" + noLength},
+        {"a folder, its length after", StreamedFolder("d/", zeros, true), "\"d/\"" + noLength},
+        {"the target, its length stated", StreamedFolder("./", zeros, false), ""},
+        {"an empty folder, its length stated", StreamedFolder("d/", 0, false), ""},
+    };
+    ContentArchive::Limits limits;
+    limits.maxUnpackedBytes = 64 * 1024;
+    for (Case const& c : cases)
+    {
+        ASSERT_TRUE(QDir(Target()).removeRecursively() && QDir().mkpath(Target()));
+        ASSERT_TRUE(Zorv::Testing::WriteTestFile(ArchivePath(), c.zip));
+        QString error;
+        EXPECT_EQ(ContentArchive::Unpack(ArchivePath(), Target(), error, limits), c.error.isEmpty()) << c.name;
+        EXPECT_EQ(error, c.error) << c.name;
+        EXPECT_EQ(QFile::exists(Target() + "/after"), c.error.isEmpty()) << c.name;
+    }
+}
+
 // The zip with one field of its end record, at that offset in the record, set.
 QByteArray WithEndField(QByteArray zip, int field, quint64 value, int size)
 {
