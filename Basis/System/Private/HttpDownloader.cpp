@@ -4,6 +4,7 @@
 #include "Basis/System/HttpLimits.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Zorv {
 namespace System {
@@ -44,7 +45,9 @@ bool ReadContentRange(QString const& text, long long& first, long long& last, lo
     last = ReadNumber(range.mid(dash + 1, slash - dash - 1));
     QString const totalText = range.mid(slash + 1);
     total = totalText == "*" ? 0 : ReadNumber(totalText);
-    return first >= 0 && last >= first && total >= 0 && (total == 0 || last < total);
+    // The range's length, last - first + 1, must be a number too.
+    bool const countable = last < std::numeric_limits<long long>::max();
+    return first >= 0 && last >= first && countable && total >= 0 && (total == 0 || last < total);
 }
 
 } // namespace

@@ -50,6 +50,8 @@ QString ItemPathRules::FindFault(QString const& id, QString const& path, QString
         return "the id is not a plain name";
     if (path.isEmpty())
         return QString();
+    if (path.size() > MAX_PATH_LENGTH)
+        return QString("the path is longer than %1 characters").arg(MAX_PATH_LENGTH);
     if (!IsLocalPartBelowBase(UpdateHelper::GetLocalPart(path)))
         return "the local path does not stay below its folder: " + path;
     QString const fullUrl = UpdateHelper::GetFullRemoteUrl(path);

@@ -17,6 +17,11 @@ public:
     // A folder name holds at most this many bytes (NAME_MAX); a longer id
     // could never be installed.
     static constexpr int MAX_ID_LENGTH = 255;
+    // An item's path (its local part and any remote location) holds at most
+    // this many characters: far above any package's, within what a file below
+    // the installation (PATH_MAX) and a URL may hold, and short enough for
+    // the log lines that name it.
+    static constexpr int MAX_PATH_LENGTH = 2048;
 
     // Letters, digits, ".", "_" and "-"; not "." or "..".
     static bool IsPlainId(QString const& id);

@@ -136,6 +136,9 @@ private:
     // download that starts afresh is recorded, its part of another item
     // removed first. False when the record cannot be written.
     bool PrepareRecord();
+    // A waiting setup is handed over as it lies on disk: when an item of the
+    // download is written to its file, it is offered no more.
+    void StopOfferingRewrittenSetup(UpdateRegistry const& catalogue, QString const& setup) const;
     // Forgets the recorded items that the catalogue does not name, their part
     // files removed first (the setup's stays, id and all); returns whether
     // any went. The catalogued paths are the catalogue's items' local files.

@@ -96,6 +96,7 @@ bool UpdateDownloader::PrepareRecord()
     DownloadFolder const folder = PartFiles();
     QSet<QString> const catalogued = folder.LocalPathsOf(catalogue);
     QString const setup = WaitingSetupPath();
+    StopOfferingRewrittenSetup(catalogue, setup);
     bool const forgot = ForgetUncataloguedItems(catalogue, catalogued, setup);
     QStringList const afresh = StartAfresh(catalogue);
     localUpdateItems_.Merge(catalogue, afresh, nullptr, nullptr);
@@ -106,6 +107,23 @@ bool UpdateDownloader::PrepareRecord()
         return false;
     recordedAfresh_ = QSet<QString>(afresh.begin(), afresh.end());
     return true;
+}
+
+void UpdateDownloader::StopOfferingRewrittenSetup(UpdateRegistry const& catalogue, QString const& setup) const
+{
+    if (setup.isEmpty())
+        return;
+    for (QString const& id : downloadIds_)
+    {
+        if (QDir::cleanPath(UpdateHelper::ConstructLocalPath(UpdateHelper::GetDownloadUpdatePath(),
+                                                             catalogue.GetItemPath(id))) == setup)
+        {
+            LOG_INFO("UpdateDownloader: The item " << id << " is downloaded to the waiting setup's file: the setup is "
+                                                           "not offered until a download completes it");
+            ServiceSettings::SetUpdateFileName(QString());
+            return;
+        }
+    }
 }
 
 bool UpdateDownloader::ForgetUncataloguedItems(UpdateRegistry const& catalogue, QSet<QString> const& catalogued,

@@ -224,7 +224,8 @@ bool UpdateRegistry::StoreItem(QString const& id, Item const& item)
     QString const fault = ItemPathRules::FindFault(id, item.path, updateHosts_);
     if (!fault.isEmpty())
     {
-        LOG_WARN("UpdateRegistry: item dropped, " << fault << " (ID = " << id << ")");
+        LOG_WARN("UpdateRegistry: item dropped, " << fault << " (ID = " << id.left(ItemPathRules::MAX_ID_LENGTH)
+                                                   << ")");
         return true;
     }
     auto const existing = items_.constFind(id);

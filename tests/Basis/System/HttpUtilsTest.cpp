@@ -270,6 +270,7 @@ TEST_F(HttpUtilsTest, ResumeKeepsThePartUnlessTheServerAnswersForTheWholeFile)
         PastTheEnd,    // the rest and more, its total unnamed
         LongerBody,    // the rest, then bytes past the range, without a length
         HonestButCut,  // the rest, cut off after 100 bytes
+        Uncountable,   // from byte 0 to the largest number, its total unnamed
     };
     struct Case
     {
@@ -296,6 +297,7 @@ TEST_F(HttpUtilsTest, ResumeKeepsThePartUnlessTheServerAnswersForTheWholeFile)
          {"bytes=1000-", "bytes=1100-", "bytes=1200-"}},
         {"HEAD without length", file.left(part), WithoutLength, Honest, size, false, {"bytes=1000-"}},
         {"HEAD with length 0", file.left(part), LengthZero, Honest, size, false, {"bytes=1000-"}},
+        {"206 whose range holds more bytes than a count", "", WithoutLength, Uncountable, 0, true, {"", "", ""}},
         {"part longer than the file, HEAD without length, 416", file + "tail", WithoutLength, Honest, size, false,
          {"bytes=50004-", ""}},
     };
@@ -324,6 +326,8 @@ TEST_F(HttpUtilsTest, ResumeKeepsThePartUnlessTheServerAnswersForTheWholeFile)
                                     QByteArray::number(size + 4) + "/*"});
             case LongerBody:
                 return Reply::Make(206, file.mid(from) + "more", {range(from, size - 1, size)}, false);
+            case Uncountable:
+                return Reply::Make(206, file, {"Content-Range: bytes 0-9223372036854775807/*"}, false);
             case Honest:
             case HonestButCut:
                 break;

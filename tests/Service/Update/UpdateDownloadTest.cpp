@@ -104,6 +104,18 @@ protected:
         return downloader_.Invoker_DownloadUpdate(UPDATE_DOWNLOAD_TYPE_OnlyHidden, counts_);
     }
 
+    // The setup item "setup" at pkg/setup.run, downloaded whole.
+    void DownloadSetup()
+    {
+        Publish("pkg/setup.run", payload_);
+        PublishCatalogue(RegistryXml(ItemXml("Content", "setup", "1", Md5Of(payload_),
+                                             "<Path>pkg/setup.run</Path><HiddenUpdate>true</HiddenUpdate>")),
+                         "");
+        ASSERT_EQ(downloader_.Invoker_CheckForUpdate("SDU", "", counts_),
+                  UPDATE_CHECK_RESULT_UpdateAvailableOnlyHidden);
+        ASSERT_EQ(Download(), UPDATE_DOWNLOAD_RESULT_Success);
+    }
+
     static void Record(QString const& md5)
     {
         ASSERT_TRUE(Testing::WriteTestFile(UpdateHelper::GetDownloadUpdatePath() + "/LocalUpdateItems.xml",
@@ -490,12 +502,7 @@ TEST_F(UpdateDownloadTest, NewItemsAtEachCheckKeepTheFolderWithinItsCap)
 // a new item at every check, each cut short, leaves the last one only.
 TEST_F(UpdateDownloadTest, ACatalogueThatNoLongerNamesAnItemTakesItsPartAndIdAway)
 {
-    Publish("pkg/setup.run", payload_);
-    PublishCatalogue(RegistryXml(ItemXml("Content", "setup", "1", Md5Of(payload_),
-                                         "<Path>pkg/setup.run</Path><HiddenUpdate>true</HiddenUpdate>")),
-                     "");
-    ASSERT_EQ(downloader_.Invoker_CheckForUpdate("SDU", "", counts_), UPDATE_CHECK_RESULT_UpdateAvailableOnlyHidden);
-    ASSERT_EQ(Download(), UPDATE_DOWNLOAD_RESULT_Success);
+    ASSERT_NO_FATAL_FAILURE(DownloadSetup());
     ServiceSettings::SetUpdateFileName("./pkg/setup.run");
 
     QString const record = UpdateHelper::GetDownloadUpdatePath() + "/LocalUpdateItems.xml";
@@ -571,6 +578,36 @@ TEST_F(UpdateDownloadTest, ADownloadWritesTheRecordOnceWhateverItsItems)
         EXPECT_EQ(Download(), UPDATE_DOWNLOAD_RESULT_Success) << items;
         EXPECT_EQ(again.Count(), 0) << items;
     }
+}
+
+// The setup that waits for its install is handed over as it lies on disk: a
+// download that writes its file (another item at its place, or its own new
+// version) stops offering it first, so that a transfer cut short never leaves
+// a part to be run as the setup.
+TEST_F(UpdateDownloadTest, ADownloadThatRewritesTheWaitingSetupStopsOfferingIt)
+{
+    ASSERT_NO_FATAL_FAILURE(DownloadSetup());
+    QByteArray const other = Payload(ItemSize + 1);
+    UpdateFileRoutes::Fault drop;
+    drop.ending = Testing::HttpReply::DropAfterPart;
+    drop.partBytes = 10000;
+    for (char const* id : {"intruder", "setup"})
+    {
+        ServiceSettings::SetUpdateFileName("./pkg/setup.run");
+        Publish("pkg/setup.run", other);
+        routes_.SetFault("/VLT/pkg/setup.run", drop);
+        PublishCatalogue(RegistryXml(ItemXml("Content", id, "2", Md5Of(other),
+                                             "<Path>pkg/setup.run</Path><HiddenUpdate>true</HiddenUpdate>")),
+                         "");
+        ASSERT_EQ(downloader_.Invoker_CheckForUpdate("SDU", "", counts_),
+                  UPDATE_CHECK_RESULT_UpdateAvailableOnlyHidden);
+        EXPECT_EQ(Download(), UPDATE_DOWNLOAD_RESULT_Failed) << id;
+        EXPECT_TRUE(ServiceSettings::GetUpdateFileName().isEmpty() ||
+                    Testing::ReadTestFile(Downloaded("pkg/setup.run")) == payload_)
+            << id;
+        routes_.ClearFaults();
+    }
+    System::Settings::ResetGlobal("UpdateFileName");
 }
 
 // A record beyond what its reader takes would make the next start remove

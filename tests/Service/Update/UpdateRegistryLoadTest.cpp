@@ -305,6 +305,36 @@ TEST_F(UpdateRegistryLoadTest, ItemsWhoseIdsOrPathsLeaveTheirFolderAreDroppedWit
     }
 }
 
+// Ids and paths reach the download's log lines and file names: one longer
+// than any of those takes is dropped, and its warning quotes only its start.
+TEST_F(UpdateRegistryLoadTest, OverlongIdsAndPathsAreDroppedWithAShortWarning)
+{
+    int const huge = 1024 * 1024;
+    QString const deep = QString("a/").repeated(huge / 2) + "x";
+    struct Case
+    {
+        QString id;
+        QString path;
+    };
+    Case const cases[] = {
+        {"p", deep},
+        {"p", "a<https://" + UpdateHost() + "/" + QString(huge, 'u')},
+        {"p", "../" + deep},
+        {QString(huge, '+'), "a.zip"},
+    };
+    for (Case const& c : cases)
+    {
+        Testing::LogCapture log;
+        UpdateRegistry const registry = Loaded(RegistryXml(
+            ItemXml("Content", c.id.toHtmlEscaped(), "1", "aa", "<Path>" + c.path.toHtmlEscaped() + "</Path>") +
+            ItemXml("Content", "other", "1", "bb")));
+        EXPECT_EQ(registry.GetAllIds(), QStringList{"other"}) << c.path.left(20).toStdString();
+        QString const warning = log.ReadAll();
+        EXPECT_TRUE(warning.contains("WARN  UpdateRegistry: item dropped, ")) << c.path.left(20).toStdString();
+        EXPECT_LT(warning.size(), 8 * 1024) << c.path.left(20).toStdString();
+    }
+}
+
 TEST_F(UpdateRegistryLoadTest, TheSettingAddsDownloadHosts)
 {
     QString const xml =
