@@ -182,7 +182,10 @@ void ContentCleanUp::DeleteOutdated(QString const& path)
     // A program that marked it before it left its name has seen it there.
     if (UpdateHelper::IsContentMarked(name, isStopped_))
     {
-        LOG_INFO("UpdatesManager: " << path << " was marked while it was deleted; it stays");
+        if (isStopped_())
+            LOG_INFO("UpdatesManager: The stop came while " << path << " was deleted; it stays");
+        else
+            LOG_INFO("UpdatesManager: " << path << " was marked while it was deleted; it stays");
         Rename(aside, path);
         return;
     }
