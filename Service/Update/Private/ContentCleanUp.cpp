@@ -117,7 +117,7 @@ System::IO::RemovalBounds ContentCleanUp::Bounds()
 void ContentCleanUp::Run()
 {
     DeleteAside();
-    for (QString const& path : UpdateHelper::GetOutdatedContentPaths())
+    for (QString const& path : UpdateHelper::GetOutdatedContentPaths(isStopped_))
     {
         if (IsStopped())
             return;
@@ -180,9 +180,12 @@ void ContentCleanUp::DeleteOutdated(QString const& path)
     if (!Rename(path, aside))
         return;
     // A program that marked it before it left its name has seen it there.
-    if (UpdateHelper::IsContentMarked(name))
+    if (UpdateHelper::IsContentMarked(name, isStopped_))
     {
-        LOG_INFO("UpdatesManager: " << path << " was marked while it was deleted; it stays");
+        if (isStopped_())
+            LOG_INFO("UpdatesManager: The stop came while " << path << " was deleted; it stays");
+        else
+            LOG_INFO("UpdatesManager: " << path << " was marked while it was deleted; it stays");
         Rename(aside, path);
         return;
     }

@@ -91,7 +91,8 @@ bool IsLiveMark(int usageFolder, QByteArray const& mark, QSet<uint32_t> const& r
 
 } // namespace
 
-ContentMarks::ContentMarks(QStringList const& contentNames, QList<uint32_t> const& runningProcesses)
+ContentMarks::ContentMarks(QStringList const& contentNames, QList<uint32_t> const& runningProcesses,
+                           std::function<bool()> const& isStopped)
 {
     QSet<uint32_t> const running(runningProcesses.begin(), runningProcesses.end());
     QHash<uint32_t, QString> newest;
@@ -102,6 +103,11 @@ ContentMarks::ContentMarks(QStringList const& contentNames, QList<uint32_t> cons
         int entries = 0;
         while (listing.Next())
         {
+            if (isStopped && isStopped())
+            {
+                kept_ = QSet<QString>(contentNames.begin(), contentNames.end());
+                return;
+            }
             if (++entries > MAXIMUM_JUDGED_ENTRIES)
             {
                 kept_.insert(name);

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 
 namespace Zorv {
 namespace Update {
@@ -27,7 +28,11 @@ public:
     static constexpr int MAXIMUM_JUDGED_ENTRIES = 100000;
 
     // Reads the usage folders of the content directories of these names.
-    ContentMarks(QStringList const& contentNames, QList<uint32_t> const& runningProcesses);
+    // Each mark's name makes the judgement look up /proc, and users may fill
+    // the folders with names of marks of a live process of theirs: isStopped
+    // is asked between entries, and once it said yes every directory stays.
+    ContentMarks(QStringList const& contentNames, QList<uint32_t> const& runningProcesses,
+                 std::function<bool()> const& isStopped = {});
 
     // True when a mark counts in that directory's usage folder, or the folder
     // was too full to judge.

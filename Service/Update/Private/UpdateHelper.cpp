@@ -140,12 +140,13 @@ QString UpdateHelper::ReadLocalRegistryText(char const* reader)
     return QString();
 }
 
-QStringList UpdateHelper::GetOutdatedContentPaths()
+QStringList UpdateHelper::GetOutdatedContentPaths(std::function<bool()> const& isStopped)
 {
-    return GetOutdatedContentPaths(System::Process::GetProcesses());
+    return GetOutdatedContentPaths(System::Process::GetProcesses(), isStopped);
 }
 
-QStringList UpdateHelper::GetOutdatedContentPaths(QList<uint32_t> const& runningProcesses)
+QStringList UpdateHelper::GetOutdatedContentPaths(QList<uint32_t> const& runningProcesses,
+                                                  std::function<bool()> const& isStopped)
 {
     // Without the list every directory would look unused, the ones that
     // running programs read included.
@@ -156,7 +157,7 @@ QStringList UpdateHelper::GetOutdatedContentPaths(QList<uint32_t> const& running
     }
     QString const installLocation = InstallLocation();
     QStringList const names = ListNumberedContentNames();
-    ContentMarks const marks(names, runningProcesses);
+    ContentMarks const marks(names, runningProcesses, isStopped);
     QString newest;
     qint64 newestNumber = 0;
     QStringList outdated;
@@ -177,11 +178,11 @@ QStringList UpdateHelper::GetOutdatedContentPaths(QList<uint32_t> const& running
     return outdated;
 }
 
-bool UpdateHelper::IsContentMarked(QString const& contentName)
+bool UpdateHelper::IsContentMarked(QString const& contentName, std::function<bool()> const& isStopped)
 {
     QList<uint32_t> const runningProcesses = System::Process::GetProcesses();
     return !runningProcesses.contains(static_cast<uint32_t>(QCoreApplication::applicationPid())) ||
-           ContentMarks(ListNumberedContentNames() << contentName, runningProcesses).IsKept(contentName);
+           ContentMarks(ListNumberedContentNames() << contentName, runningProcesses, isStopped).IsKept(contentName);
 }
 
 QString UpdateHelper::GetLocalPart(QString const& itemPath)

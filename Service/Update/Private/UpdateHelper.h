@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 
 namespace Zorv {
 namespace Update {
@@ -41,14 +42,17 @@ public:
     // "Service_", "Agent_" or "FixAssist_" and a pid, owned by the user that
     // process runs as, while that process runs the installed program of the
     // prefix, and only in the newest directory that pid marks (ContentMarks).
-    // Nothing counts as outdated when the process list cannot be read.
-    static QStringList GetOutdatedContentPaths();
+    // Nothing counts as outdated when the process list cannot be read, nor
+    // when isStopped (asked between the usage folders' entries) said yes.
+    static QStringList GetOutdatedContentPaths(std::function<bool()> const& isStopped = {});
     // The same against a given process list; a list without this process is
     // one that could not be read.
-    static QStringList GetOutdatedContentPaths(QList<uint32_t> const& runningProcesses);
+    static QStringList GetOutdatedContentPaths(QList<uint32_t> const& runningProcesses,
+                                               std::function<bool()> const& isStopped = {});
     // True when a mark that counts is in the usage folder of that content
-    // directory's name, or the process list cannot be read.
-    static bool IsContentMarked(QString const& contentName);
+    // directory's name, or the process list cannot be read, or isStopped
+    // said yes.
+    static bool IsContentMarked(QString const& contentName, std::function<bool()> const& isStopped = {});
 
     // An item path is "local" or "local<remote"; the remote part is a full URL
     // when it holds "://", otherwise it follows the base URL.

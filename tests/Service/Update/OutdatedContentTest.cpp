@@ -573,4 +573,36 @@ TEST_F(OutdatedContentTest, EachUsageFolderGoesThroughItsShareOfAStartsEntries)
         EXPECT_LE(FilesIn(Usage(name)), 2 * entriesPerStart - entriesPerStart / 2 + 10) << name.toStdString();
 }
 
+// A stranger fills an old directory's usage folder with names of marks of a
+// live process of theirs, each of which the judgement looks up in /proc: a
+// stop asked meanwhile ends the judgement at once, and a judgement the stop
+// ended outdates nothing.
+TEST_F(OutdatedContentTest, AStopEndsTheJudgementOfAFolderFullOfAStrangersMarks)
+{
+    ASSERT_EQ(chmod(QFile::encodeName(System::RuntimePaths::GetRoot()).constData(), 0755), 0);
+    Make({"Content.00000001", "Content.00000002"});
+    QString const usage = Usage("Content.00000001");
+    ContentDirectory::CreateUsageDirectory(usage);
+    ForkedChild sleeper(&SleepAsNobody);
+    ASSERT_EQ(sleeper.GetChannel().Receive(60000), 'S');
+    QString const mark = "Agent_" + QString::number(sleeper.GetPid());
+    ASSERT_TRUE(AsNobody([&] {
+        bool made = true;
+        for (int i = 0; made && i < 1000; ++i)
+            made = WriteTestFile(usage + "/" + mark + ContentDirectory::RandomSuffix(), "");
+        return made;
+    }));
+    ASSERT_EQ(Outdated(), QStringList{"Content.00000001"}) << "unstopped, the marks keep nothing";
+    int const stopAt = 10;
+    int asked = 0;
+    auto const stopAfterSome = [&asked, stopAt] { return ++asked >= stopAt; };
+
+    EXPECT_TRUE(UpdateHelper::GetOutdatedContentPaths(stopAfterSome).isEmpty());
+    EXPECT_EQ(asked, stopAt) << "the judgement asks between entries and ends at the first yes";
+    asked = 0;
+    EXPECT_TRUE(UpdateHelper::IsContentMarked("Content.00000001", stopAfterSome));
+    EXPECT_EQ(asked, stopAt);
+    EXPECT_EQ(sleeper.Wait(), 0);
+}
+
 } // namespace OutdatedContentTesting
