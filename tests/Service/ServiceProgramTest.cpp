@@ -321,8 +321,12 @@ TEST_F(ServiceProgramTest, RunByAnotherUserItHonoursTheWritesOfThatUsersAgent)
     EXPECT_EQ(exitCode, 0) << qPrintable(agent);
     EXPECT_TRUE(agent.contains("SetSettings(false, false, true, false)\nanswer SetLedTurnedOn\n")) << qPrintable(agent);
     // The stop is its own program's run with "/stop", which asks systemctl.
+    // The fake's shell makes the file before it writes the line: wait for the line.
     QString const calls = root_.GetPath() + "/systemctl.calls";
-    EXPECT_TRUE(WaitUntil([&calls] { return QFile::exists(calls); }));
+    EXPECT_TRUE(WaitUntil([&calls] {
+        QFile file(calls);
+        return file.open(QIODevice::ReadOnly) && file.readAll().endsWith('\n');
+    }));
     EXPECT_EQ(TakeCalls(), QStringList{"stop " + ServiceProgramUnit});
     Terminate();
     EXPECT_EQ(Finish(), 0);
