@@ -57,12 +57,16 @@ void SingleThreadSynchronizeInvoke::Dispose(bool processPending)
         Close();
     }
     ProcessCallbacks(processPending);
+    if (!fromAnotherThread)
+    {
+        // The loop ends once the running entry returns.
+        LeaveWorker();
+        return;
+    }
+    // Only the worker ends its loop, after leaving it: another thread's quit
+    // could end it under a wake-up still being posted.
     WakeupInvocationThread();
-    // On the worker itself the loop ends once the running entry returns; the
-    // wake-up alone may never be handled when the process is ending meanwhile.
-    workerThread_.quit();
-    if (fromAnotherThread)
-        WaitForWorker();
+    WaitForWorker();
 }
 
 void SingleThreadSynchronizeInvoke::OnWakeupInvocationThread()
@@ -77,7 +81,16 @@ void SingleThreadSynchronizeInvoke::OnWakeupInvocationThread()
         SynchronizeInvoke::OnWakeupInvocationThread();
         return;
     }
-    moveToThread(nullptr);
+    LeaveWorker();
+}
+
+void SingleThreadSynchronizeInvoke::LeaveWorker()
+{
+    {
+        // Posts begun before have woken the live loop; later ones find no thread.
+        CriticalSectionLock guard(wakeupLock_);
+        moveToThread(nullptr);
+    }
     ZORV_HAPPENS_BEFORE(this);
     workerThread_.quit();
 }

@@ -33,6 +33,8 @@ protected:
     void OnWakeupInvocationThread() override;
 
 private:
+    // On the worker: moves the queue off its thread, then ends the thread's loop.
+    void LeaveWorker();
     void WaitForWorker();
 
     QThread* invocationThread_;

@@ -71,6 +71,7 @@ bool SynchronizeInvoke::WakeupInvocationThread()
 {
     auto* event = new QEvent(static_cast<QEvent::Type>(callbackEvent_));
     ZORV_HAPPENS_BEFORE(event);
+    CriticalSectionLock guard(wakeupLock_);
     QCoreApplication::postEvent(this, event);
     return true;
 }

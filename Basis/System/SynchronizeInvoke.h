@@ -192,6 +192,9 @@ protected:
     void Close();
 
     CriticalSection lock_;
+    // Held across each wake-up's post and by a queue leaving its thread: the
+    // thread's loop, whose dispatcher a post wakes, then outlives every post begun.
+    CriticalSection wakeupLock_;
 
 private:
     void PostWakeupOnce();

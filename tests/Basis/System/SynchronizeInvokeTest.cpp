@@ -6,7 +6,10 @@
 #include <QElapsedTimer>
 #include <QStringList>
 #include <QVector>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sched.h>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -210,6 +213,65 @@ TEST_F(WorkerQueueTest, DisposeOnTheWorkerSettlesLaterEntriesByTheFlag)
         ASSERT_TRUE(disposed.Wait());
         queue.Dispose(false);
         EXPECT_EQ(journal.Lines(), c.expected);
+    }
+}
+
+// Keeps a thread on one processor: the wake-up posters of a round then lose it
+// at any instruction, and a round never takes more than that processor.
+bool PinToProcessor(pthread_t thread, int processor)
+{
+    cpu_set_t processors;
+    CPU_ZERO(&processors);
+    CPU_SET(processor, &processors);
+    return pthread_setaffinity_np(thread, sizeof processors, &processors) == 0;
+}
+
+// Wake-ups posted from other threads while the queue is disposed, from another
+// thread and on its worker: a post the worker's end overtakes wakes a dispatcher
+// being destroyed, which crashes the process.
+TEST_F(WorkerQueueTest, WakeupsRacingADisposeNeverReachTheWorkersEndedLoop)
+{
+    // Rounds and posters enough for a post left half done to meet the worker's
+    // end within a few rounds when posting and the worker's end are not ordered.
+    int const rounds = 60;
+    int const posters = 8;
+    int const processor = sched_getcpu();
+    ASSERT_GE(processor, 0);
+    for (int round = 0; round < rounds; ++round)
+    {
+        for (bool fromTheWorker : {false, true})
+        {
+            SingleThreadSynchronizeInvoke queue("Wakeup::Invoker");
+            Delegate<bool()> pinWorker([processor] { return PinToProcessor(pthread_self(), processor); });
+            ASSERT_TRUE(queue.InvokeNowOrSync(pinWorker));
+            std::atomic<bool> stop{false};
+            std::atomic<int> posting{0};
+            Gate allPosting;
+            std::vector<std::thread> threads;
+            bool pinned = true;
+            for (int p = 0; p < posters; ++p)
+            {
+                threads.emplace_back([&] {
+                    queue.WakeupInvocationThread();
+                    if (++posting == posters)
+                        allPosting.Open();
+                    while (!stop)
+                        queue.WakeupInvocationThread();
+                });
+                pinned = PinToProcessor(threads.back().native_handle(), processor) && pinned;
+            }
+            if (!pinned)
+                stop = true;
+            EXPECT_TRUE(allPosting.Wait());
+            if (fromTheWorker)
+                queue.InvokeNowOrSync(Delegate<void()>([&queue] { queue.Dispose(false); }));
+            else
+                queue.Dispose(false);
+            stop = true;
+            for (std::thread& thread : threads)
+                thread.join();
+            ASSERT_TRUE(pinned);
+        }
     }
 }
 
