@@ -1,11 +1,40 @@
 #include "Basis/Security/BoundedCookieJar.h"
 
 #include <QHash>
+#include <QHostAddress>
 
 #include <algorithm>
 
 namespace Zorv {
 namespace Security {
+
+namespace {
+
+// The name a cookie's domain stands for, set with a Domain attribute (".a.example")
+// or without (host-only, "a.example"): a request to that name carries both.
+QString DomainName(QNetworkCookie const& cookie)
+{
+    QString const domain = cookie.domain().toLower();
+    return domain.startsWith('.') ? domain.mid(1) : domain;
+}
+
+// Whether a request to the host carries the cookie, on some path.
+bool GoesToHost(QNetworkCookie const& cookie, QString const& host)
+{
+    QString const domain = cookie.domain().toLower();
+    return domain == host || (domain.startsWith('.') && (host == domain.mid(1) || host.endsWith(domain)));
+}
+
+} // namespace
+
+bool BoundedCookieJar::validateCookie(QNetworkCookie const& cookie, QUrl const& url) const
+{
+    // Qt matches an address's parts as it matches a name's labels, so 127.0.0.1
+    // could set a cookie for ".0.0.1" that every address ending so receives.
+    if (!QHostAddress(url.host()).isNull() && cookie.domain() != url.host())
+        return false;
+    return QNetworkCookieJar::validateCookie(cookie, url);
+}
 
 bool BoundedCookieJar::IsShortEnough(QNetworkCookie const& cookie)
 {
@@ -17,9 +46,13 @@ bool BoundedCookieJar::IsShortEnough(QNetworkCookie const& cookie)
 bool BoundedCookieJar::setCookiesFromUrl(QList<QNetworkCookie> const& cookies, QUrl const& url)
 {
     QList<QNetworkCookie> accepted;
-    for (QNetworkCookie const& cookie : cookies)
+    for (QNetworkCookie cookie : cookies)
+    {
+        // Measured as stored: without a Domain or Path it takes the reply's host and folder.
+        cookie.normalize(url);
         if (IsShortEnough(cookie))
             accepted.append(cookie);
+    }
     // Only the last ones a single reply sets can stay.
     if (accepted.size() > COOKIES_IN_ALL)
         accepted.erase(accepted.begin(), accepted.end() - COOKIES_IN_ALL);
@@ -30,14 +63,20 @@ bool BoundedCookieJar::setCookiesFromUrl(QList<QNetworkCookie> const& cookies, Q
     QList<QNetworkCookie> const all = allCookies();
     if (all.size() <= COOKIES_PER_DOMAIN)
         return true;
+    // A request carries the cookies of its host's name and of each parent
+    // domain: those the replying host receives are bounded together as well.
+    QString const host = url.host().toLower();
+    int toHost = 0;
     QList<QNetworkCookie> kept;
     QHash<QString, int> perDomain;
     for (auto cookie = all.crbegin(); cookie != all.crend() && kept.size() < COOKIES_IN_ALL; ++cookie)
     {
-        int& count = perDomain[cookie->domain().toLower()];
-        if (count < COOKIES_PER_DOMAIN)
+        int& count = perDomain[DomainName(*cookie)];
+        bool const goesToHost = GoesToHost(*cookie, host);
+        if (count < COOKIES_PER_DOMAIN && (!goesToHost || toHost < COOKIES_PER_DOMAIN))
         {
             ++count;
+            toHost += goesToHost ? 1 : 0;
             kept.append(*cookie);
         }
     }

@@ -9,8 +9,9 @@ namespace Zorv {
 namespace Security {
 
 // A cookie jar that servers cannot grow without end: it keeps at most a
-// number of cookies per domain and in all, and drops the least recently set
-// first, since every later request to a domain carries all of that domain's.
+// number of cookies per domain, for the replying host with its parent domains
+// and in all, and drops the least recently set first, since every later
+// request to a host carries all of those domains' cookies.
 class BoundedCookieJar : public QNetworkCookieJar
 {
 public:
@@ -24,6 +25,9 @@ public:
     explicit BoundedCookieJar(QObject* parent = nullptr) : QNetworkCookieJar(parent) {}
 
     bool setCookiesFromUrl(QList<QNetworkCookie> const& cookies, QUrl const& url) override;
+
+protected:
+    bool validateCookie(QNetworkCookie const& cookie, QUrl const& url) const override;
 
 private:
     static bool IsShortEnough(QNetworkCookie const& cookie);

@@ -74,6 +74,10 @@ protected:
         for (int i = 0; i < CookiesSet; ++i)
             cookies.append("Set-Cookie: c" + QByteArray::number(i) + "=v");
         routes_.insert("/cookies", Reply::Make(200, QByteArray(), cookies));
+        // The same names again for the parts of the server's address.
+        for (int i = 0; i < CookiesSet; ++i)
+            cookies.append("Set-Cookie: d" + QByteArray::number(i) + "=v; Domain=.0.0.1");
+        routes_.insert("/spread-cookies", Reply::Make(200, QByteArray(), cookies));
     }
 
     Reply Route(ScriptedHttpServer::Request const& request) const
@@ -174,6 +178,18 @@ TEST_F(JsXMLHttpRequestTest, ALaterRequestCarriesOnlyTheNewestCookiesTheJarKeeps
     EXPECT_FALSE(sent.contains("c" + QByteArray::number(CookiesSet - kept - 1) + "=v"));
     EXPECT_TRUE(sent.contains("c" + QByteArray::number(CookiesSet - kept) + "=v"));
     EXPECT_TRUE(sent.contains("c" + QByteArray::number(CookiesSet - 1) + "=v"));
+}
+
+// Cookies a server at an address sets for the address's parts are refused,
+// so they neither reach other addresses nor add to what it receives.
+TEST_F(JsXMLHttpRequestTest, AServerAtAnAddressCannotSpreadItsCookiesOverTheAddresssParts)
+{
+    ASSERT_TRUE(Run(Get("/spread-cookies")));
+    ASSERT_TRUE(Run(Get("/empty")));
+    QList<QByteArray> const sent = LastRequest().headers.value("cookie").split(';');
+    EXPECT_EQ(sent.size(), Security::BoundedCookieJar::COOKIES_PER_DOMAIN);
+    for (QByteArray const& cookie : sent)
+        EXPECT_TRUE(cookie.trimmed().startsWith('c')) << cookie.constData();
 }
 
 TEST_F(JsXMLHttpRequestTest, RedirectsAreFollowedUpToFourteenTimes)

@@ -103,7 +103,9 @@ TEST(BoundedCookieJarTest, KeepsTheMostRecentlySetWithinEachBound)
          PerDomain, {{0, 0}, {0, PerDomain}}, {{0, 7}}},
         {"a cookie whose value or path is too long to keep is refused",
          [](BoundedCookieJar& jar) {
-             int const room = BoundedCookieJar::MAXIMUM_COOKIE_BYTES - Cookie(1).name().size();
+             // Stored with the reply's host as its domain and "/" as its path.
+             int const room = BoundedCookieJar::MAXIMUM_COOKIE_BYTES - Cookie(1).name().size() -
+                              Host(0).host().size() - 1;
              QNetworkCookie longPath = Cookie(2, "");
              longPath.setPath(DeepPath);
              jar.setCookiesFromUrl({Cookie(0, QByteArray(room + 1, 'x')), Cookie(1, QByteArray(room, 'x')), longPath},
@@ -125,5 +127,71 @@ TEST(BoundedCookieJarTest, KeepsTheMostRecentlySetWithinEachBound)
         for (auto const& cookie : jarCase.dropped)
             EXPECT_FALSE(Holds(jar, cookie.first, cookie.second))
                 << jarCase.what << ": h" << cookie.first << " c" << cookie.second;
+    }
+}
+
+// Every request to a host carries the cookies of its name and of each parent
+// domain, whether set with or without a Domain attribute: however one server
+// spreads its cookies over them, a request to it carries a domain's bound.
+TEST(BoundedCookieJarTest, ARequestCarriesADomainsBoundHoweverItsServerSpreadsItsCookies)
+{
+    struct SpreadCase
+    {
+        char const* what;
+        QString host;
+        QStringList domains;
+    };
+    SpreadCase const cases[] = {
+        {"host-only and with its own name as Domain", "a.b.test", {"", "a.b.test"}},
+        {"with its name in another case and with a leading dot", "a.b.test", {"A.B.TEST", ".a.b.test"}},
+        {"over its parent domains", "a.b.test", {"a.b.test", "b.test", "test"}},
+        {"an address, host-only and with itself as Domain", "127.0.0.1", {"", "127.0.0.1"}},
+    };
+    for (SpreadCase const& spreadCase : cases)
+    {
+        BoundedCookieJar jar;
+        QUrl const url("http://" + spreadCase.host + "/");
+        for (QString const& domain : spreadCase.domains)
+        {
+            QByteArray const attribute = domain.isEmpty() ? QByteArray() : "; Domain=" + domain.toUtf8();
+            QList<QNetworkCookie> reply;
+            for (int name = 0; name < PerDomain; ++name)
+                reply += QNetworkCookie::parseCookies(domain.toUtf8() + "c" + QByteArray::number(name) + "=v" + attribute);
+            jar.setCookiesFromUrl(reply, url);
+        }
+        QList<QNetworkCookie> const sent = jar.cookiesForUrl(url);
+        EXPECT_EQ(sent.size(), PerDomain) << spreadCase.what;
+        // The last reply's stay.
+        for (QNetworkCookie const& cookie : sent)
+            EXPECT_TRUE(cookie.name().startsWith(spreadCase.domains.constLast().toUtf8() + "c"))
+                << spreadCase.what << ": " << cookie.name().constData();
+    }
+}
+
+// An address is no domain name: a cookie it sets for ".0.0.1" would go to
+// every address ending so, another network's router included.
+TEST(BoundedCookieJarTest, AnAddressSetsCookiesForItselfOnly)
+{
+    BoundedCookieJar jar;
+    QUrl const url("http://127.0.0.1/");
+    for (char const* header : {"a=v; Domain=.0.0.1", "b=v; Domain=.0.1", "c=v; Domain=.1", "d=v; Domain=127.0.0.1"})
+        jar.setCookiesFromUrl(QNetworkCookie::parseCookies(header), url);
+    QList<QNetworkCookie> const sent = jar.cookiesForUrl(url);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent.value(0).name(), "d");
+    for (char const* other : {"http://10.0.0.1/", "http://192.168.0.1/"})
+        EXPECT_TRUE(jar.cookiesForUrl(QUrl(other)).isEmpty()) << other;
+}
+
+// A cookie without a Path takes its reply's folder, which a server can make
+// long by a redirect: it counts against the size bound like a Path does.
+TEST(BoundedCookieJarTest, ACookieWhosePathComesFromALongAddressIsRefused)
+{
+    for (QString const& folder : {QString("/short/"), DeepPath + "/"})
+    {
+        BoundedCookieJar jar;
+        QUrl const url = Host(0).resolved(QUrl(folder + "page"));
+        jar.setCookiesFromUrl({Cookie(0)}, url);
+        EXPECT_EQ(jar.cookiesForUrl(url).size(), folder == DeepPath + "/" ? 0 : 1) << folder.size();
     }
 }
