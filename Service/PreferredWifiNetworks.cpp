@@ -1,12 +1,15 @@
 #include "Service/PreferredWifiNetworks.h"
 
+#include "Basis/System/ContentItems.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QTextCodec>
 
 namespace Zorv {
 
-char const* const PreferredWifiNetworks::RELATIVE_PATH = "PreferredWifiNetworks/PreferredWifiNetworks.csv";
+QString const PreferredWifiNetworks::RELATIVE_PATH = QString(System::ContentItems::PREFERRED_WIFI_NETWORKS) + "/" +
+                                                    System::ContentItems::PREFERRED_WIFI_NETWORKS_LIST;
 
 namespace {
 

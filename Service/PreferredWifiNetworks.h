@@ -18,7 +18,7 @@ public:
         QString password;
     };
 
-    static char const* const RELATIVE_PATH;
+    static QString const RELATIVE_PATH;
 
     // Lines end at CR or LF, blank ones are dropped, the text ends at a NUL.
     // UTF-8 (a leading byte-order mark skipped), or Latin-1 when the bytes

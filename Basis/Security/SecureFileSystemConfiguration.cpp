@@ -232,7 +232,8 @@ QString SecureFileSystemConfiguration::ProcessDirectory(QString const& directory
     QByteArray name, signature, digest;
     EntryRead read = EntryRead::End;
     bool verified = false;
-    for (int tried = 0; !verified && tried < Limits::MAX_MANIFEST_SIGNATURES_TRIED &&
+    int tried = 0;
+    for (; !verified && tried < Limits::MAX_MANIFEST_SIGNATURES_TRIED &&
                         (read = ReadManifestEntry(list, name, signature, digest)) == EntryRead::Entry;)
     {
         if (name != ManifestName)
@@ -245,6 +246,10 @@ QString SecureFileSystemConfiguration::ProcessDirectory(QString const& directory
     }
     if (read == EntryRead::LongLine)
         return LongLine(directory, SignatureListName);
+    // Past the bound a genuine entry may follow unread: the refusal says so.
+    if (!verified && tried == Limits::MAX_MANIFEST_SIGNATURES_TRIED)
+        return directory + ": none of the first " + QString::number(tried) + " entries naming " + ManifestName +
+               " in " + SignatureListName + " verifies it, and no more are tried";
     if (!verified)
         return directory + ": no signer of META-INF/certs verifies its manifest";
 

@@ -18,6 +18,9 @@ struct ContentItems
     // FixAssist's repair actions.
     static char const* const FIX_ASSIST_DATA;
     static char const* const FIX_ASSIST_ACTIONS;
+    // The service's preferred Wi-Fi networks.
+    static char const* const PREFERRED_WIFI_NETWORKS;
+    static char const* const PREFERRED_WIFI_NETWORKS_LIST;
 
     // The files content of this id must carry; none for an id no program reads by name.
     static QStringList RequiredFiles(QString const& id);

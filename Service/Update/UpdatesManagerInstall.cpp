@@ -1,5 +1,6 @@
 #include "Basis/System/Environment.h"
 #include "Basis/System/Logger.h"
+#include "Basis/System/Service.h"
 #include "Service/MainService.h"
 #include "Service/ServiceSettings.h"
 #include "Service/Update/Private/UpdateHelper.h"
@@ -60,7 +61,9 @@ void UpdatesManager::Invoker_InstallUpdateHidden()
     QList<ChangedItem> changed;
     QStringList const installed = UpdateInstaller::Invoker_InstallHiddenItems(
         downloader_.GetRemoteRegistry(), downloader_.GetHiddenIdsList(), contentPath, changed,
-        System::Delegate<bool()>(this, &UpdatesManager::IsCancelPending));
+        // The SIGTERM itself ends the unpack and the check, before the
+        // service's stop has got through its other parts to this manager.
+        System::Delegate<bool()>([this] { return IsCancelPending() || System::Service::IsStopRequested(); }));
     if (!installed.isEmpty())
         MainService::GetInstance()->NotifyContentUpdated(contentPath, installed);
     if (!changed.isEmpty())

@@ -14,6 +14,7 @@
 #include "tests/Service/Update/TestArchives.h"
 #include "tests/support/ContentLockHolder.h"
 #include "tests/support/DeviceEmulatorProcess.h"
+#include "tests/support/FileLease.h"
 #include "tests/support/RunUntil.h"
 #include "tests/support/SilentNameServer.h"
 #include "tests/support/TestFiles.h"
@@ -560,20 +561,23 @@ INSTANTIATE_TEST_SUITE_P(Forms, RefusedContentProgramTest, testing::ValuesIn(Ref
 INSTANTIATE_TEST_SUITE_P(SignatureFiles, RefusedContentProgramTest, testing::ValuesIn(HostileSignatureFiles),
                          [](testing::TestParamInfo<RefusedContent> const& info) { return info.param.name; });
 
-// Genuinely signed content whose check takes long within every bound: many
-// files of one content, all listed with the one signature the content has.
-// A stop during the check ends it, and nothing of the archive goes live.
+// Genuinely signed content, held in its check by a lease on one of its files:
+// a stop during the check ends it, and nothing of the archive goes live.
 TEST_F(UpdateRoadProgramTest, AStopDuringTheSignatureCheckEndsIt)
 {
     QString const scratch = root_.GetPath();
     QByteArray const page(1024, 'x');
     QByteArray const entry = "Signature: " + SignedByTheBuildsSigner(scratch, page).toBase64() +
                              "\nCert-SHA1-Digest: " + SignerFingerprint() + "\n";
-    QList<UpdateArchiveTesting::ArchiveEntry> entries;
-    QByteArray manifest;
-    // As many as the manifest's cap lists, with room for the signature's own files.
-    int const files = int(Security::SignatureFileLimits::MAX_MANIFEST_BYTES / (entry.size() + 32));
-    for (int i = 0; i < std::min(files, ContentArchive::MAX_ENTRIES - 3); ++i)
+    // Unpacked first and opened next by the check alone, which a lease holds
+    // there; its blocks each ask for the stop.
+    QByteArray const heldContent(4 * 4096, 'h');
+    QList<UpdateArchiveTesting::ArchiveEntry> entries = {{"held.bin", heldContent}};
+    QByteArray manifest = "Name: held.bin\nSignature: " + SignedByTheBuildsSigner(scratch, heldContent).toBase64() +
+                          "\nCert-SHA1-Digest: " + SignerFingerprint() + "\n";
+    // Enough that the unpack still writes them for a good while after the lease is taken.
+    int const files = 3000;
+    for (int i = 0; i < files; ++i)
     {
         QString const name = "page-" + QString::number(i) + ".txt";
         manifest += "Name: " + name.toLatin1() + "\n" + entry;
@@ -585,10 +589,18 @@ TEST_F(UpdateRoadProgramTest, AStopDuringTheSignatureCheckEndsIt)
                                                  "\nCert-SHA1-Digest: " + SignerFingerprint() + "\n"});
     entries.append({"META-INF/certs/signer.pem", SignerCertificate()});
     ASSERT_NO_FATAL_FAILURE(StartRoad(ServeContentArchive(entries), ConnectingScript()));
-    ASSERT_TRUE(RunUntil([&] {
-        return ReadLog().contains("UpdateInstaller: Checking the signature of the item with ID=DemoContent");
-    })) << qPrintable(ReadLog().right(4000));
+    // Taken once the unpack has written the file, while thousands of entries are still to come.
+    FileLease held;
+    ASSERT_TRUE(RunUntil([&] { return held.Take(installLocation_ + ".Content.00000001/.DemoContent/held.bin"); }))
+        << qPrintable(ReadLog().right(4000));
+    // The check waits at its open of the file: it cannot end before the stop.
+    ASSERT_TRUE(RunUntil([&] { return held.IsWaitedFor(); })) << qPrintable(ReadLog().right(4000));
+    EXPECT_TRUE(ReadLog().contains("UpdateInstaller: Checking the signature of the item with ID=DemoContent"));
     ::kill(static_cast<pid_t>(service_.processId()), SIGTERM);
+    // The stop has been asked for once the service's stop begins.
+    ASSERT_TRUE(RunUntil([&] { return ReadLog().contains("MainService::Invoker_OnStop()"); }))
+        << qPrintable(ReadLog().right(4000));
+    held.Release();
     ASSERT_TRUE(service_.waitForFinished(StepTimeLimitMilliseconds));
     EXPECT_EQ(service_.exitCode(), 0);
     QString const log = ReadLog();

@@ -322,31 +322,40 @@ TEST_F(SignedDirectoryTest, SignatureFilesAreReadWithinTheirCapsAndTheirLinesWit
 
 // The manifest is hashed once and every entry naming it is tried against that
 // digest, up to the bound: junk signatures of the genuine signer before the
-// genuine one cost no hash of their own, and past the bound none is tried.
+// genuine one cost no hash of their own, and past the bound none is tried,
+// which the refusal says rather than that no signer verifies.
 TEST_F(SignedDirectoryTest, OneDigestOfTheManifestServesEveryEntryNamingItUpToTheBound)
 {
     QByteArray const junk = "Name: META-INF/MANIFEST\nSignature: " + QByteArray(256, 'j').toBase64() +
                             "\nCert-SHA1-Digest: " + Fingerprint("signer") + "\n";
     QByteArray const other = "Name: other\nSignature: " + QByteArray(256, 'o').toBase64() +
                              "\nCert-SHA1-Digest: " + Fingerprint("signer") + "\n";
+    QString const pastTheBound = "none of the first 16 entries naming META-INF/MANIFEST in META-INF/MANIFEST.SIG "
+                                 "verifies it, and no more are tried";
     struct Case
     {
         char const* name;
         QByteArray before;
-        bool trusted;
+        QString refusal; // empty: the directory is trusted
     } const cases[] = {
-        {"the genuine entry alone", "", true},
+        {"the genuine entry alone", "", ""},
         {"the genuine entry after junk ones up to the bound", junk.repeated(Limits::MAX_MANIFEST_SIGNATURES_TRIED - 1),
-         true},
-        {"entries of other names, which are not tried", other.repeated(100), true},
-        {"the genuine entry past the bound", junk.repeated(Limits::MAX_MANIFEST_SIGNATURES_TRIED), false},
-        {"the issue's 400 junk entries", junk.repeated(400), false},
+         ""},
+        {"entries of other names, which are not tried", other.repeated(100), ""},
+        {"the genuine entry past the bound", junk.repeated(Limits::MAX_MANIFEST_SIGNATURES_TRIED), pastTheBound},
+        {"400 junk entries, beyond the list's cap", junk.repeated(400),
+         "META-INF/MANIFEST.SIG is no file of at most 65536 bytes"},
     };
     QByteArray const manifest = ManifestOf("signer", {"a.txt", "sub/b.bin"});
     for (Case const& c : cases)
     {
         WriteSignature("signer", manifest, c.before);
-        EXPECT_EQ(FileSystem().IsTrustedDirectory(content), c.trusted) << c.name;
+        EXPECT_EQ(FileSystem().IsTrustedDirectory(content), c.refusal.isEmpty()) << c.name;
+        LogCapture log;
+        EXPECT_EQ(FileSystem().IsWhollySignedDirectory(content), c.refusal.isEmpty()) << c.name;
+        EXPECT_TRUE(c.refusal.isEmpty() || log.ReadAll().contains(content + ": " + c.refusal))
+            << c.name << "\n"
+            << log.ReadAll().toStdString();
     }
 }
 

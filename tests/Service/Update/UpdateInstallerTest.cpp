@@ -213,6 +213,12 @@ TEST_F(UpdateInstallerTest, SignedContentLackingTheFilesTheProgramsReadFromItsId
         {"NetworkConfig offered as FixAssistData", "FixAssistData", networkConfig, "actions.ini"},
         {"a folder by the name of the file", "NetworkConfig", {{"commandConfigs.xml/inner.xml", "<x/>"}},
          "commandConfigs.xml"},
+        {"the file listed in another case", "NetworkConfig", {{"CommandConfigs.xml", "<CommandConfigs/>"}},
+         "commandConfigs.xml"},
+        {"the preferred networks' own list", "PreferredWifiNetworks", {{"PreferredWifiNetworks.csv", "Cafe,1\n"}},
+         ""},
+        {"NetworkConfig offered as the preferred networks", "PreferredWifiNetworks", networkConfig,
+         "PreferredWifiNetworks.csv"},
         {"an id no program reads by name", "DemoContent", fixAssistData, ""},
     };
     for (Case const& c : cases)
