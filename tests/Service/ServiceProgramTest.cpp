@@ -404,8 +404,9 @@ TEST_F(ServiceProgramTest, AnotherUsersAgentGetsNoMessageTextNumberOrProfileCred
     EXPECT_EQ(exitCode, 0) << qPrintable(foreign);
     EXPECT_TRUE(foreign.contains("UpdateNetworkMessages([])")) << qPrintable(foreign);
     EXPECT_TRUE(foreign.contains("\"Work\" user=\"\" password=\"\"")) << qPrintable(foreign);
+    // The agent's own output (pids, times) may hold the same digits inside a longer run.
     for (char const* value : {"+79001234567", "4711", "apn-user", "S3cret-APN-pass"})
-        EXPECT_FALSE(foreign.contains(value)) << value;
+        EXPECT_FALSE(Testing::HoldsValue(foreign, value)) << value;
     Terminate();
     EXPECT_EQ(Finish(), 0);
     QString const log = ReadLog();
