@@ -13,7 +13,7 @@ using namespace Zorv::GUI::FormLayout;
 
 namespace {
 
-Zorv::GUI::Button* FooterButton(QWidget* footer, char const* name, QRect const& geometry)
+Zorv::GUI::Button* CompactFooterButton(QWidget* footer, char const* name, QRect const& geometry)
 {
     auto* button = Make<Zorv::GUI::Button>(footer, name, geometry);
     button->setStyleSheet(QStringLiteral(
@@ -54,8 +54,8 @@ void Ui_CompactMainFormClass::setupUi(QWidget* form)
     FooterDivider->setStyleSheet(
         QStringLiteral("#FooterDivider {\n\tbackground-image: url(:/Resources/CompactFooterDevider.png);\n}"));
     SetPlainFrame(FooterDivider);
-    SettingsButton = FooterButton(Footer, "SettingsButton", QRect(0, 2, 210, 40));
-    TamvoButton = FooterButton(Footer, "TamvoButton", QRect(212, 2, 203, 40));
+    SettingsButton = CompactFooterButton(Footer, "SettingsButton", QRect(0, 2, 210, 40));
+    TamvoButton = CompactFooterButton(Footer, "TamvoButton", QRect(212, 2, 203, 40));
 
     TitleLabel = Title(form, "TitleLabel", QRect(24, 10, 290, 36), "rgb(86,86, 86)");
     TitleLabelBg = Title(form, "TitleLabelBg", QRect(24, 11, 290, 36), "rgb(255,255,255)");

@@ -34,7 +34,7 @@ QWidget* Background(QWidget* parent, char const* name, QRect const& geometry, ch
                       .arg(QLatin1String(name), QLatin1String(image)));
 }
 
-Zorv::GUI::Button* FooterButton(QWidget* footer, char const* name, QRect const& geometry)
+Zorv::GUI::Button* DetailedFooterButton(QWidget* footer, char const* name, QRect const& geometry)
 {
     auto* button = Make<Zorv::GUI::Button>(footer, name, geometry);
     SetPlainFrame(button);
@@ -92,9 +92,9 @@ void Ui_DetailedMainFormClass::setupUi(QWidget* form)
                    QStringLiteral("#Footer {\n\tborder: none;\n\tborder-top: 2px solid rgb(147, 147, 147);\n}"));
     Divider1 = Background(Footer, "Divider1", QRect(169, 11, 2, 43), "Footer_Divider1_Bg.png");
     Divider2 = Background(Footer, "Divider2", QRect(332, 19, 2, 22), "Footer_Divider2_Bg.png");
-    MessagesButton = FooterButton(Footer, "MessagesButton", QRect(171, 0, MessagesButtonWidth, 55));
+    MessagesButton = DetailedFooterButton(Footer, "MessagesButton", QRect(171, 0, MessagesButtonWidth, 55));
     MessagesBarPlaceholder = Styled(Footer, "MessagesBarPlaceholder", QRect(334, 2, 666, 53), QString());
-    FeedbackButton = FooterButton(Footer, "FeedbackButton", QRect(0, 0, FeedbackButtonWidth, 55));
+    FeedbackButton = DetailedFooterButton(Footer, "FeedbackButton", QRect(0, 0, FeedbackButtonWidth, 55));
 
     Header = Frame(form, "Header", QRect(4, 43, 1000, 134),
                    QStringLiteral("#Header {\n\tbackground-image: url(:/Resources/Header_Background.png);\n"

@@ -13,7 +13,7 @@ using namespace Zorv::GUI::DetailedMainWindow::Tabs::TabFormParts;
 
 namespace {
 
-using Ui = Ui_VltDetailedStatisticsTabClass;
+using StatisticsUi = Ui_VltDetailedStatisticsTabClass;
 
 char const* const StatisticsTabStyle =
     "#TransferredDataLabel\n{\n\tbackground:none;\n\tcolor:rgb(0,0,0);\n\tfont: 19px "
@@ -51,21 +51,21 @@ int const ValuesWidth = ReceivedColumnWidth + WidestFigure;
 struct StatisticsValueCell
 {
     char const* name;
-    Zorv::GUI::Label* Ui::*member;
+    Zorv::GUI::Label* StatisticsUi::*member;
     int row;
     int column;
 };
 
 // Grid rows 2 and 3 stay empty.
 StatisticsValueCell const StatisticsValueCells[] = {
-    {"PerSessionReceivedValueLabel", &Ui::PerSessionReceivedValueLabel, 0, 0},
-    {"PerSessionSentValueLabel", &Ui::PerSessionSentValueLabel, 0, 1},
-    {"PerDayReceivedValueLabel", &Ui::PerDayReceivedValueLabel, 1, 0},
-    {"PerDaySentValueLabel", &Ui::PerDaySentValueLabel, 1, 1},
-    {"PerMonthReceivedValueLabel", &Ui::PerMonthReceivedValueLabel, 4, 0},
-    {"PerMonthSentValueLabel", &Ui::PerMonthSentValueLabel, 4, 1},
-    {"PerYearReceivedValueLabel", &Ui::PerYearReceivedValueLabel, 5, 0},
-    {"PerYearSentValueLabel", &Ui::PerYearSentValueLabel, 5, 1},
+    {"PerSessionReceivedValueLabel", &StatisticsUi::PerSessionReceivedValueLabel, 0, 0},
+    {"PerSessionSentValueLabel", &StatisticsUi::PerSessionSentValueLabel, 0, 1},
+    {"PerDayReceivedValueLabel", &StatisticsUi::PerDayReceivedValueLabel, 1, 0},
+    {"PerDaySentValueLabel", &StatisticsUi::PerDaySentValueLabel, 1, 1},
+    {"PerMonthReceivedValueLabel", &StatisticsUi::PerMonthReceivedValueLabel, 4, 0},
+    {"PerMonthSentValueLabel", &StatisticsUi::PerMonthSentValueLabel, 4, 1},
+    {"PerYearReceivedValueLabel", &StatisticsUi::PerYearReceivedValueLabel, 5, 0},
+    {"PerYearSentValueLabel", &StatisticsUi::PerYearSentValueLabel, 5, 1},
 };
 
 struct StatisticsCaptionRow
@@ -73,19 +73,21 @@ struct StatisticsCaptionRow
     char const* stem;
     int y;
     int height;
-    QWidget* Ui::*placeholder;
-    QHBoxLayout* Ui::*layout;
-    Zorv::GUI::Label* Ui::*caption;
-    QFrame* Ui::*spacer;
+    QWidget* StatisticsUi::*placeholder;
+    QHBoxLayout* StatisticsUi::*layout;
+    Zorv::GUI::Label* StatisticsUi::*caption;
+    QFrame* StatisticsUi::*spacer;
 };
 
 StatisticsCaptionRow const StatisticsCaptionRows[] = {
-    {"PerSession", 129, 31, &Ui::PerSessionLabelPlaceholder, &Ui::horizontalLayout, &Ui::PerSessionLabel,
-     &Ui::SpacerFrame_1},
-    {"PerDay", 179, 29, &Ui::PerDayLabelPlaceholder, &Ui::horizontalLayout_2, &Ui::PerDayLabel, &Ui::SpacerFrame_2},
-    {"PerMonth", 224, 31, &Ui::PerMonthLabelPlaceholder, &Ui::horizontalLayout_3, &Ui::PerMonthLabel,
-     &Ui::SpacerFrame_3},
-    {"PerYear", 267, 35, &Ui::PerYearLabelPlaceholder, &Ui::horizontalLayout_4, &Ui::PerYearLabel, &Ui::SpacerFrame_4},
+    {"PerSession", 129, 31, &StatisticsUi::PerSessionLabelPlaceholder, &StatisticsUi::horizontalLayout,
+     &StatisticsUi::PerSessionLabel, &StatisticsUi::SpacerFrame_1},
+    {"PerDay", 179, 29, &StatisticsUi::PerDayLabelPlaceholder, &StatisticsUi::horizontalLayout_2,
+     &StatisticsUi::PerDayLabel, &StatisticsUi::SpacerFrame_2},
+    {"PerMonth", 224, 31, &StatisticsUi::PerMonthLabelPlaceholder, &StatisticsUi::horizontalLayout_3,
+     &StatisticsUi::PerMonthLabel, &StatisticsUi::SpacerFrame_3},
+    {"PerYear", 267, 35, &StatisticsUi::PerYearLabelPlaceholder, &StatisticsUi::horizontalLayout_4,
+     &StatisticsUi::PerYearLabel, &StatisticsUi::SpacerFrame_4},
 };
 
 Zorv::GUI::Label* Heading(QFrame* tab, char const* name, QRect const& geometry)

@@ -11,11 +11,11 @@ namespace Parts = Zorv::GUI::DetailedMainWindow::Views::ViewFormParts;
 namespace {
 
 Qt::Alignment const LeftMiddle = Qt::AlignLeft | Qt::AlignVCenter;
-Qt::Alignment const LeftBottom = Qt::AlignLeft | Qt::AlignBottom;
 
 QLabel* ErrorBadge(QWidget* view)
 {
-    return Parts::Picture(view, "ErrorIcon", QRect(227, 95, 27, 27), ":/Resources/ErrorIcon.png", LeftBottom);
+    return Parts::Picture(view, "ErrorIcon", QRect(227, 95, 27, 27), ":/Resources/ErrorIcon.png",
+                          Qt::AlignLeft | Qt::AlignBottom);
 }
 
 } // namespace

@@ -22,8 +22,6 @@ namespace Views {
 using namespace ViewDressing;
 using Localization::VltResourceManager;
 using System::Delegate;
-using Unit = SimCodeEntryViewUnit;
-
 int SimCodeEntryViewUnit::testAnswerWaitLimit_ = 0;
 
 SimCodeEntryViewUnit::SimCodeEntryViewUnit(QString const& id, bool forDetailedForm, CODE code)
@@ -47,9 +45,9 @@ void SimCodeEntryViewUnit::Init()
     ViewUnit::Init();
     bool const pin = code_ == CODE_Pin;
     GuiUnitsTree::Root()[pin ? "App.Events.EnterDevicePasswordFailed" : "App.Events.EnterDeviceCardUnlockCodeFailed"]
-        .AddChildUnit(new GuiActionUnit(this, Delegate<void()>(this, &Unit::CodeFailed)));
+        .AddChildUnit(new GuiActionUnit(this, Delegate<void()>(this, &SimCodeEntryViewUnit::CodeFailed)));
     Subscribe(this, pin ? "PinTriesRemained" : "CardUnlockTriesRemained",
-              Delegate<void(QString const&, int)>(this, &Unit::TriesRemained_Changed));
+              Delegate<void(QString const&, int)>(this, &SimCodeEntryViewUnit::TriesRemained_Changed));
 }
 
 QWidget* SimCodeEntryViewUnit::CreateWidget()
@@ -103,11 +101,13 @@ void SimCodeEntryViewUnit::InitWidget()
     // Nothing typed yet: Enter waits for a complete code.
     ui->EnterButton->setEnabled(false);
     updateLocalization();
-    OnClick(ui->EnterButton, Delegate<void()>(this, &Unit::EnterButton_Clicked));
-    OnClick(ui->ErrorTooltip, Delegate<void()>(this, &Unit::ErrorTooltip_Clicked));
-    new TextChangedSignalAdapterDelegate(ui->PasswordLineEdit,
-                                         Delegate<void(QString const&)>(this, &Unit::PasswordLineEdit_TextChanged));
-    new ReturnPressedSignalAdapterDelegate(ui->PasswordLineEdit, Delegate<void()>(this, &Unit::EnterButton_Clicked));
+    OnClick(ui->EnterButton, Delegate<void()>(this, &SimCodeEntryViewUnit::EnterButton_Clicked));
+    OnClick(ui->ErrorTooltip, Delegate<void()>(this, &SimCodeEntryViewUnit::ErrorTooltip_Clicked));
+    new TextChangedSignalAdapterDelegate(
+        ui->PasswordLineEdit,
+        Delegate<void(QString const&)>(this, &SimCodeEntryViewUnit::PasswordLineEdit_TextChanged));
+    new ReturnPressedSignalAdapterDelegate(ui->PasswordLineEdit,
+                                           Delegate<void()>(this, &SimCodeEntryViewUnit::EnterButton_Clicked));
     if (waitTimerId_ == 0 && GuiInvoker() != nullptr)
         waitTimerId_ = GuiInvoker()->CreateTimer();
 }
@@ -129,7 +129,8 @@ void SimCodeEntryViewUnit::EnterButton_Clicked()
     if (waitTimerId_ != 0)
     {
         int const limit = testAnswerWaitLimit_ > 0 ? testAnswerWaitLimit_ : AnswerWaitLimit;
-        GuiInvoker()->StartTimer(waitTimerId_, Delegate<void()>(this, &Unit::AnswerWaitExpired), limit, false);
+        GuiInvoker()->StartTimer(waitTimerId_, Delegate<void()>(this, &SimCodeEntryViewUnit::AnswerWaitExpired), limit,
+                                 false);
     }
     Executable::Execute(code_ == CODE_Pin ? "App.Actions.EnterDevicePassword" : "App.Actions.EnterDeviceCardUnlockCode",
                         ui->PasswordLineEdit->text());

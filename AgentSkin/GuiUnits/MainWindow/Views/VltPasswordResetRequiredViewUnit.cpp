@@ -13,12 +13,11 @@ namespace Views {
 
 using namespace ViewDressing;
 using System::Delegate;
-using Unit = VltPasswordResetRequiredViewUnit;
-
 void VltPasswordResetRequiredViewUnit::Init()
 {
     ViewUnit::Init();
-    Subscribe(this, "PukTriesRemained", Delegate<void(QString const&, int)>(this, &Unit::PukTriesRemained_Changed));
+    Subscribe(this, "PukTriesRemained",
+              Delegate<void(QString const&, int)>(this, &VltPasswordResetRequiredViewUnit::PukTriesRemained_Changed));
 }
 
 void VltPasswordResetRequiredViewUnit::InitWidget()
@@ -28,7 +27,7 @@ void VltPasswordResetRequiredViewUnit::InitWidget()
         return;
     GreenButton(view->ui.EnterButton, true);
     updateLocalization();
-    OnClick(view->ui.EnterButton, Delegate<void()>(this, &Unit::EnterButton_Clicked));
+    OnClick(view->ui.EnterButton, Delegate<void()>(this, &VltPasswordResetRequiredViewUnit::EnterButton_Clicked));
 }
 
 void VltPasswordResetRequiredViewUnit::updateLocalization()

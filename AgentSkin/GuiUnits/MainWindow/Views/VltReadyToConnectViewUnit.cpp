@@ -16,8 +16,6 @@ namespace Views {
 
 using namespace ViewDressing;
 using System::Delegate;
-using Unit = VltReadyToConnectViewUnit;
-
 void VltReadyToConnectViewUnit::InitWidget()
 {
     auto* view = View();
@@ -31,7 +29,7 @@ void VltReadyToConnectViewUnit::InitWidget()
     updateLocalization();
     if (ALARM_IF(!HasNode()))
         return;
-    OnClick(ui.ConnectButton, Delegate<void()>(this, &Unit::ConnectButton_Clicked));
+    OnClick(ui.ConnectButton, Delegate<void()>(this, &VltReadyToConnectViewUnit::ConnectButton_Clicked));
 }
 
 void VltReadyToConnectViewUnit::ConnectButton_Clicked()

@@ -14,8 +14,6 @@ namespace Views {
 using namespace ViewDressing;
 using System::DateTime;
 using System::Delegate;
-using Unit = VltWaitAutoconnectViewUnit;
-
 int VltWaitAutoconnectViewUnit::testTickInterval_ = 0;
 
 void VltWaitAutoconnectViewUnit::SetTickIntervalForTests(int milliseconds)
@@ -27,7 +25,8 @@ void VltWaitAutoconnectViewUnit::Init()
 {
     NetworkViewUnit::Init();
     Subscribe(this, "TimeToStartConnecting",
-              Delegate<void(QString const&, DateTime const&)>(this, &Unit::TimeToStartConnecting_Changed));
+              Delegate<void(QString const&, DateTime const&)>(
+                  this, &VltWaitAutoconnectViewUnit::TimeToStartConnecting_Changed));
 }
 
 void VltWaitAutoconnectViewUnit::InitWidget()
@@ -46,7 +45,7 @@ void VltWaitAutoconnectViewUnit::InitWidget()
     updateLocalization();
     if (ALARM_IF(!HasNode()))
         return;
-    OnClick(ui.ConnectButton, Delegate<void()>(this, &Unit::ConnectButton_Clicked));
+    OnClick(ui.ConnectButton, Delegate<void()>(this, &VltWaitAutoconnectViewUnit::ConnectButton_Clicked));
 }
 
 void VltWaitAutoconnectViewUnit::TimeToStartConnecting_Changed(QString const&, DateTime const& time)
@@ -86,7 +85,8 @@ void VltWaitAutoconnectViewUnit::ConnectButton_Clicked()
 void VltWaitAutoconnectViewUnit::OnActivated()
 {
     NetworkViewUnit::OnActivated();
-    timer_.Start(Delegate<void()>(this, &Unit::UpdateTime), testTickInterval_ > 0 ? testTickInterval_ : 1000, true);
+    timer_.Start(Delegate<void()>(this, &VltWaitAutoconnectViewUnit::UpdateTime),
+                 testTickInterval_ > 0 ? testTickInterval_ : 1000, true);
 }
 
 void VltWaitAutoconnectViewUnit::OnDeactivated()
