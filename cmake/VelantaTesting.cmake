@@ -37,8 +37,6 @@ function(velanta_add_module_tests name)
   # templates between them. Fixtures in anonymous namespaces are fine there.
   target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-  # GoogleTest's and Qt's headers, parsed once per binary instead of once a batch.
-  target_precompile_headers(${name} PRIVATE <gmock/gmock.h> <gtest/gtest.h> ${VELANTA_COMMON_HEADERS})
   if(ARG_LAUNCHER)
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${ARG_LAUNCHER})
     if(NOT ARG_SHARDS)
