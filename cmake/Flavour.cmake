@@ -1,7 +1,8 @@
 # Build flavours, each in its own build folder:
 #   release - optimised, no sanitizers: the programs and libraries that run
 #             (scripts/run, cmake --install), no tests or benchmarks
-#   test  - GCC, AddressSanitizer + UndefinedBehaviorSanitizer, unit and process tests
+#   test  - GCC, AddressSanitizer + UndefinedBehaviorSanitizer (the tests' own code:
+#           AddressSanitizer only), unit and process tests
 #   bench - optimised, no sanitizers, Google Benchmark programs
 #   fuzz  - clang, libFuzzer targets with AddressSanitizer + UndefinedBehaviorSanitizer
 #   tsan  - GCC, ThreadSanitizer, the unit tests (scripts/tsan-threading)
