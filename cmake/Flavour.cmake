@@ -16,10 +16,11 @@ if(VELANTA_FLAVOUR STREQUAL "test")
   set(VELANTA_SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   # Line tables only: the sanitizers' reports still name file and line, and the
   # objects and links are a fraction of full debug information's.
-  # Without the undefined-behaviour checker's null check of every member access
-  # (a quarter of the compile time): the address checker reports a null
-  # dereference with its stack all the same.
-  add_compile_options(${VELANTA_SANITIZE} -fno-sanitize=null -O1 -g1)
+  # Without the undefined-behaviour checker's null and alignment checks of every
+  # access (together a quarter of the compile time; either alone costs nearly as
+  # much): the address checker reports a null dereference with its stack, and
+  # the fuzz flavour, which runs the readers of outside input, keeps both.
+  add_compile_options(${VELANTA_SANITIZE} -fno-sanitize=null,alignment -O1 -g1)
   add_link_options(${VELANTA_SANITIZE})
 elseif(VELANTA_FLAVOUR STREQUAL "tsan")
   if(NOT CMAKE_BUILD_TYPE)
