@@ -22,6 +22,7 @@ namespace Views {
 using namespace ViewDressing;
 using Localization::VltResourceManager;
 using System::Delegate;
+
 int SimCodeEntryViewUnit::testAnswerWaitLimit_ = 0;
 
 SimCodeEntryViewUnit::SimCodeEntryViewUnit(QString const& id, bool forDetailedForm, CODE code)

@@ -20,7 +20,6 @@ namespace Views {
 
 using namespace ViewDressing;
 using System::Delegate;
-using Unit = VltConnectedViewUnit;
 
 namespace {
 
@@ -49,13 +48,14 @@ std::pair<Getter, Getter> TechnologyPictures(Network::DEVICE_CONNECTION_MODE mod
 void VltConnectedViewUnit::Init()
 {
     NetworkViewUnit::Init();
-    Delegate<void()> const technology(this, &Unit::ConnectionModeRegistrationStatus_Changed);
-    Delegate<void()> const speed(this, &Unit::CurrentSpeed_Changed);
+    Delegate<void()> const technology(this, &VltConnectedViewUnit::ConnectionModeRegistrationStatus_Changed);
+    Delegate<void()> const speed(this, &VltConnectedViewUnit::CurrentSpeed_Changed);
     Subscribe(this, "ConnectionMode", technology);
     Subscribe(this, "RegistrationStatus", technology);
     Subscribe(this, "CurrentIncomingSpeed", speed);
     Subscribe(this, "CurrentOutgoingSpeed", speed);
-    Subscribe(this, "Balance", Delegate<void(QString const&, QString const&)>(this, &Unit::Balance_Changed));
+    Subscribe(this, "Balance",
+              Delegate<void(QString const&, QString const&)>(this, &VltConnectedViewUnit::Balance_Changed));
 }
 
 void VltConnectedViewUnit::InitWidget()
@@ -80,7 +80,7 @@ void VltConnectedViewUnit::InitWidget()
     updateLocalization();
     if (ALARM_IF(!HasNode()))
         return;
-    OnClick(ui.DisconnectButton, Delegate<void()>(this, &Unit::DisconnectButton_Clicked));
+    OnClick(ui.DisconnectButton, Delegate<void()>(this, &VltConnectedViewUnit::DisconnectButton_Clicked));
 }
 
 void VltConnectedViewUnit::ConnectionModeRegistrationStatus_Changed()

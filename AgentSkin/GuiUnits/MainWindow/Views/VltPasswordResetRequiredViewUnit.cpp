@@ -13,6 +13,7 @@ namespace Views {
 
 using namespace ViewDressing;
 using System::Delegate;
+
 void VltPasswordResetRequiredViewUnit::Init()
 {
     ViewUnit::Init();

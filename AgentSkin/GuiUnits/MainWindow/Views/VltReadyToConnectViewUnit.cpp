@@ -16,6 +16,7 @@ namespace Views {
 
 using namespace ViewDressing;
 using System::Delegate;
+
 void VltReadyToConnectViewUnit::InitWidget()
 {
     auto* view = View();

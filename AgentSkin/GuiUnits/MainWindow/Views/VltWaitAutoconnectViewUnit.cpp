@@ -14,6 +14,7 @@ namespace Views {
 using namespace ViewDressing;
 using System::DateTime;
 using System::Delegate;
+
 int VltWaitAutoconnectViewUnit::testTickInterval_ = 0;
 
 void VltWaitAutoconnectViewUnit::SetTickIntervalForTests(int milliseconds)
