@@ -1,8 +1,8 @@
 # Build flavours, each in its own build folder:
 #   release - optimised, no sanitizers: the programs and libraries that run
 #             (scripts/run, cmake --install), no tests or benchmarks
-#   test  - GCC, AddressSanitizer + UndefinedBehaviorSanitizer (the tests' own code:
-#           AddressSanitizer only), unit and process tests
+#   test  - GCC, AddressSanitizer + UndefinedBehaviorSanitizer (less its null and
+#           alignment checks), unit and process tests
 #   bench - optimised, no sanitizers, Google Benchmark programs
 #   fuzz  - clang, libFuzzer targets with AddressSanitizer + UndefinedBehaviorSanitizer
 #   tsan  - GCC, ThreadSanitizer, the unit tests (scripts/tsan-threading)
@@ -17,8 +17,8 @@ if(VELANTA_FLAVOUR STREQUAL "test")
   # Line tables only: the sanitizers' reports still name file and line, and the
   # objects and links are a fraction of full debug information's.
   # Without the undefined-behaviour checker's null and alignment checks of every
-  # access (together a quarter of the compile time; either alone costs nearly as
-  # much): the address checker reports a null dereference with its stack, and
+  # access (together a quarter to a third of the compile time; either alone costs
+  # nearly as much): the address checker reports a null dereference with its stack, and
   # the fuzz flavour, which runs the readers of outside input, keeps both.
   add_compile_options(${VELANTA_SANITIZE} -fno-sanitize=null,alignment -O1 -g1)
   add_link_options(${VELANTA_SANITIZE})
