@@ -229,7 +229,8 @@ protected:
     {
         program_.setProcessEnvironment(environment);
         program_.setProcessChannelMode(QProcess::ForwardedChannels);
-        program_.start(folder + "/VelantaInternetService", QStringList());
+        QStringList const command = launcher_ + QStringList{folder + "/VelantaInternetService"};
+        program_.start(command.first(), command.mid(1));
         ASSERT_TRUE(program_.waitForStarted(60000));
         ASSERT_TRUE(AwaitPipes());
         ASSERT_TRUE(WaitUntil(done)) << qPrintable(ReadLog());

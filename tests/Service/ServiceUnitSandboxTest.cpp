@@ -1,7 +1,7 @@
 #include "Basis/Communication/ConnectionAdmissions.h"
 #include "Basis/System/RuntimePaths.h"
+#include "tests/support/ServiceUnit.h"
 
-#include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -12,32 +12,13 @@
 
 namespace {
 
-QString const UnitPath = VELANTA_SOURCE_DIR "/packaging/com.zorv.VelantaInternet.Service.service";
+using Zorv::Testing::ServiceDirectives;
+
+QString const UnitPath = Zorv::Testing::GetServiceUnitPath();
 
 // Below 5.0, the level systemd calls "OK": tighter than the distribution's
 // own modem and network managers.
 int const ExposureThreshold = 49;
-
-// The [Service] directives, a repeated one's values joined by spaces.
-QMap<QString, QString> ServiceDirectives()
-{
-    QMap<QString, QString> directives;
-    QFile unit(UnitPath);
-    EXPECT_TRUE(unit.open(QIODevice::ReadOnly)) << UnitPath.toStdString();
-    QString section;
-    for (QString line : QString::fromUtf8(unit.readAll()).split('\n'))
-    {
-        line = line.trimmed();
-        if (line.startsWith('['))
-            section = line;
-        int const equals = line.indexOf('=');
-        if (section != "[Service]" || line.startsWith('#') || equals < 0)
-            continue;
-        QString& value = directives[line.left(equals)];
-        value = (value + " " + line.mid(equals + 1)).trimmed();
-    }
-    return directives;
-}
 
 // The folders the service writes, at their installed places.
 QStringList ServiceFolders()
