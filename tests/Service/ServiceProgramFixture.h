@@ -132,7 +132,7 @@ protected:
 
     TestRoot root_;
     QProcess program_;
-    // A program that runs the service's command in its place (prlimit), none by default.
+    // A program that runs the service's command in its place (prlimit, setpriv), none by default.
     QStringList launcher_;
 };
 

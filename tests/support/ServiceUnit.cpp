@@ -53,6 +53,8 @@ QStringList ServiceUnitLimitsLauncher(QString* problem)
     QString const setpriv = QStandardPaths::findExecutable("setpriv");
     if (setpriv.isEmpty())
         *problem = "setpriv (util-linux) is missing";
+    // Without CAP_SETPCAP setpriv leaves the bounding set whole and still
+    // runs the command: the rows would pass with every capability.
     else if (::geteuid() != 0)
         *problem = "needs root to run the service with its unit's capabilities";
     if (!problem->isEmpty())
