@@ -1,5 +1,6 @@
 #include "Basis/Communication/ConnectionAdmissions.h"
 #include "Basis/System/RuntimePaths.h"
+#include "tests/support/ForkedChild.h"
 #include "tests/support/ServiceUnit.h"
 
 #include <QMap>
@@ -8,11 +9,17 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <algorithm>
+#include <bitset>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/prctl.h>
 
 namespace {
 
+using Zorv::Testing::ChildChannel;
+using Zorv::Testing::ForkedChild;
 using Zorv::Testing::ServiceDirectives;
+using Zorv::Testing::ServiceUnitLimitsLauncher;
 
 QString const UnitPath = Zorv::Testing::GetServiceUnitPath();
 
@@ -166,6 +173,55 @@ TEST(ServiceUnitSandboxTest, EveryFolderTheServiceWritesStaysWritable)
     QMap<QString, QString> strict = {{"ProtectSystem", "strict"}, {"ReadWritePaths", "-/var/lib/velanta"}};
     EXPECT_FALSE(IsWritable(strict, "/run/velanta"));
     EXPECT_TRUE(IsWritable(strict, "/var/lib/velanta/preferences"));
+}
+
+// The program tests' run under the unit's limits: a command run through it
+// has the unit's bounding set and no new privileges.
+TEST(ServiceUnitSandboxTest, ARunUnderTheUnitsLimitsHasTheUnitsBoundingSet)
+{
+    QString problem;
+    QStringList const launcher = ServiceUnitLimitsLauncher(&problem);
+    if (!problem.isEmpty())
+        GTEST_SKIP() << problem.toStdString();
+    QProcess status;
+    status.start(launcher.first(), launcher.mid(1) + QStringList{"cat", "/proc/self/status"});
+    ASSERT_TRUE(status.waitForFinished(60000));
+    QString const report = QString::fromLatin1(status.readAllStandardOutput());
+    QRegularExpressionMatch const bounding = QRegularExpression("CapBnd:\\s*([0-9a-f]+)").match(report);
+    ASSERT_TRUE(bounding.hasMatch()) << report.toStdString();
+    std::bitset<64> const set(bounding.captured(1).toULongLong(nullptr, 16));
+    EXPECT_EQ(set.count(), size_t(ServiceDirectives().value("CapabilityBoundingSet").split(' ').size()))
+        << report.toStdString();
+    EXPECT_TRUE(set.test(CAP_SYS_PTRACE)) << report.toStdString();
+    EXPECT_FALSE(set.test(CAP_SYS_MODULE)) << report.toStdString();
+    EXPECT_TRUE(report.contains(QRegularExpression("NoNewPrivs:\\s*1"))) << report.toStdString();
+}
+
+// Where the bounding set cannot be narrowed, the launcher runs nothing and
+// says why: setpriv itself would run the service with every capability, and
+// the rows would pass as if the unit's limits held.
+TEST(ServiceUnitSandboxTest, WhereTheBoundingSetCannotBeNarrowedTheLimitsAreRefused)
+{
+    struct Place
+    {
+        char const* name;
+        bool (*enter)();
+    } const places[] = {
+        {"root without CAP_SETPCAP", [] { return ::prctl(PR_CAPBSET_DROP, CAP_SETPCAP, 0, 0, 0) == 0; }},
+        {"uid 65534", [] { return Zorv::Testing::DropToNobody(); }},
+    };
+    for (Place const& place : places)
+    {
+        SCOPED_TRACE(place.name);
+        ForkedChild child([&](ChildChannel&) {
+            if (!place.enter())
+                return 2;
+            QString problem;
+            QStringList const launcher = ServiceUnitLimitsLauncher(&problem);
+            return launcher.isEmpty() && !problem.isEmpty() ? 0 : 1;
+        });
+        EXPECT_EQ(child.Wait(60000), 0);
+    }
 }
 
 } // namespace

@@ -1,24 +1,63 @@
 #include "tests/support/ServiceUnit.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace Zorv {
 namespace Testing {
 
 namespace {
 
-// setpriv's form of the bounding set: none but the unit's capabilities, by
-// their lower-case names without "cap_". A "~" list (all but those) would
-// reach setpriv as a name it refuses, so the run fails rather than passes.
-QString BoundingSetArgument(QString const& directive)
+// setpriv's names of capabilities: lower case, without "cap_".
+QStringList SetprivNames(QString const& directive)
+{
+    QStringList names;
+    for (QString const& name : directive.split(' ', Qt::SkipEmptyParts))
+        names << name.toLower().remove(QRegExp("^cap_"));
+    return names;
+}
+
+// setpriv's form of the bounding set: none but the unit's capabilities. A
+// "~" list (all but those) would reach setpriv as a name it refuses, so the
+// run fails rather than passes.
+QString BoundingSetArgument(QStringList const& names)
 {
     QStringList argument = {"-all"};
-    for (QString const& name : directive.split(' ', Qt::SkipEmptyParts))
-        argument << "+" + name.toLower().remove(QRegExp("^cap_"));
+    for (QString const& name : names)
+        argument << "+" + name;
     return argument.join(',');
+}
+
+// The value of one line of "setpriv --dump", such as "no_new_privs: 1".
+QString DumpValue(QString const& dump, QString const& key)
+{
+    for (QString const& line : dump.split('\n'))
+        if (line.startsWith(key + ": "))
+            return line.mid(key.size() + 2).trimmed();
+    return QString();
+}
+
+// setpriv cannot narrow the bounding set without CAP_SETPCAP (a user other
+// than root, or root in a container that lacks it), and then runs the
+// command anyway: what it ran shows whether the unit's limits held.
+QString ProblemOfLauncher(QStringList const& launcher, QStringList const* names, bool noNewPrivileges)
+{
+    QProcess probe;
+    probe.start(launcher.first(), launcher.mid(1) + QStringList{launcher.first(), "--dump"});
+    if (!probe.waitForFinished(60000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        return "setpriv could not run a command: " + QString::fromLocal8Bit(probe.readAllStandardError());
+    QString const dump = QString::fromLocal8Bit(probe.readAllStandardOutput());
+    QString const bounding = DumpValue(dump, "Capability bounding set");
+    QStringList const got = bounding == "[none]" ? QStringList() : bounding.split(',', Qt::SkipEmptyParts);
+    if (names && QSet<QString>(got.begin(), got.end()) != QSet<QString>(names->begin(), names->end()))
+        return "needs root with CAP_SETPCAP to run the service with its unit's capabilities; setpriv ran it with " +
+               bounding;
+    if (noNewPrivileges && DumpValue(dump, "no_new_privs") != "1")
+        return "setpriv ran the service without no-new-privileges";
+    return QString();
 }
 
 } // namespace
@@ -52,20 +91,23 @@ QStringList ServiceUnitLimitsLauncher(QString* problem)
 {
     QString const setpriv = QStandardPaths::findExecutable("setpriv");
     if (setpriv.isEmpty())
+    {
         *problem = "setpriv (util-linux) is missing";
-    // Without CAP_SETPCAP setpriv leaves the bounding set whole and still
-    // runs the command: the rows would pass with every capability.
-    else if (::geteuid() != 0)
-        *problem = "needs root to run the service with its unit's capabilities";
-    if (!problem->isEmpty())
         return {};
+    }
     QMap<QString, QString> const unit = ServiceDirectives();
-    QStringList launcher = {setpriv};
-    if (unit.contains("CapabilityBoundingSet"))
-        launcher << "--bounding-set=" + BoundingSetArgument(unit.value("CapabilityBoundingSet"));
-    if (QStringList{"yes", "true", "on", "1"}.contains(unit.value("NoNewPrivileges")))
+    bool const bounded = unit.contains("CapabilityBoundingSet");
+    QStringList const names = SetprivNames(unit.value("CapabilityBoundingSet"));
+    bool const noNewPrivileges = QStringList{"yes", "true", "on", "1"}.contains(unit.value("NoNewPrivileges"));
+    // systemd gives the service no inheritable capabilities, so that root's
+    // permitted set after exec is the bounding set and no more.
+    QStringList launcher = {setpriv, "--inh-caps=-all"};
+    if (bounded)
+        launcher << "--bounding-set=" + BoundingSetArgument(names);
+    if (noNewPrivileges)
         launcher << "--no-new-privs";
-    return launcher;
+    *problem = ProblemOfLauncher(launcher, bounded ? &names : nullptr, noNewPrivileges);
+    return problem->isEmpty() ? launcher : QStringList();
 }
 
 } // namespace Testing

@@ -15,8 +15,8 @@ QMap<QString, QString> ServiceDirectives();
 
 // A command that runs the command after it as the unit would: with the
 // unit's capability bounding set and, when the unit sets it, no new
-// privileges. Empty when that cannot be had here; the problem says why, for
-// the test's skip.
+// privileges, as a command run through it showed. Empty when that cannot be
+// had here; the problem says why, for the test's skip.
 QStringList ServiceUnitLimitsLauncher(QString* problem);
 
 } // namespace Testing
