@@ -127,10 +127,11 @@ TEST(ServiceUnitSandboxTest, TheUnitKeepsWhatTheServiceNeedsAndRestartsAfterACra
     for (Need const& need : needs)
         EXPECT_TRUE(unit.value(need.directive).split(' ').contains(need.value))
             << need.directive << " lacks " << need.value << ": " << need.why;
-    // What CAP_SYS_PTRACE opens beside /proc: other processes' memory.
+    // What CAP_SYS_PTRACE opens beside /proc: other processes' memory, and
+    // what they share.
     QString const filter = unit.value("SystemCallFilter");
     QStringList const denied = filter.mid(filter.indexOf('~') + 1).split(' ');
-    for (char const* call : {"process_vm_readv", "process_vm_writev"})
+    for (char const* call : {"process_vm_readv", "process_vm_writev", "kcmp"})
         EXPECT_TRUE(denied.contains(call)) << call << " is allowed";
     struct Left
     {
