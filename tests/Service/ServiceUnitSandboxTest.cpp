@@ -225,4 +225,16 @@ TEST(ServiceUnitSandboxTest, WhereTheBoundingSetCannotBeNarrowedTheLimitsAreRefu
     }
 }
 
+// A capability the unit names wrongly fails the rows: the launcher is
+// given, and what runs through it does not start.
+TEST(ServiceUnitSandboxTest, ACapabilitySpelledWronglyFailsTheRunsUnderTheUnitsLimits)
+{
+    QMap<QString, QString> unit = ServiceDirectives();
+    unit["CapabilityBoundingSet"] += " CAP_SYS_PTRAC";
+    QString problem;
+    QStringList const launcher = Zorv::Testing::ServiceLimitsLauncher(unit, &problem);
+    ASSERT_FALSE(launcher.isEmpty()) << problem.toStdString();
+    EXPECT_NE(QProcess::execute(launcher.first(), launcher.mid(1) + QStringList{"true"}), 0);
+}
+
 } // namespace

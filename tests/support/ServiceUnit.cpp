@@ -42,13 +42,15 @@ QString DumpValue(QString const& dump, QString const& key)
 
 // setpriv cannot narrow the bounding set without CAP_SETPCAP (a user other
 // than root, or root in a container that lacks it), and then runs the
-// command anyway: what it ran shows whether the unit's limits held.
+// command anyway: what it ran shows whether the unit's limits held. A
+// launcher that runs nothing (a name setpriv does not know) is no problem of
+// the place: the rows run and fail with its error.
 QString ProblemOfLauncher(QStringList const& launcher, QStringList const* names, bool noNewPrivileges)
 {
     QProcess probe;
     probe.start(launcher.first(), launcher.mid(1) + QStringList{launcher.first(), "--dump"});
     if (!probe.waitForFinished(60000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
-        return "setpriv could not run a command: " + QString::fromLocal8Bit(probe.readAllStandardError());
+        return QString();
     QString const dump = QString::fromLocal8Bit(probe.readAllStandardOutput());
     QString const bounding = DumpValue(dump, "Capability bounding set");
     QStringList const got = bounding == "[none]" ? QStringList() : bounding.split(',', Qt::SkipEmptyParts);
@@ -87,7 +89,7 @@ QMap<QString, QString> ServiceDirectives()
     return directives;
 }
 
-QStringList ServiceUnitLimitsLauncher(QString* problem)
+QStringList ServiceLimitsLauncher(QMap<QString, QString> const& unit, QString* problem)
 {
     QString const setpriv = QStandardPaths::findExecutable("setpriv");
     if (setpriv.isEmpty())
@@ -95,7 +97,6 @@ QStringList ServiceUnitLimitsLauncher(QString* problem)
         *problem = "setpriv (util-linux) is missing";
         return {};
     }
-    QMap<QString, QString> const unit = ServiceDirectives();
     bool const bounded = unit.contains("CapabilityBoundingSet");
     QStringList const names = SetprivNames(unit.value("CapabilityBoundingSet"));
     bool const noNewPrivileges = QStringList{"yes", "true", "on", "1"}.contains(unit.value("NoNewPrivileges"));
@@ -108,6 +109,11 @@ QStringList ServiceUnitLimitsLauncher(QString* problem)
         launcher << "--no-new-privs";
     *problem = ProblemOfLauncher(launcher, bounded ? &names : nullptr, noNewPrivileges);
     return problem->isEmpty() ? launcher : QStringList();
+}
+
+QStringList ServiceUnitLimitsLauncher(QString* problem)
+{
+    return ServiceLimitsLauncher(ServiceDirectives(), problem);
 }
 
 } // namespace Testing

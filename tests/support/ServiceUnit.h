@@ -18,6 +18,8 @@ QMap<QString, QString> ServiceDirectives();
 // privileges, as a command run through it showed. Empty when that cannot be
 // had here; the problem says why, for the test's skip.
 QStringList ServiceUnitLimitsLauncher(QString* problem);
+// The same for a unit of these directives.
+QStringList ServiceLimitsLauncher(QMap<QString, QString> const& directives, QString* problem);
 
 } // namespace Testing
 } // namespace Zorv
