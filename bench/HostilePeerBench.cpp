@@ -28,6 +28,7 @@
 #include <linux/sockios.h>
 #include <memory>
 #include <poll.h>
+#include <string>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -704,6 +705,76 @@ BENCHMARK(Hostile_ServiceUnreadQueues)
     ->Args({1, 0})
     ->Args({0, 0})
     ->Args({8, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// What a troubleshooter's echo of this text answers: 1,000 KiB, under the
+// 1 MiB frame a peer may send the service.
+QString const EchoOf1000KiB(500 * 1024, 'e');
+
+// The floods whose cycles the kept memory is read after: every user's budget
+// filled by both pipes' unread answers, or one user's 32 troubleshooter
+// connections asking 60 echoes of 1,000 KiB each.
+QList<UnreadShape> FloodShape(int shape)
+{
+    if (shape == 0)
+        return {{AgentPipe, "GetCachedTargetingParameter", "cached_imsi", 16, 40000},
+                {TroubleshooterPipe, "RequestForContext", QString(128 * 1024, 'e'), 16, 8}};
+    return {{TroubleshooterPipe, "RequestForContext", EchoOf1000KiB, 32, 60}};
+}
+
+} // namespace
+
+// As many strangers as the first argument says, each of its own uid, fill
+// their budgets of unread answers and close, as many times over as the second
+// says, in the shape the third names (FloodShape). The service's resident set
+// idle, and kept once each cycle's connections have closed: what a flood
+// leaves behind must not grow from cycle to cycle.
+static void Hostile_ServiceFloodCycles(benchmark::State& state)
+{
+    int const strangers = static_cast<int>(state.range(0));
+    int const cycles = static_cast<int>(state.range(1));
+    QList<UnreadShape> const shapes = FloodShape(static_cast<int>(state.range(2)));
+    EnsureEnvironment();
+    for (auto _ : state)
+    {
+        ServiceProgram service;
+        Zorv::Bench::AgentHandshake(60).Handshake();
+        service.Settle();
+        double const idle = service.Status("VmRSS:") / MiB;
+        state.counters["rss_MiB_idle"] = idle;
+        double keptMost = 0;
+        for (int cycle = 1; cycle <= cycles; ++cycle)
+        {
+            {
+                std::vector<std::unique_ptr<Peer>> askers;
+                for (int user = 0; user < strangers; ++user)
+                {
+                    askers.push_back(std::make_unique<Peer>([&shapes, user] {
+                        BecomeStranger(Nobody - static_cast<uid_t>(user));
+                        AskWithoutReading(shapes);
+                    }));
+                }
+                for (auto const& asker : askers)
+                    asker->WaitReady();
+                service.Settle();
+                ReleaseInReverse(askers);
+            }
+            service.Settle();
+            double const kept = service.Status("VmRSS:") / MiB;
+            state.counters["rss_MiB_kept_after_cycle_" + std::to_string(cycle)] = kept;
+            keptMost = std::max(keptMost, kept);
+        }
+        state.counters["rss_MiB_kept_most_over_idle"] = keptMost - idle;
+        state.counters["rss_MiB_peak"] = service.Status("VmHWM:") / MiB;
+    }
+}
+BENCHMARK(Hostile_ServiceFloodCycles)
+    ->Args({8, 3, 0})
+    ->Args({8, 8, 0})
+    ->Args({1, 3, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -38,14 +38,18 @@ bool IsCanceled(System::Delegate<bool()> const& isCanceled)
 }
 
 // The file's bytes when it is a file of at most the cap: its size on disk is
-// checked before it is read, and what is read stops past the cap.
+// checked before it is read, and only that many bytes are read, so that the
+// block the read takes is the file's size, never its cap.
 bool ReadWithin(QString const& path, qint64 cap, QByteArray* bytes)
 {
     QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) || file.size() > cap)
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return false;
-    *bytes = file.read(cap + 1);
-    return bytes->size() <= cap;
+    qint64 const size = file.size();
+    if (size > cap)
+        return false;
+    *bytes = file.read(size);
+    return true;
 }
 
 QByteArray ReadCertificateFile(QString const& path, bool* opened)
