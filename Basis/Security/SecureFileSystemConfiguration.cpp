@@ -260,7 +260,9 @@ QString SecureFileSystemConfiguration::ProcessDirectory(QString const& directory
     if (!listRefusal.isEmpty())
         return listRefusal;
     // One digest for all the entries that name the manifest, however many.
-    QByteArray const manifestDigest = SecurityUtils::SignedDigest(manifestBytes, QCryptographicHash::Sha1);
+    QByteArray const manifestDigest = manifestDigest_.IsEmpty()
+                                          ? SecurityUtils::SignedDigest(manifestBytes, QCryptographicHash::Sha1)
+                                          : manifestDigest_(manifestBytes);
     bool verified = false;
     int tried = 0;
     for (auto entry = list.cbegin();

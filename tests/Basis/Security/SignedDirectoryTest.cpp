@@ -1,6 +1,7 @@
 #include "Basis/Plugin/InterfaceContainer.h"
 #include "Basis/Security/SecureFile.h"
 #include "Basis/Security/SecurityConfiguration.h"
+#include "Basis/Security/SecurityUtils.h"
 #include "Basis/Security/SignatureFileLimits.h"
 #include "Basis/System/Assert.h"
 #include "tests/support/LogCapture.h"
@@ -343,22 +344,32 @@ TEST_F(SignedDirectoryTest, OneDigestOfTheManifestServesEveryEntryNamingItUpToTh
         char const* name;
         QByteArray before;
         QString refusal; // empty: the directory is trusted
+        int digests;     // of the manifest, each check
     } const cases[] = {
-        {"the genuine entry alone", "", ""},
+        {"the genuine entry alone", "", "", 1},
         {"the genuine entry after junk ones up to the bound", junk.repeated(Limits::MAX_MANIFEST_SIGNATURES_TRIED - 1),
-         ""},
-        {"entries of other names, which are not tried", other.repeated(100), ""},
-        {"the genuine entry past the bound", junk.repeated(Limits::MAX_MANIFEST_SIGNATURES_TRIED), pastTheBound},
+         "", 1},
+        {"entries of other names, which are not tried", other.repeated(100), "", 1},
+        {"the genuine entry past the bound", junk.repeated(Limits::MAX_MANIFEST_SIGNATURES_TRIED), pastTheBound, 1},
         {"400 junk entries, beyond the list's cap", junk.repeated(400),
-         "META-INF/MANIFEST.SIG is no file of at most 65536 bytes"},
+         "META-INF/MANIFEST.SIG is no file of at most 65536 bytes", 0},
     };
+    int digests = 0;
+    FileSystem().SetManifestDigest(SecureFileSystemConfiguration::ManifestDigest([&](QByteArray const& manifest) {
+        ++digests;
+        return SecurityUtils::SignedDigest(manifest, QCryptographicHash::Sha1);
+    }));
     QByteArray const manifest = ManifestOf("signer", {"a.txt", "sub/b.bin"});
     for (Case const& c : cases)
     {
         WriteSignature("signer", manifest, c.before);
+        digests = 0;
         EXPECT_EQ(FileSystem().IsTrustedDirectory(content), c.refusal.isEmpty()) << c.name;
+        EXPECT_EQ(digests, c.digests) << c.name;
+        digests = 0;
         LogCapture log;
         EXPECT_EQ(FileSystem().IsWhollySignedDirectory(content), c.refusal.isEmpty()) << c.name;
+        EXPECT_EQ(digests, c.digests) << c.name;
         EXPECT_TRUE(c.refusal.isEmpty() || log.ReadAll().contains(content + ": " + c.refusal))
             << c.name << "\n"
             << log.ReadAll().toStdString();
