@@ -292,7 +292,8 @@ TEST_F(SignedDirectoryTest, SignatureFilesAreReadWithinTheirCapsAndTheirLinesWit
         {"a manifest line a byte over the limit",
          [&] { WriteSignature("signer", manifest + LineOf(Limits::MAX_LINE_BYTES + 1)); },
          "META-INF/MANIFEST has a line of more than 8192 bytes"},
-        // The shape, shortened: one long line where the signature goes.
+        // A signature that never ends, shortened to a byte over the limit:
+        // the list is refused before the genuine entry after it is tried.
         {"a signature list line over the limit before its entry",
          [&] {
              WriteSignature("signer", manifest,
