@@ -4,8 +4,9 @@
 // Hostile_MemoryLimit case runs the listener under a real address-space limit,
 // which the sanitizer build cannot try. The Service cases run the service
 // program built with this benchmark (or the one HOSTILE_PEER_BENCH_SERVICE
-// names, to compare builds) under a private root, with its peers as uid 65534
-// when the benchmark runs as root, and read its figures from /proc.
+// names, to compare builds) under a private root, with the signed content
+// built beside that program installed there, with its peers as uid 65534 when
+// the benchmark runs as root, and read its figures from /proc.
 #include "Basis/Communication/PipeProtocol.h"
 #include "Basis/Communication/RemoteInvoker.h"
 #include "Basis/System/Logger.h"
@@ -16,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <algorithm>
 #include <atomic>
@@ -399,9 +401,10 @@ public:
         // Peers of another user reach the pipes through the root.
         ::chmod(QFile::encodeName(Zorv::System::RuntimePaths::GetRoot()).constData(), 0755);
         QString const chosen = qEnvironmentVariable("HOSTILE_PEER_BENCH_SERVICE");
-        QStringList const command =
-            launcher +
-            QStringList{chosen.isEmpty() ? QCoreApplication::applicationDirPath() + "/VelantaInternetService" : chosen};
+        QString const program =
+            chosen.isEmpty() ? QCoreApplication::applicationDirPath() + "/VelantaInternetService" : chosen;
+        InstallContent(QFileInfo(program).absolutePath() + "/Content");
+        QStringList const command = launcher + QStringList{program};
         program_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         program_.start(command.first(), command.mid(1));
         program_.waitForStarted(60000);
@@ -452,6 +455,19 @@ public:
     }
 
 private:
+    // The signed content the build made beside the program, where the
+    // installed service finds it and checks it at its start.
+    static void InstallContent(QString const& built)
+    {
+        QString const installed = Zorv::System::RuntimePaths::GetGlobalDataDirectory();
+        if (QFileInfo::exists(installed + "/Content") || !QFileInfo(built).isDir())
+            return;
+        QDir().mkpath(installed);
+        QProcess copy;
+        copy.start("/bin/cp", {"-R", built, installed + "/Content"});
+        copy.waitForFinished(60000);
+    }
+
     QProcess program_;
 };
 
