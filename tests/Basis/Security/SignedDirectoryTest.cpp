@@ -4,6 +4,7 @@
 #include "Basis/Security/SecurityUtils.h"
 #include "Basis/Security/SignatureFileLimits.h"
 #include "Basis/System/Assert.h"
+#include "tests/support/LargestAllocation.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestPki.h"
 #include "tests/support/TestFiles.h"
@@ -326,6 +327,20 @@ TEST_F(SignedDirectoryTest, SignatureFilesAreReadWithinTheirCapsAndTheirLinesWit
         fresh.RegisterVerifiableDirectory(content);
         EXPECT_EQ(fresh.IsTrustedFile(content + "/a.txt"), c.refusal.isEmpty()) << c.name;
     }
+}
+
+// Each signature file is read in a block of its own size, not its cap: the
+// smallest cap is above anything a check of this small folder allocates.
+TEST_F(SignedDirectoryTest, SignatureFilesAreReadWithinBlocksOfTheirOwnSize)
+{
+    if (!LargestAllocation::IsAvailable())
+        GTEST_SKIP() << "only a sanitizer's allocator tells each block it hands out";
+    SignWithCommandLine("signer", {"a.txt", "sub/b.bin"});
+    qint64 const smallestCap = std::min({Limits::MAX_MANIFEST_BYTES, Limits::MAX_SIGNATURE_LIST_BYTES,
+                                         Limits::MAX_CERTIFICATE_FILE_BYTES});
+    LargestAllocation allocation;
+    EXPECT_TRUE(FileSystem().IsWhollySignedDirectory(content));
+    EXPECT_LT(allocation.Bytes(), static_cast<size_t>(smallestCap));
 }
 
 // The manifest is hashed once and every entry naming it is tried against that
