@@ -2,6 +2,7 @@
 
 #include "Basis/Security/SecurityUtils.h"
 #include "Basis/Security/SignatureFileLimits.h"
+#include "Basis/System/IO/BoundedFileRead.h"
 #include "Basis/System/Logger.h"
 #include "Basis/System/Type.h"
 
@@ -37,19 +38,12 @@ bool IsCanceled(System::Delegate<bool()> const& isCanceled)
     return !isCanceled.IsEmpty() && isCanceled();
 }
 
-// The file's bytes when it is a file of at most the cap: its size on disk is
-// checked before it is read, and only that many bytes are read, so that the
-// block the read takes is the file's size, never its cap.
+// The file's bytes when it is a regular file of at most the cap.
 bool ReadWithin(QString const& path, qint64 cap, QByteArray* bytes)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return false;
-    qint64 const size = file.size();
-    if (size > cap)
-        return false;
-    *bytes = file.read(size);
-    return true;
+    System::IO::BoundedFileRead const read(path, cap);
+    *bytes = read.GetBytes();
+    return read.IsRead();
 }
 
 QString NoFileWithin(QString const& directory, char const* name, qint64 cap)
