@@ -761,6 +761,7 @@ static void Hostile_ServiceFloodCycles(benchmark::State& state)
         service.Settle();
         double const idle = service.Status("VmRSS:") / MiB;
         state.counters["rss_MiB_idle"] = idle;
+        double const cpuBefore = service.CpuSeconds();
         double keptMost = 0;
         for (int cycle = 1; cycle <= cycles; ++cycle)
         {
@@ -785,6 +786,8 @@ static void Hostile_ServiceFloodCycles(benchmark::State& state)
         }
         state.counters["rss_MiB_kept_most_over_idle"] = keptMost - idle;
         state.counters["rss_MiB_peak"] = service.Status("VmHWM:") / MiB;
+        // What the floods cost the service's processors, to weigh against what it keeps.
+        state.counters["service_cpu_s"] = service.CpuSeconds() - cpuBefore;
     }
 }
 BENCHMARK(Hostile_ServiceFloodCycles)
