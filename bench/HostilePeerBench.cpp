@@ -34,6 +34,7 @@
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -644,6 +645,11 @@ void ReleaseInReverse(std::vector<std::unique_ptr<Peer>>& peers)
         peers.pop_back();
 }
 
+// A service that neither took a peer's requests in nor closed its connection
+// would hold the peer, and the benchmark, for good: a send gives up after
+// this, well past the 10 s in which the service ends a frame that stalls.
+timeval const SendGivesUpAfter{30, 0};
+
 // In a peer process: each shape's connections make the handshake and ask, never reading.
 void AskWithoutReading(QList<UnreadShape> const& shapes)
 {
@@ -659,6 +665,7 @@ void AskWithoutReading(QList<UnreadShape> const& shapes)
         {
             askers.emplace_back([&shape, handshake, frame] {
                 int const fd = PipeProtocol::ConnectSocket(shape.pipe);
+                ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &SendGivesUpAfter, sizeof SendGivesUpAfter);
                 bool open = SendAll(fd, handshake);
                 for (int sent = 0; open && sent < shape.requests; ++sent)
                     open = SendAll(fd, frame);

@@ -73,7 +73,7 @@ struct ListEntry
 
 // The signature list's entries, read to its end: a line over the limit
 // refuses the list wherever it stands, past the entries that are tried too.
-// Empty when the list is refused, and why.
+// Why the list is refused, with no entries, or an empty text.
 QString ReadSignatureList(QString const& directory, QVector<ListEntry>* entries)
 {
     entries->clear();
