@@ -304,8 +304,8 @@ TEST_F(SignedDirectoryTest, SignatureFilesAreReadWithinTheirCapsAndTheirLinesWit
         // Past the entry that verifies, the list is still read to its end.
         {"a signature list line of the limit after its entry",
          [&] { WriteSignature("signer", manifest, {}, LineOf(Limits::MAX_LINE_BYTES)); }, ""},
-        {"a signature list line over the limit after its entry",
-         [&] { WriteSignature("signer", manifest, {}, LineOf(Limits::MAX_LINE_BYTES + 2)); },
+        {"a signature list line a byte over the limit after its entry",
+         [&] { WriteSignature("signer", manifest, {}, LineOf(Limits::MAX_LINE_BYTES + 1)); },
          "META-INF/MANIFEST.SIG has a line of more than 8192 bytes"},
         {"as many certificates as the bound", [&] { certificates(Limits::MAX_CERTIFICATES); }, ""},
         {"a certificate more than the bound", [&] { certificates(Limits::MAX_CERTIFICATES + 1); },
