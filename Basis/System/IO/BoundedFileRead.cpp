@@ -15,7 +15,8 @@ namespace IO {
 
 BoundedFileRead::BoundedFileRead(QString const& path, qint64 cap)
 {
-    FileDescriptor descriptor(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    FileDescriptor const descriptor(
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!descriptor.IsValid())
     {
         openError_ = SystemErrorText(errno);

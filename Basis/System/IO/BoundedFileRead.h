@@ -11,7 +11,8 @@ namespace IO {
 // without waiting (a FIFO in its place holds no reader) and judged by what
 // was opened, never by an earlier look at its path, and only the size it has
 // then is read, so the block the read takes is what the file holds, never the
-// cap. A link is followed, as an open follows it.
+// cap: a file that tells no size (those of /proc) reads empty. A link is
+// followed, as an open follows it.
 class BoundedFileRead
 {
 public:
