@@ -9,6 +9,7 @@
 #include "Basis/System/Service.h"
 #include "Service/Communication/LoginSessions.h"
 #include "Service/ServiceSettings.h"
+#include "VelantaInternetService/AllocatorThresholds.h"
 #include "VelantaInternetService/ControlSwitches.h"
 
 #include <QCoreApplication>
@@ -20,6 +21,7 @@ int main(int argc, char* argv[])
 {
     // Before any thread exists, so that every thread inherits it.
     System::Service::BlockTerminationSignal();
+    AllocatorThresholds::Fix();
     QCoreApplication application(argc, argv);
     ServiceSettings::InitializeSettings();
     if (ServiceSettings::IsAssertEnabled())

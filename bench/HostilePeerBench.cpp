@@ -4,8 +4,9 @@
 // Hostile_MemoryLimit case runs the listener under a real address-space limit,
 // which the sanitizer build cannot try. The Service cases run the service
 // program built with this benchmark (or the one HOSTILE_PEER_BENCH_SERVICE
-// names, to compare builds) under a private root, with its peers as uid 65534
-// when the benchmark runs as root, and read its figures from /proc.
+// names, to compare builds) under a private root, with the signed content
+// built beside that program installed there, with its peers as uid 65534 when
+// the benchmark runs as root, and read its figures from /proc.
 #include "Basis/Communication/PipeProtocol.h"
 #include "Basis/Communication/RemoteInvoker.h"
 #include "Basis/System/Logger.h"
@@ -16,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <algorithm>
 #include <atomic>
@@ -28,9 +30,11 @@
 #include <linux/sockios.h>
 #include <memory>
 #include <poll.h>
+#include <string>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -398,9 +402,10 @@ public:
         // Peers of another user reach the pipes through the root.
         ::chmod(QFile::encodeName(Zorv::System::RuntimePaths::GetRoot()).constData(), 0755);
         QString const chosen = qEnvironmentVariable("HOSTILE_PEER_BENCH_SERVICE");
-        QStringList const command =
-            launcher +
-            QStringList{chosen.isEmpty() ? QCoreApplication::applicationDirPath() + "/VelantaInternetService" : chosen};
+        QString const program =
+            chosen.isEmpty() ? QCoreApplication::applicationDirPath() + "/VelantaInternetService" : chosen;
+        InstallContent(QFileInfo(program).absolutePath() + "/Content");
+        QStringList const command = launcher + QStringList{program};
         program_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         program_.start(command.first(), command.mid(1));
         program_.waitForStarted(60000);
@@ -451,6 +456,19 @@ public:
     }
 
 private:
+    // The signed content the build made beside the program, where the
+    // installed service finds it and checks it at its start.
+    static void InstallContent(QString const& built)
+    {
+        QString const installed = Zorv::System::RuntimePaths::GetGlobalDataDirectory();
+        if (QFileInfo::exists(installed + "/Content") || !QFileInfo(built).isDir())
+            return;
+        QDir().mkpath(installed);
+        QProcess copy;
+        copy.start("/bin/cp", {"-R", built, installed + "/Content"});
+        copy.waitForFinished(60000);
+    }
+
     QProcess program_;
 };
 
@@ -627,6 +645,11 @@ void ReleaseInReverse(std::vector<std::unique_ptr<Peer>>& peers)
         peers.pop_back();
 }
 
+// A service that neither took a peer's requests in nor closed its connection
+// would hold the peer, and the benchmark, for good: a send gives up after
+// this, well past the 10 s in which the service ends a frame that stalls.
+timeval const SendGivesUpAfter{30, 0};
+
 // In a peer process: each shape's connections make the handshake and ask, never reading.
 void AskWithoutReading(QList<UnreadShape> const& shapes)
 {
@@ -642,6 +665,7 @@ void AskWithoutReading(QList<UnreadShape> const& shapes)
         {
             askers.emplace_back([&shape, handshake, frame] {
                 int const fd = PipeProtocol::ConnectSocket(shape.pipe);
+                ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &SendGivesUpAfter, sizeof SendGivesUpAfter);
                 bool open = SendAll(fd, handshake);
                 for (int sent = 0; open && sent < shape.requests; ++sent)
                     open = SendAll(fd, frame);
@@ -704,6 +728,79 @@ BENCHMARK(Hostile_ServiceUnreadQueues)
     ->Args({1, 0})
     ->Args({0, 0})
     ->Args({8, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// What a troubleshooter's echo of this text answers: 1,000 KiB, under the
+// 1 MiB frame a peer may send the service.
+QString const EchoOf1000KiB(500 * 1024, 'e');
+
+// The floods whose cycles the kept memory is read after: every user's budget
+// filled by both pipes' unread answers, or one user's 32 troubleshooter
+// connections asking 60 echoes of 1,000 KiB each.
+QList<UnreadShape> FloodShape(int shape)
+{
+    if (shape == 0)
+        return {{AgentPipe, "GetCachedTargetingParameter", "cached_imsi", 16, 40000},
+                {TroubleshooterPipe, "RequestForContext", QString(128 * 1024, 'e'), 16, 8}};
+    return {{TroubleshooterPipe, "RequestForContext", EchoOf1000KiB, 32, 60}};
+}
+
+} // namespace
+
+// As many strangers as the first argument says, each of its own uid, fill
+// their budgets of unread answers and close, as many times over as the second
+// says, in the shape the third names (FloodShape). The service's resident set
+// idle, and kept once each cycle's connections have closed: what a flood
+// leaves behind must not grow from cycle to cycle.
+static void Hostile_ServiceFloodCycles(benchmark::State& state)
+{
+    int const strangers = static_cast<int>(state.range(0));
+    int const cycles = static_cast<int>(state.range(1));
+    QList<UnreadShape> const shapes = FloodShape(static_cast<int>(state.range(2)));
+    EnsureEnvironment();
+    for (auto _ : state)
+    {
+        ServiceProgram service;
+        Zorv::Bench::AgentHandshake(60).Handshake();
+        service.Settle();
+        double const idle = service.Status("VmRSS:") / MiB;
+        state.counters["rss_MiB_idle"] = idle;
+        double const cpuBefore = service.CpuSeconds();
+        double keptMost = 0;
+        for (int cycle = 1; cycle <= cycles; ++cycle)
+        {
+            {
+                std::vector<std::unique_ptr<Peer>> askers;
+                for (int user = 0; user < strangers; ++user)
+                {
+                    askers.push_back(std::make_unique<Peer>([&shapes, user] {
+                        BecomeStranger(Nobody - static_cast<uid_t>(user));
+                        AskWithoutReading(shapes);
+                    }));
+                }
+                for (auto const& asker : askers)
+                    asker->WaitReady();
+                service.Settle();
+                ReleaseInReverse(askers);
+            }
+            service.Settle();
+            double const kept = service.Status("VmRSS:") / MiB;
+            state.counters["rss_MiB_kept_after_cycle_" + std::to_string(cycle)] = kept;
+            keptMost = std::max(keptMost, kept);
+        }
+        state.counters["rss_MiB_kept_most_over_idle"] = keptMost - idle;
+        state.counters["rss_MiB_peak"] = service.Status("VmHWM:") / MiB;
+        // What the floods cost the service's processors, to weigh against what it keeps.
+        state.counters["service_cpu_s"] = service.CpuSeconds() - cpuBefore;
+    }
+}
+BENCHMARK(Hostile_ServiceFloodCycles)
+    ->Args({8, 3, 0})
+    ->Args({8, 8, 0})
+    ->Args({1, 3, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,7 @@
 
 #include "Basis/Security/SecurityUtils.h"
 #include "Basis/Security/SignatureFileLimits.h"
+#include "Basis/System/IO/BoundedFileRead.h"
 #include "Basis/System/Logger.h"
 #include "Basis/System/Type.h"
 
@@ -11,7 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <utility>
+#include <QVector>
 
 namespace Zorv {
 namespace Security {
@@ -37,15 +38,17 @@ bool IsCanceled(System::Delegate<bool()> const& isCanceled)
     return !isCanceled.IsEmpty() && isCanceled();
 }
 
-// The file's bytes when it is a file of at most the cap: its size on disk is
-// checked before it is read, and what is read stops past the cap.
+// The file's bytes when it is a regular file of at most the cap.
 bool ReadWithin(QString const& path, qint64 cap, QByteArray* bytes)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) || file.size() > cap)
-        return false;
-    *bytes = file.read(cap + 1);
-    return bytes->size() <= cap;
+    System::IO::BoundedFileRead const read(path, cap);
+    *bytes = read.GetBytes();
+    return read.IsRead();
+}
+
+QString NoFileWithin(QString const& directory, char const* name, qint64 cap)
+{
+    return directory + ": " + name + " is no file of at most " + QString::number(cap) + " bytes";
 }
 
 QByteArray ReadCertificateFile(QString const& path, bool* opened)
@@ -55,18 +58,50 @@ QByteArray ReadCertificateFile(QString const& path, bool* opened)
     return bytes;
 }
 
+QString LongLine(QString const& directory, char const* name)
+{
+    return directory + ": " + name + " has a line of more than " + QString::number(Limits::MAX_LINE_BYTES) +
+           " bytes";
+}
+
+struct ListEntry
+{
+    QByteArray name;
+    QByteArray signature;
+    QByteArray digest;
+};
+
+// The signature list's entries, read to its end: a line over the limit
+// refuses the list wherever it stands, past the entries that are tried too.
+// Why the list is refused, with no entries, or an empty text.
+QString ReadSignatureList(QString const& directory, QVector<ListEntry>* entries)
+{
+    entries->clear();
+    QByteArray bytes;
+    if (!ReadWithin(directory + "/" + SignatureListName, Limits::MAX_SIGNATURE_LIST_BYTES, &bytes))
+        return NoFileWithin(directory, SignatureListName, Limits::MAX_SIGNATURE_LIST_BYTES);
+    QBuffer list(&bytes);
+    list.open(QIODevice::ReadOnly);
+    ListEntry entry;
+    SecureFileSystemConfiguration::EntryRead read;
+    while ((read = SecureFileSystemConfiguration::ReadManifestEntry(list, entry.name, entry.signature,
+                                                                     entry.digest)) ==
+           SecureFileSystemConfiguration::EntryRead::Entry)
+        entries->append(entry);
+    if (read != SecureFileSystemConfiguration::EntryRead::LongLine)
+        return QString();
+    entries->clear();
+    return LongLine(directory, SignatureListName);
+}
+
 // The fingerprints of the certificates the signature list names.
 QSet<QByteArray> NamedCertificates(QString const& directory)
 {
+    QVector<ListEntry> entries;
+    ReadSignatureList(directory, &entries);
     QSet<QByteArray> digests;
-    QByteArray bytes;
-    if (!ReadWithin(directory + "/" + SignatureListName, Limits::MAX_SIGNATURE_LIST_BYTES, &bytes))
-        return digests;
-    QBuffer list(&bytes);
-    list.open(QIODevice::ReadOnly);
-    QByteArray name, signature, digest;
-    while (SecureFileSystemConfiguration::TryProcessManifestEntry(list, name, signature, digest))
-        digests.insert(QByteArray::fromHex(digest));
+    for (ListEntry const& entry : entries)
+        digests.insert(QByteArray::fromHex(entry.digest));
     return digests;
 }
 
@@ -89,12 +124,6 @@ bool IsSignatureFile(QString const& relative, QString const& path, QSet<QByteArr
         return true;
     return relative.startsWith(CertificatesFolder) && !relative.mid(CertificatesFolder.size()).contains('/') &&
            IsNamedCertificate(path, named);
-}
-
-QString LongLine(QString const& directory, char const* name)
-{
-    return directory + ": " + name + " has a line of more than " + QString::number(Limits::MAX_LINE_BYTES) +
-           " bytes";
 }
 
 bool IsExecutable(QFileInfo const& info)
@@ -217,35 +246,30 @@ QString SecureFileSystemConfiguration::ProcessDirectory(QString const& directory
     CertificateStorage const signers = ReadSignerCertificates(paths);
 
     // The manifest is read once: the entries come from the very bytes whose signature was checked.
-    QByteArray manifestBytes, listBytes;
-    for (auto const& file :
-         {std::make_pair(ManifestName, &manifestBytes), std::make_pair(SignatureListName, &listBytes)})
-    {
-        qint64 const cap = Limits::MaxBytesOf(file.first);
-        if (!ReadWithin(directory + "/" + file.first, cap, file.second))
-            return directory + ": " + file.first + " is no file of at most " + QString::number(cap) + " bytes";
-    }
+    QByteArray manifestBytes;
+    if (!ReadWithin(directory + "/" + ManifestName, Limits::MAX_MANIFEST_BYTES, &manifestBytes))
+        return NoFileWithin(directory, ManifestName, Limits::MAX_MANIFEST_BYTES);
+    QVector<ListEntry> list;
+    QString const listRefusal = ReadSignatureList(directory, &list);
+    if (!listRefusal.isEmpty())
+        return listRefusal;
     // One digest for all the entries that name the manifest, however many.
-    QByteArray const manifestDigest = SecurityUtils::SignedDigest(manifestBytes, QCryptographicHash::Sha1);
-    QBuffer list(&listBytes);
-    list.open(QIODevice::ReadOnly);
-    QByteArray name, signature, digest;
-    EntryRead read = EntryRead::End;
+    QByteArray const manifestDigest = manifestDigest_.IsEmpty()
+                                          ? SecurityUtils::SignedDigest(manifestBytes, QCryptographicHash::Sha1)
+                                          : manifestDigest_(manifestBytes);
     bool verified = false;
     int tried = 0;
-    for (; !verified && tried < Limits::MAX_MANIFEST_SIGNATURES_TRIED &&
-                        (read = ReadManifestEntry(list, name, signature, digest)) == EntryRead::Entry;)
+    for (auto entry = list.cbegin();
+         !verified && tried < Limits::MAX_MANIFEST_SIGNATURES_TRIED && entry != list.cend(); ++entry)
     {
-        if (name != ManifestName)
+        if (entry->name != ManifestName)
             continue;
         ++tried;
-        QSslKey const key = signers.GetPublicKey(QByteArray::fromHex(digest));
+        QSslKey const key = signers.GetPublicKey(QByteArray::fromHex(entry->digest));
         verified = !key.isNull() &&
-                   SecurityUtils::VerifyDigestSignature(manifestDigest, QByteArray::fromBase64(signature), key,
-                                                        QCryptographicHash::Sha1);
+                   SecurityUtils::VerifyDigestSignature(manifestDigest, QByteArray::fromBase64(entry->signature),
+                                                        key, QCryptographicHash::Sha1);
     }
-    if (read == EntryRead::LongLine)
-        return LongLine(directory, SignatureListName);
     // Past the bound a genuine entry may follow unread: the refusal says so.
     if (!verified && tried == Limits::MAX_MANIFEST_SIGNATURES_TRIED)
         return directory + ": none of the first " + QString::number(tried) + " entries naming " + ManifestName +
@@ -255,6 +279,8 @@ QString SecureFileSystemConfiguration::ProcessDirectory(QString const& directory
 
     QBuffer manifest(&manifestBytes);
     manifest.open(QIODevice::ReadOnly);
+    QByteArray name, signature, digest;
+    EntryRead read;
     while ((read = ReadManifestEntry(manifest, name, signature, digest)) == EntryRead::Entry)
     {
         if (IsCanceled(isCanceled))

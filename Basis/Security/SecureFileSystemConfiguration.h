@@ -56,6 +56,12 @@ public:
     QString ProcessDirectory(QString const& directory, CertificateStorage& storage, TrustedFiles& entries,
                              System::Delegate<bool()> const& isCanceled = {}) const;
 
+    // What makes the digest of the manifest that the signature list's entries
+    // are checked against, once a check however many entries there are: its
+    // SHA-1 unless another is given (one that counts the digests made).
+    using ManifestDigest = System::Delegate<QByteArray(QByteArray const& manifest)>;
+    void SetManifestDigest(ManifestDigest const& digest) { manifestDigest_ = digest; }
+
     enum class EntryRead
     {
         Entry,
@@ -84,6 +90,7 @@ private:
     QList<QSslCertificate> trustedCertificates_;
     CertificateStorage authorizedCertificates_;
     TrustedFiles trustedFiles_;
+    ManifestDigest manifestDigest_;
 };
 
 } // namespace Security

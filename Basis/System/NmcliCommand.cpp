@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QProcessEnvironment>
+#include <algorithm>
 
 namespace Zorv {
 namespace System {
@@ -29,11 +30,13 @@ QProcessEnvironment MinimalEnvironment()
     return environment;
 }
 
-// Appends what has arrived; false when the output has grown past its bound.
+// Appends what has arrived, asking no more than that (a read takes a block
+// of the size it is asked for); false when the output has grown past its bound.
 bool Collect(QProcess& tool, QByteArray& output)
 {
-    QByteArray const arrived = tool.read(NmcliCommand::MAX_OUTPUT_BYTES + 1 - output.size());
-    output += arrived;
+    qint64 const wanted = std::min<qint64>(tool.bytesAvailable(), NmcliCommand::MAX_OUTPUT_BYTES + 1 - output.size());
+    if (wanted > 0)
+        output += tool.read(wanted);
     return output.size() <= NmcliCommand::MAX_OUTPUT_BYTES;
 }
 

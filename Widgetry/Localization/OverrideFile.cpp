@@ -1,5 +1,7 @@
 #include "Widgetry/Localization/OverrideFile.h"
 
+#include "Basis/System/IO/BoundedFileRead.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -55,18 +57,20 @@ bool OverrideFile::Find(QString const& textKey, QString* text) const
 
 QString OverrideFile::CheckFile(QString const& path)
 {
-    // Checked before opening: a folder or a FIFO must not be read at all.
-    QFileInfo const info(path);
-    if (!info.isFile())
+    // A folder or a FIFO is never read, and the file only within its size.
+    System::IO::BoundedFileRead const read(path, MaxSize);
+    switch (read.GetOutcome())
+    {
+    case System::IO::BoundedFileRead::Outcome::CannotOpen:
+        return "cannot be read: " + read.GetOpenError();
+    case System::IO::BoundedFileRead::Outcome::NotRegular:
         return "not a regular file";
-    if (info.size() > MaxSize)
+    case System::IO::BoundedFileRead::Outcome::TooLarge:
         return QString("larger than %1 bytes").arg(MaxSize);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "cannot be read: " + file.errorString();
-    QByteArray const content = file.read(MaxSize + 1);
-    if (content.size() > MaxSize)
-        return QString("larger than %1 bytes").arg(MaxSize);
+    case System::IO::BoundedFileRead::Outcome::Read:
+        break;
+    }
+    QByteArray const& content = read.GetBytes();
     QTextCodec::ConverterState state;
     QTextCodec::codecForName("UTF-8")->toUnicode(content.constData(), content.size(), &state);
     if (state.invalidChars != 0 || state.remainingChars != 0)

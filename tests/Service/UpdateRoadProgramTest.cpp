@@ -492,9 +492,11 @@ RefusedContent const RefusedContents[] = {
      "DemoContent: its manifest lists no file"},
 };
 
-// The two archives of public parts, a few hundred KB deflated: the
-// genuine signer's certificate with a manifest of 256 MiB of zeros that 400
-// entries of junk signatures name, or with one signature line of 400 MiB.
+// Archives anyone can build from public parts, a few hundred KB deflated, whose
+// signature files would cost the check minutes and gigabytes if read whole:
+// the genuine signer's certificate with a manifest of 256 MiB of zeros that
+// 400 entries of junk signatures name, or with one signature line of 400 MiB.
+// Each is refused from the size its archive declares for that file.
 QByteArray const JunkEntry = "Name: META-INF/MANIFEST\nSignature: " + QByteArray(256, 'j').toBase64() +
                              "\nCert-SHA1-Digest: ";
 QString const DeclaredBeyondItsCap = "Installing content with ID=DemoContent. The archive was refused: \"%1\" is "

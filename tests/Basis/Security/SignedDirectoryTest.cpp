@@ -1,8 +1,10 @@
 #include "Basis/Plugin/InterfaceContainer.h"
 #include "Basis/Security/SecureFile.h"
 #include "Basis/Security/SecurityConfiguration.h"
+#include "Basis/Security/SecurityUtils.h"
 #include "Basis/Security/SignatureFileLimits.h"
 #include "Basis/System/Assert.h"
+#include "tests/support/LargestAllocation.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestPki.h"
 #include "tests/support/TestFiles.h"
@@ -291,12 +293,19 @@ TEST_F(SignedDirectoryTest, SignatureFilesAreReadWithinTheirCapsAndTheirLinesWit
         {"a manifest line a byte over the limit",
          [&] { WriteSignature("signer", manifest + LineOf(Limits::MAX_LINE_BYTES + 1)); },
          "META-INF/MANIFEST has a line of more than 8192 bytes"},
-        // The shape, shortened: one long line where the signature goes.
+        // A signature that never ends, shortened to a byte over the limit:
+        // the list is refused before the genuine entry after it is tried.
         {"a signature list line over the limit before its entry",
          [&] {
              WriteSignature("signer", manifest,
                             "Name: META-INF/MANIFEST\nSignature: " + QByteArray(Limits::MAX_LINE_BYTES, 'A') + "\n");
          },
+         "META-INF/MANIFEST.SIG has a line of more than 8192 bytes"},
+        // Past the entry that verifies, the list is still read to its end.
+        {"a signature list line of the limit after its entry",
+         [&] { WriteSignature("signer", manifest, {}, LineOf(Limits::MAX_LINE_BYTES)); }, ""},
+        {"a signature list line a byte over the limit after its entry",
+         [&] { WriteSignature("signer", manifest, {}, LineOf(Limits::MAX_LINE_BYTES + 1)); },
          "META-INF/MANIFEST.SIG has a line of more than 8192 bytes"},
         {"as many certificates as the bound", [&] { certificates(Limits::MAX_CERTIFICATES); }, ""},
         {"a certificate more than the bound", [&] { certificates(Limits::MAX_CERTIFICATES + 1); },
@@ -320,6 +329,20 @@ TEST_F(SignedDirectoryTest, SignatureFilesAreReadWithinTheirCapsAndTheirLinesWit
     }
 }
 
+// Each signature file is read in a block of its own size, not its cap: the
+// smallest cap is above anything a check of this small folder allocates.
+TEST_F(SignedDirectoryTest, SignatureFilesAreReadWithinBlocksOfTheirOwnSize)
+{
+    if (!LargestAllocation::IsAvailable())
+        GTEST_SKIP() << "only a sanitizer's allocator tells each block it hands out";
+    SignWithCommandLine("signer", {"a.txt", "sub/b.bin"});
+    qint64 const smallestCap = std::min({Limits::MAX_MANIFEST_BYTES, Limits::MAX_SIGNATURE_LIST_BYTES,
+                                         Limits::MAX_CERTIFICATE_FILE_BYTES});
+    LargestAllocation allocation;
+    EXPECT_TRUE(FileSystem().IsWhollySignedDirectory(content));
+    EXPECT_LT(allocation.Bytes(), static_cast<size_t>(smallestCap));
+}
+
 // The manifest is hashed once and every entry naming it is tried against that
 // digest, up to the bound: junk signatures of the genuine signer before the
 // genuine one cost no hash of their own, and past the bound none is tried,
@@ -337,22 +360,32 @@ TEST_F(SignedDirectoryTest, OneDigestOfTheManifestServesEveryEntryNamingItUpToTh
         char const* name;
         QByteArray before;
         QString refusal; // empty: the directory is trusted
+        int digests;     // of the manifest, each check
     } const cases[] = {
-        {"the genuine entry alone", "", ""},
+        {"the genuine entry alone", "", "", 1},
         {"the genuine entry after junk ones up to the bound", junk.repeated(Limits::MAX_MANIFEST_SIGNATURES_TRIED - 1),
-         ""},
-        {"entries of other names, which are not tried", other.repeated(100), ""},
-        {"the genuine entry past the bound", junk.repeated(Limits::MAX_MANIFEST_SIGNATURES_TRIED), pastTheBound},
+         "", 1},
+        {"entries of other names, which are not tried", other.repeated(100), "", 1},
+        {"the genuine entry past the bound", junk.repeated(Limits::MAX_MANIFEST_SIGNATURES_TRIED), pastTheBound, 1},
         {"400 junk entries, beyond the list's cap", junk.repeated(400),
-         "META-INF/MANIFEST.SIG is no file of at most 65536 bytes"},
+         "META-INF/MANIFEST.SIG is no file of at most 65536 bytes", 0},
     };
+    int digests = 0;
+    FileSystem().SetManifestDigest(SecureFileSystemConfiguration::ManifestDigest([&](QByteArray const& manifest) {
+        ++digests;
+        return SecurityUtils::SignedDigest(manifest, QCryptographicHash::Sha1);
+    }));
     QByteArray const manifest = ManifestOf("signer", {"a.txt", "sub/b.bin"});
     for (Case const& c : cases)
     {
         WriteSignature("signer", manifest, c.before);
+        digests = 0;
         EXPECT_EQ(FileSystem().IsTrustedDirectory(content), c.refusal.isEmpty()) << c.name;
+        EXPECT_EQ(digests, c.digests) << c.name;
+        digests = 0;
         LogCapture log;
         EXPECT_EQ(FileSystem().IsWhollySignedDirectory(content), c.refusal.isEmpty()) << c.name;
+        EXPECT_EQ(digests, c.digests) << c.name;
         EXPECT_TRUE(c.refusal.isEmpty() || log.ReadAll().contains(content + ": " + c.refusal))
             << c.name << "\n"
             << log.ReadAll().toStdString();

@@ -1,6 +1,7 @@
 #include "Basis/System/NmcliCommand.h"
 
 #include "Basis/System/RuntimePaths.h"
+#include "tests/support/LargestAllocation.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestRoot.h"
 
@@ -69,6 +70,26 @@ TEST_F(NmcliCommandTest, AToolThatDoesNotEndIsKilledAndWhatItPrintedIsKept)
         EXPECT_TRUE(result.output.startsWith("first\n"));
         EXPECT_LE(result.output.size(), NmcliCommand::MAX_OUTPUT_BYTES);
     }
+}
+
+// The output is taken as it arrives: a short answer costs no block of the
+// bound's size.
+TEST_F(NmcliCommandTest, AShortAnswerIsReadWithinBlocksFarBelowTheBound)
+{
+    using Zorv::Testing::LargestAllocation;
+    if (!LargestAllocation::IsAvailable())
+        GTEST_SKIP() << "only a sanitizer's allocator tells each block it hands out";
+    ASSERT_TRUE(Install("echo first\n"));
+    NmcliCommand::Result result;
+    size_t largest = 0;
+    {
+        LargestAllocation allocation;
+        result = NmcliCommand::Run({}, 60000);
+        largest = allocation.Bytes();
+    }
+    EXPECT_EQ(result.outcome, Outcome::Exited);
+    EXPECT_EQ(result.output, "first\n");
+    EXPECT_LT(largest, static_cast<size_t>(NmcliCommand::MAX_OUTPUT_BYTES));
 }
 
 TEST_F(NmcliCommandTest, TheCallersStopFlagEndsTheTool)

@@ -1,0 +1,49 @@
+#include "Basis/System/IO/BoundedFileRead.h"
+
+#include "Basis/System/IO/FileSystemCalls.h"
+#include "Basis/System/SystemError.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace Zorv {
+namespace System {
+namespace IO {
+
+BoundedFileRead::BoundedFileRead(QString const& path, qint64 cap)
+{
+    FileDescriptor const descriptor(
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!descriptor.IsValid())
+    {
+        openError_ = SystemErrorText(errno);
+        return;
+    }
+    struct stat status{};
+    if (::fstat(descriptor.Get(), &status) != 0 || !S_ISREG(status.st_mode))
+    {
+        outcome_ = Outcome::NotRegular;
+        return;
+    }
+    if (status.st_size > cap)
+    {
+        outcome_ = Outcome::TooLarge;
+        return;
+    }
+    QFile file;
+    if (!file.open(descriptor.Get(), QIODevice::ReadOnly | QIODevice::Unbuffered))
+    {
+        openError_ = file.errorString();
+        return;
+    }
+    // What the file holds when it was judged: more written since is not read.
+    bytes_ = file.read(status.st_size);
+    outcome_ = Outcome::Read;
+}
+
+} // namespace IO
+} // namespace System
+} // namespace Zorv
