@@ -71,11 +71,12 @@ HttpReply UpdateFileRoutes::Answer(HttpRequest const& request) const
     if (start > file.size())
         return HttpReply::Make(416);
     file.seek(start);
-    QByteArray const rest = file.readAll();
+    bool const cut = start > 0 && fault.shortRangeBytes > 0;
+    QByteArray const rest = cut ? file.read(fault.shortRangeBytes) : file.readAll();
+    QByteArray const total = cut ? QByteArray("*") : QByteArray::number(file.size());
     HttpReply reply = start > 0 ? HttpReply::Make(206, rest,
                                                   {"Content-Range: bytes " + QByteArray::number(start) + "-" +
-                                                   QByteArray::number(file.size() - 1) + "/" +
-                                                   QByteArray::number(file.size())})
+                                                   QByteArray::number(start + rest.size() - 1) + "/" + total})
                                 : HttpReply::Make(200, rest);
     reply.ending = fault.ending;
     reply.partBytes = fault.partBytes;

@@ -22,6 +22,8 @@ public:
         HttpReply::Ending ending = HttpReply::Complete;
         int partBytes = 0;
         long long headLength = -1; // the length HEAD announces instead of the file's
+        // Above 0: a ranged GET sends only this many bytes of the rest, its total unnamed ("/*").
+        int shortRangeBytes = 0;
     };
 
     explicit UpdateFileRoutes(QString const& folder);

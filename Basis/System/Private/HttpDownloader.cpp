@@ -135,6 +135,7 @@ void HttpDownloader::CheckContentRange(HttpAnswer const& answer, long long decla
                             answer.status);
     if (total > 0)
         knownSize_ = total;
+    endChecked_ = end > 0;
     // Without a length the range bounds the body: nothing past it reaches the part.
     rangeLeft_ = last - first + 1;
 }
