@@ -80,9 +80,9 @@ UPDATE_DOWNLOAD_RESULT UpdateDownloader::Invoker_DownloadUpdate(UPDATE_DOWNLOAD_
         LOG_ERROR("Cannot create a directory to download update to: " << error.GetMessage());
         return UPDATE_DOWNLOAD_RESULT_Failed;
     }
-    if (!PrepareRecord())
-        return UPDATE_DOWNLOAD_RESULT_Failed;
-    UPDATE_DOWNLOAD_RESULT const transferred = TransferFiles();
+    UPDATE_DOWNLOAD_RESULT const transferred = PrepareRecord() ? TransferFiles() : UPDATE_DOWNLOAD_RESULT_Failed;
+    // The listing serves this download's transfers alone.
+    listed_ = DownloadFolder::Listing();
     if (transferred != UPDATE_DOWNLOAD_RESULT_Success)
         return transferred;
     if (!Invoker_CheckFilesList(UpdateHelper::GetDownloadUpdatePath()))
