@@ -51,8 +51,8 @@ public:
                                HttpLimits const& limits);
     // endChecked, when given, tells whether the file's end was checked: false
     // when a part was resumed and no answer named the file's size (no HEAD
-    // length, no Content-Range total), so that a short answer may have been
-    // taken for the file's end.
+    // length, no Content-Range total) or a whole answer came without a
+    // length, so that a short answer may have been taken for the file's end.
     static bool ResumeDownloadToFile(QString const& url, QString const& path, ProgressDelegate const& progress,
                                      HttpLimits const& limits, bool* endChecked = nullptr);
 

@@ -159,6 +159,9 @@ void HttpDownloader::InitTotalBytes(HttpAnswer const& answer)
         }
         if (status == 200 && declared >= 0)
             knownSize_ = declared;
+        // A whole answer without a length ends where the connection closes, which no size bounds.
+        if (status == 200 && declared < 0)
+            endChecked_ = false;
         // A declared length past the cap is refused before any of the body is read.
         if (total_ > maxBytes_ - done_)
             throw HttpTooLargeException(maxBytes_);

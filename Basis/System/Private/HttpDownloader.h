@@ -46,7 +46,8 @@ public:
     // answer must name it. An answer that names the size makes it known.
     void SetKnownSize(long long size) { knownSize_ = size; }
     long long GetKnownSize() const { return knownSize_; }
-    // False once a partial answer was taken whose end nobody named.
+    // False once a partial answer was taken whose end nobody named, or a
+    // whole one whose body no length bounded.
     bool IsEndChecked() const { return endChecked_; }
 
     // Throws the exception that the status calls for.

@@ -272,6 +272,7 @@ TEST_F(HttpUtilsTest, ResumeKeepsThePartUnlessTheServerAnswersForTheWholeFile)
         HonestButCut,  // the rest, cut off after 100 bytes
         Uncountable,   // from byte 0 to the largest number, its total unnamed
         ShortUnnamed,  // the rest's first 100 bytes as all there is, its total unnamed
+        Short200,      // the range ignored: the file's first 300 bytes, no length, then the close
     };
     struct Case
     {
@@ -309,6 +310,11 @@ TEST_F(HttpUtilsTest, ResumeKeepsThePartUnlessTheServerAnswersForTheWholeFile)
          part + 100, false, {"bytes=1000-"}, true},
         {"short 206, its total unnamed, HEAD with length 0", file.left(part), LengthZero, ShortUnnamed, part + 100,
          false, {"bytes=1000-"}, true},
+        // Neither a length nor a range bounds the body: where the close fell is no end anybody named.
+        {"short 200 without length, HEAD without length", file.left(part), WithoutLength, Short200, 300, false,
+         {"bytes=1000-"}, true},
+        {"short 200 without length, HEAD with length", file.left(part), WithLength, Short200, 300, false,
+         {"bytes=1000-"}, true},
     };
     for (Case const& c : cases)
     {
@@ -325,6 +331,8 @@ TEST_F(HttpUtilsTest, ResumeKeepsThePartUnlessTheServerAnswersForTheWholeFile)
             {
             case Whole200:
                 return Reply::Make(200, file);
+            case Short200:
+                return Reply::Make(200, file.left(300), {}, false);
             case WholeAs206:
                 return Reply::Make(206, file, {range(0, size - 1, size)});
             case OtherTotal:
