@@ -31,6 +31,8 @@ void DownloadFolder::Listing::Add(PartFile const& file)
 {
     byPath_.insert(file.path, files_.insert(files_.end(), file));
     bytes_ += file.size;
+    if (!keptBy_.contains(file.path))
+        onlyKept_ = false;
 }
 
 void DownloadFolder::Listing::Drop(QString const& path)
@@ -176,19 +178,37 @@ long long DownloadFolder::MakeRoom(Listing& listing, QString const& target, QSet
     auto const entriesNeeded = [&] {
         return listing.byPath_.contains(targetPath) ? 0 : 1 + UnlistedFoldersOf(listing, targetPath).size();
     };
+    int needed = entriesNeeded();
     auto const fits = [&] {
-        return listing.bytes_ - targetBytes <= folderCap - fileCap && listing.Entries() + entriesNeeded() <= entryCap;
+        return listing.bytes_ - targetBytes <= folderCap - fileCap && listing.Entries() + needed <= entryCap;
     };
-    for (auto it = listing.files_.begin(); it != listing.files_.end() && !fits();)
+    // Kept files that fill the folder would otherwise be gone through again for every file.
+    bool const nothingToRemove = listing.onlyKept_ && listing.keptBy_ == kept;
+    bool onlyKept = true;
+    auto it = listing.files_.begin();
+    for (; !nothingToRemove && it != listing.files_.end() && !fits();)
     {
-        PartFile const file = *it++;
-        if (file.path == targetPath || kept.contains(file.path))
+        PartFile const& next = *it++;
+        if (kept.contains(next.path))
             continue;
-        if (RemovePart(listing, file))
+        // A copy: the removal drops the listed one.
+        PartFile const file = next;
+        if (file.path != targetPath && RemovePart(listing, file))
+        {
             LOG_INFO("UpdateDownloader: Removed " << file.path << " (" << file.size
                                                   << " bytes) for room in the download folder");
+            // A removal may take a folder the target needs.
+            needed = entriesNeeded();
+        }
+        else
+            onlyKept = false;
     }
-    if (listing.Entries() + entriesNeeded() > entryCap)
+    if (!nothingToRemove && it == listing.files_.end())
+    {
+        listing.onlyKept_ = onlyKept;
+        listing.keptBy_ = kept;
+    }
+    if (listing.Entries() + needed > entryCap)
         return -1;
     return std::max(0LL, std::min(fileCap, folderCap - (listing.bytes_ - targetBytes)));
 }

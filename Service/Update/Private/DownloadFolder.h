@@ -62,6 +62,10 @@ public:
         int others_ = 0;
         int walked_ = 0;
         bool complete_ = true;
+        // Every listed file was kept by keptBy_ when room-making last went
+        // through them all: until an unkept one lands, none may go.
+        bool onlyKept_ = false;
+        QSet<QString> keptBy_;
     };
 
     // isStopped is asked between entries: true ends a walk or a removal at once.
