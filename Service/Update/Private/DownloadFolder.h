@@ -41,6 +41,13 @@ public:
     class Listing
     {
     public:
+        Listing() = default;
+        Listing(Listing&&) = default;
+        Listing& operator=(Listing&&) = default;
+        // Its index points into its own list: a copy's would point into the original's.
+        Listing(Listing const&) = delete;
+        Listing& operator=(Listing const&) = delete;
+
         QList<PartFile> Files() const { return QList<PartFile>(files_.begin(), files_.end()); }
         long long Bytes() const { return bytes_; }
         int Entries() const { return int(files_.size()) + folders_.size() + beyond_.size() + others_; }
