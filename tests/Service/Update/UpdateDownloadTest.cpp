@@ -638,8 +638,9 @@ TEST_F(UpdateDownloadTest, TheFoldersEntriesAreCappedAsItsBytesAre)
 }
 
 // A resumed part whose end no answer named (a HEAD without a length, a 206
-// whose total is "*") is checked alone once it lands: a short answer taken
-// for its end costs that file one fresh start, never the other items' files.
+// whose total is "*", a 200 without a length) is checked alone once it
+// lands: a short answer taken for its end costs that file one fresh start,
+// never the other items' files.
 TEST_F(UpdateDownloadTest, AShortAnswerOfNoKnownSizeCostsOnlyItsOwnFileAFreshStart)
 {
     QByteArray const other = Payload(ItemSize + 7);
@@ -657,17 +658,19 @@ TEST_F(UpdateDownloadTest, AShortAnswerOfNoKnownSizeCostsOnlyItsOwnFileAFreshSta
         long long headLength; // -1: the file's
         QList<QByteArray> ranges;
         bool warned;
+        bool whole = false; // the range answered 200 with the file's first bytes, no length
     } const cases[] = {
         {"HEAD with length 0", 0, {"bytes=50000-", ""}, true},
         // The answer is refused, the part kept: nothing to check alone.
         {"HEAD with the file's length", -1, {"bytes=50000-", "bytes=50000-", "bytes=50000-"}, false},
+        {"a whole answer without a length, cut short", -1, {"bytes=50000-", ""}, true, true},
     };
     for (Case const& c : cases)
     {
         ASSERT_TRUE(Testing::WriteTestFile(Downloaded(ItemPath), payload_.left(50000))) << c.name;
         UpdateFileRoutes::Fault cut;
         cut.headLength = c.headLength;
-        cut.shortRangeBytes = 100;
+        (c.whole ? cut.shortWholeBytes : cut.shortRangeBytes) = 100;
         routes_.SetFault(("/VLT/" + ItemPath).toUtf8(), cut);
         int const before = RangesOf(("/VLT/" + ItemPath).toUtf8()).size();
         Testing::LogCapture log;
