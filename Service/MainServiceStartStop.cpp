@@ -24,8 +24,10 @@
 #include "Service/ServiceFacade.h"
 #include "Service/ServiceSettings.h"
 #include "Service/Statistics/ServiceStatisticsManager.h"
+#include "Service/Update/Private/UpdateHelper.h"
 #include "Service/Update/UpdatesManager.h"
 
+#include <QDir>
 #include <openssl/crypto.h>
 
 namespace Zorv {
@@ -49,8 +51,10 @@ void MainService::Invoker_OnStart()
 {
     LOG_INFO("---------------------- Service started ----------------------");
     LOG_INFO("Velanta Internet version: " << ProductVersion::BUILD_TAG);
-    // A kill in the middle of a write leaves its temporary file; none of ours is under way yet.
-    System::IO::RemoveStaleTemporaryFiles(System::RuntimePaths::GetGlobalDataDirectory());
+    // A kill in the middle of a write leaves its temporary file; none of ours is under way yet. Below the
+    // download folder only transfers write, in place; the update queue's clean-up bounds its walk there.
+    System::IO::RemoveStaleTemporaryFiles(System::RuntimePaths::GetGlobalDataDirectory(),
+                                          {QDir::cleanPath(Update::Private::UpdateHelper::GetDownloadUpdatePath())});
     // Before the first step that takes it, and before the listeners open.
     ServiceContent::MakeContentLock();
     ServiceSettings::InitializeSettings();

@@ -53,7 +53,8 @@ void Restart(QFile& file)
         throw HttpException("Cannot write to file \"" + file.fileName() + "\"", -1);
 }
 
-void DownloadAttempt(QString const& url, QFile& file, HttpTimeouts const& timeouts,
+// Returns whether the answer's end was checked against the file's size.
+bool DownloadAttempt(QString const& url, QFile& file, HttpTimeouts const& timeouts,
                      HttpUtils::ProgressDelegate const& progress, HttpLimits const& limits, long long& knownSize)
 {
     long long const offset = file.size();
@@ -75,6 +76,7 @@ void DownloadAttempt(QString const& url, QFile& file, HttpTimeouts const& timeou
         knownSize = downloader.GetKnownSize();
         throw;
     }
+    return downloader.IsEndChecked();
 }
 
 } // namespace
@@ -96,14 +98,16 @@ bool HttpUtils::DownloadToFile(QString const& url, QString const& path, Progress
 }
 
 bool HttpUtils::ResumeDownloadToFile(QString const& url, QString const& path, ProgressDelegate const& progress,
-                                     HttpLimits const& limits)
+                                     HttpLimits const& limits, bool* endChecked)
 {
-    return DownloadFile(url, path, progress, true, limits);
+    return DownloadFile(url, path, progress, true, limits, endChecked);
 }
 
 bool HttpUtils::DownloadFile(QString const& url, QString const& path, ProgressDelegate const& progress, bool resume,
-                             HttpLimits const& limits)
+                             HttpLimits const& limits, bool* endChecked)
 {
+    if (endChecked)
+        *endChecked = true;
     try
     {
         long long knownSize = 0;
@@ -123,8 +127,10 @@ bool HttpUtils::DownloadFile(QString const& url, QString const& path, ProgressDe
         {
             try
             {
-                DownloadAttempt(url, file, attempt == 1 ? HttpTimeouts::Default : RetryTimeouts, progress, limits,
-                                knownSize);
+                bool const checked = DownloadAttempt(url, file, attempt == 1 ? HttpTimeouts::Default : RetryTimeouts,
+                                                     progress, limits, knownSize);
+                if (endChecked)
+                    *endChecked = checked;
                 return true;
             }
             catch (HttpRedirectException const&)

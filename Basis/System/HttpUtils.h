@@ -49,8 +49,12 @@ public:
     // Under the caller's cap, rate and cancel check (HttpLimits::File() for the defaults).
     static bool DownloadToFile(QString const& url, QString const& path, ProgressDelegate const& progress,
                                HttpLimits const& limits);
+    // endChecked, when given, tells whether the file's end was checked: false
+    // when a part was resumed and no answer named the file's size (no HEAD
+    // length, no Content-Range total) or a whole answer came without a
+    // length, so that a short answer may have been taken for the file's end.
     static bool ResumeDownloadToFile(QString const& url, QString const& path, ProgressDelegate const& progress,
-                                     HttpLimits const& limits);
+                                     HttpLimits const& limits, bool* endChecked = nullptr);
 
     static long long GetFileSize(QString const& url);
     static long long GetFileSize(QString const& url, HttpTimeouts const& timeouts);
@@ -105,7 +109,7 @@ public:
 
 private:
     static bool DownloadFile(QString const& url, QString const& path, ProgressDelegate const& progress, bool resume,
-                             HttpLimits const& limits);
+                             HttpLimits const& limits, bool* endChecked = nullptr);
 };
 
 } // namespace System

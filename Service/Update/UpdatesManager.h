@@ -219,6 +219,7 @@ private:
     // The start's clean-up, on the queue: the service's pipes do not wait
     // for it, and installs, which run there too, come after it.
     void Invoker_DeleteOutdatedContent();
+    void Invoker_RemoveUnrecordedFiles();
 
     void SetState(UPDATES_MANAGER_STATE state);
     // Sets the cancel flag and posts the completion; under syncRoot_.

@@ -32,6 +32,11 @@ void UpdatesManager::Invoker_DeleteOutdatedContent()
     DeleteOutdatedContent();
 }
 
+void UpdatesManager::Invoker_RemoveUnrecordedFiles()
+{
+    Private::UpdateDownloader::RemoveUnrecordedFiles(&System::Service::IsStopRequested);
+}
+
 void UpdatesManager::ProcessBeforeServiceStart()
 {
     QList<ChangedItem> changedItems;

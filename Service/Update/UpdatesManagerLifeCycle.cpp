@@ -19,8 +19,10 @@ void UpdatesManager::Start()
     }
     if (ServiceSettings::IsDownloadFolderCleanAllowed())
         ServiceSettings::SetUpdateFileName(QString());
-    Private::UpdateDownloader::RemoveUnrecordedFiles();
     invoker_.reset(new SingleThreadSynchronizeInvoke("UpdatesManager::Invoker"));
+    // Walks of the download folder and the content directories: on the queue, ahead of every check and
+    // download, so that the start goes on to open the pipes at once.
+    Post(&UpdatesManager::Invoker_RemoveUnrecordedFiles);
     Post(&UpdatesManager::Invoker_DeleteOutdatedContent);
     triggersTimerId_ = invoker_->CreateTimer();
     ConnectDeviceEvents(true);

@@ -167,15 +167,19 @@ TEST_F(ServiceProgramForeignPeerTest, AStrangersClosingsByItsShareAreNamedAfterI
 }
 
 // A write killed in its middle leaves its temporary file: the next start
-// removes those of both writers and nothing else.
+// removes those of both writers, the download record's among them, and
+// nothing else.
 TEST_F(ServiceProgramTest, TheStartRemovesTheTemporaryFilesOfKilledWrites)
 {
     QString const statistics = Statistics::ServiceStatisticsManager::GetStatDir();
     QString const preferences = System::RuntimePaths::GetGlobalPreferencesDirectory();
+    QString const download = ServiceSettings::GetInstallLocation() + "Download";
     ASSERT_TRUE(QDir().mkpath(statistics));
     ASSERT_TRUE(QDir().mkpath(preferences));
+    ASSERT_TRUE(QDir().mkpath(download));
     QStringList const stale{statistics + "/RawStatistics.bin.1x9zq0.tmp",
-                            preferences + "/com.zorv.VelantaInternet.ini.Ab3xZ9"};
+                            preferences + "/com.zorv.VelantaInternet.ini.Ab3xZ9",
+                            download + "/LocalUpdateItems.xml.2b7k.tmp"};
     QStringList const kept{statistics + "/notes.tmp", statistics + "/RawStatistics.bin.Backup.tmp",
                            statistics + "/RawStatistics.bin.12345678.tmp",
                            preferences + "/com.zorv.VelantaInternet.ini.bad", preferences + "/other.Ab3xZ9"};
@@ -194,5 +198,6 @@ TEST_F(ServiceProgramTest, TheStartRemovesTheTemporaryFilesOfKilledWrites)
     for (QString const& path : kept)
         EXPECT_TRUE(QFile::exists(path)) << qPrintable(path);
     QString const log = ReadLog();
-    EXPECT_TRUE(log.contains("Removed the stale temporary file " + stale.first())) << qPrintable(log);
+    for (QString const& path : {stale.first(), stale.last()})
+        EXPECT_TRUE(log.contains("Removed the stale temporary file " + path)) << qPrintable(log);
 }

@@ -20,6 +20,7 @@
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestRoot.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QCryptographicHash>
 #include <QDomDocument>
@@ -715,6 +716,49 @@ TEST_F(UpdateRoadProgramTest, APartFileSurvivesARestartAndTheDownloadResumesFrom
     ASSERT_TRUE(RunUntil([&] { return QFile::exists(installed); })) << qPrintable(ReadLog().right(4000));
     EXPECT_EQ(Testing::ReadTestFile(installed), noise);
     EXPECT_FALSE(ReadLog().contains("part files of items the download record does not know"));
+    ::kill(static_cast<pid_t>(service_.processId()), SIGTERM);
+    ASSERT_TRUE(service_.waitForFinished(StepTimeLimitMilliseconds));
+    EXPECT_EQ(service_.exitCode(), 0);
+}
+
+// A short answer of no known size to the resume of a recorded part (a HEAD
+// without a length, then a 206 of 100 bytes whose total is "*") costs that
+// file one fresh start: the content still goes live, and the setup that lay
+// complete beside it is handed over without being fetched again.
+TEST_F(UpdateRoadProgramTest, AShortAnswerOfNoKnownSizeToAResumeCostsNoOtherFile)
+{
+    QString const catalogue = GetBuildBinaryDirectory() + "/DemoUpdateCatalogue";
+    QString const content = "/VLT/content/DemoContent.zip";
+    QString const setup = "/VLT/setup/VelantaInternetSetup.run";
+    QString const download = UpdateHelper::GetDownloadUpdatePath();
+    QByteArray const archive = Testing::ReadTestFile(catalogue + content);
+    int const part = archive.size() / 2;
+    ASSERT_TRUE(Testing::WriteTestFile(download + "/content/DemoContent.zip", archive.left(part)));
+    ASSERT_TRUE(Testing::WriteTestFile(download + "/setup/VelantaInternetSetup.run",
+                                       Testing::ReadTestFile(catalogue + setup)));
+    // A file written again would show a time of now.
+    QDateTime const planted = QDateTime::currentDateTimeUtc().addDays(-1);
+    {
+        QFile file(download + "/setup/VelantaInternetSetup.run");
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(planted, QFileDevice::FileModificationTime));
+    }
+    // The record names both items as the catalogue does.
+    ASSERT_TRUE(Testing::WriteTestFile(download + "/" + UpdateHelper::GetLocalUpdateItemsFileName(),
+                                       Testing::ReadTestFile(catalogue + "/VLT/index2.xml")));
+    ASSERT_NO_FATAL_FAILURE(StartRoad(catalogue, AgentScript, {"--short-range-path", content}));
+
+    QStringList const handedOver = agent_->WaitForLines("InstallUpdate(", 1, StepTimeLimitMilliseconds);
+    ASSERT_EQ(handedOver.size(), 1) << qPrintable(ReadLog().right(4000));
+    EXPECT_TRUE(QFile::exists(installLocation_ + "Content.00000001/DemoContent/readme.txt"));
+    QStringList const fetched =
+        server_->WaitForLines("FakeOperatorServer: GET " + content, 2, StepTimeLimitMilliseconds);
+    ASSERT_EQ(fetched.size(), 2) << qPrintable(fetched.join('\n'));
+    EXPECT_TRUE(fetched.first().endsWith(" bytes=" + QString::number(part) + "-")) << qPrintable(fetched.first());
+    EXPECT_FALSE(fetched.last().contains(" bytes=")) << qPrintable(fetched.last());
+    EXPECT_EQ(QFileInfo(download + "/setup/VelantaInternetSetup.run").lastModified().toSecsSinceEpoch(),
+              planted.toSecsSinceEpoch());
+    EXPECT_TRUE(ReadLog().contains("was resumed to an end the server never named")) << qPrintable(ReadLog().right(4000));
     ::kill(static_cast<pid_t>(service_.processId()), SIGTERM);
     ASSERT_TRUE(service_.waitForFinished(StepTimeLimitMilliseconds));
     EXPECT_EQ(service_.exitCode(), 0);

@@ -153,15 +153,17 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     check("the start's clean-up", true);
     // Afresh, so that room-making finds parts the record does not name.
     MakeScratch(input);
+    DownloadFolder::Listing listing = folder.List();
     int makings = 0;
     for (QString const& target : recorded)
     {
         if (++makings > MaxRoomMakings)
             break;
-        Require(folder.MakeRoom(target, recorded, FileCap, FolderCap) <= FileCap, "room beyond the file cap");
+        Require(folder.MakeRoom(listing, target, recorded, FileCap, FolderCap, DownloadFolder::MAX_ENTRIES) <= FileCap,
+                "room beyond the file cap");
         check("room-making", true);
     }
-    folder.Remove(recorded);
+    folder.Remove(listing, recorded);
     check("the removal of the recorded files", false);
     return 0;
 }

@@ -57,11 +57,19 @@ Options:
     --stalled-path PATH           the first GET of the update file PATH gets
                                   its head and half of its body, then silence;
                                   later requests of it are answered in full
+    --short-range-path PATH       HEAD of the update file PATH names no length
+                                  (Content-Length: 0), and a ranged GET of it
+                                  gets 100 bytes of the rest as 206 with its
+                                  total unnamed ("/*"); a GET of the whole
+                                  file is answered in full
     --statistics-folder DIR       where the reports are kept (default: none kept)
     --statistics-answer ANSWER    200 (default), 500, stall (never answers) or
                                   drop (closes after a part of the answer)
 A bad argument is reported (exit code 2).
 )";
+
+// What a short range answers: less than any update file, so that the file ends short.
+int const ShortRangeBytes = 100;
 
 struct Endpoint
 {
@@ -129,6 +137,7 @@ int main(int argc, char** argv)
     QString updateFolder;
     QList<QByteArray> silentPaths;
     QList<QByteArray> stalledPaths;
+    QList<QByteArray> shortRangePaths;
     StatisticsEndpoint statistics;
     for (int i = 0; i < arguments.size(); i += 2)
     {
@@ -153,6 +162,8 @@ int main(int argc, char** argv)
             silentPaths << value.toUtf8();
         else if (option == "--stalled-path")
             stalledPaths << value.toUtf8();
+        else if (option == "--short-range-path")
+            shortRangePaths << value.toUtf8();
         else if (statistics.TakeOption(option, value))
             continue;
         else
@@ -177,6 +188,13 @@ int main(int argc, char** argv)
         UpdateFileRoutes::Fault silent;
         silent.ending = HttpReply::StallBeforeAnswer;
         updateRoutes.SetFault(path, silent);
+    }
+    for (QByteArray const& path : shortRangePaths)
+    {
+        UpdateFileRoutes::Fault shortRange;
+        shortRange.headLength = 0;
+        shortRange.shortRangeBytes = ShortRangeBytes;
+        updateRoutes.SetFault(path, shortRange);
     }
     LocalHttpsServer server(QSslCertificate(ReadFileOrFail(certificate)), privateKey, [&](HttpRequest const& request) {
         QByteArray const range = request.headers.value("range");

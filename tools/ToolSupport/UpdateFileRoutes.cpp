@@ -70,12 +70,15 @@ HttpReply UpdateFileRoutes::Answer(HttpRequest const& request) const
     long long const start = RangeStart(request);
     if (start > file.size())
         return HttpReply::Make(416);
+    if (start > 0 && fault.shortWholeBytes > 0)
+        return HttpReply::Make(200, file.read(fault.shortWholeBytes), {}, false);
     file.seek(start);
-    QByteArray const rest = file.readAll();
+    bool const cut = start > 0 && fault.shortRangeBytes > 0;
+    QByteArray const rest = cut ? file.read(fault.shortRangeBytes) : file.readAll();
+    QByteArray const total = cut ? QByteArray("*") : QByteArray::number(file.size());
     HttpReply reply = start > 0 ? HttpReply::Make(206, rest,
                                                   {"Content-Range: bytes " + QByteArray::number(start) + "-" +
-                                                   QByteArray::number(file.size() - 1) + "/" +
-                                                   QByteArray::number(file.size())})
+                                                   QByteArray::number(start + rest.size() - 1) + "/" + total})
                                 : HttpReply::Make(200, rest);
     reply.ending = fault.ending;
     reply.partBytes = fault.partBytes;

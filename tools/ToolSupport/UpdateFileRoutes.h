@@ -22,6 +22,10 @@ public:
         HttpReply::Ending ending = HttpReply::Complete;
         int partBytes = 0;
         long long headLength = -1; // the length HEAD announces instead of the file's
+        // Above 0: a ranged GET sends only this many bytes of the rest, its total unnamed ("/*").
+        int shortRangeBytes = 0;
+        // Above 0: a ranged GET is answered 200 with only this many of the file's first bytes and no length.
+        int shortWholeBytes = 0;
     };
 
     explicit UpdateFileRoutes(QString const& folder);

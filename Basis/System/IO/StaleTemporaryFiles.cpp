@@ -34,14 +34,14 @@ bool IsOwnFolder(QString const& path)
 
 } // namespace
 
-int RemoveStaleTemporaryFiles(QString const& folder)
+int RemoveStaleTemporaryFiles(QString const& folder, QSet<QString> const& shallow)
 {
     if (!IsOwnFolder(folder))
         return 0;
     int removed = 0;
     QDirIterator folders(folder, QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoSymLinks | QDir::NoDotAndDotDot);
-    while (folders.hasNext())
-        removed += RemoveStaleTemporaryFiles(folders.next());
+    while (!shallow.contains(QDir::cleanPath(folder)) && folders.hasNext())
+        removed += RemoveStaleTemporaryFiles(folders.next(), shallow);
     QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     while (files.hasNext())
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 
 namespace Zorv {
@@ -10,9 +11,11 @@ namespace IO {
 // middle: File's "<name>.<base36>.tmp" and SettingsFile's "<name>.ini.XXXXXX".
 // Removed in the folder and its subfolders that are this program's user's
 // and nobody else may write (symbolic links are not followed); run where no
-// write of this program is under way, as at its start. Returns how many were
-// removed.
-int RemoveStaleTemporaryFiles(QString const& folder);
+// write of this program is under way, as at its start. In each of the
+// shallow folders only its own files are looked at: what lies below it is
+// never written that way and may be a tree far too large to walk on the way
+// to the program's start. Returns how many were removed.
+int RemoveStaleTemporaryFiles(QString const& folder, QSet<QString> const& shallow = QSet<QString>());
 
 } // namespace IO
 } // namespace System

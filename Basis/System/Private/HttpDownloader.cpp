@@ -135,6 +135,7 @@ void HttpDownloader::CheckContentRange(HttpAnswer const& answer, long long decla
                             answer.status);
     if (total > 0)
         knownSize_ = total;
+    endChecked_ = end > 0;
     // Without a length the range bounds the body: nothing past it reaches the part.
     rangeLeft_ = last - first + 1;
 }
@@ -158,6 +159,9 @@ void HttpDownloader::InitTotalBytes(HttpAnswer const& answer)
         }
         if (status == 200 && declared >= 0)
             knownSize_ = declared;
+        // A whole answer without a length ends where the connection closes, which no size bounds.
+        if (status == 200 && declared < 0)
+            endChecked_ = false;
         // A declared length past the cap is refused before any of the body is read.
         if (total_ > maxBytes_ - done_)
             throw HttpTooLargeException(maxBytes_);

@@ -46,6 +46,9 @@ public:
     // answer must name it. An answer that names the size makes it known.
     void SetKnownSize(long long size) { knownSize_ = size; }
     long long GetKnownSize() const { return knownSize_; }
+    // False once a partial answer was taken whose end nobody named, or a
+    // whole one whose body no length bounded.
+    bool IsEndChecked() const { return endChecked_; }
 
     // Throws the exception that the status calls for.
     void InitTotalBytes(HttpAnswer const& answer);
@@ -78,6 +81,7 @@ private:
     long long knownSize_;
     // Body bytes still within an accepted Content-Range; -1: no range.
     long long rangeLeft_;
+    bool endChecked_ = true;
 };
 
 } // namespace Private

@@ -3,6 +3,7 @@
 #include "Basis/Security/SignatureFileLimits.h"
 #include "Basis/System/IO/Directory.h"
 #include "Basis/System/IO/IOException.h"
+#include "Service/Update/Private/ItemPathRules.h"
 #include "Service/Update/Private/ZipDirectoryCheck.h"
 
 #include <QDir>
@@ -107,11 +108,10 @@ QString Quoted(QString const& name)
     return "\"" + Cut(name, MAX_QUOTED_NAME_CHARS) + "\"";
 }
 
-// Content nests a few folders deep (pictures of a help page, a maker's
-// firmware folder). Making an entry's folders walks its whole path once a
-// level, so a name thousands of levels deep costs every entry a quarter of a
-// second and an archive of them an hour: far more levels than content nests.
-int const MAX_NAME_LEVELS = 32;
+// Making an entry's folders walks its whole path once a level, so a name
+// thousands of levels deep costs every entry a quarter of a second and an
+// archive of them an hour: the same bound as an item's path.
+int const MAX_NAME_LEVELS = ItemPathRules::MAX_PATH_LEVELS;
 
 // What becomes of an entry.
 enum class EntryUse

@@ -52,8 +52,11 @@ QString ItemPathRules::FindFault(QString const& id, QString const& path, QString
         return QString();
     if (path.size() > MAX_PATH_LENGTH)
         return QString("the path is longer than %1 characters").arg(MAX_PATH_LENGTH);
-    if (!IsLocalPartBelowBase(UpdateHelper::GetLocalPart(path)))
+    QString const local = UpdateHelper::GetLocalPart(path);
+    if (!IsLocalPartBelowBase(local))
         return "the local path does not stay below its folder: " + path;
+    if (local.split('/', Qt::SkipEmptyParts).size() > MAX_PATH_LEVELS)
+        return QString("the local path is nested more than %1 levels deep").arg(MAX_PATH_LEVELS);
     QString const fullUrl = UpdateHelper::GetFullRemoteUrl(path);
     if (!fullUrl.isEmpty() && !IsRemoteUrlAllowed(fullUrl, hosts))
         return "the remote location is not https on an update host: " + fullUrl;

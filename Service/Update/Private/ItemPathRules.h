@@ -22,6 +22,12 @@ public:
     // the installation (PATH_MAX) and a URL may hold, and short enough for
     // the log lines that name it.
     static constexpr int MAX_PATH_LENGTH = 2048;
+    // An item's local path and a content archive's entry nest at most this
+    // many levels (non-empty '/' parts, the file's own name included): every
+    // real item and content file lies a few folders deep, while making and
+    // walking a path costs its every level, so that thousands of levels cost
+    // the service minutes and the disk a folder per level.
+    static constexpr int MAX_PATH_LEVELS = 32;
 
     // Letters, digits, ".", "_" and "-"; not "." or "..".
     static bool IsPlainId(QString const& id);

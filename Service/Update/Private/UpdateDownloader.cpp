@@ -181,6 +181,7 @@ UPDATE_CHECK_RESULT UpdateDownloader::Invoker_CheckForUpdate(QString const& upda
         return UPDATE_CHECK_RESULT_Canceled;
     if (!LoadCatalogue(catalogue))
         return UPDATE_CHECK_RESULT_Failed;
+    ForgetUncataloguedItems();
     if (IsCancelPending())
         return UPDATE_CHECK_RESULT_Canceled;
     SplitNewItems(localView, itemsCount);

@@ -85,10 +85,11 @@ public:
 
     bool IsCancelPending() const;
     // Tests make the caps small; the service keeps the constants.
-    void SetCaps(long long fileBytes, long long folderBytes);
+    void SetCaps(long long fileBytes, long long folderBytes, int folderEntries = DownloadFolder::MAX_ENTRIES);
     // At start: a part file of an item the download record does not know is
-    // never resumed, so it only takes room.
-    static void RemoveUnrecordedFiles();
+    // never resumed, so it only takes room; nor does a folder that holds no
+    // part. One walk's share of entries goes at each start; isStopped ends it.
+    static void RemoveUnrecordedFiles(std::function<bool()> const& isStopped = std::function<bool()>());
     void SetDownloadUpdateProgress(int progress) const;
     // Deletes the download directory and forgets the downloaded setup.
     void CleanSetupDirectory();
@@ -124,26 +125,25 @@ private:
 
     // The download record, and the part files beside it.
     static QString RecordPath();
-    static DownloadFolder PartFiles();
+    static DownloadFolder PartFiles(std::function<bool()> const& isStopped);
+    // Walks and removals that end at a cancel request.
+    DownloadFolder PartFiles() const;
 
     QString QuerySuffix() const;
     QString ItemUrl(QString const& id) const;
     UPDATE_DOWNLOAD_RESULT SizeDownload();
     void LoadLocalUpdateItems();
-    // Before the transfers, in one write of the record: the items the
-    // catalogue no longer names leave it once their part files are gone (the
-    // setup that "UpdateFileName" names stays), and every file of the
+    // Before the transfers, in one write of the record: every file of the
     // download that starts afresh is recorded, its part of another item
     // removed first. False when the record cannot be written.
     bool PrepareRecord();
     // A waiting setup is handed over as it lies on disk: when an item of the
     // download is written to its file, it is offered no more.
     void StopOfferingRewrittenSetup(UpdateRegistry const& catalogue, QString const& setup) const;
-    // Forgets the recorded items that the catalogue does not name, their part
-    // files removed first (the setup's stays, id and all); returns whether
-    // any went. The catalogued paths are the catalogue's items' local files.
-    bool ForgetUncataloguedItems(UpdateRegistry const& catalogue, QSet<QString> const& catalogued,
-                                 QString const& setup);
+    // At each check that read a catalogue: the recorded items that the
+    // catalogue does not name leave the record once their part files are
+    // gone (the setup that "UpdateFileName" names stays, id and all).
+    void ForgetUncataloguedItems();
     // The ids of the download that start afresh, their parts of other items removed.
     QStringList StartAfresh(UpdateRegistry const& catalogue);
     // False (logged) when the record cannot be written, or would hold more
@@ -151,12 +151,18 @@ private:
     bool WriteRecord();
     UPDATE_DOWNLOAD_RESULT TransferFiles();
     DOWNLOAD_OUTCOME Invoker_DownloadFile(QString const& id, bool restart);
+    // A part resumed to an end no answer named is checked alone: one that
+    // does not match is fetched afresh, once, before the set's check.
+    DOWNLOAD_OUTCOME ResumeFile(QString const& id, QString const& url, QString const& file, QString const& offered);
     DOWNLOAD_OUTCOME StartFileAfresh(QString const& id, QString const& url, QString const& file);
-    // Frees room for the file beside the others and sets its cap.
-    void MakeRoomFor(QString const& file);
+    // Frees room for the file beside the others and sets its cap; false
+    // (logged) when the folder's entries leave it no place.
+    bool MakeRoomFor(QString const& file);
     // Runs one file's transfer; its failures are logged with their reason,
-    // and a file the transfer refused is removed.
+    // and a file the transfer refused is removed. The listing takes the file
+    // as the transfer left it.
     DOWNLOAD_OUTCOME Transfer(QString const& file, std::function<DOWNLOAD_OUTCOME()> const& transfer);
+    DOWNLOAD_OUTCOME RunTransfer(QString const& file, std::function<DOWNLOAD_OUTCOME()> const& transfer);
     // The cap, and the cancel query asked while nothing moves, so that a
     // stop ends a transfer at once.
     System::HttpLimits Limits(long long maxBytes) const;
@@ -179,6 +185,8 @@ private:
     QSet<QString> recordedAfresh_;
     // The part files room-making keeps: the catalogue's and the record's.
     QSet<QString> keptPaths_;
+    // The download folder as this download found and changed it.
+    DownloadFolder::Listing listed_;
     long long totalBytes_ = 0;
     long long downloadedBytes_ = 0;
     long long currentFileBytes_ = 0;
@@ -188,6 +196,7 @@ private:
     long long currentFileEnd_ = 0;
     long long fileCap_ = MAX_FILE_BYTES;
     long long folderCap_ = MAX_FOLDER_BYTES;
+    int folderEntriesCap_ = DownloadFolder::MAX_ENTRIES;
     // The current file's cap: the file cap, or less when the folder is full.
     long long currentFileCap_ = MAX_FILE_BYTES;
     mutable System::CriticalSection syncRoot_;

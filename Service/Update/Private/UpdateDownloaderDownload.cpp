@@ -38,12 +38,18 @@ void RemoveRefused(QString const& file)
         LOG_ERROR("UpdateDownloader: Cannot remove the refused file " << file);
 }
 
+QString Md5OfFile(QString const& file)
+{
+    return QString::fromLatin1(Security::SecurityUtils::CalculateHashForFile(file, QCryptographicHash::Md5).toHex());
+}
+
 } // namespace
 
-void UpdateDownloader::SetCaps(long long fileBytes, long long folderBytes)
+void UpdateDownloader::SetCaps(long long fileBytes, long long folderBytes, int folderEntries)
 {
     fileCap_ = fileBytes;
     folderCap_ = folderBytes;
+    folderEntriesCap_ = folderEntries;
 }
 
 UPDATE_DOWNLOAD_RESULT UpdateDownloader::Invoker_DownloadUpdate(UPDATE_DOWNLOAD_TYPE downloadType,
@@ -74,9 +80,9 @@ UPDATE_DOWNLOAD_RESULT UpdateDownloader::Invoker_DownloadUpdate(UPDATE_DOWNLOAD_
         LOG_ERROR("Cannot create a directory to download update to: " << error.GetMessage());
         return UPDATE_DOWNLOAD_RESULT_Failed;
     }
-    if (!PrepareRecord())
-        return UPDATE_DOWNLOAD_RESULT_Failed;
-    UPDATE_DOWNLOAD_RESULT const transferred = TransferFiles();
+    UPDATE_DOWNLOAD_RESULT const transferred = PrepareRecord() ? TransferFiles() : UPDATE_DOWNLOAD_RESULT_Failed;
+    // The listing serves this download's transfers alone.
+    listed_ = DownloadFolder::Listing();
     if (transferred != UPDATE_DOWNLOAD_RESULT_Success)
         return transferred;
     if (!Invoker_CheckFilesList(UpdateHelper::GetDownloadUpdatePath()))
@@ -157,20 +163,36 @@ UpdateDownloader::DOWNLOAD_OUTCOME UpdateDownloader::Invoker_DownloadFile(QStrin
                                                                             << " names the download record's place");
         return DOWNLOAD_OUTCOME_Failed;
     }
-    MakeRoomFor(file);
+    if (!MakeRoomFor(file))
+        return DOWNLOAD_OUTCOME_Failed;
     if (!restart && QFile::exists(file))
     {
         QString const recorded = localUpdateItems_.GetItemMd5(id);
         if (recorded.isEmpty() || recorded.compare(offered, Qt::CaseInsensitive) != 0)
             return Invoker_DownloadFile(id, true);
-        return Transfer(file, [&] {
-            HttpUtils::ProgressDelegate const progress(this, &UpdateDownloader::Invoker_CurrentFileProgressHandler);
-            return HttpUtils::ResumeDownloadToFile(url, file, progress, Limits(currentFileCap_))
-                       ? DOWNLOAD_OUTCOME_Transferred
-                       : DOWNLOAD_OUTCOME_AlreadyComplete;
-        });
+        return ResumeFile(id, url, file, offered);
     }
     return StartFileAfresh(id, url, file);
+}
+
+UpdateDownloader::DOWNLOAD_OUTCOME UpdateDownloader::ResumeFile(QString const& id, QString const& url,
+                                                                QString const& file, QString const& offered)
+{
+    bool endChecked = true;
+    DOWNLOAD_OUTCOME const outcome = Transfer(file, [&] {
+        HttpUtils::ProgressDelegate const progress(this, &UpdateDownloader::Invoker_CurrentFileProgressHandler);
+        return HttpUtils::ResumeDownloadToFile(url, file, progress, Limits(currentFileCap_), &endChecked)
+                   ? DOWNLOAD_OUTCOME_Transferred
+                   : DOWNLOAD_OUTCOME_AlreadyComplete;
+    });
+    // A short answer taken for the file's end would fail the set's check and cost every other file.
+    if (outcome != DOWNLOAD_OUTCOME_Transferred || endChecked || IsCancelPending() ||
+        Md5OfFile(file).compare(offered, Qt::CaseInsensitive) == 0)
+        return outcome;
+    LOG_WARN("UpdateDownloader: " << file << " was resumed to an end the server never named and does not match "
+                                     "its md5: it is fetched afresh");
+    PartFiles().Remove(listed_, {QDir::cleanPath(file)});
+    return Invoker_DownloadFile(id, true);
 }
 
 UpdateDownloader::DOWNLOAD_OUTCOME UpdateDownloader::StartFileAfresh(QString const& id, QString const& url,
@@ -192,15 +214,30 @@ UpdateDownloader::DOWNLOAD_OUTCOME UpdateDownloader::StartFileAfresh(QString con
     });
 }
 
-void UpdateDownloader::MakeRoomFor(QString const& file)
+bool UpdateDownloader::MakeRoomFor(QString const& file)
 {
-    currentFileCap_ = PartFiles().MakeRoom(file, keptPaths_, fileCap_, folderCap_);
+    currentFileCap_ = PartFiles().MakeRoom(listed_, file, keptPaths_, fileCap_, folderCap_, folderEntriesCap_);
+    if (currentFileCap_ < 0)
+    {
+        LOG_ERROR("UpdateDownloader: Downloading update failed: the files kept in the download folder fill its "
+                  << folderEntriesCap_ << " entries, leaving no place for " << file);
+        return false;
+    }
     if (currentFileCap_ < fileCap_)
         LOG_WARN("UpdateDownloader: The download folder leaves " << file << " " << currentFileCap_ << " bytes");
+    return true;
 }
 
 UpdateDownloader::DOWNLOAD_OUTCOME UpdateDownloader::Transfer(QString const& file,
                                                               std::function<DOWNLOAD_OUTCOME()> const& transfer)
+{
+    DOWNLOAD_OUTCOME const outcome = RunTransfer(file, transfer);
+    PartFiles().Take(listed_, file);
+    return outcome;
+}
+
+UpdateDownloader::DOWNLOAD_OUTCOME UpdateDownloader::RunTransfer(QString const& file,
+                                                                 std::function<DOWNLOAD_OUTCOME()> const& transfer)
 {
     currentAnswerLength_ = 0;
     currentFileEnd_ = 0;
@@ -308,8 +345,7 @@ bool UpdateDownloader::IsFileVerified(QString const& id, QString const& director
         CriticalSectionLock guard(syncRoot_);
         file = UpdateHelper::ConstructLocalPath(directory, remoteRegistry_.GetItemPath(id));
     }
-    QString const actual =
-        QString::fromLatin1(Security::SecurityUtils::CalculateHashForFile(file, QCryptographicHash::Md5).toHex());
+    QString const actual = Md5OfFile(file);
     if (actual.compare(localUpdateItems_.GetItemMd5(id), Qt::CaseInsensitive) != 0 || IsCancelPending())
         return false;
     CriticalSectionLock guard(syncRoot_);

@@ -46,12 +46,17 @@ QString UpdateDownloader::RecordPath()
                                      UpdateHelper::GetLocalUpdateItemsFileName());
 }
 
-DownloadFolder UpdateDownloader::PartFiles()
+DownloadFolder UpdateDownloader::PartFiles(std::function<bool()> const& isStopped)
 {
-    return DownloadFolder(UpdateHelper::GetDownloadUpdatePath(), RecordPath());
+    return DownloadFolder(UpdateHelper::GetDownloadUpdatePath(), RecordPath(), isStopped);
 }
 
-void UpdateDownloader::RemoveUnrecordedFiles()
+DownloadFolder UpdateDownloader::PartFiles() const
+{
+    return PartFiles([this] { return IsCancelPending(); });
+}
+
+void UpdateDownloader::RemoveUnrecordedFiles(std::function<bool()> const& isStopped)
 {
     UpdateRegistry recorded;
     recorded.LoadXml(QString(), false);
@@ -66,10 +71,17 @@ void UpdateDownloader::RemoveUnrecordedFiles()
             LOG_WARN("UpdateDownloader: " << error.GetMessage());
         }
     }
-    DownloadFolder const folder = PartFiles();
-    int const removed = folder.RemoveAllBut(folder.LocalPathsOf(recorded));
+    DownloadFolder const folder = PartFiles(isStopped);
+    DownloadFolder::Listing listing = folder.List();
+    int const removed = folder.RemoveAllBut(listing, folder.LocalPathsOf(recorded));
     if (removed > 0)
         LOG_INFO("UpdateDownloader: Removed " << removed << " part files of items the download record does not know");
+    int const leftovers = folder.RemoveLeftovers(listing);
+    if (leftovers > 0)
+        LOG_INFO("UpdateDownloader: Removed about " << leftovers
+                                                    << " entries of the download folder that hold no part file");
+    if (!listing.IsComplete())
+        LOG_INFO("UpdateDownloader: The download folder holds more than one start's walk: the rest waits");
 }
 
 void UpdateDownloader::LoadLocalUpdateItems()
@@ -94,16 +106,15 @@ bool UpdateDownloader::PrepareRecord()
         catalogue = remoteRegistry_;
     }
     DownloadFolder const folder = PartFiles();
-    QSet<QString> const catalogued = folder.LocalPathsOf(catalogue);
+    listed_ = folder.List();
     QString const setup = WaitingSetupPath();
     StopOfferingRewrittenSetup(catalogue, setup);
-    bool const forgot = ForgetUncataloguedItems(catalogue, catalogued, setup);
     QStringList const afresh = StartAfresh(catalogue);
     localUpdateItems_.Merge(catalogue, afresh, nullptr, nullptr);
-    keptPaths_ = catalogued + folder.LocalPathsOf(localUpdateItems_);
+    keptPaths_ = folder.LocalPathsOf(catalogue) + folder.LocalPathsOf(localUpdateItems_);
     if (!setup.isEmpty())
         keptPaths_ << setup;
-    if ((forgot || !afresh.isEmpty()) && !WriteRecord())
+    if (!afresh.isEmpty() && !WriteRecord())
         return false;
     recordedAfresh_ = QSet<QString>(afresh.begin(), afresh.end());
     return true;
@@ -126,9 +137,17 @@ void UpdateDownloader::StopOfferingRewrittenSetup(UpdateRegistry const& catalogu
     }
 }
 
-bool UpdateDownloader::ForgetUncataloguedItems(UpdateRegistry const& catalogue, QSet<QString> const& catalogued,
-                                               QString const& setup)
+void UpdateDownloader::ForgetUncataloguedItems()
 {
+    LoadLocalUpdateItems();
+    UpdateRegistry catalogue;
+    {
+        CriticalSectionLock guard(syncRoot_);
+        catalogue = remoteRegistry_;
+    }
+    DownloadFolder const folder = PartFiles();
+    QSet<QString> const catalogued = folder.LocalPathsOf(catalogue);
+    QString const setup = WaitingSetupPath();
     QStringList const cataloguedIds = catalogue.GetAllIds();
     QSet<QString> const named(cataloguedIds.begin(), cataloguedIds.end());
     QMap<QString, QString> pathsById;
@@ -148,7 +167,11 @@ bool UpdateDownloader::ForgetUncataloguedItems(UpdateRegistry const& catalogue, 
         if (!catalogued.contains(path) && path != QDir::cleanPath(RecordPath()))
             parts << path;
     }
-    int const removed = PartFiles().Remove(parts);
+    // Walked only when there is something to remove: most checks name every recorded item.
+    DownloadFolder::Listing listing;
+    if (!parts.isEmpty())
+        listing = folder.List();
+    int const removed = folder.Remove(listing, parts);
     if (removed > 0)
         LOG_INFO("UpdateDownloader: Removed " << removed << " part files of items the catalogue no longer names");
     QStringList forgotten;
@@ -158,8 +181,10 @@ bool UpdateDownloader::ForgetUncataloguedItems(UpdateRegistry const& catalogue, 
         if (!parts.contains(entry.value()) || !IsPartFile(entry.value()))
             forgotten << entry.key();
     }
+    if (forgotten.isEmpty())
+        return;
     localUpdateItems_.RemoveItems(forgotten);
-    return !forgotten.isEmpty();
+    WriteRecord();
 }
 
 QStringList UpdateDownloader::StartAfresh(UpdateRegistry const& catalogue)
@@ -182,7 +207,7 @@ QStringList UpdateDownloader::StartAfresh(UpdateRegistry const& catalogue)
         if (exists)
             others << file;
     }
-    PartFiles().Remove(others);
+    PartFiles().Remove(listed_, others);
     QStringList afresh;
     for (QString const& id : downloadIds_)
     {

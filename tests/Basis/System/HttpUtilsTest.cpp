@@ -271,6 +271,8 @@ TEST_F(HttpUtilsTest, ResumeKeepsThePartUnlessTheServerAnswersForTheWholeFile)
         LongerBody,    // the rest, then bytes past the range, without a length
         HonestButCut,  // the rest, cut off after 100 bytes
         Uncountable,   // from byte 0 to the largest number, its total unnamed
+        ShortUnnamed,  // the rest's first 100 bytes as all there is, its total unnamed
+        Short200,      // the range ignored: the file's first 300 bytes, no length, then the close
     };
     struct Case
     {
@@ -281,6 +283,8 @@ TEST_F(HttpUtilsTest, ResumeKeepsThePartUnlessTheServerAnswersForTheWholeFile)
         int left; // what the file holds afterwards: its first bytes (-1: some, short of the whole)
         bool fails;
         QList<QByteArray> ranges; // empty: as the answers' chunks fall
+        // Taken without anything to check where the file ends: the caller must check the file.
+        bool endUnchecked = false;
     } const cases[] = {
         {"honest 206", file.left(part), WithLength, Honest, size, false, {"bytes=1000-"}},
         {"200 to the range", file.left(part), WithLength, Whole200, size, false, {"bytes=1000-"}},
@@ -300,6 +304,17 @@ TEST_F(HttpUtilsTest, ResumeKeepsThePartUnlessTheServerAnswersForTheWholeFile)
         {"206 whose range holds more bytes than a count", "", WithoutLength, Uncountable, 0, true, {"", "", ""}},
         {"part longer than the file, HEAD without length, 416", file + "tail", WithoutLength, Honest, size, false,
          {"bytes=50004-", ""}},
+        {"short 206, its total unnamed, HEAD with length", file.left(part), WithLength, ShortUnnamed, part, true,
+         {"bytes=1000-", "bytes=1000-", "bytes=1000-"}},
+        {"short 206, its total unnamed, HEAD without length", file.left(part), WithoutLength, ShortUnnamed,
+         part + 100, false, {"bytes=1000-"}, true},
+        {"short 206, its total unnamed, HEAD with length 0", file.left(part), LengthZero, ShortUnnamed, part + 100,
+         false, {"bytes=1000-"}, true},
+        // Neither a length nor a range bounds the body: where the close fell is no end anybody named.
+        {"short 200 without length, HEAD without length", file.left(part), WithoutLength, Short200, 300, false,
+         {"bytes=1000-"}, true},
+        {"short 200 without length, HEAD with length", file.left(part), WithLength, Short200, 300, false,
+         {"bytes=1000-"}, true},
     };
     for (Case const& c : cases)
     {
@@ -316,6 +331,8 @@ TEST_F(HttpUtilsTest, ResumeKeepsThePartUnlessTheServerAnswersForTheWholeFile)
             {
             case Whole200:
                 return Reply::Make(200, file);
+            case Short200:
+                return Reply::Make(200, file.left(300), {}, false);
             case WholeAs206:
                 return Reply::Make(206, file, {range(0, size - 1, size)});
             case OtherTotal:
@@ -328,6 +345,10 @@ TEST_F(HttpUtilsTest, ResumeKeepsThePartUnlessTheServerAnswersForTheWholeFile)
                 return Reply::Make(206, file.mid(from) + "more", {range(from, size - 1, size)}, false);
             case Uncountable:
                 return Reply::Make(206, file, {"Content-Range: bytes 0-9223372036854775807/*"}, false);
+            case ShortUnnamed:
+                return Reply::Make(206, file.mid(from, 100),
+                                   {"Content-Range: bytes " + QByteArray::number(from) + "-" +
+                                    QByteArray::number(from + 99) + "/*"});
             case Honest:
             case HonestButCut:
                 break;
@@ -348,15 +369,22 @@ TEST_F(HttpUtilsTest, ResumeKeepsThePartUnlessTheServerAnswersForTheWholeFile)
         ASSERT_TRUE(WriteTestFile(FilePath(), c.onDisk)) << c.name;
 
         bool failed = false;
+        bool endChecked = false;
         try
         {
-            EXPECT_TRUE(HttpUtils::ResumeDownloadToFile(server.Url("/file"), FilePath(), {}, false)) << c.name;
+            EXPECT_TRUE(HttpUtils::ResumeDownloadToFile(server.Url("/file"), FilePath(), {}, HttpLimits::File(),
+                                                        &endChecked))
+                << c.name;
         }
         catch (HttpException const&)
         {
             failed = true;
         }
         EXPECT_EQ(failed, c.fails) << c.name;
+        if (!failed)
+        {
+            EXPECT_EQ(endChecked, !c.endUnchecked) << c.name;
+        }
         QByteArray const onDisk = ReadFile(FilePath());
         if (c.left >= 0)
         {

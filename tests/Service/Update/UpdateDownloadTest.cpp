@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -33,22 +34,20 @@ QByteArray Payload(int size)
     return bytes;
 }
 
-// Counts the writes of the download record in a folder from its making on:
-// each write puts a complete file in the record's place.
-class RecordWrites
+// Counts the events of a folder that match, from the watch's making on.
+class FolderEvents
 {
 public:
-    explicit RecordWrites(QString const& folder)
-        : descriptor_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    FolderEvents(QString const& folder, uint32_t mask, std::function<bool(inotify_event const&)> matches)
+        : descriptor_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), matches_(std::move(matches))
     {
-        EXPECT_GE(::inotify_add_watch(descriptor_, QFile::encodeName(folder).constData(), IN_MOVED_TO | IN_CLOSE_WRITE),
-                  0);
+        EXPECT_GE(::inotify_add_watch(descriptor_, QFile::encodeName(folder).constData(), mask), 0);
     }
-    ~RecordWrites() { ::close(descriptor_); }
-    RecordWrites(RecordWrites const&) = delete;
-    RecordWrites& operator=(RecordWrites const&) = delete;
+    ~FolderEvents() { ::close(descriptor_); }
+    FolderEvents(FolderEvents const&) = delete;
+    FolderEvents& operator=(FolderEvents const&) = delete;
 
-    // The writes so far; the events are in once the writer returned.
+    // The events so far; they are in once their cause returned.
     int Count()
     {
         alignas(inotify_event) char buffer[64 * 1024];
@@ -58,7 +57,7 @@ public:
             for (char* at = buffer; at < buffer + length;)
             {
                 auto const* event = reinterpret_cast<inotify_event const*>(at);
-                if (event->len > 0 && QByteArray(event->name) == "LocalUpdateItems.xml")
+                if (matches_(*event))
                     ++count_;
                 at += sizeof(inotify_event) + event->len;
             }
@@ -68,7 +67,34 @@ public:
 
 private:
     int descriptor_;
+    std::function<bool(inotify_event const&)> matches_;
     int count_ = 0;
+};
+
+// The writes of the download record: each puts a complete file in the record's place.
+class RecordWrites : public FolderEvents
+{
+public:
+    explicit RecordWrites(QString const& folder)
+        : FolderEvents(folder, IN_MOVED_TO | IN_CLOSE_WRITE, [](inotify_event const& event) {
+              return event.len > 0 && QByteArray(event.name) == "LocalUpdateItems.xml";
+          })
+    {
+    }
+};
+
+// The listings of a folder below the download folder: each walk opens it to
+// read its entries, and nothing else does once it exists (the record's write
+// opens the download folder itself to flush it).
+class FolderListings : public FolderEvents
+{
+public:
+    explicit FolderListings(QString const& folder)
+        : FolderEvents(folder, IN_OPEN, [](inotify_event const& event) {
+              return event.len == 0 && (event.mask & IN_ISDIR) != 0;
+          })
+    {
+    }
 };
 
 int const ItemSize = 200 * 1024;
@@ -123,6 +149,29 @@ protected:
     }
 
     static QByteArray OnDisk() { return Testing::ReadTestFile(Downloaded(ItemPath)); }
+
+    static QString RecordFile() { return UpdateHelper::GetDownloadUpdatePath() + "/LocalUpdateItems.xml"; }
+
+    // The file's modification time that many seconds after a day ago: the
+    // file system's clock may not tell quick writes apart.
+    static void Age(QString const& path, int seconds)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite)) << path.toStdString();
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addDays(-1).addSecs(seconds),
+                                     QFileDevice::FileModificationTime))
+            << path.toStdString();
+    }
+
+    // Hidden content items of the payload at those paths, named by their file's base name.
+    static QString ItemsAt(QStringList const& paths, QByteArray const& bytes)
+    {
+        QString items;
+        for (QString const& path : paths)
+            items += ItemXml("Content", QFileInfo(path).baseName(), "1", Md5Of(bytes),
+                             "<Path>" + path + "</Path><HiddenUpdate>true</HiddenUpdate>");
+        return items;
+    }
 
     // The item offered, and every attempt of its download dropped part-way: the bytes left on disk.
     qint64 DownloadDropped()
@@ -509,7 +558,7 @@ TEST_F(UpdateDownloadTest, ACatalogueThatNoLongerNamesAnItemTakesItsPartAndIdAwa
     DownloadFolder const folder(UpdateHelper::GetDownloadUpdatePath(), record);
     auto const partsOnDisk = [&folder] {
         QStringList names;
-        for (DownloadFolder::PartFile const& file : folder.List())
+        for (DownloadFolder::PartFile const& file : folder.List().Files())
             names << QFileInfo(file.path).fileName();
         names.sort();
         return names;
@@ -547,9 +596,130 @@ TEST_F(UpdateDownloadTest, ACatalogueThatNoLongerNamesAnItemTakesItsPartAndIdAwa
     System::Settings::ResetGlobal("UpdateFileName");
 }
 
+// The folder's entries, folders among them, are capped as its bytes are: the
+// oldest part that nothing keeps goes with the folders it leaves empty, and a
+// file that the kept entries leave no place is not fetched, nor are its
+// folders made.
+TEST_F(UpdateDownloadTest, TheFoldersEntriesAreCappedAsItsBytesAre)
+{
+    payload_ = Payload(1000);
+    // An earlier version's strays, four entries each with their folders.
+    QStringList const strays = {"old/a/b/s0.bin", "new/a/b/s1.bin"};
+    for (int i = 0; i < strays.size(); ++i)
+    {
+        ASSERT_TRUE(Testing::WriteTestFile(Downloaded(strays.at(i)), "stray"));
+        ASSERT_NO_FATAL_FAILURE(Age(Downloaded(strays.at(i)), i));
+    }
+    Publish("p/a.bin", payload_);
+    Publish("q/r/b.bin", payload_);
+    PublishCatalogue(RegistryXml(ItemsAt({"p/a.bin"}, payload_)), "");
+    ASSERT_EQ(downloader_.Invoker_CheckForUpdate("SDU", "", counts_), UPDATE_CHECK_RESULT_UpdateAvailableOnlyHidden);
+    // 8 entries and the item's 2: the older stray goes, the younger fits beside the item.
+    downloader_.SetCaps(UpdateDownloader::MAX_FILE_BYTES, UpdateDownloader::MAX_FOLDER_BYTES, 6);
+    EXPECT_EQ(Download(), UPDATE_DOWNLOAD_RESULT_Success);
+    EXPECT_FALSE(QFile::exists(Downloaded("old")));
+    EXPECT_TRUE(QFile::exists(Downloaded(strays.at(1))));
+    EXPECT_EQ(Testing::ReadTestFile(Downloaded("p/a.bin")), payload_);
+
+    System::IO::Directory::Delete(UpdateHelper::GetDownloadUpdatePath(), true);
+    PublishCatalogue(RegistryXml(ItemsAt({"p/a.bin", "q/r/b.bin"}, payload_)), "");
+    ASSERT_EQ(downloader_.Invoker_CheckForUpdate("SDU", "", counts_), UPDATE_CHECK_RESULT_UpdateAvailableOnlyHidden);
+    // The first item's 2 entries are kept: the second's 3 find no place.
+    downloader_.SetCaps(UpdateDownloader::MAX_FILE_BYTES, UpdateDownloader::MAX_FOLDER_BYTES, 4);
+    Testing::LogCapture log;
+    EXPECT_EQ(Download(), UPDATE_DOWNLOAD_RESULT_Failed);
+    EXPECT_TRUE(log.ReadAll().contains("ERROR UpdateDownloader: Downloading update failed: the files kept in the "
+                                       "download folder fill its 4 entries, leaving no place for " +
+                                       Downloaded("q/r/b.bin")))
+        << log.ReadAll().toStdString();
+    EXPECT_EQ(Testing::ReadTestFile(Downloaded("p/a.bin")), payload_);
+    EXPECT_FALSE(QFile::exists(Downloaded("q")));
+    EXPECT_TRUE(RangesOf("/VLT/q/r/b.bin").isEmpty());
+}
+
+// A resumed part whose end no answer named (a HEAD without a length, a 206
+// whose total is "*", a 200 without a length) is checked alone once it
+// lands: a short answer taken for its end costs that file one fresh start,
+// never the other items' files.
+TEST_F(UpdateDownloadTest, AShortAnswerOfNoKnownSizeCostsOnlyItsOwnFileAFreshStart)
+{
+    QByteArray const other = Payload(ItemSize + 7);
+    Publish(ItemPath, payload_);
+    Publish("pkg/other.bin", other);
+    QString const items = ItemsAt({ItemPath}, payload_) + ItemsAt({"pkg/other.bin"}, other);
+    PublishCatalogue(RegistryXml(items), "");
+    ASSERT_EQ(downloader_.Invoker_CheckForUpdate("SDU", "", counts_), UPDATE_CHECK_RESULT_UpdateAvailableOnlyHidden);
+    ASSERT_TRUE(Testing::WriteTestFile(Downloaded(ItemPath), payload_.left(50000)));
+    ASSERT_TRUE(Testing::WriteTestFile(Downloaded("pkg/other.bin"), other));
+    ASSERT_TRUE(Testing::WriteTestFile(RecordFile(), RegistryXml(items).toUtf8()));
+    struct Case
+    {
+        char const* name;
+        long long headLength; // -1: the file's
+        QList<QByteArray> ranges;
+        bool warned;
+        bool whole = false; // the range answered 200 with the file's first bytes, no length
+    } const cases[] = {
+        {"HEAD with length 0", 0, {"bytes=50000-", ""}, true},
+        // The answer is refused, the part kept: nothing to check alone.
+        {"HEAD with the file's length", -1, {"bytes=50000-", "bytes=50000-", "bytes=50000-"}, false},
+        {"a whole answer without a length, cut short", -1, {"bytes=50000-", ""}, true, true},
+    };
+    for (Case const& c : cases)
+    {
+        ASSERT_TRUE(Testing::WriteTestFile(Downloaded(ItemPath), payload_.left(50000))) << c.name;
+        UpdateFileRoutes::Fault cut;
+        cut.headLength = c.headLength;
+        (c.whole ? cut.shortWholeBytes : cut.shortRangeBytes) = 100;
+        routes_.SetFault(("/VLT/" + ItemPath).toUtf8(), cut);
+        int const before = RangesOf(("/VLT/" + ItemPath).toUtf8()).size();
+        Testing::LogCapture log;
+
+        UPDATE_DOWNLOAD_RESULT const result = Download();
+        EXPECT_EQ(result, c.warned ? UPDATE_DOWNLOAD_RESULT_Success : UPDATE_DOWNLOAD_RESULT_Failed) << c.name;
+        EXPECT_EQ(OnDisk(), c.warned ? payload_ : payload_.left(50000)) << c.name;
+        EXPECT_EQ(Testing::ReadTestFile(Downloaded("pkg/other.bin")), other) << c.name;
+        EXPECT_EQ(RangesOf(("/VLT/" + ItemPath).toUtf8()).mid(before), c.ranges) << c.name;
+        EXPECT_TRUE(RangesOf("/VLT/pkg/other.bin").isEmpty()) << c.name;
+        EXPECT_EQ(log.ReadAll().contains("WARN  UpdateDownloader: " + Downloaded(ItemPath) +
+                                         " was resumed to an end the server never named and does not match its md5: "
+                                         "it is fetched afresh"),
+                  c.warned)
+            << c.name << "\n" << log.ReadAll().toStdString();
+    }
+}
+
+// A check whose catalogue no longer names an item takes the item's part, the
+// folders it leaves empty and its id, also when the check finds nothing new;
+// the setup that waits for its install keeps both.
+TEST_F(UpdateDownloadTest, ACheckWhoseCatalogueNamesNothingTakesAPartItsFoldersAndItsId)
+{
+    ASSERT_NO_FATAL_FAILURE(DownloadSetup());
+    ServiceSettings::SetUpdateFileName("./pkg/setup.run");
+    QString const path = "once/deep/part.bin";
+    Publish(path, payload_);
+    UpdateFileRoutes::Fault drop;
+    drop.ending = Testing::HttpReply::DropAfterPart;
+    drop.partBytes = 1000;
+    routes_.SetFault(("/VLT/" + path).toUtf8(), drop);
+    PublishCatalogue(RegistryXml(ItemsAt({path}, payload_)), "");
+    ASSERT_EQ(downloader_.Invoker_CheckForUpdate("SDU", "", counts_), UPDATE_CHECK_RESULT_UpdateAvailableOnlyHidden);
+    ASSERT_EQ(Download(), UPDATE_DOWNLOAD_RESULT_Failed);
+    ASSERT_GT(QFileInfo(Downloaded(path)).size(), 0);
+    ASSERT_EQ(Loaded(Testing::ReadTestFile(RecordFile())).GetAllIds(), QStringList({"part", "setup"}));
+
+    PublishCatalogue("", "");
+    EXPECT_EQ(downloader_.Invoker_CheckForUpdate("SDU", "", counts_), UPDATE_CHECK_RESULT_NoUpdate);
+    EXPECT_FALSE(QFile::exists(Downloaded("once")));
+    EXPECT_EQ(Loaded(Testing::ReadTestFile(RecordFile())).GetAllIds(), QStringList{"setup"});
+    EXPECT_EQ(Testing::ReadTestFile(Downloaded("pkg/setup.run")), payload_);
+    System::Settings::ResetGlobal("UpdateFileName");
+}
+
 // The download record is written once before the transfers, whatever the
-// number of files that start afresh, and not at all when nothing in it changes.
-TEST_F(UpdateDownloadTest, ADownloadWritesTheRecordOnceWhateverItsItems)
+// number of files that start afresh, and not at all when nothing in it
+// changes; the folder is listed once, whatever the number of files.
+TEST_F(UpdateDownloadTest, ADownloadWritesTheRecordAndListsTheFolderOnceWhateverItsItems)
 {
     payload_ = Payload(1000);
     for (int items : {1, 64})
@@ -566,17 +736,21 @@ TEST_F(UpdateDownloadTest, ADownloadWritesTheRecordOnceWhateverItsItems)
         PublishCatalogue(RegistryXml(catalogue), "");
         ASSERT_EQ(downloader_.Invoker_CheckForUpdate("SDU", "", counts_),
                   UPDATE_CHECK_RESULT_UpdateAvailableOnlyHidden);
-        ASSERT_TRUE(QDir().mkpath(UpdateHelper::GetDownloadUpdatePath()));
+        ASSERT_TRUE(QDir().mkpath(Downloaded("pkg")));
         RecordWrites writes(UpdateHelper::GetDownloadUpdatePath());
+        FolderListings listings(Downloaded("pkg"));
         EXPECT_EQ(Download(), UPDATE_DOWNLOAD_RESULT_Success) << items;
         EXPECT_EQ(writes.Count(), 1) << items;
+        EXPECT_EQ(listings.Count(), 1) << items;
         EXPECT_EQ(Loaded(Testing::ReadTestFile(UpdateHelper::GetDownloadUpdatePath() + "/LocalUpdateItems.xml"))
                       .GetItemsCount(),
                   items);
 
         RecordWrites again(UpdateHelper::GetDownloadUpdatePath());
+        FolderListings listedAgain(Downloaded("pkg"));
         EXPECT_EQ(Download(), UPDATE_DOWNLOAD_RESULT_Success) << items;
         EXPECT_EQ(again.Count(), 0) << items;
+        EXPECT_EQ(listedAgain.Count(), 1) << items;
     }
 }
 
@@ -688,12 +862,15 @@ TEST_F(UpdateDownloadTest, TheStartKeepsTheRecordedPartAndRemovesFilesTheRecordD
     ASSERT_LT(part, ItemSize);
     ASSERT_TRUE(Testing::WriteTestFile(Downloaded("pkg/stray.bin"), "stray"));
     ASSERT_TRUE(Testing::WriteTestFile(Downloaded("other/deep/stray.bin"), "stray"));
+    ASSERT_TRUE(QDir().mkpath(Downloaded("empty/left")));
 
     UpdateDownloader::RemoveUnrecordedFiles();
     EXPECT_EQ(QFileInfo(Downloaded(ItemPath)).size(), part);
     EXPECT_TRUE(QFile::exists(UpdateHelper::GetDownloadUpdatePath() + "/LocalUpdateItems.xml"));
     EXPECT_FALSE(QFile::exists(Downloaded("pkg/stray.bin")));
-    EXPECT_FALSE(QFile::exists(Downloaded("other/deep/stray.bin")));
+    // Folders that hold no part go with it.
+    EXPECT_FALSE(QFile::exists(Downloaded("other")));
+    EXPECT_FALSE(QFile::exists(Downloaded("empty")));
 
     EXPECT_EQ(Download(), UPDATE_DOWNLOAD_RESULT_Success);
     EXPECT_EQ(RangesOf(("/VLT/" + ItemPath).toUtf8()).last(), "bytes=" + QByteArray::number(part) + "-");

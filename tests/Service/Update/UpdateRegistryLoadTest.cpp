@@ -1,6 +1,7 @@
 #include "Basis/System/Settings.h"
 #include "Basis/System/XmlDocumentReader.h"
 #include "Service/ServiceSettings.h"
+#include "Service/Update/Private/ItemPathRules.h"
 #include "tests/Service/Update/RegistryDocuments.h"
 #include "tests/support/LogCapture.h"
 
@@ -9,6 +10,7 @@
 namespace UpdateRegistryTesting {
 
 using namespace Zorv;
+using Zorv::Update::Private::ItemPathRules;
 using Zorv::Update::Private::ITEM_INSTALL_CONDITION_NoService;
 using Zorv::Update::Private::ITEM_INSTALL_CONDITION_Runtime;
 using Zorv::Update::Private::ITEM_INSTALL_CONDITION_Setup;
@@ -269,6 +271,13 @@ TEST_F(UpdateRegistryLoadTest, ItemsWhoseIdsOrPathsLeaveTheirFolderAreDroppedWit
         {"p", "pkg/a.zip<https://" + host + ":8443/a.zip", true},
         {"p", "", true},
         {"p", "a//b", true},
+        // Levels are the local path's non-empty parts, the file's own name included.
+        {"p", QString("a/").repeated(ItemPathRules::MAX_PATH_LEVELS - 1) + "x", true},
+        {"p", QString("a//").repeated(ItemPathRules::MAX_PATH_LEVELS - 1) + "x", true},
+        {"p", QString("a/").repeated(ItemPathRules::MAX_PATH_LEVELS - 1) + "x<https://" + host + "/" +
+                  QString("b/").repeated(ItemPathRules::MAX_PATH_LEVELS) + "x",
+         true},
+        {"p", QString("a/").repeated(ItemPathRules::MAX_PATH_LEVELS) + "x", false},
         {"..", "a.zip", false},
         {".", "a.zip", false},
         {"a/b", "a.zip", false},
