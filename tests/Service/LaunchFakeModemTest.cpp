@@ -209,6 +209,46 @@ TEST(LaunchFakeModemTest, AFakeModemThatEndsBeforeItIsReadyStopsTheLaunch)
     EXPECT_TRUE(output.contains("launch: FakeOperatorServer exited with code 0")) << qPrintable(output);
 }
 
+// Ctrl-C in "scripts/run | tee" ends the reader of the launch's output too: the
+// launch still stops every program it started, the root service among them,
+// and ends by itself rather than by the broken pipe.
+TEST(LaunchFakeModemTest, AnInterruptThatEndsTheOutputsReaderTooStillStopsEveryProgram)
+{
+    TestRoot root;
+    QProcess reader;
+    QProcess launcher;
+    launcher.setProcessChannelMode(QProcess::MergedChannels);
+    launcher.setStandardOutputProcess(&reader);
+    reader.start("cat", QStringList());
+    ASSERT_TRUE(reader.waitForStarted(60000));
+    launcher.start(VELANTA_SOURCE_DIR "/scripts/launch",
+                   {GetBuildBinaryDirectory(), root.GetPath(), "fakemodem", "operator", "service"});
+    ASSERT_TRUE(launcher.waitForStarted(60000));
+    QString output;
+    EXPECT_TRUE(RunUntil([&] {
+        output += QString::fromUtf8(reader.readAll());
+        return output.contains("launch: press Ctrl-C to stop") || launcher.state() != QProcess::Running;
+    })) << qPrintable(output);
+    QList<pid_t> started;
+    QRegExp const line("launch: started \\S+ \\(pid (\\d+)\\)");
+    for (int at = 0; (at = line.indexIn(output, at)) >= 0; at += line.matchedLength())
+        started << static_cast<pid_t>(line.cap(1).toInt());
+    EXPECT_EQ(started.size(), 3) << qPrintable(output);
+    ::kill(static_cast<pid_t>(reader.processId()), SIGINT);
+    ASSERT_TRUE(reader.waitForFinished(60000));
+    ::kill(static_cast<pid_t>(launcher.processId()), SIGINT);
+    ASSERT_TRUE(launcher.waitForFinished(120000));
+    EXPECT_EQ(launcher.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(launcher.exitCode(), 0);
+    for (pid_t const pid : started)
+    {
+        bool const running = ::kill(pid, 0) == 0;
+        EXPECT_FALSE(running) << "pid " << pid << " runs on";
+        if (running)
+            ::kill(-pid, SIGKILL);
+    }
+}
+
 class LaunchFakeModemUssdTest : public testing::TestWithParam<char const*>
 {
 };
