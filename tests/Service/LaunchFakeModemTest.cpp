@@ -13,6 +13,7 @@
 #include <QThread>
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -209,11 +210,21 @@ TEST(LaunchFakeModemTest, AFakeModemThatEndsBeforeItIsReadyStopsTheLaunch)
     EXPECT_TRUE(output.contains("launch: FakeOperatorServer exited with code 0")) << qPrintable(output);
 }
 
-// Ctrl-C in "scripts/run | tee" ends the reader of the launch's output too: the
-// launch still stops every program it started, the root service among them,
-// and ends by itself rather than by the broken pipe.
-TEST(LaunchFakeModemTest, AnInterruptThatEndsTheOutputsReaderTooStillStopsEveryProgram)
+class LaunchFakeModemStopTest : public testing::TestWithParam<int>
 {
+};
+
+// Ctrl-C in "scripts/run | tee" ends the reader of the launch's output too, and
+// a closed terminal takes the output with it and sends SIGHUP: the launch still
+// stops every program it started, the root service among them, and ends by
+// itself rather than by the broken output or the signal.
+TEST_P(LaunchFakeModemStopTest, ASignalThatEndsTheOutputsReaderTooStillStopsEveryProgram)
+{
+    int const signal = GetParam();
+    struct sigaction inherited{};
+    ::sigaction(signal, nullptr, &inherited);
+    if (inherited.sa_handler == SIG_IGN)
+        GTEST_SKIP() << "the launch inherits " << strsignal(signal) << " ignored, which a shell cannot trap";
     TestRoot root;
     QProcess reader;
     QProcess launcher;
@@ -236,7 +247,7 @@ TEST(LaunchFakeModemTest, AnInterruptThatEndsTheOutputsReaderTooStillStopsEveryP
     EXPECT_EQ(started.size(), 3) << qPrintable(output);
     ::kill(static_cast<pid_t>(reader.processId()), SIGINT);
     ASSERT_TRUE(reader.waitForFinished(60000));
-    ::kill(static_cast<pid_t>(launcher.processId()), SIGINT);
+    ::kill(static_cast<pid_t>(launcher.processId()), signal);
     ASSERT_TRUE(launcher.waitForFinished(120000));
     EXPECT_EQ(launcher.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(launcher.exitCode(), 0);
@@ -248,6 +259,9 @@ TEST(LaunchFakeModemTest, AnInterruptThatEndsTheOutputsReaderTooStillStopsEveryP
             ::kill(-pid, SIGKILL);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, LaunchFakeModemStopTest, testing::Values(SIGINT, SIGHUP),
+                         [](testing::TestParamInfo<int> const& info) { return std::string(sigabbrev_np(info.param)); });
 
 class LaunchFakeModemUssdTest : public testing::TestWithParam<char const*>
 {
