@@ -210,6 +210,38 @@ TEST(LaunchFakeModemTest, AFakeModemThatEndsBeforeItIsReadyStopsTheLaunch)
     EXPECT_TRUE(output.contains("launch: FakeOperatorServer exited with code 0")) << qPrintable(output);
 }
 
+// Ctrl-C while the launch waits for FakeModem to be ready (its script holds it
+// back): the launch stops what it started, says nothing of a program that
+// failed to start, and fails nothing.
+TEST(LaunchFakeModemTest, AnInterruptDuringTheStartStopsWhatStartedAndFailsNothing)
+{
+    TestRoot root;
+    QString const script = root.GetPath() + "/modem.script";
+    {
+        QFile file(script);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("await NEVER-SENT 600000\n");
+    }
+    QProcess launcher;
+    launcher.setProcessChannelMode(QProcess::MergedChannels);
+    launcher.start(VELANTA_SOURCE_DIR "/scripts/launch", {"--scenario", script, GetBuildBinaryDirectory(), root.GetPath(),
+                                                          "fakemodem", "operator", "service"});
+    ASSERT_TRUE(launcher.waitForStarted(60000));
+    QString output;
+    EXPECT_TRUE(RunUntil([&] {
+        output += QString::fromUtf8(launcher.readAll());
+        return output.contains("launch: started FakeModem") || launcher.state() != QProcess::Running;
+    })) << qPrintable(output);
+    ::kill(static_cast<pid_t>(launcher.processId()), SIGINT);
+    ASSERT_TRUE(launcher.waitForFinished(120000));
+    output += QString::fromUtf8(launcher.readAll());
+    EXPECT_EQ(launcher.exitCode(), 0) << qPrintable(output);
+    EXPECT_TRUE(output.contains("launch: FakeModem ended by SIGTERM")) << qPrintable(output);
+    EXPECT_FALSE(output.contains("ended before") || output.contains("gave no") ||
+                 output.contains("started FakeOperatorServer"))
+        << qPrintable(output);
+}
+
 class LaunchFakeModemStopTest : public testing::TestWithParam<int>
 {
 };
