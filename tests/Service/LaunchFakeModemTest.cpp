@@ -32,6 +32,14 @@ QString ReadLaunchedServiceLog(TestRoot const& root)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+// LINES as ROOT/modem.script, the fake modem's script through the launch's --scenario.
+QString WriteModemScript(TestRoot const& root, QByteArray const& lines)
+{
+    QString const script = root.GetPath() + "/modem.script";
+    QFile file(script);
+    return file.open(QIODevice::WriteOnly) && file.write(lines) == lines.size() ? script : QString();
+}
+
 // An agent of the launched service, patient with the fake modem's start.
 FakeAgentClient::Options AgentOptions()
 {
@@ -70,12 +78,8 @@ TEST(LaunchFakeModemTest, TheServiceOpensTheFakeModem)
 TEST(LaunchFakeModemTest, TheScenarioFileIsTheFakeModemsScript)
 {
     TestRoot root;
-    QString const script = root.GetPath() + "/modem.script";
-    {
-        QFile file(script);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("set pin 4321\nset sim.lock 1\nset sim pin\n");
-    }
+    QString const script = WriteModemScript(root, "set pin 4321\nset sim.lock 1\nset sim pin\n");
+    ASSERT_FALSE(script.isEmpty());
     QProcess launcher;
     launcher.setProcessChannelMode(QProcess::MergedChannels);
     launcher.start(VELANTA_SOURCE_DIR "/scripts/launch",
@@ -216,12 +220,8 @@ TEST(LaunchFakeModemTest, AFakeModemThatEndsBeforeItIsReadyStopsTheLaunch)
 TEST(LaunchFakeModemTest, AnInterruptDuringTheStartStopsWhatStartedAndFailsNothing)
 {
     TestRoot root;
-    QString const script = root.GetPath() + "/modem.script";
-    {
-        QFile file(script);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("await NEVER-SENT 600000\n");
-    }
+    QString const script = WriteModemScript(root, "await NEVER-SENT 600000\n");
+    ASSERT_FALSE(script.isEmpty());
     QProcess launcher;
     launcher.setProcessChannelMode(QProcess::MergedChannels);
     launcher.start(VELANTA_SOURCE_DIR "/scripts/launch", {"--scenario", script, GetBuildBinaryDirectory(), root.GetPath(),
@@ -304,16 +304,13 @@ class LaunchFakeModemUssdTest : public testing::TestWithParam<char const*>
 TEST_P(LaunchFakeModemUssdTest, TheAgentGetsTheBalanceTheNumberAndAMenuAnswer)
 {
     TestRoot root;
-    QString const script = root.GetPath() + "/modem.script";
-    {
-        QFile file(script);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        QTextStream lines(&file);
-        for (auto const& answer : QList<QPair<QString, QString>>{{"*100# 0", "Your balance is 12.50"},
-                                                                 {"*111# 0", "Your number is +79991234567"},
-                                                                 {"*102# 1", "1 Balance 2 Tariff"}})
-            lines << "ussd " << answer.first << " 15 " << GsmUtils::Encode7Bit(answer.second, 0) << "\n";
-    }
+    QByteArray lines;
+    for (auto const& answer : QList<QPair<QString, QString>>{{"*100# 0", "Your balance is 12.50"},
+                                                             {"*111# 0", "Your number is +79991234567"},
+                                                             {"*102# 1", "1 Balance 2 Tariff"}})
+        lines += "ussd " + answer.first.toLatin1() + " 15 " + GsmUtils::Encode7Bit(answer.second, 0).toLatin1() + "\n";
+    QString const script = WriteModemScript(root, lines);
+    ASSERT_FALSE(script.isEmpty());
     QProcess launcher;
     launcher.setProcessChannelMode(QProcess::MergedChannels);
     launcher.start(VELANTA_SOURCE_DIR "/scripts/launch", {"--scenario", script, "--modem-family", GetParam(),
