@@ -214,6 +214,34 @@ TEST(LaunchFakeModemTest, AFakeModemThatEndsBeforeItIsReadyStopsTheLaunch)
     EXPECT_TRUE(output.contains("launch: FakeOperatorServer exited with code 0")) << qPrintable(output);
 }
 
+// "ExtraSerialPorts" separates its ports with ";": a root whose path holds one
+// is refused before anything starts, rather than offering the service other ports.
+TEST(LaunchFakeModemTest, ARootWhosePathHoldsASemicolonIsRefused)
+{
+    TestRoot root;
+    QString const semicolonRoot = root.GetPath() + "/a;b";
+    ASSERT_TRUE(QDir().mkpath(semicolonRoot));
+    QProcess launcher;
+    launcher.setProcessChannelMode(QProcess::MergedChannels);
+    launcher.start(VELANTA_SOURCE_DIR "/scripts/launch", {GetBuildBinaryDirectory(), semicolonRoot, "fakemodem", "service"});
+    ASSERT_TRUE(launcher.waitForStarted(60000));
+    QString output;
+    EXPECT_TRUE(RunUntil([&] {
+        output += QString::fromUtf8(launcher.readAll());
+        return output.contains("launch: press Ctrl-C to stop") || launcher.state() != QProcess::Running;
+    })) << qPrintable(output);
+    // A launch that went on is stopped, with what it started.
+    if (launcher.state() == QProcess::Running)
+    {
+        ::kill(static_cast<pid_t>(launcher.processId()), SIGTERM);
+        ASSERT_TRUE(launcher.waitForFinished(120000));
+    }
+    output += QString::fromUtf8(launcher.readAll());
+    EXPECT_EQ(launcher.exitCode(), 2) << qPrintable(output);
+    EXPECT_TRUE(output.contains("holds ';'")) << qPrintable(output);
+    EXPECT_FALSE(output.contains("launch: started")) << qPrintable(output);
+}
+
 // Ctrl-C while the launch waits for FakeModem to be ready (its script holds it
 // back): the launch stops what it started, says nothing of a program that
 // failed to start, and fails nothing.
