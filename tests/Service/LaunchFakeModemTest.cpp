@@ -147,10 +147,10 @@ TEST(LaunchFakeModemTest, UnderUmaskZeroTheRootsFoldersAndFilesAreTheUsersAlone)
 
 // Launches PROGRAMS from FOLDER under ROOT and reads its output until the script
 // says it runs or ends; returns that output.
-QString LaunchUntilRunning(QProcess& launcher, QString const& folder, TestRoot const& root, QStringList const& programs)
+QString LaunchUntilRunning(QProcess& launcher, QString const& folder, QString const& root, QStringList const& programs)
 {
     launcher.setProcessChannelMode(QProcess::MergedChannels);
-    launcher.start(VELANTA_SOURCE_DIR "/scripts/launch", QStringList{folder, root.GetPath()} + programs);
+    launcher.start(VELANTA_SOURCE_DIR "/scripts/launch", QStringList{folder, root} + programs);
     QString output;
     if (!launcher.waitForStarted(60000))
         return output;
@@ -185,7 +185,7 @@ TEST(LaunchFakeModemTest, TheControlSocketAnswersOnceTheScriptRuns)
     TestRoot root;
     QString const folder = MakeProgramFolder(root, "sleep 2\nexec \"$REAL\" \"$@\"\n");
     QProcess launcher;
-    QString output = LaunchUntilRunning(launcher, folder, root, {"fakemodem"});
+    QString output = LaunchUntilRunning(launcher, folder, root.GetPath(), {"fakemodem"});
     ASSERT_TRUE(output.contains("launch: press Ctrl-C to stop")) << qPrintable(output);
     QProcess send;
     send.setProcessChannelMode(QProcess::MergedChannels);
@@ -205,7 +205,7 @@ TEST(LaunchFakeModemTest, AFakeModemThatEndsBeforeItIsReadyStopsTheLaunch)
     TestRoot root;
     QString const folder = MakeProgramFolder(root, "echo 'FakeModem: cannot open a pseudo-terminal'\nexit 3\n");
     QProcess launcher;
-    QString output = LaunchUntilRunning(launcher, folder, root, {"operator", "fakemodem"});
+    QString output = LaunchUntilRunning(launcher, folder, root.GetPath(), {"operator", "fakemodem"});
     ASSERT_TRUE(launcher.state() == QProcess::NotRunning || launcher.waitForFinished(120000));
     output += QString::fromUtf8(launcher.readAll());
     EXPECT_EQ(launcher.exitCode(), 1) << qPrintable(output);
@@ -222,14 +222,7 @@ TEST(LaunchFakeModemTest, ARootWhosePathHoldsASemicolonIsRefused)
     QString const semicolonRoot = root.GetPath() + "/a;b";
     ASSERT_TRUE(QDir().mkpath(semicolonRoot));
     QProcess launcher;
-    launcher.setProcessChannelMode(QProcess::MergedChannels);
-    launcher.start(VELANTA_SOURCE_DIR "/scripts/launch", {GetBuildBinaryDirectory(), semicolonRoot, "fakemodem", "service"});
-    ASSERT_TRUE(launcher.waitForStarted(60000));
-    QString output;
-    EXPECT_TRUE(RunUntil([&] {
-        output += QString::fromUtf8(launcher.readAll());
-        return output.contains("launch: press Ctrl-C to stop") || launcher.state() != QProcess::Running;
-    })) << qPrintable(output);
+    QString output = LaunchUntilRunning(launcher, GetBuildBinaryDirectory(), semicolonRoot, {"fakemodem", "service"});
     // A launch that went on is stopped, with what it started.
     if (launcher.state() == QProcess::Running)
     {
