@@ -235,6 +235,22 @@ TEST(LaunchFakeModemTest, ARootWhosePathHoldsASemicolonIsRefused)
     EXPECT_FALSE(output.contains("launch: started")) << qPrintable(output);
 }
 
+// A program killed while it runs (SIGKILL, as the kernel's out-of-memory killer
+// sends) stops the launch, which names the signal and fails.
+TEST(LaunchFakeModemTest, AProgramKilledWhileItRunsIsReportedByItsSignalAsAFailure)
+{
+    TestRoot root;
+    QProcess launcher;
+    QString output = LaunchUntilRunning(launcher, GetBuildBinaryDirectory(), root.GetPath(), {"fakemodem", "operator"});
+    QRegExp const started("launch: started FakeOperatorServer \\(pid (\\d+)\\)");
+    ASSERT_GE(started.indexIn(output), 0) << qPrintable(output);
+    ::kill(static_cast<pid_t>(started.cap(1).toInt()), SIGKILL);
+    ASSERT_TRUE(launcher.waitForFinished(120000));
+    output += QString::fromUtf8(launcher.readAll());
+    EXPECT_EQ(launcher.exitCode(), 1) << qPrintable(output);
+    EXPECT_TRUE(output.contains("launch: FakeOperatorServer ended by SIGKILL")) << qPrintable(output);
+}
+
 // Ctrl-C while the launch waits for FakeModem to be ready (its script holds it
 // back): the launch stops what it started, says nothing of a program that
 // failed to start, and fails nothing.
