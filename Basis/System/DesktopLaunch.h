@@ -22,6 +22,9 @@ public:
     // The web address or local file with the desktop's own handler; an opener
     // that fails later is logged with its exit code, never with the address.
     static bool OpenUrl(QUrl const& url);
+    // A file of the user's own (a report): when no opener shows it, the log
+    // line says where the file is, so that the user can open it by hand.
+    static bool OpenFile(QString const& path);
 };
 
 } // namespace System

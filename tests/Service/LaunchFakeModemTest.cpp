@@ -13,6 +13,7 @@
 #include <QThread>
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -29,6 +30,14 @@ QString ReadLaunchedServiceLog(TestRoot const& root)
 {
     QFile file(root.GetPath() + "/var/log/velanta/VelantaInternetService.log");
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// LINES as ROOT/modem.script, the fake modem's script through the launch's --scenario.
+QString WriteModemScript(TestRoot const& root, QByteArray const& lines)
+{
+    QString const script = root.GetPath() + "/modem.script";
+    QFile file(script);
+    return file.open(QIODevice::WriteOnly) && file.write(lines) == lines.size() ? script : QString();
 }
 
 // An agent of the launched service, patient with the fake modem's start.
@@ -69,12 +78,8 @@ TEST(LaunchFakeModemTest, TheServiceOpensTheFakeModem)
 TEST(LaunchFakeModemTest, TheScenarioFileIsTheFakeModemsScript)
 {
     TestRoot root;
-    QString const script = root.GetPath() + "/modem.script";
-    {
-        QFile file(script);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("set pin 4321\nset sim.lock 1\nset sim pin\n");
-    }
+    QString const script = WriteModemScript(root, "set pin 4321\nset sim.lock 1\nset sim pin\n");
+    ASSERT_FALSE(script.isEmpty());
     QProcess launcher;
     launcher.setProcessChannelMode(QProcess::MergedChannels);
     launcher.start(VELANTA_SOURCE_DIR "/scripts/launch",
@@ -142,10 +147,10 @@ TEST(LaunchFakeModemTest, UnderUmaskZeroTheRootsFoldersAndFilesAreTheUsersAlone)
 
 // Launches PROGRAMS from FOLDER under ROOT and reads its output until the script
 // says it runs or ends; returns that output.
-QString LaunchUntilRunning(QProcess& launcher, QString const& folder, TestRoot const& root, QStringList const& programs)
+QString LaunchUntilRunning(QProcess& launcher, QString const& folder, QString const& root, QStringList const& programs)
 {
     launcher.setProcessChannelMode(QProcess::MergedChannels);
-    launcher.start(VELANTA_SOURCE_DIR "/scripts/launch", QStringList{folder, root.GetPath()} + programs);
+    launcher.start(VELANTA_SOURCE_DIR "/scripts/launch", QStringList{folder, root} + programs);
     QString output;
     if (!launcher.waitForStarted(60000))
         return output;
@@ -180,7 +185,7 @@ TEST(LaunchFakeModemTest, TheControlSocketAnswersOnceTheScriptRuns)
     TestRoot root;
     QString const folder = MakeProgramFolder(root, "sleep 2\nexec \"$REAL\" \"$@\"\n");
     QProcess launcher;
-    QString output = LaunchUntilRunning(launcher, folder, root, {"fakemodem"});
+    QString output = LaunchUntilRunning(launcher, folder, root.GetPath(), {"fakemodem"});
     ASSERT_TRUE(output.contains("launch: press Ctrl-C to stop")) << qPrintable(output);
     QProcess send;
     send.setProcessChannelMode(QProcess::MergedChannels);
@@ -200,7 +205,7 @@ TEST(LaunchFakeModemTest, AFakeModemThatEndsBeforeItIsReadyStopsTheLaunch)
     TestRoot root;
     QString const folder = MakeProgramFolder(root, "echo 'FakeModem: cannot open a pseudo-terminal'\nexit 3\n");
     QProcess launcher;
-    QString output = LaunchUntilRunning(launcher, folder, root, {"operator", "fakemodem"});
+    QString output = LaunchUntilRunning(launcher, folder, root.GetPath(), {"operator", "fakemodem"});
     ASSERT_TRUE(launcher.state() == QProcess::NotRunning || launcher.waitForFinished(120000));
     output += QString::fromUtf8(launcher.readAll());
     EXPECT_EQ(launcher.exitCode(), 1) << qPrintable(output);
@@ -208,6 +213,124 @@ TEST(LaunchFakeModemTest, AFakeModemThatEndsBeforeItIsReadyStopsTheLaunch)
     EXPECT_FALSE(output.contains("launch: press Ctrl-C to stop")) << qPrintable(output);
     EXPECT_TRUE(output.contains("launch: FakeOperatorServer exited with code 0")) << qPrintable(output);
 }
+
+// "ExtraSerialPorts" separates its ports with ";": a root whose path holds one
+// is refused before anything starts, rather than offering the service other ports.
+TEST(LaunchFakeModemTest, ARootWhosePathHoldsASemicolonIsRefused)
+{
+    TestRoot root;
+    QString const semicolonRoot = root.GetPath() + "/a;b";
+    ASSERT_TRUE(QDir().mkpath(semicolonRoot));
+    QProcess launcher;
+    QString output = LaunchUntilRunning(launcher, GetBuildBinaryDirectory(), semicolonRoot, {"fakemodem", "service"});
+    // A launch that went on is stopped, with what it started.
+    if (launcher.state() == QProcess::Running)
+    {
+        ::kill(static_cast<pid_t>(launcher.processId()), SIGTERM);
+        ASSERT_TRUE(launcher.waitForFinished(120000));
+    }
+    output += QString::fromUtf8(launcher.readAll());
+    EXPECT_EQ(launcher.exitCode(), 2) << qPrintable(output);
+    EXPECT_TRUE(output.contains("holds ';'")) << qPrintable(output);
+    EXPECT_FALSE(output.contains("launch: started")) << qPrintable(output);
+}
+
+// A program killed while it runs (SIGKILL, as the kernel's out-of-memory killer
+// sends) stops the launch, which names the signal and fails.
+TEST(LaunchFakeModemTest, AProgramKilledWhileItRunsIsReportedByItsSignalAsAFailure)
+{
+    TestRoot root;
+    QProcess launcher;
+    QString output = LaunchUntilRunning(launcher, GetBuildBinaryDirectory(), root.GetPath(), {"fakemodem", "operator"});
+    QRegExp const started("launch: started FakeOperatorServer \\(pid (\\d+)\\)");
+    ASSERT_GE(started.indexIn(output), 0) << qPrintable(output);
+    ::kill(static_cast<pid_t>(started.cap(1).toInt()), SIGKILL);
+    ASSERT_TRUE(launcher.waitForFinished(120000));
+    output += QString::fromUtf8(launcher.readAll());
+    EXPECT_EQ(launcher.exitCode(), 1) << qPrintable(output);
+    EXPECT_TRUE(output.contains("launch: FakeOperatorServer ended by SIGKILL")) << qPrintable(output);
+}
+
+// Ctrl-C while the launch waits for FakeModem to be ready (its script holds it
+// back): the launch stops what it started, says nothing of a program that
+// failed to start, and fails nothing.
+TEST(LaunchFakeModemTest, AnInterruptDuringTheStartStopsWhatStartedAndFailsNothing)
+{
+    TestRoot root;
+    QString const script = WriteModemScript(root, "await NEVER-SENT 600000\n");
+    ASSERT_FALSE(script.isEmpty());
+    QProcess launcher;
+    launcher.setProcessChannelMode(QProcess::MergedChannels);
+    launcher.start(VELANTA_SOURCE_DIR "/scripts/launch", {"--scenario", script, GetBuildBinaryDirectory(), root.GetPath(),
+                                                          "fakemodem", "operator", "service"});
+    ASSERT_TRUE(launcher.waitForStarted(60000));
+    QString output;
+    EXPECT_TRUE(RunUntil([&] {
+        output += QString::fromUtf8(launcher.readAll());
+        return output.contains("launch: started FakeModem") || launcher.state() != QProcess::Running;
+    })) << qPrintable(output);
+    ::kill(static_cast<pid_t>(launcher.processId()), SIGINT);
+    ASSERT_TRUE(launcher.waitForFinished(120000));
+    output += QString::fromUtf8(launcher.readAll());
+    EXPECT_EQ(launcher.exitCode(), 0) << qPrintable(output);
+    EXPECT_TRUE(output.contains("launch: FakeModem ended by SIGTERM")) << qPrintable(output);
+    EXPECT_FALSE(output.contains("ended before") || output.contains("gave no") ||
+                 output.contains("started FakeOperatorServer"))
+        << qPrintable(output);
+}
+
+class LaunchFakeModemStopTest : public testing::TestWithParam<int>
+{
+};
+
+// Ctrl-C in "scripts/run | tee" ends the reader of the launch's output too, and
+// a closed terminal takes the output with it and sends SIGHUP: the launch still
+// stops every program it started, the root service among them, and ends by
+// itself rather than by the broken output or the signal.
+TEST_P(LaunchFakeModemStopTest, ASignalThatEndsTheOutputsReaderTooStillStopsEveryProgram)
+{
+    int const signal = GetParam();
+    struct sigaction inherited{};
+    ::sigaction(signal, nullptr, &inherited);
+    if (inherited.sa_handler == SIG_IGN)
+        GTEST_SKIP() << "the launch inherits " << strsignal(signal) << " ignored, which a shell cannot trap";
+    TestRoot root;
+    QProcess reader;
+    QProcess launcher;
+    launcher.setProcessChannelMode(QProcess::MergedChannels);
+    launcher.setStandardOutputProcess(&reader);
+    reader.start("cat", QStringList());
+    ASSERT_TRUE(reader.waitForStarted(60000));
+    launcher.start(VELANTA_SOURCE_DIR "/scripts/launch",
+                   {GetBuildBinaryDirectory(), root.GetPath(), "fakemodem", "operator", "service"});
+    ASSERT_TRUE(launcher.waitForStarted(60000));
+    QString output;
+    EXPECT_TRUE(RunUntil([&] {
+        output += QString::fromUtf8(reader.readAll());
+        return output.contains("launch: press Ctrl-C to stop") || launcher.state() != QProcess::Running;
+    })) << qPrintable(output);
+    QList<pid_t> started;
+    QRegExp const line("launch: started \\S+ \\(pid (\\d+)\\)");
+    for (int at = 0; (at = line.indexIn(output, at)) >= 0; at += line.matchedLength())
+        started << static_cast<pid_t>(line.cap(1).toInt());
+    EXPECT_EQ(started.size(), 3) << qPrintable(output);
+    ::kill(static_cast<pid_t>(reader.processId()), SIGINT);
+    ASSERT_TRUE(reader.waitForFinished(60000));
+    ::kill(static_cast<pid_t>(launcher.processId()), signal);
+    ASSERT_TRUE(launcher.waitForFinished(120000));
+    EXPECT_EQ(launcher.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(launcher.exitCode(), 0);
+    for (pid_t const pid : started)
+    {
+        bool const running = ::kill(pid, 0) == 0;
+        EXPECT_FALSE(running) << "pid " << pid << " runs on";
+        if (running)
+            ::kill(-pid, SIGKILL);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, LaunchFakeModemStopTest, testing::Values(SIGINT, SIGHUP),
+                         [](testing::TestParamInfo<int> const& info) { return std::string(sigabbrev_np(info.param)); });
 
 class LaunchFakeModemUssdTest : public testing::TestWithParam<char const*>
 {
@@ -218,16 +341,13 @@ class LaunchFakeModemUssdTest : public testing::TestWithParam<char const*>
 TEST_P(LaunchFakeModemUssdTest, TheAgentGetsTheBalanceTheNumberAndAMenuAnswer)
 {
     TestRoot root;
-    QString const script = root.GetPath() + "/modem.script";
-    {
-        QFile file(script);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        QTextStream lines(&file);
-        for (auto const& answer : QList<QPair<QString, QString>>{{"*100# 0", "Your balance is 12.50"},
-                                                                 {"*111# 0", "Your number is +79991234567"},
-                                                                 {"*102# 1", "1 Balance 2 Tariff"}})
-            lines << "ussd " << answer.first << " 15 " << GsmUtils::Encode7Bit(answer.second, 0) << "\n";
-    }
+    QByteArray lines;
+    for (auto const& answer : QList<QPair<QString, QString>>{{"*100# 0", "Your balance is 12.50"},
+                                                             {"*111# 0", "Your number is +79991234567"},
+                                                             {"*102# 1", "1 Balance 2 Tariff"}})
+        lines += "ussd " + answer.first.toLatin1() + " 15 " + GsmUtils::Encode7Bit(answer.second, 0).toLatin1() + "\n";
+    QString const script = WriteModemScript(root, lines);
+    ASSERT_FALSE(script.isEmpty());
     QProcess launcher;
     launcher.setProcessChannelMode(QProcess::MergedChannels);
     launcher.start(VELANTA_SOURCE_DIR "/scripts/launch", {"--scenario", script, "--modem-family", GetParam(),

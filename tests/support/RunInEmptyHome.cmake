@@ -1,7 +1,8 @@
 # Runs a command in HOME, a fresh empty folder, as a person's new session would,
 # and fails when the command fails or leaves anything in the folder. With
 # UNSET_XDG the XDG folders are unset too, so the program alone decides where
-# its caches go.
+# its caches and runtime folder go; Qt saying that it falls back to a runtime
+# folder of its own (in the shared temporary folder) fails then too.
 #   cmake -DHOME=FOLDER [-DUNSET_XDG=ON] -P RunInEmptyHome.cmake -- PROGRAM [ARGUMENT...]
 # (an argument holding a ";" would be split there, as CMake splits lists)
 cmake_policy(VERSION 3.25)
@@ -22,14 +23,17 @@ file(REMOVE_RECURSE ${HOME})
 file(MAKE_DIRECTORY ${HOME})
 set(ENV{HOME} ${HOME})
 if(UNSET_XDG)
-  foreach(variable XDG_CACHE_HOME XDG_DATA_HOME XDG_CONFIG_HOME XDG_STATE_HOME)
+  foreach(variable XDG_CACHE_HOME XDG_DATA_HOME XDG_CONFIG_HOME XDG_STATE_HOME XDG_RUNTIME_DIR)
     unset(ENV{${variable}})
   endforeach()
 endif()
 list(JOIN command " " shown)
-execute_process(COMMAND ${command} RESULT_VARIABLE code)
+execute_process(COMMAND ${command} RESULT_VARIABLE code ERROR_VARIABLE errors)
 if(NOT code EQUAL 0)
-  message(FATAL_ERROR "${shown} ended with ${code}")
+  message(FATAL_ERROR "${shown} ended with ${code}:\n${errors}")
+endif()
+if(UNSET_XDG AND errors MATCHES "XDG_RUNTIME_DIR not set")
+  message(FATAL_ERROR "${shown} left its runtime folder to Qt's fallback:\n${errors}")
 endif()
 file(GLOB_RECURSE left LIST_DIRECTORIES true RELATIVE ${HOME} ${HOME}/*)
 if(left)

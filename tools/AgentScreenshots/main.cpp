@@ -44,7 +44,8 @@ char const* const Usage =
     "  Messages_MessagesTab, Messages_UssdDialogue   the messages tab filled and the USSD form\n"
     "  Messages_NewSms, Messages_OpenSms   the new-SMS window typed in and an incoming SMS opened\n"
     "Without a display it draws offscreen; without VELANTA_ROOT it runs in a fresh /tmp/vr.* root. Qt's\n"
-    "cache and data folders (XDG_CACHE_HOME, XDG_DATA_HOME) go to ROOT/user, never to the home folder.\n"
+    "cache and data folders (XDG_CACHE_HOME, XDG_DATA_HOME) go to ROOT/user, never to the home folder,\n"
+    "and so does its runtime folder (XDG_RUNTIME_DIR) when the caller has none.\n"
     "--grab-display also saves the whole screen into FILE at the end.\n"
     "--check also checks each grab: every text fits its widget at its font, no widget sticks out\n"
     "of its parent, and every text meets the WCAG 2.1 AA contrast on the pixels behind it; each\n"
@@ -158,6 +159,19 @@ int main(int argc, char** argv)
     QString const userFolder = qEnvironmentVariable("VELANTA_ROOT") + "/user";
     qputenv("XDG_CACHE_HOME", QFile::encodeName(userFolder + "/cache"));
     qputenv("XDG_DATA_HOME", QFile::encodeName(userFolder + "/data"));
+    // A session's runtime folder stays (Wayland is found through it); else one
+    // in the root, never Qt's fallback in the shared temporary folder.
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+    {
+        QString const runtime = userFolder + "/runtime";
+        if (!QDir().mkpath(runtime) ||
+            !QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        {
+            std::fprintf(stderr, "AgentScreenshots: cannot create %s\n", qPrintable(runtime));
+            return 1;
+        }
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    }
     if (!QDir().mkpath(options.folder))
     {
         std::fprintf(stderr, "AgentScreenshots: cannot create %s\n", qPrintable(options.folder));

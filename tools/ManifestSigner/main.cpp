@@ -7,6 +7,16 @@
 
 namespace {
 
+char const Usage[] = R"(usage: ManifestSigner PRIVATE-KEY.pem CERTIFICATE.pem DIRECTORY
+
+Signs the content directory DIRECTORY for the installation: every file of its
+tree, hidden files and the top-level META-INF excepted, gets an entry with its
+signature in META-INF/MANIFEST, the manifest its own in META-INF/MANIFEST.SIG,
+and the certificate goes to META-INF/certs. The key and the certificate are PEM files.
+Exit code 1 when the directory cannot be signed, 2 for bad arguments or an
+unreadable key or certificate.
+)";
+
 QByteArray ReadOrExit(QString const& path)
 {
     QFile file(path);
@@ -24,9 +34,14 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     QStringList const arguments = application.arguments();
+    if (arguments.size() == 2 && arguments[1] == "--help")
+    {
+        std::fputs(Usage, stdout);
+        return 0;
+    }
     if (arguments.size() != 4)
     {
-        std::fprintf(stderr, "usage: ManifestSigner PRIVATE-KEY.pem CERTIFICATE.pem DIRECTORY\n");
+        std::fputs(Usage, stderr);
         return 2;
     }
     Zorv::Tools::ManifestWriter const writer(ReadOrExit(arguments[1]), ReadOrExit(arguments[2]));

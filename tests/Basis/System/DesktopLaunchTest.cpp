@@ -68,6 +68,31 @@ TEST(DesktopLaunchTest, AnOpenerThatFailsIsLoggedWithItsExitCode)
     EXPECT_FALSE(text.contains("h/cabinet")) << "addresses may carry identities";
 }
 
+// A file of the user's that no opener shows (none there, or none that finds a
+// handler: the agent's report on a bare display) is named in the log line, so
+// that the user can open it by hand.
+TEST(DesktopLaunchTest, AFileNoOpenerShowsIsNamedInTheLog)
+{
+    QString const file = Zorv::System::RuntimePaths::GetRoot() + "/report-1/VLT_Summary_a.txt";
+    struct Case
+    {
+        char const* name;
+        int exitCode;
+        char const* failure;
+    };
+    for (Case const test : {Case{"", 0, "cannot start the program 'xdg-open'"},
+                            Case{"xdg-open", 4, "xdg-open exited with code 4"}})
+    {
+        LogCapture log;
+        RecordingProgram opener(test.name, test.exitCode);
+        QString const expected =
+            QString("ERROR DesktopLaunch: %1; nothing shows the file, which is at %2\n").arg(test.failure, file);
+        EXPECT_EQ(DesktopLaunch::OpenFile(file), test.exitCode != 0);
+        EXPECT_TRUE(RunUntil([&log, &expected] { return log.ReadAll().contains(expected); }))
+            << qPrintable(log.ReadAll());
+    }
+}
+
 // An address without a scheme never reaches the opener, where it could read as an option.
 TEST(DesktopLaunchTest, AnAddressWithoutASchemeIsRefused)
 {

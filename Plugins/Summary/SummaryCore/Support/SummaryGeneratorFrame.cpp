@@ -16,7 +16,6 @@
 #include "Widgetry/GuiUnits/GuiUnitsTreeNode.h"
 
 #include <QTemporaryFile>
-#include <QUrl>
 
 namespace Zorv {
 namespace Support {
@@ -225,7 +224,7 @@ void SummaryGenerator::ShowSummaryInNotepad()
     }
     copy.write(text.toLocal8Bit());
     copy.close();
-    System::DesktopLaunch::OpenUrl(QUrl::fromLocalFile(copy.fileName()));
+    System::DesktopLaunch::OpenFile(copy.fileName());
 }
 
 void SummaryGenerator::GuiInvoker_SetCollectingState(bool detailed, SUMMARY_KIND kind)

@@ -311,15 +311,16 @@ TEST_F(SummaryGeneratorRunTest, TheEditorGetsAPrivateCopyThatGoesWithTheGenerato
     EXPECT_FALSE(QFileInfo::exists(folder));
 }
 
-// A desktop without the opener: the report is not shown, and the log says why.
+// A desktop without the opener: the report is not shown, and the log says why
+// and where its copy is, for the user to open by hand.
 TEST_F(SummaryGeneratorRunTest, WithoutTheOpenerTheReportsCopyIsLoggedAsNotShown)
 {
     Testing::LogCapture log;
     Testing::RecordingProgram nothing;
     Generator().GenerateSummary(false, Support::SUMMARY_KIND_Notepad);
-    EXPECT_TRUE(RunUntil(
-        [&] { return log.ReadAll().contains("ERROR DesktopLaunch: cannot start the program 'xdg-open'"); }))
-        << qPrintable(log.ReadAll());
+    QString const expected = "ERROR DesktopLaunch: cannot start the program 'xdg-open'; nothing shows the file, "
+                             "which is at " + Generator().GetFolder() + "/VLT_Summary_";
+    EXPECT_TRUE(RunUntil([&] { return log.ReadAll().contains(expected); })) << qPrintable(log.ReadAll());
 }
 
 TEST_F(SummaryGeneratorRunTest, ALaterStartLeavesTheRunningGeneratorsFolderAlone)
