@@ -363,9 +363,10 @@ TEST_F(OutdatedContentTest, AMarkKeepsContentOnlyForItsOwnersRunningProgram)
 
 // A stranger plants an empty file under a running agent's mark name, which
 // the agent cannot remove from the sticky folder: the agent marks under a
-// random name beside it, and what it reads stays through an install and the
-// sweep; the planted file goes, and the directory once the agent has ended.
-TEST_F(OutdatedContentTest, AnAgentWhoseMarkNameAStrangerTookKeepsItsContentThroughAnInstallAndTheSweep)
+// random name beside it, and what it reads stays through the start's
+// clean-up once a newer directory is there; the planted file goes, and the
+// directory once the agent has ended.
+TEST_F(OutdatedContentTest, AnAgentWhoseMarkNameAStrangerTookKeepsItsOutdatedContentThroughTheCleanUp)
 {
     ASSERT_EQ(chmod(QFile::encodeName(System::RuntimePaths::GetRoot()).constData(), 0755), 0);
     HeldProgram agent(Installed("Agent"));
