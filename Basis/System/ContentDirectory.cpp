@@ -158,14 +158,37 @@ bool ContentDirectory::ParseMarkName(QString const& name, QString* program, uint
     return true;
 }
 
+namespace {
+
+// Each marking program's prefix and its installed file.
+struct MarkingProgram
+{
+    char const* prefix;
+    char const* fileName;
+};
+MarkingProgram const MARKING_PROGRAMS[] = {
+    {"Service", "VelantaInternetService"},
+    {"Agent", "Velanta Internet"},
+    {"FixAssist", "FixAssist"},
+};
+
+} // namespace
+
+QStringList ContentDirectory::GetMarkingPrograms()
+{
+    QStringList prefixes;
+    for (MarkingProgram const& program : MARKING_PROGRAMS)
+        prefixes << QLatin1String(program.prefix);
+    return prefixes;
+}
+
 QString ContentDirectory::GetProgramFileName(QString const& program)
 {
-    if (program == QLatin1String("Service"))
-        return QStringLiteral("VelantaInternetService");
-    if (program == QLatin1String("Agent"))
-        return QStringLiteral("Velanta Internet");
-    if (program == QLatin1String("FixAssist"))
-        return QStringLiteral("FixAssist");
+    for (MarkingProgram const& known : MARKING_PROGRAMS)
+    {
+        if (program == QLatin1String(known.prefix))
+            return QLatin1String(known.fileName);
+    }
     return QString();
 }
 

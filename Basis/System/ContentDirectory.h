@@ -3,6 +3,7 @@
 #include "Basis/System/GlobalCriticalSection.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 namespace Zorv {
@@ -80,6 +81,8 @@ public:
     // RandomSuffix() makes: the program's prefix and the pid. False for any
     // other name.
     static bool ParseMarkName(QString const& name, QString* program, uint32_t* pid);
+    // The prefixes of the marking programs: "Service", "Agent", "FixAssist".
+    static QStringList GetMarkingPrograms();
     // The installed file of a marking program, relative to the installation folder.
     static QString GetProgramFileName(QString const& program);
 
