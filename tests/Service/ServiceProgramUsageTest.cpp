@@ -6,10 +6,12 @@
 // installed file's name from a mount namespace of its own; names that are no
 // text in any locale.
 #include "Basis/System/ContentDirectory.h"
+#include "Service/Update/Private/ContentMarks.h"
 #include "tests/Service/ServiceProgramFixture.h"
 #include "tests/support/ForkedChild.h"
 #include "tests/support/HeldProgram.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WaitingThread.h"
 
 #include <cstring>
 #include <dirent.h>
@@ -417,6 +419,79 @@ TEST_F(ServiceProgramUsageTest, AReplacedProgramsMarkCountsOnlyInTheServicesName
     }
     if (!userNamespaces)
         GTEST_SKIP() << "user namespaces are not allowed here: only root's mount namespace was tried";
+}
+
+// A stranger fills two old directories' usage folders past the entries a
+// judgement reads: the directory with no mark among the names goes at the
+// first start, and the one a running agent marks among them stays.
+TEST_F(ServiceProgramUsageTest, AFolderFilledPastTheJudgedEntriesKeepsItsDirectoryOnlyByALiveMark)
+{
+    Make({"Content.00000001", "Content.00000002", "Content.00000003"});
+    HeldProgram const held(Testing::GetBuildBinaryDirectory() + "/Velanta Internet");
+    ASSERT_TRUE(held.IsHeld());
+    Mark("Content.00000002", held.GetPid());
+    for (QString const& name : {QString("Content.00000001"), QString("Content.00000002")})
+    {
+        ContentDirectory::CreateUsageDirectory(Usage(name));
+        ASSERT_TRUE(MakeDeadMarksAsNobody(Usage(name), Update::Private::ContentMarks::MAXIMUM_JUDGED_ENTRIES + 500));
+    }
+
+    RunOnceFrom(Testing::GetBuildBinaryDirectory(), [] { return !QDir(Install("Content.00000001")).exists(); });
+
+    EXPECT_TRUE(QDir(Install("Content.00000002")).exists());
+}
+
+// Where the kernel lets a user link another user's file, a stranger links a
+// running agent's mark into a newer directory's usage folder: what the agent
+// marked stays through a restart.
+TEST_F(ServiceProgramUsageTest, ALinkOfARunningAgentsMarkIntoANewerFolderLeavesWhatItMarkedThroughARestart)
+{
+    Make({"Content.00000001", "Content.00000002", "Content.00000003"});
+    HeldProgram const held(Testing::GetBuildBinaryDirectory() + "/Velanta Internet");
+    ASSERT_TRUE(held.IsHeld());
+    Mark("Content.00000001", held.GetPid());
+    ContentDirectory::CreateUsageDirectory(Usage("Content.00000002"));
+    QString const name = "/Agent_" + QString::number(held.GetPid());
+    ASSERT_EQ(::link(QFile::encodeName(Usage("Content.00000001") + name).constData(),
+                     QFile::encodeName(Usage("Content.00000002") + name).constData()),
+              0);
+
+    for (int start = 1; start <= 2; ++start)
+    {
+        QFile::remove(LogPath());
+        RunPastOutdatedFrom(Testing::GetBuildBinaryDirectory());
+        EXPECT_TRUE(QDir(Install("Content.00000001")).exists()) << "start " << start;
+    }
+}
+
+// One process of a stranger's with many threads writes marks named after
+// each thread's id into two usage folders: one mark of it stays in each.
+TEST_F(ServiceProgramUsageTest, MarksNamedAfterThreadsOfAStrangersProcessGoAtTheStart)
+{
+    Make({"Content.00000001"});
+    QStringList const folders = {Usage("Content"), Usage("Content.00000001")};
+    for (QString const& folder : folders)
+        ContentDirectory::CreateUsageDirectory(folder);
+    int const threads = 64;
+    ForkedChild stranger([&](ChildChannel& channel) {
+        return Testing::MarkEachThreadAsNobody(channel, folders, threads);
+    });
+    ASSERT_EQ(stranger.GetChannel().Receive(60000), 'S');
+
+    QString const swept = "UpdatesManager: " + QString::number(2 * (threads + 1) - 1) +
+                          " entries that are no usage mark went from ";
+    RunOnceFrom(Testing::GetBuildBinaryDirectory(), [&] {
+        QString const log = ReadLog();
+        return log.contains(swept + folders.at(0)) && log.contains(swept + folders.at(1));
+    });
+
+    for (QString const& folder : folders)
+    {
+        QStringList const left = QDir(folder).entryList(QDir::Files);
+        ASSERT_EQ(left.size(), 1) << qPrintable(folder);
+        EXPECT_TRUE(left.first().endsWith("_" + QString::number(stranger.GetPid()))) << qPrintable(left.first());
+    }
+    EXPECT_EQ(stranger.Wait(), 0);
 }
 
 } // namespace
