@@ -9,6 +9,7 @@
 #include "Service/MainService.h"
 #include "Service/ServiceSettings.h"
 #include "tests/support/ProgramsForNobody.h"
+#include "tests/support/ServiceUnit.h"
 #include "tests/support/TestRoot.h"
 
 #include <QDir>
@@ -134,6 +135,51 @@ protected:
     // A program that runs the service's command in its place (prlimit), none by default.
     QStringList launcher_;
 };
+
+// What the service may do: every capability root has, or only what its unit
+// leaves it.
+enum class ServiceLimits
+{
+    EveryCapability,
+    UnitsLimits,
+};
+
+// Both, for INSTANTIATE_TEST_SUITE_P with ServiceLimitsName.
+inline testing::internal::ParamGenerator<ServiceLimits> EveryServiceLimits()
+{
+    return testing::Values(ServiceLimits::EveryCapability, ServiceLimits::UnitsLimits);
+}
+
+inline std::string ServiceLimitsName(testing::TestParamInfo<ServiceLimits> const& info)
+{
+    return info.param == ServiceLimits::EveryCapability ? "EveryCapability" : "UnitsLimits";
+}
+
+inline void PrintTo(ServiceLimits limits, std::ostream* stream)
+{
+    *stream << ServiceLimitsName(testing::TestParamInfo<ServiceLimits>(limits, 0));
+}
+
+// A fixture's cases run both ways; under the unit's limits they are
+// skipped, with the reason, where those cannot be had.
+template <class Fixture>
+class UnderServiceLimits : public Fixture, public testing::WithParamInterface<ServiceLimits>
+{
+protected:
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        if (testing::Test::IsSkipped() || testing::Test::HasFatalFailure() ||
+            GetParam() == ServiceLimits::EveryCapability)
+            return;
+        QString problem;
+        this->launcher_ = ServiceUnitLimitsLauncher(&problem);
+        if (!problem.isEmpty())
+            GTEST_SKIP() << problem.toStdString();
+    }
+};
+
+using ServiceProgramLimitsTest = UnderServiceLimits<ServiceProgramTest>;
 
 // The fake agent exits once its script has run; its output is what it received.
 inline QString ServiceProgramFakeAgent(QStringList const& arguments, QByteArray const& script, int* exitCode,

@@ -49,6 +49,7 @@ using Zorv::Testing::GetBuildBinaryDirectory;
 using Zorv::Testing::ProgramsForNobody;
 using Zorv::Testing::ServiceProgramFakeAgent;
 using Zorv::Testing::ServiceProgramForeignPeerTest;
+using Zorv::Testing::ServiceProgramLimitsTest;
 using Zorv::Testing::ServiceProgramTest;
 using Zorv::Testing::TestRoot;
 
@@ -56,6 +57,8 @@ namespace {
 
 QString const ServiceProgramUnit = "com.zorv.VelantaInternet.Service.service";
 QString const ServiceProgramStopped = "---------------------- Service stopped ----------------------";
+
+INSTANTIATE_TEST_SUITE_P(, ServiceProgramLimitsTest, Testing::EveryServiceLimits(), Testing::ServiceLimitsName);
 
 TEST_F(ServiceProgramTest, TheFirstSwitchInTableOrderRunsItsJobAndItsFailureIsLogged)
 {
@@ -139,7 +142,7 @@ TEST_F(ServiceProgramTest, TheStartNarrowsEveryFileOfSecretsLeftOpenToOthers)
     EXPECT_EQ(Network::Private::Facilities::HilinkLoginSettings::ReadPassword(), "secret");
 }
 
-TEST_F(ServiceProgramTest, WithoutASwitchItRunsUntilSigtermAndStopsInOrder)
+TEST_P(ServiceProgramLimitsTest, WithoutASwitchItRunsUntilSigtermAndStopsInOrder)
 {
     Start({});
     QString const mark = ServiceContent::GetContentUsageDirectory("Content") + "/Service_" +
@@ -225,7 +228,7 @@ TEST_F(ServiceProgramTest, AStrangerCanNeitherPlantNorOpenTheContentLock)
 // keeps only the marks (here root's own for pid 1); a stop that comes while
 // it removes the tree ends the removal at once, and the next start removes
 // the rest.
-TEST_F(ServiceProgramTest, WhatAStrangerPutsInAUsageFolderGoesAtTheStartAndAStopCutsItsRemovalShort)
+TEST_P(ServiceProgramLimitsTest, WhatAStrangerPutsInAUsageFolderGoesAtTheStartAndAStopCutsItsRemovalShort)
 {
     ASSERT_EQ(::chmod(QFile::encodeName(root_.GetPath()).constData(), 0755), 0);
     QString const usage = ServiceContent::GetContentUsageDirectory("Content");
@@ -280,7 +283,7 @@ TEST_F(ServiceProgramTest, WhatAStrangerPutsInAUsageFolderGoesAtTheStartAndAStop
     EXPECT_EQ(kept, QStringList{"Service_1"});
 }
 
-TEST_F(ServiceProgramTest, AnAgentAndATroubleshooterAreServedOverThePipes)
+TEST_P(ServiceProgramLimitsTest, AnAgentAndATroubleshooterAreServedOverThePipes)
 {
     Start({});
     ASSERT_TRUE(AwaitPipes());
@@ -337,7 +340,7 @@ TEST_F(ServiceProgramTest, RunByAnotherUserItHonoursTheWritesOfThatUsersAgent)
 // The unit runs the service under umask 0077: what other users' agents must
 // reach keeps its mode, the rest is the service's alone, the content lock too
 // (only the service takes it, so no other user may hold it).
-TEST_F(ServiceProgramTest, UnderTheUnitsUmaskAnotherUsersAgentIsServedAndTheContentLockIsTheServicesAlone)
+TEST_P(ServiceProgramLimitsTest, UnderTheUnitsUmaskAnotherUsersAgentIsServedAndTheContentLockIsTheServicesAlone)
 {
     if (::getuid() != 0)
         GTEST_SKIP() << "needs root to run an agent as another user";
@@ -496,12 +499,15 @@ bool HasConnectedStay(Statistics::ServiceRawStatistics const& statistics)
 // The whole road on the launch path: the emulated modem asks for its PIN, the
 // agent enters it, the modem finds its network and connects; the statistics
 // record the connection; Ctrl-C ends all.
-TEST_F(ServiceProgramTest, AnAgentGoesFromThePinToConnectedOnTheEmulatedModem)
+TEST_P(ServiceProgramLimitsTest, AnAgentGoesFromThePinToConnectedOnTheEmulatedModem)
 {
     System::Settings::SetGlobalDword("RawStatisticsFlushInterval", 200);
     QProcess launcher;
     launcher.setProcessChannelMode(QProcess::MergedChannels);
-    launcher.start(VELANTA_SOURCE_DIR "/scripts/launch", {GetBuildBinaryDirectory(), root_.GetPath(), "emulator", "service"});
+    // The emulator it starts beside the service gets the service's limits too.
+    QStringList const command = launcher_ + QStringList{VELANTA_SOURCE_DIR "/scripts/launch", GetBuildBinaryDirectory(),
+                                                        root_.GetPath(), "emulator", "service"};
+    launcher.start(command.first(), command.mid(1));
     ASSERT_TRUE(launcher.waitForStarted(60000));
     int exitCode = 0;
     QString const agent = ServiceProgramFakeAgent(

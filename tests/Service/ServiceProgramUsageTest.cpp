@@ -4,7 +4,9 @@
 // program's marks in every folder, the mark of a program whose installed
 // file a package upgrade replaced, and that of one that only shows the
 // installed file's name from a mount namespace of its own; names that are no
-// text in any locale.
+// text in any locale; the marks of another user's agent and troubleshooter.
+// The cases that hang on what the service may see of other processes run
+// with every capability and under the unit's limits.
 #include "Basis/System/ContentDirectory.h"
 #include "Service/Update/Private/ContentMarks.h"
 #include "tests/Service/ServiceProgramFixture.h"
@@ -27,6 +29,7 @@ using Zorv::Testing::ChildChannel;
 using Zorv::Testing::ForkedChild;
 using Zorv::Testing::HeldProgram;
 using Zorv::Testing::ServiceProgramTest;
+using Zorv::Testing::UnderServiceLimits;
 
 namespace {
 
@@ -205,21 +208,26 @@ protected:
             ASSERT_TRUE(QDir().mkpath(Install(name))) << qPrintable(name);
     }
 
-    static void Mark(QString const& contentName, pid_t pid)
+    // The program's mark of the process, made as root or as uid 65534 in a child.
+    static void Mark(QString const& contentName, pid_t pid, bool asNobody = false, QString const& program = "Agent")
     {
         ContentDirectory::CreateUsageDirectory(Usage(contentName));
-        ASSERT_TRUE(ContentDirectory::CreateUsageMark(Usage(contentName) + "/Agent_" + QString::number(pid)));
+        QString const mark = Usage(contentName) + "/" + program + "_" + QString::number(pid);
+        ForkedChild marker([&](ChildChannel&) {
+            return (!asNobody || Testing::DropToNobody()) && ContentDirectory::CreateUsageMark(mark) ? 0 : 1;
+        });
+        ASSERT_EQ(marker.Wait(60000), 0) << qPrintable(mark);
     }
 
-    // The build's service and agent installed in a folder of root's alone;
-    // empty when it could not be made.
+    // The build's service, agent and troubleshooter installed in a folder of
+    // root's alone; empty when it could not be made.
     QString MakeInstallation() const
     {
         QString const installation = root_.GetPath() + "/installation";
         if (!QDir().mkpath(installation) || ::chmod(QFile::encodeName(installation).constData(), 0755) != 0)
             return QString();
         QString const problem =
-            Testing::InstallBuildPrograms({"VelantaInternetService", "Velanta Internet"}, installation);
+            Testing::InstallBuildPrograms({"VelantaInternetService", "Velanta Internet", "FixAssist"}, installation);
         EXPECT_TRUE(problem.isEmpty()) << qPrintable(problem);
         return problem.isEmpty() ? installation : QString();
     }
@@ -231,7 +239,8 @@ protected:
     {
         program_.setProcessEnvironment(environment);
         program_.setProcessChannelMode(QProcess::ForwardedChannels);
-        program_.start(folder + "/VelantaInternetService", QStringList());
+        QStringList const command = launcher_ + QStringList{folder + "/VelantaInternetService"};
+        program_.start(command.first(), command.mid(1));
         ASSERT_TRUE(program_.waitForStarted(60000));
         ASSERT_TRUE(AwaitPipes());
         ASSERT_TRUE(WaitUntil(done)) << qPrintable(ReadLog());
@@ -247,7 +256,36 @@ protected:
         ContentDirectory::CreateUsageDirectory(stale);
         RunOnceFrom(folder, [&stale] { return !QFileInfo::exists(stale); });
     }
+
+    // A user binds a file of root's over the installed agent's path in
+    // namespaces of its own, runs it there and has the file unlinked: /proc
+    // then shows the installed name as replaced, with a running file of
+    // root's. Its mark keeps nothing.
+    void ExpectNoReplacedMarkCountsFromNamespacesOfItsOwn(bool asNobody)
+    {
+        QString const installation = MakeInstallation();
+        ASSERT_FALSE(installation.isEmpty());
+        QString const agent = installation + "/Velanta Internet";
+        QString const decoy = root_.GetPath() + "/decoy";
+        ASSERT_TRUE(QFile::copy(agent, decoy));
+        ASSERT_EQ(::chmod(QFile::encodeName(decoy).constData(), 0755), 0);
+        QByteArray const file = QFile::encodeName(decoy);
+        QByteArray const over = QFile::encodeName(agent);
+        HeldProgram const held(agent, [&] { return BindInNamespacesOfItsOwn(asNobody, file, over); });
+        ASSERT_TRUE(held.IsHeld());
+        ASSERT_TRUE(QFile::remove(decoy));
+        ASSERT_EQ(QFileInfo("/proc/" + QString::number(held.GetPid()) + "/exe").symLinkTarget(), agent + " (deleted)");
+        Make({"Content.00000001", "Content.00000002"});
+        Mark("Content.00000001", held.GetPid(), asNobody);
+
+        RunPastOutdatedFrom(installation);
+        EXPECT_FALSE(QDir(Install("Content.00000001")).exists());
+    }
 };
+
+using ServiceProgramUsageLimitsTest = UnderServiceLimits<ServiceProgramUsageTest>;
+
+INSTANTIATE_TEST_SUITE_P(, ServiceProgramUsageLimitsTest, Testing::EveryServiceLimits(), Testing::ServiceLimitsName);
 
 // A stranger nests folders far beyond what a walk holding one descriptor a
 // level could reach, with 200 MiB at the bottom, and fills the folder with
@@ -352,7 +390,7 @@ TEST_F(ServiceProgramUsageTest, AHeldAgentsMarksInEveryFolderKeepOnlyTheNewestIt
 // A package upgrade replaces the installed agent's file while the agent runs:
 // its mark still keeps its directory while the installation folder is root's
 // alone, and stops counting once others may write there.
-TEST_F(ServiceProgramUsageTest, AMarkOfAnAgentWhoseInstalledFileWasReplacedCountsInAnInstallationOfRootsAlone)
+TEST_P(ServiceProgramUsageLimitsTest, AMarkOfAnAgentWhoseInstalledFileWasReplacedCountsInAnInstallationOfRootsAlone)
 {
     QString const installation = MakeInstallation();
     ASSERT_FALSE(installation.isEmpty());
@@ -375,50 +413,54 @@ TEST_F(ServiceProgramUsageTest, AMarkOfAnAgentWhoseInstalledFileWasReplacedCount
     EXPECT_FALSE(QDir(Install("Content.00000001")).exists()) << "the folder's group may have put it there";
 }
 
-// In a mount namespace of its own, a user binds a file of root's over the
-// installed agent's path, runs it there and has the file unlinked: /proc then
-// shows the installed name as replaced, with a running file of root's. Its
-// mark keeps nothing: only in the service's own mount and user namespaces
-// does that name say it is the installation's file.
-TEST_F(ServiceProgramUsageTest, AReplacedProgramsMarkCountsOnlyInTheServicesNamespaces)
+// Only in the service's own mount and user namespaces does the name /proc
+// shows for a replaced program say it is the installation's file: root in a
+// mount namespace of its own, and another user in user and mount namespaces
+// of its own, may bind a file of root's over it.
+TEST_P(ServiceProgramUsageLimitsTest, AReplacedProgramsMarkCountsOnlyInTheServicesMountNamespace)
+{
+    ExpectNoReplacedMarkCountsFromNamespacesOfItsOwn(false);
+}
+
+TEST_P(ServiceProgramUsageLimitsTest, AReplacedProgramsMarkCountsOnlyInTheServicesUserNamespace)
+{
+    if (!UserNamespacesAllowed())
+        GTEST_SKIP() << "user namespaces are not allowed here";
+    ExpectNoReplacedMarkCountsFromNamespacesOfItsOwn(true);
+}
+
+// Another user's agent and troubleshooter, the installed programs, each read
+// a content directory and mark it; an install puts a newer one in place and
+// the service starts: what they read stays, with its usage folder.
+TEST_P(ServiceProgramUsageLimitsTest, AnotherUsersAgentAndTroubleshooterKeepTheirContentThroughAnInstallAndAStart)
 {
     QString const installation = MakeInstallation();
     ASSERT_FALSE(installation.isEmpty());
-    QString const agent = installation + "/Velanta Internet";
-    QString const decoy = root_.GetPath() + "/decoy";
-    bool const userNamespaces = UserNamespacesAllowed();
-    for (bool const asNobody : {false, true})
+    HeldProgram const agent(installation + "/Velanta Internet", true);
+    HeldProgram const troubleshooter(installation + "/FixAssist", true);
+    ASSERT_TRUE(agent.IsHeld() && troubleshooter.IsHeld());
+    struct Reader
     {
-        SCOPED_TRACE(asNobody ? "uid 65534 in user and mount namespaces of its own" : "root in a mount namespace of its own");
-        if (asNobody && !userNamespaces)
-            continue;
-        ASSERT_TRUE(QFile::copy(agent, decoy));
-        ASSERT_EQ(::chmod(QFile::encodeName(decoy).constData(), 0755), 0);
-        QByteArray const file = QFile::encodeName(decoy);
-        QByteArray const over = QFile::encodeName(agent);
-        HeldProgram const held(agent, [&] { return BindInNamespacesOfItsOwn(asNobody, file, over); });
-        ASSERT_TRUE(held.IsHeld());
-        ASSERT_TRUE(QFile::remove(decoy));
-        ASSERT_EQ(QFileInfo("/proc/" + QString::number(held.GetPid()) + "/exe").symLinkTarget(), agent + " (deleted)");
-        Make({"Content.00000001", "Content.00000002"});
-        if (asNobody)
-        {
-            ContentDirectory::CreateUsageDirectory(Usage("Content.00000001"));
-            QString const mark = Usage("Content.00000001") + "/Agent_" + QString::number(held.GetPid());
-            ForkedChild nobody([&](ChildChannel&) {
-                return Testing::DropToNobody() && ContentDirectory::CreateUsageMark(mark) ? 0 : 1;
-            });
-            ASSERT_EQ(nobody.Wait(60000), 0);
-        }
-        else
-            Mark("Content.00000001", held.GetPid());
-        QFile::remove(LogPath());
-
-        RunPastOutdatedFrom(installation);
-        EXPECT_FALSE(QDir(Install("Content.00000001")).exists());
+        char const* content;
+        char const* program;
+        pid_t pid;
+    } const readers[] = {{"Content.00000001", "Agent", agent.GetPid()},
+                         {"Content.00000002", "FixAssist", troubleshooter.GetPid()}};
+    for (Reader const& reader : readers)
+    {
+        Make({reader.content});
+        Mark(reader.content, reader.pid, true, reader.program);
     }
-    if (!userNamespaces)
-        GTEST_SKIP() << "user namespaces are not allowed here: only root's mount namespace was tried";
+    Make({"Content.00000003"});
+
+    RunPastOutdatedFrom(installation);
+
+    for (Reader const& reader : readers)
+    {
+        EXPECT_TRUE(QDir(Install(reader.content)).exists()) << reader.content << ": " << qPrintable(ReadLog());
+        EXPECT_TRUE(QFile::exists(Usage(reader.content) + "/" + reader.program + "_" + QString::number(reader.pid)))
+            << reader.content;
+    }
 }
 
 // A stranger fills two old directories' usage folders past the entries a

@@ -1,7 +1,7 @@
 #include "Basis/Communication/ConnectionAdmissions.h"
 #include "Basis/System/RuntimePaths.h"
+#include "tests/support/ServiceUnit.h"
 
-#include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -12,32 +12,19 @@
 
 namespace {
 
-QString const UnitPath = VELANTA_SOURCE_DIR "/packaging/com.zorv.VelantaInternet.Service.service";
+using Zorv::Testing::ServiceDirectives;
 
-// Below 5.0, the level systemd calls "OK": tighter than the distribution's
-// own modem and network managers.
-int const ExposureThreshold = 49;
+QString const UnitPath = Zorv::Testing::GetServiceUnitPath();
 
-// The [Service] directives, a repeated one's values joined by spaces.
-QMap<QString, QString> ServiceDirectives()
-{
-    QMap<QString, QString> directives;
-    QFile unit(UnitPath);
-    EXPECT_TRUE(unit.open(QIODevice::ReadOnly)) << UnitPath.toStdString();
-    QString section;
-    for (QString line : QString::fromUtf8(unit.readAll()).split('\n'))
-    {
-        line = line.trimmed();
-        if (line.startsWith('['))
-            section = line;
-        int const equals = line.indexOf('=');
-        if (section != "[Service]" || line.startsWith('#') || equals < 0)
-            continue;
-        QString& value = directives[line.left(equals)];
-        value = (value + " " + line.mid(equals + 1)).trimmed();
-    }
-    return directives;
-}
+// Below 5.0, the level systemd calls "OK".
+int const OkExposure = 49;
+// CAP_SYS_PTRACE lets content marks of other users' programs count; no
+// setting that leaves the service working and gives it no mount namespace
+// offsets its cost. A running program's content deleted under it is worse
+// than that much exposure, and the unit stays tighter than the
+// distribution's own modem and network managers (6.5 and 8.0).
+int const SeeingOtherUsersPrograms = 2;
+int const ExposureThreshold = OkExposure + SeeingOtherUsersPrograms;
 
 // The folders the service writes, at their installed places.
 QStringList ServiceFolders()
@@ -122,6 +109,8 @@ TEST(ServiceUnitSandboxTest, TheUnitKeepsWhatTheServiceNeedsAndRestartsAfterACra
         {"CapabilityBoundingSet", "CAP_SYS_ADMIN", "unmounting a modem's CD-ROM"},
         {"CapabilityBoundingSet", "CAP_DAC_OVERRIDE", "clearing folders users made in the usage folders"},
         {"CapabilityBoundingSet", "CAP_FOWNER", "removing other users' marks from sticky folders"},
+        {"CapabilityBoundingSet", "CAP_SYS_PTRACE",
+         "content marks read other users' /proc/<pid>/exe and /proc/<pid>/ns"},
         {"RestrictAddressFamilies", "AF_UNIX", "the agents' pipes, D-Bus for nmcli"},
         {"RestrictAddressFamilies", "AF_NETLINK", "udev and rtnetlink"},
         {"RestrictAddressFamilies", "AF_INET", "the operator's servers, ping"},
@@ -131,6 +120,11 @@ TEST(ServiceUnitSandboxTest, TheUnitKeepsWhatTheServiceNeedsAndRestartsAfterACra
     for (Need const& need : needs)
         EXPECT_TRUE(unit.value(need.directive).split(' ').contains(need.value))
             << need.directive << " lacks " << need.value << ": " << need.why;
+    // What CAP_SYS_PTRACE opens beside /proc: other processes' memory.
+    QString const filter = unit.value("SystemCallFilter");
+    QStringList const denied = filter.mid(filter.indexOf('~') + 1).split(' ');
+    for (char const* call : {"process_vm_readv", "process_vm_writev"})
+        EXPECT_TRUE(denied.contains(call)) << call << " is allowed";
     struct Left
     {
         char const* directive;

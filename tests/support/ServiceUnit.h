@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+namespace Zorv {
+namespace Testing {
+
+// The service's unit file as the package ships it.
+QString GetServiceUnitPath();
+
+// The unit's [Service] directives, a repeated one's values joined by spaces.
+QMap<QString, QString> ServiceDirectives();
+
+// A command that runs the command after it as the unit would: with the
+// unit's capability bounding set and, when the unit sets it, no new
+// privileges. Empty when that cannot be had here; the problem says why, for
+// the test's skip.
+QStringList ServiceUnitLimitsLauncher(QString* problem);
+
+} // namespace Testing
+} // namespace Zorv
