@@ -4,7 +4,9 @@
 // program's marks in every folder, the mark of a program whose installed
 // file a package upgrade replaced, and that of one that only shows the
 // installed file's name from a mount namespace of its own; names that are no
-// text in any locale; the marks of another user's agent and troubleshooter.
+// text in any locale; the marks of another user's agent and troubleshooter;
+// a folder filled past the entries a judgement reads, a running agent's mark
+// linked into a newer folder, and marks named after a stranger's threads.
 // The cases that hang on what the service may see of other processes run
 // with every capability and under the unit's limits.
 #include "Basis/System/ContentDirectory.h"
@@ -12,6 +14,7 @@
 #include "tests/Service/ServiceProgramFixture.h"
 #include "tests/support/ForkedChild.h"
 #include "tests/support/HeldProgram.h"
+#include "tests/support/ListingOrder.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/WaitingThread.h"
 
@@ -466,7 +469,7 @@ TEST_P(ServiceProgramUsageLimitsTest, AnotherUsersAgentAndTroubleshooterKeepThei
 // A stranger fills two old directories' usage folders past the entries a
 // judgement reads: the directory with no mark among the names goes at the
 // first start, and the one a running agent marks among them stays.
-TEST_F(ServiceProgramUsageTest, AFolderFilledPastTheJudgedEntriesKeepsItsDirectoryOnlyByALiveMark)
+TEST_P(ServiceProgramUsageLimitsTest, AFolderFilledPastTheJudgedEntriesKeepsItsDirectoryOnlyByALiveMark)
 {
     Make({"Content.00000001", "Content.00000002", "Content.00000003"});
     HeldProgram const held(Testing::GetBuildBinaryDirectory() + "/Velanta Internet");
@@ -486,7 +489,7 @@ TEST_F(ServiceProgramUsageTest, AFolderFilledPastTheJudgedEntriesKeepsItsDirecto
 // Where the kernel lets a user link another user's file, a stranger links a
 // running agent's mark into a newer directory's usage folder: what the agent
 // marked stays through a restart.
-TEST_F(ServiceProgramUsageTest, ALinkOfARunningAgentsMarkIntoANewerFolderLeavesWhatItMarkedThroughARestart)
+TEST_P(ServiceProgramUsageLimitsTest, ALinkOfARunningAgentsMarkIntoANewerFolderLeavesWhatItMarkedThroughARestart)
 {
     Make({"Content.00000001", "Content.00000002", "Content.00000003"});
     HeldProgram const held(Testing::GetBuildBinaryDirectory() + "/Velanta Internet");
@@ -508,7 +511,7 @@ TEST_F(ServiceProgramUsageTest, ALinkOfARunningAgentsMarkIntoANewerFolderLeavesW
 
 // One process of a stranger's with many threads writes marks named after
 // each thread's id into two usage folders: one mark of it stays in each.
-TEST_F(ServiceProgramUsageTest, MarksNamedAfterThreadsOfAStrangersProcessGoAtTheStart)
+TEST_P(ServiceProgramUsageLimitsTest, MarksNamedAfterThreadsOfAStrangersProcessGoAtTheStart)
 {
     Make({"Content.00000001"});
     QStringList const folders = {Usage("Content"), Usage("Content.00000001")};
@@ -534,6 +537,39 @@ TEST_F(ServiceProgramUsageTest, MarksNamedAfterThreadsOfAStrangersProcessGoAtThe
         EXPECT_TRUE(left.first().endsWith("_" + QString::number(stranger.GetPid()))) << qPrintable(left.first());
     }
     EXPECT_EQ(stranger.Wait(), 0);
+}
+
+// A crashed agent of another user's left its marks under a pid that the
+// same user's troubleshooter, the installed one, has taken since: the start
+// keeps the troubleshooter's mark, wherever the listing puts the stale ones.
+TEST_P(ServiceProgramUsageLimitsTest, AnotherUsersTroubleshooterKeepsItsMarkBesideAStaleAgentsMarksOfItsPid)
+{
+    QString const installation = MakeInstallation();
+    ASSERT_FALSE(installation.isEmpty());
+    HeldProgram const fixAssist(installation + "/FixAssist", true);
+    ASSERT_TRUE(fixAssist.IsHeld());
+    QString const usage = Usage("Content");
+    QString const live = "FixAssist_" + QString::number(fixAssist.GetPid());
+    QString const stale = "Agent_" + QString::number(fixAssist.GetPid());
+    Mark("Content", fixAssist.GetPid(), true, "FixAssist");
+    Mark("Content", fixAssist.GetPid(), true, "Agent");
+    // Stale marks of random names until one is listed before the live one.
+    ForkedChild stranger([&](ChildChannel&) {
+        if (!Testing::DropToNobody())
+            return 2;
+        for (int i = 0; i < 64 && !Testing::ListsPrefixBefore(usage, stale, live); ++i)
+        {
+            if (!ContentDirectory::CreateUsageMark(usage + "/" + stale + ContentDirectory::RandomSuffix()))
+                return 3;
+        }
+        return Testing::ListsPrefixBefore(usage, stale, live) ? 0 : 4;
+    });
+    ASSERT_EQ(stranger.Wait(60000), 0);
+
+    QString const swept = " entries that are no usage mark went from " + usage + "\n";
+    RunOnceFrom(installation, [&] { return ReadLog().contains(swept); });
+
+    EXPECT_EQ(QDir(usage).entryList(QDir::Files), QStringList{live});
 }
 
 } // namespace

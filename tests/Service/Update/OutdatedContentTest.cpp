@@ -13,6 +13,7 @@
 #include "tests/support/FolderChain.h"
 #include "tests/support/ForkedChild.h"
 #include "tests/support/HeldProgram.h"
+#include "tests/support/ListingOrder.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/WaitingThread.h"
@@ -710,22 +711,12 @@ TEST_F(OutdatedContentTest, TheMarkOfTheProgramAPidRunsStaysBesideStaleMarksOfTh
     Make({"Content"});
     QString const live = "FixAssist_" + PidOf(fixAssist);
     Mark("Content", live);
-    Mark("Content", "Agent_" + PidOf(fixAssist));
+    QString const stale = "Agent_" + PidOf(fixAssist);
+    Mark("Content", stale);
     // Stale marks until one is listed before the live one.
-    auto const isLiveListedFirst = [&] {
-        System::IO::DirectoryListing listing(Usage("Content"));
-        while (listing.Next())
-        {
-            if (listing.GetName().startsWith("Agent_"))
-                return false;
-            if (listing.GetName() == live)
-                return true;
-        }
-        return true;
-    };
-    for (int i = 0; i < 64 && isLiveListedFirst(); ++i)
-        Mark("Content", "Agent_" + PidOf(fixAssist) + ContentDirectory::RandomSuffix());
-    ASSERT_FALSE(isLiveListedFirst());
+    for (int i = 0; i < 64 && !ListsPrefixBefore(Usage("Content"), stale, live); ++i)
+        Mark("Content", stale + ContentDirectory::RandomSuffix());
+    ASSERT_TRUE(ListsPrefixBefore(Usage("Content"), stale, live));
 
     Update::UpdatesManager::DeleteOutdatedContent();
 
