@@ -572,4 +572,22 @@ TEST_P(ServiceProgramUsageLimitsTest, AnotherUsersTroubleshooterKeepsItsMarkBesi
     EXPECT_EQ(QDir(usage).entryList(QDir::Files), QStringList{live});
 }
 
+// Where the kernel lets a user link another user's file, a stranger links the
+// service's mark into an old directory's usage folder the moment it appears
+// (made here before the program runs, under the pid it keeps through the
+// exec): the service marks one directory, and the old one goes all the same.
+TEST_P(ServiceProgramUsageLimitsTest, ALinkOfTheServicesOwnMarkKeepsNoOtherDirectory)
+{
+    Make({"Content.00000001", "Content.00000002"});
+    for (QString const& name : {QString("Content.00000001"), QString("Content.00000002")})
+        ContentDirectory::CreateUsageDirectory(Usage(name));
+    QString const link = "touch \"$1/Service_$$\" && ln \"$1/Service_$$\" \"$2/Service_$$\" && shift 2 && exec \"$@\"";
+    launcher_ = QStringList{"/bin/sh", "-c", link, "sh", Usage("Content.00000002"), Usage("Content.00000001")} +
+                launcher_;
+
+    RunOnceFrom(Testing::GetBuildBinaryDirectory(), [] { return !QDir(Install("Content.00000001")).exists(); });
+
+    EXPECT_TRUE(QDir(Install("Content.00000002")).exists());
+}
+
 } // namespace

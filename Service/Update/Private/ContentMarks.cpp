@@ -4,6 +4,8 @@
 #include "Basis/System/IO/DirectoryListing.h"
 #include "Service/Update/Private/InstalledProgram.h"
 
+#include <unistd.h>
+
 namespace Zorv {
 namespace Update {
 namespace Private {
@@ -82,7 +84,9 @@ bool ContentMarks::JudgeProgramsNames(int usageFolder, QString const& contentNam
 
 void ContentMarks::Count(QString const& contentName, OwnedMark const& mark)
 {
-    if (mark.isLinked)
+    // The service itself marks one directory: a link of its mark, which a
+    // user may make the moment the mark appears, keeps no other.
+    if (mark.isLinked && mark.pid != static_cast<uint32_t>(::getpid()))
     {
         kept_.insert(contentName);
         return;

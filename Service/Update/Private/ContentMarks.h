@@ -22,7 +22,8 @@ namespace Private {
 // directory, so a pid's marks count only in the newest directory it marks,
 // newest as the programs choose; a mark of more than one name takes no place
 // in that choice (anyone allowed to link another user's file may have made
-// the second), and keeps every folder where it stands.
+// the second), and keeps every folder where it stands, but for the service's
+// own mark.
 class ContentMarks
 {
 public:
