@@ -6,7 +6,8 @@
 // installed file's name from a mount namespace of its own; names that are no
 // text in any locale; the marks of another user's agent and troubleshooter;
 // a folder filled past the entries a judgement reads, a running agent's mark
-// linked into a newer folder, and marks named after a stranger's threads.
+// and the service's own linked into another folder, marks named after a
+// stranger's threads, and stale marks under a running troubleshooter's pid.
 // The cases that hang on what the service may see of other processes run
 // with every capability and under the unit's limits.
 #include "Basis/System/ContentDirectory.h"
