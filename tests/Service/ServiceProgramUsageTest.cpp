@@ -370,7 +370,7 @@ TEST_F(ServiceProgramUsageTest, TheStartsLookForTemporaryFilesStaysOutOfTheUsage
 // instruction has its pid's mark in every usage folder: only the newest it
 // marks counts, and the older directories go; another agent's only mark keeps
 // its directory.
-TEST_F(ServiceProgramUsageTest, AHeldAgentsMarksInEveryFolderKeepOnlyTheNewestItMarks)
+TEST_P(ServiceProgramUsageLimitsTest, AHeldAgentsMarksInEveryFolderKeepOnlyTheNewestItMarks)
 {
     QStringList const names = {"Content.00000001", "Content.00000002", "Content.00000003", "Content.00000004",
                                "Content.00000005"};

@@ -10,20 +10,14 @@ namespace Testing {
 
 namespace {
 
-// setpriv's form of the bounding set: capabilities by their lower-case names
-// without "cap_", added to none, or, after a leading "~", taken from all.
+// setpriv's form of the bounding set: none but the unit's capabilities, by
+// their lower-case names without "cap_". A "~" list (all but those) would
+// reach setpriv as a name it refuses, so the run fails rather than passes.
 QString BoundingSetArgument(QString const& directive)
 {
-    QStringList names = directive.split(' ', Qt::SkipEmptyParts);
-    bool const inverted = !names.isEmpty() && names.first().startsWith('~');
-    if (inverted)
-        names.first().remove(0, 1);
-    QStringList argument = {inverted ? "+all" : "-all"};
-    for (QString const& name : names)
-    {
-        if (!name.isEmpty())
-            argument << (inverted ? "-" : "+") + name.toLower().remove(QRegExp("^cap_"));
-    }
+    QStringList argument = {"-all"};
+    for (QString const& name : directive.split(' ', Qt::SkipEmptyParts))
+        argument << "+" + name.toLower().remove(QRegExp("^cap_"));
     return argument.join(',');
 }
 
