@@ -71,7 +71,8 @@ public:
     // stands under the name.
     static bool CreateNewUsageMark(QString const& mark);
     // A new mark under the name followed by RandomSuffix(); its path, or
-    // empty with errno set when none could be made.
+    // empty with errno set when none could be made. The process holds it open
+    // until UnmarkUse.
     static QString CreateRandomUsageMark(QString const& mark);
     // "." and RANDOM_SUFFIX_DIGITS lowercase hex digits of a random number.
     static QString RandomSuffix();
@@ -103,7 +104,7 @@ public:
     // none was.
     static QString MarkUse(QString const& installLocation, QString const& program, QString* mark,
                            MarkWriter write = &WriteMark);
-    // Deletes such a mark; a missing one is no fault.
+    // Deletes such a mark, and closes it when held open; a missing one is no fault.
     static void UnmarkUse(QString const& mark);
 };
 
