@@ -79,6 +79,15 @@ bool ContentMarks::JudgeProgramsNames(int usageFolder, QString const& contentNam
                 Count(contentName, mark);
         }
     }
+    if (!isHeldRead_ && !held_.Read(running, isStopped))
+        return false;
+    isHeldRead_ = true;
+    for (QByteArray const& name : held_.NamesIn(usageFolder, contentName))
+    {
+        OwnedMark mark;
+        if (IsLiveMark(usageFolder, name, running, &mark))
+            Count(contentName, mark);
+    }
     return true;
 }
 

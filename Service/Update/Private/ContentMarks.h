@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Service/Update/Private/HeldMarks.h"
 #include "Service/Update/Private/OwnedMark.h"
 
 #include <QHash>
@@ -30,10 +31,10 @@ public:
     // Judging a mark costs a few reads of /proc, and users may fill a usage
     // folder without end: of a folder's entries this many are judged, about
     // a second's lookups, and beyond them only the names the running
-    // programs mark under, their prefix and pid. So no refill keeps a
-    // directory, while a program's mark under its own name always counts; one
-    // that marked under a random name, as another user had taken its own, is
-    // found only among the judged entries.
+    // programs mark under, their prefix and pid, and the marks they hold
+    // open (HeldMarks). So no refill keeps a directory, while a program's
+    // mark always counts, the one of a random name it made when another user
+    // had taken its own too.
     static constexpr int MAXIMUM_JUDGED_ENTRIES = 100000;
 
     // Reads the usage folders of the content directories of these names.
@@ -52,11 +53,15 @@ private:
     bool Judge(QString const& contentName, QSet<uint32_t> const& running, std::function<bool()> const& isStopped,
                int judgedEntries);
     // Looks up the marks of the running programs under their own names in
-    // the folder the descriptor holds; false when the stop came.
+    // the folder the descriptor holds, and those they hold open there; false
+    // when the stop came.
     bool JudgeProgramsNames(int usageFolder, QString const& contentName, QSet<uint32_t> const& running,
                             std::function<bool()> const& isStopped);
     void Count(QString const& contentName, OwnedMark const& mark);
 
+    // Read at the first folder filled past the judged entries.
+    HeldMarks held_;
+    bool isHeldRead_ = false;
     QSet<QString> kept_;
     // The newest directory each pid marks with a mark of one name.
     QHash<uint32_t, QString> newest_;

@@ -635,6 +635,35 @@ TEST_F(OutdatedContentTest, BeyondTheJudgedEntriesOnlyTheRunningProgramsOwnMarks
     }
 }
 
+// An agent whose mark name a stranger took holds its mark of a random name
+// open: beyond the entries judged, that mark still counts, and only while the
+// agent runs; the stranger's file under the agent's own name never does.
+TEST_F(OutdatedContentTest, BeyondTheJudgedEntriesAMarkTheAgentHoldsOpenCounts)
+{
+    ASSERT_EQ(chmod(QFile::encodeName(System::RuntimePaths::GetRoot()).constData(), 0755), 0);
+    QString const name = "Content.00000001";
+    Make({name});
+    ContentDirectory::CreateUsageDirectory(Usage(name));
+    // A file opened before the agent's exec stays open in it, as the agent
+    // holds its mark; it takes the mark's name once the pid is known.
+    QByteArray const opened = QFile::encodeName(Usage(name) + "/opened");
+    HeldProgram agent(Installed("Agent"), [&opened] {
+        return ::open(opened.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644) >= 0;
+    });
+    ASSERT_TRUE(agent.IsHeld());
+    QString const taken = Usage(name) + "/Agent_" + PidOf(agent);
+    ASSERT_TRUE(QFile::rename(QFile::decodeName(opened), taken + ContentDirectory::RandomSuffix()));
+    ASSERT_TRUE(AsNobody([&] { return WriteTestFile(taken, ""); }));
+    ASSERT_TRUE(MakeDeadMarks(Usage(name), 50));
+
+    auto const isKept = [&name] {
+        return Update::Private::ContentMarks({name}, System::Process::GetProcesses(), {}, 0).IsKept(name);
+    };
+    EXPECT_TRUE(isKept());
+    agent.End();
+    EXPECT_FALSE(isKept());
+}
+
 // The share a folder left in the first pass goes, in the second, to those
 // whose share ran out: a full folder listed before an empty one takes it.
 TEST_F(OutdatedContentTest, TheSecondPassGivesWhatIsLeftToTheFoldersThatStillHoldEntries)
