@@ -32,28 +32,33 @@ bool RunsAnInstalledProgram(uint32_t pid)
 
 bool HeldMarks::Read(QSet<uint32_t> const& running, std::function<bool()> const& isStopped)
 {
+    // /proc names a file by its path with no link in it.
+    QString const usageRoot = QFileInfo(System::ContentDirectory::GetUsageRoot()).canonicalFilePath();
+    if (usageRoot.isEmpty())
+        return true;
     QHash<uint32_t, int> budgets;
     for (uint32_t const pid : running)
     {
         if (isStopped && isStopped())
             return false;
+        // The service moves aside what stands under its mark's name, and
+        // users may make it hold many descriptors, its clients'.
         uint32_t uid = 0;
-        if (!System::Process::GetProcessUid(pid, &uid) || !RunsAnInstalledProgram(pid))
+        if (pid == static_cast<uint32_t>(::getpid()) || !System::Process::GetProcessUid(pid, &uid) ||
+            !RunsAnInstalledProgram(pid))
             continue;
         auto budget = budgets.find(uid);
         if (budget == budgets.end())
             budget = budgets.insert(uid, MAXIMUM_DESCRIPTORS_PER_USER);
-        if (!ReadProcess(pid, &budget.value(), isStopped))
+        if (!ReadProcess(pid, QFile::encodeName(usageRoot) + '/', &budget.value(), isStopped))
             return false;
     }
     return true;
 }
 
-bool HeldMarks::ReadProcess(uint32_t pid, int* budget, std::function<bool()> const& isStopped)
+bool HeldMarks::ReadProcess(uint32_t pid, QByteArray const& usageRoot, int* budget,
+                            std::function<bool()> const& isStopped)
 {
-    // /proc names the file by its path with no link in it.
-    QByteArray const usageRoot =
-        QFile::encodeName(QFileInfo(System::ContentDirectory::GetUsageRoot()).canonicalFilePath()) + '/';
     System::IO::DirectoryListing descriptors("/proc/" + QString::number(pid) + "/fd");
     while (*budget > 0 && descriptors.Next())
     {

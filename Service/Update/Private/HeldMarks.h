@@ -28,7 +28,7 @@ public:
     static constexpr int MAXIMUM_DESCRIPTORS_PER_USER = 1024;
 
     // Reads the open files of those running processes that run an installed
-    // program; isStopped is asked before each process and each descriptor,
+    // program, but the service's own; isStopped is asked before each process and each descriptor,
     // and the answer is false once it said yes.
     bool Read(QSet<uint32_t> const& running, std::function<bool()> const& isStopped);
     // The names of what is held open in that content directory's usage
@@ -44,8 +44,10 @@ private:
         ino_t inode;
     };
 
-    // Reads the descriptors of one process, no more than the budget; false when the stop came.
-    bool ReadProcess(uint32_t pid, int* budget, std::function<bool()> const& isStopped);
+    // Reads the descriptors of one process, no more than the budget, for
+    // files right in a folder of the usage root ("/" at its end); false when
+    // the stop came.
+    bool ReadProcess(uint32_t pid, QByteArray const& usageRoot, int* budget, std::function<bool()> const& isStopped);
 
     // What is held, by the usage folder's name.
     QHash<QString, QList<Held>> byFolder_;
