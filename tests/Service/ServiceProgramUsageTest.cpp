@@ -40,6 +40,9 @@ namespace {
 // Ids above the kernel's largest pid_max: no process ever has them.
 uint32_t const FIRST_DEAD_PID = 4194305;
 
+// A user of no account on the machine, neither root nor the stranger 65534.
+uid_t const AGENTS_UID = 70002;
+
 QString Install(QString const& name)
 {
     return ServiceSettings::GetInstallLocation() + name;
@@ -485,6 +488,45 @@ TEST_P(ServiceProgramUsageLimitsTest, AFolderFilledPastTheJudgedEntriesKeepsItsD
     RunOnceFrom(Testing::GetBuildBinaryDirectory(), [] { return !QDir(Install("Content.00000001")).exists(); });
 
     EXPECT_TRUE(QDir(Install("Content.00000002")).exists());
+}
+
+// A stranger takes the mark name of another user's running agent, which then
+// marks under a random name and holds that mark open, and fills the folder
+// so that the mark is listed beyond the entries a judgement reads: the agent's
+// directory stays through an install and a start.
+TEST_P(ServiceProgramUsageLimitsTest, AHeldMarkOfARandomNameBeyondTheJudgedEntriesKeepsItsDirectory)
+{
+    QString const installation = MakeInstallation();
+    ASSERT_FALSE(installation.isEmpty());
+    Make({"Content.00000001"});
+    QString const usage = Usage("Content.00000001");
+    ContentDirectory::CreateUsageDirectory(usage);
+    QByteArray const opened = QFile::encodeName(usage + "/opened");
+    // Its user's file, open across the exec as the agent holds its mark.
+    HeldProgram const agent(installation + "/Velanta Internet", [&opened] {
+        return Testing::DropToUser(AGENTS_UID) && ::open(opened.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644) >= 0;
+    });
+    ASSERT_TRUE(agent.IsHeld());
+    QString const taken = "Agent_" + QString::number(agent.GetPid());
+    ASSERT_TRUE(Testing::WriteTestFile(usage + "/" + taken, "")) << "root stands in for the stranger";
+    int const judged = Update::Private::ContentMarks::MAXIMUM_JUDGED_ENTRIES;
+    ASSERT_TRUE(MakeDeadMarksAsNobody(usage, 2 * judged));
+    // Random names until the listing meets one beyond the judged entries.
+    QString mark = QFile::decodeName(opened);
+    for (int i = 0; i == 0 || (i < 64 && Testing::EntriesListedBefore(usage, QFileInfo(mark).fileName()) <= judged);
+         ++i)
+    {
+        QString const renamed = usage + "/" + taken + ContentDirectory::RandomSuffix();
+        ASSERT_TRUE(QFile::rename(mark, renamed));
+        mark = renamed;
+    }
+    ASSERT_GT(Testing::EntriesListedBefore(usage, QFileInfo(mark).fileName()), judged);
+    Make({"Content.00000002"});
+
+    RunPastOutdatedFrom(installation);
+
+    EXPECT_TRUE(QDir(Install("Content.00000001")).exists()) << qPrintable(ReadLog());
+    EXPECT_TRUE(QFileInfo(mark).isFile());
 }
 
 // Where the kernel lets a user link another user's file, a stranger links a

@@ -22,5 +22,18 @@ inline bool ListsPrefixBefore(QString const& folder, QString const& prefix, QStr
     return false;
 }
 
+// How many entries the folder's listing meets before the one of that name;
+// -1 when it has none of that name.
+inline int EntriesListedBefore(QString const& folder, QString const& name)
+{
+    System::IO::DirectoryListing listing(folder);
+    for (int before = 0; listing.Next(); ++before)
+    {
+        if (listing.GetName() == name)
+            return before;
+    }
+    return -1;
+}
+
 } // namespace Testing
 } // namespace Zorv
