@@ -16,26 +16,13 @@ namespace Zorv {
 namespace Update {
 namespace Private {
 
-namespace {
-
-bool RunsAnInstalledProgram(uint32_t pid)
-{
-    for (QString const& program : System::ContentDirectory::GetMarkingPrograms())
-    {
-        if (RunsInstalledProgram(pid, program))
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
 bool HeldMarks::Read(QSet<uint32_t> const& running, std::function<bool()> const& isStopped)
 {
     // /proc names a file by its path with no link in it.
     QString const usageRoot = QFileInfo(System::ContentDirectory::GetUsageRoot()).canonicalFilePath();
     if (usageRoot.isEmpty())
         return true;
+    InstalledPrograms const installed;
     QHash<uint32_t, int> budgets;
     for (uint32_t const pid : running)
     {
@@ -44,8 +31,8 @@ bool HeldMarks::Read(QSet<uint32_t> const& running, std::function<bool()> const&
         // The service moves aside what stands under its mark's name, and
         // users may make it hold many descriptors, its clients'.
         uint32_t uid = 0;
-        if (pid == static_cast<uint32_t>(::getpid()) || !System::Process::GetProcessUid(pid, &uid) ||
-            !RunsAnInstalledProgram(pid))
+        if (pid == static_cast<uint32_t>(::getpid()) || !installed.IsRunBy(pid) ||
+            !System::Process::GetProcessUid(pid, &uid))
             continue;
         auto budget = budgets.find(uid);
         if (budget == budgets.end())

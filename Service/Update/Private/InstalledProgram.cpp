@@ -45,13 +45,28 @@ bool SharesNamespaces(uint32_t pid)
     return true;
 }
 
+QByteArray ExePath(uint32_t pid)
+{
+    return "/proc/" + QByteArray::number(pid) + "/exe";
+}
+
+// The name /proc gives the file the process runs; empty when unread.
+QByteArray RunningName(uint32_t pid)
+{
+    char target[PATH_MAX + 1];
+    ssize_t const length = ::readlink(ExePath(pid).constData(), target, sizeof target);
+    return length > 0 && length < ssize_t(sizeof target) ? QByteArray(target, int(length)) : QByteArray();
+}
+
+QString InstalledFile(QString const& program)
+{
+    return System::RuntimePaths::GetInstallDirectory() + "/" + System::ContentDirectory::GetProgramFileName(program);
+}
+
 bool RunsReplacedFile(uint32_t pid, QString const& installed)
 {
-    QByteArray const exe = "/proc/" + QByteArray::number(pid) + "/exe";
-    char target[PATH_MAX + 1];
-    ssize_t const length = ::readlink(exe.constData(), target, sizeof target);
-    if (length <= 0 || length == ssize_t(sizeof target) ||
-        QByteArray(target, int(length)) != QFile::encodeName(installed) + REPLACED_SUFFIX)
+    QByteArray const exe = ExePath(pid);
+    if (RunningName(pid) != QFile::encodeName(installed) + REPLACED_SUFFIX)
         return false;
     // The running file itself is root's too, and the name is the one the
     // service's own namespaces show.
@@ -64,9 +79,36 @@ bool RunsReplacedFile(uint32_t pid, QString const& installed)
 
 bool RunsInstalledProgram(uint32_t pid, QString const& program)
 {
-    QString const installed = System::RuntimePaths::GetInstallDirectory() + "/" +
-                              System::ContentDirectory::GetProgramFileName(program);
+    QString const installed = InstalledFile(program);
     return System::Process::IsRunningFile(pid, installed) || RunsReplacedFile(pid, installed);
+}
+
+InstalledPrograms::InstalledPrograms()
+{
+    for (QString const& program : System::ContentDirectory::GetMarkingPrograms())
+    {
+        QByteArray const path = QFile::encodeName(InstalledFile(program));
+        struct stat file;
+        if (::stat(path.constData(), &file) == 0)
+            files_.append({file.st_dev, file.st_ino});
+        replacedNames_.append(path + REPLACED_SUFFIX);
+    }
+}
+
+bool InstalledPrograms::IsRunBy(uint32_t pid) const
+{
+    struct stat running;
+    bool const mayRun = (::stat(ExePath(pid).constData(), &running) == 0 &&
+                         files_.contains({running.st_dev, running.st_ino})) ||
+                        replacedNames_.contains(RunningName(pid));
+    if (!mayRun)
+        return false;
+    for (QString const& program : System::ContentDirectory::GetMarkingPrograms())
+    {
+        if (RunsInstalledProgram(pid, program))
+            return true;
+    }
+    return false;
 }
 
 } // namespace Private

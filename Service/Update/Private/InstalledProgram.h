@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <cstdint>
+#include <sys/types.h>
 
 namespace Zorv {
 namespace Update {
@@ -14,6 +18,22 @@ namespace Private {
 // process shares the service's mount and user namespaces. Reads another
 // user's /proc/<pid>/exe, which takes the right to trace that process.
 bool RunsInstalledProgram(uint32_t pid, QString const& program);
+
+// The installed programs' files, looked at once: a user may run thousands of
+// processes, and one that runs none of them costs two looks at its
+// /proc/<pid>/exe rather than RunsInstalledProgram for every prefix.
+class InstalledPrograms
+{
+public:
+    InstalledPrograms();
+    // True when the process runs one of them, as RunsInstalledProgram says.
+    bool IsRunBy(uint32_t pid) const;
+
+private:
+    QList<QPair<dev_t, ino_t>> files_;
+    // What /proc shows for each once a package upgrade has replaced it.
+    QList<QByteArray> replacedNames_;
+};
 
 } // namespace Private
 } // namespace Update
