@@ -664,6 +664,28 @@ TEST_F(OutdatedContentTest, BeyondTheJudgedEntriesAMarkTheAgentHoldsOpenCounts)
     EXPECT_FALSE(isKept());
 }
 
+// Beyond the entries judged, the look-ups of every running process's mark
+// names and open files ask the stop too: one that comes during either keeps
+// every directory.
+TEST_F(OutdatedContentTest, AStopEndsTheLookUpsBeyondTheJudgedEntries)
+{
+    QString const name = "Content.00000001";
+    Make({name});
+    ContentDirectory::CreateUsageDirectory(Usage(name));
+    ASSERT_TRUE(MakeDeadMarks(Usage(name), 1));
+    QList<uint32_t> const processes = System::Process::GetProcesses();
+    ASSERT_FALSE(Update::Private::ContentMarks({name}, processes, {}, 0).IsKept(name));
+    // The folder's entry, a question a process for its mark names, then at
+    // least one a process for its open files.
+    for (int const stopAt : {1 + processes.size() / 2, 1 + processes.size() + processes.size() / 2})
+    {
+        int asked = 0;
+        Update::Private::ContentMarks const marks({name}, processes, [&asked, stopAt] { return ++asked >= stopAt; }, 0);
+        EXPECT_TRUE(marks.IsKept(name)) << stopAt;
+        EXPECT_EQ(asked, stopAt);
+    }
+}
+
 // The share a folder left in the first pass goes, in the second, to those
 // whose share ran out: a full folder listed before an empty one takes it.
 TEST_F(OutdatedContentTest, TheSecondPassGivesWhatIsLeftToTheFoldersThatStillHoldEntries)
