@@ -3,7 +3,8 @@
 // running programs' own mark names and reads the open files of the processes
 // that run an installed program. The argument is the stranger's processes
 // (uid 65534, each waiting on a pipe); run as root, which may start them.
-// HeldMarksRead is the open files' part alone.
+// HeldMarksRead is the open files' part alone; FolderOfTheStrangersMarks
+// the whole judgement of a folder the stranger filled with its own marks.
 #include "Basis/System/ContentDirectory.h"
 #include "Basis/System/Process.h"
 #include "Service/ServiceSettings.h"
@@ -12,7 +13,9 @@
 #include "bench/BenchProcess.h"
 
 #include <benchmark/benchmark.h>
+#include <QDir>
 #include <csignal>
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -59,6 +62,7 @@ public:
     StrangersProcesses& operator=(StrangersProcesses const&) = delete;
 
     int GetCount() const { return pids_.size(); }
+    QList<pid_t> const& GetPids() const { return pids_; }
 
 private:
     QList<pid_t> pids_;
@@ -101,11 +105,54 @@ void ContentJudgementBench_HeldMarksRead(benchmark::State& state)
     for (auto _ : state)
     {
         Update::Private::HeldMarks held;
-        benchmark::DoNotOptimize(held.Read(running, {}));
+        benchmark::DoNotOptimize(held.Read(running, Update::Private::InstalledPrograms(), {}));
     }
+}
+
+// The whole judgement of a folder holding the judged entries and more, each
+// the stranger's own file named after one of its processes, as a start meets
+// it: each such name costs the full look at its process.
+void ContentJudgementBench_FolderOfTheStrangersMarks(benchmark::State& state)
+{
+    EnsureUsageFolder();
+    StrangersProcesses const strangers(static_cast<int>(state.range(0)));
+    if (strangers.GetCount() != state.range(0) || strangers.GetCount() == 0)
+        state.SkipWithError("the stranger's processes could not all be started");
+    QString const usage = System::ContentDirectory::GetUsageDirectory(CONTENT_NAME);
+    int const names = Update::Private::ContentMarks::MAXIMUM_JUDGED_ENTRIES + 1000;
+    for (int i = 0; i < names && strangers.GetCount() > 0; ++i)
+    {
+        QString const pid = QString::number(strangers.GetPids().at(i % strangers.GetCount()));
+        QByteArray const name = QFile::encodeName(usage + "/Agent_" + pid + System::ContentDirectory::RandomSuffix());
+        int const fd = ::open(name.constData(), O_WRONLY | O_CREAT, 0644);
+        if (fd < 0 || ::fchown(fd, 65534, 65534) != 0)
+            state.SkipWithError("the stranger's names could not be made");
+        ::close(fd);
+    }
+    for (auto _ : state)
+    {
+        Update::Private::ContentMarks const marks({CONTENT_NAME}, System::Process::GetProcesses());
+        benchmark::DoNotOptimize(marks.IsKept(CONTENT_NAME));
+    }
+    QDir(usage).removeRecursively();
 }
 
 } // namespace
 
-BENCHMARK(ContentJudgementBench_BeyondTheJudgedEntries)->Arg(0)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(ContentJudgementBench_HeldMarksRead)->Arg(0)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ContentJudgementBench_BeyondTheJudgedEntries)
+    ->Arg(0)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(ContentJudgementBench_HeldMarksRead)
+    ->Arg(0)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(ContentJudgementBench_FolderOfTheStrangersMarks)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);

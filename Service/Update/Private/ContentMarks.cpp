@@ -22,13 +22,14 @@ bool IsNewer(QString const& name, QString const& than)
     return order != 0 ? order > 0 : QString::compare(name, than, Qt::CaseSensitive) > 0;
 }
 
-bool IsLiveMark(int usageFolder, QByteArray const& name, QSet<uint32_t> const& runningProcesses, OwnedMark* mark)
-{
-    return IsOwnedMark(usageFolder, name, mark) && runningProcesses.contains(mark->pid) &&
-           RunsInstalledProgram(mark->pid, mark->program);
-}
-
 } // namespace
+
+bool ContentMarks::IsLiveMark(int usageFolder, QByteArray const& name, QSet<uint32_t> const& running,
+                              OwnedMark* mark) const
+{
+    return IsOwnedMark(usageFolder, name, mark) && running.contains(mark->pid) &&
+           installed_.Runs(mark->pid, mark->program);
+}
 
 ContentMarks::ContentMarks(QStringList const& contentNames, QList<uint32_t> const& runningProcesses,
                            std::function<bool()> const& isStopped, int judgedEntries)
@@ -79,7 +80,7 @@ bool ContentMarks::JudgeProgramsNames(int usageFolder, QString const& contentNam
                 Count(contentName, mark);
         }
     }
-    if (!isHeldRead_ && !held_.Read(running, isStopped))
+    if (!isHeldRead_ && !held_.Read(running, installed_, isStopped))
         return false;
     isHeldRead_ = true;
     for (QByteArray const& name : held_.NamesIn(usageFolder, contentName))

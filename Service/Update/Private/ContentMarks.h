@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Service/Update/Private/HeldMarks.h"
+#include "Service/Update/Private/InstalledProgram.h"
 #include "Service/Update/Private/OwnedMark.h"
 
 #include <QHash>
@@ -58,6 +59,11 @@ private:
     bool JudgeProgramsNames(int usageFolder, QString const& contentName, QSet<uint32_t> const& running,
                             std::function<bool()> const& isStopped);
     void Count(QString const& contentName, OwnedMark const& mark);
+    // True when the entry is a mark (IsOwnedMark) of a running process that
+    // runs the installed program of its prefix.
+    bool IsLiveMark(int usageFolder, QByteArray const& name, QSet<uint32_t> const& running, OwnedMark* mark) const;
+
+    InstalledPrograms const installed_;
 
     // Read at the first folder filled past the judged entries.
     HeldMarks held_;

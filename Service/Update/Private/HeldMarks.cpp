@@ -3,7 +3,6 @@
 #include "Basis/System/ContentDirectory.h"
 #include "Basis/System/IO/DirectoryListing.h"
 #include "Basis/System/Process.h"
-#include "Service/Update/Private/InstalledProgram.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,13 +15,13 @@ namespace Zorv {
 namespace Update {
 namespace Private {
 
-bool HeldMarks::Read(QSet<uint32_t> const& running, std::function<bool()> const& isStopped)
+bool HeldMarks::Read(QSet<uint32_t> const& running, InstalledPrograms const& installed,
+                     std::function<bool()> const& isStopped)
 {
     // /proc names a file by its path with no link in it.
     QString const usageRoot = QFileInfo(System::ContentDirectory::GetUsageRoot()).canonicalFilePath();
     if (usageRoot.isEmpty())
         return true;
-    InstalledPrograms const installed;
     QHash<uint32_t, int> budgets;
     for (uint32_t const pid : running)
     {
@@ -37,7 +36,7 @@ bool HeldMarks::Read(QSet<uint32_t> const& running, std::function<bool()> const&
         auto budget = budgets.find(uid);
         if (budget == budgets.end())
             budget = budgets.insert(uid, MAXIMUM_DESCRIPTORS_PER_USER);
-        if (!ReadProcess(pid, QFile::encodeName(usageRoot) + '/', &budget.value(), isStopped))
+        if (budget.value() > 0 && !ReadProcess(pid, QFile::encodeName(usageRoot) + '/', &budget.value(), isStopped))
             return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Service/Update/Private/InstalledProgram.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -30,7 +32,8 @@ public:
     // Reads the open files of those running processes that run an installed
     // program, but the service's own; isStopped is asked before each process and each descriptor,
     // and the answer is false once it said yes.
-    bool Read(QSet<uint32_t> const& running, std::function<bool()> const& isStopped);
+    bool Read(QSet<uint32_t> const& running, InstalledPrograms const& installed,
+              std::function<bool()> const& isStopped);
     // The names of what is held open in that content directory's usage
     // folder, whose descriptor is given: only names under which the folder
     // holds the very file a process holds.

@@ -89,26 +89,38 @@ InstalledPrograms::InstalledPrograms()
     {
         QByteArray const path = QFile::encodeName(InstalledFile(program));
         struct stat file;
-        if (::stat(path.constData(), &file) == 0)
-            files_.append({file.st_dev, file.st_ino});
-        replacedNames_.append(path + REPLACED_SUFFIX);
+        bool const isThere = ::stat(path.constData(), &file) == 0;
+        programs_.append({program, isThere ? file.st_dev : 0, isThere ? file.st_ino : 0, isThere,
+                          path + REPLACED_SUFFIX});
     }
+}
+
+bool InstalledPrograms::Runs(uint32_t pid, QString const& program) const
+{
+    for (Installed const& installed : programs_)
+    {
+        if (installed.program == program)
+            return MayRun(pid, installed) && RunsInstalledProgram(pid, program);
+    }
+    return false;
 }
 
 bool InstalledPrograms::IsRunBy(uint32_t pid) const
 {
-    struct stat running;
-    bool const mayRun = (::stat(ExePath(pid).constData(), &running) == 0 &&
-                         files_.contains({running.st_dev, running.st_ino})) ||
-                        replacedNames_.contains(RunningName(pid));
-    if (!mayRun)
-        return false;
-    for (QString const& program : System::ContentDirectory::GetMarkingPrograms())
+    for (Installed const& installed : programs_)
     {
-        if (RunsInstalledProgram(pid, program))
+        if (MayRun(pid, installed) && RunsInstalledProgram(pid, installed.program))
             return true;
     }
     return false;
+}
+
+bool InstalledPrograms::MayRun(uint32_t pid, Installed const& installed)
+{
+    struct stat running;
+    return (installed.isThere && ::stat(ExePath(pid).constData(), &running) == 0 &&
+            running.st_dev == installed.device && running.st_ino == installed.inode) ||
+           RunningName(pid) == installed.replacedName;
 }
 
 } // namespace Private

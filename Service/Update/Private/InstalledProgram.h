@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QPair>
 #include <QString>
 #include <cstdint>
 #include <sys/types.h>
@@ -20,19 +19,33 @@ namespace Private {
 bool RunsInstalledProgram(uint32_t pid, QString const& program);
 
 // The installed programs' files, looked at once: a user may run thousands of
-// processes, and one that runs none of them costs two looks at its
-// /proc/<pid>/exe rather than RunsInstalledProgram for every prefix.
+// processes and name each in thousands of marks, and a process that runs
+// none of them costs two looks at its /proc/<pid>/exe rather than the full
+// check of RunsInstalledProgram.
 class InstalledPrograms
 {
 public:
     InstalledPrograms();
-    // True when the process runs one of them, as RunsInstalledProgram says.
+    // As RunsInstalledProgram says.
+    bool Runs(uint32_t pid, QString const& program) const;
+    // True when the process runs one of them.
     bool IsRunBy(uint32_t pid) const;
 
 private:
-    QList<QPair<dev_t, ino_t>> files_;
-    // What /proc shows for each once a package upgrade has replaced it.
-    QList<QByteArray> replacedNames_;
+    struct Installed
+    {
+        QString program;
+        dev_t device;
+        ino_t inode;
+        bool isThere;
+        // What /proc shows for it once a package upgrade has replaced it.
+        QByteArray replacedName;
+    };
+
+    // False when the process surely runs another file.
+    static bool MayRun(uint32_t pid, Installed const& installed);
+
+    QList<Installed> programs_;
 };
 
 } // namespace Private
