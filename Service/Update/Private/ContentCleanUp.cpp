@@ -69,7 +69,8 @@ struct KeptMark
 // the program the pid runs stays, else the first. A mark another one of the
 // same pid takes the place of goes, such as a crashed agent's beside the live
 // troubleshooter that took its pid. The name that goes, or none.
-QByteArray MarkThatGoes(int usageFolder, QByteArray const& name, QHash<uint32_t, KeptMark>* kept)
+QByteArray MarkThatGoes(int usageFolder, QByteArray const& name, InstalledPrograms const& installed,
+                        QHash<uint32_t, KeptMark>* kept)
 {
     OwnedMark mark;
     if (!IsOwnedMark(usageFolder, name, &mark))
@@ -77,7 +78,7 @@ QByteArray MarkThatGoes(int usageFolder, QByteArray const& name, QHash<uint32_t,
     auto const first = kept->find(mark.pid);
     if (first != kept->end() && first->isOfTheRunningProgram)
         return name;
-    bool const isOfTheRunningProgram = RunsInstalledProgram(mark.pid, mark.program);
+    bool const isOfTheRunningProgram = installed.Runs(mark.pid, mark.program);
     if (first == kept->end())
     {
         kept->insert(mark.pid, {name, isOfTheRunningProgram});
@@ -235,11 +236,12 @@ void ContentCleanUp::Sweep(int usageRoot, QByteArray const& name, QString const&
 {
     int removed = 0;
     QHash<uint32_t, KeptMark> kept;
+    InstalledPrograms const installed;
     bool isAnnounced = false;
     DirectoryListing listing(usageRoot, name);
     while (listing.Next() && !IsStopped())
     {
-        QByteArray const goes = MarkThatGoes(listing.GetDescriptor(), listing.GetRawName(), &kept);
+        QByteArray const goes = MarkThatGoes(listing.GetDescriptor(), listing.GetRawName(), installed, &kept);
         if (goes.isEmpty())
             continue;
         if (!isAnnounced)
