@@ -30,8 +30,9 @@ public:
     static constexpr int MAXIMUM_DESCRIPTORS_PER_USER = 1024;
 
     // Reads the open files of those running processes that run an installed
-    // program, but the service's own; isStopped is asked before each process and each descriptor,
-    // and the answer is false once it said yes.
+    // program (installed, looked at once), but the service's own; isStopped
+    // is asked before each process and each descriptor, and the answer is
+    // false once it said yes.
     bool Read(QSet<uint32_t> const& running, InstalledPrograms const& installed,
               std::function<bool()> const& isStopped);
     // The names of what is held open in that content directory's usage
