@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QMutex>
 #include <QRandomGenerator>
 #include <QStringList>
 #include <cerrno>
@@ -75,20 +77,35 @@ bool ContentDirectory::Lock(GlobalCriticalSection& contentLock, QString const& s
 
 namespace {
 
-bool CreateOwnMark(QString const& mark, int flags)
+// The descriptor of a new or existing mark of this process's own, or -1 with
+// errno set.
+int OpenOwnMark(QString const& mark, int flags)
 {
     int const fd = ::open(QFile::encodeName(mark).constData(),
                           O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | flags, 0644);
     if (fd < 0)
-        return false;
+        return -1;
     struct stat status{};
     bool const own = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid();
-    bool const made = own && ::fchmod(fd, 0644) == 0;
+    if (own && ::fchmod(fd, 0644) == 0)
+        return fd;
     int const error = own ? errno : EPERM;
     ::close(fd);
     errno = error;
-    return made;
+    return -1;
 }
+
+bool CreateOwnMark(QString const& mark, int flags)
+{
+    int const fd = OpenOwnMark(mark, flags);
+    return fd >= 0 && ::close(fd) == 0;
+}
+
+// A mark of a random name stays open until it is unmarked: the service finds
+// it among this process's open files, where no other user's names can hide
+// it, however many they put in the folder.
+QMutex heldMarksLock;
+QHash<QString, int> heldMarks;
 
 bool IsRandomMarkSuffix(QString const& text)
 {
@@ -119,8 +136,13 @@ QString ContentDirectory::CreateRandomUsageMark(QString const& mark)
     for (int attempt = 1; attempt <= MAX_RANDOM_NAME_TRIES; ++attempt)
     {
         QString const candidate = mark + RandomSuffix();
-        if (CreateNewUsageMark(candidate))
+        int const fd = OpenOwnMark(candidate, O_EXCL);
+        if (fd >= 0)
+        {
+            QMutexLocker const guard(&heldMarksLock);
+            heldMarks.insert(candidate, fd);
             return candidate;
+        }
         if (errno != EEXIST)
             break;
     }
@@ -158,14 +180,37 @@ bool ContentDirectory::ParseMarkName(QString const& name, QString* program, uint
     return true;
 }
 
+namespace {
+
+// Each marking program's prefix and its installed file.
+struct MarkingProgram
+{
+    char const* prefix;
+    char const* fileName;
+};
+MarkingProgram const MARKING_PROGRAMS[] = {
+    {"Service", "VelantaInternetService"},
+    {"Agent", "Velanta Internet"},
+    {"FixAssist", "FixAssist"},
+};
+
+} // namespace
+
+QStringList ContentDirectory::GetMarkingPrograms()
+{
+    QStringList prefixes;
+    for (MarkingProgram const& program : MARKING_PROGRAMS)
+        prefixes << QLatin1String(program.prefix);
+    return prefixes;
+}
+
 QString ContentDirectory::GetProgramFileName(QString const& program)
 {
-    if (program == QLatin1String("Service"))
-        return QStringLiteral("VelantaInternetService");
-    if (program == QLatin1String("Agent"))
-        return QStringLiteral("Velanta Internet");
-    if (program == QLatin1String("FixAssist"))
-        return QStringLiteral("FixAssist");
+    for (MarkingProgram const& known : MARKING_PROGRAMS)
+    {
+        if (program == QLatin1String(known.prefix))
+            return QLatin1String(known.fileName);
+    }
     return QString();
 }
 
@@ -225,6 +270,12 @@ void ContentDirectory::UnmarkUse(QString const& mark)
         return;
     if (::unlink(QFile::encodeName(mark).constData()) != 0 && errno != ENOENT)
         LOG_ERROR("Failed to delete content-usage file: " << mark << ": " << std::strerror(errno));
+    QMutexLocker const guard(&heldMarksLock);
+    auto const held = heldMarks.find(mark);
+    if (held == heldMarks.end())
+        return;
+    ::close(held.value());
+    heldMarks.erase(held);
 }
 
 } // namespace System

@@ -3,6 +3,7 @@
 #include "Basis/System/GlobalCriticalSection.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 namespace Zorv {
@@ -70,7 +71,8 @@ public:
     // stands under the name.
     static bool CreateNewUsageMark(QString const& mark);
     // A new mark under the name followed by RandomSuffix(); its path, or
-    // empty with errno set when none could be made.
+    // empty with errno set when none could be made. The process holds it open
+    // until UnmarkUse.
     static QString CreateRandomUsageMark(QString const& mark);
     // "." and RANDOM_SUFFIX_DIGITS lowercase hex digits of a random number.
     static QString RandomSuffix();
@@ -80,6 +82,8 @@ public:
     // RandomSuffix() makes: the program's prefix and the pid. False for any
     // other name.
     static bool ParseMarkName(QString const& name, QString* program, uint32_t* pid);
+    // The prefixes of the marking programs: "Service", "Agent", "FixAssist".
+    static QStringList GetMarkingPrograms();
     // The installed file of a marking program, relative to the installation folder.
     static QString GetProgramFileName(QString const& program);
 
@@ -100,7 +104,7 @@ public:
     // none was.
     static QString MarkUse(QString const& installLocation, QString const& program, QString* mark,
                            MarkWriter write = &WriteMark);
-    // Deletes such a mark; a missing one is no fault.
+    // Deletes such a mark, and closes it when held open; a missing one is no fault.
     static void UnmarkUse(QString const& mark);
 };
 

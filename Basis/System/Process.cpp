@@ -47,15 +47,20 @@ bool Process::GetProcessUid(uint32_t pid, uint32_t* uid)
     QFile status(QString("/proc/%1/status").arg(pid));
     if (pid == 0 || !status.open(QIODevice::ReadOnly))
         return false;
-    // "Uid:" real, effective, saved and file-system ids; the line comes early.
+    // /proc answers for a thread's id too: only where "Tgid:" names the id
+    // itself is it a process's own. Both lines come early, "Tgid:" first.
+    bool isProcess = false;
     for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
     {
+        if (line.startsWith("Tgid:"))
+            isProcess = line.mid(5).trimmed() == QByteArray::number(pid);
         if (!line.startsWith("Uid:"))
             continue;
+        // Real, effective, saved and file-system ids.
         QList<QByteArray> const ids = line.mid(4).simplified().split(' ');
         bool ok = false;
         *uid = ids.size() >= 2 ? ids.at(1).toUInt(&ok) : 0;
-        return ok;
+        return ok && isProcess;
     }
     return false;
 }

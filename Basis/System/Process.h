@@ -18,7 +18,8 @@ public:
     // True when the process runs that very file (same device and inode), whatever
     // path either was reached by; false when either cannot be read.
     static bool IsRunningFile(uint32_t pid, QString const& path);
-    // The effective user id of that process; false when it cannot be read.
+    // The effective user id of that process; false when it cannot be read
+    // and for the id of a thread that is not its process's first.
     static bool GetProcessUid(uint32_t pid, uint32_t* uid);
     // Sends SIGKILL; false for 0 and for ids that are not a single process.
     static bool Kill(uint32_t pid, uint32_t);

@@ -4,14 +4,20 @@
 // program's marks in every folder, the mark of a program whose installed
 // file a package upgrade replaced, and that of one that only shows the
 // installed file's name from a mount namespace of its own; names that are no
-// text in any locale; the marks of another user's agent and troubleshooter.
+// text in any locale; the marks of another user's agent and troubleshooter;
+// a folder filled past the entries a judgement reads, a running agent's mark
+// and the service's own linked into another folder, marks named after a
+// stranger's threads, and stale marks under a running troubleshooter's pid.
 // The cases that hang on what the service may see of other processes run
 // with every capability and under the unit's limits.
 #include "Basis/System/ContentDirectory.h"
+#include "Service/Update/Private/ContentMarks.h"
 #include "tests/Service/ServiceProgramFixture.h"
 #include "tests/support/ForkedChild.h"
 #include "tests/support/HeldProgram.h"
+#include "tests/support/ListingOrder.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WaitingThread.h"
 
 #include <cstring>
 #include <dirent.h>
@@ -33,6 +39,9 @@ namespace {
 
 // Ids above the kernel's largest pid_max: no process ever has them.
 uint32_t const FIRST_DEAD_PID = 4194305;
+
+// A user of no account on the machine, neither root nor the stranger 65534.
+uid_t const AGENTS_UID = 70002;
 
 QString Install(QString const& name)
 {
@@ -459,6 +468,169 @@ TEST_P(ServiceProgramUsageLimitsTest, AnotherUsersAgentAndTroubleshooterKeepThei
         EXPECT_TRUE(QFile::exists(Usage(reader.content) + "/" + reader.program + "_" + QString::number(reader.pid)))
             << reader.content;
     }
+}
+
+// A stranger fills two old directories' usage folders past the entries a
+// judgement reads: the directory with no mark among the names goes at the
+// first start, and the one a running agent marks among them stays.
+TEST_P(ServiceProgramUsageLimitsTest, AFolderFilledPastTheJudgedEntriesKeepsItsDirectoryOnlyByALiveMark)
+{
+    Make({"Content.00000001", "Content.00000002", "Content.00000003"});
+    HeldProgram const held(Testing::GetBuildBinaryDirectory() + "/Velanta Internet");
+    ASSERT_TRUE(held.IsHeld());
+    Mark("Content.00000002", held.GetPid());
+    for (QString const& name : {QString("Content.00000001"), QString("Content.00000002")})
+    {
+        ContentDirectory::CreateUsageDirectory(Usage(name));
+        ASSERT_TRUE(MakeDeadMarksAsNobody(Usage(name), Update::Private::ContentMarks::MAXIMUM_JUDGED_ENTRIES + 500));
+    }
+
+    RunOnceFrom(Testing::GetBuildBinaryDirectory(), [] { return !QDir(Install("Content.00000001")).exists(); });
+
+    EXPECT_TRUE(QDir(Install("Content.00000002")).exists());
+}
+
+// A stranger takes the mark name of another user's running agent, which then
+// marks under a random name and holds that mark open, and fills the folder
+// so that the mark is listed beyond the entries a judgement reads: the agent's
+// directory stays through an install and a start.
+TEST_P(ServiceProgramUsageLimitsTest, AHeldMarkOfARandomNameBeyondTheJudgedEntriesKeepsItsDirectory)
+{
+    QString const installation = MakeInstallation();
+    ASSERT_FALSE(installation.isEmpty());
+    Make({"Content.00000001"});
+    QString const usage = Usage("Content.00000001");
+    ContentDirectory::CreateUsageDirectory(usage);
+    QByteArray const opened = QFile::encodeName(usage + "/opened");
+    // Its user's file, open across the exec as the agent holds its mark.
+    HeldProgram const agent(installation + "/Velanta Internet", [&opened] {
+        return Testing::DropToUser(AGENTS_UID) && ::open(opened.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644) >= 0;
+    });
+    ASSERT_TRUE(agent.IsHeld());
+    QString const taken = "Agent_" + QString::number(agent.GetPid());
+    ASSERT_TRUE(Testing::WriteTestFile(usage + "/" + taken, "")) << "root stands in for the stranger";
+    int const judged = Update::Private::ContentMarks::MAXIMUM_JUDGED_ENTRIES;
+    ASSERT_TRUE(MakeDeadMarksAsNobody(usage, 2 * judged));
+    // Random names until the listing meets one beyond the judged entries.
+    QString mark = QFile::decodeName(opened);
+    for (int i = 0; i == 0 || (i < 64 && Testing::EntriesListedBefore(usage, QFileInfo(mark).fileName()) <= judged);
+         ++i)
+    {
+        QString const renamed = usage + "/" + taken + ContentDirectory::RandomSuffix();
+        ASSERT_TRUE(QFile::rename(mark, renamed));
+        mark = renamed;
+    }
+    ASSERT_GT(Testing::EntriesListedBefore(usage, QFileInfo(mark).fileName()), judged);
+    Make({"Content.00000002"});
+
+    RunPastOutdatedFrom(installation);
+
+    EXPECT_TRUE(QDir(Install("Content.00000001")).exists()) << qPrintable(ReadLog());
+    EXPECT_TRUE(QFileInfo(mark).isFile());
+}
+
+// Where the kernel lets a user link another user's file, a stranger links a
+// running agent's mark into a newer directory's usage folder: what the agent
+// marked stays through a restart.
+TEST_P(ServiceProgramUsageLimitsTest, ALinkOfARunningAgentsMarkIntoANewerFolderLeavesWhatItMarkedThroughARestart)
+{
+    Make({"Content.00000001", "Content.00000002", "Content.00000003"});
+    HeldProgram const held(Testing::GetBuildBinaryDirectory() + "/Velanta Internet");
+    ASSERT_TRUE(held.IsHeld());
+    Mark("Content.00000001", held.GetPid());
+    ContentDirectory::CreateUsageDirectory(Usage("Content.00000002"));
+    QString const name = "/Agent_" + QString::number(held.GetPid());
+    ASSERT_EQ(::link(QFile::encodeName(Usage("Content.00000001") + name).constData(),
+                     QFile::encodeName(Usage("Content.00000002") + name).constData()),
+              0);
+
+    for (int start = 1; start <= 2; ++start)
+    {
+        QFile::remove(LogPath());
+        RunPastOutdatedFrom(Testing::GetBuildBinaryDirectory());
+        EXPECT_TRUE(QDir(Install("Content.00000001")).exists()) << "start " << start;
+    }
+}
+
+// One process of a stranger's with many threads writes marks named after
+// each thread's id into two usage folders: one mark of it stays in each.
+TEST_P(ServiceProgramUsageLimitsTest, MarksNamedAfterThreadsOfAStrangersProcessGoAtTheStart)
+{
+    Make({"Content.00000001"});
+    QStringList const folders = {Usage("Content"), Usage("Content.00000001")};
+    for (QString const& folder : folders)
+        ContentDirectory::CreateUsageDirectory(folder);
+    int const threads = 64;
+    ForkedChild stranger([&](ChildChannel& channel) {
+        return Testing::MarkEachThreadAsNobody(channel, folders, threads);
+    });
+    ASSERT_EQ(stranger.GetChannel().Receive(60000), 'S');
+
+    QString const swept = "UpdatesManager: " + QString::number(2 * (threads + 1) - 1) +
+                          " entries that are no usage mark went from ";
+    RunOnceFrom(Testing::GetBuildBinaryDirectory(), [&] {
+        QString const log = ReadLog();
+        return log.contains(swept + folders.at(0)) && log.contains(swept + folders.at(1));
+    });
+
+    for (QString const& folder : folders)
+    {
+        QStringList const left = QDir(folder).entryList(QDir::Files);
+        ASSERT_EQ(left.size(), 1) << qPrintable(folder);
+        EXPECT_TRUE(left.first().endsWith("_" + QString::number(stranger.GetPid()))) << qPrintable(left.first());
+    }
+    EXPECT_EQ(stranger.Wait(), 0);
+}
+
+// A crashed agent of another user's left its marks under a pid that the
+// same user's troubleshooter, the installed one, has taken since: the start
+// keeps the troubleshooter's mark, wherever the listing puts the stale ones.
+TEST_P(ServiceProgramUsageLimitsTest, AnotherUsersTroubleshooterKeepsItsMarkBesideAStaleAgentsMarksOfItsPid)
+{
+    QString const installation = MakeInstallation();
+    ASSERT_FALSE(installation.isEmpty());
+    HeldProgram const fixAssist(installation + "/FixAssist", true);
+    ASSERT_TRUE(fixAssist.IsHeld());
+    QString const usage = Usage("Content");
+    QString const live = "FixAssist_" + QString::number(fixAssist.GetPid());
+    QString const stale = "Agent_" + QString::number(fixAssist.GetPid());
+    Mark("Content", fixAssist.GetPid(), true, "FixAssist");
+    Mark("Content", fixAssist.GetPid(), true, "Agent");
+    // Stale marks of random names until one is listed before the live one.
+    ForkedChild stranger([&](ChildChannel&) {
+        if (!Testing::DropToNobody())
+            return 2;
+        for (int i = 0; i < 64 && !Testing::ListsPrefixBefore(usage, stale, live); ++i)
+        {
+            if (!ContentDirectory::CreateUsageMark(usage + "/" + stale + ContentDirectory::RandomSuffix()))
+                return 3;
+        }
+        return Testing::ListsPrefixBefore(usage, stale, live) ? 0 : 4;
+    });
+    ASSERT_EQ(stranger.Wait(60000), 0);
+
+    QString const swept = " entries that are no usage mark went from " + usage + "\n";
+    RunOnceFrom(installation, [&] { return ReadLog().contains(swept); });
+
+    EXPECT_EQ(QDir(usage).entryList(QDir::Files), QStringList{live});
+}
+
+// Where the kernel lets a user link another user's file, a stranger links the
+// service's mark into an old directory's usage folder the moment it appears
+// (made here before the program runs, under the pid it keeps through the
+// exec): the service marks one directory, and the old one goes all the same.
+TEST_P(ServiceProgramUsageLimitsTest, ALinkOfTheServicesOwnMarkKeepsNoOtherDirectory)
+{
+    Make({"Content.00000001", "Content.00000002"});
+    for (QString const& name : {QString("Content.00000001"), QString("Content.00000002")})
+        ContentDirectory::CreateUsageDirectory(Usage(name));
+    QString const link = "touch \"$1/Service_$$\" && ln \"$1/Service_$$\" \"$2/Service_$$\" && shift 2 && exec \"$@\"";
+    launcher_ = QStringList{"/bin/sh", "-c", link, "sh", Usage("Content.00000002"), Usage("Content.00000001")} +
+                launcher_;
+
+    RunOnceFrom(Testing::GetBuildBinaryDirectory(), [] { return !QDir(Install("Content.00000001")).exists(); });
+
+    EXPECT_TRUE(QDir(Install("Content.00000002")).exists());
 }
 
 } // namespace

@@ -9,11 +9,13 @@
 #include "Basis/System/Logger.h"
 #include "Basis/System/SystemError.h"
 #include "Service/ServiceSettings.h"
+#include "Service/Update/Private/InstalledProgram.h"
 #include "Service/Update/Private/OwnedMark.h"
 #include "Service/Update/Private/UpdateHelper.h"
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <cerrno>
@@ -53,19 +55,40 @@ bool Rename(QString const& from, QString const& to)
     return false;
 }
 
+// The mark of a pid that a folder's sweep keeps so far.
+struct KeptMark
+{
+    QByteArray name;
+    bool isOfTheRunningProgram;
+};
+
 // Asked when the mark would go, not from a list taken before: a process
 // started since may have taken the id and marked. A process has one mark in
-// a folder: the first of a pid stays, and what else its user wrote under that
-// pid goes, so that one process of theirs cannot fill the folder with names
-// that stay.
-bool IsKeptMark(int usageFolder, QByteArray const& name, QSet<uint32_t>* keptPids)
+// a folder, so that one process of its user's cannot fill the folder with
+// names that stay: of what its user wrote under that pid, the first mark of
+// the program the pid runs stays, else the first. A mark another one of the
+// same pid takes the place of goes, such as a crashed agent's beside the live
+// troubleshooter that took its pid. The name that goes, or none.
+QByteArray MarkThatGoes(int usageFolder, QByteArray const& name, InstalledPrograms const& installed,
+                        QHash<uint32_t, KeptMark>* kept)
 {
-    QString program;
-    uint32_t pid = 0;
-    if (!IsOwnedMark(usageFolder, name, &program, &pid) || keptPids->contains(pid))
-        return false;
-    keptPids->insert(pid);
-    return true;
+    OwnedMark mark;
+    if (!IsOwnedMark(usageFolder, name, &mark))
+        return name;
+    auto const first = kept->find(mark.pid);
+    if (first != kept->end() && first->isOfTheRunningProgram)
+        return name;
+    bool const isOfTheRunningProgram = installed.Runs(mark.pid, mark.program);
+    if (first == kept->end())
+    {
+        kept->insert(mark.pid, {name, isOfTheRunningProgram});
+        return QByteArray();
+    }
+    if (!isOfTheRunningProgram)
+        return name;
+    QByteArray const replaced = first->name;
+    *first = {name, true};
+    return replaced;
 }
 
 int CountFolders(QString const& directory)
@@ -124,14 +147,15 @@ void ContentCleanUp::Run()
             return;
         DeleteOutdated(path);
     }
+    QSet<QByteArray> unfinished;
     for (int pass = 1; pass <= USAGE_SWEEP_PASSES; ++pass)
     {
-        if (!SweepUsageFolders())
+        if (!SweepUsageFolders(&unfinished))
             return;
     }
 }
 
-bool ContentCleanUp::SweepUsageFolders()
+bool ContentCleanUp::SweepUsageFolders(QSet<QByteArray>* unfinished)
 {
     QString const usageRoot = UpdateHelper::GetContentUsagePath();
     QString const installLocation = ServiceSettings::GetInstallLocation();
@@ -145,14 +169,15 @@ bool ContentCleanUp::SweepUsageFolders()
                                                  << "; the usage folders are left as they are");
         return false;
     }
-    bool hasAnyShareRunOut = false;
-    int unswept = CountFolders(usageRoot);
+    QSet<QByteArray> const only = *unfinished;
+    unfinished->clear();
+    int unswept = only.isEmpty() ? CountFolders(usageRoot) : only.size();
     DirectoryListing listing(usageRoot);
     while (listing.Next())
     {
-        if (!listing.IsDirectory())
-            continue;
         QByteArray const name = listing.GetRawName();
+        if (!listing.IsDirectory() || (!only.isEmpty() && !only.contains(name)))
+            continue;
         QString const usageDirectory = Path::Combine(usageRoot, QFile::decodeName(name));
         // What the start has left is shared among the folders still to come.
         shareEnd_ = entries_ + (entriesPerStart_ - entries_) / std::max(1, unswept--);
@@ -167,11 +192,12 @@ bool ContentCleanUp::SweepUsageFolders()
             Delete(listing.GetDescriptor(), name, "content-usage", usageDirectory);
         else
             Sweep(listing.GetDescriptor(), name, usageDirectory);
-        hasAnyShareRunOut = hasAnyShareRunOut || hasShareRunOut_;
+        if (hasShareRunOut_)
+            unfinished->insert(name);
     }
     shareEnd_ = entriesPerStart_;
     shareOf_.clear();
-    return hasAnyShareRunOut && entries_ < entriesPerStart_ && !isStopped_();
+    return !unfinished->isEmpty() && entries_ < entriesPerStart_ && !isStopped_();
 }
 
 void ContentCleanUp::DeleteOutdated(QString const& path)
@@ -209,21 +235,22 @@ void ContentCleanUp::DeleteAside()
 void ContentCleanUp::Sweep(int usageRoot, QByteArray const& name, QString const& usageDirectory)
 {
     int removed = 0;
-    QSet<uint32_t> keptPids;
+    QHash<uint32_t, KeptMark> kept;
+    InstalledPrograms const installed;
     bool isAnnounced = false;
     DirectoryListing listing(usageRoot, name);
     while (listing.Next() && !IsStopped())
     {
-        QByteArray const entry = listing.GetRawName();
-        if (IsKeptMark(listing.GetDescriptor(), entry, &keptPids))
+        QByteArray const goes = MarkThatGoes(listing.GetDescriptor(), listing.GetRawName(), installed, &kept);
+        if (goes.isEmpty())
             continue;
         if (!isAnnounced)
             LOG_INFO("UpdatesManager: Removing what is no usage mark from " << usageDirectory);
         isAnnounced = true;
         try
         {
-            if (System::IO::RemoveEntryUnlessStopped(listing.GetDescriptor(), entry,
-                                                     Path::Combine(usageDirectory, QFile::decodeName(entry)), Bounds()))
+            if (System::IO::RemoveEntryUnlessStopped(listing.GetDescriptor(), goes,
+                                                     Path::Combine(usageDirectory, QFile::decodeName(goes)), Bounds()))
                 ++removed;
         }
         catch (IOException const& error)

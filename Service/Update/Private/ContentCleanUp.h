@@ -3,6 +3,7 @@
 #include "Basis/System/IO/TreeRemoval.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -46,9 +47,11 @@ private:
     void DeleteOutdated(QString const& path);
     // Deletes what stopped removals left aside.
     void DeleteAside();
-    // Each usage folder with its share of what is left of the start's
-    // entries; true when a share ran out while entries were left over.
-    bool SweepUsageFolders();
+    // Each usage folder, or only those unfinished names when it names any,
+    // with its share of what is left of the start's entries; unfinished then
+    // names the folders whose share ran out, and the answer is true when
+    // entries are left over for them.
+    bool SweepUsageFolders(QSet<QByteArray>* unfinished);
     // Keeps the marks of running processes in the usage folder of that name
     // in the usage root; anything else goes.
     void Sweep(int usageRoot, QByteArray const& name, QString const& usageDirectory);

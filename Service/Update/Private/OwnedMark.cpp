@@ -10,15 +10,17 @@ namespace Zorv {
 namespace Update {
 namespace Private {
 
-bool IsOwnedMark(int usageFolder, QByteArray const& name, QString* program, uint32_t* pid)
+bool IsOwnedMark(int usageFolder, QByteArray const& name, OwnedMark* mark)
 {
     struct stat status;
     uint32_t uid = 0;
     // One character a byte: only a mark's own bytes read as a mark's name.
-    return System::ContentDirectory::ParseMarkName(QString::fromLatin1(name), program, pid) &&
-           ::fstatat(usageFolder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-           S_ISREG(status.st_mode) && status.st_size == 0 && System::Process::GetProcessUid(*pid, &uid) &&
-           status.st_uid == uid;
+    if (!System::ContentDirectory::ParseMarkName(QString::fromLatin1(name), &mark->program, &mark->pid) ||
+        ::fstatat(usageFolder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode) ||
+        status.st_size != 0 || !System::Process::GetProcessUid(mark->pid, &uid) || status.st_uid != uid)
+        return false;
+    mark->isLinked = status.st_nlink > 1;
+    return true;
 }
 
 } // namespace Private

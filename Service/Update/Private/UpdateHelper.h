@@ -41,7 +41,8 @@ public:
     // but the newest by number, as full paths. A mark counts only as
     // "Service_", "Agent_" or "FixAssist_" and a pid, owned by the user that
     // process runs as, while that process runs the installed program of the
-    // prefix, and only in the newest directory that pid marks (ContentMarks).
+    // prefix, and only in the newest directory that pid marks unless its file
+    // has more names than one (ContentMarks).
     // Nothing counts as outdated when the process list cannot be read, nor
     // when isStopped (asked between the usage folders' entries) said yes.
     static QStringList GetOutdatedContentPaths(std::function<bool()> const& isStopped = {});

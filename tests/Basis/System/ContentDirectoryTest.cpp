@@ -16,6 +16,20 @@ namespace {
 
 using Zorv::System::ContentDirectory;
 
+// True when one of this process's descriptors holds the file of that device and inode.
+bool HoldsOpen(dev_t device, ino_t inode)
+{
+    QDir const descriptors("/proc/self/fd");
+    for (QString const& name : descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+    {
+        struct stat status{};
+        if (::stat(QFile::encodeName(descriptors.filePath(name)).constData(), &status) == 0 &&
+            status.st_dev == device && status.st_ino == inode)
+            return true;
+    }
+    return false;
+}
+
 TEST(ContentDirectoryTest, OnlyAProgramsPrefixAndADecimalPidNameAMark)
 {
     struct Case
@@ -185,6 +199,8 @@ TEST(ContentMarkNameTest, AMarkNameAnotherUserHoldsGivesWayToARandomOne)
         ASSERT_EQ(::lstat(QFile::encodeName(mark).constData(), &status), 0);
         EXPECT_TRUE(S_ISREG(status.st_mode) && status.st_uid == ::geteuid() && status.st_size == 0);
         EXPECT_EQ(status.st_mode & 07777, 0644u);
+        struct stat const made = status;
+        EXPECT_TRUE(HoldsOpen(made.st_dev, made.st_ino)) << "held open until unmarked";
         ASSERT_EQ(::lstat(QFile::encodeName(taken).constData(), &status), 0);
         EXPECT_EQ(status.st_mode & S_IFMT, c.type) << "the planted entry is left as it was";
         EXPECT_EQ(status.st_uid, 65534u);
@@ -194,6 +210,7 @@ TEST(ContentMarkNameTest, AMarkNameAnotherUserHoldsGivesWayToARandomOne)
 
         ContentDirectory::UnmarkUse(mark);
         EXPECT_FALSE(QFileInfo::exists(mark));
+        EXPECT_FALSE(HoldsOpen(made.st_dev, made.st_ino));
         ASSERT_TRUE(QDir(taken).exists() ? QDir(taken).removeRecursively() : QFile::remove(taken));
     }
     // A file of this process's own under the name, left by an earlier one of

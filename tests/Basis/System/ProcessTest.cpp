@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <csignal>
+#include <future>
 #include <gtest/gtest.h>
+#include <thread>
 #include <unistd.h>
 
 using Zorv::System::Process;
@@ -49,6 +51,24 @@ TEST(ProcessTest, TheUidIsTheProcesssEffectiveOne)
     EXPECT_EQ(uid, 65534u);
     nobody.GetChannel().Send('q');
     EXPECT_EQ(nobody.Wait(), 0);
+}
+
+// /proc answers for a thread's id as for a process's: a thread is no process.
+TEST(ProcessTest, AThreadsIdHasNoUidOfAProcess)
+{
+    std::promise<pid_t> id;
+    std::promise<void> release;
+    std::thread thread([&] {
+        id.set_value(gettid());
+        release.get_future().wait();
+    });
+    pid_t const threadId = id.get_future().get();
+    uint32_t uid = 12345;
+    ASSERT_TRUE(QFile::exists(QString("/proc/%1/status").arg(threadId)));
+    EXPECT_FALSE(Process::GetProcessUid(uint32_t(threadId), &uid));
+    EXPECT_TRUE(Process::GetProcessUid(uint32_t(getpid()), &uid)) << "its process's own id";
+    release.set_value();
+    thread.join();
 }
 
 TEST(ProcessTest, TheRunningFileIsKnownByItselfNotByItsPath)

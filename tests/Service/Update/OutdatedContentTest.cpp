@@ -1,29 +1,31 @@
 #include "Basis/System/ContentDirectory.h"
 #include "Basis/System/GlobalCriticalSection.h"
 #include "Basis/System/IO/Directory.h"
+#include "Basis/System/IO/DirectoryListing.h"
 #include "Basis/System/IO/TreeRemoval.h"
 #include "Basis/System/Process.h"
 #include "Basis/System/RuntimePaths.h"
 #include "Service/ServiceSettings.h"
 #include "Service/Update/Private/ContentCleanUp.h"
+#include "Service/Update/Private/ContentMarks.h"
 #include "Service/Update/Private/UpdateHelper.h"
 #include "Service/Update/UpdatesManager.h"
 #include "tests/support/FolderChain.h"
 #include "tests/support/ForkedChild.h"
 #include "tests/support/HeldProgram.h"
+#include "tests/support/ListingOrder.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WaitingThread.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <functional>
-#include <future>
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace OutdatedContentTesting {
@@ -101,32 +103,6 @@ int SleepAsNobody(ChildChannel& channel)
     channel.Receive(120000);
     return 0;
 }
-
-// A thread of this process that waits until the object goes: its id names
-// no process, yet /proc and kill() answer for it.
-class WaitingThread
-{
-public:
-    WaitingThread()
-        : thread_([this] {
-              id_.set_value(gettid());
-              release_.get_future().wait();
-          })
-    {
-    }
-    ~WaitingThread()
-    {
-        release_.set_value();
-        thread_.join();
-    }
-    pid_t GetId() const { return idValue_.get(); }
-
-private:
-    std::promise<pid_t> id_;
-    std::shared_future<pid_t> idValue_ = id_.get_future().share();
-    std::promise<void> release_;
-    std::thread thread_;
-};
 
 class OutdatedContentTest : public testing::Test
 {
@@ -363,9 +339,10 @@ TEST_F(OutdatedContentTest, AMarkKeepsContentOnlyForItsOwnersRunningProgram)
 
 // A stranger plants an empty file under a running agent's mark name, which
 // the agent cannot remove from the sticky folder: the agent marks under a
-// random name beside it, and what it reads stays through an install and the
-// sweep; the planted file goes, and the directory once the agent has ended.
-TEST_F(OutdatedContentTest, AnAgentWhoseMarkNameAStrangerTookKeepsItsContentThroughAnInstallAndTheSweep)
+// random name beside it, and what it reads stays through the start's
+// clean-up once a newer directory is there; the planted file goes, and the
+// directory once the agent has ended.
+TEST_F(OutdatedContentTest, AnAgentWhoseMarkNameAStrangerTookKeepsItsOutdatedContentThroughTheCleanUp)
 {
     ASSERT_EQ(chmod(QFile::encodeName(System::RuntimePaths::GetRoot()).constData(), 0755), 0);
     HeldProgram agent(Installed("Agent"));
@@ -603,6 +580,198 @@ TEST_F(OutdatedContentTest, AStopEndsTheJudgementOfAFolderFullOfAStrangersMarks)
     EXPECT_TRUE(UpdateHelper::IsContentMarked("Content.00000001", stopAfterSome));
     EXPECT_EQ(asked, stopAt);
     EXPECT_EQ(sleeper.Wait(), 0);
+}
+
+// A stranger fills an old directory's usage folder past the entries a
+// judgement reads, as often as they like: the directory goes at the first
+// start all the same, unless a running agent's mark is among the names.
+TEST_F(OutdatedContentTest, AUsageFolderFilledPastTheJudgedEntriesKeepsItsDirectoryOnlyByALiveMark)
+{
+    HeldProgram const agent(Installed("Agent"));
+    ASSERT_TRUE(agent.IsHeld());
+    for (bool const isMarked : {false, true})
+    {
+        TearDown();
+        Make({"Content.00000001", "Content.00000002"});
+        QString const usage = Usage("Content.00000001");
+        ContentDirectory::CreateUsageDirectory(usage);
+        if (isMarked)
+            Mark("Content.00000001", "Agent_" + PidOf(agent));
+        ASSERT_TRUE(MakeDeadMarks(usage, Update::Private::ContentMarks::MAXIMUM_JUDGED_ENTRIES + 500));
+
+        Update::UpdatesManager::DeleteOutdatedContent();
+
+        EXPECT_EQ(QDir(Install("Content.00000001")).exists(), isMarked) << isMarked;
+    }
+}
+
+// Beyond the entries judged, the running programs' marks under their own
+// names still count, and another user's file under such a name does not.
+TEST_F(OutdatedContentTest, BeyondTheJudgedEntriesOnlyTheRunningProgramsOwnMarksCount)
+{
+    ASSERT_EQ(chmod(QFile::encodeName(System::RuntimePaths::GetRoot()).constData(), 0755), 0);
+    HeldProgram const agent(Installed("Agent"));
+    ASSERT_TRUE(agent.IsHeld());
+    QString const name = "Content.00000001";
+    QString const mark = Usage(name) + "/Agent_" + PidOf(agent);
+    struct Row
+    {
+        char const* what;
+        bool isAgents;
+        bool isKept;
+    } const rows[] = {{"the agent's own mark", true, true}, {"a stranger's file under its name", false, false}};
+    for (Row const& row : rows)
+    {
+        TearDown();
+        Make({name});
+        ContentDirectory::CreateUsageDirectory(Usage(name));
+        ASSERT_TRUE(MakeDeadMarks(Usage(name), 50));
+        ASSERT_TRUE(row.isAgents ? WriteTestFile(mark, "") : AsNobody([&] { return WriteTestFile(mark, ""); }));
+        for (int const judged : {0, 1, 1000})
+        {
+            Update::Private::ContentMarks const marks({name}, System::Process::GetProcesses(), {}, judged);
+            EXPECT_EQ(marks.IsKept(name), row.isKept) << row.what << ", " << judged << " judged";
+        }
+    }
+}
+
+// An agent whose mark name a stranger took holds its mark of a random name
+// open: beyond the entries judged, that mark still counts, and only while the
+// agent runs; the stranger's file under the agent's own name never does.
+TEST_F(OutdatedContentTest, BeyondTheJudgedEntriesAMarkTheAgentHoldsOpenCounts)
+{
+    ASSERT_EQ(chmod(QFile::encodeName(System::RuntimePaths::GetRoot()).constData(), 0755), 0);
+    QString const name = "Content.00000001";
+    Make({name});
+    ContentDirectory::CreateUsageDirectory(Usage(name));
+    // A file opened before the agent's exec stays open in it, as the agent
+    // holds its mark; it takes the mark's name once the pid is known.
+    QByteArray const opened = QFile::encodeName(Usage(name) + "/opened");
+    HeldProgram agent(Installed("Agent"), [&opened] {
+        return ::open(opened.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644) >= 0;
+    });
+    ASSERT_TRUE(agent.IsHeld());
+    QString const taken = Usage(name) + "/Agent_" + PidOf(agent);
+    ASSERT_TRUE(QFile::rename(QFile::decodeName(opened), taken + ContentDirectory::RandomSuffix()));
+    ASSERT_TRUE(AsNobody([&] { return WriteTestFile(taken, ""); }));
+    ASSERT_TRUE(MakeDeadMarks(Usage(name), 50));
+
+    auto const isKept = [&name] {
+        return Update::Private::ContentMarks({name}, System::Process::GetProcesses(), {}, 0).IsKept(name);
+    };
+    EXPECT_TRUE(isKept());
+    agent.End();
+    EXPECT_FALSE(isKept());
+}
+
+// Beyond the entries judged, the look-ups of every running process's mark
+// names and open files ask the stop too: one that comes during either keeps
+// every directory.
+TEST_F(OutdatedContentTest, AStopEndsTheLookUpsBeyondTheJudgedEntries)
+{
+    QString const name = "Content.00000001";
+    Make({name});
+    ContentDirectory::CreateUsageDirectory(Usage(name));
+    ASSERT_TRUE(MakeDeadMarks(Usage(name), 1));
+    QList<uint32_t> const processes = System::Process::GetProcesses();
+    ASSERT_FALSE(Update::Private::ContentMarks({name}, processes, {}, 0).IsKept(name));
+    // The folder's entry, a question a process for its mark names, then at
+    // least one a process for its open files.
+    for (int const stopAt : {1 + processes.size() / 2, 1 + processes.size() + processes.size() / 2})
+    {
+        int asked = 0;
+        Update::Private::ContentMarks const marks({name}, processes, [&asked, stopAt] { return ++asked >= stopAt; }, 0);
+        EXPECT_TRUE(marks.IsKept(name)) << stopAt;
+        EXPECT_EQ(asked, stopAt);
+    }
+}
+
+// The share a folder left in the first pass goes, in the second, to those
+// whose share ran out: a full folder listed before an empty one takes it.
+TEST_F(OutdatedContentTest, TheSecondPassGivesWhatIsLeftToTheFoldersThatStillHoldEntries)
+{
+    int const entriesPerStart = 1000;
+    Make({"Content", "Content.00000002"});
+    for (QString const& name : {QString("Content"), QString("Content.00000002")})
+        ContentDirectory::CreateUsageDirectory(Usage(name));
+    System::IO::DirectoryListing root(ContentDirectory::GetUsageRoot());
+    ASSERT_TRUE(root.Next());
+    QString const full = Usage(root.GetName());
+    ASSERT_TRUE(MakeDeadMarks(full, 2 * entriesPerStart));
+
+    Update::Private::ContentCleanUp([] { return false; }, entriesPerStart).Run();
+
+    EXPECT_LE(FilesIn(full), entriesPerStart + 10) << "the folders themselves are the few other entries";
+}
+
+// A hard link of a running agent's mark into a newer directory's usage folder
+// (where the kernel lets a user link another user's file) takes no place in
+// the agent's newest mark: the directory it marked stays, and the newer one.
+TEST_F(OutdatedContentTest, ALinkOfALiveMarkIntoANewerFolderKeepsBothDirectories)
+{
+    HeldProgram const agent(Installed("Agent"));
+    ASSERT_TRUE(agent.IsHeld());
+    Make({"Content.00000001", "Content.00000002", "Content.00000003"});
+    QString const name = "/Agent_" + PidOf(agent);
+    Mark("Content.00000001", name.mid(1));
+    ContentDirectory::CreateUsageDirectory(Usage("Content.00000002"));
+    ASSERT_EQ(link(QFile::encodeName(Usage("Content.00000001") + name).constData(),
+                   QFile::encodeName(Usage("Content.00000002") + name).constData()),
+              0);
+
+    EXPECT_TRUE(Outdated().isEmpty());
+    Update::UpdatesManager::DeleteOutdatedContent();
+    for (char const* kept : {"Content.00000001", "Content.00000002"})
+        EXPECT_TRUE(QFileInfo(Usage(kept) + name).isFile()) << kept;
+}
+
+// A stranger's process writes a mark for each of its threads' ids into two
+// usage folders: a thread is no process, and one mark stays in each.
+TEST_F(OutdatedContentTest, MarksNamedAfterThreadsOfAStrangersProcessGo)
+{
+    ASSERT_EQ(chmod(QFile::encodeName(System::RuntimePaths::GetRoot()).constData(), 0755), 0);
+    QStringList const names = {"Content", "Content.00000001"};
+    Make(names);
+    for (QString const& name : names)
+        ContentDirectory::CreateUsageDirectory(Usage(name));
+    int const threads = 8;
+    QStringList const folders = {Usage(names.at(0)), Usage(names.at(1))};
+    ForkedChild stranger([&](ChildChannel& channel) { return MarkEachThreadAsNobody(channel, folders, threads); });
+    ASSERT_EQ(stranger.GetChannel().Receive(60000), 'S');
+    ASSERT_EQ(FilesIn(Usage("Content")), 2 * (threads + 1));
+
+    Update::UpdatesManager::DeleteOutdatedContent();
+
+    QString const process = "_" + QString::number(stranger.GetPid());
+    for (QString const& name : names)
+    {
+        QStringList const left = QDir(Usage(name)).entryList(QDir::Files);
+        ASSERT_EQ(left.size(), 1) << name.toStdString();
+        EXPECT_TRUE(left.first().endsWith(process)) << left.first().toStdString();
+    }
+    EXPECT_EQ(stranger.Wait(), 0);
+}
+
+// A crashed agent's mark stays under a pid that the same user's
+// troubleshooter has taken since: the sweep keeps the troubleshooter's mark,
+// wherever the listing puts the stale ones.
+TEST_F(OutdatedContentTest, TheMarkOfTheProgramAPidRunsStaysBesideStaleMarksOfThatPid)
+{
+    HeldProgram const fixAssist(Installed("FixAssist"));
+    ASSERT_TRUE(fixAssist.IsHeld());
+    Make({"Content"});
+    QString const live = "FixAssist_" + PidOf(fixAssist);
+    Mark("Content", live);
+    QString const stale = "Agent_" + PidOf(fixAssist);
+    Mark("Content", stale);
+    // Stale marks until one is listed before the live one.
+    for (int i = 0; i < 64 && !ListsPrefixBefore(Usage("Content"), stale, live); ++i)
+        Mark("Content", stale + ContentDirectory::RandomSuffix());
+    ASSERT_TRUE(ListsPrefixBefore(Usage("Content"), stale, live));
+
+    Update::UpdatesManager::DeleteOutdatedContent();
+
+    EXPECT_EQ(QDir(Usage("Content")).entryList(QDir::Files), QStringList{live});
 }
 
 } // namespace OutdatedContentTesting
