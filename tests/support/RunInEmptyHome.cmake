@@ -1,7 +1,9 @@
 # Runs a command in HOME, a fresh empty folder, as a person's new session would,
 # and fails when the command fails or leaves anything in the folder. With
 # UNSET_XDG the XDG folders are unset too, so the program alone decides where
-# its caches go.
+# its caches go. A test program's --gtest_filter must name at least one case
+# with each of its patterns, since a filter that matches nothing runs nothing
+# and passes.
 #   cmake -DHOME=FOLDER [-DUNSET_XDG=ON] -P RunInEmptyHome.cmake -- PROGRAM [ARGUMENT...]
 # (an argument holding a ";" would be split there, as CMake splits lists)
 cmake_policy(VERSION 3.25)
@@ -27,6 +29,22 @@ if(UNSET_XDG)
   endforeach()
 endif()
 list(JOIN command " " shown)
+list(GET command 0 program)
+foreach(argument IN LISTS command)
+  if(NOT argument MATCHES "^--gtest_filter=([^-]*)(-.*)?$")
+    continue()
+  endif()
+  set(excluded "${CMAKE_MATCH_2}")
+  string(REPLACE ":" ";" patterns "${CMAKE_MATCH_1}")
+  foreach(pattern IN LISTS patterns)
+    execute_process(COMMAND ${program} --gtest_list_tests --gtest_filter=${pattern}${excluded}
+                    RESULT_VARIABLE code OUTPUT_VARIABLE listed)
+    # A case is listed indented under its suite.
+    if(NOT code EQUAL 0 OR NOT listed MATCHES "(^|\n)  [^ \n]")
+      message(FATAL_ERROR "${program} lists no case for --gtest_filter=${pattern}${excluded} (listing ended with ${code})")
+    endif()
+  endforeach()
+endforeach()
 execute_process(COMMAND ${command} RESULT_VARIABLE code)
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "${shown} ended with ${code}")
