@@ -20,49 +20,64 @@ constexpr std::chrono::milliseconds LongestWait{1000};
 constexpr std::chrono::milliseconds PollInterval{1};
 // A thread's name as the kernel shows it: at most 15 bytes and a line end.
 constexpr std::size_t NameBytes = 16;
+// A thread's status line up to its state: the number, the name in brackets
+// (15 bytes at most) and the state letter fit with room to spare.
+constexpr std::size_t StatBytes = 64;
 
-// Empty when the thread is gone.
-std::string ThreadName(char const* task)
+// A task's file of /proc/self/task, whole or its first bytes; empty when the
+// thread is gone.
+std::string TaskFile(char const* task, char const* file, std::size_t bytes)
 {
-    std::string const path = std::string("/proc/self/task/") + task + "/comm";
-    FILE* file = std::fopen(path.c_str(), "re");
-    if (file == nullptr)
+    std::string const path = std::string("/proc/self/task/") + task + "/" + file;
+    FILE* stream = std::fopen(path.c_str(), "re");
+    if (stream == nullptr)
         return {};
-    std::string name(NameBytes, '\0');
-    name.resize(std::fread(&name[0], 1, name.size(), file));
-    std::fclose(file);
-    return name;
+    std::string text(bytes, '\0');
+    text.resize(std::fread(&text[0], 1, text.size(), stream));
+    std::fclose(stream);
+    return text;
 }
 
-// Whether a thread other than this one carries a name of its own: Qt names
-// every thread it starts, while threads started otherwise keep the program's.
-bool NamedThreadRuns()
+// Whether the thread waits for an event: the state follows the name, which
+// ends with the last ')' of the line.
+bool Sleeps(char const* task)
+{
+    std::string const stat = TaskFile(task, "stat", StatBytes);
+    std::size_t const nameEnd = stat.rfind(')');
+    return nameEnd != std::string::npos && stat.compare(nameEnd, 3, ") S") == 0;
+}
+
+} // namespace
+
+bool ThreadsEndBeforeExit::NamedThreadEnds()
 {
     DIR* tasks = ::opendir("/proc/self/task");
     if (tasks == nullptr)
         return false;
     std::string const self = std::to_string(::gettid());
-    std::string const program = ThreadName(self.c_str());
-    bool named = false;
+    std::string const program = TaskFile(self.c_str(), "comm", NameBytes);
+    bool ends = false;
     while (dirent const* entry = ::readdir(tasks))
     {
         if (entry->d_name[0] == '.' || entry->d_name == self)
             continue;
-        std::string const name = ThreadName(entry->d_name);
-        if (!name.empty() && name != program)
+        std::string const name = TaskFile(entry->d_name, "comm", NameBytes);
+        if (!name.empty() && name != program && !Sleeps(entry->d_name))
         {
-            named = true;
+            ends = true;
             break;
         }
     }
     ::closedir(tasks);
-    return named;
+    return ends;
 }
+
+namespace {
 
 void WaitForNamedThreads()
 {
     auto const deadline = std::chrono::steady_clock::now() + LongestWait;
-    while (NamedThreadRuns() && std::chrono::steady_clock::now() < deadline)
+    while (ThreadsEndBeforeExit::NamedThreadEnds() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(PollInterval);
 }
 
