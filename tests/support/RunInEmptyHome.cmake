@@ -35,7 +35,12 @@ foreach(argument IN LISTS command)
     continue()
   endif()
   set(excluded "${CMAKE_MATCH_2}")
-  string(REPLACE ":" ";" patterns "${CMAKE_MATCH_1}")
+  set(included "${CMAKE_MATCH_1}")
+  # Without a pattern before its "-" a filter takes every case it does not exclude.
+  if(included STREQUAL "")
+    set(included "*")
+  endif()
+  string(REPLACE ":" ";" patterns "${included}")
   foreach(pattern IN LISTS patterns)
     execute_process(COMMAND ${program} --gtest_list_tests --gtest_filter=${pattern}${excluded}
                     RESULT_VARIABLE code OUTPUT_VARIABLE listed)
