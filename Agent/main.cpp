@@ -1,6 +1,7 @@
 // The agent program: the application object does the work; the entry point
 // starts it and runs its event loop.
 #include "Agent/TerminationSignals.h"
+#include "Agent/ThreadsEndBeforeExit.h"
 #include "AgentCore/AgentApplication.h"
 #include "Widgetry/GuiUnits/Executable.h"
 
@@ -8,6 +9,7 @@
 
 int main(int argc, char** argv)
 {
+    Zorv::ThreadsEndBeforeExit::Install();
     if (Zorv::AgentApplication::checkApplicationPresence())
         return 0;
     // Before Qt starts threads of its own; without it the signals keep their default.

@@ -18,6 +18,7 @@
 #include "Widgetry/GuiUnits/GuiPropertiesUnit.h"
 #include "Widgetry/GuiUnits/GuiUnitsTree.h"
 
+#include <QThreadPool>
 #include <QWidget>
 
 namespace Zorv {
@@ -131,6 +132,10 @@ void AgentApplication::cleanUp()
     if (cleanedUp_)
         return;
     cleanedUp_ = true;
+    // The windows' image conversions start threads of Qt's shared pool, some
+    // just before a quit that comes at once; they end here, while the
+    // application is whole, rather than in the application's own teardown.
+    QThreadPool::globalInstance()->waitForDone();
     AgentStatisticsManager* statistics = EnabledStatistics();
     if (started_ && statistics != nullptr)
         statistics->Stop();

@@ -118,8 +118,9 @@ function(velanta_add_text_key_check name folder)
 endfunction()
 
 # An entry that runs COMMAND in the test environment with a fresh empty home of
-# its own (tests/support/RunInEmptyHome.cmake) and fails when the command fails
-# or leaves anything there; UNSET_XDG also takes the XDG folders away.
+# its own (tests/support/RunInEmptyHome.cmake) and fails when the command fails,
+# leaves anything there or has a --gtest_filter pattern that names no case;
+# UNSET_XDG also takes the XDG folders away.
 function(velanta_add_empty_home_test name)
   cmake_parse_arguments(ARG "UNSET_XDG" "" "COMMAND" ${ARGN})
   add_test(NAME ${name}

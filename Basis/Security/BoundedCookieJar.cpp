@@ -2,6 +2,8 @@
 
 #include <QHash>
 #include <QHostAddress>
+#include <QPair>
+#include <QSet>
 
 #include <algorithm>
 
@@ -25,7 +27,40 @@ bool GoesToHost(QNetworkCookie const& cookie, QString const& host)
     return domain == host || (domain.startsWith('.') && (host == domain.mid(1) || host.endsWith(domain)));
 }
 
+// What tells one stored cookie from another, as the base jar compares them.
+using CookieIdentity = QPair<QByteArray, QPair<QString, QString>>;
+
+CookieIdentity IdentityOf(QNetworkCookie const& cookie)
+{
+    return {cookie.name(), {cookie.domain(), cookie.path()}};
+}
+
 } // namespace
+
+QList<QNetworkCookie> BoundedCookieJar::cookiesForUrl(QUrl const& url) const
+{
+    QList<QNetworkCookie> sent = QNetworkCookieJar::cookiesForUrl(url);
+    if (sent.size() <= COOKIES_PER_DOMAIN)
+        return sent;
+    // Each reply bounds what goes to its own host only, so the parent domains'
+    // replies that came after a host's own can add up past the bound for it:
+    // the newest set go, in the order the base jar gave them.
+    QSet<CookieIdentity> candidates;
+    for (QNetworkCookie const& cookie : sent)
+        candidates.insert(IdentityOf(cookie));
+    QSet<CookieIdentity> newest;
+    QList<QNetworkCookie> const all = allCookies();
+    for (auto cookie = all.crbegin(); cookie != all.crend() && newest.size() < COOKIES_PER_DOMAIN; ++cookie)
+    {
+        CookieIdentity identity = IdentityOf(*cookie);
+        if (candidates.contains(identity))
+            newest.insert(std::move(identity));
+    }
+    sent.erase(std::remove_if(sent.begin(), sent.end(),
+                              [&newest](QNetworkCookie const& cookie) { return !newest.contains(IdentityOf(cookie)); }),
+               sent.end());
+    return sent;
+}
 
 bool BoundedCookieJar::validateCookie(QNetworkCookie const& cookie, QUrl const& url) const
 {
@@ -46,11 +81,14 @@ bool BoundedCookieJar::IsShortEnough(QNetworkCookie const& cookie)
 bool BoundedCookieJar::setCookiesFromUrl(QList<QNetworkCookie> const& cookies, QUrl const& url)
 {
     QList<QNetworkCookie> accepted;
-    for (QNetworkCookie cookie : cookies)
+    for (QNetworkCookie const& cookie : cookies)
     {
-        // Measured as stored: without a Domain or Path it takes the reply's host and folder.
-        cookie.normalize(url);
-        if (IsShortEnough(cookie))
+        // Measured as stored: without a Domain or Path it takes the reply's host
+        // and folder. The base jar gets the cookie as the reply gave it, since a
+        // second normalisation would make a host-only cookie one of its domain.
+        QNetworkCookie stored = cookie;
+        stored.normalize(url);
+        if (IsShortEnough(stored))
             accepted.append(cookie);
     }
     // Only the last ones a single reply sets can stay.

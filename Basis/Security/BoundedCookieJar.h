@@ -25,6 +25,9 @@ public:
     explicit BoundedCookieJar(QObject* parent = nullptr) : QNetworkCookieJar(parent) {}
 
     bool setCookiesFromUrl(QList<QNetworkCookie> const& cookies, QUrl const& url) override;
+    // At most COOKIES_PER_DOMAIN, the newest set, whatever order the replies
+    // of the host and of its parent domains came in.
+    QList<QNetworkCookie> cookiesForUrl(QUrl const& url) const override;
 
 protected:
     bool validateCookie(QNetworkCookie const& cookie, QUrl const& url) const override;

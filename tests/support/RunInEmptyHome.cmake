@@ -2,7 +2,9 @@
 # and fails when the command fails or leaves anything in the folder. With
 # UNSET_XDG the XDG folders are unset too, so the program alone decides where
 # its caches and runtime folder go; Qt saying that it falls back to a runtime
-# folder of its own (in the shared temporary folder) fails then too.
+# folder of its own (in the shared temporary folder) fails then too. A test
+# program's --gtest_filter must name at least one case with each of its
+# patterns, since a filter that matches nothing runs nothing and passes.
 #   cmake -DHOME=FOLDER [-DUNSET_XDG=ON] -P RunInEmptyHome.cmake -- PROGRAM [ARGUMENT...]
 # (an argument holding a ";" would be split there, as CMake splits lists)
 cmake_policy(VERSION 3.25)
@@ -28,6 +30,27 @@ if(UNSET_XDG)
   endforeach()
 endif()
 list(JOIN command " " shown)
+list(GET command 0 program)
+foreach(argument IN LISTS command)
+  if(NOT argument MATCHES "^--gtest_filter=([^-]*)(-.*)?$")
+    continue()
+  endif()
+  set(excluded "${CMAKE_MATCH_2}")
+  set(included "${CMAKE_MATCH_1}")
+  # Without a pattern before its "-" a filter takes every case it does not exclude.
+  if(included STREQUAL "")
+    set(included "*")
+  endif()
+  string(REPLACE ":" ";" patterns "${included}")
+  foreach(pattern IN LISTS patterns)
+    execute_process(COMMAND ${program} --gtest_list_tests --gtest_filter=${pattern}${excluded}
+                    RESULT_VARIABLE code OUTPUT_VARIABLE listed)
+    # A case is listed indented under its suite.
+    if(NOT code EQUAL 0 OR NOT listed MATCHES "(^|\n)  [^ \n]")
+      message(FATAL_ERROR "${program} lists no case for --gtest_filter=${pattern}${excluded} (listing ended with ${code})")
+    endif()
+  endforeach()
+endforeach()
 execute_process(COMMAND ${command} RESULT_VARIABLE code ERROR_VARIABLE errors)
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "${shown} ended with ${code}:\n${errors}")

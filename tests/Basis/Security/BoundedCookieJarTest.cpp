@@ -1,4 +1,5 @@
 #include "Basis/Security/BoundedCookieJar.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QDateTime>
 #include <functional>
@@ -51,6 +52,13 @@ bool Holds(BoundedCookieJar const& jar, int host, int name)
         if (cookie.name() == Cookie(name).name())
             return true;
     return false;
+}
+
+// What the size bound counts of a cookie as the jar keeps it.
+int StoredBytes(QNetworkCookie const& cookie)
+{
+    return cookie.name().size() + cookie.value().size() + cookie.domain().toUtf8().size() +
+           cookie.path().toUtf8().size();
 }
 
 struct JarCase
@@ -112,6 +120,17 @@ TEST(BoundedCookieJarTest, KeepsTheMostRecentlySetWithinEachBound)
                                    Host(0));
          },
          1, {{0, 1}}, {{0, 0}, {0, 2}}},
+        {"a Domain cookie's leading dot counts at the size bound",
+         [](BoundedCookieJar& jar) {
+             // Stored with "." and the reply's host as its domain.
+             int const room = BoundedCookieJar::MAXIMUM_COOKIE_BYTES - Cookie(1).name().size() -
+                              Host(0).host().size() - 2;
+             QList<QNetworkCookie> reply = {Cookie(0, QByteArray(room + 1, 'x')), Cookie(1, QByteArray(room, 'x'))};
+             for (QNetworkCookie& cookie : reply)
+                 cookie.setDomain(Host(0).host());
+             jar.setCookiesFromUrl(reply, Host(0));
+         },
+         1, {{0, 1}}, {{0, 0}}},
     };
     for (JarCase const& jarCase : cases)
     {
@@ -119,7 +138,14 @@ TEST(BoundedCookieJarTest, KeepsTheMostRecentlySetWithinEachBound)
         jarCase.fill(jar);
         int held = 0;
         for (int host = 0; host <= InAll / PerDomain; ++host)
-            held += Sent(jar, host).size();
+        {
+            for (QNetworkCookie const& cookie : Sent(jar, host))
+            {
+                ++held;
+                EXPECT_LE(StoredBytes(cookie), BoundedCookieJar::MAXIMUM_COOKIE_BYTES)
+                    << jarCase.what << ": " << cookie.name().constData() << " for " << cookie.domain().toStdString();
+            }
+        }
         EXPECT_EQ(held, jarCase.held) << jarCase.what;
         for (auto const& cookie : jarCase.kept)
             EXPECT_TRUE(Holds(jar, cookie.first, cookie.second))
@@ -131,40 +157,84 @@ TEST(BoundedCookieJarTest, KeepsTheMostRecentlySetWithinEachBound)
 }
 
 // Every request to a host carries the cookies of its name and of each parent
-// domain, whether set with or without a Domain attribute: however one server
-// spreads its cookies over them, a request to it carries a domain's bound.
-TEST(BoundedCookieJarTest, ARequestCarriesADomainsBoundHoweverItsServerSpreadsItsCookies)
+// domain, whether set with or without a Domain attribute: however its server
+// and the parent domains' servers spread their cookies over them, and in
+// whatever order they reply, a request to it carries a domain's bound.
+TEST(BoundedCookieJarTest, ARequestCarriesADomainsBoundHoweverItsServersSpreadTheirCookies)
 {
+    struct Reply
+    {
+        QString host;
+        // Empty for host-only cookies.
+        QString domain;
+    };
     struct SpreadCase
     {
         char const* what;
         QString host;
-        QStringList domains;
+        QList<Reply> replies;
     };
     SpreadCase const cases[] = {
-        {"host-only and with its own name as Domain", "a.b.test", {"", "a.b.test"}},
-        {"with its name in another case and with a leading dot", "a.b.test", {"A.B.TEST", ".a.b.test"}},
-        {"over its parent domains", "a.b.test", {"a.b.test", "b.test", "test"}},
-        {"an address, host-only and with itself as Domain", "127.0.0.1", {"", "127.0.0.1"}},
+        {"host-only and with its own name as Domain", "a.b.test", {{"a.b.test", ""}, {"a.b.test", "a.b.test"}}},
+        {"with its name in another case and with a leading dot", "a.b.test",
+         {{"a.b.test", "A.B.TEST"}, {"a.b.test", ".a.b.test"}}},
+        {"over its parent domains", "a.b.test",
+         {{"a.b.test", "a.b.test"}, {"a.b.test", "b.test"}, {"a.b.test", "test"}}},
+        {"by each parent domain's server after its own, bottom up", "y.x.b.test",
+         {{"y.x.b.test", "y.x.b.test"}, {"x.b.test", "x.b.test"}, {"b.test", "b.test"}}},
+        {"an address, host-only and with itself as Domain", "127.0.0.1",
+         {{"127.0.0.1", ""}, {"127.0.0.1", "127.0.0.1"}}},
     };
     for (SpreadCase const& spreadCase : cases)
     {
         BoundedCookieJar jar;
-        QUrl const url("http://" + spreadCase.host + "/");
-        for (QString const& domain : spreadCase.domains)
+        for (Reply const& reply : spreadCase.replies)
         {
-            QByteArray const attribute = domain.isEmpty() ? QByteArray() : "; Domain=" + domain.toUtf8();
-            QList<QNetworkCookie> reply;
+            QByteArray const attribute = reply.domain.isEmpty() ? QByteArray() : "; Domain=" + reply.domain.toUtf8();
+            QList<QNetworkCookie> cookies;
             for (int name = 0; name < PerDomain; ++name)
-                reply += QNetworkCookie::parseCookies(domain.toUtf8() + "c" + QByteArray::number(name) + "=v" + attribute);
-            jar.setCookiesFromUrl(reply, url);
+                cookies += QNetworkCookie::parseCookies(reply.domain.toUtf8() + "c" + QByteArray::number(name) + "=v" +
+                                                        attribute);
+            jar.setCookiesFromUrl(cookies, QUrl("http://" + reply.host + "/"));
         }
-        QList<QNetworkCookie> const sent = jar.cookiesForUrl(url);
+        QList<QNetworkCookie> const sent = jar.cookiesForUrl(QUrl("http://" + spreadCase.host + "/"));
         EXPECT_EQ(sent.size(), PerDomain) << spreadCase.what;
         // The last reply's stay.
+        QByteArray const lastReplys = spreadCase.replies.constLast().domain.toUtf8() + "c";
+        QStringList others;
         for (QNetworkCookie const& cookie : sent)
-            EXPECT_TRUE(cookie.name().startsWith(spreadCase.domains.constLast().toUtf8() + "c"))
-                << spreadCase.what << ": " << cookie.name().constData();
+            if (!cookie.name().startsWith(lastReplys))
+                others << cookie.name();
+        EXPECT_EQ(others, QStringList()) << spreadCase.what;
+    }
+}
+
+// A cookie set without a Domain goes back to the host that set it alone; with
+// one, to that domain and the names under it.
+TEST(BoundedCookieJarTest, ACookieGoesWhereItsServerPutIt)
+{
+    struct PlaceCase
+    {
+        char const* header;
+        QString requestHost;
+        // The domains of the cookies sent: none, or the one set, as stored.
+        QStringList sentDomains;
+    };
+    PlaceCase const cases[] = {
+        {"c=v", "a.test", {"a.test"}},
+        {"c=v", "x.a.test", {}},
+        {"c=v", "y.x.a.test", {}},
+        {"c=v; Domain=a.test", "x.a.test", {".a.test"}},
+    };
+    for (PlaceCase const& placeCase : cases)
+    {
+        BoundedCookieJar jar;
+        jar.setCookiesFromUrl(QNetworkCookie::parseCookies(placeCase.header), QUrl("http://a.test/"));
+        QStringList sentDomains;
+        for (QNetworkCookie const& cookie : jar.cookiesForUrl(QUrl("http://" + placeCase.requestHost + "/")))
+            sentDomains << cookie.domain();
+        EXPECT_EQ(sentDomains, placeCase.sentDomains)
+            << placeCase.header << " to " << placeCase.requestHost.toStdString();
     }
 }
 
