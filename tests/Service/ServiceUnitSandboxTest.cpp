@@ -19,6 +19,7 @@ namespace {
 using Zorv::Testing::ChildChannel;
 using Zorv::Testing::ForkedChild;
 using Zorv::Testing::ServiceDirectives;
+using Zorv::Testing::ServiceLimitsLauncher;
 using Zorv::Testing::ServiceUnitLimitsLauncher;
 
 QString const UnitPath = Zorv::Testing::GetServiceUnitPath();
@@ -211,6 +212,8 @@ TEST(ServiceUnitSandboxTest, WhereTheBoundingSetCannotBeNarrowedTheLimitsAreRefu
         {"root without CAP_SETPCAP", [] { return ::prctl(PR_CAPBSET_DROP, CAP_SETPCAP, 0, 0, 0) == 0; }},
         {"uid 65534", [] { return Zorv::Testing::DropToNobody(); }},
     };
+    // Read here: uid 65534 may not read a clone in a folder of root's alone.
+    QMap<QString, QString> const unit = ServiceDirectives();
     for (Place const& place : places)
     {
         SCOPED_TRACE(place.name);
@@ -218,7 +221,7 @@ TEST(ServiceUnitSandboxTest, WhereTheBoundingSetCannotBeNarrowedTheLimitsAreRefu
             if (!place.enter())
                 return 2;
             QString problem;
-            QStringList const launcher = ServiceUnitLimitsLauncher(&problem);
+            QStringList const launcher = ServiceLimitsLauncher(unit, &problem);
             return launcher.isEmpty() && !problem.isEmpty() ? 0 : 1;
         });
         EXPECT_EQ(child.Wait(60000), 0);
@@ -232,7 +235,7 @@ TEST(ServiceUnitSandboxTest, ACapabilitySpelledWronglyFailsTheRunsUnderTheUnitsL
     QMap<QString, QString> unit = ServiceDirectives();
     unit["CapabilityBoundingSet"] += " CAP_SYS_PTRAC";
     QString problem;
-    QStringList const launcher = Zorv::Testing::ServiceLimitsLauncher(unit, &problem);
+    QStringList const launcher = ServiceLimitsLauncher(unit, &problem);
     ASSERT_FALSE(launcher.isEmpty()) << problem.toStdString();
     EXPECT_NE(QProcess::execute(launcher.first(), launcher.mid(1) + QStringList{"true"}), 0);
 }
