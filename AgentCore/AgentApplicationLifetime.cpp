@@ -34,6 +34,9 @@ namespace {
 
 // The facade's first port; it tries the twenty after it too.
 quint16 const HTTP_FACADE_FIRST_PORT = 5000;
+// An image conversion takes milliseconds; a task of the shared pool that
+// never ends must not hold the agent's way out.
+int const SHARED_POOL_END_MS = 5000;
 
 // The usage statistics, only when they are on.
 AgentStatisticsManager* EnabledStatistics()
@@ -135,7 +138,7 @@ void AgentApplication::cleanUp()
     // The windows' image conversions start threads of Qt's shared pool, some
     // just before a quit that comes at once; they end here, while the
     // application is whole, rather than in the application's own teardown.
-    QThreadPool::globalInstance()->waitForDone();
+    QThreadPool::globalInstance()->waitForDone(SHARED_POOL_END_MS);
     AgentStatisticsManager* statistics = EnabledStatistics();
     if (started_ && statistics != nullptr)
         statistics->Stop();
