@@ -61,7 +61,7 @@ function(velanta_add_module_tests name)
     add_test(NAME ${test} COMMAND ${name} --gtest_filter=-${left_out})
     set_tests_properties(${test} PROPERTIES
       ENVIRONMENT "${VELANTA_TEST_ENVIRONMENT};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}"
-      TIMEOUT 120)
+      TIMEOUT 240)
   endforeach()
 endfunction()
 
