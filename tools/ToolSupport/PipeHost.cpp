@@ -47,10 +47,23 @@ void PipeHost::Listen(QString const& pipeName)
 
 void PipeHost::Accept(QSharedPointer<Protocol> protocol)
 {
+    // One peer at a time: the previous connection has ended, its "disconnected"
+    // printed, before this one is told. Its end prints, which takes lock_, so
+    // it is released and awaited outside lock_.
+    QSharedPointer<Protocol> previous;
+    {
+        CriticalSectionLock guard(lock_);
+        previous.swap(protocol_);
+    }
+    if (previous)
+        previous->Disconnect();
+    previous.reset();
     protocol->MessageReceived.Add(Protocol::MessageHandler(this, &PipeHost::Receive));
     Protocol* const raw = protocol.data();
     {
         QMutexLocker counting(&openLock_);
+        while (open_ > 0)
+            allEnded_.wait(&openLock_);
         ++open_;
     }
     protocol->SetDisposedDelegate([this, raw] {
