@@ -47,17 +47,13 @@ void PipeHost::Listen(QString const& pipeName)
 
 void PipeHost::Accept(QSharedPointer<Protocol> protocol)
 {
-    // One peer at a time: the previous connection has ended, its "disconnected"
-    // printed, before this one is told. Its end prints, which takes lock_, so
-    // it is released and awaited outside lock_.
-    QSharedPointer<Protocol> previous;
-    {
-        CriticalSectionLock guard(lock_);
-        previous.swap(protocol_);
-    }
+    // One peer at a time: the previous connection is ended, and its end (its
+    // "disconnected" line) awaited, before this one is told. Until its end it
+    // stays the current one, so that a call still running on it never releases
+    // it last; its end prints, which takes lock_, so none is held meanwhile.
+    QSharedPointer<Protocol> previous = Current();
     if (previous)
         previous->Disconnect();
-    previous.reset();
     protocol->MessageReceived.Add(Protocol::MessageHandler(this, &PipeHost::Receive));
     Protocol* const raw = protocol.data();
     {
@@ -66,6 +62,7 @@ void PipeHost::Accept(QSharedPointer<Protocol> protocol)
             allEnded_.wait(&openLock_);
         ++open_;
     }
+    previous.reset();
     protocol->SetDisposedDelegate([this, raw] {
         Print("disconnected");
         QSharedPointer<Protocol> ended;
