@@ -596,16 +596,11 @@ TEST_P(ServiceProgramUsageLimitsTest, AnotherUsersTroubleshooterKeepsItsMarkBesi
     QString const stale = "Agent_" + QString::number(fixAssist.GetPid());
     Mark("Content", fixAssist.GetPid(), true, "FixAssist");
     Mark("Content", fixAssist.GetPid(), true, "Agent");
-    // Stale marks of random names until one is listed before the live one.
+    // A stale mark of a random name that is listed before the live one.
     ForkedChild stranger([&](ChildChannel&) {
         if (!Testing::DropToNobody())
             return 2;
-        for (int i = 0; i < 64 && !Testing::ListsPrefixBefore(usage, stale, live); ++i)
-        {
-            if (!ContentDirectory::CreateUsageMark(usage + "/" + stale + ContentDirectory::RandomSuffix()))
-                return 3;
-        }
-        return Testing::ListsPrefixBefore(usage, stale, live) ? 0 : 4;
+        return Testing::MakeOneListedBefore(usage, stale, live, &ContentDirectory::CreateUsageMark) ? 0 : 3;
     });
     ASSERT_EQ(stranger.Wait(60000), 0);
 

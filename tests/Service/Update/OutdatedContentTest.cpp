@@ -764,10 +764,9 @@ TEST_F(OutdatedContentTest, TheMarkOfTheProgramAPidRunsStaysBesideStaleMarksOfTh
     Mark("Content", live);
     QString const stale = "Agent_" + PidOf(fixAssist);
     Mark("Content", stale);
-    // Stale marks until one is listed before the live one.
-    for (int i = 0; i < 64 && !ListsPrefixBefore(Usage("Content"), stale, live); ++i)
-        Mark("Content", stale + ContentDirectory::RandomSuffix());
-    ASSERT_TRUE(ListsPrefixBefore(Usage("Content"), stale, live));
+    // A stale mark that is listed before the live one.
+    ASSERT_TRUE(MakeOneListedBefore(Usage("Content"), stale, live,
+                                    [](QString const& path) { return WriteTestFile(path, ""); }));
 
     Update::UpdatesManager::DeleteOutdatedContent();
 
