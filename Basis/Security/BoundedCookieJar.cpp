@@ -2,8 +2,7 @@
 
 #include <QHash>
 #include <QHostAddress>
-#include <QPair>
-#include <QSet>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -20,45 +19,41 @@ QString DomainName(QNetworkCookie const& cookie)
     return domain.startsWith('.') ? domain.mid(1) : domain;
 }
 
-// Whether a request to the host carries the cookie, on some path.
-bool GoesToHost(QNetworkCookie const& cookie, QString const& host)
-{
-    QString const domain = cookie.domain().toLower();
-    return domain == host || (domain.startsWith('.') && (host == domain.mid(1) || host.endsWith(domain)));
-}
-
-// What tells one stored cookie from another, as the base jar compares them.
-using CookieIdentity = QPair<QByteArray, QPair<QString, QString>>;
-
-CookieIdentity IdentityOf(QNetworkCookie const& cookie)
-{
-    return {cookie.name(), {cookie.domain(), cookie.path()}};
-}
-
 } // namespace
 
 QList<QNetworkCookie> BoundedCookieJar::cookiesForUrl(QUrl const& url) const
 {
-    QList<QNetworkCookie> sent = QNetworkCookieJar::cookiesForUrl(url);
-    if (sent.size() <= COOKIES_PER_DOMAIN)
-        return sent;
-    // Each reply bounds what goes to its own host only, so the parent domains'
-    // replies that came after a host's own can add up past the bound for it:
-    // the newest set go, in the order the base jar gave them.
-    QSet<CookieIdentity> candidates;
-    for (QNetworkCookie const& cookie : sent)
-        candidates.insert(IdentityOf(cookie));
-    QSet<CookieIdentity> newest;
-    QList<QNetworkCookie> const all = allCookies();
-    for (auto cookie = all.crbegin(); cookie != all.crend() && newest.size() < COOKIES_PER_DOMAIN; ++cookie)
+    QList<QNetworkCookie> const matching = QNetworkCookieJar::cookiesForUrl(url);
+    if (matching.size() <= COOKIES_PER_DOMAIN)
+        return matching;
+    // Each domain is bounded alone, so the host's name and its parent domains
+    // together can pass the bound. The most specific domain's go first, as
+    // they are the ones set for this host rather than for its neighbours too;
+    // every domain here is the host's name or a parent's, so a longer name is
+    // a more specific one.
+    QHash<QString, int> room;
+    for (QNetworkCookie const& cookie : matching)
+        ++room[DomainName(cookie)];
+    QStringList domains = room.keys();
+    std::sort(domains.begin(), domains.end(), [](QString const& a, QString const& b) { return a.size() > b.size(); });
+    int left = COOKIES_PER_DOMAIN;
+    for (QString const& domain : domains)
     {
-        CookieIdentity identity = IdentityOf(*cookie);
-        if (candidates.contains(identity))
-            newest.insert(std::move(identity));
+        int& count = room[domain];
+        count = std::min(count, left);
+        left -= count;
     }
-    sent.erase(std::remove_if(sent.begin(), sent.end(),
-                              [&newest](QNetworkCookie const& cookie) { return !newest.contains(IdentityOf(cookie)); }),
-               sent.end());
+    // In the base jar's order, the partly fitting domain's first ones included.
+    QList<QNetworkCookie> sent;
+    for (QNetworkCookie const& cookie : matching)
+    {
+        int& count = room[DomainName(cookie)];
+        if (count > 0)
+        {
+            --count;
+            sent.append(cookie);
+        }
+    }
     return sent;
 }
 
@@ -101,20 +96,17 @@ bool BoundedCookieJar::setCookiesFromUrl(QList<QNetworkCookie> const& cookies, Q
     QList<QNetworkCookie> const all = allCookies();
     if (all.size() <= COOKIES_PER_DOMAIN)
         return true;
-    // A request carries the cookies of its host's name and of each parent
-    // domain: those the replying host receives are bounded together as well.
-    QString const host = url.host().toLower();
-    int toHost = 0;
+    // Each cookie counts toward the domain it is stored for alone, so that a
+    // host's cookies never take its parent domain's place; what one request
+    // carries of several domains is bounded when it is sent.
     QList<QNetworkCookie> kept;
     QHash<QString, int> perDomain;
     for (auto cookie = all.crbegin(); cookie != all.crend() && kept.size() < COOKIES_IN_ALL; ++cookie)
     {
         int& count = perDomain[DomainName(*cookie)];
-        bool const goesToHost = GoesToHost(*cookie, host);
-        if (count < COOKIES_PER_DOMAIN && (!goesToHost || toHost < COOKIES_PER_DOMAIN))
+        if (count < COOKIES_PER_DOMAIN)
         {
             ++count;
-            toHost += goesToHost ? 1 : 0;
             kept.append(*cookie);
         }
     }

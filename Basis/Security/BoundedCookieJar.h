@@ -9,9 +9,9 @@ namespace Zorv {
 namespace Security {
 
 // A cookie jar that servers cannot grow without end: it keeps at most a
-// number of cookies per domain, for the replying host with its parent domains
-// and in all, and drops the least recently set first, since every later
-// request to a host carries all of those domains' cookies.
+// number of cookies per domain and in all, dropping the least recently set
+// first, and a request, which carries the cookies of its host's name and of
+// each parent domain, carries at most one domain's number of them.
 class BoundedCookieJar : public QNetworkCookieJar
 {
 public:
@@ -25,8 +25,8 @@ public:
     explicit BoundedCookieJar(QObject* parent = nullptr) : QNetworkCookieJar(parent) {}
 
     bool setCookiesFromUrl(QList<QNetworkCookie> const& cookies, QUrl const& url) override;
-    // At most COOKIES_PER_DOMAIN, the newest set, whatever order the replies
-    // of the host and of its parent domains came in.
+    // At most COOKIES_PER_DOMAIN: the host's own first, then each parent
+    // domain's in turn, whatever order their replies came in.
     QList<QNetworkCookie> cookiesForUrl(QUrl const& url) const override;
 
 protected:

@@ -2,6 +2,7 @@
 #include "tests/support/QtPrinters.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -159,7 +160,8 @@ TEST(BoundedCookieJarTest, KeepsTheMostRecentlySetWithinEachBound)
 // Every request to a host carries the cookies of its name and of each parent
 // domain, whether set with or without a Domain attribute: however its server
 // and the parent domains' servers spread their cookies over them, and in
-// whatever order they reply, a request to it carries a domain's bound.
+// whatever order they reply, a request to it carries a domain's bound, the
+// host's own first, and within that bound what Qt's own jar carries.
 TEST(BoundedCookieJarTest, ARequestCarriesADomainsBoundHoweverItsServersSpreadTheirCookies)
 {
     struct Reply
@@ -167,45 +169,68 @@ TEST(BoundedCookieJarTest, ARequestCarriesADomainsBoundHoweverItsServersSpreadTh
         QString host;
         // Empty for host-only cookies.
         QString domain;
+        int cookies = PerDomain;
     };
     struct SpreadCase
     {
         char const* what;
         QString host;
         QList<Reply> replies;
+        // How many of each reply's cookies, its first ones, a request to the host carries.
+        QList<int> carried;
     };
     SpreadCase const cases[] = {
-        {"host-only and with its own name as Domain", "a.b.test", {{"a.b.test", ""}, {"a.b.test", "a.b.test"}}},
+        {"host-only and with its own name as Domain", "a.b.test", {{"a.b.test", ""}, {"a.b.test", "a.b.test"}},
+         {0, PerDomain}},
         {"with its name in another case and with a leading dot", "a.b.test",
-         {{"a.b.test", "A.B.TEST"}, {"a.b.test", ".a.b.test"}}},
+         {{"a.b.test", "A.B.TEST"}, {"a.b.test", ".a.b.test"}}, {0, PerDomain}},
         {"over its parent domains", "a.b.test",
-         {{"a.b.test", "a.b.test"}, {"a.b.test", "b.test"}, {"a.b.test", "test"}}},
+         {{"a.b.test", "a.b.test"}, {"a.b.test", "b.test"}, {"a.b.test", "test"}}, {PerDomain, 0, 0}},
         {"by each parent domain's server after its own, bottom up", "y.x.b.test",
-         {{"y.x.b.test", "y.x.b.test"}, {"x.b.test", "x.b.test"}, {"b.test", "b.test"}}},
+         {{"y.x.b.test", "y.x.b.test"}, {"x.b.test", "x.b.test"}, {"b.test", "b.test"}}, {PerDomain, 0, 0}},
+        {"by the parent's server and then host-only by a subdomain's, to the parent", "a.b.test",
+         {{"a.b.test", "a.b.test"}, {"x.a.b.test", ""}}, {PerDomain, 0}},
+        {"by the parent's server and then host-only by a subdomain's, to the subdomain", "x.a.b.test",
+         {{"a.b.test", "a.b.test"}, {"x.a.b.test", ""}}, {0, PerDomain}},
+        {"by the parent's server and then by a subdomain's with the parent as Domain", "a.b.test",
+         {{"a.b.test", "a.b.test"}, {"x.a.b.test", "a.b.test"}}, {0, PerDomain}},
+        {"a few of its own and a parent's that fit only partly", "y.x.b.test",
+         {{"y.x.b.test", "y.x.b.test", 20}, {"x.b.test", "x.b.test"}, {"b.test", "b.test"}}, {20, PerDomain - 20, 0}},
         {"an address, host-only and with itself as Domain", "127.0.0.1",
-         {{"127.0.0.1", ""}, {"127.0.0.1", "127.0.0.1"}}},
+         {{"127.0.0.1", ""}, {"127.0.0.1", "127.0.0.1"}}, {0, PerDomain}},
     };
     for (SpreadCase const& spreadCase : cases)
     {
         BoundedCookieJar jar;
-        for (Reply const& reply : spreadCase.replies)
+        QNetworkCookieJar qtJar;
+        QSet<QString> carried;
+        for (int index = 0; index < spreadCase.replies.size(); ++index)
         {
+            Reply const& reply = spreadCase.replies.at(index);
             QByteArray const attribute = reply.domain.isEmpty() ? QByteArray() : "; Domain=" + reply.domain.toUtf8();
             QList<QNetworkCookie> cookies;
-            for (int name = 0; name < PerDomain; ++name)
-                cookies += QNetworkCookie::parseCookies(reply.domain.toUtf8() + "c" + QByteArray::number(name) + "=v" +
-                                                        attribute);
-            jar.setCookiesFromUrl(cookies, QUrl("http://" + reply.host + "/"));
+            for (int name = 0; name < reply.cookies; ++name)
+            {
+                QByteArray const cookieName = "r" + QByteArray::number(index) + "c" + QByteArray::number(name);
+                cookies += QNetworkCookie::parseCookies(cookieName + "=v" + attribute);
+                if (name < spreadCase.carried.value(index))
+                    carried.insert(cookieName);
+            }
+            QUrl const url("http://" + reply.host + "/");
+            jar.setCookiesFromUrl(cookies, url);
+            qtJar.setCookiesFromUrl(cookies, url);
         }
-        QList<QNetworkCookie> const sent = jar.cookiesForUrl(QUrl("http://" + spreadCase.host + "/"));
+        QUrl const url("http://" + spreadCase.host + "/");
+        QStringList sent;
+        for (QNetworkCookie const& cookie : jar.cookiesForUrl(url))
+            sent << cookie.name();
         EXPECT_EQ(sent.size(), PerDomain) << spreadCase.what;
-        // The last reply's stay.
-        QByteArray const lastReplys = spreadCase.replies.constLast().domain.toUtf8() + "c";
-        QStringList others;
-        for (QNetworkCookie const& cookie : sent)
-            if (!cookie.name().startsWith(lastReplys))
-                others << cookie.name();
-        EXPECT_EQ(others, QStringList()) << spreadCase.what;
+        // In the order Qt's jar gives them.
+        QStringList expected;
+        for (QNetworkCookie const& cookie : qtJar.cookiesForUrl(url))
+            if (carried.contains(cookie.name()))
+                expected << cookie.name();
+        EXPECT_EQ(sent.join(' ').toStdString(), expected.join(' ').toStdString()) << spreadCase.what;
     }
 }
 
