@@ -60,8 +60,11 @@ QList<QNetworkCookie> BoundedCookieJar::cookiesForUrl(QUrl const& url) const
 bool BoundedCookieJar::validateCookie(QNetworkCookie const& cookie, QUrl const& url) const
 {
     // Qt matches an address's parts as it matches a name's labels, so 127.0.0.1
-    // could set a cookie for ".0.0.1" that every address ending so receives.
-    if (!QHostAddress(url.host()).isNull() && cookie.domain() != url.host())
+    // could set a cookie for ".0.0.1" that every address ending so receives, and
+    // so could a name ending in such parts, as x.127.0.0.1 does: a domain that
+    // reads as an address takes only the cookies that address sets for itself.
+    bool const forAddress = !QHostAddress(url.host()).isNull() || !QHostAddress(DomainName(cookie)).isNull();
+    if (forAddress && cookie.domain() != url.host())
         return false;
     return QNetworkCookieJar::validateCookie(cookie, url);
 }

@@ -263,19 +263,38 @@ TEST(BoundedCookieJarTest, ACookieGoesWhereItsServerPutIt)
     }
 }
 
-// An address is no domain name: a cookie it sets for ".0.0.1" would go to
-// every address ending so, another network's router included.
-TEST(BoundedCookieJarTest, AnAddressSetsCookiesForItselfOnly)
+// An address is no domain name: a cookie that an address sets for ".0.0.1", or
+// that a name ending so (x.127.0.0.1) sets for ".0.0.1" or ".127.0.0.1", would
+// go to every address ending so, another network's router included, and take
+// the address's own cookies' places.
+TEST(BoundedCookieJarTest, AnAddressGetsOnlyTheCookiesItSetsForItself)
 {
-    BoundedCookieJar jar;
-    QUrl const url("http://127.0.0.1/");
-    for (char const* header : {"a=v; Domain=.0.0.1", "b=v; Domain=.0.1", "c=v; Domain=.1", "d=v; Domain=127.0.0.1"})
-        jar.setCookiesFromUrl(QNetworkCookie::parseCookies(header), url);
-    QList<QNetworkCookie> const sent = jar.cookiesForUrl(url);
-    ASSERT_EQ(sent.size(), 1);
-    EXPECT_EQ(sent.value(0).name(), "d");
-    for (char const* other : {"http://10.0.0.1/", "http://192.168.0.1/"})
-        EXPECT_TRUE(jar.cookiesForUrl(QUrl(other)).isEmpty()) << other;
+    struct SetterCase
+    {
+        QString host;
+        // The names of the cookies below that 127.0.0.1 is sent, in the order set.
+        QStringList sent;
+    };
+    SetterCase const cases[] = {
+        {"127.0.0.1", {"own", "e"}},
+        {"x.127.0.0.1", {"own"}},
+    };
+    QUrl const address("http://127.0.0.1/");
+    for (SetterCase const& setterCase : cases)
+    {
+        BoundedCookieJar jar;
+        jar.setCookiesFromUrl(QNetworkCookie::parseCookies("own=v"), address);
+        for (char const* header : {"a=v; Domain=.0.0.1", "b=v; Domain=.0.1", "c=v; Domain=.1",
+                                   "d=v; Domain=.127.0.0.1", "e=v; Domain=127.0.0.1"})
+            jar.setCookiesFromUrl(QNetworkCookie::parseCookies(header), QUrl("http://" + setterCase.host + "/"));
+        QStringList sent;
+        for (QNetworkCookie const& cookie : jar.cookiesForUrl(address))
+            sent << cookie.name();
+        EXPECT_EQ(sent.join(' ').toStdString(), setterCase.sent.join(' ').toStdString())
+            << setterCase.host.toStdString();
+        for (char const* other : {"http://10.0.0.1/", "http://192.168.0.1/"})
+            EXPECT_TRUE(jar.cookiesForUrl(QUrl(other)).isEmpty()) << setterCase.host.toStdString() << " to " << other;
+    }
 }
 
 // A cookie without a Path takes its reply's folder, which a server can make
