@@ -1,5 +1,6 @@
 #include "Basis/Security/BoundedCookieJar.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QHostAddress>
 #include <QStringList>
@@ -101,11 +102,15 @@ bool BoundedCookieJar::setCookiesFromUrl(QList<QNetworkCookie> const& cookies, Q
         return true;
     // Each cookie counts toward the domain it is stored for alone, so that a
     // host's cookies never take its parent domain's place; what one request
-    // carries of several domains is bounded when it is sent.
+    // carries of several domains is bounded when it is sent. One that expired
+    // while kept is never sent again, so it goes before any live one.
+    QDateTime const now = QDateTime::currentDateTimeUtc();
     QList<QNetworkCookie> kept;
     QHash<QString, int> perDomain;
     for (auto cookie = all.crbegin(); cookie != all.crend() && kept.size() < COOKIES_IN_ALL; ++cookie)
     {
+        if (!cookie->isSessionCookie() && cookie->expirationDate() < now)
+            continue;
         int& count = perDomain[DomainName(*cookie)];
         if (count < COOKIES_PER_DOMAIN)
         {

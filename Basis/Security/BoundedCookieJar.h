@@ -9,9 +9,10 @@ namespace Zorv {
 namespace Security {
 
 // A cookie jar that servers cannot grow without end: it keeps at most a
-// number of cookies per domain and in all, dropping the least recently set
-// first, and a request, which carries the cookies of its host's name and of
-// each parent domain, carries at most one domain's number of them.
+// number of cookies per domain and in all, dropping expired ones and then the
+// least recently set first, and a request, which carries the cookies of its
+// host's name and of each parent domain, carries at most one domain's number
+// of them.
 class BoundedCookieJar : public QNetworkCookieJar
 {
 public:

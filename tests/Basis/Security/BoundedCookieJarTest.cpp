@@ -62,10 +62,25 @@ int StoredBytes(QNetworkCookie const& cookie)
            cookie.path().toUtf8().size();
 }
 
+// A jar whose stored cookies a case can age, as the time between replies would.
+class AgingJar : public BoundedCookieJar
+{
+public:
+    // Every host's cookie of that name.
+    void Expire(int name)
+    {
+        QList<QNetworkCookie> all = allCookies();
+        for (QNetworkCookie& cookie : all)
+            if (cookie.name() == Cookie(name).name())
+                cookie.setExpirationDate(QDateTime::currentDateTimeUtc().addDays(-1));
+        setAllCookies(all);
+    }
+};
+
 struct JarCase
 {
     char const* what;
-    std::function<void(BoundedCookieJar&)> fill;
+    std::function<void(AgingJar&)> fill;
     int held;
     // Host and cookie names that must stay, and that must be gone.
     QList<QPair<int, int>> kept;
@@ -110,6 +125,21 @@ TEST(BoundedCookieJarTest, KeepsTheMostRecentlySetWithinEachBound)
              SetEach(jar, 0, PerDomain, PerDomain);
          },
          PerDomain, {{0, 0}, {0, PerDomain}}, {{0, 7}}},
+        {"a cookie that expired while kept goes before a live one",
+         [](AgingJar& jar) {
+             SetEach(jar, 0, 0, PerDomain - 1);
+             jar.Expire(7);
+             SetEach(jar, 0, PerDomain, PerDomain);
+         },
+         PerDomain, {{0, 0}, {0, PerDomain}}, {{0, 7}}},
+        {"a cookie that expired while kept goes before the jar's oldest live one",
+         [](AgingJar& jar) {
+             for (int host = 0; host < InAll / PerDomain; ++host)
+                 SetInOneReply(jar, host, 0, PerDomain - 1);
+             jar.Expire(7);
+             SetEach(jar, InAll / PerDomain, 0, 0);
+         },
+         InAll - InAll / PerDomain + 1, {{0, 0}, {1, 0}, {InAll / PerDomain, 0}}, {{0, 7}}},
         {"a cookie whose value or path is too long to keep is refused",
          [](BoundedCookieJar& jar) {
              // Stored with the reply's host as its domain and "/" as its path.
@@ -135,7 +165,7 @@ TEST(BoundedCookieJarTest, KeepsTheMostRecentlySetWithinEachBound)
     };
     for (JarCase const& jarCase : cases)
     {
-        BoundedCookieJar jar;
+        AgingJar jar;
         jarCase.fill(jar);
         int held = 0;
         for (int host = 0; host <= InAll / PerDomain; ++host)
