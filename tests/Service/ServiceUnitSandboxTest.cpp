@@ -1,4 +1,5 @@
 #include "Basis/Communication/ConnectionAdmissions.h"
+#include "Basis/System/IO/TreeRemoval.h"
 #include "Basis/System/RuntimePaths.h"
 #include "tests/support/ForkedChild.h"
 #include "tests/support/ServiceUnit.h"
@@ -157,13 +158,17 @@ TEST(ServiceUnitSandboxTest, TheUnitKeepsWhatTheServiceNeedsAndRestartsAfterACra
 }
 
 // The connections the pipes admit, with room for the service's own files
-// (a few dozen measured, modems, downloads and child processes beside them),
-// stay within the descriptors the unit gives the service.
+// (a few dozen measured, modems, downloads and child processes beside them)
+// and for a walk removing a deep tree, stay within the descriptors the unit
+// gives the service.
 TEST(ServiceUnitSandboxTest, TheUnitGivesMoreDescriptorsThanThePipesAdmitWithTheServicesOwnFiles)
 {
     int const ownFiles = 256;
+    // The folders the walk holds, its top's, its listing's and the one it opens.
+    int const walk = Zorv::System::IO::MaximumHeldFolders + 3;
     Zorv::Communication::ConnectionLimits const limits;
-    EXPECT_GE(ServiceDirectives().value("LimitNOFILE").toInt(), limits.perListener + limits.keptForControl + ownFiles);
+    EXPECT_GE(ServiceDirectives().value("LimitNOFILE").toInt(),
+              limits.perListener + limits.keptForControl + ownFiles + walk);
 }
 
 TEST(ServiceUnitSandboxTest, EveryFolderTheServiceWritesStaysWritable)

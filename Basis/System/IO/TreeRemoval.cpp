@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -136,14 +137,18 @@ bool IsListedAsFolder(DIR* folder, dirent const* entry)
     return fstatat(dirfd(folder), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode);
 }
 
-// Empties a folder and all below it holding two descriptors, the top's and
-// the one of the folder it is in: it goes down into a sub-folder that is not
-// empty, and back up through that folder's "..", which must be the very folder
-// it came from. So neither descriptors nor the stack grow with the depth, a
-// link is never followed, a folder moved elsewhere during the walk ends it
-// instead of leading it out of the tree, and a folder of another mount ends it
-// before the walk goes in. Below the bounds' depth it goes no further: the
-// folder it finds there is moved up into the top.
+// Empties a folder and all below it: it goes down into a sub-folder that is
+// not empty, keeping the descriptor of each folder it went down through, and
+// climbs back by that descriptor once it finds the sub-folder still under its
+// name there. It never climbs by "..": where a mount's root is not its file
+// system's (a bind mount of a sub-folder), the kernel checks that each ".."
+// stays inside the mount by walking up to the mount's root, so climbs by ".."
+// cost a chain its depth squared. So a link is never followed, a folder moved
+// elsewhere during the walk ends it, a folder of another mount ends it before
+// the walk goes in, and the walk never leaves the tree. Below the bounds'
+// depth, and below MaximumHeldFolders, it goes no further: the folder it finds
+// there is moved up into the top, so that neither descriptors nor the stack
+// grow with the depth.
 class TreeWalk
 {
 public:
@@ -160,7 +165,7 @@ public:
         // A mount's top folder has its ".." on the mount below.
         if (!IsSameMount(identity, above))
             RefuseMount(path);
-        levels_.push_back({identity, 0});
+        levels_.push_back({identity, 0, QByteArray(), -1});
         int const own = fcntl(folder, F_DUPFD_CLOEXEC, 0);
         if (own < 0)
             Fail("directory", path, errno);
@@ -170,6 +175,11 @@ public:
     {
         if (listing_ != nullptr)
             closedir(listing_);
+        for (Level const& level : levels_)
+        {
+            if (level.held >= 0)
+                close(level.held);
+        }
     }
     TreeWalk(TreeWalk const&) = delete;
     TreeWalk& operator=(TreeWalk const&) = delete;
@@ -201,6 +211,11 @@ private:
         Identity identity;
         // Where its listing goes on after the sub-folder the walk went into.
         long resumeAt;
+        // Its name in the folder above, where the climb back finds it again.
+        QByteArray name;
+        // Its descriptor while the walk is below it, to climb back by; -1 in
+        // the folder the walk is in, whose descriptor is its listing's.
+        int held;
     };
 
     int Descriptor() const { return dirfd(listing_); }
@@ -271,9 +286,9 @@ private:
             Fail("directory", Shown(name), error);
         Identity identity;
         // Filled again after the walk had emptied it: as a removal that ends.
-        if (ReadIdentity(Descriptor(), name, &identity) == 0 && IsSameFolder(identity, justLeft_.identity))
+        if (ReadIdentity(Descriptor(), name, &identity) == 0 && IsSameFolder(identity, justLeft_))
             Fail("directory", Shown(name), error);
-        if (Depth() >= bounds_.maximumDepth)
+        if (Depth() >= std::min(bounds_.maximumDepth, MaximumHeldFolders))
         {
             MoveUp(name);
             return false;
@@ -324,8 +339,16 @@ private:
                 Fail("directory", shown, error);
             RefuseMount(shown);
         }
+        int const held = fcntl(Descriptor(), F_DUPFD_CLOEXEC, 0);
+        if (held < 0)
+        {
+            int const heldError = errno;
+            close(folder);
+            Fail("directory", path_, heldError);
+        }
         levels_.back().resumeAt = position;
-        levels_.push_back({identity, 0});
+        levels_.back().held = held;
+        levels_.push_back({identity, 0, QByteArray(name), -1});
         closedir(listing_);
         listing_ = nullptr;
         if (hiddenLevels_ == 0 && path_.size() < MaximumShownPathLength)
@@ -338,21 +361,15 @@ private:
 
     void GoUp()
     {
-        int const parent = openat(Descriptor(), "..", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (parent < 0)
-        {
-            int const error = errno;
-            Fail("directory", path_, error);
-        }
-        Level const& above = levels_[levels_.size() - 2];
+        Level& above = levels_[levels_.size() - 2];
         Identity identity;
-        if (ReadIdentity(parent, "", &identity) != 0 || !IsSameFolder(identity, above.identity))
-        {
-            close(parent);
+        if (ReadIdentity(above.held, levels_.back().name.constData(), &identity) != 0 ||
+            !IsSameFolder(identity, levels_.back().identity))
             throw IOException("Cannot delete directory \"" + path_ +
                               "\": it was moved out of its folder while it was deleted");
-        }
-        justLeft_ = levels_.back();
+        int const parent = above.held;
+        above.held = -1;
+        justLeft_ = levels_.back().identity;
         levels_.pop_back();
         closedir(listing_);
         listing_ = nullptr;
@@ -371,7 +388,7 @@ private:
     FileDescriptor const top_;
     std::vector<Level> levels_;
     // The folder the walk came up from last.
-    Level justLeft_ = {{0, 0, 0}, 0};
+    Identity justLeft_;
     QString path_;
     int hiddenLevels_;
     RemovalBounds const bounds_;

@@ -10,6 +10,14 @@ namespace Zorv {
 namespace System {
 namespace IO {
 
+// The folders a walk keeps open at most: one for each level it went down
+// through, to climb back by (a climb by ".." costs the depth where the mount
+// is a bind mount of a sub-folder); deeper folders are moved up into the top
+// instead. A rename each so many levels is a small price, and so many
+// descriptors are a quarter of the 1,024 a process has by default, leaving
+// room for its own and for other walks at once.
+int const MaximumHeldFolders = 256;
+
 // What one removal may do.
 struct RemovalBounds
 {
@@ -24,11 +32,12 @@ struct RemovalBounds
 };
 
 // Deletes a folder and everything in it, however deep, through descriptors of
-// the folders themselves: a link is removed, never followed, a name swapped
-// for a link while the walk runs is removed as the link, a folder moved away
-// meanwhile ends the walk, and so does a mount point, which it never goes
-// into; so it never leaves the folder it started in. An absent folder is no
-// error; failures throw IOException.
+// the folders themselves, holding at most MaximumHeldFolders of them besides
+// the top's and the one it lists: a link is removed, never followed, a name
+// swapped for a link while the walk runs is removed as the link, a folder
+// moved away meanwhile ends the walk, and so does a mount point, which it
+// never goes into; so it never leaves the folder it started in. An absent
+// folder is no error; failures throw IOException.
 void RemoveTree(QString const& path);
 
 // Removes what stands at the path the same way: a file, a link (never
@@ -43,7 +52,9 @@ bool RemoveEntryUnlessStopped(QString const& path, RemovalBounds const& bounds);
 bool RemoveEntryUnlessStopped(int folder, QByteArray const& name, QString const& shown, RemovalBounds const& bounds);
 
 // Called with an entry's path after the walk has listed it as a folder and
-// before it opens it; for tests that swap the entry in that gap. Empty: none.
+// before it opens it, for each folder it opens; it climbs back by the
+// descriptors it holds, opening nothing. For tests that swap the entry in
+// that gap or watch what the walk opens. Empty: none.
 void SetTreeRemovalOpenHook(std::function<void(QString const& path)> hook);
 
 } // namespace IO

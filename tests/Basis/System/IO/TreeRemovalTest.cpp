@@ -107,13 +107,14 @@ int OpenDescriptors()
 }
 
 // Users may nest folders without end where they can write: the walk goes
-// through any depth with the same descriptors, its paths stay short, and
-// wide folders beside the chain go too.
-TEST_F(TreeRemovalTest, FoldersNestedAnyDepthGoWholeWithTheSameDescriptors)
+// through any depth holding no more folders than it may, its paths stay
+// short (the held folders' names alone pass PATH_MAX), and wide folders
+// beside the chain go too.
+TEST_F(TreeRemovalTest, FoldersNestedAnyDepthGoWholeWithinTheHeldFolders)
 {
     Scratch scratch;
     QString const tree = scratch.MakeFolder("tree");
-    ASSERT_TRUE(MakeChain(tree, 3000, "folder.name"));
+    ASSERT_TRUE(MakeChain(tree, 3000, "folder.name.20.bytes"));
     for (int folder = 0; folder < 30; ++folder)
     {
         for (int file = 0; file < 30; ++file)
@@ -132,7 +133,7 @@ TEST_F(TreeRemovalTest, FoldersNestedAnyDepthGoWholeWithTheSameDescriptors)
     Directory::Delete(tree, false);
 
     EXPECT_FALSE(QFileInfo::exists(tree));
-    EXPECT_LE(most, before + 2) << "descriptors while the walk was deepest";
+    EXPECT_LE(most, before + MaximumHeldFolders + 2) << "descriptors while the walk was deepest";
     EXPECT_TRUE(shortened);
     EXPECT_LT(longest, PATH_MAX + 64);
 }
@@ -277,6 +278,56 @@ TEST_F(TreeRemovalTest, AWalkNeverGoesIntoAMountPointAtAnyLevel)
         EXPECT_EQ(Content(scratch.Path("outside/deeper/keep.txt")), QByteArray("keep")) << row.mountPoint;
         EXPECT_EQ(Content(mountPoint + "/own"), QByteArray("x")) << row.mountPoint << ": the folder under the mount";
     }
+}
+
+// Where the tree is reached through a bind mount of a sub-folder, the kernel
+// checks each climb by ".." by walking up to the mount's root, so climbs by
+// ".." would cost a chain its depth squared. A chain deeper than the folders
+// a walk holds open goes whole without one below the top, and the walk holds
+// no more folders than it may. The mount is made in a child's own mount
+// namespace and ends with it.
+TEST_F(TreeRemovalTest, UnderABindMountAChainGoesWithoutAClimbByDotDot)
+{
+    Scratch scratch;
+    QString const tree = scratch.MakeFolder("disk/bound/tree");
+    ASSERT_TRUE(MakeChain(tree, 3 * MaximumHeldFolders + 10, "nest"));
+    QString const mountPoint = scratch.MakeFolder("mount");
+    QString const report = scratch.Path("report");
+    ForkedChild child([&](ChildChannel&) {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return NO_MOUNT_NAMESPACE;
+        if (mount(QFile::encodeName(scratch.Path("disk/bound")).constData(), QFile::encodeName(mountPoint).constData(),
+                  nullptr, MS_BIND, nullptr) != 0)
+            return 3;
+        int climbs = 0;
+        int const before = OpenDescriptors();
+        int most = before;
+        SetTreeRemovalOpenHook([&](QString const& path) {
+            climbs += path.endsWith("/..") ? 1 : 0;
+            most = std::max(most, OpenDescriptors());
+        });
+        QString error;
+        try
+        {
+            RemoveTree(mountPoint + "/tree");
+        }
+        catch (IOException const& thrown)
+        {
+            error = thrown.GetMessage();
+        }
+        QString const text = QString::number(climbs) + "\n" + QString::number(most - before) + "\n" + error;
+        return Zorv::Testing::WriteTestFile(report, text.toUtf8()) ? 0 : 4;
+    });
+    int const result = child.Wait(120000);
+    if (result == NO_MOUNT_NAMESPACE)
+        GTEST_SKIP() << "no mount namespace of its own here: that needs root (CAP_SYS_ADMIN)";
+    ASSERT_EQ(result, 0);
+    QStringList const lines = QString::fromUtf8(Content(report)).split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0].toInt(), 0) << "climbs by \"..\"";
+    EXPECT_LE(lines[1].toInt(), MaximumHeldFolders + 2) << "descriptors while the walk was deepest";
+    EXPECT_EQ(lines[2].toStdString(), "");
+    EXPECT_FALSE(QFileInfo::exists(tree));
 }
 
 } // namespace
