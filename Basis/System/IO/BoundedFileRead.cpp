@@ -15,15 +15,16 @@ namespace IO {
 
 BoundedFileRead::BoundedFileRead(QString const& path, qint64 cap)
 {
-    FileDescriptor const descriptor(
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!descriptor.IsValid())
+    // A descriptor of the entry alone: no device, FIFO or other special
+    // file's own open runs for it.
+    FileDescriptor const entry(::open(QFile::encodeName(path).constData(), O_PATH | O_CLOEXEC));
+    if (!entry.IsValid())
     {
         openError_ = SystemErrorText(errno);
         return;
     }
     struct stat status{};
-    if (::fstat(descriptor.Get(), &status) != 0 || !S_ISREG(status.st_mode))
+    if (::fstat(entry.Get(), &status) != 0 || !S_ISREG(status.st_mode))
     {
         outcome_ = Outcome::NotRegular;
         return;
@@ -31,6 +32,15 @@ BoundedFileRead::BoundedFileRead(QString const& path, qint64 cap)
     if (status.st_size > cap)
     {
         outcome_ = Outcome::TooLarge;
+        return;
+    }
+    // Opened for reading through that descriptor, never the path again: the
+    // very file judged, whatever stands at the path meanwhile.
+    QByteArray const judged = "/proc/self/fd/" + QByteArray::number(entry.Get());
+    FileDescriptor const descriptor(::open(judged.constData(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
+    if (!descriptor.IsValid())
+    {
+        openError_ = SystemErrorText(errno);
         return;
     }
     QFile file;

@@ -7,12 +7,15 @@ namespace Zorv {
 namespace System {
 namespace IO {
 
-// A whole regular file of at most a cap, read as one: the entry is opened
-// without waiting (a FIFO in its place holds no reader) and judged by what
-// was opened, never by an earlier look at its path, and only the size it has
-// then is read, so the block the read takes is what the file holds, never the
-// cap: a file that tells no size (those of /proc) reads empty. A link is
-// followed, as an open follows it.
+// A whole regular file of at most a cap, read as one: the entry is judged by
+// a descriptor that opens nothing of it (O_PATH), never by an earlier look at
+// its path, and only a regular file is then opened for reading, through that
+// descriptor, so that no device's or FIFO's open ever runs (a serial port's
+// raises its lines, a FIFO's releases a writer). Only the size it has then is
+// read, so the block the read takes is what the file holds, never the cap: a
+// file that tells no size (those of /proc) reads empty. A link is followed,
+// as an open follows it, and what it leads to is what is judged. The read
+// goes through /proc/self/fd; without /proc the file cannot be opened.
 class BoundedFileRead
 {
 public:

@@ -1,16 +1,40 @@
 #include "Basis/System/IO/BoundedFileRead.h"
 
+#include "Basis/System/IO/FileSystemCalls.h"
 #include "tests/Basis/System/IO/IOTestSupport.h"
+#include "tests/support/ForkedChild.h"
+#include "tests/support/RunUntil.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 using Zorv::System::IO::BoundedFileRead;
+using Zorv::System::IO::FileDescriptor;
+using Zorv::Testing::ChildChannel;
+using Zorv::Testing::ForkedChild;
 using Zorv::Testing::Scratch;
 using Outcome = BoundedFileRead::Outcome;
+
+namespace {
+
+// The call the process sleeps in, as /proc shows it; -1 while it runs, which
+// it does from the moment it is woken.
+int SleepingCall(pid_t pid)
+{
+    QFile file("/proc/" + QString::number(pid) + "/syscall");
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    bool isNumber = false;
+    int const call = file.readAll().split(' ').first().toInt(&isNumber);
+    return isNumber ? call : -1;
+}
+
+} // namespace
 
 // What stands at the path decides, on the entry opened: only a regular file
 // within the cap is read, a FIFO without a writer returns at once, and a file
@@ -56,4 +80,32 @@ TEST(BoundedFileReadTest, OnlyARegularFileWithinTheCapIsRead)
         EXPECT_EQ(read.GetBytes(), c.bytes) << c.name;
         EXPECT_EQ(read.GetOpenError().isEmpty(), c.outcome != Outcome::CannotOpen) << c.name;
     }
+}
+
+// A writer's open() of a FIFO waits for a reader's, and any open for reading
+// releases it: a link to the FIFO is refused without one, and the writer
+// stays where it was until the test's own reader comes.
+TEST(BoundedFileReadTest, ALinkToAFifoIsRefusedAndItsBlockedWriterStaysBlocked)
+{
+    Scratch scratch;
+    QByteArray const fifo = QFile::encodeName(scratch.Path("fifo"));
+    ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
+    QString const link = scratch.Path("link");
+    ASSERT_EQ(symlink(fifo.constData(), QFile::encodeName(link).constData()), 0);
+    ForkedChild writer([&](ChildChannel& channel) {
+        int const end = openat(AT_FDCWD, fifo.constData(), O_WRONLY | O_CLOEXEC);
+        // Then asleep in another call until the test ends it.
+        channel.Receive(120000);
+        return end >= 0 ? 0 : 1;
+    });
+    auto const isInItsOpen = [&writer] { return SleepingCall(writer.GetPid()) == SYS_openat; };
+    ASSERT_TRUE(Zorv::Testing::RunUntil(isInItsOpen));
+
+    BoundedFileRead const read(link, 16);
+
+    EXPECT_EQ(read.GetOutcome(), Outcome::NotRegular);
+    EXPECT_TRUE(isInItsOpen()) << "the writer was released";
+    FileDescriptor const reader(open(fifo.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    ASSERT_TRUE(reader.IsValid());
+    EXPECT_EQ(writer.Wait(120000), 0);
 }
