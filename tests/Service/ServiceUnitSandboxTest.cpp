@@ -119,7 +119,7 @@ TEST(ServiceUnitSandboxTest, TheUnitKeepsWhatTheServiceNeedsAndRestartsAfterACra
         {"CapabilityBoundingSet", "CAP_DAC_OVERRIDE", "clearing folders users made in the usage folders"},
         {"CapabilityBoundingSet", "CAP_FOWNER", "removing other users' marks from sticky folders"},
         {"CapabilityBoundingSet", "CAP_SYS_PTRACE",
-         "content marks read other users' /proc/<pid>/exe and /proc/<pid>/ns"},
+         "content marks read other users' /proc/<pid>/exe, /proc/<pid>/ns and the links of /proc/<pid>/fd"},
         {"RestrictAddressFamilies", "AF_UNIX", "the agents' pipes, D-Bus for nmcli"},
         {"RestrictAddressFamilies", "AF_NETLINK", "udev and rtnetlink"},
         {"RestrictAddressFamilies", "AF_INET", "the operator's servers, ping"},
