@@ -223,6 +223,18 @@ TEST_F(TreeRemovalTest, AWalkBoundedInDepthRemovesTheLevelsItWentThroughAndMoves
 // What a forked child returns when it may not have a mount namespace of its own.
 int const NO_MOUNT_NAMESPACE = 77;
 
+// In a forked child: a mount namespace of its own, whose mounts end with it.
+bool HasMountNamespaceOfItsOwn()
+{
+    return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+bool Bind(QString const& folder, QString const& over)
+{
+    return mount(QFile::encodeName(folder).constData(), QFile::encodeName(over).constData(), nullptr, MS_BIND,
+                 nullptr) == 0;
+}
+
 // A mount inside a tree, or in its place, is never gone into: the walk ends
 // there with an error that names it, and nothing of what is mounted goes.
 // The mounts are made in a child's own mount namespace and end with it.
@@ -244,12 +256,9 @@ TEST_F(TreeRemovalTest, AWalkNeverGoesIntoAMountPointAtAnyLevel)
         QString const mountPoint = scratch.Path(row.mountPoint);
         QString const message = scratch.Path("message");
         ForkedChild child([&](ChildChannel&) {
-            if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            if (!HasMountNamespaceOfItsOwn())
                 return NO_MOUNT_NAMESPACE;
-            auto const bind = [&] {
-                return mount(QFile::encodeName(scratch.Path("outside")).constData(),
-                             QFile::encodeName(mountPoint).constData(), nullptr, MS_BIND, nullptr) == 0;
-            };
+            auto const bind = [&] { return Bind(scratch.Path("outside"), mountPoint); };
             if (row.duringTheWalk)
                 SetTreeRemovalOpenHook([&](QString const& path) {
                     if (path == mountPoint && !bind())
@@ -294,10 +303,9 @@ TEST_F(TreeRemovalTest, UnderABindMountAChainGoesWithoutAClimbByDotDot)
     QString const mountPoint = scratch.MakeFolder("mount");
     QString const report = scratch.Path("report");
     ForkedChild child([&](ChildChannel&) {
-        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        if (!HasMountNamespaceOfItsOwn())
             return NO_MOUNT_NAMESPACE;
-        if (mount(QFile::encodeName(scratch.Path("disk/bound")).constData(), QFile::encodeName(mountPoint).constData(),
-                  nullptr, MS_BIND, nullptr) != 0)
+        if (!Bind(scratch.Path("disk/bound"), mountPoint))
             return 3;
         int climbs = 0;
         int const before = OpenDescriptors();
