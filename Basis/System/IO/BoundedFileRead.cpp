@@ -35,9 +35,11 @@ BoundedFileRead::BoundedFileRead(QString const& path, qint64 cap)
         return;
     }
     // Opened for reading through that descriptor, never the path again: the
-    // very file judged, whatever stands at the path meanwhile.
+    // very file judged, whatever stands at the path meanwhile. Without
+    // waiting: the file's owner may hold a lease on it, whose break an open
+    // would wait out.
     QByteArray const judged = "/proc/self/fd/" + QByteArray::number(entry.Get());
-    FileDescriptor const descriptor(::open(judged.constData(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
+    FileDescriptor const descriptor(::open(judged.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!descriptor.IsValid())
     {
         openError_ = SystemErrorText(errno);

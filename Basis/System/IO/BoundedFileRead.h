@@ -15,7 +15,8 @@ namespace IO {
 // read, so the block the read takes is what the file holds, never the cap: a
 // file that tells no size (those of /proc) reads empty. A link is followed,
 // as an open follows it, and what it leads to is what is judged. The read
-// goes through /proc/self/fd; without /proc the file cannot be opened.
+// goes through /proc/self/fd; without /proc the file cannot be opened, nor
+// while its owner holds a lease on it, whose break is never waited for.
 class BoundedFileRead
 {
 public:

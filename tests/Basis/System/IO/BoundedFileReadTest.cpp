@@ -2,15 +2,19 @@
 
 #include "Basis/System/IO/FileSystemCalls.h"
 #include "tests/Basis/System/IO/IOTestSupport.h"
+#include "tests/support/FileLease.h"
 #include "tests/support/ForkedChild.h"
 #include "tests/support/RunUntil.h"
 
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using Zorv::System::IO::BoundedFileRead;
@@ -32,6 +36,26 @@ int SleepingCall(pid_t pid)
     bool isNumber = false;
     int const call = file.readAll().split(' ').first().toInt(&isNumber);
     return isNumber ? call : -1;
+}
+
+bool MakeLink(QString const& target, QString const& link)
+{
+    return symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) == 0;
+}
+
+// A socket's entry at the path, which stays after its socket is closed.
+QString MakeSocket(QString const& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    QByteArray const encoded = QFile::encodeName(path);
+    if (size_t(encoded.size()) >= sizeof address.sun_path)
+        return path;
+    std::memcpy(address.sun_path, encoded.constData(), size_t(encoded.size()));
+    FileDescriptor const bound(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (bound.IsValid())
+        bind(bound.Get(), reinterpret_cast<sockaddr const*>(&address), sizeof address);
+    return path;
 }
 
 } // namespace
@@ -56,10 +80,8 @@ TEST(BoundedFileReadTest, OnlyARegularFileWithinTheCapIsRead)
         {"a file a byte over the cap", [&] { return scratch.MakeFile("over", QByteArray(cap + 1, 'o')); },
          Outcome::TooLarge, {}},
         {"a link to a file", [&] {
-             QString const link = scratch.Path("link");
-             symlink(QFile::encodeName(scratch.MakeFile("target", "linked")).constData(),
-                     QFile::encodeName(link).constData());
-             return link;
+             MakeLink(scratch.MakeFile("target", "linked"), scratch.Path("link"));
+             return scratch.Path("link");
          },
          Outcome::Read, "linked"},
         {"a folder", [&] { return scratch.MakeFolder("folder"); }, Outcome::NotRegular, {}},
@@ -70,6 +92,21 @@ TEST(BoundedFileReadTest, OnlyARegularFileWithinTheCapIsRead)
          },
          Outcome::NotRegular, {}},
         {"a device", [] { return QString("/dev/zero"); }, Outcome::NotRegular, {}},
+        {"a link to a device", [&] {
+             MakeLink("/dev/null", scratch.Path("device"));
+             return scratch.Path("device");
+         },
+         Outcome::NotRegular, {}},
+        {"a link to a socket", [&] {
+             MakeLink(MakeSocket(scratch.Path("socket")), scratch.Path("to-socket"));
+             return scratch.Path("to-socket");
+         },
+         Outcome::NotRegular, {}},
+        {"a link to a file of /proc", [&] {
+             MakeLink("/proc/self/status", scratch.Path("proc"));
+             return scratch.Path("proc");
+         },
+         Outcome::Read, {}},
         {"a file of /proc, which tells no size", [] { return QString("/proc/self/status"); }, Outcome::Read, {}},
         {"nothing", [&] { return scratch.Path("missing"); }, Outcome::CannotOpen, {}},
     };
@@ -108,4 +145,20 @@ TEST(BoundedFileReadTest, ALinkToAFifoIsRefusedAndItsBlockedWriterStaysBlocked)
     FileDescriptor const reader(open(fifo.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     ASSERT_TRUE(reader.IsValid());
     EXPECT_EQ(writer.Wait(120000), 0);
+}
+
+// A file's owner may hold a write lease on it, and an open for reading that
+// waited would wait out the lease's break (45 s by default) each time: the
+// read gives up at once instead.
+TEST(BoundedFileReadTest, AFileUnderALeaseIsNotWaitedFor)
+{
+    Scratch scratch;
+    QString const path = scratch.MakeFile("leased", "held");
+    Zorv::Testing::FileLease lease;
+    ASSERT_TRUE(lease.Take(path));
+
+    BoundedFileRead const read(path, 16);
+
+    EXPECT_EQ(read.GetOutcome(), Outcome::CannotOpen);
+    EXPECT_FALSE(read.GetOpenError().isEmpty());
 }
