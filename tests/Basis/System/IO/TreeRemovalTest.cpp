@@ -13,8 +13,12 @@
 #include <climits>
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 using namespace Zorv::System::IO;
@@ -289,29 +293,43 @@ TEST_F(TreeRemovalTest, AWalkNeverGoesIntoAMountPointAtAnyLevel)
     }
 }
 
+// In a forked child run as root: the owner's permissions bind it as they bind
+// any user, so a folder it may not read cannot be opened again.
+bool DropsFileAccessOverrides()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (syscall(SYS_capget, &header, data) != 0)
+        return false;
+    for (int const capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+        data[capability / 32].effective &= ~(1u << (capability % 32));
+    return syscall(SYS_capset, &header, data) == 0;
+}
+
 // Where the tree is reached through a bind mount of a sub-folder, the kernel
 // checks each climb by ".." by walking up to the mount's root, so climbs by
 // ".." would cost a chain its depth squared. A chain deeper than the folders
-// a walk holds open goes whole without one below the top, and the walk holds
-// no more folders than it may. The mount is made in a child's own mount
-// namespace and ends with it.
+// a walk holds open goes whole without one: each folder the walk goes down
+// from is made unreadable once it is open, which a climb by ".." would have
+// to open again. The walk holds no more folders than it may. The mount is
+// made in a child's own mount namespace and ends with it.
 TEST_F(TreeRemovalTest, UnderABindMountAChainGoesWithoutAClimbByDotDot)
 {
     Scratch scratch;
     QString const tree = scratch.MakeFolder("disk/bound/tree");
-    ASSERT_TRUE(MakeChain(tree, 3 * MaximumHeldFolders + 10, "nest"));
+    ASSERT_TRUE(MakeChain(tree, 3 * MaximumHeldFolders + 10, "n"));
     QString const mountPoint = scratch.MakeFolder("mount");
     QString const report = scratch.Path("report");
     ForkedChild child([&](ChildChannel&) {
         if (!HasMountNamespaceOfItsOwn())
             return NO_MOUNT_NAMESPACE;
-        if (!Bind(scratch.Path("disk/bound"), mountPoint))
+        if (!Bind(scratch.Path("disk/bound"), mountPoint) || !DropsFileAccessOverrides())
             return 3;
-        int climbs = 0;
         int const before = OpenDescriptors();
         int most = before;
         SetTreeRemovalOpenHook([&](QString const& path) {
-            climbs += path.endsWith("/..") ? 1 : 0;
+            if (chmod(QFile::encodeName(QFileInfo(path).path()).constData(), 0300) != 0)
+                _exit(5);
             most = std::max(most, OpenDescriptors());
         });
         QString error;
@@ -323,7 +341,7 @@ TEST_F(TreeRemovalTest, UnderABindMountAChainGoesWithoutAClimbByDotDot)
         {
             error = thrown.GetMessage();
         }
-        QString const text = QString::number(climbs) + "\n" + QString::number(most - before) + "\n" + error;
+        QString const text = QString::number(most - before) + "\n" + error;
         return Zorv::Testing::WriteTestFile(report, text.toUtf8()) ? 0 : 4;
     });
     int const result = child.Wait(120000);
@@ -331,11 +349,51 @@ TEST_F(TreeRemovalTest, UnderABindMountAChainGoesWithoutAClimbByDotDot)
         GTEST_SKIP() << "no mount namespace of its own here: that needs root (CAP_SYS_ADMIN)";
     ASSERT_EQ(result, 0);
     QStringList const lines = QString::fromUtf8(Content(report)).split('\n');
-    ASSERT_EQ(lines.size(), 3);
-    EXPECT_EQ(lines[0].toInt(), 0) << "climbs by \"..\"";
-    EXPECT_LE(lines[1].toInt(), MaximumHeldFolders + 2) << "descriptors while the walk was deepest";
-    EXPECT_EQ(lines[2].toStdString(), "");
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_LE(lines[0].toInt(), MaximumHeldFolders + 2) << "descriptors while the walk was deepest";
+    EXPECT_EQ(lines[1].toStdString(), "");
     EXPECT_FALSE(QFileInfo::exists(tree));
+}
+
+// A walk that runs out of descriptors deep in a chain (a low limit, other
+// walks at once) ends with the error and holds none of them after, having
+// left the rest inside the tree; a later walk with room takes it all.
+TEST_F(TreeRemovalTest, AWalkOutOfDescriptorsEndsWithTheErrorAndHoldsNoneAfter)
+{
+    Scratch scratch;
+    QString const tree = scratch.MakeFolder("tree");
+    ASSERT_TRUE(MakeChain(tree, MaximumHeldFolders + 10, "nest"));
+    scratch.MakeFile("outside/keep", "keep");
+    int const room = MaximumHeldFolders / 2;
+    ForkedChild child([&](ChildChannel&) {
+        rlimit limit{};
+        if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
+            return 2;
+        int const before = OpenDescriptors();
+        // Descriptors go to the lowest free numbers: at least so many more.
+        rlimit const low{rlim_t(before + room), limit.rlim_max};
+        if (setrlimit(RLIMIT_NOFILE, &low) != 0)
+            return 3;
+        try
+        {
+            RemoveTree(tree);
+            return 4;
+        }
+        catch (IOException const& error)
+        {
+            if (!error.GetMessage().endsWith("Error code: " + QString::number(EMFILE)))
+                return 5;
+        }
+        if (OpenDescriptors() != before || !QFileInfo(tree).isDir() || ChainDepth(tree) == 0)
+            return 6;
+        if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
+            return 7;
+        RemoveTree(tree);
+        return 0;
+    });
+    EXPECT_EQ(child.Wait(120000), 0);
+    EXPECT_FALSE(QFileInfo::exists(tree));
+    EXPECT_EQ(Content(scratch.Path("outside/keep")), QByteArray("keep"));
 }
 
 } // namespace
