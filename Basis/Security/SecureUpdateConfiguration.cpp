@@ -84,10 +84,12 @@ CertificateStorage SecureUpdateConfiguration::FilterThroughReservedCertificate(
 }
 
 bool SecureUpdateConfiguration::IsTrustedFile(QString const& path, CertificateStorage const& authorized,
-                                              QByteArray const& certificateDigest, QByteArray const& signature) const
+                                              QByteArray const& certificateDigest, QByteArray const& signature,
+                                              System::Delegate<bool()> const& isCanceled) const
 {
     QSslKey const& key = authorized.GetPublicKey(certificateDigest);
-    return !key.isNull() && SecurityUtils::VerifySignatureForFile(path, signature, key, QCryptographicHash::Sha1);
+    return !key.isNull() &&
+           SecurityUtils::VerifySignatureForFile(path, signature, key, QCryptographicHash::Sha1, isCanceled);
 }
 
 } // namespace Security

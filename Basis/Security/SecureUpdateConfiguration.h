@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Basis/Security/CertificateStorage.h"
+#include "Basis/System/Delegate.h"
 
 #include <QByteArray>
 #include <QList>
@@ -26,9 +27,10 @@ public:
     // ones; when none is, those chaining to the reserved certificate.
     CertificateStorage FilterAuthorizedCertificates(CertificateStorage const& certificates) const;
 
-    // The signature (raw bytes, SHA-1) verifies with the authorized certificate of that fingerprint.
+    // The signature (raw bytes, SHA-1) verifies with the authorized certificate of that fingerprint;
+    // false too when isCanceled, asked while the file is read, says so.
     bool IsTrustedFile(QString const& path, CertificateStorage const& authorized, QByteArray const& certificateDigest,
-                       QByteArray const& signature) const;
+                       QByteArray const& signature, System::Delegate<bool()> const& isCanceled = {}) const;
 
 private:
     CertificateStorage FilterThroughReservedCertificate(CertificateStorage const& certificates) const;

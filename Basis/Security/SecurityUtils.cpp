@@ -1,6 +1,7 @@
 #include "Basis/Security/SecurityUtils.h"
 
 #include "Basis/Security/CryptoException.h"
+#include "Basis/Security/FileBlocks.h"
 #include "Basis/Security/OpenSslHandles.h"
 #include "Basis/Security/SignatureVerifier.h"
 #include "Basis/System/Logger.h"
@@ -69,17 +70,17 @@ QByteArray RunAes(int bits, bool encrypt, QByteArray const& data, QByteArray con
 
 } // namespace
 
-QByteArray SecurityUtils::CalculateHashForFile(QString const& path, QCryptographicHash::Algorithm algorithm)
+QByteArray SecurityUtils::CalculateHashForFile(QString const& path, QCryptographicHash::Algorithm algorithm,
+                                               System::Delegate<bool()> const& isCanceled)
 {
     QCryptographicHash hash(algorithm);
     QFile file(path);
-    if (file.open(QIODevice::ReadOnly))
-    {
-        char buffer[4096];
-        qint64 count;
-        while ((count = file.read(buffer, sizeof buffer)) > 0)
-            hash.addData(buffer, static_cast<int>(count));
-    }
+    auto const take = [&hash](char const* data, qint64 length) {
+        hash.addData(data, static_cast<int>(length));
+        return true;
+    };
+    if (file.open(QIODevice::ReadOnly) && !ReadInBlocks(file, take, isCanceled))
+        return QByteArray();
     return hash.result();
 }
 

@@ -17,7 +17,11 @@ namespace Security {
 class SecurityUtils
 {
 public:
-    static QByteArray CalculateHashForFile(QString const& path, QCryptographicHash::Algorithm algorithm);
+    // A file that cannot be opened is empty input. Empty, no digest of the
+    // bytes read so far, when isCanceled, asked between the blocks read
+    // (FileBlocks.h), says so.
+    static QByteArray CalculateHashForFile(QString const& path, QCryptographicHash::Algorithm algorithm,
+                                           System::Delegate<bool()> const& isCanceled = {});
     static QByteArray CalculateHmac(QByteArray const& data, QByteArray const& key,
                                     QCryptographicHash::Algorithm algorithm);
 
@@ -36,7 +40,7 @@ public:
     // SHA-1 for Sha1, MD5 for every other algorithm.
     static bool VerifySignature(QByteArray const& data, QByteArray const& signature, QSslKey const& key,
                                 QCryptographicHash::Algorithm algorithm);
-    // False too when isCanceled, asked between the blocks read, says so.
+    // False too when isCanceled, asked between the blocks read (FileBlocks.h), says so.
     static bool VerifySignatureForFile(QString const& path, QByteArray const& signature, QSslKey const& key,
                                        QCryptographicHash::Algorithm algorithm,
                                        System::Delegate<bool()> const& isCanceled = {});

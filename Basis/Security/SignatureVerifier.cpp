@@ -1,5 +1,6 @@
 #include "Basis/Security/SignatureVerifier.h"
 
+#include "Basis/Security/FileBlocks.h"
 #include "Basis/System/Logger.h"
 
 namespace Zorv {
@@ -31,15 +32,9 @@ bool SignatureVerifier::Update(char const* data, qint64 length)
 
 bool SignatureVerifier::UpdateFrom(QIODevice& device, System::Delegate<bool()> const& isCanceled)
 {
-    char buffer[4096];
-    qint64 count;
-    while (ok_ && (count = device.read(buffer, sizeof buffer)) > 0)
-    {
-        if (!isCanceled.IsEmpty() && isCanceled())
-            ok_ = false;
-        else
-            Update(buffer, count);
-    }
+    if (ok_ && !ReadInBlocks(device, [this](char const* data, qint64 length) { return Update(data, length); },
+                             isCanceled))
+        ok_ = false;
     return ok_;
 }
 

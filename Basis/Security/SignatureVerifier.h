@@ -18,8 +18,8 @@ public:
     SignatureVerifier(QSslKey const& key, QCryptographicHash::Algorithm algorithm);
 
     bool Update(char const* data, qint64 length);
-    // Feeds the device to its end in 4096-byte chunks; false, the check
-    // failed, when isCanceled says so before a chunk.
+    // Feeds the device to its end in blocks (FileBlocks.h); false, the check
+    // failed, when isCanceled, asked between them, says so.
     bool UpdateFrom(QIODevice& device, System::Delegate<bool()> const& isCanceled = {});
     bool Finish(QByteArray const& signature);
 

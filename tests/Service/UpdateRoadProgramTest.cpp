@@ -573,7 +573,7 @@ TEST_F(UpdateRoadProgramTest, AStopDuringTheSignatureCheckEndsIt)
     QByteArray const entry = "Signature: " + SignedByTheBuildsSigner(scratch, page).toBase64() +
                              "\nCert-SHA1-Digest: " + SignerFingerprint() + "\n";
     // Unpacked first and opened next by the check alone, which a lease holds
-    // there; its blocks each ask for the stop.
+    // there; its read asks for the stop before its first block.
     QByteArray const heldContent(4 * 4096, 'h');
     QList<UpdateArchiveTesting::ArchiveEntry> entries = {{"held.bin", heldContent}};
     QByteArray manifest = "Name: held.bin\nSignature: " + SignedByTheBuildsSigner(scratch, heldContent).toBase64() +

@@ -48,7 +48,7 @@ TEST(SecurityUtilsTest, HmacReproducesRfc2202)
             << c.expectedHex;
 }
 
-TEST(SecurityUtilsTest, FileDigestCoversEveryByteAndAMissingFileIsEmptyInput)
+TEST(SecurityUtilsTest, FileDigestCoversEveryByteAMissingFileIsEmptyInputAndAStopGivesNone)
 {
     TestRoot root;
     QString const path = root.GetPath() + "/data";
@@ -57,6 +57,9 @@ TEST(SecurityUtilsTest, FileDigestCoversEveryByteAndAMissingFileIsEmptyInput)
               QCryptographicHash::hash(content, QCryptographicHash::Md5));
     EXPECT_EQ(SecurityUtils::CalculateHashForFile(root.GetPath() + "/missing", QCryptographicHash::Sha1).toHex(),
               QByteArray("da39a3ee5e6b4b0d3255bfef95601890afd80709"));
+    // A stop gives no digest, not one of the bytes read before it.
+    Zorv::System::Delegate<bool()> const stopped([] { return true; });
+    EXPECT_TRUE(SecurityUtils::CalculateHashForFile(path, QCryptographicHash::Md5, stopped).isEmpty());
 }
 
 TEST(SecurityUtilsTest, AesMatchesTheStandardVectorAndRoundTripsWithZeroPadding)

@@ -1,4 +1,5 @@
 #include "Basis/Plugin/InterfaceContainer.h"
+#include "Basis/Security/FileBlocks.h"
 #include "Basis/Security/SecureFile.h"
 #include "Basis/Security/SecurityConfiguration.h"
 #include "Basis/Security/SecurityUtils.h"
@@ -394,10 +395,14 @@ TEST_F(SignedDirectoryTest, OneDigestOfTheManifestServesEveryEntryNamingItUpToTh
 
 // A stop asked for at any point of the check ends it with a refusal, never
 // with trust: between the manifest's entries, between files and between the
-// blocks of one file.
+// stretches of blocks of one file.
 TEST_F(SignedDirectoryTest, ACheckCanceledAtAnyPointRefusesTheDirectory)
 {
-    ASSERT_TRUE(WriteTestFile(content + "/large.bin", QByteArray(5 * 4096, 'L')));
+    int const stretches = 5;
+    ASSERT_TRUE(WriteTestFile(content + "/large.bin",
+                              QByteArray(stretches * Zorv::Security::BLOCKS_PER_STOP_QUERY *
+                                             static_cast<int>(Zorv::Security::FILE_BLOCK_BYTES),
+                                         'L')));
     SignWithCommandLine("signer", {"a.txt", "sub/b.bin", "large.bin"});
     int asked = 0;
     int cancelAt = 0;
@@ -413,8 +418,8 @@ TEST_F(SignedDirectoryTest, ACheckCanceledAtAnyPointRefusesTheDirectory)
                                                                                   << log.ReadAll().toStdString();
         ASSERT_LT(cancelAt, 1000) << "the check never ends without its stop";
     }
-    // Each entry, each file and each block of the large file asked once at least.
-    EXPECT_GT(cancelAt, 3 + 5 + 5);
+    // Each entry, each file and each stretch of the large file asked once at least.
+    EXPECT_GT(cancelAt, 3 + 5 + stretches);
 }
 
 TEST(DevelopmentSigningTest, TheBuildsIdentitySignsContentThatItsRootTrusts)
