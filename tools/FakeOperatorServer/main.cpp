@@ -62,14 +62,18 @@ Options:
                                   gets 100 bytes of the rest as 206 with its
                                   total unnamed ("/*"); a GET of the whole
                                   file is answered in full
+    --short-fresh-path PATH       a GET of the update file PATH without a range
+                                  gets 100 bytes of the file as 200 without a
+                                  length, then the connection closes; HEAD and
+                                  ranged GETs are answered in full
     --statistics-folder DIR       where the reports are kept (default: none kept)
     --statistics-answer ANSWER    200 (default), 500, stall (never answers) or
                                   drop (closes after a part of the answer)
 A bad argument is reported (exit code 2).
 )";
 
-// What a short range answers: less than any update file, so that the file ends short.
-int const ShortRangeBytes = 100;
+// What a short answer holds: less than any update file, so that the file ends short.
+int const ShortAnswerBytes = 100;
 
 struct Endpoint
 {
@@ -138,6 +142,7 @@ int main(int argc, char** argv)
     QList<QByteArray> silentPaths;
     QList<QByteArray> stalledPaths;
     QList<QByteArray> shortRangePaths;
+    QList<QByteArray> shortFreshPaths;
     StatisticsEndpoint statistics;
     for (int i = 0; i < arguments.size(); i += 2)
     {
@@ -164,6 +169,8 @@ int main(int argc, char** argv)
             stalledPaths << value.toUtf8();
         else if (option == "--short-range-path")
             shortRangePaths << value.toUtf8();
+        else if (option == "--short-fresh-path")
+            shortFreshPaths << value.toUtf8();
         else if (statistics.TakeOption(option, value))
             continue;
         else
@@ -193,8 +200,14 @@ int main(int argc, char** argv)
     {
         UpdateFileRoutes::Fault shortRange;
         shortRange.headLength = 0;
-        shortRange.shortRangeBytes = ShortRangeBytes;
+        shortRange.shortRangeBytes = ShortAnswerBytes;
         updateRoutes.SetFault(path, shortRange);
+    }
+    for (QByteArray const& path : shortFreshPaths)
+    {
+        UpdateFileRoutes::Fault shortFresh;
+        shortFresh.shortFreshBytes = ShortAnswerBytes;
+        updateRoutes.SetFault(path, shortFresh);
     }
     LocalHttpsServer server(QSslCertificate(ReadFileOrFail(certificate)), privateKey, [&](HttpRequest const& request) {
         QByteArray const range = request.headers.value("range");

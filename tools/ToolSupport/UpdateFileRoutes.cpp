@@ -70,8 +70,9 @@ HttpReply UpdateFileRoutes::Answer(HttpRequest const& request) const
     long long const start = RangeStart(request);
     if (start > file.size())
         return HttpReply::Make(416);
-    if (start > 0 && fault.shortWholeBytes > 0)
-        return HttpReply::Make(200, file.read(fault.shortWholeBytes), {}, false);
+    int const shortWhole = start > 0 ? fault.shortWholeBytes : fault.shortFreshBytes;
+    if (shortWhole > 0)
+        return HttpReply::Make(200, file.read(shortWhole), {}, false);
     file.seek(start);
     bool const cut = start > 0 && fault.shortRangeBytes > 0;
     QByteArray const rest = cut ? file.read(fault.shortRangeBytes) : file.readAll();

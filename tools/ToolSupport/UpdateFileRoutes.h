@@ -26,6 +26,8 @@ public:
         int shortRangeBytes = 0;
         // Above 0: a ranged GET is answered 200 with only this many of the file's first bytes and no length.
         int shortWholeBytes = 0;
+        // Above 0: a GET without a range is answered so.
+        int shortFreshBytes = 0;
     };
 
     explicit UpdateFileRoutes(QString const& folder);
