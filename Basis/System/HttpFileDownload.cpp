@@ -92,9 +92,9 @@ bool HttpUtils::ResumeDownloadToFile(QString const& url, QString const& path, Pr
 }
 
 bool HttpUtils::DownloadToFile(QString const& url, QString const& path, ProgressDelegate const& progress,
-                               HttpLimits const& limits)
+                               HttpLimits const& limits, bool* endChecked)
 {
-    return DownloadFile(url, path, progress, false, limits);
+    return DownloadFile(url, path, progress, false, limits, endChecked);
 }
 
 bool HttpUtils::ResumeDownloadToFile(QString const& url, QString const& path, ProgressDelegate const& progress,

@@ -46,13 +46,14 @@ public:
     static bool DownloadToFile(QString const& url, QString const& path, ProgressDelegate const& progress, bool);
     // False when the file was already complete.
     static bool ResumeDownloadToFile(QString const& url, QString const& path, ProgressDelegate const& progress, bool);
-    // Under the caller's cap, rate and cancel check (HttpLimits::File() for the defaults).
+    // Under the caller's cap, rate and cancel check (HttpLimits::File() for
+    // the defaults). endChecked, when given, tells whether the file's end was
+    // checked: false when a part was resumed and no answer named the file's
+    // size (no HEAD length, no Content-Range total) or a whole answer came
+    // without a length, so that a short answer may have been taken for the
+    // file's end.
     static bool DownloadToFile(QString const& url, QString const& path, ProgressDelegate const& progress,
-                               HttpLimits const& limits);
-    // endChecked, when given, tells whether the file's end was checked: false
-    // when a part was resumed and no answer named the file's size (no HEAD
-    // length, no Content-Range total) or a whole answer came without a
-    // length, so that a short answer may have been taken for the file's end.
+                               HttpLimits const& limits, bool* endChecked = nullptr);
     static bool ResumeDownloadToFile(QString const& url, QString const& path, ProgressDelegate const& progress,
                                      HttpLimits const& limits, bool* endChecked = nullptr);
 

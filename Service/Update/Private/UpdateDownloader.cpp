@@ -113,6 +113,11 @@ bool UpdateDownloader::IsCancelPending() const
     return !cancelPendingQuery_.IsEmpty() && cancelPendingQuery_();
 }
 
+System::Delegate<bool()> UpdateDownloader::CancelQuery() const
+{
+    return System::Delegate<bool()>([this] { return IsCancelPending(); });
+}
+
 void UpdateDownloader::SetDownloadUpdateProgress(int progress) const
 {
     if (!downloadProgressSink_.IsEmpty())
@@ -209,7 +214,7 @@ System::HttpLimits UpdateDownloader::Limits(long long maxBytes) const
 {
     System::HttpLimits limits;
     limits.maxBytes = maxBytes;
-    limits.isCanceled = System::Delegate<bool()>([this] { return IsCancelPending(); });
+    limits.isCanceled = CancelQuery();
     return limits;
 }
 

@@ -84,6 +84,8 @@ public:
     UpdateDownloader& operator=(UpdateDownloader const&) = delete;
 
     bool IsCancelPending() const;
+    // IsCancelPending for the reads and transfers that end at a stop.
+    System::Delegate<bool()> CancelQuery() const;
     // Tests make the caps small; the service keeps the constants.
     void SetCaps(long long fileBytes, long long folderBytes, int folderEntries = DownloadFolder::MAX_ENTRIES);
     // At start: a part file of an item the download record does not know is
@@ -151,10 +153,18 @@ private:
     bool WriteRecord();
     UPDATE_DOWNLOAD_RESULT TransferFiles();
     DOWNLOAD_OUTCOME Invoker_DownloadFile(QString const& id, bool restart);
-    // A part resumed to an end no answer named is checked alone: one that
-    // does not match is fetched afresh, once, before the set's check.
     DOWNLOAD_OUTCOME ResumeFile(QString const& id, QString const& url, QString const& file, QString const& offered);
-    DOWNLOAD_OUTCOME StartFileAfresh(QString const& id, QString const& url, QString const& file);
+    DOWNLOAD_OUTCOME StartFileAfresh(QString const& id, QString const& url, QString const& file,
+                                     QString const& offered);
+    // A file that landed at an end no answer named ("how": resumed or
+    // fetched) is checked alone: one that does not match is removed and
+    // fetched afresh, once per download; a second that does not match fails
+    // the download before the set's check. A stop leaves it as it lies. The
+    // mark lives for this download alone: at the next, the file is resumed as
+    // any recorded part, and where the server's HEAD then names its size, a
+    // file of that size is taken as complete and the set's check decides.
+    DOWNLOAD_OUTCOME CheckUnendedFile(QString const& id, QString const& file, QString const& offered,
+                                      DOWNLOAD_OUTCOME outcome, char const* how);
     // Frees room for the file beside the others and sets its cap; false
     // (logged) when the folder's entries leave it no place.
     bool MakeRoomFor(QString const& file);
@@ -183,6 +193,10 @@ private:
     // The ids of this download that the record holds as the catalogue gives
     // them: their fresh start writes nothing more.
     QSet<QString> recordedAfresh_;
+    // The ids of this download's transfers fetched afresh after a file no
+    // answer ended did not match: a server that cuts every answer short
+    // costs one fetch more, never an endless round.
+    QSet<QString> fetchedAgain_;
     // The part files room-making keeps: the catalogue's and the record's.
     QSet<QString> keptPaths_;
     // The download folder as this download found and changed it.

@@ -38,9 +38,11 @@ void RemoveRefused(QString const& file)
         LOG_ERROR("UpdateDownloader: Cannot remove the refused file " << file);
 }
 
-QString Md5OfFile(QString const& file)
+// Null when the stop ended the read: the bytes read so far say nothing of the file.
+QString Md5OfFile(QString const& file, System::Delegate<bool()> const& isCanceled)
 {
-    return QString::fromLatin1(Security::SecurityUtils::CalculateHashForFile(file, QCryptographicHash::Md5).toHex());
+    QByteArray const digest = Security::SecurityUtils::CalculateHashForFile(file, QCryptographicHash::Md5, isCanceled);
+    return digest.isEmpty() ? QString() : QString::fromLatin1(digest.toHex());
 }
 
 } // namespace
@@ -134,6 +136,7 @@ UPDATE_DOWNLOAD_RESULT UpdateDownloader::SizeDownload()
 
 UPDATE_DOWNLOAD_RESULT UpdateDownloader::TransferFiles()
 {
+    fetchedAgain_.clear();
     for (int i = 0; i < downloadIds_.size(); ++i)
     {
         currentFileBytes_ = 0;
@@ -172,7 +175,7 @@ UpdateDownloader::DOWNLOAD_OUTCOME UpdateDownloader::Invoker_DownloadFile(QStrin
             return Invoker_DownloadFile(id, true);
         return ResumeFile(id, url, file, offered);
     }
-    return StartFileAfresh(id, url, file);
+    return StartFileAfresh(id, url, file, offered);
 }
 
 UpdateDownloader::DOWNLOAD_OUTCOME UpdateDownloader::ResumeFile(QString const& id, QString const& url,
@@ -185,18 +188,11 @@ UpdateDownloader::DOWNLOAD_OUTCOME UpdateDownloader::ResumeFile(QString const& i
                    ? DOWNLOAD_OUTCOME_Transferred
                    : DOWNLOAD_OUTCOME_AlreadyComplete;
     });
-    // A short answer taken for the file's end would fail the set's check and cost every other file.
-    if (outcome != DOWNLOAD_OUTCOME_Transferred || endChecked || IsCancelPending() ||
-        Md5OfFile(file).compare(offered, Qt::CaseInsensitive) == 0)
-        return outcome;
-    LOG_WARN("UpdateDownloader: " << file << " was resumed to an end the server never named and does not match "
-                                     "its md5: it is fetched afresh");
-    PartFiles().Remove(listed_, {QDir::cleanPath(file)});
-    return Invoker_DownloadFile(id, true);
+    return endChecked ? outcome : CheckUnendedFile(id, file, offered, outcome, "resumed");
 }
 
 UpdateDownloader::DOWNLOAD_OUTCOME UpdateDownloader::StartFileAfresh(QString const& id, QString const& url,
-                                                                     QString const& file)
+                                                                     QString const& file, QString const& offered)
 {
     if (!recordedAfresh_.remove(id))
     {
@@ -207,11 +203,38 @@ UpdateDownloader::DOWNLOAD_OUTCOME UpdateDownloader::StartFileAfresh(QString con
         if (!WriteRecord())
             return DOWNLOAD_OUTCOME_Failed;
     }
-    return Transfer(file, [&] {
+    bool endChecked = true;
+    DOWNLOAD_OUTCOME const outcome = Transfer(file, [&] {
         HttpUtils::ProgressDelegate const progress(this, &UpdateDownloader::Invoker_CurrentFileProgressHandler);
-        HttpUtils::DownloadToFile(url, file, progress, Limits(currentFileCap_));
+        HttpUtils::DownloadToFile(url, file, progress, Limits(currentFileCap_), &endChecked);
         return DOWNLOAD_OUTCOME_Transferred;
     });
+    return endChecked ? outcome : CheckUnendedFile(id, file, offered, outcome, "fetched");
+}
+
+UpdateDownloader::DOWNLOAD_OUTCOME UpdateDownloader::CheckUnendedFile(QString const& id, QString const& file,
+                                                                      QString const& offered,
+                                                                      DOWNLOAD_OUTCOME outcome, char const* how)
+{
+    // A short answer taken for the file's end would fail the set's check and cost every other file.
+    if (outcome != DOWNLOAD_OUTCOME_Transferred || IsCancelPending())
+        return outcome;
+    QString const actual = Md5OfFile(file, CancelQuery());
+    // After a stop the file stays as it lies, a part for the next download to resume.
+    if (IsCancelPending() || actual.compare(offered, Qt::CaseInsensitive) == 0)
+        return outcome;
+    PartFiles().Remove(listed_, {QDir::cleanPath(file)});
+    if (fetchedAgain_.contains(id))
+    {
+        LOG_ERROR("UpdateDownloader: Downloading update failed: " << file << " was fetched afresh to an end the "
+                                                                           "server never named and still does not "
+                                                                           "match its md5");
+        return DOWNLOAD_OUTCOME_Failed;
+    }
+    LOG_WARN("UpdateDownloader: " << file << " was " << how << " to an end the server never named and does not "
+                                                             "match its md5: it is fetched afresh");
+    fetchedAgain_.insert(id);
+    return Invoker_DownloadFile(id, true);
 }
 
 bool UpdateDownloader::MakeRoomFor(QString const& file)
@@ -345,26 +368,33 @@ bool UpdateDownloader::IsFileVerified(QString const& id, QString const& director
         CriticalSectionLock guard(syncRoot_);
         file = UpdateHelper::ConstructLocalPath(directory, remoteRegistry_.GetItemPath(id));
     }
-    QString const actual = Md5OfFile(file);
+    QString const actual = Md5OfFile(file, CancelQuery());
     if (actual.compare(localUpdateItems_.GetItemMd5(id), Qt::CaseInsensitive) != 0 || IsCancelPending())
         return false;
-    CriticalSectionLock guard(syncRoot_);
-    if (actual.compare(remoteRegistry_.GetItemMd5(id), Qt::CaseInsensitive) != 0)
-        return false;
-    ITEM_TYPE const type = remoteRegistry_.GetItemType(id);
-    if (type != ITEM_TYPE_Package && type != ITEM_TYPE_Updater)
-        return true;
-    if (!remoteRegistry_.IsItemSigned(id))
+    QByteArray certificateDigest;
+    QByteArray signature;
     {
-        LOG_ERROR("UpdateDownloader: file is unsigned: " << file);
-        return false;
+        CriticalSectionLock guard(syncRoot_);
+        if (actual.compare(remoteRegistry_.GetItemMd5(id), Qt::CaseInsensitive) != 0)
+            return false;
+        ITEM_TYPE const type = remoteRegistry_.GetItemType(id);
+        if (type != ITEM_TYPE_Package && type != ITEM_TYPE_Updater)
+            return true;
+        if (!remoteRegistry_.IsItemSigned(id))
+        {
+            LOG_ERROR("UpdateDownloader: file is unsigned: " << file);
+            return false;
+        }
+        certificateDigest = QByteArray::fromHex(remoteRegistry_.GetItemSignatureId(id).toLatin1());
+        signature = QByteArray::fromBase64(remoteRegistry_.GetItemSignature(id).toLatin1());
     }
+    // Read outside the lock: the cancel query takes the manager's.
     auto* security = Plugin::InterfaceProvider::GetInterface<Security::SecurityConfiguration>();
-    bool const trusted =
-        security && security->GetUpdateConfiguration().IsTrustedFile(
-                        file, authorized, QByteArray::fromHex(remoteRegistry_.GetItemSignatureId(id).toLatin1()),
-                        QByteArray::fromBase64(remoteRegistry_.GetItemSignature(id).toLatin1()));
-    if (!trusted)
+    bool const trusted = security && security->GetUpdateConfiguration().IsTrustedFile(file, authorized,
+                                                                                      certificateDigest, signature,
+                                                                                      CancelQuery());
+    // A stop says nothing of the signature.
+    if (!trusted && !IsCancelPending())
         LOG_ERROR("UpdateDownloader: Cannot verify signature for file: " << file);
     return trusted;
 }

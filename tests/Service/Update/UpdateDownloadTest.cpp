@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
@@ -686,6 +687,70 @@ TEST_F(UpdateDownloadTest, AShortAnswerOfNoKnownSizeCostsOnlyItsOwnFileAFreshSta
                                          "it is fetched afresh"),
                   c.warned)
             << c.name << "\n" << log.ReadAll().toStdString();
+    }
+}
+
+// A fresh start answered with no known size (a 200 without a length, closed
+// after 100 bytes) is checked alone too: a short answer costs its own file
+// one fetch more and, when that is short as well, the download alone; the
+// complete file beside it and the record stay.
+TEST_F(UpdateDownloadTest, AShortAnswerOfNoKnownSizeToAFreshStartCostsNoOtherFile)
+{
+    QByteArray const other = Payload(ItemSize + 7);
+    Publish(ItemPath, payload_);
+    Publish("pkg/other.bin", other);
+    QString const completeItem = ItemsAt({"pkg/other.bin"}, other);
+    std::atomic<int> shortLeft{0};
+    server_ = Serve([this, &shortLeft](HttpRequest const& request) {
+        Testing::HttpReply const reply = routes_.Answer(request);
+        if (request.method == "GET" && request.target.startsWith(("/VLT/" + ItemPath).toUtf8()) && --shortLeft == 0)
+            routes_.ClearFaults();
+        return reply;
+    });
+    System::Settings::SetGlobalString("UpdateServerUrl", server_->Url("/"));
+    PublishCatalogue(RegistryXml(ItemsAt({ItemPath}, payload_) + completeItem), "");
+    ASSERT_EQ(downloader_.Invoker_CheckForUpdate("SDU", "", counts_), UPDATE_CHECK_RESULT_UpdateAvailableOnlyHidden);
+    struct Case
+    {
+        char const* name;
+        int shortGets; // the first GETs of the item answered short; -1: every one
+        UPDATE_DOWNLOAD_RESULT result;
+        char const* logged;
+    } const cases[] = {
+        {"the first GET short", 1, UPDATE_DOWNLOAD_RESULT_Success,
+         "WARN  UpdateDownloader: %1 was fetched to an end the server never named and does not match its md5: it is "
+         "fetched afresh"},
+        {"every GET short", -1, UPDATE_DOWNLOAD_RESULT_Failed,
+         "ERROR UpdateDownloader: Downloading update failed: %1 was fetched afresh to an end the server never named "
+         "and still does not match its md5"},
+    };
+    for (Case const& c : cases)
+    {
+        System::IO::Directory::Delete(UpdateHelper::GetDownloadUpdatePath(), true);
+        ASSERT_TRUE(Testing::WriteTestFile(Downloaded("pkg/other.bin"), other)) << c.name;
+        ASSERT_NO_FATAL_FAILURE(Age(Downloaded("pkg/other.bin"), 0)) << c.name;
+        QDateTime const planted = QFileInfo(Downloaded("pkg/other.bin")).lastModified();
+        ASSERT_TRUE(Testing::WriteTestFile(RecordFile(), RegistryXml(completeItem).toUtf8())) << c.name;
+        UpdateFileRoutes::Fault cut;
+        cut.shortFreshBytes = 100;
+        routes_.SetFault(("/VLT/" + ItemPath).toUtf8(), cut);
+        shortLeft = c.shortGets;
+        int const before = RangesOf(("/VLT/" + ItemPath).toUtf8()).size();
+        Testing::LogCapture log;
+
+        EXPECT_EQ(Download(), c.result) << c.name;
+        EXPECT_EQ(RangesOf(("/VLT/" + ItemPath).toUtf8()).mid(before), QList<QByteArray>({"", ""})) << c.name;
+        if (c.result == UPDATE_DOWNLOAD_RESULT_Success)
+            EXPECT_EQ(OnDisk(), payload_) << c.name;
+        else
+            EXPECT_FALSE(QFile::exists(Downloaded(ItemPath))) << c.name;
+        EXPECT_EQ(Testing::ReadTestFile(Downloaded("pkg/other.bin")), other) << c.name;
+        EXPECT_EQ(QFileInfo(Downloaded("pkg/other.bin")).lastModified(), planted) << c.name;
+        EXPECT_TRUE(RangesOf("/VLT/pkg/other.bin").isEmpty()) << c.name;
+        EXPECT_EQ(Loaded(Testing::ReadTestFile(RecordFile())).GetItemMd5("other"), Md5Of(other)) << c.name;
+        EXPECT_TRUE(log.ReadAll().contains(QString(c.logged).arg(Downloaded(ItemPath))))
+            << c.name << "\n" << log.ReadAll().toStdString();
+        routes_.ClearFaults();
     }
 }
 
