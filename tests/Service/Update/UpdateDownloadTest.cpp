@@ -6,6 +6,8 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QMap>
+#include <QMutex>
 #include <algorithm>
 #include <atomic>
 #include <csignal>
@@ -751,6 +753,110 @@ TEST_F(UpdateDownloadTest, AShortAnswerOfNoKnownSizeToAFreshStartCostsNoOtherFil
         EXPECT_TRUE(log.ReadAll().contains(QString(c.logged).arg(Downloaded(ItemPath))))
             << c.name << "\n" << log.ReadAll().toStdString();
         routes_.ClearFaults();
+    }
+}
+
+// A server that cuts its answers short, or floods the fetch afresh, costs a
+// download at most two fetches of each item: the first item it fails twice
+// ends the download, and the next download starts from the same bound, not
+// from none (a failed download waits for the schedule's interval after a
+// failure).
+TEST_F(UpdateDownloadTest, AServerOfShortAnswersCostsADownloadAtMostTwoFetchesOfEachItem)
+{
+    enum Answer
+    {
+        Short, // 100 bytes: a 200 without a length to a GET of the whole, a 206 of total "*" to a range
+        Whole,
+        Flood, // a 200 without a length, far past the file's cap
+    };
+    QStringList const paths = {"pkg/a.bin", "pkg/b.bin", "pkg/c.bin"};
+    for (QString const& path : paths)
+        Publish(path, payload_);
+    long long const cap = 2LL * ItemSize;
+    QMutex mutex;
+    QList<Answer> script; // the answers to each item's GETs, the last one repeated
+    QMap<QByteArray, int> gets;
+    server_ = Serve([&](HttpRequest const& request) {
+        QByteArray const path = request.target.left(request.target.indexOf('?'));
+        Answer answer = Whole;
+        if (path.startsWith("/VLT/pkg/"))
+        {
+            // A HEAD is answered as the GET that follows it.
+            QMutexLocker const guard(&mutex);
+            answer = script.at(std::min<int>(gets[path], script.size() - 1));
+            if (request.method == "GET")
+                ++gets[path];
+        }
+        if (answer == Flood)
+            return Testing::HttpReply::Make(200, QByteArray(static_cast<int>(4 * cap), 'f'), {}, false);
+        UpdateFileRoutes::Fault cut;
+        if (answer == Short)
+        {
+            cut.headLength = 0;
+            cut.shortRangeBytes = 100;
+            cut.shortFreshBytes = 100;
+        }
+        routes_.SetFault(path, cut);
+        return routes_.Answer(request);
+    });
+    System::Settings::SetGlobalString("UpdateServerUrl", server_->Url("/"));
+    QString const items = ItemsAt(paths, payload_);
+    PublishCatalogue(RegistryXml(items), "");
+    ASSERT_EQ(downloader_.Invoker_CheckForUpdate("SDU", "", counts_), UPDATE_CHECK_RESULT_UpdateAvailableOnlyHidden);
+    downloader_.SetCaps(cap, UpdateDownloader::MAX_FOLDER_BYTES);
+    struct Case
+    {
+        char const* name;
+        QList<Answer> script;
+        bool parts; // each item has a recorded part of 50,000 bytes
+        UPDATE_DOWNLOAD_RESULT result;
+        QList<int> gets; // of each item
+    } const cases[] = {
+        {"each item's first answer short", {Short, Whole}, false, UPDATE_DOWNLOAD_RESULT_Success, {2, 2, 2}},
+        {"every answer short", {Short}, false, UPDATE_DOWNLOAD_RESULT_Failed, {2, 0, 0}},
+        // The fetch afresh after a short resume is the item's one fetch more.
+        {"every answer short, to recorded parts", {Short}, true, UPDATE_DOWNLOAD_RESULT_Failed, {2, 0, 0}},
+        {"the fetch afresh flooded", {Short, Flood}, false, UPDATE_DOWNLOAD_RESULT_Failed, {2, 0, 0}},
+    };
+    for (Case const& c : cases)
+    {
+        System::IO::Directory::Delete(UpdateHelper::GetDownloadUpdatePath(), true);
+        if (c.parts)
+        {
+            for (QString const& path : paths)
+                ASSERT_TRUE(Testing::WriteTestFile(Downloaded(path), payload_.left(50000))) << c.name;
+            ASSERT_TRUE(Testing::WriteTestFile(RecordFile(), RegistryXml(items).toUtf8())) << c.name;
+        }
+        // A second download of the same check meets the same bound.
+        for (int download = 0; download < 2; ++download)
+        {
+            {
+                QMutexLocker const guard(&mutex);
+                script = c.script;
+                gets.clear();
+            }
+            EXPECT_EQ(Download(), c.result) << c.name << ", download " << download;
+            QList<int> fetched;
+            {
+                QMutexLocker const guard(&mutex);
+                for (QString const& path : paths)
+                    fetched << gets.value(("/VLT/" + path).toUtf8());
+            }
+            EXPECT_EQ(fetched, c.gets) << c.name << ", download " << download;
+            for (int i = 0; i < paths.size(); ++i)
+            {
+                bool const fetchedWhole = c.result == UPDATE_DOWNLOAD_RESULT_Success;
+                EXPECT_EQ(QFile::exists(Downloaded(paths.at(i))), fetchedWhole || (c.parts && i > 0))
+                    << c.name << ", " << paths.at(i).toStdString();
+                if (fetchedWhole)
+                {
+                    EXPECT_EQ(Testing::ReadTestFile(Downloaded(paths.at(i))), payload_) << c.name;
+                }
+            }
+            EXPECT_EQ(Loaded(Testing::ReadTestFile(RecordFile())).GetItemMd5("a"), Md5Of(payload_)) << c.name;
+            if (c.result == UPDATE_DOWNLOAD_RESULT_Success)
+                break;
+        }
     }
 }
 
