@@ -397,6 +397,37 @@ TEST_F(UpdateDownloadTest, DroppedAndCancelledTransfersKeepTheirPartAndTheNextRu
     EXPECT_EQ(OnDisk(), payload_);
 }
 
+// A stop during the fetch afresh that a short resume cost keeps what that
+// fetch wrote and the record that names it: the next download resumes it.
+TEST_F(UpdateDownloadTest, AStopDuringTheFetchAfreshKeepsItsPartForTheNextDownload)
+{
+    OfferContent();
+    ASSERT_TRUE(Testing::WriteTestFile(Downloaded(ItemPath), payload_.left(50000)));
+    Record(Md5Of(payload_));
+    UpdateFileRoutes::Fault cut;
+    cut.headLength = 0;
+    cut.shortRangeBytes = 100;
+    routes_.SetFault(("/VLT/" + ItemPath).toUtf8(), cut);
+    // Once the fetch afresh has written some of the file.
+    cancelWhen_ = [this] {
+        return RangesOf(("/VLT/" + ItemPath).toUtf8()).contains("") && QFileInfo(Downloaded(ItemPath)).size() > 0;
+    };
+
+    EXPECT_EQ(Download(), UPDATE_DOWNLOAD_RESULT_Canceled);
+    cancelWhen_ = nullptr;
+    EXPECT_EQ(RangesOf(("/VLT/" + ItemPath).toUtf8()), QList<QByteArray>({"bytes=50000-", ""}));
+    qint64 const kept = QFileInfo(Downloaded(ItemPath)).size();
+    EXPECT_GT(kept, 0);
+    EXPECT_LT(kept, ItemSize);
+    EXPECT_EQ(OnDisk(), payload_.left(static_cast<int>(kept)));
+    EXPECT_EQ(Loaded(Testing::ReadTestFile(RecordFile())).GetItemMd5("data"), Md5Of(payload_));
+
+    routes_.ClearFaults();
+    EXPECT_EQ(Download(), UPDATE_DOWNLOAD_RESULT_Success);
+    EXPECT_EQ(RangesOf(("/VLT/" + ItemPath).toUtf8()).last(), "bytes=" + QByteArray::number(kept) + "-");
+    EXPECT_EQ(OnDisk(), payload_);
+}
+
 TEST_F(UpdateDownloadTest, ProgressStaysWithinZeroToHundredWhateverSizeTheServerStates)
 {
     OfferContent();
