@@ -5,13 +5,14 @@
 // file a package upgrade replaced, and that of one that only shows the
 // installed file's name from a mount namespace of its own; names that are no
 // text in any locale; the marks of another user's agent and troubleshooter;
-// a folder filled past the entries a judgement reads, a running agent's mark
+// a folder filled past what a start goes through, a running agent's mark
 // and the service's own linked into another folder, marks named after a
-// stranger's threads, and stale marks under a running troubleshooter's pid.
+// stranger's threads, stale marks under a running troubleshooter's pid, and a
+// stranger's names of its processes in every folder.
 // The cases that hang on what the service may see of other processes run
 // with every capability and under the unit's limits.
 #include "Basis/System/ContentDirectory.h"
-#include "Service/Update/Private/ContentMarks.h"
+#include "Service/Update/Private/ContentCleanUp.h"
 #include "tests/Service/ServiceProgramFixture.h"
 #include "tests/support/ForkedChild.h"
 #include "tests/support/HeldProgram.h"
@@ -19,6 +20,7 @@
 #include "tests/support/TestFiles.h"
 #include "tests/support/WaitingThread.h"
 
+#include <QRegularExpression>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -26,6 +28,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
+#include <sys/wait.h>
 
 using namespace Zorv;
 using System::ContentDirectory;
@@ -188,6 +191,60 @@ bool BindInNamespacesOfItsOwn(bool asNobody, QByteArray const& file, QByteArray 
                               : ::unshare(CLONE_NEWNS) == 0;
     return own && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
            ::mount(file.constData(), over.constData(), nullptr, MS_BIND, nullptr) == 0;
+}
+
+// As uid 65534 in a forked child: starts that many sleeping processes, which
+// end with it, and says 'S'; at each 'F' the test sends, writes that many
+// empty files "Agent_<pid>.<random>" into each folder, naming them and pid 1
+// in turn, and says 'D' when all are made; ends once the test closes its input.
+int SleepAndFloodAsNobody(ChildChannel& channel, QStringList const& folders, int processes, int names)
+{
+    int ends[2];
+    if (!Testing::DropToNobody() || ::pipe(ends) != 0)
+        return 2;
+    QList<pid_t> named = {1};
+    for (int i = 0; i < processes; ++i)
+    {
+        pid_t const pid = ::fork();
+        if (pid == 0)
+        {
+            char byte;
+            ::close(ends[1]);
+            ::_exit(::read(ends[0], &byte, 1) >= 0 ? 0 : 1);
+        }
+        if (pid < 0)
+            return 3;
+        named.append(pid);
+    }
+    ::close(ends[0]);
+    channel.Send('S');
+    while (channel.Receive(120000) == 'F')
+    {
+        bool made = true;
+        for (QString const& folder : folders)
+        {
+            for (int i = 0; made && i < names; ++i)
+            {
+                QString const pid = QString::number(named.at(i % named.size()));
+                made = Testing::WriteTestFile(folder + "/Agent_" + pid + ContentDirectory::RandomSuffix(), "");
+            }
+        }
+        channel.Send(made ? 'D' : 'X');
+    }
+    ::close(ends[1]);
+    while (::wait(nullptr) > 0)
+    {
+    }
+    return 0;
+}
+
+// The sum of the entries listed and the look-ups in /proc that the start's
+// clean-up logs it made to judge the marks; -1 before it has logged them.
+int WorkOfTheCleanUp(QString const& log)
+{
+    QRegularExpressionMatch const match =
+        QRegularExpression("The clean-up listed (\\d+) entries and made (\\d+) look-ups in /proc").match(log);
+    return match.hasMatch() ? match.captured(1).toInt() + match.captured(2).toInt() : -1;
 }
 
 bool UserNamespacesAllowed()
@@ -470,10 +527,10 @@ TEST_P(ServiceProgramUsageLimitsTest, AnotherUsersAgentAndTroubleshooterKeepThei
     }
 }
 
-// A stranger fills two old directories' usage folders past the entries a
-// judgement reads: the directory with no mark among the names goes at the
-// first start, and the one a running agent marks among them stays.
-TEST_P(ServiceProgramUsageLimitsTest, AFolderFilledPastTheJudgedEntriesKeepsItsDirectoryOnlyByALiveMark)
+// A stranger fills two old directories' usage folders past what a start goes
+// through: the directory with no mark among the names goes at the first
+// start, and the one a running agent marks among them stays.
+TEST_P(ServiceProgramUsageLimitsTest, AFolderFilledPastAStartsShareKeepsItsDirectoryOnlyByALiveMark)
 {
     Make({"Content.00000001", "Content.00000002", "Content.00000003"});
     HeldProgram const held(Testing::GetBuildBinaryDirectory() + "/Velanta Internet");
@@ -482,7 +539,8 @@ TEST_P(ServiceProgramUsageLimitsTest, AFolderFilledPastTheJudgedEntriesKeepsItsD
     for (QString const& name : {QString("Content.00000001"), QString("Content.00000002")})
     {
         ContentDirectory::CreateUsageDirectory(Usage(name));
-        ASSERT_TRUE(MakeDeadMarksAsNobody(Usage(name), Update::Private::ContentMarks::MAXIMUM_JUDGED_ENTRIES + 500));
+        ASSERT_TRUE(
+            MakeDeadMarksAsNobody(Usage(name), Update::Private::ContentCleanUp::MAXIMUM_ENTRIES_PER_START + 500));
     }
 
     RunOnceFrom(Testing::GetBuildBinaryDirectory(), [] { return !QDir(Install("Content.00000001")).exists(); });
@@ -492,9 +550,9 @@ TEST_P(ServiceProgramUsageLimitsTest, AFolderFilledPastTheJudgedEntriesKeepsItsD
 
 // A stranger takes the mark name of another user's running agent, which then
 // marks under a random name and holds that mark open, and fills the folder
-// so that the mark is listed beyond the entries a judgement reads: the agent's
+// so that the mark is listed beyond what a start goes through: the agent's
 // directory stays through an install and a start.
-TEST_P(ServiceProgramUsageLimitsTest, AHeldMarkOfARandomNameBeyondTheJudgedEntriesKeepsItsDirectory)
+TEST_P(ServiceProgramUsageLimitsTest, AHeldMarkOfARandomNameBeyondAStartsShareKeepsItsDirectory)
 {
     QString const installation = MakeInstallation();
     ASSERT_FALSE(installation.isEmpty());
@@ -509,18 +567,18 @@ TEST_P(ServiceProgramUsageLimitsTest, AHeldMarkOfARandomNameBeyondTheJudgedEntri
     ASSERT_TRUE(agent.IsHeld());
     QString const taken = "Agent_" + QString::number(agent.GetPid());
     ASSERT_TRUE(Testing::WriteTestFile(usage + "/" + taken, "")) << "root stands in for the stranger";
-    int const judged = Update::Private::ContentMarks::MAXIMUM_JUDGED_ENTRIES;
-    ASSERT_TRUE(MakeDeadMarksAsNobody(usage, 2 * judged));
-    // Random names until the listing meets one beyond the judged entries.
+    int const share = Update::Private::ContentCleanUp::MAXIMUM_ENTRIES_PER_START;
+    ASSERT_TRUE(MakeDeadMarksAsNobody(usage, 2 * share));
+    // Random names until the listing meets one beyond a start's share.
     QString mark = QFile::decodeName(opened);
-    for (int i = 0; i == 0 || (i < 64 && Testing::EntriesListedBefore(usage, QFileInfo(mark).fileName()) <= judged);
+    for (int i = 0; i == 0 || (i < 64 && Testing::EntriesListedBefore(usage, QFileInfo(mark).fileName()) <= share);
          ++i)
     {
         QString const renamed = usage + "/" + taken + ContentDirectory::RandomSuffix();
         ASSERT_TRUE(QFile::rename(mark, renamed));
         mark = renamed;
     }
-    ASSERT_GT(Testing::EntriesListedBefore(usage, QFileInfo(mark).fileName()), judged);
+    ASSERT_GT(Testing::EntriesListedBefore(usage, QFileInfo(mark).fileName()), share);
     Make({"Content.00000002"});
 
     RunPastOutdatedFrom(installation);
@@ -626,6 +684,60 @@ TEST_P(ServiceProgramUsageLimitsTest, ALinkOfTheServicesOwnMarkKeepsNoOtherDirec
     RunOnceFrom(Testing::GetBuildBinaryDirectory(), [] { return !QDir(Install("Content.00000001")).exists(); });
 
     EXPECT_TRUE(QDir(Install("Content.00000002")).exists());
+}
+
+
+// A stranger writes names "Agent_<pid>.<random>" of sleeping processes of its
+// own and of pid 1 into every usage folder, the newest's too, and a running
+// agent's mark is among them: what the start's clean-up reads to judge the
+// marks does not grow with the names, the agent's directory stays, the other
+// old ones go, and so do the names but one of each live process.
+TEST_P(ServiceProgramUsageLimitsTest, AStrangersNamesInEveryUsageFolderMakeTheCleanUpReadNoMore)
+{
+    // Far more names than the machine's own processes come and go between two
+    // starts, which the judgement reads; fewer than a start goes through.
+    int const namesPerFolder = 2500;
+    int const processes = 100;
+    QStringList const names = {"Content.00000001", "Content.00000002", "Content.00000003", "Content.00000004"};
+    QStringList folders;
+    for (QString const& name : names)
+        folders << Usage(name);
+    HeldProgram const agent(Testing::GetBuildBinaryDirectory() + "/Velanta Internet");
+    ASSERT_TRUE(agent.IsHeld());
+    ForkedChild stranger([&](ChildChannel& channel) {
+        return SleepAndFloodAsNobody(channel, folders, processes, namesPerFolder);
+    });
+    ASSERT_EQ(stranger.GetChannel().Receive(60000), 'S');
+
+    int work[2] = {};
+    for (bool const isFlooded : {false, true})
+    {
+        Make(names);
+        for (QString const& folder : folders)
+            ContentDirectory::CreateUsageDirectory(folder);
+        Mark("Content.00000002", agent.GetPid());
+        if (isFlooded)
+        {
+            stranger.GetChannel().Send('F');
+            ASSERT_EQ(stranger.GetChannel().Receive(120000), 'D');
+        }
+        QFile::remove(LogPath());
+
+        RunOnceFrom(Testing::GetBuildBinaryDirectory(), [this] { return WorkOfTheCleanUp(ReadLog()) >= 0; });
+
+        work[isFlooded] = WorkOfTheCleanUp(ReadLog());
+        for (QString const& name : names)
+        {
+            bool const kept = name == "Content.00000002" || name == "Content.00000004";
+            EXPECT_EQ(QDir(Install(name)).exists(), kept) << qPrintable(name) << (isFlooded ? ", flooded" : "");
+        }
+        for (QString const& name : {QString("Content.00000002"), QString("Content.00000004")})
+            EXPECT_LE(QDir(Usage(name)).entryList(QDir::Files).size(), processes + 1) << qPrintable(name);
+    }
+    int const flood = names.size() * namesPerFolder;
+    EXPECT_LT(work[1] - work[0], flood / 4) << work[0] << " entries and look-ups without the " << flood
+                                            << " names, " << work[1] << " with them";
+    EXPECT_EQ(stranger.Wait(), 0);
 }
 
 } // namespace

@@ -9,7 +9,6 @@
 #include "Basis/System/Logger.h"
 #include "Basis/System/SystemError.h"
 #include "Service/ServiceSettings.h"
-#include "Service/Update/Private/InstalledProgram.h"
 #include "Service/Update/Private/OwnedMark.h"
 #include "Service/Update/Private/UpdateHelper.h"
 
@@ -62,23 +61,23 @@ struct KeptMark
     bool isOfTheRunningProgram;
 };
 
-// Asked when the mark would go, not from a list taken before: a process
-// started since may have taken the id and marked. A process has one mark in
-// a folder, so that one process of its user's cannot fill the folder with
+// Asked of what the start knows of the processes, which a process started
+// since the list was taken joins once a mark names it. A process has one mark
+// in a folder, so that one process of its user's cannot fill the folder with
 // names that stay: of what its user wrote under that pid, the first mark of
 // the program the pid runs stays, else the first. A mark another one of the
 // same pid takes the place of goes, such as a crashed agent's beside the live
 // troubleshooter that took its pid. The name that goes, or none.
-QByteArray MarkThatGoes(int usageFolder, QByteArray const& name, InstalledPrograms const& installed,
+QByteArray MarkThatGoes(int usageFolder, QByteArray const& name, ProcessFacts& processes,
                         QHash<uint32_t, KeptMark>* kept)
 {
     OwnedMark mark;
-    if (!IsOwnedMark(usageFolder, name, &mark))
+    if (!IsOwnedMark(usageFolder, name, processes, &mark))
         return name;
     auto const first = kept->find(mark.pid);
     if (first != kept->end() && first->isOfTheRunningProgram)
         return name;
-    bool const isOfTheRunningProgram = installed.Runs(mark.pid, mark.program);
+    bool const isOfTheRunningProgram = processes.GetProgram(mark.pid) == mark.program;
     if (first == kept->end())
     {
         kept->insert(mark.pid, {name, isOfTheRunningProgram});
@@ -141,21 +140,35 @@ System::IO::RemovalBounds ContentCleanUp::Bounds()
 void ContentCleanUp::Run()
 {
     DeleteAside();
-    for (QString const& path : UpdateHelper::GetOutdatedContentPaths(isStopped_))
+    ProcessFacts processes;
+    if (DeleteOutdatedDirectories(processes))
     {
-        if (IsStopped())
-            return;
-        DeleteOutdated(path);
+        QSet<QByteArray> unfinished;
+        for (int pass = 1; pass <= USAGE_SWEEP_PASSES; ++pass)
+        {
+            if (!SweepUsageFolders(&unfinished, processes))
+                break;
+        }
     }
-    QSet<QByteArray> unfinished;
-    for (int pass = 1; pass <= USAGE_SWEEP_PASSES; ++pass)
-    {
-        if (!SweepUsageFolders(&unfinished))
-            return;
-    }
+    LOG_INFO("UpdatesManager: The clean-up listed " << processes.GetListedEntries() << " entries and made "
+                                                    << processes.GetLookUps()
+                                                    << " look-ups in /proc to judge the usage marks");
 }
 
-bool ContentCleanUp::SweepUsageFolders(QSet<QByteArray>* unfinished)
+bool ContentCleanUp::DeleteOutdatedDirectories(ProcessFacts& processes)
+{
+    QStringList const names = UpdateHelper::GetNumberedContentNames();
+    ContentMarks marks(names, processes, isStopped_);
+    for (QString const& path : UpdateHelper::GetOutdatedContentPaths(names, marks))
+    {
+        if (IsStopped())
+            return false;
+        DeleteOutdated(path, marks);
+    }
+    return true;
+}
+
+bool ContentCleanUp::SweepUsageFolders(QSet<QByteArray>* unfinished, ProcessFacts& processes)
 {
     QString const usageRoot = UpdateHelper::GetContentUsagePath();
     QString const installLocation = ServiceSettings::GetInstallLocation();
@@ -191,7 +204,7 @@ bool ContentCleanUp::SweepUsageFolders(QSet<QByteArray>* unfinished)
         if (fstatat(installed.Get(), name.constData(), &status, 0) != 0 || !S_ISDIR(status.st_mode))
             Delete(listing.GetDescriptor(), name, "content-usage", usageDirectory);
         else
-            Sweep(listing.GetDescriptor(), name, usageDirectory);
+            Sweep(listing.GetDescriptor(), name, usageDirectory, processes);
         if (hasShareRunOut_)
             unfinished->insert(name);
     }
@@ -200,14 +213,14 @@ bool ContentCleanUp::SweepUsageFolders(QSet<QByteArray>* unfinished)
     return !unfinished->isEmpty() && entries_ < entriesPerStart_ && !isStopped_();
 }
 
-void ContentCleanUp::DeleteOutdated(QString const& path)
+void ContentCleanUp::DeleteOutdated(QString const& path, ContentMarks& marks)
 {
     QString const name = QDir(path).dirName();
     QString const aside = Path::Combine(ServiceSettings::GetInstallLocation(), ASIDE_PREFIX + name);
     if (!Rename(path, aside))
         return;
     // A program that marked it before it left its name has seen it there.
-    if (UpdateHelper::IsContentMarked(name, isStopped_))
+    if (marks.IsKeptAgain(name, isStopped_))
     {
         if (isStopped_())
             LOG_INFO("UpdatesManager: The stop came while " << path << " was deleted; it stays");
@@ -232,16 +245,16 @@ void ContentCleanUp::DeleteAside()
     }
 }
 
-void ContentCleanUp::Sweep(int usageRoot, QByteArray const& name, QString const& usageDirectory)
+void ContentCleanUp::Sweep(int usageRoot, QByteArray const& name, QString const& usageDirectory,
+                           ProcessFacts& processes)
 {
     int removed = 0;
     QHash<uint32_t, KeptMark> kept;
-    InstalledPrograms const installed;
     bool isAnnounced = false;
     DirectoryListing listing(usageRoot, name);
     while (listing.Next() && !IsStopped())
     {
-        QByteArray const goes = MarkThatGoes(listing.GetDescriptor(), listing.GetRawName(), installed, &kept);
+        QByteArray const goes = MarkThatGoes(listing.GetDescriptor(), listing.GetRawName(), processes, &kept);
         if (goes.isEmpty())
             continue;
         if (!isAnnounced)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Basis/System/IO/TreeRemoval.h"
+#include "Service/Update/Private/ContentMarks.h"
+#include "Service/Update/Private/ProcessFacts.h"
 
 #include <QByteArray>
 #include <QSet>
@@ -20,14 +22,18 @@ namespace Private {
 // the clean-up at once, and what is left goes at a later start; so does what
 // is left once one start's share of entries is done. Each usage folder has its
 // share of those entries, and any walk of a tree removes at least half of what
-// it goes through.
+// it goes through. What the start reads of the processes it reads once
+// (ProcessFacts), whatever the folders hold, and it logs how much it read.
 class ContentCleanUp
 {
 public:
     // Users may fill the usage folders without end: one start goes through
-    // at most this many entries, about a second of removals on a busy disk,
-    // so that the content lock and the update queue are not held longer.
-    static constexpr int MAXIMUM_ENTRIES_PER_START = 100000;
+    // at most this many entries. A removal from a large folder costs 15 to
+    // 20 microseconds on ext4, nearly all of what a swept entry costs, so
+    // this is well under a second of removals on a loaded machine, with room
+    // for the judgement: the content lock and the update queue are held no
+    // longer, and what is left goes at later starts.
+    static constexpr int MAXIMUM_ENTRIES_PER_START = 40000;
 
     // entriesPerStart: how many entries the start goes through; tests pass fewer.
     explicit ContentCleanUp(std::function<bool()> isStopped, int entriesPerStart = MAXIMUM_ENTRIES_PER_START);
@@ -42,19 +48,22 @@ private:
     bool IsStopped();
     // A removal within what is left of the share.
     System::IO::RemovalBounds Bounds();
-    // Moves the unmarked directory aside, checks the marks once more and
+    // Judges the marks and deletes the numbered directories they keep not;
+    // false when the stop or the start's share ended it.
+    bool DeleteOutdatedDirectories(ProcessFacts& processes);
+    // Moves the unmarked directory aside, checks its marks once more and
     // deletes it, or puts it back when a program marked it meanwhile.
-    void DeleteOutdated(QString const& path);
+    void DeleteOutdated(QString const& path, ContentMarks& marks);
     // Deletes what stopped removals left aside.
     void DeleteAside();
     // Each usage folder, or only those unfinished names when it names any,
     // with its share of what is left of the start's entries; unfinished then
     // names the folders whose share ran out, and the answer is true when
     // entries are left over for them.
-    bool SweepUsageFolders(QSet<QByteArray>* unfinished);
+    bool SweepUsageFolders(QSet<QByteArray>* unfinished, ProcessFacts& processes);
     // Keeps the marks of running processes in the usage folder of that name
     // in the usage root; anything else goes.
-    void Sweep(int usageRoot, QByteArray const& name, QString const& usageDirectory);
+    void Sweep(int usageRoot, QByteArray const& name, QString const& usageDirectory, ProcessFacts& processes);
     // The entry of that name in the folder the descriptor holds, with all it
     // holds, logged under the name shown; what resists or the stop leaves stays.
     void Delete(int folder, QByteArray const& name, char const* kind, QString const& shown);

@@ -1,16 +1,22 @@
 #include "Service/Update/Private/ContentMarks.h"
 
 #include "Basis/System/ContentDirectory.h"
-#include "Basis/System/IO/DirectoryListing.h"
-#include "Service/Update/Private/InstalledProgram.h"
+#include "Basis/System/IO/FileSystemCalls.h"
+#include "Basis/System/Logger.h"
+#include "Service/Update/Private/HeldMarks.h"
 
+#include <QFile>
+#include <fcntl.h>
+#include <memory>
 #include <unistd.h>
+#include <vector>
 
 namespace Zorv {
 namespace Update {
 namespace Private {
 
 using System::ContentDirectory;
+using System::IO::FileDescriptor;
 
 namespace {
 
@@ -22,81 +28,114 @@ bool IsNewer(QString const& name, QString const& than)
     return order != 0 ? order > 0 : QString::compare(name, than, Qt::CaseSensitive) > 0;
 }
 
-} // namespace
-
-bool ContentMarks::IsLiveMark(int usageFolder, QByteArray const& name, QSet<uint32_t> const& running,
-                              OwnedMark* mark) const
+// A content directory's usage folder, open for look-ups by name.
+struct UsageFolder
 {
-    return IsOwnedMark(usageFolder, name, mark) && running.contains(mark->pid) &&
-           installed_.Runs(mark->pid, mark->program);
-}
+    QString contentName;
+    std::unique_ptr<FileDescriptor> descriptor;
+};
 
-ContentMarks::ContentMarks(QStringList const& contentNames, QList<uint32_t> const& runningProcesses,
-                           std::function<bool()> const& isStopped, int judgedEntries)
+std::vector<UsageFolder> OpenUsageFolders(QStringList const& contentNames)
 {
-    QSet<uint32_t> const running(runningProcesses.begin(), runningProcesses.end());
+    std::vector<UsageFolder> folders;
     for (QString const& name : contentNames)
     {
-        if (!Judge(name, running, isStopped, judgedEntries))
-        {
-            kept_ = QSet<QString>(contentNames.begin(), contentNames.end());
-            return;
-        }
+        QByteArray const path = QFile::encodeName(ContentDirectory::GetUsageDirectory(name));
+        auto descriptor = std::make_unique<FileDescriptor>(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (descriptor->IsValid())
+            folders.push_back({name, std::move(descriptor)});
+    }
+    return folders;
+}
+
+} // namespace
+
+ContentMarks::ContentMarks(QStringList const& contentNames, ProcessFacts& processes,
+                           std::function<bool()> const& isStopped)
+    : processes_(processes), isJudged_(false)
+{
+    // Without the list every directory would look unused, the ones that
+    // running programs read included.
+    if (!processes.IsListRead())
+        LOG_WARN("UpdatesManager: The process list cannot be read; no content directory counts as outdated");
+    else
+        isJudged_ = Judge(contentNames, isStopped,
+                          [this](QString const& contentName, OwnedMark const& mark) { Count(contentName, mark); });
+    if (!isJudged_)
+    {
+        kept_ = QSet<QString>(contentNames.begin(), contentNames.end());
+        return;
     }
     for (QString const& name : newest_)
         kept_.insert(name);
 }
 
-bool ContentMarks::Judge(QString const& contentName, QSet<uint32_t> const& running,
-                         std::function<bool()> const& isStopped, int judgedEntries)
+bool ContentMarks::IsKeptAgain(QString const& contentName, std::function<bool()> const& isStopped)
 {
-    System::IO::DirectoryListing listing(ContentDirectory::GetUsageDirectory(contentName));
-    int entries = 0;
-    while (listing.Next())
+    if (!isJudged_)
+        return true;
+    processes_.Relist();
+    if (!processes_.IsListRead())
+        return true;
+    bool isKept = false;
+    bool const isDone = Judge({contentName}, isStopped, [this, &isKept](QString const& name, OwnedMark const& mark) {
+        auto const newest = newest_.constFind(mark.pid);
+        isKept = isKept || KeepsItsFolderAlone(mark) || newest == newest_.cend() || !IsNewer(newest.value(), name);
+    });
+    return !isDone || isKept;
+}
+
+bool ContentMarks::IsLiveMark(int usageFolder, QByteArray const& name, OwnedMark* mark)
+{
+    return IsOwnedMark(usageFolder, name, processes_, mark) && processes_.GetProgram(mark->pid) == mark->program;
+}
+
+bool ContentMarks::Judge(QStringList const& contentNames, std::function<bool()> const& isStopped,
+                         Counter const& count)
+{
+    std::vector<UsageFolder> const folders = OpenUsageFolders(contentNames);
+    if (folders.empty())
+        return true;
+    for (uint32_t const pid : processes_.GetListed())
     {
         if (isStopped && isStopped())
             return false;
-        if (++entries > judgedEntries)
-            return JudgeProgramsNames(listing.GetDescriptor(), contentName, running, isStopped);
-        OwnedMark mark;
-        if (!listing.IsDirectory() && IsLiveMark(listing.GetDescriptor(), listing.GetRawName(), running, &mark))
-            Count(contentName, mark);
+        QString const program = processes_.GetProgram(pid);
+        if (program.isEmpty())
+            continue;
+        QByteArray const name = (program + '_' + QString::number(pid)).toLatin1();
+        for (UsageFolder const& folder : folders)
+        {
+            OwnedMark mark;
+            if (IsLiveMark(folder.descriptor->Get(), name, &mark))
+                count(folder.contentName, mark);
+        }
+    }
+    HeldMarks held;
+    if (!held.Read(processes_, isStopped))
+        return false;
+    for (UsageFolder const& folder : folders)
+    {
+        for (QByteArray const& name : held.NamesIn(folder.descriptor->Get(), folder.contentName))
+        {
+            OwnedMark mark;
+            if (IsLiveMark(folder.descriptor->Get(), name, &mark))
+                count(folder.contentName, mark);
+        }
     }
     return true;
 }
 
-bool ContentMarks::JudgeProgramsNames(int usageFolder, QString const& contentName, QSet<uint32_t> const& running,
-                                      std::function<bool()> const& isStopped)
+bool ContentMarks::KeepsItsFolderAlone(OwnedMark const& mark) const
 {
-    QStringList const programs = ContentDirectory::GetMarkingPrograms();
-    for (uint32_t const pid : running)
-    {
-        if (isStopped && isStopped())
-            return false;
-        for (QString const& program : programs)
-        {
-            OwnedMark mark;
-            if (IsLiveMark(usageFolder, (program + '_' + QString::number(pid)).toLatin1(), running, &mark))
-                Count(contentName, mark);
-        }
-    }
-    if (!isHeldRead_ && !held_.Read(running, installed_, isStopped))
-        return false;
-    isHeldRead_ = true;
-    for (QByteArray const& name : held_.NamesIn(usageFolder, contentName))
-    {
-        OwnedMark mark;
-        if (IsLiveMark(usageFolder, name, running, &mark))
-            Count(contentName, mark);
-    }
-    return true;
+    // The service itself marks one directory: a link of its mark, which a
+    // user may make the moment the mark appears, keeps no other.
+    return mark.isLinked && mark.pid != static_cast<uint32_t>(::getpid());
 }
 
 void ContentMarks::Count(QString const& contentName, OwnedMark const& mark)
 {
-    // The service itself marks one directory: a link of its mark, which a
-    // user may make the moment the mark appears, keeps no other.
-    if (mark.isLinked && mark.pid != static_cast<uint32_t>(::getpid()))
+    if (KeepsItsFolderAlone(mark))
     {
         kept_.insert(contentName);
         return;

@@ -1,11 +1,9 @@
 #pragma once
 
-#include "Service/Update/Private/HeldMarks.h"
-#include "Service/Update/Private/InstalledProgram.h"
 #include "Service/Update/Private/OwnedMark.h"
+#include "Service/Update/Private/ProcessFacts.h"
 
 #include <QHash>
-#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -26,50 +24,53 @@ namespace Private {
 // in that choice (anyone allowed to link another user's file may have made
 // the second), and keeps every folder where it stands, but for the service's
 // own mark.
+//
+// Users may fill the usage folders without end, so no folder is listed: a
+// program marks under its own name, its prefix and pid, or, when another user
+// had taken that, under a random name it holds open (HeldMarks). The
+// judgement looks up only those names of the running programs, and its cost
+// grows with the processes, not with what others wrote.
 class ContentMarks
 {
 public:
-    // Judging a mark costs a few reads of /proc, and users may fill a usage
-    // folder without end: of a folder's entries this many are judged, about
-    // a second's lookups, and beyond them only the names the running
-    // programs mark under, their prefix and pid, and the marks they hold
-    // open (HeldMarks). So no refill keeps a directory, while a program's
-    // mark always counts, the one of a random name it made when another user
-    // had taken its own too.
-    static constexpr int MAXIMUM_JUDGED_ENTRIES = 100000;
-
-    // Reads the usage folders of the content directories of these names.
-    // Each mark's name makes the judgement look up /proc, and users may fill
-    // the folders with names of marks of a live process of theirs: isStopped
-    // is asked between entries, and once it said yes every directory stays.
-    // judgedEntries: how many entries of a folder are judged; tests pass fewer.
-    ContentMarks(QStringList const& contentNames, QList<uint32_t> const& runningProcesses,
-                 std::function<bool()> const& isStopped = {}, int judgedEntries = MAXIMUM_JUDGED_ENTRIES);
+    // Judges the usage folders of the content directories of these names
+    // against the processes, whose facts it reads once. When the process
+    // list could not be read, every directory stays (a WARN says so), and so
+    // it does once isStopped, asked before each process looked at, said yes.
+    ContentMarks(QStringList const& contentNames, ProcessFacts& processes, std::function<bool()> const& isStopped);
 
     // True when a mark counts in that directory's usage folder.
     bool IsKept(QString const& contentName) const { return kept_.contains(contentName); }
 
+    // The check before a delete, once the directory has left its name: true
+    // when a mark a running program has made in its usage folder since keeps
+    // it against the newest directories this judgement found, or the stop
+    // came. Only that folder is read, and the processes are listed anew, as
+    // one started since may have chosen the directory.
+    bool IsKeptAgain(QString const& contentName, std::function<bool()> const& isStopped);
+
 private:
-    // Reads one usage folder; false when the stop came.
-    bool Judge(QString const& contentName, QSet<uint32_t> const& running, std::function<bool()> const& isStopped,
-               int judgedEntries);
-    // Looks up the marks of the running programs under their own names in
-    // the folder the descriptor holds, and those they hold open there; false
+    // What a judgement does with a mark that counts in a folder.
+    using Counter = std::function<void(QString const& contentName, OwnedMark const& mark)>;
+
+    // Looks up the running programs' marks in these usage folders; false
     // when the stop came.
-    bool JudgeProgramsNames(int usageFolder, QString const& contentName, QSet<uint32_t> const& running,
-                            std::function<bool()> const& isStopped);
+    bool Judge(QStringList const& contentNames, std::function<bool()> const& isStopped, Counter const& count);
+    // The first judgement's count: the pid's newest directory, or, for a
+    // linked mark where that counts alone, the folder.
     void Count(QString const& contentName, OwnedMark const& mark);
-    // True when the entry is a mark (IsOwnedMark) of a running process that
-    // runs the installed program of its prefix.
-    bool IsLiveMark(int usageFolder, QByteArray const& name, QSet<uint32_t> const& running, OwnedMark* mark) const;
+    // True when a mark of more than one name keeps its folder whatever else
+    // its pid marks.
+    bool KeepsItsFolderAlone(OwnedMark const& mark) const;
+    // True when the entry is a mark (IsOwnedMark) of a process that runs the
+    // installed program of its prefix.
+    bool IsLiveMark(int usageFolder, QByteArray const& name, OwnedMark* mark);
 
-    InstalledPrograms const installed_;
-
-    // Read at the first folder filled past the judged entries.
-    HeldMarks held_;
-    bool isHeldRead_ = false;
+    ProcessFacts& processes_;
+    bool isJudged_;
     QSet<QString> kept_;
-    // The newest directory each pid marks with a mark of one name.
+    // The newest directory each pid marks with a mark that takes its place
+    // in that choice.
     QHash<uint32_t, QString> newest_;
 };
 

@@ -2,7 +2,6 @@
 
 #include "Basis/System/ContentDirectory.h"
 #include "Basis/System/IO/DirectoryListing.h"
-#include "Basis/System/Process.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,42 +14,45 @@ namespace Zorv {
 namespace Update {
 namespace Private {
 
-bool HeldMarks::Read(QSet<uint32_t> const& running, InstalledPrograms const& installed,
-                     std::function<bool()> const& isStopped)
+bool HeldMarks::Read(ProcessFacts& processes, std::function<bool()> const& isStopped)
 {
     // /proc names a file by its path with no link in it.
     QString const usageRoot = QFileInfo(System::ContentDirectory::GetUsageRoot()).canonicalFilePath();
     if (usageRoot.isEmpty())
         return true;
     QHash<uint32_t, int> budgets;
-    for (uint32_t const pid : running)
+    for (uint32_t const pid : processes.GetListed())
     {
         if (isStopped && isStopped())
             return false;
         // The service moves aside what stands under its mark's name, and
         // users may make it hold many descriptors, its clients'.
         uint32_t uid = 0;
-        if (pid == static_cast<uint32_t>(::getpid()) || !installed.IsRunBy(pid) ||
-            !System::Process::GetProcessUid(pid, &uid))
+        if (pid == static_cast<uint32_t>(::getpid()) || processes.GetProgram(pid).isEmpty() ||
+            !processes.GetUid(pid, &uid))
             continue;
         auto budget = budgets.find(uid);
         if (budget == budgets.end())
             budget = budgets.insert(uid, MAXIMUM_DESCRIPTORS_PER_USER);
-        if (budget.value() > 0 && !ReadProcess(pid, QFile::encodeName(usageRoot) + '/', &budget.value(), isStopped))
+        if (budget.value() > 0 &&
+            !ReadProcess(pid, QFile::encodeName(usageRoot) + '/', &budget.value(), processes, isStopped))
             return false;
     }
     return true;
 }
 
-bool HeldMarks::ReadProcess(uint32_t pid, QByteArray const& usageRoot, int* budget,
+bool HeldMarks::ReadProcess(uint32_t pid, QByteArray const& usageRoot, int* budget, ProcessFacts& processes,
                             std::function<bool()> const& isStopped)
 {
     System::IO::DirectoryListing descriptors("/proc/" + QString::number(pid) + "/fd");
+    processes.CountLookUp();
     while (*budget > 0 && descriptors.Next())
     {
         if (isStopped && isStopped())
             return false;
         --*budget;
+        processes.CountListed(1);
+        processes.CountLookUp();
         char target[PATH_MAX + 1];
         ssize_t const length = ::readlinkat(descriptors.GetDescriptor(), descriptors.GetRawName(), target,
                                             sizeof target);

@@ -95,32 +95,22 @@ InstalledPrograms::InstalledPrograms()
     }
 }
 
-bool InstalledPrograms::Runs(uint32_t pid, QString const& program) const
-{
-    for (Installed const& installed : programs_)
-    {
-        if (installed.program == program)
-            return MayRun(pid, installed) && RunsInstalledProgram(pid, program);
-    }
-    return false;
-}
-
-bool InstalledPrograms::IsRunBy(uint32_t pid) const
-{
-    for (Installed const& installed : programs_)
-    {
-        if (MayRun(pid, installed) && RunsInstalledProgram(pid, installed.program))
-            return true;
-    }
-    return false;
-}
-
-bool InstalledPrograms::MayRun(uint32_t pid, Installed const& installed)
+QString InstalledPrograms::GetProgramOf(uint32_t pid) const
 {
     struct stat running;
-    return (installed.isThere && ::stat(ExePath(pid).constData(), &running) == 0 &&
-            running.st_dev == installed.device && running.st_ino == installed.inode) ||
-           RunningName(pid) == installed.replacedName;
+    bool const isRead = ::stat(ExePath(pid).constData(), &running) == 0;
+    for (Installed const& installed : programs_)
+    {
+        if (isRead && installed.isThere && running.st_dev == installed.device && running.st_ino == installed.inode)
+            return RunsInstalledProgram(pid, installed.program) ? installed.program : QString();
+    }
+    QByteArray const name = RunningName(pid);
+    for (Installed const& installed : programs_)
+    {
+        if (name == installed.replacedName)
+            return RunsInstalledProgram(pid, installed.program) ? installed.program : QString();
+    }
+    return QString();
 }
 
 } // namespace Private

@@ -19,17 +19,16 @@ namespace Private {
 bool RunsInstalledProgram(uint32_t pid, QString const& program);
 
 // The installed programs' files, looked at once: a user may run thousands of
-// processes and name each in thousands of marks, and a process that runs
-// none of them costs two looks at its /proc/<pid>/exe rather than the full
-// check of RunsInstalledProgram.
+// processes, and a process that runs none of them costs two looks at its
+// /proc/<pid>/exe for all of them together, rather than the full check of
+// RunsInstalledProgram for each.
 class InstalledPrograms
 {
 public:
     InstalledPrograms();
-    // As RunsInstalledProgram says.
-    bool Runs(uint32_t pid, QString const& program) const;
-    // True when the process runs one of them.
-    bool IsRunBy(uint32_t pid) const;
+    // The program whose installed file the process runs, as
+    // RunsInstalledProgram says; empty for none.
+    QString GetProgramOf(uint32_t pid) const;
 
 private:
     struct Installed
@@ -41,9 +40,6 @@ private:
         // What /proc shows for it once a package upgrade has replaced it.
         QByteArray replacedName;
     };
-
-    // False when the process surely runs another file.
-    static bool MayRun(uint32_t pid, Installed const& installed);
 
     QList<Installed> programs_;
 };

@@ -1,7 +1,6 @@
 #include "Service/Update/Private/OwnedMark.h"
 
 #include "Basis/System/ContentDirectory.h"
-#include "Basis/System/Process.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,14 +9,15 @@ namespace Zorv {
 namespace Update {
 namespace Private {
 
-bool IsOwnedMark(int usageFolder, QByteArray const& name, OwnedMark* mark)
+bool IsOwnedMark(int usageFolder, QByteArray const& name, ProcessFacts& processes, OwnedMark* mark)
 {
     struct stat status;
     uint32_t uid = 0;
     // One character a byte: only a mark's own bytes read as a mark's name.
     if (!System::ContentDirectory::ParseMarkName(QString::fromLatin1(name), &mark->program, &mark->pid) ||
+        !processes.GetUid(mark->pid, &uid) ||
         ::fstatat(usageFolder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode) ||
-        status.st_size != 0 || !System::Process::GetProcessUid(mark->pid, &uid) || status.st_uid != uid)
+        status.st_size != 0 || status.st_uid != uid)
         return false;
     mark->isLinked = status.st_nlink > 1;
     return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Service/Update/Private/ProcessFacts.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -25,7 +27,8 @@ struct OwnedMark
 // write into a usage folder, so a file named after another user's process,
 // or after a thread of any process, is none. The start's sweep keeps what
 // this says is a mark, and only such a mark may keep a content directory.
-bool IsOwnedMark(int usageFolder, QByteArray const& name, OwnedMark* mark);
+// The process's user comes from what the clean-up knows of it (processes).
+bool IsOwnedMark(int usageFolder, QByteArray const& name, ProcessFacts& processes, OwnedMark* mark);
 
 } // namespace Private
 } // namespace Update

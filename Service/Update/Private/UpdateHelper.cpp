@@ -6,11 +6,9 @@
 #include "Basis/System/IO/IOException.h"
 #include "Basis/System/IO/Path.h"
 #include "Basis/System/Logger.h"
-#include "Basis/System/Process.h"
 #include "Service/ServiceSettings.h"
 #include "Service/Update/Private/ContentMarks.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <limits>
 
@@ -29,18 +27,6 @@ QString const NUMBERED_CONTENT_PATTERN = QStringLiteral("Content.*");
 QString InstallLocation()
 {
     return ServiceSettings::GetInstallLocation();
-}
-
-// The numbered "Content.*" names of the install location, in listing order.
-QStringList ListNumberedContentNames()
-{
-    QStringList names;
-    for (QString const& name : Directory::GetDirectories(InstallLocation(), NUMBERED_CONTENT_PATTERN))
-    {
-        if (name.startsWith(CONTENT_PREFIX, Qt::CaseInsensitive))
-            names.append(name);
-    }
-    return names;
 }
 
 // The number after "Content."; 0 when there is none. The largest number is
@@ -72,7 +58,7 @@ QString UpdateHelper::GetContentUsagePath()
 QString UpdateHelper::GetNewContentPath()
 {
     qint64 newest = 0;
-    for (QString const& name : ListNumberedContentNames())
+    for (QString const& name : GetNumberedContentNames())
         newest = qMax(newest, ContentNumber(name));
     return Path::Combine(InstallLocation(), CONTENT_PREFIX + QString("%1").arg(newest + 1, 8, 10, QChar('0')));
 }
@@ -140,24 +126,20 @@ QString UpdateHelper::ReadLocalRegistryText(char const* reader)
     return QString();
 }
 
-QStringList UpdateHelper::GetOutdatedContentPaths(std::function<bool()> const& isStopped)
+QStringList UpdateHelper::GetNumberedContentNames()
 {
-    return GetOutdatedContentPaths(System::Process::GetProcesses(), isStopped);
+    QStringList names;
+    for (QString const& name : Directory::GetDirectories(InstallLocation(), NUMBERED_CONTENT_PATTERN))
+    {
+        if (name.startsWith(CONTENT_PREFIX, Qt::CaseInsensitive))
+            names.append(name);
+    }
+    return names;
 }
 
-QStringList UpdateHelper::GetOutdatedContentPaths(QList<uint32_t> const& runningProcesses,
-                                                  std::function<bool()> const& isStopped)
+QStringList UpdateHelper::GetOutdatedContentPaths(QStringList const& names, ContentMarks const& marks)
 {
-    // Without the list every directory would look unused, the ones that
-    // running programs read included.
-    if (!runningProcesses.contains(static_cast<uint32_t>(QCoreApplication::applicationPid())))
-    {
-        LOG_WARN("UpdateHelper: The process list cannot be read; no content directory counts as outdated");
-        return QStringList();
-    }
     QString const installLocation = InstallLocation();
-    QStringList const names = ListNumberedContentNames();
-    ContentMarks const marks(names, runningProcesses, isStopped);
     QString newest;
     qint64 newestNumber = 0;
     QStringList outdated;
@@ -176,13 +158,6 @@ QStringList UpdateHelper::GetOutdatedContentPaths(QList<uint32_t> const& running
     if (!newest.isEmpty())
         outdated.removeOne(newest);
     return outdated;
-}
-
-bool UpdateHelper::IsContentMarked(QString const& contentName, std::function<bool()> const& isStopped)
-{
-    QList<uint32_t> const runningProcesses = System::Process::GetProcesses();
-    return !runningProcesses.contains(static_cast<uint32_t>(QCoreApplication::applicationPid())) ||
-           ContentMarks(ListNumberedContentNames() << contentName, runningProcesses, isStopped).IsKept(contentName);
 }
 
 QString UpdateHelper::GetLocalPart(QString const& itemPath)

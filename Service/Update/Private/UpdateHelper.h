@@ -1,14 +1,13 @@
 #pragma once
 
-#include <QList>
 #include <QString>
 #include <QStringList>
-#include <cstdint>
-#include <functional>
 
 namespace Zorv {
 namespace Update {
 namespace Private {
+
+class ContentMarks;
 
 // Where the update engine keeps its files, how an item's path becomes a URL
 // and a local file, the numbered sub-directories and the numbered content
@@ -37,23 +36,12 @@ public:
     // other failure as WARN, both under the reader's log name.
     static QString ReadLocalRegistryText(char const* reader);
 
-    // The numbered "Content.*" directories that no running process marks,
-    // but the newest by number, as full paths. A mark counts only as
-    // "Service_", "Agent_" or "FixAssist_" and a pid, owned by the user that
-    // process runs as, while that process runs the installed program of the
-    // prefix, and only in the newest directory that pid marks unless its file
-    // has more names than one (ContentMarks).
-    // Nothing counts as outdated when the process list cannot be read, nor
-    // when isStopped (asked between the usage folders' entries) said yes.
-    static QStringList GetOutdatedContentPaths(std::function<bool()> const& isStopped = {});
-    // The same against a given process list; a list without this process is
-    // one that could not be read.
-    static QStringList GetOutdatedContentPaths(QList<uint32_t> const& runningProcesses,
-                                               std::function<bool()> const& isStopped = {});
-    // True when a mark that counts is in the usage folder of that content
-    // directory's name, or the process list cannot be read, or isStopped
-    // said yes.
-    static bool IsContentMarked(QString const& contentName, std::function<bool()> const& isStopped = {});
+    // The numbered "Content.*" names of the install location, in listing order.
+    static QStringList GetNumberedContentNames();
+    // Of the numbered directories of those names, the ones whose usage marks
+    // keep them not (ContentMarks, which judged those names), but the newest
+    // by number, as full paths.
+    static QStringList GetOutdatedContentPaths(QStringList const& names, ContentMarks const& marks);
 
     // An item path is "local" or "local<remote"; the remote part is a full URL
     // when it holds "://", otherwise it follows the base URL.

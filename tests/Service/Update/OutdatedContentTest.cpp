@@ -8,6 +8,7 @@
 #include "Service/ServiceSettings.h"
 #include "Service/Update/Private/ContentCleanUp.h"
 #include "Service/Update/Private/ContentMarks.h"
+#include "Service/Update/Private/ProcessFacts.h"
 #include "Service/Update/Private/UpdateHelper.h"
 #include "Service/Update/UpdatesManager.h"
 #include "tests/support/FolderChain.h"
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -34,6 +36,8 @@ using namespace Zorv;
 using namespace Zorv::Testing;
 using System::ContentDirectory;
 using System::IO::Directory;
+using Update::Private::ContentMarks;
+using Update::Private::ProcessFacts;
 using Update::Private::UpdateHelper;
 
 QString Install(QString const& name)
@@ -86,11 +90,39 @@ int FilesIn(QString const& folder)
     return QDir(folder).entryList(QDir::Files).size();
 }
 
+// The numbered directories that the start's judgement finds outdated against
+// what it reads of the processes.
+QStringList OutdatedAgainst(ProcessFacts& processes, std::function<bool()> const& isStopped = {})
+{
+    QStringList const names = UpdateHelper::GetNumberedContentNames();
+    ContentMarks const marks(names, processes, isStopped);
+    QStringList outdated;
+    for (QString const& path : UpdateHelper::GetOutdatedContentPaths(names, marks))
+        outdated << QDir(path).dirName();
+    return outdated;
+}
+
 // Runs the body as uid 65534 in a child; true when it returned 0.
 bool AsNobody(std::function<bool()> const& body)
 {
     ForkedChild nobody([&](ChildChannel&) { return !DropToNobody() ? 2 : body() ? 0 : 3; });
     return nobody.Wait(60000) == 0;
+}
+
+// An installed agent that holds its mark of a random name in the usage folder
+// open, as one does whose own mark name another user took: a file opened
+// before its exec stays open in it, and takes such a name once the pid is
+// known. mark is set to its path, or left empty when it could not be made.
+std::unique_ptr<HeldProgram> AgentHoldingARandomMark(QString const& usage, QString* mark)
+{
+    QByteArray const opened = QFile::encodeName(usage + "/opened");
+    auto agent = std::make_unique<HeldProgram>(Installed("Agent"), [&opened] {
+        return ::open(opened.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644) >= 0;
+    });
+    QString const named = usage + "/Agent_" + PidOf(*agent) + ContentDirectory::RandomSuffix();
+    if (agent->IsHeld() && QFile::rename(QFile::decodeName(opened), named))
+        *mark = named;
+    return agent;
 }
 
 // A forked child's body: as uid 65534, says 'S' and waits until the test
@@ -126,12 +158,11 @@ protected:
         ASSERT_TRUE(WriteTestFile(Usage(contentName) + "/" + markName, ""));
     }
 
-    static QStringList Outdated()
+    // Against the processes running now.
+    static QStringList Outdated(std::function<bool()> const& isStopped = {})
     {
-        QStringList names;
-        for (QString const& path : UpdateHelper::GetOutdatedContentPaths())
-            names << QDir(path).dirName();
-        return names;
+        ProcessFacts processes;
+        return OutdatedAgainst(processes, isStopped);
     }
 };
 
@@ -217,11 +248,15 @@ TEST_F(OutdatedContentTest, AnUnreadableProcessListMakesNothingOutdated)
 {
     Make({"Content.00000001", "Content.00000002"});
     LogCapture log;
-    EXPECT_TRUE(UpdateHelper::GetOutdatedContentPaths(QList<uint32_t>()).isEmpty());
-    EXPECT_TRUE(UpdateHelper::GetOutdatedContentPaths(QList<uint32_t>{1}).isEmpty()) << "a list without this process";
-    EXPECT_TRUE(log.ReadAll().contains("WARN  UpdateHelper: The process list cannot be read"));
-    EXPECT_EQ(UpdateHelper::GetOutdatedContentPaths(System::Process::GetProcesses()),
-              QStringList{Install("Content.00000001")});
+    for (QList<uint32_t> const& list : {QList<uint32_t>(), QList<uint32_t>{1}})
+    {
+        ProcessFacts processes(list);
+        EXPECT_TRUE(OutdatedAgainst(processes).isEmpty()) << list.size() << " listed, this process not among them";
+        ContentMarks marks({"Content.00000001"}, processes, {});
+        EXPECT_TRUE(marks.IsKeptAgain("Content.00000001", {})) << "nor is it outdated in the check before a delete";
+    }
+    EXPECT_TRUE(log.ReadAll().contains("WARN  UpdatesManager: The process list cannot be read"));
+    EXPECT_EQ(Outdated(), QStringList{"Content.00000001"});
 }
 
 TEST_F(OutdatedContentTest, TheCleanUpDeletesOutdatedAndStaleUsageDirectoriesAndLogsEach)
@@ -339,22 +374,20 @@ TEST_F(OutdatedContentTest, AMarkKeepsContentOnlyForItsOwnersRunningProgram)
 
 // A stranger plants an empty file under a running agent's mark name, which
 // the agent cannot remove from the sticky folder: the agent marks under a
-// random name beside it, and what it reads stays through the start's
-// clean-up once a newer directory is there; the planted file goes, and the
-// directory once the agent has ended.
+// random name beside it, which it holds open, and what it reads stays through
+// the start's clean-up once a newer directory is there; the planted file
+// goes, and the directory once the agent has ended.
 TEST_F(OutdatedContentTest, AnAgentWhoseMarkNameAStrangerTookKeepsItsOutdatedContentThroughTheCleanUp)
 {
     ASSERT_EQ(chmod(QFile::encodeName(System::RuntimePaths::GetRoot()).constData(), 0755), 0);
-    HeldProgram agent(Installed("Agent"));
-    ASSERT_TRUE(agent.IsHeld());
     Make({"Content.00000001"});
     QString const usage = Usage("Content.00000001");
     ContentDirectory::CreateUsageDirectory(usage);
-    QString const taken = usage + "/Agent_" + PidOf(agent);
+    QString mark;
+    std::unique_ptr<HeldProgram> agent = AgentHoldingARandomMark(usage, &mark);
+    ASSERT_FALSE(mark.isEmpty());
+    QString const taken = usage + "/Agent_" + PidOf(*agent);
     ASSERT_TRUE(AsNobody([&] { return WriteTestFile(taken, ""); }));
-    // What the agent's MarkUse writes for its pid.
-    QString const mark = ContentDirectory::WriteMark(usage, taken);
-    ASSERT_TRUE(mark.startsWith(taken + ".")) << mark.toStdString();
 
     Make({"Content.00000002"});
     Update::UpdatesManager::DeleteOutdatedContent();
@@ -362,7 +395,7 @@ TEST_F(OutdatedContentTest, AnAgentWhoseMarkNameAStrangerTookKeepsItsOutdatedCon
     EXPECT_TRUE(QDir(Install("Content.00000001")).exists());
     EXPECT_TRUE(QFileInfo(mark).isFile());
     EXPECT_FALSE(QFileInfo::exists(taken)) << "another user's file under a mark's name";
-    agent.End();
+    agent->End();
     Update::UpdatesManager::DeleteOutdatedContent();
     EXPECT_FALSE(QDir(Install("Content.00000001")).exists());
 }
@@ -551,9 +584,9 @@ TEST_F(OutdatedContentTest, EachUsageFolderGoesThroughItsShareOfAStartsEntries)
 }
 
 // A stranger fills an old directory's usage folder with names of marks of a
-// live process of theirs, each of which the judgement looks up in /proc: a
-// stop asked meanwhile ends the judgement at once, and a judgement the stop
-// ended outdates nothing.
+// live process of theirs: a stop asked meanwhile ends the judgement at once,
+// and so it does the check before a delete; a judgement the stop ended
+// outdates nothing.
 TEST_F(OutdatedContentTest, AStopEndsTheJudgementOfAFolderFullOfAStrangersMarks)
 {
     ASSERT_EQ(chmod(QFile::encodeName(System::RuntimePaths::GetRoot()).constData(), 0755), 0);
@@ -574,18 +607,21 @@ TEST_F(OutdatedContentTest, AStopEndsTheJudgementOfAFolderFullOfAStrangersMarks)
     int asked = 0;
     auto const stopAfterSome = [&asked, stopAt] { return ++asked >= stopAt; };
 
-    EXPECT_TRUE(UpdateHelper::GetOutdatedContentPaths(stopAfterSome).isEmpty());
-    EXPECT_EQ(asked, stopAt) << "the judgement asks between entries and ends at the first yes";
+    EXPECT_TRUE(Outdated(stopAfterSome).isEmpty());
+    EXPECT_EQ(asked, stopAt) << "the judgement asks before each process it looks at and ends at the first yes";
     asked = 0;
-    EXPECT_TRUE(UpdateHelper::IsContentMarked("Content.00000001", stopAfterSome));
+    ProcessFacts processes;
+    ContentMarks marks(UpdateHelper::GetNumberedContentNames(), processes, {});
+    ASSERT_FALSE(marks.IsKept("Content.00000001"));
+    EXPECT_TRUE(marks.IsKeptAgain("Content.00000001", stopAfterSome));
     EXPECT_EQ(asked, stopAt);
     EXPECT_EQ(sleeper.Wait(), 0);
 }
 
-// A stranger fills an old directory's usage folder past the entries a
-// judgement reads, as often as they like: the directory goes at the first
-// start all the same, unless a running agent's mark is among the names.
-TEST_F(OutdatedContentTest, AUsageFolderFilledPastTheJudgedEntriesKeepsItsDirectoryOnlyByALiveMark)
+// A stranger fills an old directory's usage folder past what a start goes
+// through, as often as they like: the directory goes at the first start all
+// the same, unless a running agent's mark is among the names.
+TEST_F(OutdatedContentTest, AUsageFolderFilledPastAStartsShareKeepsItsDirectoryOnlyByALiveMark)
 {
     HeldProgram const agent(Installed("Agent"));
     ASSERT_TRUE(agent.IsHeld());
@@ -597,7 +633,7 @@ TEST_F(OutdatedContentTest, AUsageFolderFilledPastTheJudgedEntriesKeepsItsDirect
         ContentDirectory::CreateUsageDirectory(usage);
         if (isMarked)
             Mark("Content.00000001", "Agent_" + PidOf(agent));
-        ASSERT_TRUE(MakeDeadMarks(usage, Update::Private::ContentMarks::MAXIMUM_JUDGED_ENTRIES + 500));
+        ASSERT_TRUE(MakeDeadMarks(usage, Update::Private::ContentCleanUp::MAXIMUM_ENTRIES_PER_START + 500));
 
         Update::UpdatesManager::DeleteOutdatedContent();
 
@@ -605,9 +641,9 @@ TEST_F(OutdatedContentTest, AUsageFolderFilledPastTheJudgedEntriesKeepsItsDirect
     }
 }
 
-// Beyond the entries judged, the running programs' marks under their own
-// names still count, and another user's file under such a name does not.
-TEST_F(OutdatedContentTest, BeyondTheJudgedEntriesOnlyTheRunningProgramsOwnMarksCount)
+// Among others' names, the running programs' marks under their own names
+// count, and another user's file under such a name does not.
+TEST_F(OutdatedContentTest, AmongOthersNamesOnlyTheRunningProgramsOwnMarksCount)
 {
     ASSERT_EQ(chmod(QFile::encodeName(System::RuntimePaths::GetRoot()).constData(), 0755), 0);
     HeldProgram const agent(Installed("Agent"));
@@ -627,60 +663,53 @@ TEST_F(OutdatedContentTest, BeyondTheJudgedEntriesOnlyTheRunningProgramsOwnMarks
         ContentDirectory::CreateUsageDirectory(Usage(name));
         ASSERT_TRUE(MakeDeadMarks(Usage(name), 50));
         ASSERT_TRUE(row.isAgents ? WriteTestFile(mark, "") : AsNobody([&] { return WriteTestFile(mark, ""); }));
-        for (int const judged : {0, 1, 1000})
-        {
-            Update::Private::ContentMarks const marks({name}, System::Process::GetProcesses(), {}, judged);
-            EXPECT_EQ(marks.IsKept(name), row.isKept) << row.what << ", " << judged << " judged";
-        }
+        ProcessFacts processes;
+        EXPECT_EQ(ContentMarks({name}, processes, {}).IsKept(name), row.isKept) << row.what;
     }
 }
 
 // An agent whose mark name a stranger took holds its mark of a random name
-// open: beyond the entries judged, that mark still counts, and only while the
-// agent runs; the stranger's file under the agent's own name never does.
-TEST_F(OutdatedContentTest, BeyondTheJudgedEntriesAMarkTheAgentHoldsOpenCounts)
+// open, among others' names: that mark counts, and only while the agent runs;
+// the stranger's file under the agent's own name never does.
+TEST_F(OutdatedContentTest, AMarkOfARandomNameTheAgentHoldsOpenCounts)
 {
     ASSERT_EQ(chmod(QFile::encodeName(System::RuntimePaths::GetRoot()).constData(), 0755), 0);
     QString const name = "Content.00000001";
     Make({name});
     ContentDirectory::CreateUsageDirectory(Usage(name));
-    // A file opened before the agent's exec stays open in it, as the agent
-    // holds its mark; it takes the mark's name once the pid is known.
-    QByteArray const opened = QFile::encodeName(Usage(name) + "/opened");
-    HeldProgram agent(Installed("Agent"), [&opened] {
-        return ::open(opened.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644) >= 0;
-    });
-    ASSERT_TRUE(agent.IsHeld());
-    QString const taken = Usage(name) + "/Agent_" + PidOf(agent);
-    ASSERT_TRUE(QFile::rename(QFile::decodeName(opened), taken + ContentDirectory::RandomSuffix()));
-    ASSERT_TRUE(AsNobody([&] { return WriteTestFile(taken, ""); }));
+    QString mark;
+    std::unique_ptr<HeldProgram> agent = AgentHoldingARandomMark(Usage(name), &mark);
+    ASSERT_FALSE(mark.isEmpty());
+    ASSERT_TRUE(AsNobody([&] { return WriteTestFile(Usage(name) + "/Agent_" + PidOf(*agent), ""); }));
     ASSERT_TRUE(MakeDeadMarks(Usage(name), 50));
 
     auto const isKept = [&name] {
-        return Update::Private::ContentMarks({name}, System::Process::GetProcesses(), {}, 0).IsKept(name);
+        ProcessFacts processes;
+        return ContentMarks({name}, processes, {}).IsKept(name);
     };
     EXPECT_TRUE(isKept());
-    agent.End();
+    agent->End();
     EXPECT_FALSE(isKept());
 }
 
-// Beyond the entries judged, the look-ups of every running process's mark
-// names and open files ask the stop too: one that comes during either keeps
-// every directory.
-TEST_F(OutdatedContentTest, AStopEndsTheLookUpsBeyondTheJudgedEntries)
+// The look-ups of every running process's mark names and open files ask the
+// stop: one that comes during either keeps every directory.
+TEST_F(OutdatedContentTest, AStopEndsTheLookUpsOfTheProgramsMarks)
 {
     QString const name = "Content.00000001";
     Make({name});
     ContentDirectory::CreateUsageDirectory(Usage(name));
     ASSERT_TRUE(MakeDeadMarks(Usage(name), 1));
-    QList<uint32_t> const processes = System::Process::GetProcesses();
-    ASSERT_FALSE(Update::Private::ContentMarks({name}, processes, {}, 0).IsKept(name));
-    // The folder's entry, a question a process for its mark names, then at
-    // least one a process for its open files.
-    for (int const stopAt : {1 + processes.size() / 2, 1 + processes.size() + processes.size() / 2})
+    QList<uint32_t> const listed = System::Process::GetProcesses();
+    ProcessFacts unstopped(listed);
+    ASSERT_FALSE(ContentMarks({name}, unstopped, {}).IsKept(name));
+    // A question a process for its mark names, then at least one a process
+    // for its open files.
+    for (int const stopAt : {1 + listed.size() / 2, 1 + listed.size() + listed.size() / 2})
     {
         int asked = 0;
-        Update::Private::ContentMarks const marks({name}, processes, [&asked, stopAt] { return ++asked >= stopAt; }, 0);
+        ProcessFacts processes(listed);
+        ContentMarks const marks({name}, processes, [&asked, stopAt] { return ++asked >= stopAt; });
         EXPECT_TRUE(marks.IsKept(name)) << stopAt;
         EXPECT_EQ(asked, stopAt);
     }
@@ -723,6 +752,55 @@ TEST_F(OutdatedContentTest, ALinkOfALiveMarkIntoANewerFolderKeepsBothDirectories
     Update::UpdatesManager::DeleteOutdatedContent();
     for (char const* kept : {"Content.00000001", "Content.00000002"})
         EXPECT_TRUE(QFileInfo(Usage(kept) + name).isFile()) << kept;
+}
+
+// A program marks an outdated directory while the clean-up deletes it, as it
+// chose it before it left its name: the check before the delete finds the
+// mark of a program running since before the clean-up and of one started
+// since, and the directory stays; a program whose newest mark the judgement
+// found in a newer directory reads that one, and keeps nothing else.
+TEST_F(OutdatedContentTest, AMarkMadeWhileADirectoryIsDeletedKeepsItUnlessItsProgramReadsANewerOne)
+{
+    HeldProgram const running(Installed("Agent"));
+    ASSERT_TRUE(running.IsHeld());
+    struct Row
+    {
+        char const* what;
+        bool isStartedSince;
+        bool readsTheNewest;
+        bool isKept;
+    } const rows[] = {{"a program running before", false, false, true},
+                      {"a program started since", true, false, true},
+                      {"a program that reads the newest", false, true, false}};
+    for (Row const& row : rows)
+    {
+        TearDown();
+        Make({"Content.00000001", "Content.00000002"});
+        ContentDirectory::CreateUsageDirectory(Usage("Content.00000001"));
+        if (row.readsTheNewest)
+            Mark("Content.00000002", "Agent_" + PidOf(running));
+        QString const aside = Install(Update::Private::ContentCleanUp::ASIDE_PREFIX + "Content.00000001");
+        std::unique_ptr<HeldProgram> started;
+        bool isMarked = false;
+        // Asked first while the judgement looks at the processes it has
+        // listed, when the program starts; the mark comes once the directory
+        // has left its name.
+        auto const markOnceAside = [&] {
+            if (row.isStartedSince && !started)
+                started = std::make_unique<HeldProgram>(Installed("Agent"));
+            if (!isMarked && QFileInfo::exists(aside))
+            {
+                isMarked = true;
+                Mark("Content.00000001", "Agent_" + PidOf(started ? *started : running));
+            }
+            return false;
+        };
+
+        Update::Private::ContentCleanUp(markOnceAside).Run();
+
+        EXPECT_TRUE(isMarked) << row.what;
+        EXPECT_EQ(QDir(Install("Content.00000001")).exists(), row.isKept) << row.what;
+    }
 }
 
 // A stranger's process writes a mark for each of its threads' ids into two

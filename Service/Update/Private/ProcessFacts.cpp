@@ -1,0 +1,87 @@
+#include "Service/Update/Private/ProcessFacts.h"
+
+#include "Basis/System/Process.h"
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <unistd.h>
+
+namespace Zorv {
+namespace Update {
+namespace Private {
+
+namespace {
+
+// True when some process or thread holds the id: the kernel answers a
+// signal of none without /proc, and refuses one to another user's process
+// only when there is one.
+bool IsHeld(uint32_t pid)
+{
+    // kill() reads 0 as its own group and ids above INT_MAX as groups too.
+    if (pid == 0 || pid > static_cast<uint32_t>(INT_MAX))
+        return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+} // namespace
+
+ProcessFacts::ProcessFacts() : ProcessFacts(System::Process::GetProcesses())
+{
+}
+
+ProcessFacts::ProcessFacts(QList<uint32_t> const& listed)
+    : ownPid_(static_cast<uint32_t>(::getpid())), listed_(listed), isListed_(listed.begin(), listed.end())
+{
+    CountListed(listed.size());
+}
+
+void ProcessFacts::Relist()
+{
+    listed_ = System::Process::GetProcesses();
+    isListed_ = QSet<uint32_t>(listed_.begin(), listed_.end());
+    CountListed(listed_.size());
+}
+
+ProcessFacts::Facts* ProcessFacts::Find(uint32_t pid)
+{
+    auto const known = facts_.find(pid);
+    if (known != facts_.end())
+        return &known.value();
+    if (!isListed_.contains(pid) && !IsHeld(pid))
+        return nullptr;
+    return &facts_[pid];
+}
+
+bool ProcessFacts::GetUid(uint32_t pid, uint32_t* uid)
+{
+    Facts* const facts = Find(pid);
+    if (facts == nullptr)
+        return false;
+    if (!facts->isUidRead)
+    {
+        facts->isUidRead = true;
+        facts->hasUid = System::Process::GetProcessUid(pid, &facts->uid);
+        CountLookUp();
+    }
+    *uid = facts->uid;
+    return facts->hasUid;
+}
+
+QString ProcessFacts::GetProgram(uint32_t pid)
+{
+    Facts* const facts = Find(pid);
+    if (facts == nullptr)
+        return QString();
+    if (!facts->isProgramRead)
+    {
+        facts->isProgramRead = true;
+        facts->program = installed_.GetProgramOf(pid);
+        CountLookUp();
+    }
+    return facts->program;
+}
+
+} // namespace Private
+} // namespace Update
+} // namespace Zorv
