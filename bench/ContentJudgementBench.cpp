@@ -112,7 +112,7 @@ bool FillWithStrangersNames(QString const& usage, int names, QList<pid_t> const&
 bool IsKept()
 {
     Update::Private::ProcessFacts processes;
-    return Update::Private::ContentMarks({CONTENT_NAME}, processes, {}).IsKept(CONTENT_NAME);
+    return Update::Private::ContentMarks({CONTENT_NAME}, processes, {}, true).IsKept(CONTENT_NAME);
 }
 
 void ContentJudgementBench_Judgement(benchmark::State& state)

@@ -101,6 +101,11 @@ QString RuntimePaths::GetPkexecPath()
     return SystemLocation("/bin/pkexec");
 }
 
+QString RuntimePaths::GetHardLinkSettingPath()
+{
+    return SystemLocation("/proc/sys/fs/protected_hardlinks");
+}
+
 QStringList RuntimePaths::GetServiceUnitDirectories()
 {
     return {SystemLocation("/etc/systemd/system"), SystemLocation("/lib/systemd/system")};

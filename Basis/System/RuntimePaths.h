@@ -27,6 +27,9 @@ public:
     static QString GetInstallDirectory();            // folder of the running executable
     static QString GetSystemctlPath();               // /bin/systemctl
     static QString GetPkexecPath();                  // /bin/pkexec
+    // The kernel's rule on links to another user's file: the machine's, so
+    // that tests give theirs below their root and never change it.
+    static QString GetHardLinkSettingPath();         // /proc/sys/fs/protected_hardlinks
     // Where systemd unit files live: /etc/systemd/system, then /lib/systemd/system.
     static QStringList GetServiceUnitDirectories();
 

@@ -7,14 +7,16 @@
 // text in any locale; the marks of another user's agent and troubleshooter;
 // a folder filled past what a start goes through, a running agent's mark
 // and the service's own linked into another folder, marks named after a
-// stranger's threads, stale marks under a running troubleshooter's pid, and a
-// stranger's names of its processes in every folder.
+// stranger's threads, stale marks under a running troubleshooter's pid, a
+// stranger's names of its processes in every folder, and one stopped
+// process's mark linked into every folder.
 // The cases that hang on what the service may see of other processes run
 // with every capability and under the unit's limits.
 #include "Basis/System/ContentDirectory.h"
 #include "Service/Update/Private/ContentCleanUp.h"
 #include "tests/Service/ServiceProgramFixture.h"
 #include "tests/support/ForkedChild.h"
+#include "tests/support/HardLinkSetting.h"
 #include "tests/support/HeldProgram.h"
 #include "tests/support/ListingOrder.h"
 #include "tests/support/TestFiles.h"
@@ -588,10 +590,11 @@ TEST_P(ServiceProgramUsageLimitsTest, AHeldMarkOfARandomNameBeyondAStartsShareKe
 }
 
 // Where the kernel lets a user link another user's file, a stranger links a
-// running agent's mark into a newer directory's usage folder: what the agent
-// marked stays through a restart.
+// running agent's mark into a newer directory's usage folder (root stands in
+// for the stranger): what the agent marked stays through a restart.
 TEST_P(ServiceProgramUsageLimitsTest, ALinkOfARunningAgentsMarkIntoANewerFolderLeavesWhatItMarkedThroughARestart)
 {
+    ASSERT_TRUE(Testing::GiveHardLinkSetting("0"));
     Make({"Content.00000001", "Content.00000002", "Content.00000003"});
     HeldProgram const held(Testing::GetBuildBinaryDirectory() + "/Velanta Internet");
     ASSERT_TRUE(held.IsHeld());
@@ -674,6 +677,7 @@ TEST_P(ServiceProgramUsageLimitsTest, AnotherUsersTroubleshooterKeepsItsMarkBesi
 // exec): the service marks one directory, and the old one goes all the same.
 TEST_P(ServiceProgramUsageLimitsTest, ALinkOfTheServicesOwnMarkKeepsNoOtherDirectory)
 {
+    ASSERT_TRUE(Testing::GiveHardLinkSetting("0"));
     Make({"Content.00000001", "Content.00000002"});
     for (QString const& name : {QString("Content.00000001"), QString("Content.00000002")})
         ContentDirectory::CreateUsageDirectory(Usage(name));
@@ -738,6 +742,49 @@ TEST_P(ServiceProgramUsageLimitsTest, AStrangersNamesInEveryUsageFolderMakeTheCl
     EXPECT_LT(work[1] - work[0], flood / 4) << work[0] << " entries and look-ups without the " << flood
                                             << " names, " << work[1] << " with them";
     EXPECT_EQ(stranger.Wait(), 0);
+}
+
+// A stranger holds the installed agent stopped at its exec, so that it runs
+// nothing, and links one empty file of its own under the agent's mark name
+// into the usage folder of each directory installs bring: where only a file's
+// owner may link it, one process keeps one directory however its marks are
+// linked, and after one more install the others go at the start.
+TEST_P(ServiceProgramUsageLimitsTest, OneStoppedProcessWithAMarkLinkedIntoEveryFolderKeepsOneDirectory)
+{
+    ASSERT_TRUE(Testing::GiveHardLinkSetting("1"));
+    QString const installation = MakeInstallation();
+    ASSERT_FALSE(installation.isEmpty());
+    HeldProgram const agent(installation + "/Velanta Internet", true);
+    ASSERT_TRUE(agent.IsHeld());
+    int const linkedInstalls = 5;
+    QStringList names;
+    for (int number = 1; number <= linkedInstalls + 1; ++number)
+        names << QString("Content.%1").arg(number, 8, 10, QChar('0'));
+    QString const mark = "/Agent_" + QString::number(agent.GetPid());
+    for (QString const& name : names.mid(0, linkedInstalls))
+    {
+        Make({name});
+        ContentDirectory::CreateUsageDirectory(Usage(name));
+        QByteArray const first = QFile::encodeName(Usage(names.first()) + mark);
+        QByteArray const linked = QFile::encodeName(Usage(name) + mark);
+        ForkedChild stranger([&](ChildChannel&) {
+            if (!Testing::DropToNobody())
+                return 2;
+            if (name == names.first())
+                return ContentDirectory::CreateUsageMark(QFile::decodeName(first)) ? 0 : 3;
+            return ::link(first.constData(), linked.constData()) == 0 ? 0 : 4;
+        });
+        ASSERT_EQ(stranger.Wait(60000), 0) << qPrintable(name);
+    }
+    Make({names.last()});
+
+    RunPastOutdatedFrom(installation);
+
+    for (QString const& name : names)
+    {
+        bool const kept = name == names.at(linkedInstalls - 1) || name == names.last();
+        EXPECT_EQ(QDir(Install(name)).exists(), kept) << qPrintable(name);
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "Basis/System/Logger.h"
 #include "Basis/System/SystemError.h"
 #include "Service/ServiceSettings.h"
+#include "Service/Update/Private/HardLinkProtection.h"
 #include "Service/Update/Private/OwnedMark.h"
 #include "Service/Update/Private/UpdateHelper.h"
 
@@ -158,7 +159,7 @@ void ContentCleanUp::Run()
 bool ContentCleanUp::DeleteOutdatedDirectories(ProcessFacts& processes)
 {
     QStringList const names = UpdateHelper::GetNumberedContentNames();
-    ContentMarks marks(names, processes, isStopped_);
+    ContentMarks marks(names, processes, isStopped_, AreHardLinksProtected());
     for (QString const& path : UpdateHelper::GetOutdatedContentPaths(names, marks))
     {
         if (IsStopped())

@@ -51,8 +51,8 @@ std::vector<UsageFolder> OpenUsageFolders(QStringList const& contentNames)
 } // namespace
 
 ContentMarks::ContentMarks(QStringList const& contentNames, ProcessFacts& processes,
-                           std::function<bool()> const& isStopped)
-    : processes_(processes), isJudged_(false)
+                           std::function<bool()> const& isStopped, bool areLinksProtected)
+    : processes_(processes), areLinksProtected_(areLinksProtected), isJudged_(false)
 {
     // Without the list every directory would look unused, the ones that
     // running programs read included.
@@ -128,9 +128,11 @@ bool ContentMarks::Judge(QStringList const& contentNames, std::function<bool()> 
 
 bool ContentMarks::KeepsItsFolderAlone(OwnedMark const& mark) const
 {
-    // The service itself marks one directory: a link of its mark, which a
-    // user may make the moment the mark appears, keeps no other.
-    return mark.isLinked && mark.pid != static_cast<uint32_t>(::getpid());
+    // Where only a file's owner or root may link it, a second name is their
+    // doing, and the mark counts as one of a single name. The service
+    // itself marks one directory: a link of its mark, which a user may make
+    // the moment the mark appears, keeps no other.
+    return mark.isLinked && !areLinksProtected_ && mark.pid != static_cast<uint32_t>(::getpid());
 }
 
 void ContentMarks::Count(QString const& contentName, OwnedMark const& mark)

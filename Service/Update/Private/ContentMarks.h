@@ -20,10 +20,10 @@ namespace Private {
 // and neither a file of theirs named after some other process nor any other
 // process of theirs may keep old content. A program reads one content
 // directory, so a pid's marks count only in the newest directory it marks,
-// newest as the programs choose; a mark of more than one name takes no place
-// in that choice (anyone allowed to link another user's file may have made
-// the second), and keeps every folder where it stands, but for the service's
-// own mark.
+// newest as the programs choose. Where the kernel lets anyone link another
+// user's file, a mark of more than one name takes no place in that choice
+// (a stranger may have made the second), and keeps every folder where it
+// stands, but for the service's own mark.
 //
 // Users may fill the usage folders without end, so no folder is listed: a
 // program marks under its own name, its prefix and pid, or, when another user
@@ -37,7 +37,9 @@ public:
     // against the processes, whose facts it reads once. When the process
     // list could not be read, every directory stays (a WARN says so), and so
     // it does once isStopped, asked before each process looked at, said yes.
-    ContentMarks(QStringList const& contentNames, ProcessFacts& processes, std::function<bool()> const& isStopped);
+    // areLinksProtected: as AreHardLinksProtected says.
+    ContentMarks(QStringList const& contentNames, ProcessFacts& processes, std::function<bool()> const& isStopped,
+                 bool areLinksProtected);
 
     // True when a mark counts in that directory's usage folder.
     bool IsKept(QString const& contentName) const { return kept_.contains(contentName); }
@@ -67,6 +69,7 @@ private:
     bool IsLiveMark(int usageFolder, QByteArray const& name, OwnedMark* mark);
 
     ProcessFacts& processes_;
+    bool const areLinksProtected_;
     bool isJudged_;
     QSet<QString> kept_;
     // The newest directory each pid marks with a mark that takes its place

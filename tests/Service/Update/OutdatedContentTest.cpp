@@ -13,6 +13,7 @@
 #include "Service/Update/UpdatesManager.h"
 #include "tests/support/FolderChain.h"
 #include "tests/support/ForkedChild.h"
+#include "tests/support/HardLinkSetting.h"
 #include "tests/support/HeldProgram.h"
 #include "tests/support/ListingOrder.h"
 #include "tests/support/LogCapture.h"
@@ -91,11 +92,11 @@ int FilesIn(QString const& folder)
 }
 
 // The numbered directories that the start's judgement finds outdated against
-// what it reads of the processes.
+// what it reads of the processes, where anyone may link another user's file.
 QStringList OutdatedAgainst(ProcessFacts& processes, std::function<bool()> const& isStopped = {})
 {
     QStringList const names = UpdateHelper::GetNumberedContentNames();
-    ContentMarks const marks(names, processes, isStopped);
+    ContentMarks const marks(names, processes, isStopped, false);
     QStringList outdated;
     for (QString const& path : UpdateHelper::GetOutdatedContentPaths(names, marks))
         outdated << QDir(path).dirName();
@@ -252,7 +253,7 @@ TEST_F(OutdatedContentTest, AnUnreadableProcessListMakesNothingOutdated)
     {
         ProcessFacts processes(list);
         EXPECT_TRUE(OutdatedAgainst(processes).isEmpty()) << list.size() << " listed, this process not among them";
-        ContentMarks marks({"Content.00000001"}, processes, {});
+        ContentMarks marks({"Content.00000001"}, processes, {}, false);
         EXPECT_TRUE(marks.IsKeptAgain("Content.00000001", {})) << "nor is it outdated in the check before a delete";
     }
     EXPECT_TRUE(log.ReadAll().contains("WARN  UpdatesManager: The process list cannot be read"));
@@ -611,7 +612,7 @@ TEST_F(OutdatedContentTest, AStopEndsTheJudgementOfAFolderFullOfAStrangersMarks)
     EXPECT_EQ(asked, stopAt) << "the judgement asks before each process it looks at and ends at the first yes";
     asked = 0;
     ProcessFacts processes;
-    ContentMarks marks(UpdateHelper::GetNumberedContentNames(), processes, {});
+    ContentMarks marks(UpdateHelper::GetNumberedContentNames(), processes, {}, false);
     ASSERT_FALSE(marks.IsKept("Content.00000001"));
     EXPECT_TRUE(marks.IsKeptAgain("Content.00000001", stopAfterSome));
     EXPECT_EQ(asked, stopAt);
@@ -664,7 +665,7 @@ TEST_F(OutdatedContentTest, AmongOthersNamesOnlyTheRunningProgramsOwnMarksCount)
         ASSERT_TRUE(MakeDeadMarks(Usage(name), 50));
         ASSERT_TRUE(row.isAgents ? WriteTestFile(mark, "") : AsNobody([&] { return WriteTestFile(mark, ""); }));
         ProcessFacts processes;
-        EXPECT_EQ(ContentMarks({name}, processes, {}).IsKept(name), row.isKept) << row.what;
+        EXPECT_EQ(ContentMarks({name}, processes, {}, false).IsKept(name), row.isKept) << row.what;
     }
 }
 
@@ -685,7 +686,7 @@ TEST_F(OutdatedContentTest, AMarkOfARandomNameTheAgentHoldsOpenCounts)
 
     auto const isKept = [&name] {
         ProcessFacts processes;
-        return ContentMarks({name}, processes, {}).IsKept(name);
+        return ContentMarks({name}, processes, {}, false).IsKept(name);
     };
     EXPECT_TRUE(isKept());
     agent->End();
@@ -702,14 +703,14 @@ TEST_F(OutdatedContentTest, AStopEndsTheLookUpsOfTheProgramsMarks)
     ASSERT_TRUE(MakeDeadMarks(Usage(name), 1));
     QList<uint32_t> const listed = System::Process::GetProcesses();
     ProcessFacts unstopped(listed);
-    ASSERT_FALSE(ContentMarks({name}, unstopped, {}).IsKept(name));
+    ASSERT_FALSE(ContentMarks({name}, unstopped, {}, false).IsKept(name));
     // A question a process for its mark names, then at least one a process
     // for its open files.
     for (int const stopAt : {1 + listed.size() / 2, 1 + listed.size() + listed.size() / 2})
     {
         int asked = 0;
         ProcessFacts processes(listed);
-        ContentMarks const marks({name}, processes, [&asked, stopAt] { return ++asked >= stopAt; });
+        ContentMarks const marks({name}, processes, [&asked, stopAt] { return ++asked >= stopAt; }, false);
         EXPECT_TRUE(marks.IsKept(name)) << stopAt;
         EXPECT_EQ(asked, stopAt);
     }
@@ -734,10 +735,12 @@ TEST_F(OutdatedContentTest, TheSecondPassGivesWhatIsLeftToTheFoldersThatStillHol
 }
 
 // A hard link of a running agent's mark into a newer directory's usage folder
-// (where the kernel lets a user link another user's file) takes no place in
-// the agent's newest mark: the directory it marked stays, and the newer one.
+// (where the kernel lets a user link another user's file; root stands in for
+// the stranger) takes no place in the agent's newest mark: the directory it
+// marked stays, and the newer one.
 TEST_F(OutdatedContentTest, ALinkOfALiveMarkIntoANewerFolderKeepsBothDirectories)
 {
+    ASSERT_TRUE(GiveHardLinkSetting("0"));
     HeldProgram const agent(Installed("Agent"));
     ASSERT_TRUE(agent.IsHeld());
     Make({"Content.00000001", "Content.00000002", "Content.00000003"});
