@@ -14,6 +14,7 @@
 #include "Service/ServiceContent.h"
 #include "Service/ServiceSettings.h"
 #include "Service/Statistics/ServiceStatisticsManager.h"
+#include "Service/Update/Private/ContentCleanUp.h"
 #include "tests/Service/ServiceProgramFixture.h"
 #include "tests/support/ForkedChild.h"
 #include "tests/support/ProgramsForNobody.h"
@@ -234,9 +235,11 @@ TEST_P(ServiceProgramLimitsTest, WhatAStrangerPutsInAUsageFolderGoesAtTheStartAn
     QString const usage = ServiceContent::GetContentUsageDirectory("Content");
     System::ContentDirectory::CreateUsageDirectory(usage);
     ASSERT_TRUE(Testing::WriteTestFile(usage + "/Service_1", ""));
-    // Far more than the removal gets through while a stop reaches it.
-    int const treeFolders = 500;
+    // Far more than the removal gets through while a stop reaches it, and
+    // fewer than one start goes through, so that the next start takes the rest.
     int const filesPerFolder = 100;
+    int const treeFolders =
+        3 * Update::Private::ContentCleanUp::MAXIMUM_ENTRIES_PER_START / 4 / (filesPerFolder + 1);
     ForkedChild nobody([&](ChildChannel&) {
         if (!DropToNobody())
             return 2;
