@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,6 +30,48 @@ HeldProgram::HeldProgram(QString const& path, std::function<bool()> const& inChi
         ::execv(file.constData(), arguments);
         ::_exit(127);
     }
+    WaitForTheStop();
+}
+
+HeldProgram::HeldProgram(QString const& path, AtRun) : pid_(-1), held_(false)
+{
+    QByteArray const file = QFile::encodeName(path);
+    char* const arguments[] = {const_cast<char*>(file.constData()), nullptr};
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        return;
+    pid_ = ::fork();
+    if (pid_ == 0)
+    {
+        char byte;
+        ::close(ends[1]);
+        if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0 || ::read(ends[0], &byte, 1) < 0)
+            ::_exit(126);
+        ::execv(file.constData(), arguments);
+        ::_exit(127);
+    }
+    ::close(ends[0]);
+    if (pid_ > 0)
+        release_ = ends[1];
+    else
+        ::close(ends[1]);
+}
+
+bool HeldProgram::Run()
+{
+    if (release_ < 0)
+        return held_;
+    // A byte, not only the close: another forked child may hold this end too.
+    bool const released = ::write(release_, "R", 1) == 1;
+    ::close(release_);
+    release_ = -1;
+    if (released)
+        WaitForTheStop();
+    return held_;
+}
+
+void HeldProgram::WaitForTheStop()
+{
     int status = 0;
     if (pid_ > 0 && ::waitpid(pid_, &status, 0) == pid_)
     {
@@ -46,6 +89,9 @@ HeldProgram::~HeldProgram()
 
 void HeldProgram::End()
 {
+    if (release_ >= 0)
+        ::close(release_);
+    release_ = -1;
     if (pid_ <= 0)
         return;
     ::kill(pid_, SIGKILL);

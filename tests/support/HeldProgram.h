@@ -18,19 +18,34 @@ public:
     // After the first step in the child, which makes only the calls a forked
     // child of a threaded program may make; false from it ends the child.
     HeldProgram(QString const& path, std::function<bool()> const& inChild);
+    // Forked now, the process runs another program (this one's) until Run()
+    // starts the program: a process that changed its program since a list
+    // read it.
+    struct AtRun
+    {
+    };
+    HeldProgram(QString const& path, AtRun);
     ~HeldProgram();
     HeldProgram(HeldProgram const&) = delete;
     HeldProgram& operator=(HeldProgram const&) = delete;
 
     // False when it did not come to its stop.
     bool IsHeld() const { return held_; }
+    // For one made AtRun: starts the program and returns once it is held; false
+    // when it did not come to its stop.
+    bool Run();
     pid_t GetPid() const { return pid_; }
     // Kills it and waits for its end.
     void End();
 
 private:
+    // Waits for the child's stop at its exec.
+    void WaitForTheStop();
+
     pid_t pid_;
     bool held_;
+    // The child's exec waits for this end's close (AtRun); -1 otherwise.
+    int release_ = -1;
 };
 
 } // namespace Testing

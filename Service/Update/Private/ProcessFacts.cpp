@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <iterator>
 #include <unistd.h>
 
 namespace Zorv {
@@ -41,6 +42,10 @@ void ProcessFacts::Relist()
     listed_ = System::Process::GetProcesses();
     isListed_ = QSet<uint32_t>(listed_.begin(), listed_.end());
     CountListed(listed_.size());
+    // A process read running none of the programs may have started one
+    // since, or its pid be another process's: only what runs one stays known.
+    for (auto facts = facts_.begin(); facts != facts_.end();)
+        facts = facts->program.isEmpty() ? facts_.erase(facts) : std::next(facts);
 }
 
 ProcessFacts::Facts* ProcessFacts::Find(uint32_t pid)

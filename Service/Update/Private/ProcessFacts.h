@@ -16,9 +16,9 @@ namespace Private {
 // and how much it read: users may name a process in as many marks as they
 // like, and a look at /proc for each name would let them stretch the
 // clean-up, which holds the content lock, without end. The clean-up lasts
-// well under a second, so a pid taken by another process meanwhile is not
-// seen; a process started meanwhile is, through the pid's liveness, which
-// costs no look at /proc.
+// well under a second, so a pid that ran a program and was taken by another
+// process meanwhile is not seen; a process started meanwhile is, through the
+// pid's liveness, which costs no look at /proc.
 class ProcessFacts
 {
 public:
@@ -30,7 +30,8 @@ public:
     bool IsListRead() const { return isListed_.contains(ownPid_); }
     QList<uint32_t> const& GetListed() const { return listed_; }
     // Lists the processes anew, for a judgement that must see those started
-    // since; what is known of a pid stays known.
+    // since, or that started a program since; what is known of a pid that
+    // runs a program stays known, and of the others it is read anew.
     void Relist();
 
     // The effective user id of the process; false when the id is no running

@@ -759,22 +759,31 @@ TEST_F(OutdatedContentTest, ALinkOfALiveMarkIntoANewerFolderKeepsBothDirectories
 
 // A program marks an outdated directory while the clean-up deletes it, as it
 // chose it before it left its name: the check before the delete finds the
-// mark of a program running since before the clean-up and of one started
-// since, and the directory stays; a program whose newest mark the judgement
-// found in a newer directory reads that one, and keeps nothing else.
+// mark of a program running since before the clean-up, of one started since
+// and of a process that ran another program when the judgement read it (a pid
+// may also be another process's by now), and the directory stays; a program
+// whose newest mark the judgement found in a newer directory reads that one,
+// and keeps nothing else.
 TEST_F(OutdatedContentTest, AMarkMadeWhileADirectoryIsDeletedKeepsItUnlessItsProgramReadsANewerOne)
 {
     HeldProgram const running(Installed("Agent"));
     ASSERT_TRUE(running.IsHeld());
+    enum class Marker
+    {
+        RunningBefore,
+        StartedSince,
+        ListedRunningAnother,
+    };
     struct Row
     {
         char const* what;
-        bool isStartedSince;
+        Marker marker;
         bool readsTheNewest;
         bool isKept;
-    } const rows[] = {{"a program running before", false, false, true},
-                      {"a program started since", true, false, true},
-                      {"a program that reads the newest", false, true, false}};
+    } const rows[] = {{"a program running before", Marker::RunningBefore, false, true},
+                      {"a program started since", Marker::StartedSince, false, true},
+                      {"a process listed running another program", Marker::ListedRunningAnother, false, true},
+                      {"a program that reads the newest", Marker::RunningBefore, true, false}};
     for (Row const& row : rows)
     {
         TearDown();
@@ -784,16 +793,18 @@ TEST_F(OutdatedContentTest, AMarkMadeWhileADirectoryIsDeletedKeepsItUnlessItsPro
             Mark("Content.00000002", "Agent_" + PidOf(running));
         QString const aside = Install(Update::Private::ContentCleanUp::ASIDE_PREFIX + "Content.00000001");
         std::unique_ptr<HeldProgram> started;
+        if (row.marker == Marker::ListedRunningAnother)
+            started = std::make_unique<HeldProgram>(Installed("Agent"), HeldProgram::AtRun{});
         bool isMarked = false;
         // Asked first while the judgement looks at the processes it has
         // listed, when the program starts; the mark comes once the directory
         // has left its name.
         auto const markOnceAside = [&] {
-            if (row.isStartedSince && !started)
+            if (row.marker == Marker::StartedSince && !started)
                 started = std::make_unique<HeldProgram>(Installed("Agent"));
             if (!isMarked && QFileInfo::exists(aside))
             {
-                isMarked = true;
+                isMarked = !started || started->Run();
                 Mark("Content.00000001", "Agent_" + PidOf(started ? *started : running));
             }
             return false;
