@@ -7,6 +7,7 @@
 #include "Basis/System/Type.h"
 
 #include <QFile>
+#include <QMap>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -89,16 +90,43 @@ FramedConnection* Wrap(int socket)
     return new PipeProtocol(socket);
 }
 
+// A pipe this process listens on: its listener and the socket file it bound.
+struct ListeningPipe
+{
+    QSharedPointer<Listener> listener;
+    QByteArray path;
+    // The file's identity right after the bind; 0 when it was not a socket then.
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+QMap<QString, ListeningPipe>& ListeningPipes()
+{
+    // Never destroyed: accept threads may outlive the static destructors.
+    static auto* pipes = new QMap<QString, ListeningPipe>;
+    return *pipes;
+}
+
+// The socket file goes only while the path still names the one bound: the pipe
+// folder is its owner's, so nothing but its owner's own act moves it between
+// the look and the unlink.
+void RemoveBoundFile(ListeningPipe const& pipe)
+{
+    struct stat status{};
+    if (pipe.inode == 0 || ::lstat(pipe.path.constData(), &status) != 0 || !S_ISSOCK(status.st_mode) ||
+        status.st_dev != pipe.device || status.st_ino != pipe.inode)
+        return;
+    if (::unlink(pipe.path.constData()) != 0)
+    {
+        int const error = errno;
+        LOG_WARN(ClassName() << ": Cannot remove " << QFile::decodeName(pipe.path) << ": "
+                             << System::SystemErrorText(error));
+    }
+}
+
 } // namespace
 
 PipeProtocol::PipeProtocol(int socket) : FramedConnection(socket, ClassName()) {}
-
-QMap<QString, QSharedPointer<PipeProtocol::ListeningInfo>>& PipeProtocol::ListeningPipes()
-{
-    // Never destroyed: accept threads may outlive the static destructors.
-    static auto* pipes = new QMap<QString, QSharedPointer<ListeningInfo>>;
-    return *pipes;
-}
 
 void PipeProtocol::StartListening(QString const& pipeName,
                                   System::Delegate<void(QSharedPointer<Protocol>)> const& connected,
@@ -117,6 +145,14 @@ void PipeProtocol::StartListening(QString const& pipeName,
         Listener::CreateBoundSocket(AF_UNIX, reinterpret_cast<sockaddr const*>(&address), sizeof address, ClassName());
     if (listening < 0)
         return;
+    ListeningPipe pipe;
+    pipe.path = address.sun_path;
+    struct stat bound{};
+    if (::lstat(address.sun_path, &bound) == 0 && S_ISSOCK(bound.st_mode))
+    {
+        pipe.device = bound.st_dev;
+        pipe.inode = bound.st_ino;
+    }
     // Agents run as ordinary users and must connect; the peers are checked
     // by their credentials instead.
     if (::fchmodat(AT_FDCWD, address.sun_path, 0666, AT_SYMLINK_NOFOLLOW) != 0)
@@ -124,20 +160,24 @@ void PipeProtocol::StartListening(QString const& pipeName,
                              << System::SystemErrorText(errno));
     if (!Listener::StartListeningOn(listening, ClassName()))
         return;
-    listeningPipes_.insert(pipeName, QSharedPointer<ListeningInfo>::create(listening, connected, &Wrap, ClassName(), rules));
+    pipe.listener = QSharedPointer<Listener>::create(listening, connected, &Wrap, ClassName(), rules);
+    listeningPipes_.insert(pipeName, pipe);
 }
 
-void PipeProtocol::StopListening(QString const& pipeName)
+void PipeProtocol::StopListening(QString const& pipeName, SocketFile file)
 {
-    QSharedPointer<ListeningInfo> listener;
+    ListeningPipe pipe;
     {
         CriticalSectionLock guard(RegistryLock());
         auto& listeningPipes_ = ListeningPipes();
         if (ALARM_IF(!listeningPipes_.contains(pipeName)))
             return;
-        listener = listeningPipes_.take(pipeName);
+        pipe = listeningPipes_.take(pipeName);
     }
-    listener->Stop();
+    // First, so that no new peer reaches a listener that is closing.
+    if (file == SocketFile::Removed)
+        RemoveBoundFile(pipe);
+    pipe.listener->Stop();
 }
 
 QSharedPointer<Protocol> PipeProtocol::Connect(QString const& pipeName, FrameLimits const& limits)

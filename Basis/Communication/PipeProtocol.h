@@ -3,7 +3,7 @@
 #include "Basis/Communication/FramedConnection.h"
 #include "Basis/Communication/Listener.h"
 
-#include <QMap>
+#include <QString>
 
 namespace Zorv {
 namespace Communication {
@@ -15,18 +15,23 @@ class PipeProtocol : public FramedConnection
 public:
     using ListeningInfo = Listener;
 
+    // What a stop does with the socket file its start bound.
+    enum class SocketFile
+    {
+        Kept,    // stays until the next start on the name removes it
+        Removed, // goes, unless the path names another file by then
+    };
+
     explicit PipeProtocol(int socket);
 
+    // A socket file found at the pipe's path is a crashed run's: it goes.
     static void StartListening(QString const& pipeName, System::Delegate<void(QSharedPointer<Protocol>)> const& connected,
                                ListenerRules const& rules = {});
-    static void StopListening(QString const& pipeName);
+    static void StopListening(QString const& pipeName, SocketFile file = SocketFile::Kept);
     // A new, not yet started connection, or null.
     static QSharedPointer<Protocol> Connect(QString const& pipeName, FrameLimits const& limits = {});
     // The bare socket of a new connection to the pipe, or -1.
     static int ConnectSocket(QString const& pipeName);
-
-private:
-    static QMap<QString, QSharedPointer<ListeningInfo>>& ListeningPipes();
 };
 
 } // namespace Communication

@@ -43,8 +43,9 @@ public:
     static void StopListening()
     {
         // Not under the lock: the accept thread may be handing over a
-        // connection, which takes it. No proxy is listed after this.
-        PipeProtocol::StopListening(T::PIPE_NAME);
+        // connection, which takes it. No proxy is listed after this, and no
+        // peer finds the pipe of a stopped service.
+        PipeProtocol::StopListening(T::PIPE_NAME, PipeProtocol::SocketFile::Removed);
         // Released outside the lock: their disposal takes it.
         Instances released;
         {

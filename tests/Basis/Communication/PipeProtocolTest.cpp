@@ -9,10 +9,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <grp.h>
 #include <optional>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace Zorv::Communication;
 using Zorv::Testing::ModeOf;
@@ -92,6 +97,56 @@ TEST(PipeProtocolTest, StaleSocketFileIsReplaced)
     stale.close();
     Server server(name);
     EXPECT_TRUE(PipeProtocol::Connect(name));
+}
+
+// A stop takes the socket file with it when asked (the service's, so that no
+// peer finds the pipe of a stopped service), and only the one its start bound:
+// a socket bound in its place meanwhile stays. Unasked, the file stays.
+TEST(PipeProtocolTest, AStopRemovesOnlyTheSocketFileItsStartBoundAndOnlyWhenAsked)
+{
+    struct Case
+    {
+        PipeProtocol::SocketFile file;
+        bool replaced;
+        bool left;
+    } const cases[] = {
+        {PipeProtocol::SocketFile::Kept, false, true},
+        {PipeProtocol::SocketFile::Removed, false, false},
+        {PipeProtocol::SocketFile::Removed, true, true},
+    };
+    QString const name = "Velanta_Stopped_Pipe";
+    QByteArray const path = QFile::encodeName(RuntimePaths::GetPipePath(name));
+    auto const inodeOf = [&path] {
+        struct stat status{};
+        return ::lstat(path.constData(), &status) == 0 ? status.st_ino : 0;
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "removed " << (c.file == PipeProtocol::SocketFile::Removed) << ", replaced "
+                                        << c.replaced);
+        PipeProtocol::StartListening(name, {});
+        ASSERT_NE(inodeOf(), 0u);
+        int other = -1;
+        ino_t otherInode = 0;
+        if (c.replaced)
+        {
+            ASSERT_EQ(::unlink(path.constData()), 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
+            other = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            ASSERT_EQ(::bind(other, reinterpret_cast<sockaddr const*>(&address), sizeof address), 0);
+            otherInode = inodeOf();
+        }
+        PipeProtocol::StopListening(name, c.file);
+        EXPECT_EQ(QFileInfo::exists(QFile::decodeName(path)), c.left);
+        if (c.replaced)
+        {
+            EXPECT_EQ(inodeOf(), otherInode);
+            ::close(other);
+        }
+        ::unlink(path.constData());
+    }
 }
 
 TEST(PipeProtocolTest, NamesThatCannotBeAddressedAreRefusedWithALogLine)
