@@ -68,6 +68,16 @@ Switch const Switches[] = {
     {"/restart", &Restart},
 };
 
+Switch const* FindSwitch(QStringList const& arguments)
+{
+    for (Switch const& control : Switches)
+    {
+        if (arguments.contains(control.name, Qt::CaseInsensitive))
+            return &control;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 namespace {
@@ -87,19 +97,21 @@ int StopDevices(int result)
 
 int RunJobOrService(QStringList const& arguments)
 {
-    for (Switch const& control : Switches)
+    if (Switch const* const control = FindSwitch(arguments))
     {
-        if (arguments.contains(control.name, Qt::CaseInsensitive))
-        {
-            // Nothing waits for SIGTERM in a one-job run: it ends the process as usual.
-            System::Service::UnblockTerminationSignal();
-            return control.job(*MainService::GetInstance());
-        }
+        // Nothing waits for SIGTERM in a one-job run: it ends the process as usual.
+        System::Service::UnblockTerminationSignal();
+        return control->job(*MainService::GetInstance());
     }
     return static_cast<int>(System::Service::Run<MainService>());
 }
 
 } // namespace
+
+bool ControlSwitches::PicksJob(QStringList const& arguments)
+{
+    return FindSwitch(arguments) != nullptr;
+}
 
 int ControlSwitches::Run(QStringList const& arguments)
 {

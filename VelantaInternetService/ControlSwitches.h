@@ -14,6 +14,8 @@ public:
 
     // The job's result, the program's exit code.
     static int Run(QStringList const& arguments);
+    // True when the arguments pick a one-job run, false when the service runs.
+    static bool PicksJob(QStringList const& arguments);
 };
 
 } // namespace Zorv

@@ -11,6 +11,7 @@
 #include "Service/ServiceSettings.h"
 #include "VelantaInternetService/AllocatorThresholds.h"
 #include "VelantaInternetService/ControlSwitches.h"
+#include "VelantaInternetService/ServiceRunLock.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,6 +24,11 @@ int main(int argc, char* argv[])
     System::Service::BlockTerminationSignal();
     AllocatorThresholds::Fix();
     QCoreApplication application(argc, argv);
+    QStringList const arguments = application.arguments().mid(1);
+    // Before anything of the service's is opened; the one-job runs take none.
+    int refused = 0;
+    if (!ControlSwitches::PicksJob(arguments) && !ServiceRunLock::Take(&refused))
+        return refused;
     ServiceSettings::InitializeSettings();
     if (ServiceSettings::IsAssertEnabled())
         System::Assert::isEnabled_ = true;
@@ -35,5 +41,5 @@ int main(int argc, char* argv[])
     log->SetLogEnabled(ServiceSettings::IsLogEnabled());
     if (!System::RuntimePaths::GetRoot().isEmpty())
         Communication::LoginSessions::Replace(std::make_shared<Communication::RuntimeRootLoginSessions>());
-    return ControlSwitches::Run(application.arguments().mid(1));
+    return ControlSwitches::Run(arguments);
 }

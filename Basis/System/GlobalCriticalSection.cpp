@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <cerrno>
+#include <fcntl.h>
 #include <limits>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -92,13 +93,13 @@ GlobalCriticalSection::GlobalCriticalSection(QString const& name, FileUse use)
         errno = EACCES;
     else
         fd_ = OpenFor(path_, use, IsPortLock(name));
+    openError_ = fd_ < 0 ? errno : 0;
     if (fd_ < 0 && errno == ENOENT && use == FileUse::Existing)
         LOG_INFO(Type::GetShortName<GlobalCriticalSection>() << ": " << path_ << " is not made yet");
     else if (ALARM_IF(fd_ < 0))
     {
-        int const error = errno;
         LOG_ERROR(Type::GetShortName<GlobalCriticalSection>() << ": cannot open " << path_
-                                                              << ", error: " << SystemErrorText(error));
+                                                              << ", error: " << SystemErrorText(openError_));
     }
 }
 
@@ -211,6 +212,32 @@ void GlobalCriticalSection::Unlock()
     Flock(fd_, LOCK_UN);
     gate_->Leave();
     LOG_INFO(Type::GetShortName<GlobalCriticalSection>() << ": Unlocked: " << path_);
+}
+
+bool GlobalCriticalSection::WriteWhileHeld(QByteArray const& text)
+{
+    if (!locked_)
+        return false;
+    // The lock is open read-only, as lock files are: the text goes through an
+    // opening of its own, which must be the held file itself.
+    int const fd = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat held{};
+    struct stat opened{};
+    bool const same = fd >= 0 && ::fstat(fd_, &held) == 0 && ::fstat(fd, &opened) == 0 &&
+                      held.st_dev == opened.st_dev && held.st_ino == opened.st_ino;
+    bool const written = same && ::ftruncate(fd, 0) == 0 &&
+                         ::write(fd, text.constData(), static_cast<size_t>(text.size())) == text.size();
+    if (fd >= 0)
+        ::close(fd);
+    return written;
+}
+
+QByteArray GlobalCriticalSection::ReadHoldersText(int maxBytes) const
+{
+    QByteArray text(maxBytes, '\0');
+    ssize_t const read = fd_ >= 0 ? ::pread(fd_, text.data(), static_cast<size_t>(maxBytes), 0) : -1;
+    text.resize(read > 0 ? static_cast<int>(read) : 0);
+    return text;
 }
 
 } // namespace System

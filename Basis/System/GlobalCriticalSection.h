@@ -40,6 +40,9 @@ public:
     // False when the file could not be opened (logged, or for an Existing
     // file not made yet, an INFO line).
     bool IsOpen() const { return fd_ >= 0; }
+    // Why the file could not be opened (an errno value); 0 when it is open.
+    int GetOpenError() const { return openError_; }
+    QString const& GetPath() const { return path_; }
 
     void Lock();
     // False at once when anyone else holds it, in this process or another.
@@ -54,6 +57,13 @@ public:
     bool LockWithin(unsigned int milliseconds, StopQuestion const& isStopped = StopQuestion());
     void Unlock();
 
+    // What the file tells of its holder (a pid, for one), which the lock
+    // itself does not: written only while held, in place of what was there;
+    // false when not held or not written.
+    bool WriteWhileHeld(QByteArray const& text);
+    // Up to the bytes given of what its holder wrote; empty when nothing.
+    QByteArray ReadHoldersText(int maxBytes) const;
+
 private:
     // The gate at once, else after a wait of its own line.
     bool EnterGateWithin(unsigned int milliseconds, StopQuestion const& isStopped = StopQuestion());
@@ -62,6 +72,7 @@ private:
 
     QString path_;
     int fd_;
+    int openError_ = 0;
     std::shared_ptr<Private::LockNameGate> gate_;
     // An unlock of what this object does not hold (the destructor's after an
     // explicit one) is neither done nor logged. Set exactly while this object

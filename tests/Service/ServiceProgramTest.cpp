@@ -15,6 +15,7 @@
 #include "Service/ServiceSettings.h"
 #include "Service/Statistics/ServiceStatisticsManager.h"
 #include "Service/Update/Private/ContentCleanUp.h"
+#include "VelantaInternetService/ServiceRunLock.h"
 #include "tests/Service/ServiceProgramFixture.h"
 #include "tests/support/ForkedChild.h"
 #include "tests/support/ProgramsForNobody.h"
@@ -166,14 +167,17 @@ TEST_P(ServiceProgramLimitsTest, WithoutASwitchItRunsUntilSigtermAndStopsInOrder
 
 // The lock folder is root's: another user trying again and again, before the
 // service made it and while it starts, can plant nothing there, neither the
-// folder nor a file, a folder or a FIFO at the content lock's path, and
-// cannot open the lock the service made (0600) to hold it; the mark and the
-// stop go as always.
-TEST_F(ServiceProgramTest, AStrangerCanNeitherPlantNorOpenTheContentLock)
+// folder nor a file, a folder or a FIFO at the path of the content lock or of
+// the service's run lock, and cannot open either lock the service made (0600)
+// to hold it, so as to keep a service from starting; the mark and the stop go
+// as always.
+TEST_F(ServiceProgramTest, AStrangerCanNeitherPlantNorOpenTheServicesLocks)
 {
     ASSERT_EQ(::chmod(QFile::encodeName(root_.GetPath()).constData(), 0755), 0);
     QByteArray const folder = QFile::encodeName(System::RuntimePaths::GetLockDirectory());
-    QByteArray const lock = QFile::encodeName(System::RuntimePaths::GetLockPath(ServiceContent::CONTENT_LOCK_NAME));
+    QList<QByteArray> const locks = {
+        QFile::encodeName(System::RuntimePaths::GetLockPath(ServiceContent::CONTENT_LOCK_NAME)),
+        QFile::encodeName(System::RuntimePaths::GetLockPath(ServiceRunLock::LOCK_NAME))};
     ForkedChild nobody([&](ChildChannel& channel) {
         if (!DropToNobody())
             return 2;
@@ -184,28 +188,35 @@ TEST_F(ServiceProgramTest, AStrangerCanNeitherPlantNorOpenTheContentLock)
         {
             ++attempts;
             planted += ::mkdir(folder.constData(), 0777) == 0;
-            int const fd = ::open(lock.constData(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
-            planted += fd >= 0;
-            if (fd >= 0)
-                ::close(fd);
-            planted += ::mkdir(lock.constData(), 0777) == 0;
-            planted += ::mkfifo(lock.constData(), 0644) == 0;
+            for (QByteArray const& lock : locks)
+            {
+                int const fd = ::open(lock.constData(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
+                planted += fd >= 0;
+                if (fd >= 0)
+                    ::close(fd);
+                planted += ::mkdir(lock.constData(), 0777) == 0;
+                planted += ::mkfifo(lock.constData(), 0644) == 0;
+            }
         } while (channel.Receive(1) != 'H');
         if (planted != 0 || attempts < 2)
             return 3;
-        channel.Send(::open(lock.constData(), O_RDONLY | O_NOFOLLOW) < 0 && errno == EACCES ? 'R' : 'O');
+        for (QByteArray const& lock : locks)
+            channel.Send(::open(lock.constData(), O_RDONLY | O_NOFOLLOW) < 0 && errno == EACCES ? 'R' : 'O');
         channel.Receive(120000);
         return 0;
     });
     Start({});
     ASSERT_TRUE(AwaitPipes());
     nobody.GetChannel().Send('H');
-    ASSERT_EQ(nobody.GetChannel().Receive(60000), 'R') << "another user opened the content lock";
     struct stat status{};
-    ASSERT_EQ(::lstat(lock.constData(), &status), 0);
-    EXPECT_TRUE(S_ISREG(status.st_mode));
-    EXPECT_EQ(status.st_uid, ::geteuid());
-    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    for (QByteArray const& lock : locks)
+    {
+        ASSERT_EQ(nobody.GetChannel().Receive(60000), 'R') << "another user opened " << lock.constData();
+        ASSERT_EQ(::lstat(lock.constData(), &status), 0) << lock.constData();
+        EXPECT_TRUE(S_ISREG(status.st_mode)) << lock.constData();
+        EXPECT_EQ(status.st_uid, ::geteuid()) << lock.constData();
+        EXPECT_EQ(status.st_mode & 07777, 0600u) << lock.constData();
+    }
     ASSERT_EQ(::lstat(folder.constData(), &status), 0);
     EXPECT_TRUE(S_ISDIR(status.st_mode));
     EXPECT_EQ(status.st_uid, ::geteuid());

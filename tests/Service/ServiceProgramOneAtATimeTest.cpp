@@ -1,0 +1,177 @@
+// One service process at a time: a run while another holds the service's lock
+// says so and exits with the code the unit keeps systemd from restarting on,
+// touching nothing; the running service keeps its pipes, and its stop leaves
+// none behind.
+#include "Basis/System/GlobalCriticalSection.h"
+#include "Basis/System/RuntimePaths.h"
+#include "Service/Communication/AgentProxy.h"
+#include "Service/Communication/TroubleshooterProxy.h"
+#include "VelantaInternetService/ServiceRunLock.h"
+#include "tests/Service/ServiceProgramFixture.h"
+#include "tests/support/ProgramsForNobody.h"
+#include "tests/support/ServiceUnit.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Zorv;
+using Zorv::Testing::ProgramsForNobody;
+using Zorv::Testing::ServiceProgramFakeAgent;
+using Zorv::Testing::ServiceProgramTest;
+
+namespace {
+
+struct ServiceProgramRun
+{
+    int exitCode;
+    QString output;
+    QString errors;
+};
+
+// The service program run to its end after the launcher; -1000 when it did not
+// end by itself (it is killed then).
+ServiceProgramRun RunServiceProgramToItsEnd(QStringList const& launcher, QStringList const& arguments,
+                             ProgramsForNobody const* asNobody = nullptr)
+{
+    QProcess program;
+    if (asNobody != nullptr)
+        program.setProcessEnvironment(asNobody->GetEnvironment(QProcessEnvironment::systemEnvironment()));
+    QStringList const command = launcher + Testing::ServiceProgramCommand("VelantaInternetService", asNobody) + arguments;
+    program.start(command.first(), command.mid(1));
+    bool const ended = program.waitForFinished(120000) && program.exitStatus() == QProcess::NormalExit;
+    return {ended ? program.exitCode() : -1000, QString::fromLocal8Bit(program.readAllStandardOutput()),
+            QString::fromLocal8Bit(program.readAllStandardError())};
+}
+
+// The code the unit names for a run that finds the service running.
+int UnitsAlreadyRunsCode()
+{
+    return Testing::ServiceDirectives().value("RestartPreventExitStatus").toInt();
+}
+
+QString ServiceRunLockPath()
+{
+    return System::RuntimePaths::GetLockPath(ServiceRunLock::LOCK_NAME);
+}
+
+QStringList ServicePipePaths()
+{
+    return {System::RuntimePaths::GetPipePath(Communication::AgentProxy::PIPE_NAME),
+            System::RuntimePaths::GetPipePath(Communication::TroubleshooterProxy::PIPE_NAME)};
+}
+
+// Each pipe file's inode, 0 for none.
+QList<ino_t> ServicePipeInodes()
+{
+    QList<ino_t> inodes;
+    for (QString const& path : ServicePipePaths())
+    {
+        struct stat status{};
+        inodes << (::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0);
+    }
+    return inodes;
+}
+
+// Every entry below the folder with its size and modification time.
+QStringList EntriesAndTimesBelow(QString const& folder)
+{
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+    {
+        QString const path = it.next();
+        struct stat status{};
+        ::lstat(QFile::encodeName(path).constData(), &status);
+        entries << QString("%1 %2 %3.%4")
+                       .arg(path)
+                       .arg(status.st_size)
+                       .arg(status.st_mtim.tv_sec)
+                       .arg(status.st_mtim.tv_nsec);
+    }
+    entries.sort();
+    return entries;
+}
+
+class ServiceProgramSecondRunTest : public Testing::ServiceProgramLimitsTest
+{
+};
+
+INSTANTIATE_TEST_SUITE_P(, ServiceProgramSecondRunTest, Testing::EveryServiceLimits(), Testing::ServiceLimitsName);
+
+} // namespace
+
+// As systemd would start it, or with a word that runs the service too; both
+// times the running service's pipes stay its own and serve.
+TEST_P(ServiceProgramSecondRunTest, ASecondRunBesideTheServiceSaysSoAndExitsAndTheStopLeavesNoPipe)
+{
+    ASSERT_NE(UnitsAlreadyRunsCode(), 0) << "the unit names no code in RestartPreventExitStatus=";
+    Start({});
+    ASSERT_TRUE(AwaitPipes());
+    QList<ino_t> const inodes = ServicePipeInodes();
+    QString const running = QString::number(program_.processId());
+    for (QStringList const& arguments : {QStringList(), QStringList{"/app"}})
+    {
+        ServiceProgramRun const second = RunServiceProgramToItsEnd(launcher_, arguments);
+        QString const name = arguments.join(' ');
+        EXPECT_EQ(second.exitCode, UnitsAlreadyRunsCode()) << qPrintable(name + "\n" + second.errors);
+        EXPECT_EQ(second.errors, "VelantaInternetService: the service already runs as pid " + running + " (it holds " +
+                                     ServiceRunLockPath() + ")\n")
+            << qPrintable(name);
+        EXPECT_EQ(second.output, QString()) << qPrintable(name);
+        EXPECT_EQ(ServicePipeInodes(), inodes) << qPrintable(name);
+        int exitCode = 0;
+        QString const agent = ServiceProgramFakeAgent({}, "expect SetState\n", &exitCode);
+        EXPECT_EQ(exitCode, 0) << qPrintable(name + "\n" + agent);
+    }
+    Terminate();
+    EXPECT_EQ(Finish(), 0);
+    EXPECT_EQ(ReadLog().count("Service started"), 1) << qPrintable(ReadLog());
+    for (QString const& path : ServicePipePaths())
+        EXPECT_FALSE(QFileInfo::exists(path)) << qPrintable(path);
+}
+
+// The lock's holder here is the test: the run names it and makes no folder,
+// log or setting, nor changes any.
+TEST_F(ServiceProgramTest, ARunWhileAnotherHoldsTheServicesLockNamesItAndMakesNothing)
+{
+    System::GlobalCriticalSection held(ServiceRunLock::LOCK_NAME, System::GlobalCriticalSection::FileUse::Own);
+    ASSERT_TRUE(held.TryLock());
+    ASSERT_TRUE(held.WriteWhileHeld(QByteArray::number(::getpid()) + "\n"));
+    QStringList const before = EntriesAndTimesBelow(root_.GetPath());
+    ServiceProgramRun const run = RunServiceProgramToItsEnd(launcher_, {});
+    EXPECT_EQ(run.exitCode, UnitsAlreadyRunsCode()) << qPrintable(run.errors);
+    EXPECT_EQ(run.errors, "VelantaInternetService: the service already runs as pid " + QString::number(::getpid()) +
+                              " (it holds " + ServiceRunLockPath() + ")\n");
+    EXPECT_EQ(EntriesAndTimesBelow(root_.GetPath()), before);
+}
+
+// Another user cannot open root's lock: its run ends at once and says why,
+// and root's service serves on.
+TEST_F(ServiceProgramTest, AnotherUsersRunBesideTheServiceFailsAtOnceSayingWhy)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "needs root to run the program as another user";
+    ProgramsForNobody const programs({"VelantaInternetService"});
+    if (!programs.IsReady())
+        GTEST_SKIP() << programs.GetProblem().toStdString();
+    ASSERT_EQ(::chmod(QFile::encodeName(root_.GetPath()).constData(), 0755), 0);
+    Start({});
+    ASSERT_TRUE(AwaitPipes());
+    QList<ino_t> const inodes = ServicePipeInodes();
+    ServiceProgramRun const stranger = RunServiceProgramToItsEnd({}, {}, &programs);
+    EXPECT_EQ(stranger.exitCode, ServiceRunLock::CannotLockExitCode) << qPrintable(stranger.errors);
+    EXPECT_EQ(stranger.errors,
+              "VelantaInternetService: cannot open the service's lock " + ServiceRunLockPath() + ": Permission denied\n");
+    EXPECT_EQ(ServicePipeInodes(), inodes);
+    int exitCode = 0;
+    QString const agent = ServiceProgramFakeAgent({}, "expect SetState\n", &exitCode);
+    EXPECT_EQ(exitCode, 0) << qPrintable(agent);
+    Terminate();
+    EXPECT_EQ(Finish(), 0);
+}
