@@ -5,6 +5,7 @@
 #include "ModemLink/Network/DeviceManager.h"
 #include "Service/MainService.h"
 #include "Service/ServiceFacade.h"
+#include "VelantaInternetService/ServiceRunLock.h"
 
 namespace Zorv {
 
@@ -57,15 +58,17 @@ struct Switch
 {
     char const* name;
     int (*job)(MainService&);
+    char const* description;
 };
 
 Switch const Switches[] = {
-    {"/install", &Install},
-    {"/uninstall", &Uninstall},
-    {"/start", &Start},
-    {"/stop", &Stop},
-    {"/disable_conflicting_services", &DisableConflictingServices},
-    {"/restart", &Restart},
+    {"/install", &Install, "puts the setup's content in place (the package installs the unit)"},
+    {"/uninstall", &Uninstall, "stops the unit"},
+    {"/start", &Start, "stops the unit, then enables and starts it"},
+    {"/stop", &Stop, "stops the unit"},
+    {"/disable_conflicting_services", &DisableConflictingServices,
+     "disables and stops the units of the products the service replaces"},
+    {"/restart", &Restart, "stops the unit, then starts it as /start does"},
 };
 
 Switch const* FindSwitch(QStringList const& arguments)
@@ -111,6 +114,24 @@ int RunJobOrService(QStringList const& arguments)
 bool ControlSwitches::PicksJob(QStringList const& arguments)
 {
     return FindSwitch(arguments) != nullptr;
+}
+
+std::string ControlSwitches::GetUsage()
+{
+    std::string usage =
+        "usage: VelantaInternetService [SWITCH]\n"
+        "The background service of Velanta Internet: it runs the modems and their connections and serves the\n"
+        "agents and FixAssist over its pipes. Without an argument (as systemd starts it), or with any that is\n"
+        "none of the switches below (\"/app\", for one), the service runs until SIGTERM, one process at a time:\n"
+        "a start while one runs says so and exits with code " +
+        std::to_string(ServiceRunLock::AlreadyRunsExitCode) +
+        ".\n"
+        "The first switch of this list among the arguments (letter case ignored) does one job on the unit of\n"
+        "systemd and exits with its result, whether the service runs or not:\n";
+    for (Switch const& control : Switches)
+        usage += std::string("  ") + control.name + "\n      " + control.description + "\n";
+    usage += "  --help, -h\n      prints this and exits\n";
+    return usage;
 }
 
 int ControlSwitches::Run(QStringList const& arguments)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <string>
 
 namespace Zorv {
 
@@ -16,6 +17,8 @@ public:
     static int Run(QStringList const& arguments);
     // True when the arguments pick a one-job run, false when the service runs.
     static bool PicksJob(QStringList const& arguments);
+    // The answer to "--help": the switches and what the program does.
+    static std::string GetUsage();
 };
 
 } // namespace Zorv

@@ -1,7 +1,9 @@
 // The background service and its own control tool: systemd runs it without an
-// argument; with a control switch it does one job on its unit and exits.
+// argument; with a control switch it does one job on its unit and exits
+// (VelantaInternetService --help).
 #include "Basis/System/Assert.h"
 #include "Basis/System/Environment.h"
+#include "Basis/System/HelpRequest.h"
 #include "Basis/System/HttpUtils.h"
 #include "Basis/System/Logger.h"
 #include "Basis/System/ProductVersion.h"
@@ -20,6 +22,8 @@ using namespace Zorv;
 
 int main(int argc, char* argv[])
 {
+    if (System::AnswerHelpRequest(argc, argv, ControlSwitches::GetUsage().c_str()))
+        return 0;
     // Before any thread exists, so that every thread inherits it.
     System::Service::BlockTerminationSignal();
     AllocatorThresholds::Fix();

@@ -2,6 +2,7 @@
 //   VelantaFirmwareUpdateRunner UPDATER [ARGUMENT...]
 // Started by the agent through pkexec. Exits with the updater's code.
 #include "AgentCore/FirmwareUpdateRunner/UpdaterCheck.h"
+#include "Basis/System/HelpRequest.h"
 #include "Basis/System/RuntimePaths.h"
 #include "Basis/System/Service.h"
 #include "Basis/System/SystemctlCommand.h"
@@ -17,21 +18,25 @@ char const* const ServiceId = "com.zorv.VelantaInternet.Service";
 // A firmware flash that takes longer has hung.
 int const UpdaterTimeLimitMilliseconds = 30 * 60 * 1000;
 int const RefusedExitCode = 126;
+int const UsageExitCode = 2;
+
+char const Usage[] = "usage: VelantaFirmwareUpdateRunner UPDATER [ARGUMENT...]\n"
+                     "Stops the service, runs the updater (a root-owned file in the installation folder;\n"
+                     "a relative path starts there) without a shell, starts the service again and exits\n"
+                     "with the updater's code.\n";
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (Zorv::System::AnswerHelpRequest(argc, argv, Usage))
+        return 0;
     QCoreApplication application(argc, argv);
     QStringList arguments = application.arguments().mid(1);
-    if (arguments.isEmpty() || arguments.first() == "--help")
+    if (arguments.isEmpty())
     {
-        std::fputs("usage: VelantaFirmwareUpdateRunner UPDATER [ARGUMENT...]\n"
-                   "Stops the service, runs the updater (a root-owned file in the installation folder;\n"
-                   "a relative path starts there) without a shell, starts the service again and exits\n"
-                   "with the updater's code.\n",
-                   arguments.isEmpty() ? stderr : stdout);
-        return arguments.isEmpty() ? 2 : 0;
+        std::fputs(Usage, stderr);
+        return UsageExitCode;
     }
     QString reason;
     QString const updater = Zorv::ResolveTrustedUpdater(arguments.takeFirst(),

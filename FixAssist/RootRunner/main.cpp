@@ -4,6 +4,7 @@
 // NUL byte, so that no identity shows in a command line while pkexec asks for
 // the password. Started by FixAssist through pkexec; exits with the command's
 // code once it has replaced itself with the command.
+#include "Basis/System/HelpRequest.h"
 #include "FixAssist/RootRunner/RunnerContext.h"
 #include "FixAssist/RootRunner/RunnerProgram.h"
 
@@ -34,11 +35,8 @@ char const Usage[] =
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0)
-    {
-        std::fputs(Usage, stdout);
+    if (Zorv::System::AnswerHelpRequest(argc, argv, Usage))
         return 0;
-    }
     char const* directory = nullptr;
     int next = 1;
     if (next + 1 < argc && std::strcmp(argv[next], "--directory") == 0)

@@ -6,6 +6,7 @@
 #include "Basis/Communication/PipeProtocol.h"
 #include "Basis/Communication/RemoteInvoker.h"
 #include "Basis/Network/Message.h"
+#include "Basis/System/HelpRequest.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -32,10 +33,18 @@ struct Client
     MessageInvoker invoker;
 };
 
+char const Usage[] =
+    "usage: MessageServerPeer PIPE\n"
+    "Listens on the pipe PIPE of the run-time pipe folder (below VELANTA_ROOT) and answers each client's\n"
+    "\"Deliver\" call with the number of the message's properties; prints \"ready\" once it listens and ends,\n"
+    "exit code 0, when its standard input closes.\n";
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (Zorv::System::AnswerHelpRequest(argc, argv, Usage))
+        return 0;
     QCoreApplication application(argc, argv);
     if (argc != 2)
         return 64;

@@ -3,6 +3,7 @@
 // the total, answers "Reverse" and ends when the test closes the connection. Exit code 0 when all went as expected.
 #include "Basis/Communication/PipeProtocol.h"
 #include "Basis/Communication/RemoteInvoker.h"
+#include "Basis/System/HelpRequest.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -29,10 +30,18 @@ public:
 // Only guards against a hang: the test answers at once, later on a loaded machine.
 int const WaitMilliseconds = 90000;
 
+char const Usage[] =
+    "usage: PipePeer PIPE COUNT\n"
+    "Connects to the pipe PIPE of the run-time pipe folder (below VELANTA_ROOT), makes COUNT one-way\n"
+    "\"Record\" calls and a \"Total\" request, calls \"Finished\" once it has the total, answers \"Reverse\"\n"
+    "and ends when the other side closes the connection; exit code 0 when all went as expected.\n";
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (Zorv::System::AnswerHelpRequest(argc, argv, Usage))
+        return 0;
     QCoreApplication application(argc, argv);
     if (argc != 3)
         return 64;

@@ -1,4 +1,6 @@
 // Runs a test program in a network and mount namespace of its own: PrivateNetworkRun --help
+#include "Basis/System/HelpRequest.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -52,10 +54,12 @@ std::string EnterNamespaces()
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || std::strcmp(argv[1], "--help") == 0)
+    if (Zorv::System::AnswerHelpRequest(argc, argv, Help))
+        return 0;
+    if (argc < 2)
     {
-        std::fputs(Help, argc < 2 ? stderr : stdout);
-        return argc < 2 ? 2 : 0;
+        std::fputs(Help, stderr);
+        return 2;
     }
     std::string const reason = EnterNamespaces();
     if (reason.empty())
