@@ -482,4 +482,27 @@ TEST_F(GlobalCriticalSectionTest, LockFileIsNeverFollowedThroughALink)
     }
 }
 
+// What the holder writes (its pid) reaches another opener of the lock; only a
+// holder writes, and only into the file it holds, never into one put at its
+// path meanwhile.
+TEST_F(GlobalCriticalSectionTest, TheHoldersTextGoesOnlyIntoTheFileItHolds)
+{
+    char const* const name = "VelantaOwnRun";
+    GlobalCriticalSection holder(name, GlobalCriticalSection::FileUse::Own);
+    GlobalCriticalSection other(name, GlobalCriticalSection::FileUse::Own);
+    EXPECT_FALSE(holder.WriteWhileHeld("1\n"));
+    ASSERT_TRUE(holder.TryLock());
+    ASSERT_TRUE(holder.WriteWhileHeld("4711\n"));
+    EXPECT_EQ(other.ReadHoldersText(32), "4711\n");
+    ASSERT_TRUE(holder.WriteWhileHeld("12\n"));
+    EXPECT_EQ(other.ReadHoldersText(32), "12\n");
+
+    QString const path = RuntimePaths::GetLockPath(name);
+    ASSERT_TRUE(QFile::rename(path, path + ".held"));
+    ASSERT_TRUE(WriteTestFile(path, "put here"));
+    EXPECT_FALSE(holder.WriteWhileHeld("13\n"));
+    EXPECT_EQ(ReadTestFile(path), "put here");
+    EXPECT_EQ(ReadTestFile(path + ".held"), "12\n");
+}
+
 } // namespace
