@@ -1,6 +1,5 @@
 #pragma once
 
-
 namespace Zorv {
 
 // One service process at a time. The service's run takes this lock before it

@@ -10,6 +10,7 @@
 #include "tests/Service/ServiceProgramFixture.h"
 #include "tests/support/ProgramsForNobody.h"
 #include "tests/support/ServiceUnit.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -36,7 +37,7 @@ struct ServiceProgramRun
 // The service program run to its end after the launcher; -1000 when it did not
 // end by itself (it is killed then).
 ServiceProgramRun RunServiceProgramToItsEnd(QStringList const& launcher, QStringList const& arguments,
-                             ProgramsForNobody const* asNobody = nullptr)
+                                            ProgramsForNobody const* asNobody = nullptr)
 {
     QProcess program;
     if (asNobody != nullptr)
@@ -172,6 +173,32 @@ TEST_F(ServiceProgramTest, AnotherUsersRunBesideTheServiceFailsAtOnceSayingWhy)
     int exitCode = 0;
     QString const agent = ServiceProgramFakeAgent({}, "expect SetState\n", &exitCode);
     EXPECT_EQ(exitCode, 0) << qPrintable(agent);
+    Terminate();
+    EXPECT_EQ(Finish(), 0);
+}
+
+// The lock is the service's process's alone: a program it starts (its own
+// "/stop" run, and the systemctl that runs) holds no descriptor of it, so that
+// a child still running after the service ends keeps no restart from it.
+TEST_F(ServiceProgramTest, TheProgramsTheServiceStartsHoldNoDescriptorOfItsLock)
+{
+    QString const systemctl = root_.GetPath() + "/bin/systemctl";
+    ASSERT_TRUE(QFile::rename(systemctl, systemctl + ".recording"));
+    ASSERT_TRUE(Testing::WriteTestFile(systemctl, "#!/bin/sh\n"
+                                                  "for fd in /proc/$$/fd/*; do readlink \"$fd\"; done >\"$0.part\"\n"
+                                                  "mv \"$0.part\" \"$0.descriptors\"\n"
+                                                  "exec \"$0.recording\" \"$@\"\n"));
+    ASSERT_EQ(::chmod(QFile::encodeName(systemctl).constData(), 0700), 0);
+    Start({});
+    ASSERT_TRUE(AwaitPipes());
+    int exitCode = 0;
+    QString const agent = ServiceProgramFakeAgent({}, "request StopService\n", &exitCode);
+    EXPECT_EQ(exitCode, 0) << qPrintable(agent);
+    QString const descriptors = systemctl + ".descriptors";
+    EXPECT_TRUE(WaitUntil([&descriptors] { return QFileInfo::exists(descriptors); }));
+    QStringList const held = QString::fromLocal8Bit(Testing::ReadTestFile(descriptors)).split('\n', Qt::SkipEmptyParts);
+    EXPECT_FALSE(held.isEmpty());
+    EXPECT_FALSE(held.contains(ServiceRunLockPath())) << qPrintable(held.join('\n'));
     Terminate();
     EXPECT_EQ(Finish(), 0);
 }
