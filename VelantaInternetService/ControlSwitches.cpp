@@ -130,7 +130,7 @@ std::string ControlSwitches::GetUsage()
         "systemd and exits with its result, whether the service runs or not:\n";
     for (Switch const& control : Switches)
         usage += std::string("  ") + control.name + "\n      " + control.description + "\n";
-    usage += "  --help, -h\n      prints this and exits\n";
+    usage += "  --help, -h\n      prints this and exits, wherever it stands: no switch beside it does its job\n";
     return usage;
 }
 

@@ -22,7 +22,7 @@ using namespace Zorv;
 
 int main(int argc, char* argv[])
 {
-    if (System::AnswerHelpRequest(argc, argv, ControlSwitches::GetUsage().c_str()))
+    if (System::AnswerHelpRequestAnywhere(argc, argv, ControlSwitches::GetUsage().c_str()))
         return 0;
     // Before any thread exists, so that every thread inherits it.
     System::Service::BlockTerminationSignal();

@@ -33,6 +33,28 @@ inline QStringList ServiceProgramCommand(QString const& program, ProgramsForNobo
     return {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", asNobody->GetPath(program)};
 }
 
+struct ServiceProgramRun
+{
+    int exitCode;
+    QString output;
+    QString errors;
+};
+
+// The service program run to its end after the launcher; -1000 when it did not
+// end by itself (it is killed then).
+inline ServiceProgramRun RunServiceProgramToItsEnd(QStringList const& launcher, QStringList const& arguments,
+                                            ProgramsForNobody const* asNobody = nullptr)
+{
+    QProcess program;
+    if (asNobody != nullptr)
+        program.setProcessEnvironment(asNobody->GetEnvironment(QProcessEnvironment::systemEnvironment()));
+    QStringList const command = launcher + ServiceProgramCommand("VelantaInternetService", asNobody) + arguments;
+    program.start(command.first(), command.mid(1));
+    bool const ended = program.waitForFinished(120000) && program.exitStatus() == QProcess::NormalExit;
+    return {ended ? program.exitCode() : -1000, QString::fromLocal8Bit(program.readAllStandardOutput()),
+            QString::fromLocal8Bit(program.readAllStandardError())};
+}
+
 // An SMS ("+79001234567", "Your code is 4711") and a profile with credentials
 // ("apn-user", "S3cret-APN-pass") in the service's stores, for the program to push.
 inline bool StorePersonalData()

@@ -22,32 +22,12 @@
 
 using namespace Zorv;
 using Zorv::Testing::ProgramsForNobody;
+using Zorv::Testing::RunServiceProgramToItsEnd;
+using Zorv::Testing::ServiceProgramRun;
 using Zorv::Testing::ServiceProgramFakeAgent;
 using Zorv::Testing::ServiceProgramTest;
 
 namespace {
-
-struct ServiceProgramRun
-{
-    int exitCode;
-    QString output;
-    QString errors;
-};
-
-// The service program run to its end after the launcher; -1000 when it did not
-// end by itself (it is killed then).
-ServiceProgramRun RunServiceProgramToItsEnd(QStringList const& launcher, QStringList const& arguments,
-                                            ProgramsForNobody const* asNobody = nullptr)
-{
-    QProcess program;
-    if (asNobody != nullptr)
-        program.setProcessEnvironment(asNobody->GetEnvironment(QProcessEnvironment::systemEnvironment()));
-    QStringList const command = launcher + Testing::ServiceProgramCommand("VelantaInternetService", asNobody) + arguments;
-    program.start(command.first(), command.mid(1));
-    bool const ended = program.waitForFinished(120000) && program.exitStatus() == QProcess::NormalExit;
-    return {ended ? program.exitCode() : -1000, QString::fromLocal8Bit(program.readAllStandardOutput()),
-            QString::fromLocal8Bit(program.readAllStandardError())};
-}
 
 // The code the unit names for a run that finds the service running.
 int UnitsAlreadyRunsCode()

@@ -112,6 +112,29 @@ TEST_F(ServiceProgramTest, TheFirstSwitchInTableOrderRunsItsJobAndItsFailureIsLo
     }
 }
 
+// A switch counts wherever it stands, so does a help request: beside a switch,
+// before or after it, it answers alone, and no job runs on the unit.
+TEST_F(ServiceProgramTest, AHelpRequestAnywhereAmongTheArgumentsAnswersAndRunsNoJob)
+{
+    QStringList const cases[] = {
+        {"--help", "/stop"},
+        {"/stop", "--help"},
+        {"/restart", "x", "-h"},
+        {"/install", "/STOP", "-h"},
+        {"/app", "--help"},
+    };
+    for (QStringList const& arguments : cases)
+    {
+        QString const name = arguments.join(' ');
+        Testing::ServiceProgramRun const run = Testing::RunServiceProgramToItsEnd({}, arguments);
+        EXPECT_EQ(run.exitCode, 0) << qPrintable(name);
+        EXPECT_TRUE(run.output.startsWith("usage: VelantaInternetService")) << qPrintable(name + "\n" + run.output);
+        EXPECT_EQ(run.errors, QString()) << qPrintable(name);
+        EXPECT_EQ(TakeCalls(), QStringList()) << qPrintable(name);
+        EXPECT_FALSE(QFileInfo::exists(LogPath())) << qPrintable(name + "\n" + ReadLog());
+    }
+}
+
 // A file of secrets left open to others (by an earlier version or by hand) is
 // narrowed by the start itself, even when no part of the service reads it (no
 // HiLink modem); its values stay.
