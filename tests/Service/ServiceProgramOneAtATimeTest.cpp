@@ -17,6 +17,9 @@
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <functional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,6 +82,14 @@ QStringList EntriesAndTimesBelow(QString const& folder)
     return entries;
 }
 
+// An agent's handshake with the running service, from its connection to the state it is sent.
+void ExpectAnAgentsHandshake(QString const& context = QString())
+{
+    int exitCode = 0;
+    QString const agent = ServiceProgramFakeAgent({}, "expect SetState\n", &exitCode);
+    EXPECT_EQ(exitCode, 0) << qPrintable(context + "\n" + agent);
+}
+
 class ServiceProgramSecondRunTest : public Testing::ServiceProgramLimitsTest
 {
 };
@@ -96,7 +107,9 @@ TEST_P(ServiceProgramSecondRunTest, ASecondRunBesideTheServiceSaysSoAndExitsAndT
     ASSERT_TRUE(AwaitPipes());
     QList<ino_t> const inodes = ServicePipeInodes();
     QString const running = QString::number(program_.processId());
-    for (QStringList const& arguments : {QStringList(), QStringList{"/app"}})
+    // Words near a switch or a help request that are neither run the service too.
+    for (QStringList const& arguments :
+         {QStringList(), QStringList{"/app"}, QStringList{"--help=x"}, QStringList{"-help", "/minimized"}})
     {
         ServiceProgramRun const second = RunServiceProgramToItsEnd(launcher_, arguments);
         QString const name = arguments.join(' ');
@@ -106,15 +119,107 @@ TEST_P(ServiceProgramSecondRunTest, ASecondRunBesideTheServiceSaysSoAndExitsAndT
             << qPrintable(name);
         EXPECT_EQ(second.output, QString()) << qPrintable(name);
         EXPECT_EQ(ServicePipeInodes(), inodes) << qPrintable(name);
-        int exitCode = 0;
-        QString const agent = ServiceProgramFakeAgent({}, "expect SetState\n", &exitCode);
-        EXPECT_EQ(exitCode, 0) << qPrintable(name + "\n" + agent);
+        ExpectAnAgentsHandshake(name);
     }
     Terminate();
     EXPECT_EQ(Finish(), 0);
     EXPECT_EQ(ReadLog().count("Service started"), 1) << qPrintable(ReadLog());
     for (QString const& path : ServicePipePaths())
         EXPECT_FALSE(QFileInfo::exists(path)) << qPrintable(path);
+}
+
+// A control switch beside the running service does its job on the unit and
+// takes no lock of the service's, which serves on with its own.
+TEST_F(ServiceProgramTest, ASwitchBesideTheRunningServiceDoesItsJob)
+{
+    Start({});
+    ASSERT_TRUE(AwaitPipes());
+    QList<ino_t> const inodes = ServicePipeInodes();
+    QByteArray const holder = QByteArray::number(program_.processId()) + "\n";
+    struct Case
+    {
+        QStringList arguments;
+        QStringList calls;
+    } const cases[] = {
+        {{"/stop"}, {"stop com.zorv.VelantaInternet.Service.service"}},
+        {{"/app", "/restart"},
+         {"stop com.zorv.VelantaInternet.Service.service", "stop com.zorv.VelantaInternet.Service.service",
+          "enable --now com.zorv.VelantaInternet.Service.service"}},
+    };
+    for (Case const& c : cases)
+    {
+        QString const name = c.arguments.join(' ');
+        ServiceProgramRun const run = RunServiceProgramToItsEnd(launcher_, c.arguments);
+        EXPECT_EQ(run.exitCode, 0) << qPrintable(name + "\n" + run.errors);
+        EXPECT_EQ(run.errors, QString()) << qPrintable(name);
+        EXPECT_EQ(TakeCalls(), c.calls) << qPrintable(name);
+        EXPECT_EQ(ServicePipeInodes(), inodes) << qPrintable(name);
+        EXPECT_EQ(Testing::ReadTestFile(ServiceRunLockPath()), holder) << qPrintable(name);
+    }
+    ExpectAnAgentsHandshake();
+    Terminate();
+    EXPECT_EQ(Finish(), 0);
+}
+
+// Whatever a crashed run, an earlier mode or a careless hand left at the lock's
+// path, the service starts over it and holds a file of its own with its pid:
+// no link is followed, no FIFO waited on, no file it named changed, and no
+// descriptor kept on a file once open to others holds the service back.
+TEST_F(ServiceProgramTest, TheServiceStartsOverWhateverWasLeftAtItsLocksPath)
+{
+    QString const path = ServiceRunLockPath();
+    QByteArray const name = QFile::encodeName(path);
+    QString const kept = root_.GetPath() + "/kept";
+    struct Case
+    {
+        char const* left;
+        std::function<void()> leave;
+        // Held through a descriptor opened while it was open to others, as a stranger's would be.
+        bool held;
+    } const cases[] = {
+        {"a crashed run's lock with a longer text",
+         [&] {
+             Testing::WriteTestFile(path, "4194304\n4194304 and more\n");
+             ::chmod(name.constData(), 0600);
+         },
+         false},
+        {"a lock open to others, held through an opening then",
+         [&] {
+             Testing::WriteTestFile(path, "1\n");
+             ::chmod(name.constData(), 0644);
+         },
+         true},
+        {"a link to a file of the administrator's", [&] { ::symlink(QFile::encodeName(kept).constData(), name.constData()); },
+         false},
+        {"a FIFO", [&] { ::mkfifo(name.constData(), 0600); }, false},
+        {"another user's file", [&] {
+             Testing::WriteTestFile(path, "1\n");
+             ::chown(name.constData(), 65534, 65534);
+         },
+         true},
+    };
+    for (Case const& c : cases)
+    {
+        ASSERT_TRUE(Testing::WriteTestFile(kept, "the administrator's\n"));
+        ASSERT_TRUE(QDir().mkpath(System::RuntimePaths::GetLockDirectory()));
+        QFile::remove(path);
+        c.leave();
+        int const opened = c.held ? ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC) : -1;
+        ASSERT_TRUE(!c.held || ::flock(opened, LOCK_EX | LOCK_NB) == 0) << c.left;
+        Start({});
+        EXPECT_TRUE(AwaitPipes()) << c.left;
+        struct stat status{};
+        ASSERT_EQ(::lstat(name.constData(), &status), 0) << c.left;
+        EXPECT_TRUE(S_ISREG(status.st_mode)) << c.left;
+        EXPECT_EQ(status.st_uid, ::geteuid()) << c.left;
+        EXPECT_EQ(status.st_mode & 07777, 0600u) << c.left;
+        EXPECT_EQ(Testing::ReadTestFile(path), QByteArray::number(program_.processId()) + "\n") << c.left;
+        EXPECT_EQ(Testing::ReadTestFile(kept), "the administrator's\n") << c.left;
+        Terminate();
+        EXPECT_EQ(Finish(), 0) << c.left;
+        if (opened >= 0)
+            ::close(opened);
+    }
 }
 
 // The lock's holder here is the test: the run names it and makes no folder,
@@ -150,9 +255,7 @@ TEST_F(ServiceProgramTest, AnotherUsersRunBesideTheServiceFailsAtOnceSayingWhy)
     EXPECT_EQ(stranger.errors,
               "VelantaInternetService: cannot open the service's lock " + ServiceRunLockPath() + ": Permission denied\n");
     EXPECT_EQ(ServicePipeInodes(), inodes);
-    int exitCode = 0;
-    QString const agent = ServiceProgramFakeAgent({}, "expect SetState\n", &exitCode);
-    EXPECT_EQ(exitCode, 0) << qPrintable(agent);
+    ExpectAnAgentsHandshake();
     Terminate();
     EXPECT_EQ(Finish(), 0);
 }
