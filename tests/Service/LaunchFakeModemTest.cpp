@@ -12,8 +12,10 @@
 #include <QTextStream>
 #include <QThread>
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ostream>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -47,6 +49,17 @@ FakeAgentClient::Options AgentOptions()
     options.pipeName = "Velanta_VelantaInternet_Service_Agent_Pipe";
     options.timeLimitMilliseconds = 120000;
     return options;
+}
+
+// Reads what the launch prints, through FROM, into OUTPUT until it holds TEXT or
+// the launch ends; whether it holds it.
+bool ReadUntil(QIODevice& from, QProcess const& launcher, QString& output, QString const& text)
+{
+    RunUntil([&] {
+        output += QString::fromUtf8(from.readAll());
+        return output.contains(text) || launcher.state() != QProcess::Running;
+    });
+    return output.contains(text);
 }
 
 // The service finds the fake modem through the ports the launch script offers it.
@@ -113,10 +126,7 @@ TEST(LaunchFakeModemTest, UnderUmaskZeroTheRootsFoldersAndFilesAreTheUsersAlone)
     ::umask(callers);
     ASSERT_TRUE(started);
     QString output;
-    EXPECT_TRUE(RunUntil([&] {
-        output += QString::fromUtf8(launcher.readAll());
-        return output.contains("launch: press Ctrl-C to stop");
-    })) << qPrintable(output);
+    EXPECT_TRUE(ReadUntil(launcher, launcher, output, "launch: press Ctrl-C to stop")) << qPrintable(output);
     QStringList open;
     QDirIterator entries(root.GetPath(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                          QDirIterator::Subdirectories);
@@ -154,26 +164,50 @@ QString LaunchUntilRunning(QProcess& launcher, QString const& folder, QString co
     QString output;
     if (!launcher.waitForStarted(60000))
         return output;
-    RunUntil([&] {
-        output += QString::fromUtf8(launcher.readAll());
-        return output.contains("launch: press Ctrl-C to stop") || launcher.state() != QProcess::Running;
-    });
+    ReadUntil(launcher, launcher, output, "launch: press Ctrl-C to stop");
     return output;
 }
 
-// A program folder of links to the build's programs whose FakeModem lists the
-// real families and runs START (shell lines; $REAL is the real FakeModem) at its start.
-QString MakeProgramFolder(TestRoot const& root, QByteArray const& start)
+// The pids of the programs the launch says it started.
+QList<pid_t> StartedPids(QString const& output)
+{
+    QList<pid_t> started;
+    QRegExp const line("launch: started \\S+ \\(pid (\\d+)\\)");
+    for (int at = 0; (at = line.indexIn(output, at)) >= 0; at += line.matchedLength())
+        started << static_cast<pid_t>(line.cap(1).toInt());
+    return started;
+}
+
+// Whether the launch inherits the signal ignored, which a shell cannot trap.
+bool InheritsIgnored(int signal)
+{
+    struct sigaction inherited{};
+    ::sigaction(signal, nullptr, &inherited);
+    return inherited.sa_handler == SIG_IGN;
+}
+
+// Whether a process of the program's group (a group of its own, named by its pid) is left.
+bool GroupIsLeft(pid_t program)
+{
+    return ::kill(-program, 0) == 0 || errno != ESRCH;
+}
+
+// A program folder of links to the build's programs but FAKED, which runs START
+// (shell lines; $REAL is the real program) at its start; a FakeModem lists the real families.
+QString MakeProgramFolder(TestRoot const& root, QString const& faked, QByteArray const& start)
 {
     QString const folder = root.GetPath() + "/programs";
     QDir().mkpath(folder);
-    for (char const* program : {"SettingsWriter", "FakeSystemctl", "FakeOperatorServer"})
-        QFile::link(GetBuildBinaryDirectory() + "/" + program, folder + "/" + program);
-    QFile modem(folder + "/FakeModem");
-    if (modem.open(QIODevice::WriteOnly))
-        modem.write("#!/bin/sh\nREAL='" + QFile::encodeName(GetBuildBinaryDirectory()) + "/FakeModem'\n" +
-                    "[ \"$1\" = --list-families ] && exec \"$REAL\" \"$@\"\n" + start);
-    modem.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    for (QString const program : {"SettingsWriter", "FakeSystemctl", "FakeOperatorServer", "FakeModem"})
+    {
+        if (program != faked)
+            QFile::link(GetBuildBinaryDirectory() + "/" + program, folder + "/" + program);
+    }
+    QFile fake(folder + "/" + faked);
+    if (fake.open(QIODevice::WriteOnly))
+        fake.write("#!/bin/sh\nREAL='" + QFile::encodeName(GetBuildBinaryDirectory() + "/" + faked) + "'\n" +
+                   "[ \"$1\" = --list-families ] && exec \"$REAL\" \"$@\"\n" + start);
+    fake.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return folder;
 }
 
@@ -183,7 +217,7 @@ QString MakeProgramFolder(TestRoot const& root, QByteArray const& start)
 TEST(LaunchFakeModemTest, TheControlSocketAnswersOnceTheScriptRuns)
 {
     TestRoot root;
-    QString const folder = MakeProgramFolder(root, "sleep 2\nexec \"$REAL\" \"$@\"\n");
+    QString const folder = MakeProgramFolder(root, "FakeModem", "sleep 2\nexec \"$REAL\" \"$@\"\n");
     QProcess launcher;
     QString output = LaunchUntilRunning(launcher, folder, root.GetPath(), {"fakemodem"});
     ASSERT_TRUE(output.contains("launch: press Ctrl-C to stop")) << qPrintable(output);
@@ -203,7 +237,8 @@ TEST(LaunchFakeModemTest, TheControlSocketAnswersOnceTheScriptRuns)
 TEST(LaunchFakeModemTest, AFakeModemThatEndsBeforeItIsReadyStopsTheLaunch)
 {
     TestRoot root;
-    QString const folder = MakeProgramFolder(root, "echo 'FakeModem: cannot open a pseudo-terminal'\nexit 3\n");
+    QString const folder =
+        MakeProgramFolder(root, "FakeModem", "echo 'FakeModem: cannot open a pseudo-terminal'\nexit 3\n");
     QProcess launcher;
     QString output = LaunchUntilRunning(launcher, folder, root.GetPath(), {"operator", "fakemodem"});
     ASSERT_TRUE(launcher.state() == QProcess::NotRunning || launcher.waitForFinished(120000));
@@ -265,10 +300,7 @@ TEST(LaunchFakeModemTest, AnInterruptDuringTheStartStopsWhatStartedAndFailsNothi
                                                           "fakemodem", "operator", "service"});
     ASSERT_TRUE(launcher.waitForStarted(60000));
     QString output;
-    EXPECT_TRUE(RunUntil([&] {
-        output += QString::fromUtf8(launcher.readAll());
-        return output.contains("launch: started FakeModem") || launcher.state() != QProcess::Running;
-    })) << qPrintable(output);
+    EXPECT_TRUE(ReadUntil(launcher, launcher, output, "launch: started FakeModem")) << qPrintable(output);
     ::kill(static_cast<pid_t>(launcher.processId()), SIGINT);
     ASSERT_TRUE(launcher.waitForFinished(120000));
     output += QString::fromUtf8(launcher.readAll());
@@ -277,7 +309,113 @@ TEST(LaunchFakeModemTest, AnInterruptDuringTheStartStopsWhatStartedAndFailsNothi
     EXPECT_FALSE(output.contains("ended before") || output.contains("gave no") ||
                  output.contains("started FakeOperatorServer"))
         << qPrintable(output);
+    // Where to read what ran, and nothing of what never started or never listened.
+    EXPECT_TRUE(output.contains("launch: run-time root " + root.GetPath())) << qPrintable(output);
+    EXPECT_FALSE(output.contains("service log") || output.contains("control lines on the socket"))
+        << qPrintable(output);
 }
+
+// Ctrl-C (to the launch's process group, as a terminal sends it) while the
+// launch writes the settings, before any program started: the launch ends
+// without a failure and names the root, which holds what it made so far.
+TEST(LaunchFakeModemTest, AnInterruptBeforeAnyProgramStartedNamesTheRoot)
+{
+    if (InheritsIgnored(SIGINT))
+        GTEST_SKIP() << "the launch inherits SIGINT ignored, which a shell cannot trap";
+    TestRoot root;
+    QString const folder =
+        MakeProgramFolder(root, "SettingsWriter", "echo 'SettingsWriter: writing'\nexec sleep 600\n");
+    QProcess launcher;
+    launcher.setProcessChannelMode(QProcess::MergedChannels);
+    // In a process group of its own, named by its pid, as a shell's job is.
+    launcher.start("setsid", {VELANTA_SOURCE_DIR "/scripts/launch", folder, root.GetPath(), "fakemodem", "operator"});
+    ASSERT_TRUE(launcher.waitForStarted(60000));
+    QString output;
+    EXPECT_TRUE(ReadUntil(launcher, launcher, output, "SettingsWriter: writing")) << qPrintable(output);
+    ::kill(-static_cast<pid_t>(launcher.processId()), SIGINT);
+    ASSERT_TRUE(launcher.waitForFinished(120000));
+    output += QString::fromUtf8(launcher.readAll());
+    EXPECT_EQ(launcher.exitStatus(), QProcess::NormalExit) << qPrintable(output);
+    EXPECT_EQ(launcher.exitCode(), 0) << qPrintable(output);
+    EXPECT_TRUE(output.contains("launch: stopped before any program started; run-time root " + root.GetPath()))
+        << qPrintable(output);
+    EXPECT_FALSE(output.contains("launch: started")) << qPrintable(output);
+}
+
+// How the stop ends that a program holds which does not end on SIGTERM.
+struct HeldStop
+{
+    char const* name;
+    // A second Ctrl-C once the launch waits for the held program.
+    bool interruptAgain;
+    char const* heldReport;
+    char const* firstStartedReport;
+};
+
+void PrintTo(HeldStop const& stop, std::ostream* out)
+{
+    *out << stop.name;
+}
+
+class LaunchFakeModemHeldStopTest : public testing::TestWithParam<HeldStop>
+{
+};
+
+// FakeModem stopped with SIGSTOP holds the stop after Ctrl-C: it is killed
+// with its process group once the stop's bound has passed, or at once on a
+// second Ctrl-C, which kills every program still running; it is reported as
+// killed, a failure, and no process of any program is left.
+TEST_P(LaunchFakeModemHeldStopTest, AProgramThatDoesNotEndIsKilledAndReported)
+{
+    if (InheritsIgnored(SIGINT))
+        GTEST_SKIP() << "the launch inherits SIGINT ignored, which a shell cannot trap";
+    TestRoot root;
+    QProcess launcher;
+    // Stopped the latest started first: the emulator, then the held modem, then the operator's servers.
+    QString output = LaunchUntilRunning(launcher, GetBuildBinaryDirectory(), root.GetPath(),
+                                        {"operator", "fakemodem", "emulator"});
+    ASSERT_TRUE(output.contains("launch: press Ctrl-C to stop")) << qPrintable(output);
+    QList<pid_t> const started = StartedPids(output);
+    EXPECT_EQ(started.size(), 3) << qPrintable(output);
+    QRegExp const modemLine("launch: started FakeModem \\(pid (\\d+)\\)");
+    ASSERT_GE(modemLine.indexIn(output), 0) << qPrintable(output);
+    pid_t const modem = static_cast<pid_t>(modemLine.cap(1).toInt());
+    ASSERT_EQ(::kill(modem, SIGSTOP), 0);
+    EXPECT_TRUE(RunUntil([modem] {
+        QFile stat(QString("/proc/%1/stat").arg(modem));
+        QByteArray const line = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
+        return line.mid(line.lastIndexOf(')')).startsWith(") T");
+    }));
+    ::kill(static_cast<pid_t>(launcher.processId()), SIGINT);
+    if (GetParam().interruptAgain)
+    {
+        EXPECT_TRUE(ReadUntil(launcher, launcher, output, "launch: DeviceEmulator ended by SIGTERM"))
+            << qPrintable(output);
+        ::kill(static_cast<pid_t>(launcher.processId()), SIGINT);
+    }
+    // Well beyond the bound: a launch without one waits for ever, and what it left is killed below.
+    EXPECT_TRUE(launcher.waitForFinished(120000)) << qPrintable(output);
+    output += QString::fromUtf8(launcher.readAll());
+    EXPECT_EQ(launcher.exitCode(), 1) << qPrintable(output);
+    EXPECT_TRUE(output.contains(GetParam().heldReport)) << qPrintable(output);
+    EXPECT_TRUE(output.contains(GetParam().firstStartedReport)) << qPrintable(output);
+    for (pid_t const pid : started)
+    {
+        bool const left = GroupIsLeft(pid);
+        EXPECT_FALSE(left) << "a process of pid " << pid << "'s group runs on";
+        if (left)
+            ::kill(-pid, SIGKILL);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, LaunchFakeModemHeldStopTest,
+    testing::Values(HeldStop{"TheBoundKillsIt", false,
+                             "launch: FakeModem did not end within 10 s of SIGTERM: killed, with its process group",
+                             "launch: FakeOperatorServer exited with code 0"},
+                    HeldStop{"ASecondInterruptKillsWhatIsLeft", true, "launch: FakeModem ended by SIGKILL",
+                             "launch: FakeOperatorServer ended by SIGKILL"}),
+    [](testing::TestParamInfo<HeldStop> const& info) { return std::string(info.param.name); });
 
 class LaunchFakeModemStopTest : public testing::TestWithParam<int>
 {
@@ -290,9 +428,7 @@ class LaunchFakeModemStopTest : public testing::TestWithParam<int>
 TEST_P(LaunchFakeModemStopTest, ASignalThatEndsTheOutputsReaderTooStillStopsEveryProgram)
 {
     int const signal = GetParam();
-    struct sigaction inherited{};
-    ::sigaction(signal, nullptr, &inherited);
-    if (inherited.sa_handler == SIG_IGN)
+    if (InheritsIgnored(signal))
         GTEST_SKIP() << "the launch inherits " << strsignal(signal) << " ignored, which a shell cannot trap";
     TestRoot root;
     QProcess reader;
@@ -305,14 +441,8 @@ TEST_P(LaunchFakeModemStopTest, ASignalThatEndsTheOutputsReaderTooStillStopsEver
                    {GetBuildBinaryDirectory(), root.GetPath(), "fakemodem", "operator", "service"});
     ASSERT_TRUE(launcher.waitForStarted(60000));
     QString output;
-    EXPECT_TRUE(RunUntil([&] {
-        output += QString::fromUtf8(reader.readAll());
-        return output.contains("launch: press Ctrl-C to stop") || launcher.state() != QProcess::Running;
-    })) << qPrintable(output);
-    QList<pid_t> started;
-    QRegExp const line("launch: started \\S+ \\(pid (\\d+)\\)");
-    for (int at = 0; (at = line.indexIn(output, at)) >= 0; at += line.matchedLength())
-        started << static_cast<pid_t>(line.cap(1).toInt());
+    EXPECT_TRUE(ReadUntil(reader, launcher, output, "launch: press Ctrl-C to stop")) << qPrintable(output);
+    QList<pid_t> const started = StartedPids(output);
     EXPECT_EQ(started.size(), 3) << qPrintable(output);
     ::kill(static_cast<pid_t>(reader.processId()), SIGINT);
     ASSERT_TRUE(reader.waitForFinished(60000));
