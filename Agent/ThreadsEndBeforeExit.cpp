@@ -12,9 +12,6 @@ namespace Zorv {
 
 namespace {
 
-// A thread's last steps take microseconds; a second covers a core shared with
-// busy programs, and a named thread that does not end delays the exit by no more.
-constexpr std::chrono::milliseconds LongestWait{1000};
 // Often enough that the exit comes barely after the threads' last steps, with
 // a listing of a few entries each time.
 constexpr std::chrono::milliseconds PollInterval{1};
@@ -55,7 +52,9 @@ bool ThreadsEndBeforeExit::NamedThreadEnds()
     if (tasks == nullptr)
         return false;
     std::string const self = std::to_string(::gettid());
-    std::string const program = TaskFile(self.c_str(), "comm", NameBytes);
+    // The program's name is the main thread's (its task has the process's id):
+    // the caller may be a named thread that calls exit.
+    std::string const program = TaskFile(std::to_string(::getpid()).c_str(), "comm", NameBytes);
     bool ends = false;
     while (dirent const* entry = ::readdir(tasks))
     {
@@ -76,7 +75,7 @@ namespace {
 
 void WaitForNamedThreads()
 {
-    auto const deadline = std::chrono::steady_clock::now() + LongestWait;
+    auto const deadline = std::chrono::steady_clock::now() + ThreadsEndBeforeExit::LongestWait;
     while (ThreadsEndBeforeExit::NamedThreadEnds() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(PollInterval);
 }

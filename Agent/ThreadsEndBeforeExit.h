@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 namespace Zorv {
 
 // Qt never joins the threads it ends: its D-Bus thread ends among the static
@@ -11,12 +13,17 @@ namespace Zorv {
 class ThreadsEndBeforeExit
 {
 public:
+    // A thread's last steps take microseconds; a second covers a core shared
+    // with busy programs, and a named thread that does not end delays the exit
+    // by no more.
+    static constexpr std::chrono::milliseconds LongestWait{1000};
+
     // First thing in main, before any thread starts: the wait then comes
     // after the destructors of every static object Qt makes later.
     static void Install();
     // Whether a thread other than the caller's carries a name of its own (Qt
     // names every thread it starts, while threads started otherwise keep the
-    // program's) and runs. A thread on its last steps runs; one asleep waits
+    // program's, the main thread's) and runs. A thread on its last steps runs; one asleep waits
     // for work, as a worker that a library never ends does, and keeps the
     // process from ending no longer.
     static bool NamedThreadEnds();
