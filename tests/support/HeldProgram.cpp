@@ -12,12 +12,17 @@
 namespace Zorv {
 namespace Testing {
 
-HeldProgram::HeldProgram(QString const& path, bool asNobody)
-    : HeldProgram(path, asNobody ? std::function<bool()>(&DropToNobody) : std::function<bool()>())
+HeldProgram::HeldProgram(QString const& path, bool asNobody) : pid_(-1), held_(false)
 {
+    Hold(path, asNobody ? std::function<bool()>(&DropToNobody) : std::function<bool()>(), asNobody);
 }
 
 HeldProgram::HeldProgram(QString const& path, std::function<bool()> const& inChild) : pid_(-1), held_(false)
+{
+    Hold(path, inChild, false);
+}
+
+void HeldProgram::Hold(QString const& path, std::function<bool()> const& inChild, bool openedFirst)
 {
     QByteArray const file = QFile::encodeName(path);
     char* const arguments[] = {const_cast<char*>(file.constData()), nullptr};
@@ -25,9 +30,14 @@ HeldProgram::HeldProgram(QString const& path, std::function<bool()> const& inChi
     if (pid_ == 0)
     {
         // Only calls a forked child of a threaded program may make.
-        if ((inChild && !inChild()) || ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+        int const program = openedFirst ? ::open(file.constData(), O_PATH | O_CLOEXEC) : -1;
+        if ((openedFirst && program < 0) || (inChild && !inChild()) ||
+            ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
             ::_exit(126);
-        ::execv(file.constData(), arguments);
+        if (openedFirst)
+            ::fexecve(program, arguments, environ);
+        else
+            ::execv(file.constData(), arguments);
         ::_exit(127);
     }
     WaitForTheStop();

@@ -13,7 +13,9 @@ namespace Testing {
 class HeldProgram
 {
 public:
-    // As uid 65534 when asNobody (groups dropped first).
+    // As uid 65534 when asNobody (groups dropped first), from the file opened
+    // before the drop: the user need not reach its folder (a build in a 0700
+    // clone), and /proc shows the file itself, not a copy.
     explicit HeldProgram(QString const& path, bool asNobody = false);
     // After the first step in the child, which makes only the calls a forked
     // child of a threaded program may make; false from it ends the child.
@@ -41,6 +43,9 @@ public:
 private:
     // Waits for the child's stop at its exec.
     void WaitForTheStop();
+
+    // Forks, makes the inChild step, and runs the file: opened before that step when openedFirst.
+    void Hold(QString const& path, std::function<bool()> const& inChild, bool openedFirst);
 
     pid_t pid_;
     bool held_;

@@ -365,8 +365,7 @@ TEST_F(OutdatedContentTest, AMarkKeepsContentOnlyForItsOwnersRunningProgram)
     ASSERT_TRUE(AsNobody([&] { return WriteTestFile(own, ""); }));
     EXPECT_EQ(Outdated(), QStringList{"Content.00000002"});
     HeldProgram const strangersAgent(Installed("Agent"), true);
-    if (!strangersAgent.IsHeld())
-        GTEST_SKIP() << "uid 65534 cannot reach the build's programs";
+    ASSERT_TRUE(strangersAgent.IsHeld());
     QString const strangers = Usage("Content.00000002") + "/Agent_" + PidOf(strangersAgent);
     ASSERT_TRUE(AsNobody([&] { return WriteTestFile(strangers, ""); }));
     EXPECT_TRUE(Outdated().isEmpty()) << "a stranger's running agent keeps what it reads";
