@@ -81,6 +81,7 @@ void MainService::Invoker_OnStart()
                          ConnectionTimings::Get().statisticsUpdate, false);
     Communication::AgentProxy::StartListening();
     Communication::TroubleshooterProxy::StartListening();
+    LOG_INFO("MainService: The agent and troubleshooter pipes listen");
     ServiceFacade::GetStatisticsManager()->Start();
     Communication::AgentProxy::NotifyAll("SetSupportedDevicePaths", devices->GetSupportedDevicePaths());
     SetDeviceLastPlugConstraints();

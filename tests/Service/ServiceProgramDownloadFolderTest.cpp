@@ -22,6 +22,7 @@ int const CHAIN_LEVELS = 1000;
 // Chains enough for more entries than one start's walk goes through.
 int const CHAINS = 40;
 QString const CLEANED_UP = " entries of the download folder that hold no part file";
+QString const LISTENING = "MainService: The agent and troubleshooter pipes listen";
 
 QString Downloaded(QString const& local)
 {
@@ -45,7 +46,8 @@ int EntriesBelow(QString const& folder)
 } // namespace
 
 // The deep tree goes within a few starts, one walk's share at each, while
-// each start opens the pipes and serves an agent; the recorded part stays.
+// each start opens the pipes, before its walk has ended, and serves an
+// agent; the recorded part stays.
 TEST_F(ServiceProgramTest, ADeepTreeInTheDownloadFolderGoesWithinAFewStartsThatServeAtOnce)
 {
     System::Settings::SetGlobalDword("UpdateTriggersInterval", 86400);
@@ -73,15 +75,19 @@ TEST_F(ServiceProgramTest, ADeepTreeInTheDownloadFolderGoesWithinAFewStartsThatS
     while (EntriesBelow(Downloaded("content")) > 1 && starts < startsAtMost)
     {
         ++starts;
-        int const cleanUps = ReadLog().count(CLEANED_UP);
+        // Each start's lines alone.
+        QFile::remove(LogPath());
         Start({});
         ASSERT_TRUE(AwaitPipes()) << starts;
         int exitCode = 0;
         QString const agent = Testing::ServiceProgramFakeAgent({}, "", &exitCode);
         EXPECT_EQ(exitCode, 0) << starts << qPrintable(agent);
-        ASSERT_TRUE(WaitUntil([&] { return ReadLog().count(CLEANED_UP) > cleanUps; })) << starts;
+        ASSERT_TRUE(WaitUntil([&] { return ReadLog().contains(CLEANED_UP); })) << starts;
         Terminate();
         ASSERT_EQ(Finish(), 0) << starts;
+        QString const log = ReadLog();
+        EXPECT_TRUE(log.contains(LISTENING)) << starts;
+        EXPECT_LT(log.indexOf(LISTENING), log.indexOf(CLEANED_UP)) << starts << ": the walk held the pipes";
     }
     EXPECT_EQ(QDir(Downloaded("content")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{"Kept.zip"});
