@@ -82,6 +82,7 @@ void MainService::Invoker_OnStart()
     Communication::AgentProxy::StartListening();
     Communication::TroubleshooterProxy::StartListening();
     LOG_INFO("MainService: The agent and troubleshooter pipes listen");
+    ServiceFacade::GetUpdatesManager()->ListenersOpened();
     ServiceFacade::GetStatisticsManager()->Start();
     Communication::AgentProxy::NotifyAll("SetSupportedDevicePaths", devices->GetSupportedDevicePaths());
     SetDeviceLastPlugConstraints();

@@ -12,6 +12,7 @@
 #include "Basis/Update/UpdateResult.h"
 #include "Service/Update/Constraint.h"
 #include "Service/Update/Private/ConstraintConfiguration.h"
+#include "Service/Update/Private/ListenersGate.h"
 #include "Service/Update/Private/UpdateDownloader.h"
 #include "Service/Update/Private/UpdateInstaller.h"
 
@@ -122,9 +123,13 @@ public:
     UpdatesManager& operator=(UpdatesManager const&) = delete;
 
     // Forgets a downloaded setup that the user has started, then runs the
-    // queue, whose first entry deletes the outdated content, and its triggers
-    // timer. Once only: a second call logs and does nothing.
+    // queue and its triggers timer. The queue's first entry, the clean-up of
+    // the download folder and the outdated content, waits for
+    // ListenersOpened, or for the stop, which skips it. Once only: a second
+    // call logs and does nothing.
     void Start();
+    // The service's pipes listen: the start's clean-up may begin.
+    void ListenersOpened();
     // Stops the timer, cancels what runs (a download ends at its next progress
     // report) and ends the queue without running what waits in it.
     void Stop();
@@ -216,10 +221,10 @@ private:
     // in silent operations and hidden downloads.
     void SetDownloadUpdateProgress(int percents);
 
-    // The start's clean-up, on the queue: the service's pipes do not wait
-    // for it, and installs, which run there too, come after it.
-    void Invoker_DeleteOutdatedContent();
-    void Invoker_RemoveUnrecordedFiles();
+    // The start's clean-up, first on the queue once the pipes listen: the
+    // pipes never wait for it, and the checks, downloads and installs that
+    // run there come after it.
+    void Invoker_CleanUpOnceListening();
 
     void SetState(UPDATES_MANAGER_STATE state);
     // Sets the cancel flag and posts the completion; under syncRoot_.
@@ -295,6 +300,7 @@ private:
     static void RaiseStatisticsEvent(QString const& eventName, QVariantMap const& data);
 
     QSharedPointer<System::SingleThreadSynchronizeInvoke> invoker_;
+    Private::ListenersGate listeners_;
     // Recursive: SetState and the routines it calls take it again.
     mutable System::CriticalSection syncRoot_;
     unsigned int triggersTimerId_ = 0;

@@ -2,6 +2,7 @@
 
 #include "Basis/System/ContentDirectory.h"
 #include "Basis/System/GlobalCriticalSection.h"
+#include "Basis/System/Logger.h"
 #include "Basis/System/Service.h"
 #include "Service/Update/Private/ContentCleanUp.h"
 #include "Service/Update/Private/UpdateInstaller.h"
@@ -27,14 +28,18 @@ void UpdatesManager::DeleteOutdatedContent()
     contentLock.Unlock();
 }
 
-void UpdatesManager::Invoker_DeleteOutdatedContent()
+void UpdatesManager::ListenersOpened()
 {
-    DeleteOutdatedContent();
+    listeners_.Open();
 }
 
-void UpdatesManager::Invoker_RemoveUnrecordedFiles()
+void UpdatesManager::Invoker_CleanUpOnceListening()
 {
+    if (!listeners_.Wait())
+        return;
+    LOG_INFO("UpdatesManager: The start's clean-up begins");
     Private::UpdateDownloader::RemoveUnrecordedFiles(&System::Service::IsStopRequested);
+    DeleteOutdatedContent();
 }
 
 void UpdatesManager::ProcessBeforeServiceStart()

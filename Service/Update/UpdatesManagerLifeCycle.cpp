@@ -21,9 +21,8 @@ void UpdatesManager::Start()
         ServiceSettings::SetUpdateFileName(QString());
     invoker_.reset(new SingleThreadSynchronizeInvoke("UpdatesManager::Invoker"));
     // Walks of the download folder and the content directories: on the queue, ahead of every check and
-    // download, so that the start goes on to open the pipes at once.
-    Post(&UpdatesManager::Invoker_RemoveUnrecordedFiles);
-    Post(&UpdatesManager::Invoker_DeleteOutdatedContent);
+    // download, so that the start goes on to open the pipes at once, and held until they listen.
+    Post(&UpdatesManager::Invoker_CleanUpOnceListening);
     triggersTimerId_ = invoker_->CreateTimer();
     ConnectDeviceEvents(true);
     // The settings getter already reads 0 as 1; the warning needs the stored value.
@@ -49,6 +48,8 @@ void UpdatesManager::Stop()
         RequestCancel();
     }
     ConnectDeviceEvents(false);
+    // A clean-up still waiting for the pipes ends unrun.
+    listeners_.End();
     // Waits for the entry under way; what still waits in the queue never runs.
     invoker_->Dispose(false);
 }

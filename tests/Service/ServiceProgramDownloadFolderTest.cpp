@@ -23,6 +23,7 @@ int const CHAIN_LEVELS = 1000;
 int const CHAINS = 40;
 QString const CLEANED_UP = " entries of the download folder that hold no part file";
 QString const LISTENING = "MainService: The agent and troubleshooter pipes listen";
+QString const CLEAN_UP_BEGINS = "UpdatesManager: The start's clean-up begins";
 
 QString Downloaded(QString const& local)
 {
@@ -46,8 +47,8 @@ int EntriesBelow(QString const& folder)
 } // namespace
 
 // The deep tree goes within a few starts, one walk's share at each, while
-// each start opens the pipes, before its walk has ended, and serves an
-// agent; the recorded part stays.
+// each start opens the pipes before its walk begins and serves an agent; the
+// recorded part stays.
 TEST_F(ServiceProgramTest, ADeepTreeInTheDownloadFolderGoesWithinAFewStartsThatServeAtOnce)
 {
     System::Settings::SetGlobalDword("UpdateTriggersInterval", 86400);
@@ -87,7 +88,8 @@ TEST_F(ServiceProgramTest, ADeepTreeInTheDownloadFolderGoesWithinAFewStartsThatS
         ASSERT_EQ(Finish(), 0) << starts;
         QString const log = ReadLog();
         EXPECT_TRUE(log.contains(LISTENING)) << starts;
-        EXPECT_LT(log.indexOf(LISTENING), log.indexOf(CLEANED_UP)) << starts << ": the walk held the pipes";
+        EXPECT_TRUE(log.contains(CLEAN_UP_BEGINS)) << starts;
+        EXPECT_LT(log.indexOf(LISTENING), log.indexOf(CLEAN_UP_BEGINS)) << starts << ": the walk ran before the pipes";
     }
     EXPECT_EQ(QDir(Downloaded("content")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{"Kept.zip"});

@@ -302,6 +302,7 @@ TEST_F(OutdatedContentTest, StartCleansUpAndForgetsOnlyAStartedSetup)
         Update::UpdatesManager manager;
 
         manager.Start();
+        manager.ListenersOpened();
         manager.WaitForQueueDrained();
 
         EXPECT_FALSE(QDir(Install("Content.00000001")).exists()) << isStarted;
@@ -311,6 +312,29 @@ TEST_F(OutdatedContentTest, StartCleansUpAndForgetsOnlyAStartedSetup)
     }
     ServiceSettings::SetDownloadFolderCleanAllowed(false);
     ServiceSettings::SetUpdateFileName(QString());
+}
+
+// The start's clean-up waits for the service's pipes to listen; a stop that
+// comes first ends the wait and leaves the clean-up unrun.
+TEST_F(OutdatedContentTest, TheStartsCleanUpWaitsForThePipesAndAStopBeforeThemSkipsIt)
+{
+    ServiceSettings::InitializeSettings();
+    for (bool const isListening : {false, true})
+    {
+        Make({"Content.00000001", "Content.00000002"});
+        Update::UpdatesManager manager;
+
+        manager.Start();
+        EXPECT_TRUE(QDir(Install("Content.00000001")).exists()) << isListening;
+        if (isListening)
+        {
+            manager.ListenersOpened();
+            manager.WaitForQueueDrained();
+        }
+        manager.Stop();
+
+        EXPECT_EQ(QDir(Install("Content.00000001")).exists(), !isListening) << isListening;
+    }
 }
 
 // Usage folders are open to every user: what one plants there is removed

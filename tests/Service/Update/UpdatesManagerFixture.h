@@ -118,7 +118,12 @@ protected:
 
     static UpdatesManager& manager() { return *Zorv::ServiceFacade::GetUpdatesManager(); }
 
-    void StartManager() { manager().Start(); }
+    // As the service starts it, its pipes listening.
+    void StartManager()
+    {
+        manager().Start();
+        manager().ListenersOpened();
+    }
 
     // An agent of the session, past its handshake; the console session is "7".
     // The automatic operation that its arrival posts has run.
