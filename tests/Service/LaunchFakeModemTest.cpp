@@ -14,7 +14,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <ostream>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
@@ -186,10 +188,17 @@ bool InheritsIgnored(int signal)
     return inherited.sa_handler == SIG_IGN;
 }
 
-// Whether a process of the program's group (a group of its own, named by its pid) is left.
-bool GroupIsLeft(pid_t program)
+// That no process of the programs' groups (each a group of its own, named by
+// its pid) is left; what is left is killed.
+void ExpectNoGroupLeft(QList<pid_t> const& programs)
 {
-    return ::kill(-program, 0) == 0 || errno != ESRCH;
+    for (pid_t const program : programs)
+    {
+        bool const left = ::kill(-program, 0) == 0 || errno != ESRCH;
+        EXPECT_FALSE(left) << "a process of pid " << program << "'s group runs on";
+        if (left)
+            ::kill(-program, SIGKILL);
+    }
 }
 
 // A program folder of links to the build's programs but FAKED, which runs START
@@ -342,6 +351,152 @@ TEST(LaunchFakeModemTest, AnInterruptBeforeAnyProgramStartedNamesTheRoot)
     EXPECT_FALSE(output.contains("launch: started")) << qPrintable(output);
 }
 
+// The launch on a terminal of its own, as a user runs it: the controlling
+// process of a pseudo-terminal, read and typed at through its other side.
+class TerminalLaunch : public QProcess
+{
+public:
+    TerminalLaunch() : terminal_(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK))
+    {
+        if (terminal_ >= 0 && ::grantpt(terminal_) == 0 && ::unlockpt(terminal_) == 0)
+            device_ = ::ptsname(terminal_);
+    }
+    ~TerminalLaunch() override
+    {
+        HangUp();
+        if (state() != NotRunning)
+        {
+            ::kill(static_cast<pid_t>(processId()), SIGKILL);
+            waitForFinished();
+        }
+    }
+
+    // What the terminal shows since the last call.
+    QString Read()
+    {
+        QByteArray shown;
+        char buffer[4096];
+        for (ssize_t got; terminal_ >= 0 && (got = ::read(terminal_, buffer, sizeof buffer)) > 0;)
+            shown.append(buffer, static_cast<int>(got));
+        return QString::fromUtf8(shown);
+    }
+    // Ctrl-C typed.
+    void Interrupt() { EXPECT_EQ(::write(terminal_, "\x03", 1), 1); }
+    // The terminal closed (its window shut).
+    void HangUp()
+    {
+        if (terminal_ >= 0)
+            ::close(terminal_);
+        terminal_ = -1;
+    }
+
+protected:
+    void setupChildProcess() override
+    {
+        // A session's leader opening a terminal makes it its controlling one.
+        int const terminal = ::setsid() < 0 || device_.isEmpty() ? -1 : ::open(device_.constData(), O_RDWR);
+        for (int channel : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+            ::dup2(terminal, channel);
+    }
+
+private:
+    int terminal_;
+    QByteArray device_;
+};
+
+// A moment of the start at which the terminal's Ctrl-C comes, or the terminal
+// closes: while FAKED (shell lines in START) runs and the launch has printed
+// SHOWN, with PROGRAMS asked for, the last of which never starts.
+struct TerminalStop
+{
+    char const* name;
+    char const* faked;
+    char const* start;
+    QStringList programs;
+    char const* shown;
+    bool hangUp;
+    // What the launch prints at its end.
+    char const* report;
+};
+
+void PrintTo(TerminalStop const& stop, std::ostream* out)
+{
+    *out << stop.name;
+}
+
+class LaunchFakeModemTerminalStopTest : public testing::TestWithParam<TerminalStop>
+{
+};
+
+// Whatever runs in the foreground of the launch's start when the terminal's
+// Ctrl-C comes (a settings writer, a wait for a program's sign), the launch
+// stops what started, starts nothing more, names the root and ends without a
+// failure; so it does when its terminal closes.
+TEST_P(LaunchFakeModemTerminalStopTest, TheStartStopsAndNothingIsLeft)
+{
+    TerminalStop const& stop = GetParam();
+    if (InheritsIgnored(SIGINT) || InheritsIgnored(SIGHUP))
+        GTEST_SKIP() << "the launch inherits SIGINT or SIGHUP ignored, which a shell cannot trap";
+    TestRoot root;
+    QString const folder = MakeProgramFolder(root, stop.faked, stop.start);
+    TerminalLaunch launcher;
+    launcher.start(VELANTA_SOURCE_DIR "/scripts/launch", QStringList{folder, root.GetPath()} + stop.programs);
+    ASSERT_TRUE(launcher.waitForStarted(60000));
+    QString output;
+    EXPECT_TRUE(RunUntil([&] {
+        output += launcher.Read();
+        return output.contains(stop.shown) || launcher.state() != QProcess::Running;
+    })) << qPrintable(output);
+    if (stop.hangUp)
+        launcher.HangUp();
+    else
+        launcher.Interrupt();
+    // A launch that took the Ctrl-C for the end of one command only runs on.
+    RunUntil([&] {
+        output += launcher.Read();
+        return output.contains("launch: press Ctrl-C to stop") || launcher.state() != QProcess::Running;
+    });
+    bool const ended = launcher.state() == QProcess::NotRunning;
+    EXPECT_TRUE(ended) << qPrintable(output);
+    if (!ended)
+        ::kill(static_cast<pid_t>(launcher.processId()), SIGTERM);
+    ASSERT_TRUE(ended || launcher.waitForFinished(120000));
+    output += launcher.Read();
+    EXPECT_EQ(launcher.exitStatus(), QProcess::NormalExit) << qPrintable(output);
+    EXPECT_EQ(launcher.exitCode(), 0) << qPrintable(output);
+    if (!stop.hangUp)
+    {
+        EXPECT_TRUE(output.contains(stop.report + root.GetPath())) << qPrintable(output);
+        EXPECT_FALSE(output.contains("launch: started VelantaInternetService") ||
+                     output.contains("launch: press Ctrl-C to stop"))
+            << qPrintable(output);
+    }
+    ExpectNoGroupLeft(StartedPids(output));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, LaunchFakeModemTerminalStopTest,
+    testing::Values(
+        TerminalStop{"WhileTheFirstSettingsAreWritten", "SettingsWriter", "echo 'SettingsWriter: writing'\nexec sleep 600\n",
+                     {"fakemodem", "service"}, "SettingsWriter: writing", false,
+                     "launch: stopped before any program started; run-time root "},
+        // Its line on the terminal comes once the launch runs a command of its wait for the ready line.
+        TerminalStop{"WhileTheFakeModemStarts", "FakeModem",
+                     "waits() { for child in $(cat /proc/$PPID/task/$PPID/children); do\n"
+                     "  [ \"$(cat /proc/$child/comm 2>/dev/null)\" = sleep ] && return; done; return 1; }\n"
+                     "until waits; do kill -0 $PPID || exit 1; sleep 0.01; done\n"
+                     "echo 'FakeModem: the launch waits' >/dev/tty\nexec sleep 600\n",
+                     {"fakemodem", "service"}, "FakeModem: the launch waits", false, "launch: run-time root "},
+        TerminalStop{"WhileTheOperatorsServersStart", "FakeOperatorServer", "exec sleep 600\n", {"operator", "service"},
+                     "launch: started FakeOperatorServer", false, "launch: run-time root "},
+        TerminalStop{"BetweenTwoProgramsStarts", "SettingsWriter",
+                     "case \"$*\" in *NetworkStatusServerSupported*) echo 'SettingsWriter: the servers'; exec sleep 600 ;; "
+                     "esac\nexec \"$REAL\" \"$@\"\n",
+                     {"operator", "service"}, "SettingsWriter: the servers", false, "launch: run-time root "},
+        TerminalStop{"WhenTheTerminalClosesWhileTheFakeModemStarts", "FakeModem", "exec sleep 600\n",
+                     {"fakemodem", "service"}, "launch: started FakeModem", true, ""}),
+    [](testing::TestParamInfo<TerminalStop> const& info) { return std::string(info.param.name); });
+
 // How the stop ends that a program holds which does not end on SIGTERM.
 struct HeldStop
 {
@@ -399,13 +554,7 @@ TEST_P(LaunchFakeModemHeldStopTest, AProgramThatDoesNotEndIsKilledAndReported)
     EXPECT_EQ(launcher.exitCode(), 1) << qPrintable(output);
     EXPECT_TRUE(output.contains(GetParam().heldReport)) << qPrintable(output);
     EXPECT_TRUE(output.contains(GetParam().firstStartedReport)) << qPrintable(output);
-    for (pid_t const pid : started)
-    {
-        bool const left = GroupIsLeft(pid);
-        EXPECT_FALSE(left) << "a process of pid " << pid << "'s group runs on";
-        if (left)
-            ::kill(-pid, SIGKILL);
-    }
+    ExpectNoGroupLeft(started);
 }
 
 INSTANTIATE_TEST_SUITE_P(
