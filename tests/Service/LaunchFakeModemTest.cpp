@@ -497,6 +497,28 @@ INSTANTIATE_TEST_SUITE_P(
                      {"fakemodem", "service"}, "launch: started FakeModem", true, ""}),
     [](testing::TestParamInfo<TerminalStop> const& info) { return std::string(info.param.name); });
 
+// A process a program started in a session of its own (as the agent starts
+// FixAssist) is beyond the stop, which kills process groups: the launch names it
+// at its end, from the root in its environment, and leaves it running.
+TEST(LaunchFakeModemTest, WhatAProgramStartedInASessionOfItsOwnIsNamedAtTheEnd)
+{
+    TestRoot root;
+    QString const folder =
+        MakeProgramFolder(root, "FakeModem", "setsid sleep 600 </dev/null >/dev/null 2>&1 &\nexec \"$REAL\" \"$@\"\n");
+    QProcess launcher;
+    QString output = LaunchUntilRunning(launcher, folder, root.GetPath(), {"fakemodem"});
+    ASSERT_TRUE(output.contains("launch: press Ctrl-C to stop")) << qPrintable(output);
+    ::kill(static_cast<pid_t>(launcher.processId()), SIGTERM);
+    ASSERT_TRUE(launcher.waitForFinished(120000));
+    output += QString::fromUtf8(launcher.readAll());
+    EXPECT_EQ(launcher.exitCode(), 0) << qPrintable(output);
+    QRegExp const line("launch: still running with this root, beyond the stop: pid (\\d+) \\(sleep\\)");
+    ASSERT_GE(line.indexIn(output), 0) << qPrintable(output);
+    pid_t const left = static_cast<pid_t>(line.cap(1).toInt());
+    EXPECT_EQ(::getsid(left), left) << qPrintable(output);
+    ::kill(left, SIGKILL);
+}
+
 // How the stop ends that a program holds which does not end on SIGTERM.
 struct HeldStop
 {
