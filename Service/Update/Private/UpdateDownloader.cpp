@@ -186,7 +186,10 @@ UPDATE_CHECK_RESULT UpdateDownloader::Invoker_CheckForUpdate(QString const& upda
         return UPDATE_CHECK_RESULT_Canceled;
     if (!LoadCatalogue(catalogue))
         return UPDATE_CHECK_RESULT_Failed;
-    ForgetUncataloguedItems();
+    // No bytes is what a cut connection or a proxy sends as well: a server
+    // that withdraws every item sends a registry that names none.
+    if (!catalogue.isEmpty())
+        ForgetUncataloguedItems();
     if (IsCancelPending())
         return UPDATE_CHECK_RESULT_Canceled;
     SplitNewItems(localView, itemsCount);

@@ -910,7 +910,7 @@ TEST_F(UpdateDownloadTest, ACheckWhoseCatalogueNamesNothingTakesAPartItsFoldersA
     ASSERT_GT(QFileInfo(Downloaded(path)).size(), 0);
     ASSERT_EQ(Loaded(Testing::ReadTestFile(RecordFile())).GetAllIds(), QStringList({"part", "setup"}));
 
-    PublishCatalogue("", "");
+    PublishCatalogue("<UpdateRegistry/>", "");
     EXPECT_EQ(downloader_.Invoker_CheckForUpdate("SDU", "", counts_), UPDATE_CHECK_RESULT_NoUpdate);
     EXPECT_FALSE(QFile::exists(Downloaded("once")));
     EXPECT_EQ(Loaded(Testing::ReadTestFile(RecordFile())).GetAllIds(), QStringList{"setup"});
