@@ -59,6 +59,7 @@
       Network::DEVICE_MODEL_Unknown)                                                                       \
     X(Get, QString, NetworkStatusServerUrl, "NetworkStatusServerUrl", QString())                           \
     X(Get, QString, UpdateFileName, "UpdateFileName", QString())                                           \
+    X(Get, QString, UpdateFileSet, "UpdateFileSet", QString())                                             \
     X(Get, QString, CachedUpdateIndex, "CachedUpdateIndex", QString())                                     \
     X(Get, QString, CachedUpdateIndexMd5, "CachedUpdateIndexMd5", QString())                               \
     X(Get, QString, LastCheckUpdateOldVersion, "LastCheckUpdateOldVersion", QString())                     \

@@ -3,6 +3,7 @@
 #include "Basis/System/Environment.h"
 #include "Basis/System/Logger.h"
 #include "Service/ServiceSettings.h"
+#include "Service/Update/Private/WaitingSetup.h"
 #include "Service/Update/UpdatesManagerBindings.h"
 
 namespace Zorv {
@@ -127,11 +128,16 @@ void UpdatesManager::FinishRegularDownload(UPDATE_DOWNLOAD_RESULT result, UPDATE
         FinishRegularDownload(UPDATE_DOWNLOAD_RESULT_SetupFileCorrupted, mode);
         return;
     }
+    // A setup that waits for an agent keeps the files it was verified with.
+    if (mode == UPDATES_MANAGER_MODE_Sdu && !WaitingSetup::Offer(entryAction, downloader_.GetDownloadSet()))
+    {
+        FinishRegularDownload(UPDATE_DOWNLOAD_RESULT_SetupFileCorrupted, mode);
+        return;
+    }
     SetState(UPDATES_MANAGER_STATE_Installing);
     if (mode == UPDATES_MANAGER_MODE_Sdu)
     {
         HandToActiveSession();
-        ServiceSettings::SetUpdateFileName(entryAction);
         StoreApplicationRecord();
         if (sessionId_ == Environment::INVALID_SESSION_ID)
         {

@@ -127,6 +127,7 @@ std::vector<KeyCase> AllKeys()
                 QVariant(int(Network::DEVICE_MODEL_Huawei))},
         ZORV_STRING_RW(NetworkStatusServerUrl, "NetworkStatusServerUrl"),
         ZORV_STRING_RW(UpdateFileName, "UpdateFileName"),
+        ZORV_STRING_RW(UpdateFileSet, "UpdateFileSet"),
         ZORV_STRING_RW(CachedUpdateIndex, "CachedUpdateIndex"),
         ZORV_STRING_RW(CachedUpdateIndexMd5, "CachedUpdateIndexMd5"),
         ZORV_STRING_RW(LastCheckUpdateOldVersion, "LastCheckUpdateOldVersion"),

@@ -10,7 +10,9 @@
 #include "Service/ServiceSettings.h"
 #include "Service/Update/Private/ContentArchive.h"
 #include "Service/Update/Private/UpdateHelper.h"
+#include "tests/Service/ServiceProgramFixture.h"
 #include "tests/Service/ServiceProgramTools.h"
+#include "tests/Service/Update/RegistryDocuments.h"
 #include "tests/Service/Update/TestArchives.h"
 #include "tests/support/ContentLockHolder.h"
 #include "tests/support/DeviceEmulatorProcess.h"
@@ -122,14 +124,14 @@ protected:
         System::Settings::SetGlobalString("UpdateServerUrl", updateServer.toString());
         System::Settings::SetGlobalString("StatisticsServerUrl", server_->GetUrl());
         System::Settings::SetGlobalBoolean("STCEnabled", true);
-        System::Settings::SetGlobalBoolean("SilentUpdate", true);
+        System::Settings::SetGlobalBoolean("SilentUpdate", silentUpdate_);
         // Only the link coming up starts a check: the schedule's timer stays out of the test.
         System::Settings::SetGlobalDword("UpdateTriggersInterval", 86400);
         emulator_.reset(new DeviceEmulatorProcess({}, true));
         ASSERT_TRUE(emulator_->IsListening()) << qPrintable(emulator_->GetStandardError());
 
         service_.setProcessChannelMode(QProcess::ForwardedChannels);
-        QStringList const command = serviceLauncher_ + QStringList{GetBuildBinaryDirectory() + "/VelantaInternetService"};
+        QStringList const command = launcher_ + QStringList{GetBuildBinaryDirectory() + "/VelantaInternetService"};
         service_.start(command.first(), command.mid(1));
         ASSERT_TRUE(service_.waitForStarted(60000));
         mark_ = "/Service_" + QString::number(service_.processId());
@@ -214,7 +216,9 @@ protected:
     QString mark_;
     std::unique_ptr<FakeAgentProcess> agent_;
     // The program and arguments the service is started through, if any.
-    QStringList serviceLauncher_;
+    QStringList launcher_;
+    // The "SilentUpdate" setting each start writes.
+    bool silentUpdate_ = true;
     // The name the service is to reach the update server by, if not its address.
     QString updateServerHost_;
 };
@@ -779,7 +783,7 @@ TEST_F(UpdateRoadProgramTest, ASigtermEndsTheServiceWhileTheNameServerStaysSilen
     QString const bind = "mount --bind \"$0\" /etc/resolv.conf";
     if (QProcess::execute("unshare", {"--mount", "--", "sh", "-c", bind, resolver}) != 0)
         GTEST_SKIP() << "no private mount namespace here: unshare --mount and a bind mount need root";
-    serviceLauncher_ = QStringList{"unshare", "--mount", "--", "sh", "-c", bind + " && exec \"$1\"", resolver};
+    launcher_ = QStringList{"unshare", "--mount", "--", "sh", "-c", bind + " && exec \"$1\"", resolver};
     updateServerHost_ = "update.velanta.test";
     // The agent's arrival starts the check.
     ASSERT_NO_FATAL_FAILURE(StartRoad(GetBuildBinaryDirectory() + "/DemoUpdateCatalogue", {}));
@@ -789,5 +793,135 @@ TEST_F(UpdateRoadProgramTest, ASigtermEndsTheServiceWhileTheNameServerStaysSilen
     ASSERT_TRUE(service_.waitForFinished(StepTimeLimitMilliseconds)) << "the stop waited for the name server";
     EXPECT_EQ(service_.exitCode(), 0);
 }
+
+// The build's demo setup left waiting for the console's agent by a silent
+// download, with a second signed item of the same download: the set it was
+// verified with. The service then restarts against another server.
+class WaitingSetupProgramTest : public UpdateRoadProgramTest
+{
+protected:
+    // The path of the demo setup, as the catalogue and its entry action name it.
+    QString const setupPath_ = "setup/VelantaInternetSetup.run";
+    QString const entryAction_ = "./" + setupPath_;
+    QByteArray const setup_ =
+        Testing::ReadTestFile(GetBuildBinaryDirectory() + "/DemoUpdateCatalogue/VLT/" + setupPath_);
+    // As large as a package beside the setup: many of the file writer's chunks.
+    QByteArray const second_ = QByteArray(29000, 's');
+
+    // The update server's folder: the catalogue of these bytes, its tag and the files by their paths.
+    QString ServeCatalogue(QByteArray const& catalogue, QMap<QString, QByteArray> const& files = {}) const
+    {
+        QString const folder = root_.GetPath() + "/update";
+        System::IO::Directory::Delete(folder, false);
+        EXPECT_TRUE(QDir().mkpath(folder + "/VLT"));
+        for (auto file = files.cbegin(); file != files.cend(); ++file)
+            EXPECT_TRUE(Testing::WriteTestFile(folder + "/VLT/" + file.key(), file.value())) << qPrintable(file.key());
+        EXPECT_TRUE(Testing::WriteTestFile(folder + "/VLT/index2.xml", catalogue));
+        EXPECT_TRUE(Testing::WriteTestFile(folder + "/VLT/index2.xml.meta", "md5=" + Md5Of(catalogue) + "\n"));
+        return folder;
+    }
+
+    // A regular item of the bytes, signed by the build's content signer.
+    QString SignedItemXml(QString const& type, QString const& id, QString const& path, QByteArray const& bytes) const
+    {
+        return "<Item><Type>" + type + "</Type><Id>" + id + "</Id><Version>2.3.6.0</Version><Md5>" + Md5Of(bytes) +
+               "</Md5><Path>" + path + "</Path><Signature id=\"" + SignerFingerprint().toLower() + "\">" +
+               SignedByTheBuildsSigner(root_.GetPath(), bytes).toBase64() + "</Signature></Item>";
+    }
+
+    // Runs the service until the demo setup and a second item of the type at
+    // the path, both signed, wait for the agent, and stops it there.
+    void LeaveSetupWaitingWith(QString const& type, QString const& path)
+    {
+        QString const catalogue =
+            "<UpdateRegistry><Items>" + SignedItemXml("Package", "VelantaInternetSetup", setupPath_, setup_) +
+            SignedItemXml(type, "Second", path, second_) + "</Items><EntryActions><EntryAction><Command>" +
+            entryAction_ + "</Command></EntryAction></EntryActions><Certs><Cert id=\"" +
+            SignerFingerprint().toLower() + "\">" + QSslCertificate(SignerCertificate()).toDer().toBase64() +
+            "</Cert></Certs></UpdateRegistry>";
+        ASSERT_NO_FATAL_FAILURE(StartRoad(ServeCatalogue(catalogue.toUtf8(), {{setupPath_, setup_}, {path, second_}}),
+                                          ConnectingScript()));
+        ASSERT_EQ(agent_->WaitForLines("ProcessUpdateResult(6)", 1, StepTimeLimitMilliseconds).size(), 1)
+            << qPrintable(ReadLog().right(4000));
+        ASSERT_NO_FATAL_FAILURE(StopService());
+        ASSERT_EQ(ServiceSettings::GetUpdateFileName(), entryAction_);
+        ASSERT_EQ(Testing::ReadTestFile(Downloaded(path)), second_);
+    }
+
+    // Starts the service again against the folder and stops it once its log has the line.
+    void RestartUntil(QString const& folder, QString const& line)
+    {
+        agent_.reset();
+        emulator_.reset();
+        server_.reset();
+        ASSERT_NO_FATAL_FAILURE(StartRoad(folder, ConnectingScript()));
+        ASSERT_TRUE(RunUntil([&] { return ReadLog().contains(line); })) << qPrintable(ReadLog().right(4000));
+        ASSERT_NO_FATAL_FAILURE(StopService());
+    }
+
+    void StopService()
+    {
+        ::kill(static_cast<pid_t>(service_.processId()), SIGTERM);
+        ASSERT_TRUE(service_.waitForFinished(StepTimeLimitMilliseconds));
+        EXPECT_EQ(service_.exitCode(), 0);
+    }
+
+    static QString Downloaded(QString const& path) { return UpdateHelper::GetDownloadUpdatePath() + "/" + path; }
+
+    static QStringList RecordedIds()
+    {
+        QString const record = Downloaded(UpdateHelper::GetLocalUpdateItemsFileName());
+        return UpdateRegistryTesting::Loaded(Testing::ReadTestFile(record)).GetAllIds();
+    }
+};
+
+using WaitingSetupProgramLimitsTest = UnderServiceLimits<WaitingSetupProgramTest>;
+
+// A check answered with no bytes finds nothing new and forgets nothing: the
+// setup is still offered with both its files and their ids.
+TEST_P(WaitingSetupProgramLimitsTest, ACheckAnsweredWithNoBytesKeepsBothFilesAndIds)
+{
+    ASSERT_NO_FATAL_FAILURE(LeaveSetupWaitingWith("Package", "setup/extra.bin"));
+    ASSERT_NO_FATAL_FAILURE(RestartUntil(ServeCatalogue(""), "checkResult = UPDATE_CHECK_RESULT_NoUpdate"));
+    EXPECT_FALSE(ReadLog().contains("part files of items the catalogue no longer names"))
+        << qPrintable(ReadLog().right(4000));
+    EXPECT_EQ(Testing::ReadTestFile(Downloaded("setup/extra.bin")), second_);
+    EXPECT_EQ(Testing::ReadTestFile(Downloaded(setupPath_)), setup_);
+    EXPECT_EQ(RecordedIds(), QStringList({"Second", "VelantaInternetSetup"}));
+    EXPECT_EQ(ServiceSettings::GetUpdateFileName(), entryAction_);
+}
+
+// The record holds no updater: the set keeps it through the start's clean-up
+// of a restart whose check finds no server's catalogue.
+TEST_P(WaitingSetupProgramLimitsTest, ASetWithAnUpdaterSurvivesARestart)
+{
+    ASSERT_NO_FATAL_FAILURE(LeaveSetupWaitingWith("Updater", "setup/updater.bin"));
+    ASSERT_NO_FATAL_FAILURE(
+        RestartUntil(root_.GetPath() + "/no-server-folder", "checkResult = UPDATE_CHECK_RESULT_Failed"));
+    EXPECT_FALSE(ReadLog().contains("part files of items the download record does not know"))
+        << qPrintable(ReadLog().right(4000));
+    EXPECT_EQ(Testing::ReadTestFile(Downloaded("setup/updater.bin")), second_);
+    EXPECT_EQ(Testing::ReadTestFile(Downloaded(setupPath_)), setup_);
+    EXPECT_EQ(ServiceSettings::GetUpdateFileName(), entryAction_);
+}
+
+// With silent updates off, a hidden unsigned item at the set's second file
+// is downloaded there: the setup is offered no more.
+TEST_P(WaitingSetupProgramLimitsTest, AHiddenItemAtASetFileStopsTheOffer)
+{
+    ASSERT_NO_FATAL_FAILURE(LeaveSetupWaitingWith("Package", "setup/extra.bin"));
+    QByteArray const intruder(240, 'i');
+    QString const catalogue = "<UpdateRegistry><Items><Item><Type>Content</Type><Id>Intruder</Id><Version>1.0</Version>"
+                              "<Md5>" + Md5Of(intruder) + "</Md5><Path>setup/extra.bin</Path>"
+                              "<HiddenUpdate>true</HiddenUpdate></Item></Items></UpdateRegistry>";
+    silentUpdate_ = false;
+    ASSERT_NO_FATAL_FAILURE(RestartUntil(ServeCatalogue(catalogue.toUtf8(), {{"setup/extra.bin", intruder}}),
+                                         "Invoker_DownloadUpdateHidden(downloadResult = "));
+    EXPECT_TRUE(ReadLog().contains("The item Intruder is downloaded to a file of the waiting setup"))
+        << qPrintable(ReadLog().right(4000));
+    EXPECT_EQ(ServiceSettings::GetUpdateFileName(), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, WaitingSetupProgramLimitsTest, EveryServiceLimits(), ServiceLimitsName);
 
 } // namespace UpdateRoadProgramTesting

@@ -159,6 +159,20 @@ QStringList UpdateDownloader::GetSignedDownloadedFiles() const
     return files;
 }
 
+QList<WaitingSetup::File> UpdateDownloader::GetDownloadSet() const
+{
+    CriticalSectionLock guard(syncRoot_);
+    QList<WaitingSetup::File> files;
+    for (QString const& id : downloadIds_)
+    {
+        QString const path = UpdateHelper::GetLocalPart(remoteRegistry_.GetItemPath(id));
+        // An item without a path has no file of its own.
+        if (!path.isEmpty())
+            files.append({path, remoteRegistry_.GetItemMd5(id)});
+    }
+    return files;
+}
+
 UPDATE_CHECK_RESULT UpdateDownloader::Invoker_CheckForUpdate(QString const& updateType,
                                                              QString const& targetingParameters,
                                                              UpdateItemsCount& itemsCount)

@@ -7,6 +7,7 @@
 #include "Service/Update/Private/ConstraintConfiguration.h"
 #include "Service/Update/Private/DownloadFolder.h"
 #include "Service/Update/Private/UpdateRegistry.h"
+#include "Service/Update/Private/WaitingSetup.h"
 
 #include <QSet>
 #include <QString>
@@ -104,6 +105,9 @@ public:
     // The local files of the signed items (packages and updaters) of the last
     // download set, below the download directory: what a setup may run.
     QStringList GetSignedDownloadedFiles() const;
+    // Every item of the last download set, updaters included, by its local
+    // path and md5: what a setup of that download was verified with.
+    QList<WaitingSetup::File> GetDownloadSet() const;
     UpdateRegistry GetRemoteRegistry() const { return remoteRegistry_; }
     QStringList const& GetHiddenIdsList() const { return hiddenIds_; }
     QStringList const& GetRegularIdsList() const { return regularIds_; }
@@ -140,11 +144,11 @@ private:
     // removed first. False when the record cannot be written.
     bool PrepareRecord();
     // A waiting setup is handed over as it lies on disk: when an item of the
-    // download is written to its file, it is offered no more.
-    void StopOfferingRewrittenSetup(UpdateRegistry const& catalogue, QString const& setup) const;
-    // At each check that read a catalogue: the recorded items that the
+    // download is written to one of its set's files, it is offered no more.
+    void StopOfferingRewrittenSetup(UpdateRegistry const& catalogue) const;
+    // At each check that read a catalogue text: the recorded items that the
     // catalogue does not name leave the record once their part files are
-    // gone (the setup that "UpdateFileName" names stays, id and all).
+    // gone (the waiting setup's files stay, with the ids it was verified with).
     void ForgetUncataloguedItems();
     // The ids of the download that start afresh, their parts of other items removed.
     QStringList StartAfresh(UpdateRegistry const& catalogue);
@@ -197,7 +201,7 @@ private:
     // answer ended did not match: a server that cuts every answer short
     // costs one fetch more, never an endless round.
     QSet<QString> fetchedAgain_;
-    // The part files room-making keeps: the catalogue's and the record's.
+    // The part files room-making keeps: the catalogue's, the record's and the waiting setup's.
     QSet<QString> keptPaths_;
     // The download folder as this download found and changed it.
     DownloadFolder::Listing listed_;

@@ -6,11 +6,11 @@
 #include "Basis/System/Logger.h"
 #include "Service/ServiceSettings.h"
 #include "Service/Update/Private/UpdateHelper.h"
+#include "Service/Update/Private/WaitingSetup.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 
 namespace Zorv {
 namespace Update {
@@ -20,16 +20,6 @@ using System::CriticalSectionLock;
 using System::IO::IOException;
 
 namespace {
-
-// The file of the setup that waits for its install, as the agent will run
-// it; empty text for none.
-QString WaitingSetupPath()
-{
-    QString const program = QProcess::splitCommand(ServiceSettings::GetUpdateFileName()).value(0);
-    if (program.isEmpty())
-        return QString();
-    return QDir::cleanPath(QDir(UpdateHelper::GetDownloadUpdatePath()).absoluteFilePath(program));
-}
 
 // A regular file is there, not a link: what a record's id stands for.
 bool IsPartFile(QString const& path)
@@ -73,7 +63,11 @@ void UpdateDownloader::RemoveUnrecordedFiles(std::function<bool()> const& isStop
     }
     DownloadFolder const folder = PartFiles(isStopped);
     DownloadFolder::Listing listing = folder.List();
-    int const removed = folder.RemoveAllBut(listing, folder.LocalPathsOf(recorded));
+    QSet<QString> kept = folder.LocalPathsOf(recorded);
+    // The record holds no updater: the waiting setup's set names them.
+    for (QString const& path : WaitingSetup::Files().keys())
+        kept << path;
+    int const removed = folder.RemoveAllBut(listing, kept);
     if (removed > 0)
         LOG_INFO("UpdateDownloader: Removed " << removed << " part files of items the download record does not know");
     int const leftovers = folder.RemoveLeftovers(listing);
@@ -107,30 +101,30 @@ bool UpdateDownloader::PrepareRecord()
     }
     DownloadFolder const folder = PartFiles();
     listed_ = folder.List();
-    QString const setup = WaitingSetupPath();
-    StopOfferingRewrittenSetup(catalogue, setup);
+    StopOfferingRewrittenSetup(catalogue);
     QStringList const afresh = StartAfresh(catalogue);
     localUpdateItems_.Merge(catalogue, afresh, nullptr, nullptr);
     keptPaths_ = folder.LocalPathsOf(catalogue) + folder.LocalPathsOf(localUpdateItems_);
-    if (!setup.isEmpty())
-        keptPaths_ << setup;
+    for (QString const& path : WaitingSetup::Files().keys())
+        keptPaths_ << path;
     if (!afresh.isEmpty() && !WriteRecord())
         return false;
     recordedAfresh_ = QSet<QString>(afresh.begin(), afresh.end());
     return true;
 }
 
-void UpdateDownloader::StopOfferingRewrittenSetup(UpdateRegistry const& catalogue, QString const& setup) const
+void UpdateDownloader::StopOfferingRewrittenSetup(UpdateRegistry const& catalogue) const
 {
-    if (setup.isEmpty())
+    QHash<QString, QString> const waiting = WaitingSetup::Files();
+    if (waiting.isEmpty())
         return;
     for (QString const& id : downloadIds_)
     {
-        if (QDir::cleanPath(UpdateHelper::ConstructLocalPath(UpdateHelper::GetDownloadUpdatePath(),
-                                                             catalogue.GetItemPath(id))) == setup)
+        if (waiting.contains(QDir::cleanPath(
+                UpdateHelper::ConstructLocalPath(UpdateHelper::GetDownloadUpdatePath(), catalogue.GetItemPath(id)))))
         {
-            LOG_INFO("UpdateDownloader: The item " << id << " is downloaded to the waiting setup's file: the setup is "
-                                                           "not offered until a download completes it");
+            LOG_INFO("UpdateDownloader: The item " << id << " is downloaded to a file of the waiting setup: the setup "
+                                                           "is not offered until a download completes it");
             ServiceSettings::SetUpdateFileName(QString());
             return;
         }
@@ -147,7 +141,7 @@ void UpdateDownloader::ForgetUncataloguedItems()
     }
     DownloadFolder const folder = PartFiles();
     QSet<QString> const catalogued = folder.LocalPathsOf(catalogue);
-    QString const setup = WaitingSetupPath();
+    QHash<QString, QString> const waiting = WaitingSetup::Files();
     QStringList const cataloguedIds = catalogue.GetAllIds();
     QSet<QString> const named(cataloguedIds.begin(), cataloguedIds.end());
     QMap<QString, QString> pathsById;
@@ -158,13 +152,16 @@ void UpdateDownloader::ForgetUncataloguedItems()
             continue;
         QString const path = QDir::cleanPath(
             UpdateHelper::ConstructLocalPath(UpdateHelper::GetDownloadUpdatePath(), localUpdateItems_.GetItemPath(id)));
-        // The waiting setup stays, id and all.
-        if (path == setup)
+        // The waiting setup's files stay, and so do the ids it was verified with.
+        auto const waitingFile = waiting.constFind(path);
+        if (waitingFile != waiting.constEnd() &&
+            (waitingFile->isEmpty() ||
+             waitingFile->compare(localUpdateItems_.GetItemMd5(id), Qt::CaseInsensitive) == 0))
             continue;
         pathsById.insert(id, path);
-        // A path the catalogue names holds that item's part, and the record's own place no part at all:
-        // the file stays, this id goes.
-        if (!catalogued.contains(path) && path != QDir::cleanPath(RecordPath()))
+        // A path the catalogue names holds that item's part, a waiting setup's file is its own, and the
+        // record's own place holds no part at all: the file stays, this id goes.
+        if (!catalogued.contains(path) && waitingFile == waiting.constEnd() && path != QDir::cleanPath(RecordPath()))
             parts << path;
     }
     // Walked only when there is something to remove: most checks name every recorded item.

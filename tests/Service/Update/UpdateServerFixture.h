@@ -69,7 +69,7 @@ protected:
             System::IO::Directory::Delete(folder, true);
         QFile::remove(UpdateHelper::GetLocalRegistryFilePath());
         for (char const* key : {"UpdatePathID", "CachedUpdateIndex", "CachedUpdateIndexMd5",
-                                "DownloadFolderCleanAllowed", "UpdateFileName"})
+                                "DownloadFolderCleanAllowed", "UpdateFileName", "UpdateFileSet"})
             System::Settings::ResetGlobal(key);
         server_ = Serve([this](HttpRequest const& request) { return routes_.Answer(request); });
         System::Settings::SetGlobalString("UpdateServerUrl", server_->Url("/"));

@@ -111,7 +111,7 @@ protected:
     {
         for (char const* key : {"SilentUpdate", "LastUpdateCheckTime", "LastUpdateCheckFailed",
                                 "LastUpdateUserRejectedTime", "LastCheckUpdateAvailable", "UpdateFileName",
-                                "DownloadFolderCleanAllowed", "UpdateCheckIntervalAfterSuccess",
+                                "UpdateFileSet", "DownloadFolderCleanAllowed", "UpdateCheckIntervalAfterSuccess",
                                 "UpdateCheckIntervalAfterFailure", "UpdateCheckDelayMax", "UpdateTriggersInterval"})
             Zorv::System::Settings::ResetGlobal(key);
     }
