@@ -21,6 +21,38 @@ namespace {
 QString const SETUP_KEY = QStringLiteral("setup");
 QString const FILES_KEY = QStringLiteral("files");
 
+// The files of the set's text, or why it is refused.
+QString ParseSet(QString const& text, QString const& entryAction, QList<WaitingSetup::File>& files)
+{
+    if (text.size() > WaitingSetup::MAX_TEXT_CHARACTERS)
+        return QString("it is longer than %1 characters").arg(WaitingSetup::MAX_TEXT_CHARACTERS);
+    QJsonDocument const document = QJsonDocument::fromJson(text.toUtf8());
+    if (!document.isObject())
+        return "it is no set";
+    QJsonObject const set = document.object();
+    // An offer records the set before it names the setup: a set of another
+    // setup is what an earlier offer left.
+    if (set.value(SETUP_KEY).toString() != entryAction)
+        return "it is another setup's";
+    if (!set.value(FILES_KEY).isArray())
+        return "it names no files";
+    QJsonArray const listed = set.value(FILES_KEY).toArray();
+    if (listed.size() > WaitingSetup::MAX_FILES)
+        return QString("it names more than %1 files").arg(WaitingSetup::MAX_FILES);
+    for (QJsonValue const& entry : listed)
+    {
+        QJsonArray const file = entry.toArray();
+        if (file.size() != 2 || !file.at(0).isString() || !file.at(1).isString())
+            return "a file of it is no path and md5";
+        QString const path = file.at(0).toString();
+        // A local path as the catalogue's rules let one be: no remote part, below the folder.
+        if (path.contains('<') || !ItemPathRules::IsLocalPartBelowBase(path))
+            return "the path " + path + " does not stay below the download folder";
+        files.append({path, file.at(1).toString()});
+    }
+    return QString();
+}
+
 } // namespace
 
 bool WaitingSetup::Offer(QString const& entryAction, QList<File> const& files)
@@ -68,22 +100,11 @@ QList<WaitingSetup::File> WaitingSetup::RecordedFiles(QString const& entryAction
     QList<File> files;
     if (text.isEmpty())
         return files;
-    QJsonObject const set =
-        text.size() > MAX_TEXT_CHARACTERS ? QJsonObject() : QJsonDocument::fromJson(text.toUtf8()).object();
-    // A set of another setup is what an earlier offer left.
-    if (set.value(SETUP_KEY).toString() != entryAction && !set.isEmpty())
+    QString const refusal = ParseSet(text, entryAction, files);
+    if (refusal.isEmpty())
         return files;
-    QJsonArray const listed = set.value(FILES_KEY).toArray();
-    for (int i = 0; i < listed.size() && i < MAX_FILES; ++i)
-    {
-        QJsonArray const file = listed.at(i).toArray();
-        QString const path = file.at(0).toString();
-        if (ItemPathRules::IsLocalPartBelowBase(path))
-            files.append({path, file.at(1).toString()});
-    }
-    if (files.isEmpty())
-        LOG_WARN("UpdateDownloader: The waiting setup's recorded set cannot be read: only its program is kept");
-    return files;
+    LOG_WARN("UpdateDownloader: The waiting setup's recorded set is refused, only its program is kept: " << refusal);
+    return QList<File>();
 }
 
 } // namespace Private

@@ -42,7 +42,9 @@ public:
     static QHash<QString, QString> Files();
 
 private:
-    // The recorded set, parsed; empty when it is not this setup's.
+    // The recorded set, parsed; empty (logged) when it is not this setup's
+    // or not one that an offer writes: a setting is no catalogue, and a
+    // damaged or planted one keeps no file.
     static QList<File> RecordedFiles(QString const& entryAction);
 };
 

@@ -222,4 +222,54 @@ TEST_F(WaitingSetupTest, ASetBeyondItsBoundsIsNotOffered)
     }
 }
 
+// The recorded set is a setting, no catalogue: one that an offer would not
+// have written, damaged or planted, is refused whole with a log line, and
+// only the setup's program is kept, as for a setup an earlier version left.
+TEST_F(WaitingSetupTest, ARecordedSetThatNoOfferWritesIsRefused)
+{
+    QString const md5 = Md5Of(SecondBytes);
+    auto const set = [](QString const& setup, QString const& files) {
+        return "{\"setup\":\"" + setup + "\",\"files\":[" + files + "]}";
+    };
+    auto const file = [](QString const& path, QString const& md5) { return "[\"" + path + "\",\"" + md5 + "\"]"; };
+    QString const second = file("pkg/extra.bin", md5);
+    QStringList tooMany;
+    for (int i = 0; i <= WaitingSetup::MAX_FILES; ++i)
+        tooMany << file(QString("pkg/%1").arg(i), md5);
+    QString const setup = UpdateHelper::GetDownloadUpdatePath() + "/pkg/setup.run";
+    struct Case
+    {
+        char const* name;
+        QString text;
+        char const* refusal; // nullptr: read as written
+    } const cases[] = {
+        {"as an offer writes it", set(EntryAction, second), nullptr},
+        {"longer than it may be", set(EntryAction, second + "," + file(QString(70000, 'x'), md5)), "longer than"},
+        {"no set", "{\"setup\":", "it is no set"},
+        {"of another setup", set("./pkg/other.run", second), "another setup's"},
+        {"without files", "{\"setup\":\"" + EntryAction + "\"}", "names no files"},
+        {"of more files than it keeps", set(EntryAction, tooMany.join(',')), "more than"},
+        {"a file that is no pair", set(EntryAction, second + ",[\"pkg/x.bin\"]"), "no path and md5"},
+        {"a path up the tree", set(EntryAction, second + "," + file("pkg/../../etc/passwd", md5)), "does not stay"},
+        {"a path from the root", set(EntryAction, second + "," + file("/etc/passwd", md5)), "does not stay"},
+        {"a path with a remote part", set(EntryAction, file("pkg/a.bin<https://x/a", md5)), "does not stay"},
+    };
+    for (Case const& c : cases)
+    {
+        ServiceSettings::SetUpdateFileName(EntryAction);
+        ServiceSettings::SetUpdateFileSet(c.text);
+        Testing::LogCapture log;
+
+        QHash<QString, QString> expected{{setup, QString()}};
+        if (!c.refusal)
+            expected.insert(UpdateHelper::GetDownloadUpdatePath() + "/pkg/extra.bin", md5);
+        EXPECT_EQ(WaitingSetup::Files(), expected) << c.name;
+        QString const logged = log.ReadAll();
+        EXPECT_EQ(logged.contains("UpdateDownloader: The waiting setup's recorded set is refused"),
+                  c.refusal != nullptr)
+            << c.name << "\n" << logged.toStdString();
+        EXPECT_TRUE(!c.refusal || logged.contains(c.refusal)) << c.name << "\n" << logged.toStdString();
+    }
+}
+
 } // namespace WaitingSetupTesting
