@@ -166,7 +166,11 @@ TEST_F(WaitingSetupTest, ADownloadToAnyFileOfTheSetStopsTheOffer)
         bool offered;
     } const cases[] = {
         {"the set's second file", "pkg/extra.bin", false},
+        {"the set's second file by a doubled slash", "pkg//extra.bin", false},
+        {"the setup's own file", "pkg/setup.run", false},
         {"a file beside the set", "pkg/new.bin", true},
+        {"a case variant of the set's second file", "pkg/Extra.bin", true},
+        {"a case variant of the setup's folder", "PKG/setup.run", true},
     };
     for (Case const& c : cases)
     {
@@ -179,6 +183,10 @@ TEST_F(WaitingSetupTest, ADownloadToAnyFileOfTheSetStopsTheOffer)
                   UPDATE_DOWNLOAD_RESULT_Success)
             << c.name;
         EXPECT_EQ(ServiceSettings::GetUpdateFileName(), c.offered ? EntryAction : QString()) << c.name;
+        if (c.offered)
+        {
+            EXPECT_EQ(Testing::ReadTestFile(Downloaded("pkg/extra.bin")), SecondBytes) << c.name;
+        }
         EXPECT_EQ(log.ReadAll().contains("The item offered is downloaded to a file of the waiting setup"), !c.offered)
             << c.name << "\n" << log.ReadAll().toStdString();
     }
