@@ -248,6 +248,10 @@ private:
     // set; empty (with an ERROR line) otherwise.
     QString VerifiedEntryAction() const;
     void HandOverSetup(QString const& entryAction, bool mayAskService);
+    // The waiting setup goes to an agent as its set lies on disk: a file
+    // that no longer holds what the set was verified with gives the setup up
+    // whole (false, logged). False at a stop as well, which decides nothing.
+    bool IsWaitingSetupWhole() const;
 
     // The answers to agents' requests by state; under syncRoot_.
     void ServeRequestWhenIdle(uint32_t sessionId, bool isForce, uint64_t connection);

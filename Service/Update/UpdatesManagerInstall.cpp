@@ -5,6 +5,7 @@
 #include "Service/ServiceSettings.h"
 #include "Service/Update/Private/UpdateHelper.h"
 #include "Service/Update/Private/UpdateInstaller.h"
+#include "Service/Update/Private/WaitingSetup.h"
 #include "Service/Update/UpdatesManagerBindings.h"
 
 #include <QDir>
@@ -104,6 +105,21 @@ void UpdatesManager::HandOverSetup(QString const& entryAction, bool mayAskServic
     NotifySession(sessionId_, "InstallUpdate", UpdateHelper::GetDownloadUpdatePath(), entryAction, mayAskService);
 }
 
+bool UpdatesManager::IsWaitingSetupWhole() const
+{
+    // Asked under the manager's lock: only the service's stop ends the reads.
+    QString const changed =
+        WaitingSetup::FindChangedFile(System::Delegate<bool()>([] { return System::Service::IsStopRequested(); }));
+    if (System::Service::IsStopRequested())
+        return false;
+    if (changed.isEmpty())
+        return true;
+    LOG_ERROR("UpdatesManager: The setup is offered no more: "
+              << changed << " no longer holds what the waiting setup was verified with");
+    ServiceSettings::SetUpdateFileName(QString());
+    return false;
+}
+
 void UpdatesManager::ProcessUpdateInstallUserConfirmation(uint32_t sessionId)
 {
     QString const entryAction = ServiceSettings::GetUpdateFileName();
@@ -126,6 +142,12 @@ void UpdatesManager::ProcessUpdateInstallUserConfirmation(uint32_t sessionId)
     {
         LOG_WARN("UpdatesManager: ProcessUpdateInstallUserConfirmation was called for a wrong state: "
                  << UPDATES_MANAGER_STATE_ToString(state_));
+        return;
+    }
+    if (!IsWaitingSetupWhole())
+    {
+        SetState(UPDATES_MANAGER_STATE_Idle);
+        NotifyUpdateResult(sessionId, UPDATE_RESULT_SetupFileError);
         return;
     }
     TryClearLastCheckUpdateAvailable();

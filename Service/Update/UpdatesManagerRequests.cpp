@@ -55,7 +55,7 @@ void UpdatesManager::ServeRequestWhenIdle(uint32_t sessionId, bool isForce, uint
         Post(&UpdatesManager::Invoker_RunUpdateOperation, true, isForce, sessionId, connection);
         return;
     }
-    if (!ServiceSettings::GetUpdateFileName().isEmpty())
+    if (!ServiceSettings::GetUpdateFileName().isEmpty() && IsWaitingSetupWhole())
     {
         // A silently downloaded setup waits: no check, straight to its installation.
         SetState(UPDATES_MANAGER_STATE_Installing);

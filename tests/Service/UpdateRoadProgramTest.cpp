@@ -922,6 +922,61 @@ TEST_P(WaitingSetupProgramLimitsTest, AHiddenItemAtASetFileStopsTheOffer)
     EXPECT_EQ(ServiceSettings::GetUpdateFileName(), QString());
 }
 
+// A set file that no longer holds the bytes the set was verified with, here
+// rewritten in place at its size, gives the setup up: an agent that asks
+// then hears the check start, and one that answers the offer made before
+// the change hears of a setup file error, and no setup is handed over.
+TEST_P(WaitingSetupProgramLimitsTest, ASetFileChangedOnDiskIsNotOffered)
+{
+    struct Case
+    {
+        char const* name;
+        bool changedBeforeTheRequest;
+        QStringList heard;
+    } const cases[] = {
+        {"changed before the agent asks", true, {"ProcessUpdateResult(0)"}},
+        {"changed before the agent's answer", false, {"ProcessUpdateResult(6)", "ProcessUpdateResult(10)"}},
+    };
+    for (Case const& c : cases)
+    {
+        System::IO::Directory::Delete(UpdateHelper::GetDownloadUpdatePath(), false);
+        ASSERT_NO_FATAL_FAILURE(LeaveSetupWaitingWith("Package", "setup/extra.bin")) << c.name;
+        QByteArray const changed(second_.size(), 'c');
+        if (c.changedBeforeTheRequest)
+        {
+            ASSERT_TRUE(Testing::WriteTestFile(Downloaded("setup/extra.bin"), changed)) << c.name;
+        }
+        agent_.reset();
+        emulator_.reset();
+        server_.reset();
+        int const logFrom = ReadLog().size();
+        // No link comes up: the agent's arrival starts the one check, which fails on the missing catalogue,
+        // and the request then finds the manager idle.
+        ASSERT_NO_FATAL_FAILURE(StartRoad(root_.GetPath() + "/no-server-folder", {})) << c.name;
+        ASSERT_TRUE(RunUntil([&] {
+            QString const log = ReadLog();
+            int const failed = log.indexOf("checkResult = UPDATE_CHECK_RESULT_Failed", logFrom);
+            return failed >= 0 && log.indexOf("SetState(state = UPDATES_MANAGER_STATE_Idle)", failed) >= 0;
+        })) << c.name << "\n" << qPrintable(ReadLog().right(4000));
+        agent_->Send("send CheckForUpdate");
+        if (!c.changedBeforeTheRequest)
+        {
+            ASSERT_EQ(agent_->WaitForLines("ProcessUpdateResult(6)", 1, StepTimeLimitMilliseconds).size(), 1)
+                << c.name;
+            ASSERT_TRUE(Testing::WriteTestFile(Downloaded("setup/extra.bin"), changed)) << c.name;
+            agent_->Send("send ProcessUpdateInstallUserConfirmation");
+        }
+        QStringList const heard =
+            agent_->WaitForLines("ProcessUpdateResult(", c.heard.size(), StepTimeLimitMilliseconds);
+        ASSERT_NO_FATAL_FAILURE(StopService()) << c.name;
+        EXPECT_EQ(heard, c.heard) << c.name << "\n" << qPrintable(ReadLog().right(4000));
+        EXPECT_EQ(agent_->GetLines("InstallUpdate"), QStringList()) << c.name;
+        EXPECT_TRUE(ReadLog().contains("setup/extra.bin no longer holds what the waiting setup was verified with"))
+            << c.name << "\n" << qPrintable(ReadLog().right(4000));
+        EXPECT_EQ(ServiceSettings::GetUpdateFileName(), QString()) << c.name;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Limits, WaitingSetupProgramLimitsTest, EveryServiceLimits(), ServiceLimitsName);
 
 } // namespace UpdateRoadProgramTesting

@@ -1,11 +1,13 @@
 #include "Service/Update/Private/WaitingSetup.h"
 
+#include "Basis/Security/SecurityUtils.h"
 #include "Basis/System/Logger.h"
 #include "Service/ServiceSettings.h"
 #include "Service/Update/Private/ItemPathRules.h"
 #include "Service/Update/Private/UpdateHelper.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -92,6 +94,27 @@ QHash<QString, QString> WaitingSetup::Files()
     if (!files.contains(setup))
         files.insert(setup, QString());
     return files;
+}
+
+QString WaitingSetup::FindChangedFile(System::Delegate<bool()> const& isStopped)
+{
+    QHash<QString, QString> const files = Files();
+    for (auto file = files.cbegin(); file != files.cend(); ++file)
+    {
+        // A setup an earlier version left names no md5.
+        if (file.value().isEmpty())
+            continue;
+        QFileInfo const info(file.key());
+        if (!info.isFile() || info.isSymLink())
+            return file.key();
+        QByteArray const digest =
+            Security::SecurityUtils::CalculateHashForFile(file.key(), QCryptographicHash::Md5, isStopped);
+        if (digest.isEmpty())
+            return QString();
+        if (file.value().compare(QString::fromLatin1(digest.toHex()), Qt::CaseInsensitive) != 0)
+            return file.key();
+    }
+    return QString();
 }
 
 QList<WaitingSetup::File> WaitingSetup::RecordedFiles(QString const& entryAction)

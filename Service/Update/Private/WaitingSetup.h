@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Basis/System/Delegate.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -40,6 +42,10 @@ public:
     // entry action's program. A setup that an earlier version left has no
     // set: its program alone, with no md5. None while no setup waits.
     static QHash<QString, QString> Files();
+    // The first file of the set that no longer holds the bytes it was
+    // verified with (another md5, or no file); empty when each file with an
+    // md5 holds them, or when isStopped ended the reads.
+    static QString FindChangedFile(System::Delegate<bool()> const& isStopped);
 
 private:
     // The recorded set, parsed; empty (logged) when it is not this setup's
