@@ -44,6 +44,11 @@ bool Sleeps(char const* task)
     return nameEnd != std::string::npos && stat.compare(nameEnd, 3, ") S") == 0;
 }
 
+// The main thread's name when the wait was installed, before any thread
+// started: the name every thread that no one names inherits, even after the
+// main thread takes another.
+char installedName[NameBytes + 1] = {};
+
 } // namespace
 
 bool ThreadsEndBeforeExit::NamedThreadEnds()
@@ -61,7 +66,7 @@ bool ThreadsEndBeforeExit::NamedThreadEnds()
         if (entry->d_name[0] == '.' || entry->d_name == self)
             continue;
         std::string const name = TaskFile(entry->d_name, "comm", NameBytes);
-        if (!name.empty() && name != program && !Sleeps(entry->d_name))
+        if (!name.empty() && name != program && name != installedName && !Sleeps(entry->d_name))
         {
             ends = true;
             break;
@@ -84,6 +89,8 @@ void WaitForNamedThreads()
 
 void ThreadsEndBeforeExit::Install()
 {
+    std::string const name = TaskFile(std::to_string(::getpid()).c_str(), "comm", NameBytes);
+    name.copy(installedName, NameBytes);
     std::atexit(&WaitForNamedThreads);
 }
 

@@ -23,7 +23,7 @@ public:
     static void Install();
     // Whether a thread other than the caller's carries a name of its own (Qt
     // names every thread it starts, while threads started otherwise keep the
-    // program's, the main thread's) and runs. A thread on its last steps runs; one asleep waits
+    // program's, the main thread's, now or when Install ran) and runs. A thread on its last steps runs; one asleep waits
     // for work, as a worker that a library never ends does, and keeps the
     // process from ending no longer.
     static bool NamedThreadEnds();

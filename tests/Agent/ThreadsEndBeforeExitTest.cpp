@@ -118,6 +118,8 @@ enum class Exiting
     NamedThreadRunsForEver,
     NamedThreadSleeps,
     UnnamedThreadRuns,
+    // Unnamed and runs, while the main thread takes another name before the exit.
+    UnnamedThreadRunsAsTheMainThreadIsRenamed,
     // Named, and calls exit itself while the main thread runs on.
     NamedThreadExitsWhileTheMainThreadRuns,
 };
@@ -163,7 +165,7 @@ int ExitBeside(Exiting exiting, ChildChannel& channel)
     ThreadsEndBeforeExit::Install();
     std::atexit(&BeforeTheWait);
     std::thread([exiting, &channel] {
-        if (exiting != Exiting::UnnamedThreadRuns)
+        if (exiting != Exiting::UnnamedThreadRuns && exiting != Exiting::UnnamedThreadRunsAsTheMainThreadIsRenamed)
             ::pthread_setname_np(::pthread_self(), ThreadName);
         threadTask = ::gettid();
         switch (exiting)
@@ -193,13 +195,16 @@ int ExitBeside(Exiting exiting, ChildChannel& channel)
         Spin();
     if (!TaskSettled(threadTask, exiting != Exiting::NamedThreadSleeps))
         return 2;
+    if (exiting == Exiting::UnnamedThreadRunsAsTheMainThreadIsRenamed)
+        ::pthread_setname_np(::pthread_self(), "Renamed main");
     std::exit(0);
 }
 
 // The exit waits for a thread that Qt named while it takes its last steps,
 // for no longer than its bound when it does not end; not for one asleep that
 // nobody will end, nor for threads that other code started under the program's
-// name; and an exit from a named thread does not wait for the main thread.
+// name, the main thread's at the start or now; and an exit from a named thread
+// does not wait for the main thread.
 TEST(ThreadsEndBeforeExitTest, TheExitWaitsForANamedThreadThatRunsOnly)
 {
     struct ExitCase
@@ -216,6 +221,8 @@ TEST(ThreadsEndBeforeExitTest, TheExitWaitsForANamedThreadThatRunsOnly)
         {"a named thread that runs for ever", Exiting::NamedThreadRunsForEver, 'R', 'W'},
         {"a named thread asleep", Exiting::NamedThreadSleeps, 'R', 'Q'},
         {"a thread under the program's name that runs", Exiting::UnnamedThreadRuns, 'R', 'Q'},
+        {"a thread under the program's first name that runs, the main thread renamed",
+         Exiting::UnnamedThreadRunsAsTheMainThreadIsRenamed, 'R', 'Q'},
         {"an exit from a named thread while the main thread runs", Exiting::NamedThreadExitsWhileTheMainThreadRuns,
          'R', 'Q'},
     };
