@@ -81,7 +81,11 @@ void MainService::Invoker_OnStart()
                          ConnectionTimings::Get().statisticsUpdate, false);
     Communication::AgentProxy::StartListening();
     Communication::TroubleshooterProxy::StartListening();
-    LOG_INFO("MainService: The agent and troubleshooter pipes listen");
+    if (Communication::AgentProxy::IsListening() && Communication::TroubleshooterProxy::IsListening())
+        LOG_INFO("MainService: The agent and troubleshooter pipes listen");
+    else
+        LOG_ERROR("MainService: A pipe does not listen: no agent or troubleshooter reaches the service on it");
+    // The start's clean-up delays no pipe either way.
     ServiceFacade::GetUpdatesManager()->ListenersOpened();
     ServiceFacade::GetStatisticsManager()->Start();
     Communication::AgentProxy::NotifyAll("SetSupportedDevicePaths", devices->GetSupportedDevicePaths());

@@ -180,6 +180,12 @@ void PipeProtocol::StopListening(QString const& pipeName, SocketFile file)
     pipe.listener->Stop();
 }
 
+bool PipeProtocol::IsListening(QString const& pipeName)
+{
+    CriticalSectionLock guard(RegistryLock());
+    return ListeningPipes().contains(pipeName);
+}
+
 QSharedPointer<Protocol> PipeProtocol::Connect(QString const& pipeName, FrameLimits const& limits)
 {
     int const connected = ConnectSocket(pipeName);

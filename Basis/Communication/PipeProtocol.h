@@ -28,6 +28,8 @@ public:
     static void StartListening(QString const& pipeName, System::Delegate<void(QSharedPointer<Protocol>)> const& connected,
                                ListenerRules const& rules = {});
     static void StopListening(QString const& pipeName, SocketFile file = SocketFile::Kept);
+    // Whether a start on the name bound and listens: a failed one only logs.
+    static bool IsListening(QString const& pipeName);
     // A new, not yet started connection, or null.
     static QSharedPointer<Protocol> Connect(QString const& pipeName, FrameLimits const& limits = {});
     // The bare socket of a new connection to the pipe, or -1.

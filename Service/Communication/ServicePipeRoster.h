@@ -40,6 +40,11 @@ public:
         PipeProtocol::StartListening(T::PIPE_NAME, &ProtocolConnectedRoutine, rules);
     }
 
+    static bool IsListening()
+    {
+        return PipeProtocol::IsListening(T::PIPE_NAME);
+    }
+
     static void StopListening()
     {
         // Not under the lock: the accept thread may be handing over a
