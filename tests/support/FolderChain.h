@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace Zorv {
 namespace Testing {
@@ -36,8 +37,9 @@ inline bool MakeChain(QString const& top, int depth, char const* name, int files
 }
 
 // The levels of folders below the folder, going down into the first
-// sub-folder of each, whatever its name: the depth of a chain, also after a
-// walk has moved parts of it. 0 when the folder holds none or is absent.
+// sub-folder of each, whatever its name: the depth of a chain, or once a
+// walk moved parts of it up, of whichever part is listed first. 0 when the
+// folder holds none or is absent.
 inline int ChainDepth(QString const& top)
 {
     int depth = 0;
@@ -63,6 +65,45 @@ inline int ChainDepth(QString const& top)
         depth += current >= 0 ? 1 : 0;
     }
     return depth;
+}
+
+// Every entry below the folder, files and folders, whatever their names,
+// listed through descriptors a level at a time, so that a chain holds no
+// more of them open than the widest level has folders. 0 when it is absent.
+inline int EntriesBelow(QString const& top)
+{
+    int entries = 0;
+    std::vector<int> level;
+    int const first = open(QFile::encodeName(top).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (first >= 0)
+        level.push_back(first);
+    while (!level.empty())
+    {
+        std::vector<int> below;
+        for (int const folder : level)
+        {
+            DIR* const listing = fdopendir(folder);
+            if (listing == nullptr)
+            {
+                close(folder);
+                continue;
+            }
+            while (dirent const* const entry = readdir(listing))
+            {
+                if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+                    continue;
+                ++entries;
+                if (entry->d_type != DT_DIR)
+                    continue;
+                int const next = openat(dirfd(listing), entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                if (next >= 0)
+                    below.push_back(next);
+            }
+            closedir(listing);
+        }
+        level.swap(below);
+    }
+    return entries;
 }
 
 } // namespace Testing

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QRandomGenerator>
 
-#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -145,16 +144,18 @@ bool IsListedAsFolder(DIR* folder, dirent const* entry)
 // stays inside the mount by walking up to the mount's root, so climbs by ".."
 // cost a chain its depth squared. So a link is never followed, a folder moved
 // elsewhere during the walk ends it, a folder of another mount ends it before
-// the walk goes in, and the walk never leaves the tree. Below the bounds'
-// depth, and below MaximumHeldFolders, it goes no further: the folder it finds
-// there is moved up into the top, so that neither descriptors nor the stack
-// grow with the depth.
+// the walk goes in, and the walk never leaves the tree. Below
+// MaximumHeldFolders, and once it went down through the bounds' levels, it
+// goes no further: the folder it finds there is moved up into the top, so
+// that neither descriptors nor the stack grow with the depth, and it goes on
+// with it from there.
 class TreeWalk
 {
 public:
     // Takes the descriptor over.
     TreeWalk(int folder, QString const& path, RemovalBounds const& bounds)
-        : listing_(nullptr), top_(folder), path_(path), hiddenLevels_(0), bounds_(bounds)
+        : listing_(nullptr), top_(folder), path_(path), hiddenLevels_(0), bounds_(bounds),
+          levelsLeft_(bounds.maximumDepth)
     {
         Identity identity;
         Identity above;
@@ -288,12 +289,21 @@ private:
         // Filled again after the walk had emptied it: as a removal that ends.
         if (ReadIdentity(Descriptor(), name, &identity) == 0 && IsSameFolder(identity, justLeft_))
             Fail("directory", Shown(name), error);
-        if (Depth() >= std::min(bounds_.maximumDepth, MaximumHeldFolders))
+        if (IsDeepEnough())
         {
             MoveUp(name);
             return false;
         }
         return GoDown(name, position);
+    }
+
+    // Where a folder still full is moved up instead of gone into. The bounds'
+    // levels count every way down, into the folders moved up before too; past
+    // them the walk goes one level at a time, as a top's folder it did not go
+    // into would be listed again without end.
+    bool IsDeepEnough() const
+    {
+        return Depth() >= MaximumHeldFolders || (Depth() > 0 && levelsLeft_ <= 0);
     }
 
     // A mount point refuses its removal as busy.
@@ -348,6 +358,8 @@ private:
         }
         levels_.back().resumeAt = position;
         levels_.back().held = held;
+        if (levelsLeft_ > 0)
+            --levelsLeft_;
         levels_.push_back({identity, 0, QByteArray(name), -1});
         closedir(listing_);
         listing_ = nullptr;
@@ -392,6 +404,8 @@ private:
     QString path_;
     int hiddenLevels_;
     RemovalBounds const bounds_;
+    // Of the bounds' levels, those not gone down through yet.
+    int levelsLeft_;
 };
 
 void RemoveFolder(int parent, char const* name, QString const& path, RemovalBounds const& bounds)

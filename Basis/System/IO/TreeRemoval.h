@@ -24,10 +24,12 @@ struct RemovalBounds
     // Asked between entries; true stops the walk at once, leaving what is not
     // removed yet. Empty: never.
     std::function<bool()> isStopped;
-    // The levels below the entry the walk goes down at most. A folder still
-    // full below that is moved up into the entry, where a later walk goes on
-    // with it, so that a walk the question stops has removed what it went down
-    // through instead of spending itself on the way down.
+    // The levels the walk goes down through at most, counting every way down,
+    // into what it moved up before too. Once they are gone through, a folder
+    // still full is moved up into the entry and the walk goes on one level at
+    // a time, so that a walk the question stops after twice as many entries
+    // has removed what it went down through instead of spending itself on
+    // the way down.
     int maximumDepth = std::numeric_limits<int>::max();
 };
 

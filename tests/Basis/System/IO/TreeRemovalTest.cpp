@@ -25,6 +25,7 @@ using namespace Zorv::System::IO;
 using Zorv::Testing::ChainDepth;
 using Zorv::Testing::ChildChannel;
 using Zorv::Testing::Content;
+using Zorv::Testing::EntriesBelow;
 using Zorv::Testing::EntriesOf;
 using Zorv::Testing::ForkedChild;
 using Zorv::Testing::MakeChain;
@@ -222,6 +223,25 @@ TEST_F(TreeRemovalTest, AWalkBoundedInDepthRemovesTheLevelsItWentThroughAndMoves
     bounds.isStopped = nullptr;
     EXPECT_TRUE(RemoveEntryUnlessStopped(tree, bounds));
     EXPECT_FALSE(QFileInfo::exists(tree));
+}
+
+// A bound deeper than the folders a walk holds counts the levels of each way
+// down, into what the walk moved up too: stopped after twice the bound's
+// entries (a folder counts going down and again going up), the walk has
+// removed as many levels as the bound names.
+TEST_F(TreeRemovalTest, ABoundDeeperThanTheHeldFoldersCountsEveryWayDown)
+{
+    Scratch scratch;
+    QString const tree = scratch.MakeFolder("tree");
+    int const chain = 3 * MaximumHeldFolders;
+    int const bound = MaximumHeldFolders + 100;
+    ASSERT_TRUE(MakeChain(tree, chain, "nest", 0));
+    int entries = 0;
+    RemovalBounds const bounds{[&entries, bound] { return ++entries > 2 * bound + 10; }, bound};
+
+    EXPECT_FALSE(RemoveEntryUnlessStopped(tree, bounds));
+
+    EXPECT_LE(EntriesBelow(tree), chain - bound);
 }
 
 // What a forked child returns when it may not have a mount namespace of its own.
