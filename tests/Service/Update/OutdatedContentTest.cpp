@@ -576,15 +576,17 @@ TEST_F(OutdatedContentTest, AChainDeeperThanAStartsShareGoesOverStartsHalfAShare
     ASSERT_TRUE(MakeChain(usage, entriesPerStart + 100, "nest", 0));
     LogCapture log;
 
-    int depth = Testing::ChainDepth(usage);
+    // What a start moves up lies beside the rest of the chain: all of the
+    // usage folder's tree counts.
+    int entries = Testing::EntriesBelow(usage);
     for (int start = 1; start <= 3; ++start)
     {
         Update::Private::ContentCleanUp([] { return false; }, entriesPerStart).Run();
-        int const left = Testing::ChainDepth(usage);
-        EXPECT_TRUE(left == 0 || left <= depth - entriesPerStart / 2 + 10) << "start " << start << ": " << left;
-        depth = left;
+        int const left = Testing::EntriesBelow(usage);
+        EXPECT_TRUE(left == 0 || left <= entries - entriesPerStart / 2 + 10) << "start " << start << ": " << left;
+        entries = left;
     }
-    EXPECT_EQ(depth, 0);
+    EXPECT_EQ(entries, 0);
     EXPECT_FALSE(log.ReadAll().contains("Cannot delete")) << log.ReadAll().toStdString();
 }
 
