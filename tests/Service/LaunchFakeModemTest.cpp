@@ -295,18 +295,17 @@ TEST(LaunchFakeModemTest, AProgramKilledWhileItRunsIsReportedByItsSignalAsAFailu
     EXPECT_TRUE(output.contains("launch: FakeOperatorServer ended by SIGKILL")) << qPrintable(output);
 }
 
-// Ctrl-C while the launch waits for FakeModem to be ready (its script holds it
-// back): the launch stops what it started, says nothing of a program that
-// failed to start, and fails nothing.
+// Ctrl-C while the launch waits for FakeModem to be ready (a stand-in that
+// never says so, since the real one is ready at once): the launch stops what
+// it started, says nothing of a program that failed to start, and fails nothing.
 TEST(LaunchFakeModemTest, AnInterruptDuringTheStartStopsWhatStartedAndFailsNothing)
 {
     TestRoot root;
-    QString const script = WriteModemScript(root, "await NEVER-SENT 600000\n");
-    ASSERT_FALSE(script.isEmpty());
+    QString const folder = MakeProgramFolder(root, "FakeModem", "exec sleep 600\n");
     QProcess launcher;
     launcher.setProcessChannelMode(QProcess::MergedChannels);
-    launcher.start(VELANTA_SOURCE_DIR "/scripts/launch", {"--scenario", script, GetBuildBinaryDirectory(), root.GetPath(),
-                                                          "fakemodem", "operator", "service"});
+    launcher.start(VELANTA_SOURCE_DIR "/scripts/launch",
+                   {folder, root.GetPath(), "fakemodem", "operator", "service"});
     ASSERT_TRUE(launcher.waitForStarted(60000));
     QString output;
     EXPECT_TRUE(ReadUntil(launcher, launcher, output, "launch: started FakeModem")) << qPrintable(output);

@@ -966,8 +966,9 @@ TEST_P(WaitingSetupProgramLimitsTest, ASetFileChangedOnDiskIsNotOffered)
             ASSERT_TRUE(Testing::WriteTestFile(Downloaded("setup/extra.bin"), changed)) << c.name;
             agent_->Send("send ProcessUpdateInstallUserConfirmation");
         }
-        QStringList const heard =
-            agent_->WaitForLines("ProcessUpdateResult(", c.heard.size(), StepTimeLimitMilliseconds);
+        // The check's own results may follow the ones awaited.
+        QStringList const heard = agent_->WaitForLines("ProcessUpdateResult(", c.heard.size(), StepTimeLimitMilliseconds)
+                                      .mid(0, c.heard.size());
         ASSERT_NO_FATAL_FAILURE(StopService()) << c.name;
         EXPECT_EQ(heard, c.heard) << c.name << "\n" << qPrintable(ReadLog().right(4000));
         EXPECT_EQ(agent_->GetLines("InstallUpdate"), QStringList()) << c.name;
