@@ -36,6 +36,39 @@ QString ReadLaunchedServiceLog(TestRoot const& root)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+// Every entry below FOLDER, with what lstat tells of it.
+QList<QPair<QString, struct stat>> EntriesBelow(QString const& folder)
+{
+    QList<QPair<QString, struct stat>> found;
+    QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext())
+    {
+        QString const path = entries.next();
+        struct stat status{};
+        if (::lstat(QFile::encodeName(path).constData(), &status) == 0)
+            found << qMakePair(path, status);
+    }
+    return found;
+}
+
+// The fields of /proc/PID/stat after the program's name (its state first, then
+// its parent's pid); none once it is gone.
+QList<QByteArray> ProcessStatus(pid_t pid)
+{
+    QFile stat(QString("/proc/%1/stat").arg(pid));
+    QByteArray const line = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
+    return line.isEmpty() ? QList<QByteArray>() : line.mid(line.lastIndexOf(')') + 2).split(' ');
+}
+
+// Whether the launched emulator says it listens. The launch waits for no sign of
+// it, and it takes SIGTERM only from then on.
+bool TheEmulatorListens(TestRoot const& root)
+{
+    QFile output(root.GetPath() + "/DeviceEmulator.out");
+    return output.open(QIODevice::ReadOnly) && output.readAll().contains("# listening ");
+}
+
 // LINES as ROOT/modem.script, the fake modem's script through the launch's --scenario.
 QString WriteModemScript(TestRoot const& root, QByteArray const& lines)
 {
@@ -130,14 +163,9 @@ TEST(LaunchFakeModemTest, UnderUmaskZeroTheRootsFoldersAndFilesAreTheUsersAlone)
     QString output;
     EXPECT_TRUE(ReadUntil(launcher, launcher, output, "launch: press Ctrl-C to stop")) << qPrintable(output);
     QStringList open;
-    QDirIterator entries(root.GetPath(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                         QDirIterator::Subdirectories);
-    while (entries.hasNext())
+    for (auto const& [path, status] : EntriesBelow(root.GetPath()))
     {
-        QString const path = entries.next();
-        struct stat status{};
-        if (::lstat(QFile::encodeName(path).constData(), &status) != 0 ||
-            !(S_ISDIR(status.st_mode) || S_ISREG(status.st_mode)))
+        if (!(S_ISDIR(status.st_mode) || S_ISREG(status.st_mode)))
             continue;
         // What the settings make readable on purpose sits in the script's 0700 folders.
         bool const topLevel = QFileInfo(path).path() == root.GetPath();
@@ -379,8 +407,10 @@ public:
             shown.append(buffer, static_cast<int>(got));
         return QString::fromUtf8(shown);
     }
+    // Keys typed.
+    void Type(QByteArray const& keys) { EXPECT_EQ(::write(terminal_, keys.constData(), keys.size()), keys.size()); }
     // Ctrl-C typed.
-    void Interrupt() { EXPECT_EQ(::write(terminal_, "\x03", 1), 1); }
+    void Interrupt() { Type("\x03"); }
     // The terminal closed (its window shut).
     void HangUp()
     {
@@ -496,6 +526,100 @@ INSTANTIATE_TEST_SUITE_P(
                      {"fakemodem", "service"}, "launch: started FakeModem", true, ""}),
     [](testing::TestParamInfo<TerminalStop> const& info) { return std::string(info.param.name); });
 
+// The programs of a road, launched from an interactive shell.
+struct ShellRoad
+{
+    char const* name;
+    QStringList programs;
+};
+
+void PrintTo(ShellRoad const& road, std::ostream* out)
+{
+    *out << road.name;
+}
+
+class LaunchFakeModemShellHangUpTest : public testing::TestWithParam<ShellRoad>
+{
+};
+
+// Whether the process has ended (a zombie that no one reaps has too).
+bool Ended(pid_t pid)
+{
+    QList<QByteArray> const status = ProcessStatus(pid);
+    return status.isEmpty() || status.first() == "Z";
+}
+
+// The sockets left below the root: the pipes, the fake modem's control socket.
+QStringList SocketsLeft(TestRoot const& root)
+{
+    QStringList left;
+    for (auto const& [path, status] : EntriesBelow(root.GetPath()))
+    {
+        if (S_ISSOCK(status.st_mode))
+            left << path;
+    }
+    return left;
+}
+
+// A shell passes its hang-up on to its jobs, then ends (its exit trap, its
+// history), and only its end sends its terminal's to the job in the foreground.
+// This one's end waits until the stop that the first began has started its
+// timer (a sleep, a child of the launch whose pid ROOT/launch.pid holds), so
+// that the second comes during the stop, as it does a few milliseconds later.
+char const ShellEndingDuringTheStop[] =
+    "stop_began() { for child in $(cat /proc/$1/task/$1/children); do\n"
+    "  [ \"$(cat /proc/$child/comm)\" = sleep ] && return; done; return 1; }\n"
+    "ended() { case \"$(sed 's/.*) //' /proc/$1/stat)\" in Z* | '') return 0 ;; esac; return 1; }\n"
+    "trap 'read -r launch <\"$VELANTA_ROOT/launch.pid\"\n"
+    "  until stop_began $launch 2>/dev/null || ended $launch 2>/dev/null; do sleep 0.01; done' EXIT\n";
+
+// The terminal closed under the shell a user types the launch into, while every
+// program runs: the hang-up comes twice, the one the shell passes on to its job
+// and the terminal's, and the stop is still the one a Ctrl-C makes, SIGTERM to
+// every program: the service logs its end, every program removes its sockets,
+// and the launch ends leaving no process of the programs' groups.
+TEST_P(LaunchFakeModemShellHangUpTest, EveryProgramStopsAsOnACtrlC)
+{
+    if (InheritsIgnored(SIGHUP))
+        GTEST_SKIP() << "the launch inherits SIGHUP ignored, which a shell cannot trap";
+    TestRoot root;
+    TerminalLaunch shell;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LAUNCH", VELANTA_SOURCE_DIR "/scripts/launch");
+    environment.insert("PROGRAMS", GetBuildBinaryDirectory());
+    shell.setProcessEnvironment(environment);
+    shell.start("bash", {"--norc", "--noprofile", "-i"});
+    ASSERT_TRUE(shell.waitForStarted(60000));
+    shell.Type(ShellEndingDuringTheStop);
+    shell.Type("\"$LAUNCH\" \"$PROGRAMS\" \"$VELANTA_ROOT\" " + GetParam().programs.join(' ').toUtf8() + "\n");
+    QString output;
+    EXPECT_TRUE(RunUntil([&] {
+        output += shell.Read();
+        return output.contains("launch: press Ctrl-C to stop") || shell.state() != QProcess::Running;
+    })) << qPrintable(output);
+    QList<pid_t> const groups = StartedPids(output);
+    ASSERT_EQ(groups.size(), GetParam().programs.size()) << qPrintable(output);
+    EXPECT_TRUE(RunUntil([&] {
+        return ReadLaunchedServiceLog(root).contains("pipes listen") &&
+               (!GetParam().programs.contains("emulator") || TheEmulatorListens(root));
+    })) << qPrintable(ReadLaunchedServiceLog(root).right(4000));
+    pid_t const launch = static_cast<pid_t>(ProcessStatus(groups.first()).value(1).toInt());
+    ASSERT_GT(launch, 0) << qPrintable(output);
+    QFile pidFile(root.GetPath() + "/launch.pid");
+    ASSERT_TRUE(pidFile.open(QIODevice::WriteOnly) && pidFile.write(QByteArray::number(launch) + '\n') > 0);
+    pidFile.close();
+    shell.HangUp();
+    EXPECT_TRUE(RunUntil([launch] { return Ended(launch); }));
+    EXPECT_TRUE(ReadLaunchedServiceLog(root).contains("Service stopped")) << qPrintable(output);
+    EXPECT_EQ(SocketsLeft(root), QStringList());
+    ExpectNoGroupLeft(groups);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, LaunchFakeModemShellHangUpTest,
+                         testing::Values(ShellRoad{"Emulator", {"emulator", "operator", "service"}},
+                                         ShellRoad{"FakeModem", {"fakemodem", "service"}}),
+                         [](testing::TestParamInfo<ShellRoad> const& info) { return std::string(info.param.name); });
+
 // A process a program started in a session of its own (as the agent starts
 // FixAssist) is beyond the stop, which kills process groups: the launch names it
 // at its end, from the root in its environment, and leaves it running.
@@ -557,17 +681,16 @@ TEST_P(LaunchFakeModemHeldStopTest, AProgramThatDoesNotEndIsKilledAndReported)
     ASSERT_GE(modemLine.indexIn(output), 0) << qPrintable(output);
     pid_t const modem = static_cast<pid_t>(modemLine.cap(1).toInt());
     ASSERT_EQ(::kill(modem, SIGSTOP), 0);
-    EXPECT_TRUE(RunUntil([modem] {
-        QFile stat(QString("/proc/%1/stat").arg(modem));
-        QByteArray const line = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
-        return line.mid(line.lastIndexOf(')')).startsWith(") T");
-    }));
+    EXPECT_TRUE(RunUntil([modem] { return ProcessStatus(modem).value(0) == "T"; }));
+    EXPECT_TRUE(RunUntil([&root] { return TheEmulatorListens(root); }));
     ::kill(static_cast<pid_t>(launcher.processId()), SIGINT);
     if (GetParam().interruptAgain)
     {
-        EXPECT_TRUE(ReadUntil(launcher, launcher, output, "launch: DeviceEmulator ended by SIGTERM"))
+        EXPECT_TRUE(ReadUntil(launcher, launcher, output, "launch: DeviceEmulator exited with code 0"))
             << qPrintable(output);
-        ::kill(static_cast<pid_t>(launcher.processId()), SIGINT);
+        // Not to the test's own process group once the launch has ended (its pid is 0 then).
+        if (launcher.state() == QProcess::Running)
+            ::kill(static_cast<pid_t>(launcher.processId()), SIGINT);
     }
     // Well beyond the bound: a launch without one waits for ever, and what it left is killed below.
     EXPECT_TRUE(launcher.waitForFinished(120000)) << qPrintable(output);

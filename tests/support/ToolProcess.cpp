@@ -3,6 +3,7 @@
 #include "tests/support/ForkedChild.h"
 
 #include <QElapsedTimer>
+#include <csignal>
 #include <sched.h>
 #include <unistd.h>
 
@@ -128,6 +129,11 @@ QStringList ToolProcess::GetLines(QString const& prefix) const
             matching << line;
     }
     return matching;
+}
+
+void ToolProcess::Signal(int number)
+{
+    ::kill(static_cast<pid_t>(process_.processId()), number);
 }
 
 int ToolProcess::WaitForExit(int timeoutMilliseconds)

@@ -33,6 +33,8 @@ public:
     // Reads what has arrived, never waiting: for tests whose own event loop must keep running.
     bool HoldsNow(std::function<bool()> const& done);
 
+    // The signal sent to the program.
+    void Signal(int number);
     // Waits for the end; the exit code, or -1 when it did not end in time.
     int WaitForExit(int timeoutMilliseconds = 60000);
     QString GetStandardError();

@@ -108,8 +108,9 @@ Emulator::Emulator(QList<ScenarioStep> const& scenario)
 
 Emulator::~Emulator()
 {
+    // Its file goes with it, unless another emulator has bound the path since.
     if (!pipeName_.isEmpty())
-        Communication::PipeProtocol::StopListening(pipeName_);
+        Communication::PipeProtocol::StopListening(pipeName_, Communication::PipeProtocol::SocketFile::Removed);
     for (QSharedPointer<EmulatorLink> const& link : qAsConst(links_))
     {
         link->protocol->Disconnect();

@@ -1,5 +1,6 @@
 // The device emulator: the outside program that drives the service's emulated
 // modem and Wi-Fi device over the device-emulator pipe. Run it by hand or from tests.
+#include "Agent/TerminationSignals.h"
 #include "Basis/System/RuntimePaths.h"
 #include "ModemLink/Network/Private/Facilities/DeviceEmulatorCalls.h"
 #include "tools/DeviceEmulator/Emulator.h"
@@ -68,6 +69,8 @@ QByteArray ReadDefaultScenario()
 
 int main(int argc, char** argv)
 {
+    // Before Qt starts threads of its own; without it the signals keep their default.
+    bool const signalsNoted = Zorv::TerminationSignals::Install();
     QCoreApplication application(argc, argv);
     QStringList const arguments = application.arguments().mid(1);
     QString scenarioPath;
@@ -116,6 +119,9 @@ int main(int argc, char** argv)
                      qPrintable(Zorv::System::RuntimePaths::GetPipePath(pipeName)));
         return 1;
     }
+    // SIGTERM and SIGINT end the event loop, so that the emulator removes its pipe file.
+    if (signalsNoted)
+        new Zorv::TerminationSignals(&application, "DeviceEmulator");
     emulator.ReadStandardInput();
     return application.exec();
 }

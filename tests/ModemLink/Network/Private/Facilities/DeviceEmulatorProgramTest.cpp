@@ -1,10 +1,14 @@
 #include "Basis/Communication/RemoteInvoker.h"
+#include "Basis/System/RuntimePaths.h"
 #include "ModemLink/Network/Private/Facilities/DeviceEmulatorCalls.h"
 #include "tests/support/DeviceEmulatorProcess.h"
 #include "tests/support/RawPipePeer.h"
 #include "tests/support/WireBytes.h"
 
+#include <QFileInfo>
 #include <QProcess>
+#include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
 
 using namespace Zorv::Communication;
@@ -71,6 +75,22 @@ TEST(DeviceEmulatorProgramTest, HelpShowsTheUsage)
     QString const text = QString::fromUtf8(help.readAllStandardOutput());
     EXPECT_TRUE(text.startsWith("usage: DeviceEmulator")) << text.toStdString();
     EXPECT_TRUE(text.contains("{\"send\": \"SmsReceived\""));
+}
+
+// As the launch stops it (SIGTERM) or a terminal's Ctrl-C does: it ends cleanly
+// and takes its pipe file with it.
+TEST(DeviceEmulatorProgramTest, AStopSignalEndsItWithItsPipeFileRemoved)
+{
+    QString const pipe = Zorv::System::RuntimePaths::GetPipePath(DeviceEmulatorCalls::PipeName);
+    for (int const signal : {SIGTERM, SIGINT})
+    {
+        DeviceEmulatorProcess emulator({}, true);
+        ASSERT_TRUE(emulator.IsListening());
+        ASSERT_TRUE(QFileInfo::exists(pipe));
+        emulator.Signal(signal);
+        EXPECT_EQ(emulator.WaitForExit(), 0) << strsignal(signal);
+        EXPECT_FALSE(QFileInfo::exists(pipe)) << strsignal(signal);
+    }
 }
 
 TEST(DeviceEmulatorProgramTest, BadScenarioLineIsReportedWithItsNumber)
