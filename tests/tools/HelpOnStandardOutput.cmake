@@ -1,6 +1,7 @@
 # PROGRAM --help (and each other switch of SWITCHES, a list: "--help;-h") prints its usage on standard
 # output, nothing on standard error, and exits with 0, with no display to connect to and without making
-# anything below VELANTA_ROOT, which is ROOT, a folder of the caller's made empty first and removed after.
+# anything below VELANTA_ROOT, which is ROOT, a folder of the caller's made empty first and removed after,
+# and its working folder too.
 #   cmake -DPROGRAM=FILE -DROOT=FOLDER [-DSWITCHES=LIST] -P HelpOnStandardOutput.cmake
 cmake_policy(VERSION 3.25)
 file(REMOVE_RECURSE "${ROOT}")
@@ -15,7 +16,7 @@ if(NOT SWITCHES)
   set(SWITCHES --help)
 endif()
 foreach(switch ${SWITCHES})
-  execute_process(COMMAND ${PROGRAM} ${switch} RESULT_VARIABLE code OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+  execute_process(COMMAND ${PROGRAM} ${switch} WORKING_DIRECTORY "${ROOT}" RESULT_VARIABLE code OUTPUT_VARIABLE output ERROR_VARIABLE errors)
   file(GLOB made LIST_DIRECTORIES true "${ROOT}/*")
   string(TOLOWER "${output}" lowered)
   if(NOT code EQUAL 0 OR NOT lowered MATCHES "^usage: " OR NOT errors STREQUAL "" OR made)

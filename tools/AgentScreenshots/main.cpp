@@ -43,6 +43,7 @@ char const* const Usage =
     "  FirmwareInstalling, FirmwareUpdateSucceeded   the update form in its views\n"
     "  Messages_MessagesTab, Messages_UssdDialogue   the messages tab filled and the USSD form\n"
     "  Messages_NewSms, Messages_OpenSms   the new-SMS window typed in and an incoming SMS opened\n"
+    "FOLDER, FILE and PREFIX are taken against the caller's working folder.\n"
     "Without a display it draws offscreen; without VELANTA_ROOT it runs in a fresh /tmp/vr.* root. Qt's\n"
     "cache and data folders (XDG_CACHE_HOME, XDG_DATA_HOME) go to ROOT/user, never to the home folder,\n"
     "and so does its runtime folder (XDG_RUNTIME_DIR) when the caller has none.\n"
@@ -62,6 +63,13 @@ struct Options
     QString sheetPrefix;
     bool checkTexts = false;
 };
+
+// A path of the command line, taken against the caller's working folder: the
+// agent's start changes to its installation folder.
+QString FromCaller(char const* path)
+{
+    return QDir::current().absoluteFilePath(QString::fromLocal8Bit(path));
+}
 
 // The scenes' pictures of each language on one sheet.
 bool WriteSheets(QString const& folder, QString const& prefix)
@@ -122,7 +130,7 @@ int main(int argc, char** argv)
     Options options;
     for (int i = 1; i < argc; ++i)
     {
-        if (std::strcmp(argv[i], "--help") == 0)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
         {
             std::fputs(Usage, stdout);
             return 0;
@@ -130,11 +138,11 @@ int main(int argc, char** argv)
         if (std::strcmp(argv[i], "--check") == 0)
             options.checkTexts = true;
         else if (std::strcmp(argv[i], "--grab-display") == 0 && i + 1 < argc)
-            options.displayFile = QString::fromLocal8Bit(argv[++i]);
+            options.displayFile = FromCaller(argv[++i]);
         else if (std::strcmp(argv[i], "--sheet") == 0 && i + 1 < argc)
-            options.sheetPrefix = QString::fromLocal8Bit(argv[++i]);
+            options.sheetPrefix = FromCaller(argv[++i]);
         else if (options.folder.isEmpty())
-            options.folder = QString::fromLocal8Bit(argv[i]);
+            options.folder = FromCaller(argv[i]);
     }
     if (options.folder.isEmpty())
     {

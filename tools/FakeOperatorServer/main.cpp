@@ -130,7 +130,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     QStringList const arguments = application.arguments().mid(1);
-    if (arguments.contains("--help"))
+    if (arguments.contains("--help") || arguments.contains("-h"))
     {
         std::fputs(Usage, stdout);
         return 0;

@@ -193,7 +193,7 @@ int main(int argc, char** argv)
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    if (arguments.contains("--help"))
+    if (arguments.contains("--help") || arguments.contains("-h"))
     {
         std::fputs(Help, stdout);
         return 0;

@@ -19,7 +19,7 @@ char const* const Usage =
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && QString(argv[1]) == "--help")
+    if (argc == 2 && (QString(argv[1]) == "--help" || QString(argv[1]) == "-h"))
     {
         std::fputs(Usage, stdout);
         return 0;

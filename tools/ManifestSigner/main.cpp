@@ -34,7 +34,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     QStringList const arguments = application.arguments();
-    if (arguments.size() == 2 && arguments[1] == "--help")
+    if (arguments.size() == 2 && (arguments[1] == "--help" || arguments[1] == "-h"))
     {
         std::fputs(Usage, stdout);
         return 0;

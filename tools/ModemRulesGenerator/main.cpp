@@ -22,7 +22,7 @@ in /lib/udev/rules.d. A table entry that is no USB identity fails (exit code 1).
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0)
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0))
     {
         std::fputs(Usage, stdout);
         return 0;

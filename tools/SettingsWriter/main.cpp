@@ -65,7 +65,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     QStringList arguments = application.arguments().mid(1);
-    if (arguments.contains("--help") || arguments.isEmpty())
+    if (arguments.contains("--help") || arguments.contains("-h") || arguments.isEmpty())
     {
         std::fputs(Usage, arguments.isEmpty() ? stderr : stdout);
         return arguments.isEmpty() ? 2 : 0;

@@ -99,7 +99,7 @@ int WriteDesktopIcons(QDir const& folder)
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && QString(argv[1]) == "--help")
+    if (argc == 2 && (QString(argv[1]) == "--help" || QString(argv[1]) == "-h"))
     {
         std::fputs(Usage, stdout);
         return 0;
