@@ -810,7 +810,9 @@ TEST_F(UpdateRoadProgramTest, ASigtermEndsTheServiceWhileTheNameServerStaysSilen
 // A catalogue nested 40,000 elements deep behind an undeclared prefix, at
 // which a streaming parser stops at once while the DOM builder reads on: the
 // check refuses it with the reason and ends, and the service goes on.
-TEST_F(UpdateRoadProgramTest, ACatalogueNestedDeepBehindAnUndeclaredPrefixIsRefusedAndTheServiceGoesOn)
+using UpdateRoadProgramLimitsTest = UnderServiceLimits<UpdateRoadProgramTest>;
+
+TEST_P(UpdateRoadProgramLimitsTest, ACatalogueNestedDeepBehindAnUndeclaredPrefixIsRefusedAndTheServiceGoesOn)
 {
     QByteArray const catalogue = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<UpdateRegistry>" +
                                  QByteArray("<p:a>").repeated(40000) + "</UpdateRegistry>\n";
@@ -829,6 +831,8 @@ TEST_F(UpdateRoadProgramTest, ACatalogueNestedDeepBehindAnUndeclaredPrefixIsRefu
     ASSERT_TRUE(service_.waitForFinished(StepTimeLimitMilliseconds));
     EXPECT_EQ(service_.exitCode(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Limits, UpdateRoadProgramLimitsTest, EveryServiceLimits(), ServiceLimitsName);
 
 // The build's demo setup left waiting for the console's agent by a silent
 // download, with a second signed item of the same download: the set it was
