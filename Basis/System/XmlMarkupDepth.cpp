@@ -82,7 +82,7 @@ int AfterDocumentType(QString const& text, int from, bool& declaresEntities)
     return NoEnd;
 }
 
-QString At(QString const& text, int position)
+QString AtLineOf(QString const& text, int position)
 {
     return " at line " + QString::number(text.leftRef(position).count('\n') + 1);
 }
@@ -112,12 +112,12 @@ QString XmlMarkupDepth::Fault(QString const& text, int maxDepth)
             bool declaresEntities = false;
             int const next = AfterDocumentType(text, open + 9, declaresEntities);
             if (declaresEntities)
-                return "entities declared, whose text a count of the markup does not expand" + At(text, open);
+                return "entities declared, whose text a count of the markup does not expand" + AtLineOf(text, open);
             open = next;
         }
         else if (MarkAt(text, open, QLatin1String("<!")))
         {
-            return "a declaration a count of the markup does not know" + At(text, open);
+            return "a declaration a count of the markup does not know" + AtLineOf(text, open);
         }
         else if (MarkAt(text, open, QLatin1String("</")))
         {
@@ -131,7 +131,7 @@ QString XmlMarkupDepth::Fault(QString const& text, int maxDepth)
             bool closesItself = false;
             int const next = AfterTag(text, open + 1, closesItself);
             if (next != NoEnd && !closesItself && ++depth > maxDepth)
-                return "elements nested deeper than " + QString::number(maxDepth) + At(text, open);
+                return "elements nested deeper than " + QString::number(maxDepth) + AtLineOf(text, open);
             open = next;
         }
     }
