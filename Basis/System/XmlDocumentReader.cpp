@@ -1,7 +1,11 @@
 #include "Basis/System/XmlDocumentReader.h"
 
 #include "Basis/System/Logger.h"
+#include "Basis/System/LoggerText.h"
+#include "Basis/System/XmlMarkupDepth.h"
 
+#include <QBuffer>
+#include <QXmlInputSource>
 #include <QXmlStreamReader>
 
 namespace Zorv {
@@ -9,41 +13,73 @@ namespace System {
 
 namespace {
 
-bool DepthAcceptable(QXmlStreamReader& stream)
+QString NestedTooDeeply()
 {
+    return "elements nested deeper than " + QString::number(XmlDocumentReader::MaxDepth);
+}
+
+// The text QDomDocument::setContent reads from the bytes: decoded by its own
+// input source, as its byte order mark or declared encoding says, else as UTF-8.
+QString TextTheBuilderReads(QByteArray const& content)
+{
+    QBuffer buffer;
+    buffer.setData(content);
+    QString text;
+    text.reserve(content.size());
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QXmlInputSource source(&buffer);
+    // The builder's reader ends the document at the first chunk that decodes to nothing.
+    for (QString chunk = source.data(); !chunk.isEmpty(); chunk = source.data())
+    {
+        text += chunk;
+        source.fetchData();
+    }
+    QT_WARNING_POP
+    return text;
+}
+
+QString StreamedDepthFault(QString const& text)
+{
+    QXmlStreamReader stream(text);
     int depth = 0;
     while (!stream.atEnd())
     {
         QXmlStreamReader::TokenType const token = stream.readNext();
         if (token == QXmlStreamReader::StartElement && ++depth > XmlDocumentReader::MaxDepth)
-            return false;
+            return NestedTooDeeply();
         if (token == QXmlStreamReader::EndElement)
             --depth;
     }
-    return true;
+    if (!stream.hasError())
+        return QString();
+    QString const fault = XmlMarkupDepth::Fault(text, XmlDocumentReader::MaxDepth);
+    if (fault.isEmpty())
+        return QString();
+    return fault + ", counted from the markup past a parse error at line " + QString::number(stream.lineNumber()) +
+           ", column " + QString::number(stream.columnNumber()) + ": " + CutForLog(stream.errorString());
 }
 
 template <typename Content>
 bool Refused(Content const& content, QString const& reader)
 {
-    if (XmlDocumentReader::IsDepthAcceptable(content))
+    QString const fault = XmlDocumentReader::DepthFault(content);
+    if (fault.isEmpty())
         return false;
-    LOG_WARN(reader << ": XML document refused: elements nested deeper than " << XmlDocumentReader::MaxDepth);
+    LOG_WARN(reader << ": XML document refused: " << fault);
     return true;
 }
 
 } // namespace
 
-bool XmlDocumentReader::IsDepthAcceptable(QByteArray const& content)
+QString XmlDocumentReader::DepthFault(QByteArray const& content)
 {
-    QXmlStreamReader stream(content);
-    return DepthAcceptable(stream);
+    return StreamedDepthFault(TextTheBuilderReads(content));
 }
 
-bool XmlDocumentReader::IsDepthAcceptable(QString const& content)
+QString XmlDocumentReader::DepthFault(QString const& content)
 {
-    QXmlStreamReader stream(content);
-    return DepthAcceptable(stream);
+    return StreamedDepthFault(content);
 }
 
 bool XmlDocumentReader::SetContent(QDomDocument& document, QByteArray const& content, QString const& reader,

@@ -8,23 +8,29 @@ namespace Zorv {
 namespace System {
 
 // Builds a DOM from outside XML. Qt's DOM builder recurses once per element,
-// so a document nested some ten thousand levels deep ends the program: a
-// streaming pass refuses anything nested deeper than MaxDepth first.
+// so a document nested some ten thousand levels deep ends the program: the
+// text the builder reads is counted first and anything nested deeper than
+// MaxDepth is refused.
 class XmlDocumentReader
 {
 public:
     static int const MaxDepth = 256;
 
-    // As QDomDocument::setContent; a document nested too deeply is refused
-    // with a WARN line naming the reader and leaves the document untouched.
+    // As QDomDocument::setContent; a refused document leaves the document
+    // untouched and a WARN line naming the reader and the reason.
     static bool SetContent(QDomDocument& document, QByteArray const& content, QString const& reader,
                            bool namespaceProcessing = false);
     static bool SetContent(QDomDocument& document, QString const& content, QString const& reader);
 
-    // False when the document opens more than MaxDepth elements inside each
-    // other; other faults are left to the DOM builder.
-    static bool IsDepthAcceptable(QByteArray const& content);
-    static bool IsDepthAcceptable(QString const& content);
+    // Empty when the document opens at most MaxDepth elements inside each
+    // other; otherwise why it is refused. A streaming parser counts first; the
+    // builder reads past many errors that parser stops at (an undeclared
+    // prefix or entity, a control character, a byte that is not of the
+    // encoding), so past one the markup of the whole text is counted, and a
+    // document whose markup cannot be counted is refused. Other faults are
+    // left to the builder.
+    static QString DepthFault(QByteArray const& content);
+    static QString DepthFault(QString const& content);
 };
 
 } // namespace System

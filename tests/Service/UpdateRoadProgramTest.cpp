@@ -174,6 +174,19 @@ protected:
         return folder;
     }
 
+    // The update server's folder: the catalogue of these bytes, its tag and the files by their paths.
+    QString ServeCatalogue(QByteArray const& catalogue, QMap<QString, QByteArray> const& files = {}) const
+    {
+        QString const folder = root_.GetPath() + "/update";
+        System::IO::Directory::Delete(folder, false);
+        EXPECT_TRUE(QDir().mkpath(folder + "/VLT"));
+        for (auto file = files.cbegin(); file != files.cend(); ++file)
+            EXPECT_TRUE(Testing::WriteTestFile(folder + "/VLT/" + file.key(), file.value())) << qPrintable(file.key());
+        EXPECT_TRUE(Testing::WriteTestFile(folder + "/VLT/index2.xml", catalogue));
+        EXPECT_TRUE(Testing::WriteTestFile(folder + "/VLT/index2.xml.meta", "md5=" + Md5Of(catalogue) + "\n"));
+        return folder;
+    }
+
     // The folder's files with the signature of the build's content signer, as archive entries.
     static QList<UpdateArchiveTesting::ArchiveEntry> SignedEntries(QString const& folder)
     {
@@ -794,6 +807,33 @@ TEST_F(UpdateRoadProgramTest, ASigtermEndsTheServiceWhileTheNameServerStaysSilen
     EXPECT_EQ(service_.exitCode(), 0);
 }
 
+// A catalogue nested 40,000 elements deep behind an undeclared prefix, at
+// which a streaming parser stops at once while the DOM builder reads on: the
+// check refuses it with the reason and ends, and the service goes on.
+using UpdateRoadProgramLimitsTest = UnderServiceLimits<UpdateRoadProgramTest>;
+
+TEST_P(UpdateRoadProgramLimitsTest, ACatalogueNestedDeepBehindAnUndeclaredPrefixIsRefusedAndTheServiceGoesOn)
+{
+    QByteArray const catalogue = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<UpdateRegistry>" +
+                                 QByteArray("<p:a>").repeated(40000) + "</UpdateRegistry>\n";
+    // The agent's arrival starts the check.
+    ASSERT_NO_FATAL_FAILURE(StartRoad(ServeCatalogue(catalogue), {}));
+    QString const refusal = "ERROR UpdateRegistry: XML error: elements nested deeper than 256";
+    ASSERT_TRUE(RunUntil([&] {
+        QString const log = ReadLog();
+        int const refused = log.indexOf(refusal);
+        return (refused >= 0 && log.indexOf("SetState(state = UPDATES_MANAGER_STATE_Idle)", refused) >= 0) ||
+               service_.state() != QProcess::Running;
+    }));
+    ASSERT_EQ(service_.state(), QProcess::Running) << qPrintable(ReadLog().right(4000));
+    EXPECT_TRUE(ReadLog().contains(refusal)) << qPrintable(ReadLog().right(4000));
+    ::kill(static_cast<pid_t>(service_.processId()), SIGTERM);
+    ASSERT_TRUE(service_.waitForFinished(StepTimeLimitMilliseconds));
+    EXPECT_EQ(service_.exitCode(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, UpdateRoadProgramLimitsTest, EveryServiceLimits(), ServiceLimitsName);
+
 // The build's demo setup left waiting for the console's agent by a silent
 // download, with a second signed item of the same download: the set it was
 // verified with. The service then restarts against another server.
@@ -807,19 +847,6 @@ protected:
         Testing::ReadTestFile(GetBuildBinaryDirectory() + "/DemoUpdateCatalogue/VLT/" + setupPath_);
     // As large as a package beside the setup: many of the file writer's chunks.
     QByteArray const second_ = QByteArray(29000, 's');
-
-    // The update server's folder: the catalogue of these bytes, its tag and the files by their paths.
-    QString ServeCatalogue(QByteArray const& catalogue, QMap<QString, QByteArray> const& files = {}) const
-    {
-        QString const folder = root_.GetPath() + "/update";
-        System::IO::Directory::Delete(folder, false);
-        EXPECT_TRUE(QDir().mkpath(folder + "/VLT"));
-        for (auto file = files.cbegin(); file != files.cend(); ++file)
-            EXPECT_TRUE(Testing::WriteTestFile(folder + "/VLT/" + file.key(), file.value())) << qPrintable(file.key());
-        EXPECT_TRUE(Testing::WriteTestFile(folder + "/VLT/index2.xml", catalogue));
-        EXPECT_TRUE(Testing::WriteTestFile(folder + "/VLT/index2.xml.meta", "md5=" + Md5Of(catalogue) + "\n"));
-        return folder;
-    }
 
     // A regular item of the bytes, signed by the build's content signer.
     QString SignedItemXml(QString const& type, QString const& id, QString const& path, QByteArray const& bytes) const

@@ -63,9 +63,10 @@ bool UpdateRegistry::LoadXmlImpl(QString const& xml)
 {
     if (xml.isEmpty())
         return true;
-    if (!System::XmlDocumentReader::IsDepthAcceptable(xml))
+    QString const depthFault = System::XmlDocumentReader::DepthFault(xml);
+    if (!depthFault.isEmpty())
     {
-        LOG_ERROR("UpdateRegistry: XML error: elements nested deeper than " << System::XmlDocumentReader::MaxDepth);
+        LOG_ERROR("UpdateRegistry: XML error: " << depthFault);
         return false;
     }
     QDomDocument document;

@@ -1,9 +1,11 @@
 #include "Basis/System/XmlDocumentReader.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/XmlDepthForms.h"
 
 #include <gtest/gtest.h>
 
 using Zorv::System::XmlDocumentReader;
+using Zorv::Testing::XmlDepthForm;
 
 namespace {
 
@@ -11,6 +13,8 @@ QByteArray Nested(int depth)
 {
     return QByteArray("<e>").repeated(depth) + "text" + QByteArray("</e>").repeated(depth);
 }
+
+QString const Refusal = "WARN  Reader: XML document refused: elements nested deeper than 256";
 
 } // namespace
 
@@ -38,9 +42,78 @@ TEST(XmlDocumentReaderTest, NestingBeyondTheLimitIsRefusedBeforeTheDomIsBuilt)
         EXPECT_EQ(XmlDocumentReader::SetContent(document, c.content, "Reader"), c.built);
         QDomDocument fromText;
         EXPECT_EQ(XmlDocumentReader::SetContent(fromText, QString::fromUtf8(c.content), "Reader"), c.built);
-        EXPECT_EQ(log.ReadAll().contains("WARN  Reader: XML document refused: elements nested deeper than 256"),
-                  c.warned);
+        EXPECT_EQ(log.ReadAll().contains(Refusal), c.warned);
         // A refused document is left as it was: null.
         EXPECT_EQ(document.isNull(), c.warned);
+    }
+}
+
+// Whatever stops the streaming count, the builder never gets a document
+// nested past the limit, and one within it reads as the builder alone reads it.
+TEST(XmlDocumentReaderTest, EveryFormPastTheLimitIsRefusedAndWithinItIsRead)
+{
+    for (XmlDepthForm const& form : Zorv::Testing::XmlDepthForms())
+    {
+        for (int const depth : {XmlDocumentReader::MaxDepth, XmlDocumentReader::MaxDepth + 1})
+        {
+            SCOPED_TRACE(std::string(form.name) + " at " + std::to_string(depth));
+            bool const past = depth > XmlDocumentReader::MaxDepth;
+            auto const readsAsTheBuilderAlone = [past](auto const& content) {
+                Zorv::Testing::LogCapture log;
+                QDomDocument document;
+                bool const built = XmlDocumentReader::SetContent(document, content, "Reader");
+                EXPECT_EQ(log.ReadAll().contains(Refusal), past) << qPrintable(log.ReadAll());
+                if (past)
+                    return;
+                QDomDocument alone;
+                EXPECT_EQ(built, alone.setContent(content));
+                EXPECT_EQ(document.toString(), alone.toString());
+            };
+            readsAsTheBuilderAlone(form.Document("r", depth));
+            if (!form.bytesOnly)
+                readsAsTheBuilderAlone(form.Text("r", depth));
+        }
+    }
+}
+
+// Past a parse error the count reads markup only: where it cannot go on, the
+// document is refused with the reason; a construct without its end holds the
+// rest of the text, which the builder then refuses. A parser that stops at no
+// error counts what the document's entities hold.
+TEST(XmlDocumentReaderTest, MarkupTheCountCannotReadPastAnErrorIsRefusedWithItsReason)
+{
+    QByteArray const entity = "<!DOCTYPE r [<!ENTITY e \"<a><a/></a>\">]>";
+    struct Case
+    {
+        char const* name;
+        QByteArray content;
+        char const* reason;
+        bool built;
+    } const cases[] = {
+        {"EntitiesCountedWithoutAnError", entity + "<r>&e;</r>", nullptr, true},
+        {"EntitiesDeeperThanTheLimit",
+         "<!DOCTYPE r [<!ENTITY e \"" + Nested(XmlDocumentReader::MaxDepth) + "\">]><r>&e;</r>",
+         "elements nested deeper than 256", false},
+        {"EntitiesPastAnError", entity + "<r><p:a/>&e;</r>",
+         "entities declared, whose text a count of the markup does not expand at line 1, counted from the markup past "
+         "a parse error at line 1, column ",
+         false},
+        {"UnknownDeclaration", "<r><p:a/>\n<!ELEMENT r ANY></r>",
+         "a declaration a count of the markup does not know at line 2", false},
+        {"CommentWithoutItsEnd", "<r><p:a/><!-- " + QByteArray("<a>").repeated(300), nullptr, false},
+        {"TagWithoutItsEnd", "<r><p:a/><a x='" + QByteArray("<a>").repeated(300), nullptr, false},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Zorv::Testing::LogCapture log;
+        QDomDocument document;
+        EXPECT_EQ(XmlDocumentReader::SetContent(document, c.content, "Reader"), c.built);
+        QString const lines = log.ReadAll();
+        if (c.reason == nullptr)
+            EXPECT_FALSE(lines.contains("refused")) << qPrintable(lines);
+        else
+            EXPECT_TRUE(lines.contains(QString("WARN  Reader: XML document refused: ") + c.reason))
+                << qPrintable(lines);
     }
 }

@@ -190,6 +190,28 @@ TEST_F(NetworkProfileFilesTest, CustomProfilesSurviveSaveAndLoad)
     EXPECT_EQ(plain.size(), stored.size());
 }
 
+// The document writer keeps a control character of a profile's text as it is,
+// which a strict parser stops at: the file still reads back whole and is not
+// set aside.
+TEST_F(NetworkProfileFilesTest, AProfileNameWithAControlCharacterReadsBackWhole)
+{
+    NetworkProfileManager saved;
+    NetworkProfile const odd = MakeProfile("{odd}", QString("Odd") + QChar(1) + "Name");
+    saved.AddChangeNetworkProfile(odd);
+    saved.AddChangeNetworkProfile(MakeProfile("{plain}", "Plain"));
+    saved.ActivateNetworkProfile("{odd}");
+    ASSERT_TRUE(saved.Save(custom));
+    ASSERT_TRUE(DecryptWithOpenSsl(custom).contains("Odd\x01Name"));
+
+    Zorv::Testing::LogCapture log;
+    auto loaded = LoadStore();
+    EXPECT_EQ(loaded->GetSortedProfileList(), saved.GetSortedProfileList());
+    EXPECT_EQ(loaded->GetProfile("{odd}"), odd);
+    EXPECT_EQ(loaded->GetActiveProfileId(), "{odd}");
+    EXPECT_FALSE(log.ReadAll().contains("refused")) << log.ReadAll().toStdString();
+    EXPECT_FALSE(QFile::exists(custom + ".bad"));
+}
+
 TEST_F(NetworkProfileFilesTest, EmptyStoreSavesEmptyListAndActiveId)
 {
     NetworkProfileManager empty;

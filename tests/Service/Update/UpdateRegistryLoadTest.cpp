@@ -4,6 +4,7 @@
 #include "Service/Update/Private/ItemPathRules.h"
 #include "tests/Service/Update/RegistryDocuments.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/XmlDepthForms.h"
 
 #include <QXmlStreamReader>
 
@@ -130,6 +131,29 @@ TEST_F(UpdateRegistryLoadTest, ARefusedDocumentLogsItsLineAndLeavesAnEmptyRegist
         EXPECT_EQ(registry.GetEntryAction(), "") << c.what;
     }
     EXPECT_EQ(Loaded(RegistryXml(ManyItems(UpdateRegistry::MAX_ITEMS))).GetItemsCount(), UpdateRegistry::MAX_ITEMS);
+}
+
+// The catalogue's count before its DOM goes on past whatever stops a
+// streaming parser: past the limit a catalogue is refused, within it loads as
+// its DOM reads it.
+TEST_F(UpdateRegistryLoadTest, ACatalogueOfAnyFormNestedPastTheLimitIsRefused)
+{
+    int const limit = System::XmlDocumentReader::MaxDepth;
+    QString const refusal = "ERROR UpdateRegistry: XML error: elements nested deeper than 256";
+    for (Testing::XmlDepthForm const& form : Testing::XmlDepthForms())
+    {
+        if (form.bytesOnly)
+            continue;
+        for (int const depth : {limit, limit + 1})
+        {
+            QString const xml = form.Text("UpdateRegistry", depth);
+            Testing::LogCapture log;
+            UpdateRegistry registry;
+            bool const loaded = registry.LoadXml(xml, false);
+            EXPECT_EQ(log.ReadAll().contains(refusal), depth > limit) << form.name << " at " << depth;
+            EXPECT_EQ(loaded, depth <= limit && QDomDocument().setContent(xml)) << form.name << " at " << depth;
+        }
+    }
 }
 
 TEST_F(UpdateRegistryLoadTest, DocumentsLoadTheItemsThatApplyHere)

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace Zorv {
+namespace System {
+
+// How deeply a text's elements nest, counted from its markup alone, so that a
+// count goes on where a strict parser stops at an error a lenient reader reads
+// past: tags opened minus tags closed, skipping comments, CDATA sections,
+// processing instructions, the document type, tags that close themselves and
+// the quoted values of attributes. One pass, nothing allocated but the fault.
+class XmlMarkupDepth
+{
+public:
+    // Empty when no element opens deeper than maxDepth; otherwise why the
+    // count refuses: nesting past the bound, or markup it cannot count past
+    // (a declaration it does not know, entities declared, whose text it does
+    // not expand). A construct without its end holds the rest of the text.
+    static QString Fault(QString const& text, int maxDepth);
+};
+
+} // namespace System
+} // namespace Zorv
