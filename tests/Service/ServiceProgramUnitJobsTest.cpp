@@ -131,7 +131,9 @@ TEST_P(ServiceProgramUnitJobsTest, ARestartFromInsideTheUnitOrFromAShellLeavesAN
         std::function<int()> ask;
         QStringList jobs;
     } const cases[] = {
-        {"an agent's RestartService", [] { return Agent("request RestartService"); }, {enable, restart + ", caller ended"}},
+        {"an agent's RestartService",
+         [] { return Agent("request RestartService"); },
+         {enable, restart + ", caller ended"}},
         {"/restart from a shell", [this] { return AdministratorRuns("/restart").exitCode; }, {enable, restart}},
         {"/start from a shell", [this] { return AdministratorRuns("/start").exitCode; }, {enable, restart}},
     };
@@ -174,7 +176,8 @@ TEST_P(ServiceProgramUnitJobsTest, AStopAndTheDisablingOfConflictingServicesFrom
 
     TakeEvents();
     EXPECT_EQ(Agent("request StopService"), 0);
-    EXPECT_EQ(AwaitJobs(1), QStringList{"job stop " + ManagedUnit + " -> 0, caller ended"}) << qPrintable(events_.join('\n'));
+    EXPECT_EQ(AwaitJobs(1), QStringList{"job stop " + ManagedUnit + " -> 0, caller ended"})
+        << qPrintable(events_.join('\n'));
     EXPECT_EQ(events_.filter(QRegularExpression("^main ")), QStringList{QString("main %1 ended, exit 0").arg(pid)})
         << qPrintable(events_.join('\n'));
 }
