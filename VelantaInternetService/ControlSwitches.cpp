@@ -47,13 +47,6 @@ int DisableConflictingServices(MainService& service)
     return Checked(service.DisableConflictingServices(), "Cannot disable conflicting services. Error code: ");
 }
 
-// The start runs whatever the stop gave; only the start's result counts.
-int Restart(MainService& service)
-{
-    Stop(service);
-    return Start(service);
-}
-
 struct Switch
 {
     char const* name;
@@ -64,11 +57,13 @@ struct Switch
 Switch const Switches[] = {
     {"/install", &Install, "puts the setup's content in place (the package installs the unit)"},
     {"/uninstall", &Uninstall, "stops the unit"},
-    {"/start", &Start, "stops the unit, then enables and starts it"},
+    {"/start", &Start, "enables the unit, then has systemd restart it, or start it when it is not running"},
     {"/stop", &Stop, "stops the unit"},
     {"/disable_conflicting_services", &DisableConflictingServices,
      "disables and stops the units of the products the service replaces"},
-    {"/restart", &Restart, "stops the unit, then starts it as /start does"},
+    // The running service asks for it from inside the unit: one job of
+    // systemd's outlives the stop that ends this process.
+    {"/restart", &Start, "the same as /start"},
 };
 
 Switch const* FindSwitch(QStringList const& arguments)

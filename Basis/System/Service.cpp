@@ -111,9 +111,15 @@ int Service::Start()
 {
     if (!MakeRealUserIdEffective())
         return -1;
-    // A unit that is not running makes the stop fail; only the start counts.
-    SystemctlCommand::Run({"stop", GetUnitName(name_)});
-    return SystemctlCommand::Run({"enable", "--now", GetUnitName(name_)});
+    // One job that systemd carries out itself, to its end: a stop and then a
+    // start asked one after the other would never start when the asking
+    // process is the unit's own (the running service's "/restart"), since the
+    // stop ends every process of the unit. The restart job's result is the
+    // start's, and a unit that is not running is just started.
+    int const enabled = SystemctlCommand::Run({"enable", GetUnitName(name_)});
+    if (enabled != 0)
+        return enabled;
+    return SystemctlCommand::Run({"restart", GetUnitName(name_)});
 }
 
 int Service::Stop()

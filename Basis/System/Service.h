@@ -42,7 +42,9 @@ public:
     int Install();
     // Stops the unit; always 0.
     int Uninstall();
-    // Stops the unit, then enables and starts it; the exit code of the start, or -1.
+    // Enables the unit, then has systemd restart it (start it when it is not
+    // running) as one job; the exit code of a failed enable, else of the
+    // restart, or -1.
     int Start();
     // The exit code of the stop, or -1.
     int Stop();

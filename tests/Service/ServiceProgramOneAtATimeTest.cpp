@@ -143,8 +143,7 @@ TEST_F(ServiceProgramTest, ASwitchBesideTheRunningServiceDoesItsJob)
     } const cases[] = {
         {{"/stop"}, {"stop com.zorv.VelantaInternet.Service.service"}},
         {{"/app", "/restart"},
-         {"stop com.zorv.VelantaInternet.Service.service", "stop com.zorv.VelantaInternet.Service.service",
-          "enable --now com.zorv.VelantaInternet.Service.service"}},
+         {"enable com.zorv.VelantaInternet.Service.service", "restart com.zorv.VelantaInternet.Service.service"}},
     };
     for (Case const& c : cases)
     {

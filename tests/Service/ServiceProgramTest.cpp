@@ -70,22 +70,26 @@ TEST_F(ServiceProgramTest, TheFirstSwitchInTableOrderRunsItsJobAndItsFailureIsLo
         QFile(root_.GetPath() + "/lib/systemd/system/" + service + ".service").open(QIODevice::WriteOnly);
     }
     QString const stop = "stop " + ServiceProgramUnit;
-    QString const enable = "enable --now " + ServiceProgramUnit;
+    QString const enable = "enable " + ServiceProgramUnit;
+    QString const restart = "restart " + ServiceProgramUnit;
     struct Case
     {
         QStringList arguments;
         int stopExit;
         int enableExit;
+        int restartExit;
         QStringList calls;
         int exitCode;
         QString logged;
     } const cases[] = {
-        {{"/stop"}, 3, 0, {stop}, 3, "ERROR Cannot stop service. Error code: 3"},
-        {{"/STOP", "/start"}, 0, 5, {stop, enable}, 5, "ERROR Cannot start service. Error code: 5"},
-        {{"/restart"}, 3, 0, {stop, stop, enable}, 0, "ERROR Cannot stop service. Error code: 3"},
-        {{"/uninstall"}, 3, 0, {stop}, 0, ""},
-        {{"/install", "/restart"}, 3, 3, {}, 0, "Customer certificate: "},
+        {{"/stop"}, 3, 0, 0, {stop}, 3, "ERROR Cannot stop service. Error code: 3"},
+        {{"/STOP", "/start"}, 0, 5, 0, {enable}, 5, "ERROR Cannot start service. Error code: 5"},
+        {{"/start"}, 3, 0, 0, {enable, restart}, 0, ""},
+        {{"/restart"}, 3, 0, 4, {enable, restart}, 4, "ERROR Cannot start service. Error code: 4"},
+        {{"/uninstall"}, 3, 0, 0, {stop}, 0, ""},
+        {{"/install", "/restart"}, 3, 3, 3, {}, 0, "Customer certificate: "},
         {{"x", "/Disable_Conflicting_Services"},
+         0,
          0,
          0,
          {"disable --now com.zorv.PexaAccess.Service.service", "disable --now com.zorv.QVDConnect.Service.service"},
@@ -98,6 +102,7 @@ TEST_F(ServiceProgramTest, TheFirstSwitchInTableOrderRunsItsJobAndItsFailureIsLo
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("FAKE_SYSTEMCTL_STOP_EXIT", QString::number(c.stopExit));
         environment.insert("FAKE_SYSTEMCTL_ENABLE_EXIT", QString::number(c.enableExit));
+        environment.insert("FAKE_SYSTEMCTL_RESTART_EXIT", QString::number(c.restartExit));
         Start(c.arguments, environment);
         EXPECT_EQ(Finish(), c.exitCode) << qPrintable(name);
         QStringList calls = TakeCalls();

@@ -18,14 +18,14 @@ using Zorv::Testing::TestRoot;
 
 namespace {
 
-// A systemctl that records each call as one line. Stop fails with 3, enable
+// A systemctl that records each call as one line. Stop fails with 3, restart
 // answers 5; each disable waits until two disables have been recorded, so a
 // sequential caller leaves an "alone" line behind.
 char const FakeSystemctl[] = R"sh(#!/bin/sh
 echo "$*" >> "%1"
 case "$1" in
 stop) exit 3 ;;
-enable) exit 5 ;;
+restart) exit 5 ;;
 disable)
   i=0
   while [ $i -lt 600 ]; do
@@ -88,7 +88,7 @@ TEST_F(ServiceTest, EachSwitchRunsItsSystemctlCommands)
         int result;
         QStringList calls;
     } const cases[] = {
-        {"Start", &Service::Start, 5, {"stop " + unit, "enable --now " + unit}},
+        {"Start", &Service::Start, 5, {"enable " + unit, "restart " + unit}},
         {"Stop", &Service::Stop, 3, {"stop " + unit}},
         {"Uninstall", &Service::Uninstall, 0, {"stop " + unit}},
         {"Install", &Service::Install, 0, {}},

@@ -1,0 +1,185 @@
+// The service's jobs on its own unit as systemd carries them out: a stand-in
+// manager outside the service's tree runs the unit, takes each systemctl call
+// and, at a stop, ends every process of the unit, the asking one among them.
+#include "Service/Communication/TroubleshooterProxy.h"
+#include "tests/Service/ServiceProgramFixture.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TestFiles.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <csignal>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace Zorv;
+using Zorv::Testing::GetBuildBinaryDirectory;
+using Zorv::Testing::ServiceProgramFakeAgent;
+
+namespace {
+
+QString const ManagedUnit = "com.zorv.VelantaInternet.Service.service";
+int const ManagedTimeLimitMilliseconds = 120000;
+QString const ServiceStartedLine = "---------------------- Service started ----------------------";
+
+class ServiceProgramUnitJobsTest : public Testing::ServiceProgramLimitsTest
+{
+protected:
+    void TearDown() override
+    {
+        if (manager_.state() != QProcess::NotRunning)
+        {
+            ::kill(static_cast<pid_t>(manager_.processId()), SIGTERM);
+            EXPECT_TRUE(manager_.waitForFinished(ManagedTimeLimitMilliseconds));
+            EXPECT_EQ(manager_.exitCode(), 0);
+        }
+        Testing::ServiceProgramLimitsTest::TearDown();
+    }
+
+    // The manager runs the service under the launcher, as systemd runs the
+    // unit, and the service serves an agent.
+    void StartManager()
+    {
+        manager_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        manager_.start(GetBuildBinaryDirectory() + "/FakeServiceManager",
+                       QStringList{root_.GetPath(), ManagedUnit, "--"} + launcher_ +
+                           QStringList{GetBuildBinaryDirectory() + "/VelantaInternetService"});
+        ASSERT_TRUE(manager_.waitForStarted(ManagedTimeLimitMilliseconds));
+        ASSERT_TRUE(AwaitLines([](QStringList const& lines) { return !lines.isEmpty(); }));
+        ASSERT_NE(MainPid(), 0) << qPrintable(events_.join('\n'));
+        ASSERT_EQ(Agent("expect SetState"), 0);
+    }
+
+    // Waits until the manager's lines since the last take hold what is asked, or it ends.
+    bool AwaitLines(std::function<bool(QStringList const&)> const& done)
+    {
+        for (;;)
+        {
+            while (manager_.canReadLine())
+                events_ << QString::fromUtf8(manager_.readLine()).trimmed();
+            if (done(events_) || !manager_.waitForReadyRead(ManagedTimeLimitMilliseconds))
+                return done(events_);
+        }
+    }
+
+    // The jobs of one ask: every job until the asking run has ended, or the number expected.
+    QStringList AwaitJobs(int expected)
+    {
+        AwaitLines([expected](QStringList const& lines) {
+            QStringList const jobs = lines.filter(QRegularExpression("^job "));
+            return jobs.size() >= expected || !jobs.filter("caller ended").isEmpty();
+        });
+        return events_.filter(QRegularExpression("^job "));
+    }
+
+    // The main process last started since the last take, 0 when none.
+    qint64 MainPid() const
+    {
+        QRegularExpression const started("^main (\\d+) started$");
+        for (int i = events_.size() - 1; i >= 0; --i)
+        {
+            QRegularExpressionMatch const match = started.match(events_[i]);
+            if (match.hasMatch())
+                return match.captured(1).toLongLong();
+        }
+        return 0;
+    }
+
+    bool MainEnded(qint64 pid) const
+    {
+        return !events_.filter(QRegularExpression(QString("^main %1 ended").arg(pid))).isEmpty();
+    }
+
+    void TakeEvents() { events_.clear(); }
+
+    // An agent of root's with one line of script; its exit code, 0 when the line was met.
+    static int Agent(QString const& line)
+    {
+        int exitCode = 0;
+        QString const agent = ServiceProgramFakeAgent(
+            {"--time-limit", QString::number(ManagedTimeLimitMilliseconds)}, (line + "\n").toUtf8(), &exitCode);
+        EXPECT_EQ(exitCode, 0) << qPrintable(agent);
+        return exitCode;
+    }
+
+    // The administrator's shell run, outside the unit, with the same systemctl.
+    Testing::ServiceProgramRun AdministratorRuns(QString const& controlSwitch)
+    {
+        qputenv("FAKE_SYSTEMCTL_MANAGER", QFile::encodeName(root_.GetPath()));
+        Testing::ServiceProgramRun const run = Testing::RunServiceProgramToItsEnd({}, {controlSwitch});
+        qunsetenv("FAKE_SYSTEMCTL_MANAGER");
+        return run;
+    }
+
+    QProcess manager_;
+    QStringList events_;
+};
+
+INSTANTIATE_TEST_SUITE_P(, ServiceProgramUnitJobsTest, Testing::EveryServiceLimits(), Testing::ServiceLimitsName);
+
+// A restart is one job that systemd finishes when the stop has ended the run
+// that asked for it: an agent's leaves the service running again, as does an
+// administrator's from a shell, whose run gets the start's result.
+TEST_P(ServiceProgramUnitJobsTest, ARestartFromInsideTheUnitOrFromAShellLeavesANewServiceRunning)
+{
+    StartManager();
+    QString const enable = "job enable " + ManagedUnit + " -> 0";
+    QString const restart = "job restart " + ManagedUnit + " -> 0";
+    struct Case
+    {
+        QString name;
+        std::function<int()> ask;
+        QStringList jobs;
+    } const cases[] = {
+        {"an agent's RestartService",
+         [] { return Agent("request RestartService"); },
+         {enable, restart + ", caller ended"}},
+        {"/restart from a shell", [this] { return AdministratorRuns("/restart").exitCode; }, {enable, restart}},
+        {"/start from a shell", [this] { return AdministratorRuns("/start").exitCode; }, {enable, restart}},
+    };
+    for (Case const& c : cases)
+    {
+        qint64 const before = MainPid();
+        int const starts = ReadLog().count(ServiceStartedLine);
+        TakeEvents();
+        EXPECT_EQ(c.ask(), 0) << qPrintable(c.name);
+        EXPECT_EQ(AwaitJobs(c.jobs.size()), c.jobs) << qPrintable(c.name + "\n" + events_.join('\n'));
+        qint64 const after = MainPid();
+        EXPECT_TRUE(MainEnded(before)) << qPrintable(c.name + "\n" + events_.join('\n'));
+        ASSERT_NE(after, 0) << qPrintable(c.name + ": no start after the stop\n" + events_.join('\n'));
+        EXPECT_NE(after, before) << qPrintable(c.name);
+        EXPECT_EQ(Agent("expect SetState"), 0) << qPrintable(c.name);
+        QString const log = ReadLog();
+        EXPECT_FALSE(log.contains("ERROR Cannot")) << qPrintable(c.name + "\n" + log);
+        EXPECT_EQ(log.count(ServiceStartedLine), starts + 1) << qPrintable(c.name);
+    }
+}
+
+// The other jobs an agent asks for from inside the unit end as wanted: the
+// conflicting units are disabled and stopped while the service runs on; the
+// service's own stop leaves it stopped.
+TEST_P(ServiceProgramUnitJobsTest, AStopAndTheDisablingOfConflictingServicesFromInsideTheUnitEndAsWanted)
+{
+    for (QString const service : {"com.zorv.QVDConnect.Service", "com.zorv.PexaAccess.Service"})
+        ASSERT_TRUE(Testing::WriteTestFile(root_.GetPath() + "/lib/systemd/system/" + service + ".service", ""));
+    StartManager();
+    qint64 const pid = MainPid();
+    TakeEvents();
+    EXPECT_EQ(Agent("request DisableConflictingServices"), 0);
+    QStringList jobs = AwaitJobs(2);
+    jobs.sort();
+    EXPECT_EQ(jobs, (QStringList{"job disable --now com.zorv.PexaAccess.Service.service -> 0",
+                                 "job disable --now com.zorv.QVDConnect.Service.service -> 0"}))
+        << qPrintable(events_.join('\n'));
+    EXPECT_FALSE(MainEnded(pid)) << qPrintable(events_.join('\n'));
+    EXPECT_EQ(Agent("expect SetState"), 0);
+
+    TakeEvents();
+    EXPECT_EQ(Agent("request StopService"), 0);
+    EXPECT_EQ(AwaitJobs(1), QStringList{"job stop " + ManagedUnit + " -> 0, caller ended"})
+        << qPrintable(events_.join('\n'));
+    EXPECT_EQ(events_.filter(QRegularExpression("^main ")), QStringList{QString("main %1 ended, exit 0").arg(pid)})
+        << qPrintable(events_.join('\n'));
+}
+
+} // namespace

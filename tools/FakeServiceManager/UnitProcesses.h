@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+#include <set>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace Zorv {
+namespace Tools {
+
+// The processes of one unit, as a control group holds them: every process
+// below this one. This process is their subreaper, so a process whose parent
+// ends comes back to it, and none leaves the unit by forking twice or by a
+// session of its own.
+class UnitProcesses
+{
+public:
+    // Each event as one line of text.
+    explicit UnitProcesses(std::function<void(std::string const&)> say);
+
+    // False when the kernel refuses (it says why in errno).
+    static bool BecomeSubreaper();
+
+    // The command as the unit's main process, in a session of its own, its
+    // output on this process's standard error; false when it cannot fork.
+    bool StartMain(std::vector<std::string> const& command);
+    bool IsMainRunning() const { return main_ > 0; }
+
+    // Reaps every ended child, and tells when the main process ended.
+    void Reap();
+
+    // Ends every process of the unit as systemd's stop does: SIGTERM and
+    // SIGCONT to each one, also to those started meanwhile, until none is
+    // left; after the time limit SIGKILL to the rest. Says which it ended.
+    void EndAll(int timeLimitMilliseconds);
+
+private:
+    // Every process below this one that is not reaped yet.
+    static std::set<pid_t> List();
+
+    std::function<void(std::string const&)> say_;
+    pid_t main_ = 0;
+};
+
+} // namespace Tools
+} // namespace Zorv

@@ -1,0 +1,211 @@
+// systemd's stand-in for FakeSystemctl's jobs: FakeServiceManager --help
+#include "tools/FakeServiceManager/UnitJobs.h"
+#include "tools/FakeServiceManager/UnitProcesses.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sstream>
+#include <string>
+#include <sys/signalfd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace Zorv::Tools;
+
+namespace {
+
+char const* const Help =
+    "Usage: FakeServiceManager [--stop-time-out MILLISECONDS] FOLDER UNIT -- COMMAND [ARGUMENT...]\n"
+    "\n"
+    "Plays systemd for one unit UNIT whose service is COMMAND, so that the jobs FakeSystemctl is asked\n"
+    "for are carried out by a process outside the service's tree, as systemd carries them out. It runs\n"
+    "the unit at once (as at boot), then takes the jobs from the FIFO FOLDER/jobs, where FakeSystemctl\n"
+    "run with $FAKE_SYSTEMCTL_MANAGER=FOLDER hands each call on, carries them out one at a time in their\n"
+    "order and answers each when it is done:\n"
+    "  start UNIT, enable --now UNIT    runs COMMAND as the main process unless it runs\n"
+    "  stop UNIT, disable --now UNIT    ends every process of the unit, the caller's own among them\n"
+    "  restart UNIT                     the stop, then the start, as one job\n"
+    "  any other call                   changes nothing that runs; every answer is 0 (1 when a start\n"
+    "                                   cannot fork)\n"
+    "The unit's processes are every process below the manager, which is their subreaper: a process\n"
+    "whose parent ends comes back to it, so none leaves the unit by forking twice or by a session of\n"
+    "its own, as none leaves its control group. A stop sends SIGTERM and SIGCONT to each, also to\n"
+    "those started meanwhile, and SIGKILL to those left after the stop time-out (90000 ms, systemd's\n"
+    "default). The main process runs in a session of its own with standard input from /dev/null, its\n"
+    "output on the manager's standard error and $FAKE_SYSTEMCTL_MANAGER=FOLDER. A main process that\n"
+    "ends is not started again (no Restart=). One line on standard output for each event:\n"
+    "  main PID started | main PID ended, exit N | main PID ended, signal N | stop ended PID...\n"
+    "  job VERB ARGUMENT... -> CODE        (answered to its caller)\n"
+    "  job VERB ARGUMENT... -> CODE, caller ended   (the caller ended before its answer)\n"
+    "SIGTERM or SIGINT stops the unit and ends the manager with exit code 0; 2 for a wrong command line,\n"
+    "1 when the manager cannot run.\n";
+
+int const DefaultStopTimeLimitMilliseconds = 90000;
+// FakeSystemctl's call, the path of its answer FIFO first, as one atomic write to a pipe.
+std::size_t const MaxJobLine = PIPE_BUF;
+
+void Say(std::string const& line)
+{
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+[[noreturn]] void Fail(int code, std::string const& why)
+{
+    std::fprintf(stderr, "FakeServiceManager: %s\n", why.c_str());
+    std::exit(code);
+}
+
+struct Options
+{
+    int stopTimeLimit = DefaultStopTimeLimitMilliseconds;
+    std::string folder;
+    std::string unit;
+    std::vector<std::string> command;
+};
+
+Options ReadOptions(int argc, char** argv)
+{
+    Options options;
+    std::vector<std::string> words;
+    int i = 1;
+    for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i)
+    {
+        std::string const word = argv[i];
+        if (word == "--help" || word == "-h")
+        {
+            std::fputs(Help, stdout);
+            std::exit(0);
+        }
+        if (word == "--stop-time-out" && i + 1 < argc)
+            options.stopTimeLimit = std::atoi(argv[++i]);
+        else
+            words.push_back(word);
+    }
+    for (++i; i < argc; ++i)
+        options.command.push_back(argv[i]);
+    if (words.size() != 2 || options.command.empty() || options.stopTimeLimit <= 0)
+        Fail(2, "usage: FakeServiceManager [--stop-time-out MILLISECONDS] FOLDER UNIT -- COMMAND [ARGUMENT...]");
+    options.folder = words[0];
+    options.unit = words[1];
+    return options;
+}
+
+// The answer goes only to a FIFO FakeSystemctl made in the folder; a caller
+// that has ended holds it open no more.
+bool Answer(std::string const& folder, std::string const& path, int code)
+{
+    std::string const prefix = folder + "/answer.";
+    if (path.compare(0, prefix.size(), prefix) != 0 || path.find('/', prefix.size()) != std::string::npos)
+        return false;
+    int const answer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (answer < 0)
+    {
+        ::unlink(path.c_str());
+        return false;
+    }
+    struct stat status{};
+    std::string const text = std::to_string(code) + "\n";
+    bool const answered = ::fstat(answer, &status) == 0 && S_ISFIFO(status.st_mode) &&
+                          ::write(answer, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ::close(answer);
+    return answered;
+}
+
+void CarryLine(std::string const& line, std::string const& folder, UnitJobs& jobs)
+{
+    std::istringstream stream(line);
+    std::string answer;
+    stream >> answer;
+    std::vector<std::string> words;
+    std::string call;
+    for (std::string word; stream >> word;)
+    {
+        words.push_back(word);
+        call += " " + word;
+    }
+    int const code = jobs.Carry(words);
+    bool const answered = Answer(folder, answer, code);
+    Say("job" + call + " -> " + std::to_string(code) + (answered ? "" : ", caller ended"));
+}
+
+int OpenJobs(std::string const& folder)
+{
+    std::string const path = folder + "/jobs";
+    ::unlink(path.c_str());
+    if (::mkfifo(path.c_str(), 0600) != 0)
+        Fail(1, "cannot make " + path + ": " + std::strerror(errno));
+    // Open for writing too, so that the FIFO never reads as ended between callers.
+    int const fifo = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fifo < 0)
+        Fail(1, "cannot open " + path + ": " + std::strerror(errno));
+    return fifo;
+}
+
+int OpenSignals()
+{
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (int const signal : {SIGCHLD, SIGTERM, SIGINT})
+        sigaddset(&signals, signal);
+    ::sigprocmask(SIG_BLOCK, &signals, nullptr);
+    int const descriptor = ::signalfd(-1, &signals, SFD_CLOEXEC);
+    if (descriptor < 0)
+        Fail(1, std::string("cannot take signals: ") + std::strerror(errno));
+    return descriptor;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options const options = ReadOptions(argc, argv);
+    int const signals = OpenSignals();
+    if (!UnitProcesses::BecomeSubreaper())
+        Fail(1, std::string("cannot become the subreaper of the unit: ") + std::strerror(errno));
+    int const fifo = OpenJobs(options.folder);
+    ::setenv("FAKE_SYSTEMCTL_MANAGER", options.folder.c_str(), 1);
+    UnitProcesses processes(&Say);
+    UnitJobs jobs(options.unit, options.command, options.stopTimeLimit, processes);
+    if (!jobs.Start())
+        Fail(1, "cannot fork the main process");
+    std::string pending;
+    for (;;)
+    {
+        pollfd watched[] = {{signals, POLLIN, 0}, {fifo, POLLIN, 0}};
+        if (::poll(watched, 2, -1) < 0)
+            continue;
+        if (watched[0].revents & POLLIN)
+        {
+            signalfd_siginfo received{};
+            if (::read(signals, &received, sizeof received) == sizeof received && received.ssi_signo != SIGCHLD)
+                break;
+            processes.Reap();
+        }
+        if (watched[1].revents & POLLIN)
+        {
+            char buffer[MaxJobLine];
+            ssize_t const count = ::read(fifo, buffer, sizeof buffer);
+            if (count > 0)
+                pending.append(buffer, static_cast<std::size_t>(count));
+            std::string::size_type end = 0;
+            while ((end = pending.find('\n')) != std::string::npos)
+            {
+                CarryLine(pending.substr(0, end), options.folder, jobs);
+                pending.erase(0, end + 1);
+            }
+            if (pending.size() > MaxJobLine)
+                pending.clear();
+        }
+    }
+    jobs.Stop();
+    ::unlink((options.folder + "/jobs").c_str());
+    return 0;
+}
