@@ -2,6 +2,7 @@
 
 #include "Basis/System/ContentDirectory.h"
 #include "Basis/System/IO/DirectoryListing.h"
+#include "Basis/System/IO/WithinMount.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -76,7 +77,7 @@ QList<QByteArray> HeldMarks::NamesIn(int usageFolder, QString const& contentName
     for (Held const& held : byFolder_.value(contentName))
     {
         struct stat entry;
-        if (::fstatat(usageFolder, held.name.constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
+        if (System::IO::StatWithinMount(usageFolder, held.name.constData(), &entry) == 0 &&
             entry.st_dev == held.device && entry.st_ino == held.inode)
             names.append(held.name);
     }
