@@ -169,6 +169,10 @@ protected:
         ProcessFacts processes;
         return OutdatedAgainst(processes, isStopped);
     }
+
+    // Only the entries bound a clean-up here, however slow the machine: the
+    // tests of its time drive the clock themselves.
+    DrivenTickCount const still_{DrivenTickCount::Pace::Still};
 };
 
 TEST_F(OutdatedContentTest, OnlyUnmarkedOlderDirectoriesAreOutdated)
@@ -559,7 +563,6 @@ TEST_F(OutdatedContentTest, AStartGoesThroughItsShareOfEntriesAndTheNextTakesThe
     ASSERT_TRUE(MakeDeadMarks(usage, Update::Private::ContentCleanUp::MAXIMUM_ENTRIES_PER_START + beyond));
     auto const left = [&usage] { return FilesIn(usage); };
     LogCapture log;
-    DrivenTickCount const still(DrivenTickCount::Pace::Still);
 
     Update::UpdatesManager::DeleteOutdatedContent();
     EXPECT_GE(left(), beyond);
@@ -581,7 +584,6 @@ TEST_F(OutdatedContentTest, AChainDeeperThanAStartsShareGoesOverStartsHalfAShare
     ContentDirectory::CreateUsageDirectory(usage);
     ASSERT_TRUE(MakeChain(usage, entriesPerStart + 100, "nest", 0));
     LogCapture log;
-    DrivenTickCount const still(DrivenTickCount::Pace::Still);
 
     // What a start moves up lies beside the rest of the chain: all of the
     // usage folder's tree counts.
@@ -609,7 +611,6 @@ TEST_F(OutdatedContentTest, EachUsageFolderGoesThroughItsShareOfAStartsEntries)
         ContentDirectory::CreateUsageDirectory(Usage(name));
         ASSERT_TRUE(MakeDeadMarks(Usage(name), 2 * entriesPerStart));
     }
-    DrivenTickCount const still(DrivenTickCount::Pace::Still);
 
     Update::Private::ContentCleanUp([] { return false; }, entriesPerStart).Run();
 
@@ -813,7 +814,6 @@ TEST_F(OutdatedContentTest, TheSecondPassGivesWhatIsLeftToTheFoldersThatStillHol
     ASSERT_TRUE(root.Next());
     QString const full = Usage(root.GetName());
     ASSERT_TRUE(MakeDeadMarks(full, 2 * entriesPerStart));
-    DrivenTickCount const still(DrivenTickCount::Pace::Still);
 
     Update::Private::ContentCleanUp([] { return false; }, entriesPerStart).Run();
 
