@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <linux/openat2.h>
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace Zorv {
@@ -29,6 +30,16 @@ int StatWithinMount(int folder, char const* name, struct stat* status)
     close(entry);
     errno = error;
     return result;
+}
+
+int ReadHeldIdentity(int folder, char const* name, dev_t* device, ino_t* inode)
+{
+    struct statx status;
+    if (statx(folder, name, AT_STATX_DONT_SYNC | AT_NO_AUTOMOUNT, STATX_INO, &status) != 0)
+        return -1;
+    *device = makedev(status.stx_dev_major, status.stx_dev_minor);
+    *inode = status.stx_ino;
+    return 0;
 }
 
 } // namespace IO

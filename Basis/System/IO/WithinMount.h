@@ -20,6 +20,12 @@ int OpenWithinMount(int folder, char const* name, int flags);
 // fstatat() of the entry itself; 0, or -1 with errno.
 int StatWithinMount(int folder, char const* name, struct stat* status);
 
+// The device and inode of what the name stands for, a link followed (as the
+// links of /proc to a process's files are), from what the kernel holds of
+// it: a file system that would ask its server to refresh them (FUSE) is not
+// asked, so its server cannot hold the caller either. 0, or -1 with errno.
+int ReadHeldIdentity(int folder, char const* name, dev_t* device, ino_t* inode);
+
 } // namespace IO
 } // namespace System
 } // namespace Zorv
