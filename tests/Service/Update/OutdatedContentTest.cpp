@@ -903,6 +903,35 @@ TEST_F(OutdatedContentTest, AMarkMadeWhileADirectoryIsDeletedKeepsItUnlessItsPro
     }
 }
 
+// However long the judgement took, the outdated directories go before any
+// usage folder, in a time of their own, and so at the first start; the
+// usage folders wait.
+TEST_F(OutdatedContentTest, OutdatedDirectoriesHaveTheirTimeHoweverLongTheJudgementTook)
+{
+    Make({"Content.00000001", "Content.00000002"});
+    for (int i = 0; i < 40; ++i)
+        ASSERT_TRUE(WriteTestFile(Install("Content.00000001") + "/file" + QString::number(i), "x"));
+    QString const usage = Usage("Content.00000002");
+    ContentDirectory::CreateUsageDirectory(usage);
+    ASSERT_TRUE(MakeDeadMarks(usage, 100));
+    DrivenTickCount const clock(DrivenTickCount::Pace::MillisecondEachRead);
+    bool isJudged = false;
+    // Asked first while the judgement looks at the processes.
+    auto const aLongJudgement = [&isJudged] {
+        if (!isJudged)
+            DrivenTickCount::Advance(2 * Update::Private::ContentCleanUp::MAXIMUM_MILLISECONDS_PER_START);
+        isJudged = true;
+        return false;
+    };
+
+    Update::Private::ContentCleanUp(aLongJudgement).Run();
+
+    EXPECT_TRUE(isJudged);
+    for (QString const& name : {QString("Content.00000001"), Update::Private::ContentCleanUp::ASIDE_PREFIX + "Content.00000001"})
+        EXPECT_FALSE(QFileInfo::exists(Install(name))) << name.toStdString();
+    EXPECT_GT(FilesIn(usage), 0);
+}
+
 // Many processes run and old directories are many: one check before the
 // deletes, of them all together, reads each process once more at most, so
 // what the start reads of the processes stays within twice their number
