@@ -927,7 +927,8 @@ TEST_F(OutdatedContentTest, OutdatedDirectoriesHaveTheirTimeHoweverLongTheJudgem
     Update::Private::ContentCleanUp(aLongJudgement).Run();
 
     EXPECT_TRUE(isJudged);
-    for (QString const& name : {QString("Content.00000001"), Update::Private::ContentCleanUp::ASIDE_PREFIX + "Content.00000001"})
+    QString const aside = Update::Private::ContentCleanUp::ASIDE_PREFIX + "Content.00000001";
+    for (QString const& name : {QString("Content.00000001"), aside})
         EXPECT_FALSE(QFileInfo::exists(Install(name))) << name.toStdString();
     EXPECT_GT(FilesIn(usage), 0);
 }
@@ -957,7 +958,8 @@ TEST_F(OutdatedContentTest, TheCheckBeforeTheDeletesReadsEachProcessOnceMoreHowe
         int const processes = std::max(before, int(System::Process::GetProcesses().size()));
         QRegularExpressionMatch const made = QRegularExpression("made (\\d+) look-ups in /proc").match(log.ReadAll());
         ASSERT_TRUE(made.hasMatch()) << log.ReadAll().toStdString();
-        EXPECT_LE(made.captured(1).toInt(), 2 * processes + 32) << processes << " processes, " << outdated << " outdated";
+        EXPECT_LE(made.captured(1).toInt(), 2 * processes + 32)
+            << processes << " processes, " << outdated << " outdated";
         for (int i = 0; i < outdated; ++i)
             EXPECT_FALSE(QDir(Install(names.at(i))).exists()) << names.at(i).toStdString();
     }
