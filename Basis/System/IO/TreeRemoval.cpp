@@ -442,15 +442,22 @@ void RemoveFolder(int parent, char const* name, QString const& path, RemovalBoun
         Fail("directory", path, errno);
 }
 
+QByteArray WithoutEndingSlashes(QByteArray path)
+{
+    while (path.size() > 1 && path.endsWith('/'))
+        path.chop(1);
+    return path;
+}
+
 // The folder that holds the entry a path names, reached as the caller's path
 // to it, and the entry's name in it: only that name is the walk's.
 class Parent
 {
 public:
     Parent(int folder, QByteArray const& path, QString const& shown)
-        : slash_(path.lastIndexOf('/')), name_(path.mid(slash_ + 1)),
+        : path_(WithoutEndingSlashes(path)), slash_(path_.lastIndexOf('/')), name_(path_.mid(slash_ + 1)),
           opened_(slash_ < 0 ? -1
-                             : openat(folder, slash_ == 0 ? "/" : path.left(slash_).constData(),
+                             : openat(folder, slash_ == 0 ? "/" : path_.left(slash_).constData(),
                                       O_PATH | O_DIRECTORY | O_CLOEXEC)),
           folder_(slash_ < 0 ? folder : opened_.Get())
     {
@@ -464,6 +471,7 @@ public:
     char const* Name() const { return name_.constData(); }
 
 private:
+    QByteArray const path_;
     int const slash_;
     QByteArray const name_;
     FileDescriptor const opened_;
@@ -474,10 +482,7 @@ private:
 
 void RemoveTree(QString const& path)
 {
-    QString top = path;
-    while (top.size() > 1 && top.endsWith('/'))
-        top.chop(1);
-    Parent const parent(AT_FDCWD, QFile::encodeName(top), path);
+    Parent const parent(AT_FDCWD, QFile::encodeName(path), path);
     if (!parent.IsThere())
         return;
     int const folder = OpenWithinMount(parent.Folder(), parent.Name(), O_RDONLY | O_DIRECTORY);
