@@ -14,13 +14,11 @@
 #include "Service/Update/Private/ProcessFacts.h"
 #include "Service/Update/UpdatesManager.h"
 #include "bench/BenchProcess.h"
+#include "tests/support/SleepingProcesses.h"
 
 #include <benchmark/benchmark.h>
 #include <QDir>
-#include <csignal>
 #include <fcntl.h>
-#include <grp.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace Zorv;
@@ -35,49 +33,6 @@ int const FLOOD_NAMES = 101000;
 
 // The stranger's processes while the clean-up of a flood runs: a thousand.
 int const FLOOD_PROCESSES = 1000;
-
-// The stranger's processes, which end once the pipe's writing end closes.
-class StrangersProcesses
-{
-public:
-    explicit StrangersProcesses(int count)
-    {
-        int ends[2];
-        if (::pipe(ends) != 0)
-            return;
-        for (int i = 0; i < count; ++i)
-        {
-            pid_t const pid = ::fork();
-            if (pid == 0)
-            {
-                char byte;
-                ::close(ends[1]);
-                bool const dropped = ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0;
-                ::_exit(dropped && ::read(ends[0], &byte, 1) >= 0 ? 0 : 1);
-            }
-            if (pid > 0)
-                pids_.append(pid);
-        }
-        ::close(ends[0]);
-        writer_ = ends[1];
-    }
-    ~StrangersProcesses()
-    {
-        if (writer_ >= 0)
-            ::close(writer_);
-        for (pid_t const pid : pids_)
-            ::waitpid(pid, nullptr, 0);
-    }
-    StrangersProcesses(StrangersProcesses const&) = delete;
-    StrangersProcesses& operator=(StrangersProcesses const&) = delete;
-
-    int GetCount() const { return pids_.size(); }
-    QList<pid_t> const& GetPids() const { return pids_; }
-
-private:
-    QList<pid_t> pids_;
-    int writer_ = -1;
-};
 
 void EnsureUsageFolder()
 {
@@ -118,7 +73,7 @@ bool IsKept()
 void ContentJudgementBench_Judgement(benchmark::State& state)
 {
     EnsureUsageFolder();
-    StrangersProcesses const strangers(static_cast<int>(state.range(0)));
+    Testing::SleepingProcesses const strangers(static_cast<int>(state.range(0)), true);
     if (strangers.GetCount() != state.range(0))
         state.SkipWithError("the stranger's processes could not all be started");
     for (auto _ : state)
@@ -128,7 +83,7 @@ void ContentJudgementBench_Judgement(benchmark::State& state)
 void ContentJudgementBench_HeldMarksRead(benchmark::State& state)
 {
     EnsureUsageFolder();
-    StrangersProcesses const strangers(static_cast<int>(state.range(0)));
+    Testing::SleepingProcesses const strangers(static_cast<int>(state.range(0)), true);
     if (strangers.GetCount() != state.range(0))
         state.SkipWithError("the stranger's processes could not all be started");
     QList<uint32_t> const listed = System::Process::GetProcesses();
@@ -145,7 +100,7 @@ void ContentJudgementBench_HeldMarksRead(benchmark::State& state)
 void ContentJudgementBench_FolderOfTheStrangersMarks(benchmark::State& state)
 {
     EnsureUsageFolder();
-    StrangersProcesses const strangers(static_cast<int>(state.range(0)));
+    Testing::SleepingProcesses const strangers(static_cast<int>(state.range(0)), true);
     QString const usage = System::ContentDirectory::GetUsageDirectory(CONTENT_NAME);
     if (strangers.GetCount() != state.range(0) || strangers.GetCount() == 0 ||
         !FillWithStrangersNames(usage, FLOOD_NAMES, strangers.GetPids()))
@@ -165,7 +120,7 @@ void ContentJudgementBench_CleanUpHoldsTheLock(benchmark::State& state)
     EnsureUsageFolder();
     int const folders = static_cast<int>(state.range(0));
     int const names = static_cast<int>(state.range(1));
-    StrangersProcesses const strangers(static_cast<int>(state.range(2)));
+    Testing::SleepingProcesses const strangers(static_cast<int>(state.range(2)), true);
     QList<pid_t> const named = strangers.GetPids() + QList<pid_t>{1};
     QString const installLocation = ServiceSettings::GetInstallLocation();
     if (strangers.GetCount() != state.range(2))

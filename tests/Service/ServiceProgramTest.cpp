@@ -266,8 +266,8 @@ TEST_F(ServiceProgramTest, AStrangerCanNeitherPlantNorOpenTheServicesLocks)
 // A stranger fills the usage folder: a large file, a tree, a link, marks
 // that are no empty files, an empty one named after root's pid 1. The start
 // keeps only the marks (here root's own for pid 1); a stop that comes while
-// it removes the tree ends the removal at once, and the next start removes
-// the rest.
+// it removes the tree ends the removal at once, and later starts remove the
+// rest.
 TEST_P(ServiceProgramLimitsTest, WhatAStrangerPutsInAUsageFolderGoesAtTheStartAndAStopCutsItsRemovalShort)
 {
     ASSERT_EQ(::chmod(QFile::encodeName(root_.GetPath()).constData(), 0755), 0);
@@ -315,14 +315,21 @@ TEST_P(ServiceProgramLimitsTest, WhatAStrangerPutsInAUsageFolderGoesAtTheStartAn
     EXPECT_GT(left, 0) << "the removal ran to its end after the stop";
     EXPECT_TRUE(ReadLog().trimmed().endsWith(ServiceProgramStopped)) << qPrintable(ReadLog());
 
-    QFile::remove(LogPath());
-    Start({});
-    ASSERT_TRUE(WaitUntil([this] { return ReadLog().contains("entries that are no usage mark went from"); }))
-        << qPrintable(ReadLog());
-    Terminate();
-    EXPECT_EQ(Finish(), 0);
-    QStringList const kept = QDir(usage).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    EXPECT_EQ(kept, QStringList{"Service_1"});
+    // Later starts take the rest, each within its time; a bound keeps a
+    // fault from running on.
+    auto const kept = [&usage] {
+        return QDir(usage).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+    for (int start = 0; start < 100 && kept() != QStringList{"Service_1"}; ++start)
+    {
+        QFile::remove(LogPath());
+        Start({});
+        ASSERT_TRUE(WaitUntil([this] { return ReadLog().contains("UpdatesManager: The clean-up listed"); }))
+            << qPrintable(ReadLog());
+        Terminate();
+        EXPECT_EQ(Finish(), 0);
+    }
+    EXPECT_EQ(kept(), QStringList{"Service_1"});
 }
 
 TEST_P(ServiceProgramLimitsTest, AnAgentAndATroubleshooterAreServedOverThePipes)

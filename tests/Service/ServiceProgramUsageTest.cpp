@@ -241,12 +241,15 @@ int SleepAndFloodAsNobody(ChildChannel& channel, QStringList const& folders, int
 }
 
 // The sum of the entries listed and the look-ups in /proc that the start's
-// clean-up logs it made to judge the marks; -1 before it has logged them.
+// clean-up logs it made to judge the marks, and of the entries of folders it
+// listed in all; -1 before it has logged them.
 int WorkOfTheCleanUp(QString const& log)
 {
     QRegularExpressionMatch const match =
-        QRegularExpression("The clean-up listed (\\d+) entries and made (\\d+) look-ups in /proc").match(log);
-    return match.hasMatch() ? match.captured(1).toInt() + match.captured(2).toInt() : -1;
+        QRegularExpression("The clean-up listed (\\d+) entries and made (\\d+) look-ups in /proc.* it listed (\\d+) "
+                           "entries of folders")
+            .match(log);
+    return match.hasMatch() ? match.captured(1).toInt() + match.captured(2).toInt() + match.captured(3).toInt() : -1;
 }
 
 bool UserNamespacesAllowed()
@@ -355,9 +358,9 @@ INSTANTIATE_TEST_SUITE_P(, ServiceProgramUsageLimitsTest, Testing::EveryServiceL
 
 // A stranger nests folders far beyond what a walk holding one descriptor a
 // level could reach, with 200 MiB at the bottom, and fills the folder with
-// marks of ended processes: the start takes all of it, and keeps the mark
-// of a process that runs.
-TEST_F(ServiceProgramUsageTest, ADeepChainAndMarksOfEndedProcessesGoAtTheStart)
+// marks of ended processes: the starts take all of it, each within its time,
+// and keep the mark of a process that runs.
+TEST_F(ServiceProgramUsageTest, ADeepChainAndMarksOfEndedProcessesGoOverTheStarts)
 {
     QString const usage = Usage("Content");
     ContentDirectory::CreateUsageDirectory(usage);
@@ -366,17 +369,23 @@ TEST_F(ServiceProgramUsageTest, ADeepChainAndMarksOfEndedProcessesGoAtTheStart)
     ASSERT_TRUE(MakeDeadMarksAsNobody(usage, deadMarks));
     ASSERT_TRUE(Testing::WriteTestFile(usage + "/Service_1", ""));
     ASSERT_EQ(ChainBytes(usage), qint64(200) << 20);
+    auto const left = [&usage] {
+        return QDir(usage).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
 
-    QString const swept = "UpdatesManager: " + QString::number(deadMarks + 1) +
-                          " entries that are no usage mark went from " + usage;
-    RunOnceFrom(Testing::GetBuildBinaryDirectory(), [&] { return ReadLog().contains(swept); });
+    // Each start removes some; a bound keeps a fault from running on.
+    int starts = 0;
+    for (; starts < 200 && (left() != QStringList{"Service_1"} || ChainBytes(usage) != 0); ++starts)
+    {
+        QFile::remove(LogPath());
+        RunOnceFrom(Testing::GetBuildBinaryDirectory(),
+                    [this] { return ReadLog().contains("UpdatesManager: The clean-up listed"); });
+        QString const log = ReadLog();
+        ASSERT_FALSE(log.contains("Cannot delete") || log.contains("Failed to delete")) << qPrintable(log);
+    }
 
-    QStringList const left = QDir(usage).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                                   QDir::NoDotAndDotDot);
-    EXPECT_EQ(left, QStringList{"Service_1"});
+    EXPECT_EQ(left(), QStringList{"Service_1"}) << starts << " starts";
     EXPECT_EQ(ChainBytes(usage), 0);
-    QString const log = ReadLog();
-    EXPECT_FALSE(log.contains("Cannot delete") || log.contains("Failed to delete")) << qPrintable(log);
 }
 
 // A stranger's files and folder named by bytes that are no text go by those
@@ -694,7 +703,8 @@ TEST_P(ServiceProgramUsageLimitsTest, ALinkOfTheServicesOwnMarkKeepsNoOtherDirec
 // A stranger writes names "Agent_<pid>.<random>" of sleeping processes of its
 // own and of pid 1 into every usage folder, the newest's too, and a running
 // agent's mark is among them: what the start's clean-up reads to judge the
-// marks does not grow with the names, the agent's directory stays, the other
+// marks does not grow with the names, nor does what it lists beyond one
+// listing of each, the agent's directory stays, the other
 // old ones go, and so do the names but one of each live process.
 TEST_P(ServiceProgramUsageLimitsTest, AStrangersNamesInEveryUsageFolderMakeTheCleanUpReadNoMore)
 {
@@ -730,6 +740,17 @@ TEST_P(ServiceProgramUsageLimitsTest, AStrangersNamesInEveryUsageFolderMakeTheCl
         RunOnceFrom(Testing::GetBuildBinaryDirectory(), [this] { return WorkOfTheCleanUp(ReadLog()) >= 0; });
 
         work[isFlooded] = WorkOfTheCleanUp(ReadLog());
+        // Later starts take what one start's time left; a bound keeps a
+        // fault from running on.
+        auto const isSwept = [processes] {
+            return QDir(Usage("Content.00000002")).entryList(QDir::Files).size() <= processes + 1 &&
+                   QDir(Usage("Content.00000004")).entryList(QDir::Files).size() <= processes + 1;
+        };
+        for (int start = 0; start < 50 && !isSwept(); ++start)
+        {
+            QFile::remove(LogPath());
+            RunOnceFrom(Testing::GetBuildBinaryDirectory(), [this] { return WorkOfTheCleanUp(ReadLog()) >= 0; });
+        }
         for (QString const& name : names)
         {
             bool const kept = name == "Content.00000002" || name == "Content.00000004";
@@ -738,9 +759,11 @@ TEST_P(ServiceProgramUsageLimitsTest, AStrangersNamesInEveryUsageFolderMakeTheCl
         for (QString const& name : {QString("Content.00000002"), QString("Content.00000004")})
             EXPECT_LE(QDir(Usage(name)).entryList(QDir::Files).size(), processes + 1) << qPrintable(name);
     }
+    // Each name is listed once, by its folder's sweep or removal; nothing
+    // else grows with them.
     int const flood = names.size() * namesPerFolder;
-    EXPECT_LT(work[1] - work[0], flood / 4) << work[0] << " entries and look-ups without the " << flood
-                                            << " names, " << work[1] << " with them";
+    EXPECT_LT(work[1] - work[0], flood + flood / 4) << work[0] << " entries and look-ups without the " << flood
+                                                    << " names, " << work[1] << " with them";
     EXPECT_EQ(stranger.Wait(), 0);
 }
 

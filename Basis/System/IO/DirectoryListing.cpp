@@ -1,5 +1,7 @@
 #include "Basis/System/IO/DirectoryListing.h"
 
+#include "Basis/System/IO/WithinMount.h"
+
 #include <QFile>
 
 #include <cstring>
@@ -13,9 +15,11 @@ namespace IO {
 
 namespace {
 
+thread_local int64_t listedOnThisThread = 0;
+
 DIR* OpenBelow(int parent, QByteArray const& name)
 {
-    int const folder = openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    int const folder = OpenWithinMount(parent, name.constData(), O_RDONLY | O_DIRECTORY);
     if (folder < 0)
         return nullptr;
     DIR* const directory = fdopendir(folder);
@@ -50,7 +54,10 @@ bool DirectoryListing::Next()
     while ((entry_ = readdir(directory_)) != nullptr)
     {
         if (std::strcmp(entry_->d_name, ".") != 0 && std::strcmp(entry_->d_name, "..") != 0)
+        {
+            CountEntryListed();
             return true;
+        }
     }
     return false;
 }
@@ -58,6 +65,16 @@ bool DirectoryListing::Next()
 QString DirectoryListing::GetName() const
 {
     return QFile::decodeName(entry_->d_name);
+}
+
+int64_t DirectoryListing::GetEntriesListedOnThisThread()
+{
+    return listedOnThisThread;
+}
+
+void DirectoryListing::CountEntryListed()
+{
+    ++listedOnThisThread;
 }
 
 bool DirectoryListing::IsDirectory() const

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
 #include <dirent.h>
 
 namespace Zorv {
@@ -16,7 +17,8 @@ class DirectoryListing
 public:
     explicit DirectoryListing(QString const& directory);
     // The directory of that name, taken as bytes, in the directory the
-    // descriptor holds; a link there is not followed.
+    // descriptor holds; a link there is not followed, nor a mount gone into
+    // (WithinMount).
     DirectoryListing(int parent, QByteArray const& name);
     ~DirectoryListing();
     DirectoryListing(DirectoryListing const&) = delete;
@@ -32,6 +34,12 @@ public:
     QString GetName() const;
     // Symbolic links are not directories here: they are never followed.
     bool IsDirectory() const;
+
+    // The entries that listings of this thread have given so far: work that
+    // reads what others fill counts what it lists by the difference. A
+    // listing made without this class counts each of its entries here.
+    static int64_t GetEntriesListedOnThisThread();
+    static void CountEntryListed();
 
 private:
     DIR* directory_;

@@ -1,7 +1,10 @@
 #include "Basis/System/IO/TreeRemoval.h"
 
+#include "Basis/System/IO/DirectoryListing.h"
 #include "Basis/System/IO/FileSystemCalls.h"
 #include "Basis/System/IO/IOException.h"
+#include "Basis/System/IO/WithinMount.h"
+#include "Basis/System/Environment.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -76,6 +79,16 @@ int ReadIdentity(int folder, char const* name, Identity* identity)
     return 0;
 }
 
+// The same of an entry of the folder, which is never gone into: a mount point
+// there is EXDEV.
+int ReadEntryIdentity(int folder, char const* name, Identity* identity)
+{
+    FileDescriptor const entry(OpenWithinMount(folder, name, O_PATH));
+    if (!entry.IsValid())
+        return errno;
+    return ReadIdentity(entry.Get(), "", identity);
+}
+
 bool IsSameFolder(Identity const& one, Identity const& other)
 {
     return one.device == other.device && one.inode == other.inode;
@@ -110,30 +123,24 @@ bool RemoveUnlessFolder(int parent, char const* name, Path const& path)
 }
 
 // Opens the entry found a folder, after the hook; -1 when it is gone, or was
-// swapped for a link or a file since, which then goes, not what it names.
+// swapped for a link or a file since, which then goes, not what it names. A
+// mount point is refused before anything of it is asked.
 int OpenFolder(int parent, char const* name, QString const& path)
 {
     if (openHook)
         openHook(path);
-    int const folder = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    int const folder = OpenWithinMount(parent, name, O_RDONLY | O_DIRECTORY);
     if (folder >= 0)
         return folder;
     int const error = errno;
     if (error == ENOENT)
         return -1;
+    if (error == EXDEV)
+        RefuseMount(path);
     if (error != ENOTDIR && error != ELOOP)
         Fail("directory", path, error);
     RemoveFile(parent, name, [&path] { return path; });
     return -1;
-}
-
-bool IsListedAsFolder(DIR* folder, dirent const* entry)
-{
-    if (entry->d_type != DT_UNKNOWN)
-        return entry->d_type == DT_DIR;
-    // Some file systems leave the type out of the listing.
-    struct stat status;
-    return fstatat(dirfd(folder), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode);
 }
 
 // Empties a folder and all below it: it goes down into a sub-folder that is
@@ -259,10 +266,16 @@ private:
             }
             if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
                 continue;
+            DirectoryListing::CountEntryListed();
             if (bounds_.isStopped && bounds_.isStopped())
                 throw Stopped();
-            if (RemoveEntry(entry->d_name, IsListedAsFolder(listing_, entry), position))
+            if (hasProgressed_ && IsOutOfTime())
+                throw Stopped();
+            // An entry some file systems list without a type goes as a file
+            // unless it is a folder, as the removal tells.
+            if (RemoveEntry(entry->d_name, entry->d_type == DT_DIR, position))
                 return true;
+            hasProgressed_ = true;
         }
     }
 
@@ -287,7 +300,7 @@ private:
             Fail("directory", Shown(name), error);
         Identity identity;
         // Filled again after the walk had emptied it: as a removal that ends.
-        if (ReadIdentity(Descriptor(), name, &identity) == 0 && IsSameFolder(identity, justLeft_))
+        if (ReadEntryIdentity(Descriptor(), name, &identity) == 0 && IsSameFolder(identity, justLeft_))
             Fail("directory", Shown(name), error);
         if (IsDeepEnough())
         {
@@ -298,19 +311,27 @@ private:
     }
 
     // Where a folder still full is moved up instead of gone into. The bounds'
-    // levels count every way down, into the folders moved up before too; past
-    // them the walk goes one level at a time, as a top's folder it did not go
-    // into would be listed again without end.
+    // levels count every way down, into the folders moved up before too, and
+    // so does half the bounds' time; past them the walk goes one level at a
+    // time, as a top's folder it did not go into would be listed again
+    // without end.
     bool IsDeepEnough() const
     {
-        return Depth() >= MaximumHeldFolders || (Depth() > 0 && levelsLeft_ <= 0);
+        return Depth() >= MaximumHeldFolders || (Depth() > 0 && (levelsLeft_ <= 0 || IsPastHalfTime()));
     }
+
+    int64_t Elapsed() const { return static_cast<uint32_t>(Environment::GetTickCount() - start_); }
+
+    bool IsPastHalfTime() const { return Elapsed() >= bounds_.maximumMilliseconds / 2; }
+
+    bool IsOutOfTime() const { return Elapsed() >= bounds_.maximumMilliseconds; }
 
     // A mount point refuses its removal as busy.
     void RefuseIfMount(char const* name) const
     {
         Identity identity;
-        if (ReadIdentity(Descriptor(), name, &identity) == 0 && !IsSameMount(identity, levels_.back().identity))
+        int const error = ReadEntryIdentity(Descriptor(), name, &identity);
+        if (error == EXDEV || (error == 0 && !IsSameMount(identity, levels_.back().identity)))
             RefuseMount(Shown(name));
     }
 
@@ -375,7 +396,7 @@ private:
     {
         Level& above = levels_[levels_.size() - 2];
         Identity identity;
-        if (ReadIdentity(above.held, levels_.back().name.constData(), &identity) != 0 ||
+        if (ReadEntryIdentity(above.held, levels_.back().name.constData(), &identity) != 0 ||
             !IsSameFolder(identity, levels_.back().identity))
             throw IOException("Cannot delete directory \"" + path_ +
                               "\": it was moved out of its folder while it was deleted");
@@ -406,6 +427,9 @@ private:
     RemovalBounds const bounds_;
     // Of the bounds' levels, those not gone down through yet.
     int levelsLeft_;
+    uint32_t const start_ = Environment::GetTickCount();
+    // Once an entry went or moved up, the walk's time may stop it.
+    bool hasProgressed_ = false;
 };
 
 void RemoveFolder(int parent, char const* name, QString const& path, RemovalBounds const& bounds)
@@ -418,23 +442,60 @@ void RemoveFolder(int parent, char const* name, QString const& path, RemovalBoun
         Fail("directory", path, errno);
 }
 
+QByteArray WithoutEndingSlashes(QByteArray path)
+{
+    while (path.size() > 1 && path.endsWith('/'))
+        path.chop(1);
+    return path;
+}
+
+// The folder that holds the entry a path names, reached as the caller's path
+// to it, and the entry's name in it: only that name is the walk's.
+class Parent
+{
+public:
+    Parent(int folder, QByteArray const& path, QString const& shown)
+        : path_(WithoutEndingSlashes(path)), slash_(path_.lastIndexOf('/')), name_(path_.mid(slash_ + 1)),
+          opened_(slash_ < 0 ? -1
+                             : openat(folder, slash_ == 0 ? "/" : path_.left(slash_).constData(),
+                                      O_PATH | O_DIRECTORY | O_CLOEXEC)),
+          folder_(slash_ < 0 ? folder : opened_.Get())
+    {
+        if (slash_ >= 0 && !opened_.IsValid() && errno != ENOENT)
+            Fail("directory", shown, errno);
+    }
+
+    // False when the folder is absent.
+    bool IsThere() const { return folder_ != -1; }
+    int Folder() const { return folder_; }
+    char const* Name() const { return name_.constData(); }
+
+private:
+    QByteArray const path_;
+    int const slash_;
+    QByteArray const name_;
+    FileDescriptor const opened_;
+    int const folder_;
+};
+
 } // namespace
 
 void RemoveTree(QString const& path)
 {
-    QString top = path;
-    while (top.size() > 1 && top.endsWith('/'))
-        top.chop(1);
-    QByteArray const encoded = QFile::encodeName(top);
-    int const folder = open(encoded.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    Parent const parent(AT_FDCWD, QFile::encodeName(path), path);
+    if (!parent.IsThere())
+        return;
+    int const folder = OpenWithinMount(parent.Folder(), parent.Name(), O_RDONLY | O_DIRECTORY);
     if (folder < 0)
     {
         if (errno == ENOENT)
             return;
+        if (errno == EXDEV)
+            RefuseMount(path);
         Fail("directory", path, errno);
     }
     TreeWalk(folder, path, RemovalBounds()).Run();
-    if (rmdir(encoded.constData()) != 0 && errno != ENOENT)
+    if (unlinkat(parent.Folder(), parent.Name(), AT_REMOVEDIR) != 0 && errno != ENOENT)
         Fail("directory", path, errno);
 }
 
@@ -443,13 +504,16 @@ bool RemoveEntryUnlessStopped(QString const& path, RemovalBounds const& bounds)
     return RemoveEntryUnlessStopped(AT_FDCWD, QFile::encodeName(path), path, bounds);
 }
 
-bool RemoveEntryUnlessStopped(int folder, QByteArray const& name, QString const& shown, RemovalBounds const& bounds)
+bool RemoveEntryUnlessStopped(int folder, QByteArray const& path, QString const& shown, RemovalBounds const& bounds)
 {
-    if (RemoveUnlessFolder(folder, name.constData(), [&shown] { return shown; }))
+    Parent const parent(folder, path, shown);
+    if (!parent.IsThere())
+        return true;
+    if (RemoveUnlessFolder(parent.Folder(), parent.Name(), [&shown] { return shown; }))
         return true;
     try
     {
-        RemoveFolder(folder, name.constData(), shown, bounds);
+        RemoveFolder(parent.Folder(), parent.Name(), shown, bounds);
     }
     catch (Stopped const&)
     {

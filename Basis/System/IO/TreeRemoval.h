@@ -31,6 +31,13 @@ struct RemovalBounds
     // has removed what it went down through instead of spending itself on
     // the way down.
     int maximumDepth = std::numeric_limits<int>::max();
+    // The walk's time, in milliseconds of Environment::GetTickCount from its
+    // start. Past half of it the walk goes down no further, as past
+    // maximumDepth, so that the rest goes to removing what it went down
+    // through on its way back up; once it is over, the walk stops as at the
+    // stop question, but only after an entry went or moved up, so that each
+    // walk makes progress however slow its folders are.
+    int maximumMilliseconds = std::numeric_limits<int>::max();
 };
 
 // Deletes a folder and everything in it, however deep, through descriptors of
@@ -38,7 +45,8 @@ struct RemovalBounds
 // the top's and the one it lists: a link is removed, never followed, a name
 // swapped for a link while the walk runs is removed as the link, a folder
 // moved away meanwhile ends the walk, and so does a mount point, which it
-// never goes into; so it never leaves the folder it started in. An absent
+// never goes into nor asks anything of (WithinMount); so it never leaves the
+// folder it started in, and a mount whose server hangs cannot hold it. An absent
 // folder is no error; failures throw IOException.
 void RemoveTree(QString const& path);
 
@@ -49,9 +57,9 @@ void RemoveTree(QString const& path);
 bool RemoveEntryUnlessStopped(QString const& path, RemovalBounds const& bounds);
 
 // The same for the entry of that name in the folder the descriptor holds, the
-// name taken as the bytes the folder's listing gave; shown names it in
-// messages.
-bool RemoveEntryUnlessStopped(int folder, QByteArray const& name, QString const& shown, RemovalBounds const& bounds);
+// name taken as the bytes the folder's listing gave, or for a path from that
+// folder, whose folders are the caller's; shown names it in messages.
+bool RemoveEntryUnlessStopped(int folder, QByteArray const& path, QString const& shown, RemovalBounds const& bounds);
 
 // Called with an entry's path after the walk has listed it as a folder and
 // before it opens it, for each folder it opens; it climbs back by the

@@ -6,6 +6,7 @@
 #include "Basis/System/IO/IOException.h"
 #include "Basis/System/IO/Path.h"
 #include "Basis/System/IO/TreeRemoval.h"
+#include "Basis/System/Environment.h"
 #include "Basis/System/Logger.h"
 #include "Basis/System/SystemError.h"
 #include "Service/ServiceSettings.h"
@@ -103,8 +104,9 @@ int CountFolders(QString const& directory)
 } // namespace
 
 ContentCleanUp::ContentCleanUp(std::function<bool()> isStopped, int entriesPerStart)
-    : isStopped_(std::move(isStopped)), entriesPerStart_(entriesPerStart), entries_(0), shareEnd_(entriesPerStart),
-      hasShareRunOut_(false)
+    : isStopped_(std::move(isStopped)), entriesPerStart_(entriesPerStart),
+      start_(System::Environment::GetTickCount()), entries_(0), timeEnd_(MAXIMUM_MILLISECONDS_PER_START),
+      shareEnd_(entriesPerStart), hasShareRunOut_(false)
 {
 }
 
@@ -130,16 +132,43 @@ bool ContentCleanUp::IsStopped()
     return true;
 }
 
+int ContentCleanUp::Elapsed() const
+{
+    return static_cast<int>(static_cast<uint32_t>(System::Environment::GetTickCount() - start_));
+}
+
+bool ContentCleanUp::IsOutOfTime()
+{
+    if (Elapsed() < timeEnd_)
+        return false;
+    if (!hasShareRunOut_)
+    {
+        hasShareRunOut_ = true;
+        if (shareOf_.isEmpty())
+            LOG_INFO("UpdatesManager: The clean-up has had its time, " << Elapsed() << " ms; the rest waits");
+        else
+            LOG_INFO("UpdatesManager: The clean-up has had the time of " << shareOf_ << ", " << Elapsed()
+                                                                         << " ms in all; the rest waits");
+    }
+    return true;
+}
+
+void ContentCleanUp::GiveTime(int end, int atLeast)
+{
+    timeEnd_ = std::max(end, Elapsed() + atLeast);
+}
+
 System::IO::RemovalBounds ContentCleanUp::Bounds()
 {
     // Down through half of what is left at most: going back up, each folder
     // counts again as it goes.
     int const depth = std::max(1, (shareEnd_ - entries_) / 2 - 1);
-    return {[this] { return IsStopped(); }, depth};
+    return {[this] { return IsStopped(); }, depth, std::max(0, timeEnd_ - Elapsed())};
 }
 
 void ContentCleanUp::Run()
 {
+    int64_t const listedBefore = DirectoryListing::GetEntriesListedOnThisThread();
     DeleteAside();
     ProcessFacts processes;
     if (DeleteOutdatedDirectories(processes))
@@ -151,20 +180,54 @@ void ContentCleanUp::Run()
                 break;
         }
     }
-    LOG_INFO("UpdatesManager: The clean-up listed " << processes.GetListedEntries() << " entries and made "
-                                                    << processes.GetLookUps()
-                                                    << " look-ups in /proc to judge the usage marks");
+    LOG_INFO("UpdatesManager: The clean-up listed "
+             << processes.GetListedEntries() << " entries and made " << processes.GetLookUps()
+             << " look-ups in /proc to judge the usage marks; it listed "
+             << DirectoryListing::GetEntriesListedOnThisThread() - listedBefore << " entries of folders in all, in "
+             << Elapsed() << " ms");
 }
 
 bool ContentCleanUp::DeleteOutdatedDirectories(ProcessFacts& processes)
 {
     QStringList const names = UpdateHelper::GetNumberedContentNames();
     ContentMarks marks(names, processes, isStopped_, AreHardLinksProtected());
+    QString const installLocation = ServiceSettings::GetInstallLocation();
+    auto const asidePath = [&installLocation](QString const& name) {
+        return Path::Combine(installLocation, ASIDE_PREFIX + name);
+    };
+    QStringList aside;
     for (QString const& path : UpdateHelper::GetOutdatedContentPaths(names, marks))
+    {
+        if (isStopped_())
+            break;
+        QString const name = QDir(path).dirName();
+        if (Rename(path, asidePath(name)))
+            aside << name;
+    }
+    // A program that marked one before it left its name has seen it there.
+    QSet<QString> const kept = marks.KeptAgain(aside, isStopped_);
+    bool const isStoppedBefore = isStopped_();
+    QStringList deleted;
+    for (QString const& name : aside)
+    {
+        QString const path = Path::Combine(installLocation, name);
+        if (!isStoppedBefore && !kept.contains(name))
+        {
+            deleted << name;
+            continue;
+        }
+        if (isStoppedBefore)
+            LOG_INFO("UpdatesManager: The stop came while " << path << " was deleted; it stays");
+        else
+            LOG_INFO("UpdatesManager: " << path << " was marked while it was deleted; it stays");
+        Rename(asidePath(name), path);
+    }
+    GiveTime(MAXIMUM_MILLISECONDS_PER_START, MINIMUM_MILLISECONDS_FOR_OUTDATED);
+    for (QString const& name : deleted)
     {
         if (IsStopped())
             return false;
-        DeleteOutdated(path, marks);
+        Delete(AT_FDCWD, QFile::encodeName(asidePath(name)), "content", Path::Combine(installLocation, name));
     }
     return true;
 }
@@ -194,7 +257,10 @@ bool ContentCleanUp::SweepUsageFolders(QSet<QByteArray>* unfinished, ProcessFact
             continue;
         QString const usageDirectory = Path::Combine(usageRoot, QFile::decodeName(name));
         // What the start has left is shared among the folders still to come.
-        shareEnd_ = entries_ + (entriesPerStart_ - entries_) / std::max(1, unswept--);
+        int const comingFolders = std::max(1, unswept--);
+        shareEnd_ = entries_ + (entriesPerStart_ - entries_) / comingFolders;
+        int const now = Elapsed();
+        GiveTime(now + std::max(0, MAXIMUM_MILLISECONDS_PER_START - now) / comingFolders);
         shareOf_ = usageDirectory;
         hasShareRunOut_ = false;
         if (isStopped_() || entries_ >= entriesPerStart_)
@@ -210,27 +276,10 @@ bool ContentCleanUp::SweepUsageFolders(QSet<QByteArray>* unfinished, ProcessFact
             unfinished->insert(name);
     }
     shareEnd_ = entriesPerStart_;
+    GiveTime(MAXIMUM_MILLISECONDS_PER_START);
     shareOf_.clear();
-    return !unfinished->isEmpty() && entries_ < entriesPerStart_ && !isStopped_();
-}
-
-void ContentCleanUp::DeleteOutdated(QString const& path, ContentMarks& marks)
-{
-    QString const name = QDir(path).dirName();
-    QString const aside = Path::Combine(ServiceSettings::GetInstallLocation(), ASIDE_PREFIX + name);
-    if (!Rename(path, aside))
-        return;
-    // A program that marked it before it left its name has seen it there.
-    if (marks.IsKeptAgain(name, isStopped_))
-    {
-        if (isStopped_())
-            LOG_INFO("UpdatesManager: The stop came while " << path << " was deleted; it stays");
-        else
-            LOG_INFO("UpdatesManager: " << path << " was marked while it was deleted; it stays");
-        Rename(aside, path);
-        return;
-    }
-    Delete(AT_FDCWD, QFile::encodeName(aside), "content", path);
+    return !unfinished->isEmpty() && entries_ < entriesPerStart_ && Elapsed() < MAXIMUM_MILLISECONDS_PER_START &&
+           !isStopped_();
 }
 
 void ContentCleanUp::DeleteAside()
@@ -255,6 +304,9 @@ void ContentCleanUp::Sweep(int usageRoot, QByteArray const& name, QString const&
     DirectoryListing listing(usageRoot, name);
     while (listing.Next() && !IsStopped())
     {
+        // Once something went, as each folder makes progress each start.
+        if (isAnnounced && IsOutOfTime())
+            break;
         QByteArray const goes = MarkThatGoes(listing.GetDescriptor(), listing.GetRawName(), processes, &kept);
         if (goes.isEmpty())
             continue;
@@ -266,6 +318,8 @@ void ContentCleanUp::Sweep(int usageRoot, QByteArray const& name, QString const&
             if (System::IO::RemoveEntryUnlessStopped(listing.GetDescriptor(), goes,
                                                      Path::Combine(usageDirectory, QFile::decodeName(goes)), Bounds()))
                 ++removed;
+            else
+                IsOutOfTime();
         }
         catch (IOException const& error)
         {
@@ -284,7 +338,9 @@ void ContentCleanUp::Delete(int folder, QByteArray const& name, char const* kind
         try
         {
             if (!System::IO::RemoveEntryUnlessStopped(folder, name, shown, Bounds()))
-                LOG_INFO("UpdatesManager: " << (isStopped_() ? "The stop came" : "The start's share ran out")
+                LOG_INFO("UpdatesManager: " << (isStopped_()     ? "The stop came"
+                                             : IsOutOfTime() ? "Its time ran out"
+                                                             : "The start's share ran out")
                                             << " while " << shown << " was deleted; the rest goes at a later start");
             return;
         }

@@ -20,10 +20,11 @@ namespace Private {
 // it. What a user planted in a usage folder goes too, and so do the marks of
 // ended processes. Every removal asks isStopped between entries: a stop ends
 // the clean-up at once, and what is left goes at a later start; so does what
-// is left once one start's share of entries is done. Each usage folder has its
-// share of those entries, and any walk of a tree removes at least half of what
-// it goes through. What the start reads of the processes it reads once
-// (ProcessFacts), whatever the folders hold, and it logs how much it read.
+// is left once one start's share of entries or of time is done. Each usage
+// folder has its share of both, and any walk of a tree removes at least half
+// of the entries it goes through, and something whatever its time. What the
+// start reads of the processes it reads at most twice (ProcessFacts),
+// whatever the folders hold, and it logs how much it read and listed.
 class ContentCleanUp
 {
 public:
@@ -34,6 +35,22 @@ public:
     // for the judgement: the content lock and the update queue are held no
     // longer, and what is left goes at later starts.
     static constexpr int MAXIMUM_ENTRIES_PER_START = 40000;
+
+    // Nor is an entry's cost a user's to choose: a folder of a chain costs a
+    // descent and a climb, more on a busy disk and a loaded machine, which
+    // made 40,000 entries of a chain hold the lock for seconds. So a start
+    // removes until this long after its start at most, measured on the
+    // monotonic clock, the judgement of the marks included: thousands of a
+    // chain's folders, far more than the 256 a walk holds open, or tens of
+    // thousands of names. The content lock and the update queue are held
+    // well under a second so, with what a judgement longer than this adds,
+    // which grows with the processes alone and runs whole.
+    static constexpr int MAXIMUM_MILLISECONDS_PER_START = 500;
+
+    // What the removal of outdated directories has at least, however long the
+    // judgement took: they go before any usage folder, and their content is
+    // what installs brought, so they are gone within a few starts.
+    static constexpr int MINIMUM_MILLISECONDS_FOR_OUTDATED = 100;
 
     // entriesPerStart: how many entries the start goes through; tests pass fewer.
     explicit ContentCleanUp(std::function<bool()> isStopped, int entriesPerStart = MAXIMUM_ENTRIES_PER_START);
@@ -46,14 +63,19 @@ public:
 private:
     // Asked before each entry; counts it against the share.
     bool IsStopped();
+    // Milliseconds since the clean-up began.
+    int Elapsed() const;
+    // True once the time of the share is over, which it logs once.
+    bool IsOutOfTime();
+    // The time of what comes now ends there, or at least that much later.
+    void GiveTime(int end, int atLeast = 0);
     // A removal within what is left of the share.
     System::IO::RemovalBounds Bounds();
-    // Judges the marks and deletes the numbered directories they keep not;
-    // false when the stop or the start's share ended it.
+    // Judges the marks and deletes the numbered directories they keep not:
+    // each leaves its name, one more judgement of them all puts back those a
+    // program marked meanwhile, and the others go. False when the stop or
+    // the start's share ended it.
     bool DeleteOutdatedDirectories(ProcessFacts& processes);
-    // Moves the unmarked directory aside, checks its marks once more and
-    // deletes it, or puts it back when a program marked it meanwhile.
-    void DeleteOutdated(QString const& path, ContentMarks& marks);
     // Deletes what stopped removals left aside.
     void DeleteAside();
     // Each usage folder, or only those unfinished names when it names any,
@@ -70,7 +92,10 @@ private:
 
     std::function<bool()> isStopped_;
     int const entriesPerStart_;
+    uint32_t const start_;
     int entries_;
+    // The time since the start at which the share gone through now ends.
+    int timeEnd_;
     // The count of entries at which the share gone through now ends, and what
     // it is the share of.
     int shareEnd_;

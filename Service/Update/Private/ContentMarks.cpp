@@ -70,19 +70,21 @@ ContentMarks::ContentMarks(QStringList const& contentNames, ProcessFacts& proces
         kept_.insert(name);
 }
 
-bool ContentMarks::IsKeptAgain(QString const& contentName, std::function<bool()> const& isStopped)
+QSet<QString> ContentMarks::KeptAgain(QStringList const& contentNames, std::function<bool()> const& isStopped)
 {
-    if (!isJudged_)
-        return true;
+    QSet<QString> const all(contentNames.begin(), contentNames.end());
+    if (!isJudged_ || contentNames.isEmpty())
+        return all;
     processes_.Relist();
     if (!processes_.IsListRead())
-        return true;
-    bool isKept = false;
-    bool const isDone = Judge({contentName}, isStopped, [this, &isKept](QString const& name, OwnedMark const& mark) {
+        return all;
+    QSet<QString> kept;
+    bool const isDone = Judge(contentNames, isStopped, [this, &kept](QString const& name, OwnedMark const& mark) {
         auto const newest = newest_.constFind(mark.pid);
-        isKept = isKept || KeepsItsFolderAlone(mark) || newest == newest_.cend() || !IsNewer(newest.value(), name);
+        if (KeepsItsFolderAlone(mark) || newest == newest_.cend() || !IsNewer(newest.value(), name))
+            kept.insert(name);
     });
-    return !isDone || isKept;
+    return isDone ? kept : all;
 }
 
 bool ContentMarks::IsLiveMark(int usageFolder, QByteArray const& name, OwnedMark* mark)

@@ -44,12 +44,14 @@ public:
     // True when a mark counts in that directory's usage folder.
     bool IsKept(QString const& contentName) const { return kept_.contains(contentName); }
 
-    // The check before a delete, once the directory has left its name: true
-    // when a mark a running program has made in its usage folder since keeps
-    // it against the newest directories this judgement found, or the stop
-    // came. Only that folder is read, and the processes are listed anew, as
-    // one started since may have chosen the directory.
-    bool IsKeptAgain(QString const& contentName, std::function<bool()> const& isStopped);
+    // The check before the deletes, once the directories of these names have
+    // left their names: those that a mark a running program has made in
+    // their usage folders since keeps against the newest directories this
+    // judgement found; all of them when the stop came or the process list
+    // cannot be read. Only their folders are read, in one judgement, and the
+    // processes are listed anew, as one started since may have chosen a
+    // directory: a pid is read again only when it ran none of the programs.
+    QSet<QString> KeptAgain(QStringList const& contentNames, std::function<bool()> const& isStopped);
 
 private:
     // What a judgement does with a mark that counts in a folder.

@@ -2,6 +2,7 @@
 
 #include "Basis/System/ContentDirectory.h"
 #include "Basis/System/IO/DirectoryListing.h"
+#include "Basis/System/IO/WithinMount.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -61,11 +62,12 @@ bool HeldMarks::ReadProcess(uint32_t pid, QByteArray const& usageRoot, int* budg
         QByteArray const path(target, int(length));
         // "<usage root>/<folder>/<name>": a file right in a usage folder.
         QList<QByteArray> const parts = path.mid(usageRoot.size()).split('/');
-        struct stat held;
+        dev_t device = 0;
+        ino_t inode = 0;
         if (!path.startsWith(usageRoot) || parts.size() != 2 || parts.at(0).isEmpty() || parts.at(1).isEmpty() ||
-            ::fstatat(descriptors.GetDescriptor(), descriptors.GetRawName(), &held, 0) != 0)
+            System::IO::ReadHeldIdentity(descriptors.GetDescriptor(), descriptors.GetRawName(), &device, &inode) != 0)
             continue;
-        byFolder_[QFile::decodeName(parts.at(0))].append({parts.at(1), held.st_dev, held.st_ino});
+        byFolder_[QFile::decodeName(parts.at(0))].append({parts.at(1), device, inode});
     }
     return true;
 }
@@ -76,7 +78,7 @@ QList<QByteArray> HeldMarks::NamesIn(int usageFolder, QString const& contentName
     for (Held const& held : byFolder_.value(contentName))
     {
         struct stat entry;
-        if (::fstatat(usageFolder, held.name.constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
+        if (System::IO::StatWithinMount(usageFolder, held.name.constData(), &entry) == 0 &&
             entry.st_dev == held.device && entry.st_ino == held.inode)
             names.append(held.name);
     }

@@ -1,12 +1,14 @@
 #include "Service/Update/Private/InstalledProgram.h"
 
 #include "Basis/System/ContentDirectory.h"
+#include "Basis/System/IO/WithinMount.h"
 #include "Basis/System/Process.h"
 #include "Basis/System/RuntimePaths.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <climits>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -97,11 +99,13 @@ InstalledPrograms::InstalledPrograms()
 
 QString InstalledPrograms::GetProgramOf(uint32_t pid) const
 {
-    struct stat running;
-    bool const isRead = ::stat(ExePath(pid).constData(), &running) == 0;
+    // A process may run a file of a mount whose server never answers.
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool const isRead = System::IO::ReadHeldIdentity(AT_FDCWD, ExePath(pid).constData(), &device, &inode) == 0;
     for (Installed const& installed : programs_)
     {
-        if (isRead && installed.isThere && running.st_dev == installed.device && running.st_ino == installed.inode)
+        if (isRead && installed.isThere && device == installed.device && inode == installed.inode)
             return RunsInstalledProgram(pid, installed.program) ? installed.program : QString();
     }
     QByteArray const name = RunningName(pid);

@@ -11,18 +11,22 @@
 #include "Service/Update/Private/ProcessFacts.h"
 #include "Service/Update/Private/UpdateHelper.h"
 #include "Service/Update/UpdatesManager.h"
+#include "tests/support/DrivenTickCount.h"
 #include "tests/support/FolderChain.h"
 #include "tests/support/ForkedChild.h"
 #include "tests/support/HardLinkSetting.h"
 #include "tests/support/HeldProgram.h"
 #include "tests/support/ListingOrder.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/SleepingProcesses.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/WaitingThread.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -165,6 +169,10 @@ protected:
         ProcessFacts processes;
         return OutdatedAgainst(processes, isStopped);
     }
+
+    // Only the entries bound a clean-up here, however slow the machine: the
+    // tests of its time drive the clock themselves.
+    DrivenTickCount const still_{DrivenTickCount::Pace::Still};
 };
 
 TEST_F(OutdatedContentTest, OnlyUnmarkedOlderDirectoriesAreOutdated)
@@ -254,7 +262,8 @@ TEST_F(OutdatedContentTest, AnUnreadableProcessListMakesNothingOutdated)
         ProcessFacts processes(list);
         EXPECT_TRUE(OutdatedAgainst(processes).isEmpty()) << list.size() << " listed, this process not among them";
         ContentMarks marks({"Content.00000001"}, processes, {}, false);
-        EXPECT_TRUE(marks.IsKeptAgain("Content.00000001", {})) << "nor is it outdated in the check before a delete";
+        EXPECT_TRUE(marks.KeptAgain({"Content.00000001"}, {}).contains("Content.00000001"))
+            << "nor is it outdated in the check before a delete";
     }
     EXPECT_TRUE(log.ReadAll().contains("WARN  UpdatesManager: The process list cannot be read"));
     EXPECT_EQ(Outdated(), QStringList{"Content.00000001"});
@@ -609,6 +618,58 @@ TEST_F(OutdatedContentTest, EachUsageFolderGoesThroughItsShareOfAStartsEntries)
         EXPECT_LE(FilesIn(Usage(name)), 2 * entriesPerStart - entriesPerStart / 2 + 10) << name.toStdString();
 }
 
+// A stranger makes each entry of a usage folder cost what they like, far
+// more than a start's share of entries is meant to: a start removes for its
+// time at most, on the clock the work reads, whatever the shape of what they
+// planted, and each start removes some of it until it is gone. Here each
+// read of the clock is a millisecond, so a walk that reads it once a level
+// takes a millisecond a level.
+TEST_F(OutdatedContentTest, AStartRemovesForItsTimeAtMostAndEachStartRemovesSome)
+{
+    int const maximum = Update::Private::ContentCleanUp::MAXIMUM_MILLISECONDS_PER_START;
+    struct Row
+    {
+        char const* what;
+        std::function<bool(QString const&)> plant;
+    } const rows[] = {
+        {"a chain of folders", [](QString const& usage) { return MakeChain(usage, 2 * maximum, "nest", 0); }},
+        {"names of ended processes", [](QString const& usage) { return MakeDeadMarks(usage, 4 * maximum); }},
+        {"a fan of folders",
+         [](QString const& usage) {
+             bool made = true;
+             for (int i = 0; made && i < 2 * maximum; ++i)
+                 made = QDir().mkpath(usage + "/fan/" + QString::number(i) + "/leaf");
+             return made;
+         }},
+    };
+    for (Row const& row : rows)
+    {
+        TearDown();
+        Make({"Content"});
+        QString const usage = Usage("Content");
+        ContentDirectory::CreateUsageDirectory(usage);
+        ASSERT_TRUE(row.plant(usage)) << row.what;
+        DrivenTickCount const clock(DrivenTickCount::Pace::MillisecondEachRead);
+        int entries = Testing::EntriesBelow(usage);
+        int start = 0;
+        for (; entries > 0 && start < 100; ++start)
+        {
+            uint32_t const before = DrivenTickCount::Now();
+            Update::Private::ContentCleanUp([] { return false; }).Run();
+            int const left = Testing::EntriesBelow(usage);
+            EXPECT_LE(int(DrivenTickCount::Now() - before), maximum + 20) << row.what << ", start " << start;
+            EXPECT_LT(left, entries) << row.what << ", start " << start;
+            if (start == 0)
+            {
+                EXPECT_GT(left, 0) << row.what << ": far more than a start's time went at once";
+            }
+            entries = left;
+        }
+        EXPECT_EQ(entries, 0) << row.what << " after " << start << " starts";
+    }
+}
+
+
 // A stranger fills an old directory's usage folder with names of marks of a
 // live process of theirs: a stop asked meanwhile ends the judgement at once,
 // and so it does the check before a delete; a judgement the stop ended
@@ -639,7 +700,7 @@ TEST_F(OutdatedContentTest, AStopEndsTheJudgementOfAFolderFullOfAStrangersMarks)
     ProcessFacts processes;
     ContentMarks marks(UpdateHelper::GetNumberedContentNames(), processes, {}, false);
     ASSERT_FALSE(marks.IsKept("Content.00000001"));
-    EXPECT_TRUE(marks.IsKeptAgain("Content.00000001", stopAfterSome));
+    EXPECT_TRUE(marks.KeptAgain({"Content.00000001"}, stopAfterSome).contains("Content.00000001"));
     EXPECT_EQ(asked, stopAt);
     EXPECT_EQ(sleeper.Wait(), 0);
 }
@@ -839,6 +900,68 @@ TEST_F(OutdatedContentTest, AMarkMadeWhileADirectoryIsDeletedKeepsItUnlessItsPro
 
         EXPECT_TRUE(isMarked) << row.what;
         EXPECT_EQ(QDir(Install("Content.00000001")).exists(), row.isKept) << row.what;
+    }
+}
+
+// However long the judgement took, the outdated directories go before any
+// usage folder, in a time of their own, and so at the first start; the
+// usage folders wait.
+TEST_F(OutdatedContentTest, OutdatedDirectoriesHaveTheirTimeHoweverLongTheJudgementTook)
+{
+    Make({"Content.00000001", "Content.00000002"});
+    for (int i = 0; i < 40; ++i)
+        ASSERT_TRUE(WriteTestFile(Install("Content.00000001") + "/file" + QString::number(i), "x"));
+    QString const usage = Usage("Content.00000002");
+    ContentDirectory::CreateUsageDirectory(usage);
+    ASSERT_TRUE(MakeDeadMarks(usage, 100));
+    DrivenTickCount const clock(DrivenTickCount::Pace::MillisecondEachRead);
+    bool isJudged = false;
+    // Asked first while the judgement looks at the processes.
+    auto const aLongJudgement = [&isJudged] {
+        if (!isJudged)
+            DrivenTickCount::Advance(2 * Update::Private::ContentCleanUp::MAXIMUM_MILLISECONDS_PER_START);
+        isJudged = true;
+        return false;
+    };
+
+    Update::Private::ContentCleanUp(aLongJudgement).Run();
+
+    EXPECT_TRUE(isJudged);
+    QString const aside = Update::Private::ContentCleanUp::ASIDE_PREFIX + "Content.00000001";
+    for (QString const& name : {QString("Content.00000001"), aside})
+        EXPECT_FALSE(QFileInfo::exists(Install(name))) << name.toStdString();
+    EXPECT_GT(FilesIn(usage), 0);
+}
+
+// Many processes run and old directories are many: one check before the
+// deletes, of them all together, reads each process once more at most, so
+// what the start reads of the processes stays within twice their number
+// however many directories are outdated.
+TEST_F(OutdatedContentTest, TheCheckBeforeTheDeletesReadsEachProcessOnceMoreHoweverManyDirectoriesGo)
+{
+    SleepingProcesses const sleepers(200);
+    ASSERT_EQ(sleepers.GetCount(), 200);
+    for (int const outdated : {1, 3})
+    {
+        TearDown();
+        QStringList names;
+        for (int number = 1; number <= outdated + 1; ++number)
+            names << QString("Content.%1").arg(number, 8, 10, QChar('0'));
+        Make(names);
+        for (QString const& name : names)
+            ContentDirectory::CreateUsageDirectory(Usage(name));
+        LogCapture log;
+        int const before = System::Process::GetProcesses().size();
+
+        Update::Private::ContentCleanUp([] { return false; }).Run();
+
+        int const processes = std::max(before, int(System::Process::GetProcesses().size()));
+        QRegularExpressionMatch const made = QRegularExpression("made (\\d+) look-ups in /proc").match(log.ReadAll());
+        ASSERT_TRUE(made.hasMatch()) << log.ReadAll().toStdString();
+        EXPECT_LE(made.captured(1).toInt(), 2 * processes + 32)
+            << processes << " processes, " << outdated << " outdated";
+        for (int i = 0; i < outdated; ++i)
+            EXPECT_FALSE(QDir(Install(names.at(i))).exists()) << names.at(i).toStdString();
     }
 }
 

@@ -259,9 +259,27 @@ bool Bind(QString const& folder, QString const& over)
                  nullptr) == 0;
 }
 
+// In a forked child run as root: the owner's permissions bind it as they bind
+// any user, so a folder it may not read cannot be opened again.
+bool DropsFileAccessOverrides()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (syscall(SYS_capget, &header, data) != 0)
+        return false;
+    for (int const capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+        data[capability / 32].effective &= ~(1u << (capability % 32));
+    return syscall(SYS_capset, &header, data) == 0;
+}
+
 // A mount inside a tree, or in its place, is never gone into: the walk ends
 // there with an error that names it, and nothing of what is mounted goes.
-// The mounts are made in a child's own mount namespace and end with it.
+// Nor does the walk ask anything of what is mounted, which a mount whose
+// server never answers (another user's FUSE mount) would hold it on: the
+// kernel tells the mount point from its mount table as it resolves the name.
+// Shown by a mounted folder that refuses its owner, as root without its
+// overrides: opening it would fail as refused, not as a mount. The mounts are
+// made in a child's own mount namespace and end with it.
 TEST_F(TreeRemovalTest, AWalkNeverGoesIntoAMountPointAtAnyLevel)
 {
     struct Row
@@ -269,7 +287,13 @@ TEST_F(TreeRemovalTest, AWalkNeverGoesIntoAMountPointAtAnyLevel)
         char const* mountPoint;
         // Mounted by the open hook, after the listing found the folder.
         bool duringTheWalk;
-    } const rows[] = {{"tree", false}, {"tree/mount", false}, {"tree/a/b/c/mount", false}, {"tree/a/mount", true}};
+        bool isRefusing;
+    } const rows[] = {{"tree", false, false},
+                      {"tree/mount", false, false},
+                      {"tree/a/b/c/mount", false, false},
+                      {"tree/a/mount", true, false},
+                      {"tree", false, true},
+                      {"tree/a/mount", true, true}};
     for (Row const& row : rows)
     {
         Scratch scratch;
@@ -283,6 +307,9 @@ TEST_F(TreeRemovalTest, AWalkNeverGoesIntoAMountPointAtAnyLevel)
             if (!HasMountNamespaceOfItsOwn())
                 return NO_MOUNT_NAMESPACE;
             auto const bind = [&] { return Bind(scratch.Path("outside"), mountPoint); };
+            if (row.isRefusing &&
+                (chmod(QFile::encodeName(scratch.Path("outside")).constData(), 0) != 0 || !DropsFileAccessOverrides()))
+                return 6;
             if (row.duringTheWalk)
                 SetTreeRemovalOpenHook([&](QString const& path) {
                     if (path == mountPoint && !bind())
@@ -303,7 +330,7 @@ TEST_F(TreeRemovalTest, AWalkNeverGoesIntoAMountPointAtAnyLevel)
         int const result = child.Wait(60000);
         if (result == NO_MOUNT_NAMESPACE)
             GTEST_SKIP() << "no mount namespace of its own here: that needs root (CAP_SYS_ADMIN)";
-        EXPECT_EQ(result, 0) << row.mountPoint;
+        EXPECT_EQ(result, 0) << row.mountPoint << (row.isRefusing ? ", refusing" : "");
         EXPECT_EQ(Content(message).toStdString(),
                   ("Cannot delete directory \"" + mountPoint + "\": it is a mount point, which the walk does not go into")
                       .toStdString());
@@ -311,19 +338,6 @@ TEST_F(TreeRemovalTest, AWalkNeverGoesIntoAMountPointAtAnyLevel)
         EXPECT_EQ(Content(scratch.Path("outside/deeper/keep.txt")), QByteArray("keep")) << row.mountPoint;
         EXPECT_EQ(Content(mountPoint + "/own"), QByteArray("x")) << row.mountPoint << ": the folder under the mount";
     }
-}
-
-// In a forked child run as root: the owner's permissions bind it as they bind
-// any user, so a folder it may not read cannot be opened again.
-bool DropsFileAccessOverrides()
-{
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct data[2]{};
-    if (syscall(SYS_capget, &header, data) != 0)
-        return false;
-    for (int const capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
-        data[capability / 32].effective &= ~(1u << (capability % 32));
-    return syscall(SYS_capset, &header, data) == 0;
 }
 
 // Where the tree is reached through a bind mount of a sub-folder, the kernel
