@@ -13,6 +13,7 @@
 #include "Service/Update/Constraint.h"
 #include "Service/Update/Private/ConstraintConfiguration.h"
 #include "Service/Update/Private/ListenersGate.h"
+#include "Service/Update/Private/QueuedRequests.h"
 #include "Service/Update/Private/UpdateDownloader.h"
 #include "Service/Update/Private/UpdateInstaller.h"
 
@@ -253,6 +254,10 @@ private:
     // whole (false, logged). False at a stop as well, which decides nothing.
     bool IsWaitingSetupWhole() const;
 
+    // An agent's request posted while the manager was idle, run once for it
+    // and every alike request counted while it waited.
+    void Invoker_RunRequestedOperation(bool isForce, uint32_t sessionId, uint64_t connection);
+
     // The answers to agents' requests by state; under syncRoot_.
     void ServeRequestWhenIdle(uint32_t sessionId, bool isForce, uint64_t connection);
     void ServeRequestDuringCheck(uint32_t sessionId, bool isForce, uint64_t connection);
@@ -322,6 +327,8 @@ private:
     uint64_t starter_ = NO_CONNECTION;
     System::PlainTextProperties targetingParameters_;
     QString targetingUrlParameters_;
+    // The agents' requests whose posted run has not begun.
+    Private::QueuedRequests queuedRequests_;
     uint32_t deferredInstallSessionId_;
     uint64_t deferredInstallStarter_ = NO_CONNECTION;
     qint64 checkIntervalAfterSuccess_ = 0;

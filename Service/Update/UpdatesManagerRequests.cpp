@@ -52,7 +52,9 @@ void UpdatesManager::ServeRequestWhenIdle(uint32_t sessionId, bool isForce, uint
     if (!ServiceSettings::IsSilentUpdate())
     {
         // The check answers when it starts; a busy manager then answers instead.
-        Post(&UpdatesManager::Invoker_RunUpdateOperation, true, isForce, sessionId, connection);
+        // A request like one whose run still waits is counted with it and answered by it.
+        if (queuedRequests_.Add(isForce, sessionId, connection))
+            Post(&UpdatesManager::Invoker_RunRequestedOperation, isForce, sessionId, connection);
         return;
     }
     if (!ServiceSettings::GetUpdateFileName().isEmpty() && IsWaitingSetupWhole())
@@ -79,6 +81,21 @@ void UpdatesManager::ServeRequestWhenIdle(uint32_t sessionId, bool isForce, uint
     NotifyUpdateResult(sessionId, UPDATE_RESULT_CheckingUpdate);
     SetState(UPDATES_MANAGER_STATE_CheckingForUpdate);
     Post(&UpdatesManager::Invoker_CheckForFirmwareUpdate, false, false);
+}
+
+// The requests counted with the first come behind it, as their own runs
+// would have: the manager is busy then, with the operation the first started
+// or found, unless it stops.
+void UpdatesManager::Invoker_RunRequestedOperation(bool isForce, uint32_t sessionId, uint64_t connection)
+{
+    CriticalSectionLock guard(syncRoot_);
+    uint64_t const requests = queuedRequests_.Take(isForce, sessionId, connection);
+    Invoker_RunUpdateOperation(true, isForce, sessionId, connection);
+    if (requests <= 1 || isStopping_)
+        return;
+    LOG_INFO("UpdatesManager: " << requests - 1 << " more requests like it waited with it");
+    for (uint64_t answered = 1; answered < requests; ++answered)
+        AnswerActiveOperation(sessionId);
 }
 
 void UpdatesManager::ServeRequestDuringCheck(uint32_t sessionId, bool isForce, uint64_t connection)
