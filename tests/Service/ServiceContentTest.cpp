@@ -50,7 +50,7 @@ QString MarkIn(QString const& contentName)
 void MakeDirectories(QStringList const& names)
 {
     for (QString const& name : names)
-        ASSERT_TRUE(QDir().mkpath(InstallLocation() + name)) << name.toStdString();
+        ASSERT_TRUE(MakeTestFolder(InstallLocation() + name)) << name.toStdString();
 }
 
 class ServiceContentTest : public testing::Test
@@ -223,7 +223,7 @@ TEST_F(ServiceContentTest, TheStartsCleanUpWaitsForAHolderInTheServiceAndTheMark
     LogCapture log;
     MakeDirectories({"Content"});
     QString const outdatedUsage = ServiceContent::GetContentUsageDirectory("Content.00000001");
-    ASSERT_TRUE(QDir().mkpath(outdatedUsage));
+    ASSERT_TRUE(MakeTestFolder(outdatedUsage));
     System::GlobalCriticalSection installing(ServiceContent::CONTENT_LOCK_NAME,
                                              System::GlobalCriticalSection::FileUse::Own);
     ASSERT_TRUE(installing.TryLock());
