@@ -55,12 +55,19 @@ function(velanta_add_module_tests name)
   if(NOT ARG_SHARDS)
     set(ARG_SHARDS 1)
   endif()
-  foreach(index RANGE 1 ${ARG_SHARDS})
+  velanta_add_shards(${name} ${ARG_SHARDS} ${name} --gtest_filter=-${left_out})
+endfunction()
+
+# COUNT CTest entries <name>.part<i>of<COUNT> of the command that runs a
+# GoogleTest binary (the rest of the arguments): its sharding gives each
+# entry every COUNT-th case.
+function(velanta_add_shards name count)
+  foreach(index RANGE 1 ${count})
     math(EXPR shard "${index} - 1")
-    set(test ${name}.part${index}of${ARG_SHARDS})
-    add_test(NAME ${test} COMMAND ${name} --gtest_filter=-${left_out})
+    set(test ${name}.part${index}of${count})
+    add_test(NAME ${test} COMMAND ${ARGN})
     set_tests_properties(${test} PROPERTIES
-      ENVIRONMENT "${VELANTA_TEST_ENVIRONMENT};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}"
+      ENVIRONMENT "${VELANTA_TEST_ENVIRONMENT};GTEST_TOTAL_SHARDS=${count};GTEST_SHARD_INDEX=${shard}"
       TIMEOUT 240)
   endforeach()
 endfunction()

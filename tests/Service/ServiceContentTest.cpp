@@ -50,13 +50,17 @@ QString MarkIn(QString const& contentName)
 void MakeDirectories(QStringList const& names)
 {
     for (QString const& name : names)
-        ASSERT_TRUE(QDir().mkpath(InstallLocation() + name)) << name.toStdString();
+        ASSERT_TRUE(MakeTestFolder(InstallLocation() + name)) << name.toStdString();
 }
 
 class ServiceContentTest : public testing::Test
 {
 protected:
     ServiceContentTest() : queue_("MainService::Invoker"), content_(serviceLock_, queue_) {}
+
+    // A tree removal's open hook refers to what its case holds: a case that
+    // fails before it takes its hook away leaves none to later clean-ups.
+    void TearDown() override { System::IO::SetTreeRemovalOpenHook(nullptr); }
 
     // Runs a step on the service queue, as the main service does.
     void OnQueue(void (ServiceContent::*step)())
@@ -177,7 +181,11 @@ protected:
         clockReadings = 0;
         System::Environment::SetTickCountSource(&CountedTicks);
     }
-    void TearDown() override { System::Environment::SetTickCountSource(nullptr); }
+    void TearDown() override
+    {
+        System::Environment::SetTickCountSource(nullptr);
+        ServiceContentTest::TearDown();
+    }
 };
 
 // The service makes, moves and deletes its mark without the content lock, so
@@ -215,7 +223,7 @@ TEST_F(ServiceContentTest, TheStartsCleanUpWaitsForAHolderInTheServiceAndTheMark
     LogCapture log;
     MakeDirectories({"Content"});
     QString const outdatedUsage = ServiceContent::GetContentUsageDirectory("Content.00000001");
-    ASSERT_TRUE(QDir().mkpath(outdatedUsage));
+    ASSERT_TRUE(MakeTestFolder(outdatedUsage));
     System::GlobalCriticalSection installing(ServiceContent::CONTENT_LOCK_NAME,
                                              System::GlobalCriticalSection::FileUse::Own);
     ASSERT_TRUE(installing.TryLock());
@@ -343,7 +351,6 @@ TEST_F(ServiceContentTest, EntriesPlantedUnderTheMarkNameByAnotherUserAreMovedAs
             walked.clear();
         }
     }
-    System::IO::SetTreeRemovalOpenHook(nullptr);
 }
 
 TEST_F(ServiceContentTest, AMarkThatCannotBeWrittenIsLoggedAndTheDirectoryStillChosen)

@@ -10,6 +10,7 @@
 #include "Service/ServiceSettings.h"
 #include "tests/support/ProgramsForNobody.h"
 #include "tests/support/ServiceUnit.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestRoot.h"
 
 #include <QDir>
@@ -87,8 +88,8 @@ protected:
         System::Settings::SetGlobalBoolean("LogEnabled", true);
         // An installation has its Content directory: without one the start's
         // clean-up deletes the usage folder that holds the service's mark.
-        ASSERT_TRUE(QDir().mkpath(ServiceSettings::GetInstallLocation() + "Content"));
-        ASSERT_TRUE(QDir().mkpath(root_.GetPath() + "/bin"));
+        ASSERT_TRUE(MakeTestFolder(ServiceSettings::GetInstallLocation() + "Content"));
+        ASSERT_TRUE(MakeTestFolder(root_.GetPath() + "/bin"));
         ASSERT_TRUE(QFile::copy(GetBuildBinaryDirectory() + "/FakeSystemctl", root_.GetPath() + "/bin/systemctl"));
     }
 

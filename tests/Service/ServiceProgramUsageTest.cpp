@@ -274,7 +274,7 @@ protected:
     static void Make(QStringList const& contentNames)
     {
         for (QString const& name : contentNames)
-            ASSERT_TRUE(QDir().mkpath(Install(name))) << qPrintable(name);
+            ASSERT_TRUE(Testing::MakeTestFolder(Install(name))) << qPrintable(name);
     }
 
     // The program's mark of the process, made as root or as uid 65534 in a child.
@@ -293,7 +293,7 @@ protected:
     QString MakeInstallation() const
     {
         QString const installation = root_.GetPath() + "/installation";
-        if (!QDir().mkpath(installation) || ::chmod(QFile::encodeName(installation).constData(), 0755) != 0)
+        if (!Testing::MakeTestFolder(installation))
             return QString();
         QString const problem =
             Testing::InstallBuildPrograms({"VelantaInternetService", "Velanta Internet", "FixAssist"}, installation);

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -183,15 +184,18 @@ TEST(ServiceUnitSandboxTest, EveryFolderTheServiceWritesStaysWritable)
 }
 
 // The program tests' run under the unit's limits: a command run through it
-// has the unit's bounding set and no new privileges.
-TEST(ServiceUnitSandboxTest, ARunUnderTheUnitsLimitsHasTheUnitsBoundingSet)
+// has the unit's bounding set, no new privileges and the unit's umask, not
+// the caller's.
+TEST(ServiceUnitSandboxTest, ARunUnderTheUnitsLimitsHasTheUnitsBoundingSetAndUmask)
 {
     QString problem;
     QStringList const launcher = ServiceUnitLimitsLauncher(&problem);
     if (!problem.isEmpty())
         GTEST_SKIP() << problem.toStdString();
     QProcess status;
+    mode_t const callersMask = ::umask(0);
     status.start(launcher.first(), launcher.mid(1) + QStringList{"cat", "/proc/self/status"});
+    ::umask(callersMask);
     ASSERT_TRUE(status.waitForFinished(60000));
     QString const report = QString::fromLatin1(status.readAllStandardOutput());
     QRegularExpressionMatch const bounding = QRegularExpression("CapBnd:\\s*([0-9a-f]+)").match(report);
@@ -202,6 +206,11 @@ TEST(ServiceUnitSandboxTest, ARunUnderTheUnitsLimitsHasTheUnitsBoundingSet)
     EXPECT_TRUE(set.test(CAP_SYS_PTRACE)) << report.toStdString();
     EXPECT_FALSE(set.test(CAP_SYS_MODULE)) << report.toStdString();
     EXPECT_TRUE(report.contains(QRegularExpression("NoNewPrivs:\\s*1"))) << report.toStdString();
+    QRegularExpressionMatch const mask = QRegularExpression("Umask:\\s*([0-7]+)").match(report);
+    ASSERT_TRUE(mask.hasMatch()) << report.toStdString();
+    int const unitsMask = ServiceDirectives().value("UMask").toInt(nullptr, 8);
+    EXPECT_NE(unitsMask, 0) << "the unit keeps the service's files its own";
+    EXPECT_EQ(mask.captured(1).toInt(nullptr, 8), unitsMask) << report.toStdString();
 }
 
 // Where the bounding set cannot be narrowed, the launcher runs nothing and

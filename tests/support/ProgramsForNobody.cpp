@@ -21,6 +21,10 @@ namespace {
 // well under a second, many times that on a loaded machine.
 int const HelperMilliseconds = 60000;
 
+// The modes "cmake --install" gives, whatever the umask the build ran under.
+mode_t const InstalledProgramMode = 0755;
+mode_t const InstalledFileMode = 0644;
+
 // The libraries of the build folder that the program loads, directly or through
 // another; false when ldd could not run.
 bool ListBuildLibraries(QString const& program, QString const& buildFolder, QStringList* libraries)
@@ -88,6 +92,20 @@ QStringList InFolder(QString const& folder, QStringList const& files)
     return paths;
 }
 
+// Copies into the folder: the programs with the mode an installation gives
+// them and the other files with a library's; false at the first that fails.
+bool CopyAsInstalled(QStringList const& programs, QStringList const& others, QString const& folder)
+{
+    for (QString const& file : programs + others)
+    {
+        mode_t const mode = programs.contains(file) ? InstalledProgramMode : InstalledFileMode;
+        QString const copy = InFolder(folder, {file}).first();
+        if (!QFile::copy(file, copy) || ::chmod(QFile::encodeName(copy).constData(), mode) != 0)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString InstallBuildPrograms(QStringList const& programs, QString const& folder)
@@ -101,14 +119,7 @@ QString InstallBuildPrograms(QStringList const& programs, QString const& folder)
         if (!ListBuildLibraries(files.last(), buildFolder, &libraries))
             return "ldd could not list the libraries of " + files.last();
     }
-    for (QString const& file : files + libraries)
-    {
-        QString const placed = InFolder(folder, {file}).first();
-        if (::link(QFile::encodeName(file).constData(), QFile::encodeName(placed).constData()) != 0 &&
-            !(QFile::copy(file, placed) && QFile::setPermissions(placed, QFile::permissions(file))))
-            return "cannot put " + file + " into " + folder;
-    }
-    return QString();
+    return CopyAsInstalled(files, libraries, folder) ? QString() : "cannot copy the programs into " + folder;
 }
 
 ProgramsForNobody::ProgramsForNobody(QStringList const& programs) : folder_(GetBuildBinaryDirectory())
@@ -142,14 +153,10 @@ ProgramsForNobody::ProgramsForNobody(QStringList const& programs) : folder_(GetB
     }
     suppressions_ = LeakSuppressions(QProcessEnvironment::systemEnvironment());
     QStringList const extras = suppressions_.isEmpty() ? QStringList() : QStringList{suppressions_};
-    for (QString const& file : paths + libraries + extras)
+    if (!CopyAsInstalled(paths, libraries + extras, copyFolder_))
     {
-        QString const copy = InFolder(copyFolder_, {file}).first();
-        if (!QFile::copy(file, copy) || !QFile::setPermissions(copy, QFile::permissions(file)))
-        {
-            problem_ = "cannot copy " + file + " to " + copyFolder_;
-            return;
-        }
+        problem_ = "cannot copy the programs to " + copyFolder_;
+        return;
     }
     if (!NobodyReaches(InFolder(copyFolder_, paths), InFolder(copyFolder_, libraries)))
     {

@@ -10,7 +10,8 @@ namespace Testing {
 // Built programs that the unprivileged user 65534 can start. The build may lie
 // below a folder that user cannot enter (a clone in a 0700 temporary folder):
 // then the programs and the build's libraries they load are copied to a folder
-// of their own that the user can reach, removed again with this object.
+// of their own that the user can reach, with the modes an installation gives
+// them, removed again with this object.
 class ProgramsForNobody
 {
 public:
@@ -36,9 +37,10 @@ private:
     QString problem_;
 };
 
-// Puts built programs, by their names in the build's binary folder, and the
+// Copies built programs, by their names in the build's binary folder, and the
 // build's libraries they load into the folder, as an installation of their
-// own: hard links where the folder's file system allows, copies elsewhere.
+// own: with the modes an installation gives them, whatever the build's, and
+// files of their own that a test may replace as a package upgrade would.
 // Empty when done, else what went wrong.
 QString InstallBuildPrograms(QStringList const& programs, QString const& folder);
 

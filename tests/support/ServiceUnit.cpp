@@ -45,10 +45,11 @@ QString DumpValue(QString const& dump, QString const& key)
 // command anyway: what it ran shows whether the unit's limits held. A
 // launcher that runs nothing (a name setpriv does not know) is no problem of
 // the place: the rows run and fail with its error.
-QString ProblemOfLauncher(QStringList const& launcher, QStringList const* names, bool noNewPrivileges)
+QString ProblemOfLauncher(QStringList const& launcher, QString const& setpriv, QStringList const* names,
+                          bool noNewPrivileges)
 {
     QProcess probe;
-    probe.start(launcher.first(), launcher.mid(1) + QStringList{launcher.first(), "--dump"});
+    probe.start(launcher.first(), launcher.mid(1) + QStringList{setpriv, "--dump"});
     if (!probe.waitForFinished(60000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
         return QString();
     QString const dump = QString::fromLocal8Bit(probe.readAllStandardOutput());
@@ -100,14 +101,19 @@ QStringList ServiceLimitsLauncher(QMap<QString, QString> const& unit, QString* p
     bool const bounded = unit.contains("CapabilityBoundingSet");
     QStringList const names = SetprivNames(unit.value("CapabilityBoundingSet"));
     bool const noNewPrivileges = QStringList{"yes", "true", "on", "1"}.contains(unit.value("NoNewPrivileges"));
+    // setpriv sets no umask: a shell sets the unit's before it runs setpriv.
+    // A value the shell refuses runs nothing, so the rows fail.
+    QStringList launcher;
+    if (unit.contains("UMask"))
+        launcher << "/bin/sh" << "-c" << "umask \"$1\" && shift && exec \"$@\"" << "sh" << unit.value("UMask");
     // systemd gives the service no inheritable capabilities, so that root's
     // permitted set after exec is the bounding set and no more.
-    QStringList launcher = {setpriv, "--inh-caps=-all"};
+    launcher << setpriv << "--inh-caps=-all";
     if (bounded)
         launcher << "--bounding-set=" + BoundingSetArgument(names);
     if (noNewPrivileges)
         launcher << "--no-new-privs";
-    *problem = ProblemOfLauncher(launcher, bounded ? &names : nullptr, noNewPrivileges);
+    *problem = ProblemOfLauncher(launcher, setpriv, bounded ? &names : nullptr, noNewPrivileges);
     return problem->isEmpty() ? launcher : QStringList();
 }
 

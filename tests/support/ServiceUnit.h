@@ -14,9 +14,9 @@ QString GetServiceUnitPath();
 QMap<QString, QString> ServiceDirectives();
 
 // A command that runs the command after it as the unit would: with the
-// unit's capability bounding set and, when the unit sets it, no new
-// privileges, as a command run through it showed. Empty when that cannot be
-// had here; the problem says why, for the test's skip.
+// unit's capability bounding set and, when the unit sets them, its umask and
+// no new privileges, as a command run through it showed. Empty when that
+// cannot be had here; the problem says why, for the test's skip.
 QStringList ServiceUnitLimitsLauncher(QString* problem);
 // The same for a unit of these directives.
 QStringList ServiceLimitsLauncher(QMap<QString, QString> const& directives, QString* problem);

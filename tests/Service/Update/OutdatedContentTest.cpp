@@ -155,7 +155,7 @@ protected:
     static void Make(QStringList const& contentNames)
     {
         for (QString const& name : contentNames)
-            ASSERT_TRUE(QDir().mkpath(Install(name))) << name.toStdString();
+            ASSERT_TRUE(MakeTestFolder(Install(name))) << name.toStdString();
     }
 
     static void Mark(QString const& contentName, QString const& markName)

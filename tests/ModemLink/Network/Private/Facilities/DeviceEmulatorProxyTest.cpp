@@ -10,6 +10,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/ProgramsForNobody.h"
 #include "tests/support/RawPipePeer.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/WireBytes.h"
 
 #include <QDir>
@@ -175,7 +176,7 @@ TEST_F(DeviceEmulatorLinkTest, ListenerOfAnotherUserIsRefusedAndTheRetryGoesOn)
     // The other user must reach the root and create its socket in the pipe folder.
     ::chmod(QFile::encodeName(Zorv::System::RuntimePaths::GetRoot()).constData(), 0755);
     QString const pipes = Zorv::System::RuntimePaths::GetPipeDirectory();
-    QDir().mkpath(pipes);
+    ASSERT_TRUE(Zorv::Testing::MakeTestFolder(pipes));
     ::chmod(QFile::encodeName(pipes).constData(), 0777);
     DeviceEmulatorProcess emulator({}, false, &programs);
     ASSERT_TRUE(emulator.IsListening()) << emulator.GetStandardError().toStdString();
