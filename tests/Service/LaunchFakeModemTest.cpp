@@ -587,6 +587,8 @@ TEST_P(LaunchFakeModemShellHangUpTest, EveryProgramStopsAsOnACtrlC)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("LAUNCH", VELANTA_SOURCE_DIR "/scripts/launch");
     environment.insert("PROGRAMS", GetBuildBinaryDirectory());
+    // An interactive shell saves what was typed into the home folder as it ends; not this one.
+    environment.insert("HISTFILE", "");
     shell.setProcessEnvironment(environment);
     shell.start("bash", {"--norc", "--noprofile", "-i"});
     ASSERT_TRUE(shell.waitForStarted(60000));
