@@ -30,10 +30,16 @@ using Zorv::Testing::TestRoot;
 
 namespace {
 
+// The text of the file at PATH below the root; none while it is missing.
+QString ReadBelowRoot(TestRoot const& root, QString const& path)
+{
+    QFile file(root.GetPath() + path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
 QString ReadLaunchedServiceLog(TestRoot const& root)
 {
-    QFile file(root.GetPath() + "/var/log/velanta/VelantaInternetService.log");
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    return ReadBelowRoot(root, "/var/log/velanta/VelantaInternetService.log");
 }
 
 // Every entry below FOLDER, with what lstat tells of it.
@@ -576,8 +582,9 @@ char const ShellEndingDuringTheStop[] =
 // The terminal closed under the shell a user types the launch into, while every
 // program runs: the hang-up comes twice, the one the shell passes on to its job
 // and the terminal's, and the stop is still the one a Ctrl-C makes, SIGTERM to
-// every program: the service logs its end, every program removes its sockets,
-// and the launch ends leaving no process of the programs' groups.
+// every program: the service and the agent log their ends, every program
+// removes its sockets, and the launch ends leaving no process of the programs'
+// groups.
 TEST_P(LaunchFakeModemShellHangUpTest, EveryProgramStopsAsOnACtrlC)
 {
     if (InheritsIgnored(SIGHUP))
@@ -587,6 +594,8 @@ TEST_P(LaunchFakeModemShellHangUpTest, EveryProgramStopsAsOnACtrlC)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("LAUNCH", VELANTA_SOURCE_DIR "/scripts/launch");
     environment.insert("PROGRAMS", GetBuildBinaryDirectory());
+    // An interactive shell saves what was typed into the home folder as it ends; not this one.
+    environment.insert("HISTFILE", "");
     shell.setProcessEnvironment(environment);
     shell.start("bash", {"--norc", "--noprofile", "-i"});
     ASSERT_TRUE(shell.waitForStarted(60000));
@@ -599,9 +608,13 @@ TEST_P(LaunchFakeModemShellHangUpTest, EveryProgramStopsAsOnACtrlC)
     })) << qPrintable(output);
     QList<pid_t> const groups = StartedPids(output);
     ASSERT_EQ(groups.size(), GetParam().programs.size()) << qPrintable(output);
+    // The agent takes SIGTERM once it logs its start.
+    bool const withAgent = GetParam().programs.contains("agent");
+    QString const agentLog = "/user/state/velanta/VelantaInternet.log";
     EXPECT_TRUE(RunUntil([&] {
         return ReadLaunchedServiceLog(root).contains("pipes listen") &&
-               (!GetParam().programs.contains("emulator") || TheEmulatorListens(root));
+               (!GetParam().programs.contains("emulator") || TheEmulatorListens(root)) &&
+               (!withAgent || ReadBelowRoot(root, agentLog).contains("Application started"));
     })) << qPrintable(ReadLaunchedServiceLog(root).right(4000));
     pid_t const launch = static_cast<pid_t>(ProcessStatus(groups.first()).value(1).toInt());
     ASSERT_GT(launch, 0) << qPrintable(output);
@@ -611,12 +624,16 @@ TEST_P(LaunchFakeModemShellHangUpTest, EveryProgramStopsAsOnACtrlC)
     shell.HangUp();
     EXPECT_TRUE(RunUntil([launch] { return Ended(launch); }));
     EXPECT_TRUE(ReadLaunchedServiceLog(root).contains("Service stopped")) << qPrintable(output);
+    if (withAgent)
+    {
+        EXPECT_TRUE(ReadBelowRoot(root, agentLog).contains("Application closed")) << qPrintable(output);
+    }
     EXPECT_EQ(SocketsLeft(root), QStringList());
     ExpectNoGroupLeft(groups);
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, LaunchFakeModemShellHangUpTest,
-                         testing::Values(ShellRoad{"Emulator", {"emulator", "operator", "service"}},
+                         testing::Values(ShellRoad{"Emulator", {"emulator", "operator", "service", "agent"}},
                                          ShellRoad{"FakeModem", {"fakemodem", "service"}}),
                          [](testing::TestParamInfo<ShellRoad> const& info) { return std::string(info.param.name); });
 

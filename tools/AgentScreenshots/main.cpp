@@ -65,10 +65,12 @@ struct Options
 };
 
 // A path of the command line, taken against the caller's working folder: the
-// agent's start changes to its installation folder.
+// agent's start changes to its installation folder. An empty one stays empty,
+// none given, rather than the working folder itself.
 QString FromCaller(char const* path)
 {
-    return QDir::current().absoluteFilePath(QString::fromLocal8Bit(path));
+    QString const given = QString::fromLocal8Bit(path);
+    return given.isEmpty() ? given : QDir::current().absoluteFilePath(given);
 }
 
 // The scenes' pictures of each language on one sheet.
