@@ -268,7 +268,7 @@ private:
     // Reads the set's files on the queue for the operation's session, for a
     // request or for the user's answer (isConfirmed). Under syncRoot_.
     void QueueSetupCheck(uint32_t sessionId, bool isConfirmed);
-    void Invoker_CheckWaitingSetup(uint32_t sessionId, bool isConfirmed);
+    void Invoker_CheckWaitingSetup(uint32_t sessionId, bool isConfirmed, unsigned int check);
 
     // The answers to agents' requests by state; under syncRoot_.
     void ServeRequestWhenIdle(uint32_t sessionId, bool isForce, uint64_t connection);
@@ -331,9 +331,11 @@ private:
     UPDATES_MANAGER_MODE mode_ = UPDATES_MANAGER_MODE_Sdu;
     bool isCancelPending_ = false;
     // A check of the waiting setup's files waits on the queue; the user's
-    // answer meanwhile is taken by it.
+    // answer meanwhile is taken by it. Numbered: only the last one queued
+    // answers, one of an operation that ended meanwhile does not.
     bool isSetupCheckQueued_ = false;
     bool isSetupConfirmed_ = false;
+    unsigned int setupChecks_ = 0;
     // Set when the stop begins: what the queue still holds starts no operation.
     bool isStopping_ = false;
     bool isWwanConnected_ = false;

@@ -68,16 +68,18 @@ void UpdatesManager::QueueSetupCheck(uint32_t sessionId, bool isConfirmed)
 {
     isSetupCheckQueued_ = true;
     isSetupConfirmed_ = false;
-    Post(&UpdatesManager::Invoker_CheckWaitingSetup, sessionId, isConfirmed);
+    Post(&UpdatesManager::Invoker_CheckWaitingSetup, sessionId, isConfirmed, ++setupChecks_);
 }
 
-void UpdatesManager::Invoker_CheckWaitingSetup(uint32_t sessionId, bool isConfirmed)
+void UpdatesManager::Invoker_CheckWaitingSetup(uint32_t sessionId, bool isConfirmed, unsigned int check)
 {
     LOG_INFO("UpdatesManager: The waiting setup's files are read before it goes to the agent");
     // Off the lock: a cancel or the stop takes it to end the reads.
     WaitingSetup::Finding const finding = WaitingSetup::Check(System::Delegate<bool()>(
         [this] { return IsCancelPending() || System::Service::IsStopRequested(); }));
     CriticalSectionLock guard(syncRoot_);
+    if (check != setupChecks_)
+        return;
     isSetupCheckQueued_ = false;
     bool const answered = isConfirmed || std::exchange(isSetupConfirmed_, false);
     // A cancel's completion, queued behind, ends the operation; a failure
