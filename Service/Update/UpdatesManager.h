@@ -251,8 +251,25 @@ private:
     void HandOverSetup(QString const& entryAction, bool mayAskService);
     // The waiting setup goes to an agent as its set lies on disk: a file
     // that no longer holds what the set was verified with gives the setup up
-    // whole (false, logged). False at a stop as well, which decides nothing.
-    bool IsWaitingSetupWhole() const;
+    // whole (logged). A look at the files decides on the spot unless a file
+    // must be read; then the check runs on the queue, off the lock, and the
+    // answer follows it, so that no other call waits for the reads.
+
+    // An idle manager's request with silent updates on: true when the
+    // waiting setup takes it (offered, handed over or being checked), false
+    // when its set is given up. Under syncRoot_.
+    bool ServeWaitingSetup(uint32_t sessionId, bool isForce, uint64_t connection);
+    // A check request's answer once the set is known whole.
+    void OfferWaitingSetup(uint32_t sessionId);
+    // The user's answer, or an install request: the setup is handed over,
+    // or, with a changed file, given up with a setup file error. Under
+    // syncRoot_.
+    void HandOverWaitingSetup(uint32_t sessionId, QString const& changed);
+    void GiveUpWaitingSetup(QString const& changed);
+    // Reads the set's files on the queue for the operation's session, for a
+    // request or for the user's answer (isConfirmed). Under syncRoot_.
+    void QueueSetupCheck(uint32_t sessionId, bool isConfirmed);
+    void Invoker_CheckWaitingSetup(uint32_t sessionId, bool isConfirmed, unsigned int check);
 
     // An agent's request posted while the manager was idle, run once for it
     // and every alike request counted while it waited.
@@ -318,6 +335,12 @@ private:
     UPDATES_MANAGER_STATE state_ = UPDATES_MANAGER_STATE_Idle;
     UPDATES_MANAGER_MODE mode_ = UPDATES_MANAGER_MODE_Sdu;
     bool isCancelPending_ = false;
+    // A check of the waiting setup's files waits on the queue; the user's
+    // answer meanwhile is taken by it. Numbered: only the last one queued
+    // answers, one of an operation that ended meanwhile does not.
+    bool isSetupCheckQueued_ = false;
+    bool isSetupConfirmed_ = false;
+    unsigned int setupChecks_ = 0;
     // Set when the stop begins: what the queue still holds starts no operation.
     bool isStopping_ = false;
     bool isWwanConnected_ = false;

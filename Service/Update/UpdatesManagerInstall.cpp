@@ -105,21 +105,6 @@ void UpdatesManager::HandOverSetup(QString const& entryAction, bool mayAskServic
     NotifySession(sessionId_, "InstallUpdate", UpdateHelper::GetDownloadUpdatePath(), entryAction, mayAskService);
 }
 
-bool UpdatesManager::IsWaitingSetupWhole() const
-{
-    // Asked under the manager's lock: only the service's stop ends the reads.
-    QString const changed =
-        WaitingSetup::FindChangedFile(System::Delegate<bool()>([] { return System::Service::IsStopRequested(); }));
-    if (System::Service::IsStopRequested())
-        return false;
-    if (changed.isEmpty())
-        return true;
-    LOG_ERROR("UpdatesManager: The setup is offered no more: "
-              << changed << " no longer holds what the waiting setup was verified with");
-    ServiceSettings::SetUpdateFileName(QString());
-    return false;
-}
-
 void UpdatesManager::ProcessUpdateInstallUserConfirmation(uint32_t sessionId)
 {
     QString const entryAction = ServiceSettings::GetUpdateFileName();
@@ -144,15 +129,19 @@ void UpdatesManager::ProcessUpdateInstallUserConfirmation(uint32_t sessionId)
                  << UPDATES_MANAGER_STATE_ToString(state_));
         return;
     }
-    if (!IsWaitingSetupWhole())
+    // A check under way answers for this call too.
+    if (isSetupCheckQueued_)
     {
-        SetState(UPDATES_MANAGER_STATE_Idle);
-        NotifyUpdateResult(sessionId, UPDATE_RESULT_SetupFileError);
+        isSetupConfirmed_ = true;
         return;
     }
-    TryClearLastCheckUpdateAvailable();
-    ServiceSettings::SetDownloadFolderCleanAllowed(true);
-    HandOverSetup(entryAction, true);
+    WaitingSetup::Finding const finding = WaitingSetup::Look();
+    if (!finding.decided)
+    {
+        QueueSetupCheck(sessionId, true);
+        return;
+    }
+    HandOverWaitingSetup(sessionId, finding.changed);
 }
 
 void UpdatesManager::ProcessUpdateInstallationFailed(bool isFileCorrupted, uint32_t sessionId)

@@ -57,23 +57,8 @@ void UpdatesManager::ServeRequestWhenIdle(uint32_t sessionId, bool isForce, uint
             Post(&UpdatesManager::Invoker_RunRequestedOperation, isForce, sessionId, connection);
         return;
     }
-    if (!ServiceSettings::GetUpdateFileName().isEmpty() && IsWaitingSetupWhole())
-    {
-        // A silently downloaded setup waits: no check, straight to its installation.
-        SetState(UPDATES_MANAGER_STATE_Installing);
-        sessionId_ = sessionId;
-        starter_ = connection;
-        if (isForce)
-        {
-            mode_ = UPDATES_MANAGER_MODE_Fdu;
-            ProcessUpdateInstallUserConfirmation(sessionId);
-            return;
-        }
-        mode_ = UPDATES_MANAGER_MODE_Mdu;
-        NotifyUpdateResult(sessionId, UPDATE_RESULT_UpdateReadyToInstall);
-        StoreApplicationRecord();
+    if (!ServiceSettings::GetUpdateFileName().isEmpty() && ServeWaitingSetup(sessionId, isForce, connection))
         return;
-    }
     // Silent updates keep the application current: only the firmware is left to look for.
     sessionId_ = sessionId;
     starter_ = connection;

@@ -165,10 +165,14 @@ QList<WaitingSetup::File> UpdateDownloader::GetDownloadSet() const
     QList<WaitingSetup::File> files;
     for (QString const& id : downloadIds_)
     {
+        ITEM_TYPE const type = remoteRegistry_.GetItemType(id);
         QString const path = UpdateHelper::GetLocalPart(remoteRegistry_.GetItemPath(id));
         // An item without a path has no file of its own.
-        if (!path.isEmpty())
-            files.append({path, remoteRegistry_.GetItemMd5(id)});
+        if ((type == ITEM_TYPE_Package || type == ITEM_TYPE_Updater) && !path.isEmpty())
+            files.append({path, remoteRegistry_.GetItemMd5(id),
+                          WaitingSetup::Seen(UpdateHelper::ConstructLocalPath(UpdateHelper::GetDownloadUpdatePath(),
+                                                                              remoteRegistry_.GetItemPath(id)),
+                                             verifiedSinceNs_)});
     }
     return files;
 }

@@ -105,8 +105,11 @@ public:
     // The local files of the signed items (packages and updaters) of the last
     // download set, below the download directory: what a setup may run.
     QStringList GetSignedDownloadedFiles() const;
-    // Every item of the last download set, updaters included, by its local
-    // path and md5: what a setup of that download was verified with.
+    // The signed items of the last download set (packages and updaters) by
+    // their local path, md5 and what their files showed since the set's
+    // check began: the setup, and what it installs. A regular content item
+    // is no part of it: the agent runs only a signed file, and content goes
+    // live only through the signed manifest its install checks.
     QList<WaitingSetup::File> GetDownloadSet() const;
     UpdateRegistry GetRemoteRegistry() const { return remoteRegistry_; }
     QStringList const& GetHiddenIdsList() const { return hiddenIds_; }
@@ -205,6 +208,8 @@ private:
     QSet<QString> keptPaths_;
     // The download folder as this download found and changed it.
     DownloadFolder::Listing listed_;
+    // When the last download's check of its files began (WaitingSetup::NowNs).
+    qint64 verifiedSinceNs_ = 0;
     long long totalBytes_ = 0;
     long long downloadedBytes_ = 0;
     long long currentFileBytes_ = 0;

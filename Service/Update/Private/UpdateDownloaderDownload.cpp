@@ -87,6 +87,7 @@ UPDATE_DOWNLOAD_RESULT UpdateDownloader::Invoker_DownloadUpdate(UPDATE_DOWNLOAD_
     listed_ = DownloadFolder::Listing();
     if (transferred != UPDATE_DOWNLOAD_RESULT_Success)
         return transferred;
+    verifiedSinceNs_ = WaitingSetup::NowNs();
     if (!Invoker_CheckFilesList(UpdateHelper::GetDownloadUpdatePath()))
     {
         if (IsCancelPending())

@@ -46,8 +46,8 @@ protected:
         if (secondRecorded)
             recorded += ItemXml("Package", "second", "1", Md5Of(SecondBytes), "<Path>" + secondPath + "</Path>");
         ASSERT_TRUE(Testing::WriteTestFile(RecordFile(), RegistryXml(recorded).toUtf8()));
-        ASSERT_TRUE(WaitingSetup::Offer(EntryAction, {{"pkg/setup.run", Md5Of(SetupBytes)},
-                                                      {secondPath, Md5Of(SecondBytes)}}));
+        ASSERT_TRUE(WaitingSetup::Offer(EntryAction, {{"pkg/setup.run", Md5Of(SetupBytes), QString()},
+                                                      {secondPath, Md5Of(SecondBytes), QString()}}));
     }
 
     static QString RecordFile() { return UpdateHelper::GetDownloadUpdatePath() + "/LocalUpdateItems.xml"; }
@@ -202,7 +202,9 @@ TEST_F(WaitingSetupTest, ASetBeyondItsBoundsIsNotOffered)
         for (int i = 0; i < count; ++i)
         {
             QString const name = QString("pkg/%1").arg(i);
-            made.append({name + QString(pathLength - name.size(), 'x'), Md5Of(name.toUtf8())});
+            // With a look of the longest a file shows, which the text leaves out where it does not fit.
+            made.append({name + QString(pathLength - name.size(), 'x'), Md5Of(name.toUtf8()),
+                         QString("%1:%1:%2:%2:%2").arg(UINT64_MAX).arg(INT64_MAX)});
         }
         return made;
     };
@@ -210,11 +212,11 @@ TEST_F(WaitingSetupTest, ASetBeyondItsBoundsIsNotOffered)
     {
         char const* name;
         QList<WaitingSetup::File> files;
-        bool offered;
+        char const* refusal; // nullptr: offered
     } const cases[] = {
-        {"as many files as it keeps", files(WaitingSetup::MAX_FILES, 100), true},
-        {"a file more", files(WaitingSetup::MAX_FILES + 1, 100), false},
-        {"paths of the longest an item may have", files(64, 2048), false},
+        {"as many files as it keeps", files(WaitingSetup::MAX_FILES, 100), nullptr},
+        {"a file more", files(WaitingSetup::MAX_FILES + 1, 100), "its set of 257 files is more than the 256"},
+        {"paths of the longest an item may have", files(64, 2048), "characters is longer than the 65536"},
     };
     for (Case const& c : cases)
     {
@@ -222,11 +224,13 @@ TEST_F(WaitingSetupTest, ASetBeyondItsBoundsIsNotOffered)
         System::Settings::ResetGlobal("UpdateFileSet");
         Testing::LogCapture log;
 
-        EXPECT_EQ(WaitingSetup::Offer(EntryAction, c.files), c.offered) << c.name;
-        EXPECT_EQ(ServiceSettings::GetUpdateFileName(), c.offered ? EntryAction : QString()) << c.name;
+        bool const offered = c.refusal == nullptr;
+        EXPECT_EQ(WaitingSetup::Offer(EntryAction, c.files), offered) << c.name;
+        EXPECT_EQ(ServiceSettings::GetUpdateFileName(), offered ? EntryAction : QString()) << c.name;
         EXPECT_LE(ServiceSettings::GetUpdateFileSet().size(), WaitingSetup::MAX_TEXT_CHARACTERS) << c.name;
-        EXPECT_EQ(WaitingSetup::Files().size(), c.offered ? c.files.size() + 1 : 0) << c.name;
-        EXPECT_EQ(log.ReadAll().contains("ERROR UpdatesManager: The setup is not offered"), !c.offered) << c.name;
+        EXPECT_EQ(WaitingSetup::Files().size(), offered ? c.files.size() + 1 : 0) << c.name;
+        EXPECT_EQ(log.ReadAll().contains("ERROR UpdatesManager: The setup is not offered"), !offered) << c.name;
+        EXPECT_TRUE(offered || log.ReadAll().contains(c.refusal)) << c.name << "\n" << log.ReadAll().toStdString();
     }
 }
 
