@@ -8,6 +8,7 @@
 #include "ModemLink/Network/DeviceManager.h"
 #include "ModemLink/Network/MessageManager.h"
 #include "ModemLink/Network/NetworkProfileManager.h"
+#include "Service/Communication/ControlSwitchRuns.h"
 #include "Service/Facilities/BalanceManager.h"
 #include "Service/MainService.h"
 #include "Service/ServiceFacade.h"
@@ -50,7 +51,12 @@ QSet<QString> const& ControllingCalls()
 
 void StartOwnProgram(QString const& controlSwitch)
 {
-    System::StartDetachedProgram(Environment::GetCurrentApplicationPath(), {controlSwitch});
+    // Never destroyed: a run's reaping thread may end it after main returns.
+    static auto* const runs = new ControlSwitchRuns(
+        [](QString const& runSwitch, std::function<void(int waitStatus)> const& ended) {
+            return System::StartDetachedProgram(Environment::GetCurrentApplicationPath(), {runSwitch}, ended);
+        });
+    runs->Ask(controlSwitch);
 }
 
 AgentProxy::ProgramStarter& OwnProgramStarter()

@@ -302,6 +302,8 @@ protected:
 
 TEST_F(AgentPipeForeignTest, AnotherUsersAgentReadsStateButItsWritesAreRefused)
 {
+    // Each would run the service's own program on its unit: none runs.
+    QStringList const serviceJobs{"StopService", "RestartService", "DisableConflictingServices"};
     if (::getuid() != 0)
         GTEST_SKIP() << "needs root to run a client as another user";
     // The child reaches the pipe folder through the test's private root.
@@ -309,17 +311,18 @@ TEST_F(AgentPipeForeignTest, AnotherUsersAgentReadsStateButItsWritesAreRefused)
     ServiceSettings::InitializeSettings();
     bool const led = ServiceSettings::IsLedTurnedOn();
     RecordProgramStarts();
-    Testing::ForkedChild nobody([led](Testing::ChildChannel& channel) {
+    Testing::ForkedChild nobody([led, &serviceJobs](Testing::ChildChannel& channel) {
         if (channel.Receive(60000) != 'G' || !Testing::DropToNobody())
             return 10;
         RawPipePeer agent(AgentProxy::PIPE_NAME, RawPipePeer::Connecting);
         agent.SendFrame(AgentPipeHandshake());
         if (AgentPipeNamesUntilAnswer(agent).value(21) != "SetSupportedDevicePaths")
             return 11;
-        agent.SendFrame(AgentPipeCall(RemoteInvoker::Request, "SetLedTurnedOn", !led));
-        agent.SendFrame(AgentPipeCall(RemoteInvoker::Request, "StopService"));
-        agent.SendFrame(AgentPipeCall(RemoteInvoker::Request, "ProcessAgentSessionDeactivated"));
-        for (QString const call : {"SetLedTurnedOn", "StopService", "ProcessAgentSessionDeactivated"})
+        QStringList const calls = QStringList{"SetLedTurnedOn", "ProcessAgentSessionDeactivated"} + serviceJobs;
+        for (QString const& call : calls)
+            agent.SendFrame(call == "SetLedTurnedOn" ? AgentPipeCall(RemoteInvoker::Request, call, !led)
+                                                     : AgentPipeCall(RemoteInvoker::Request, call));
+        for (QString const& call : calls)
         {
             AgentPipeFrame const answer = AgentPipeParse(agent.WaitForFrame());
             if (answer.kind != RemoteInvoker::Response || answer.name != call || !answer.arguments.isEmpty())
@@ -332,8 +335,9 @@ TEST_F(AgentPipeForeignTest, AnotherUsersAgentReadsStateButItsWritesAreRefused)
     EXPECT_EQ(nobody.Wait(60000), 0);
     EXPECT_EQ(ServiceSettings::IsLedTurnedOn(), led);
     EXPECT_TRUE(log_.ReadAll().contains("WARN  AgentProxy: SetLedTurnedOn refused to uid 65534"));
-    EXPECT_TRUE(log_.ReadAll().contains("WARN  AgentProxy: StopService refused to uid 65534"));
     EXPECT_TRUE(log_.ReadAll().contains("WARN  AgentProxy: ProcessAgentSessionDeactivated refused to uid 65534"));
+    // Past the peer's first lines in full, its refusals are counted by kind.
+    EXPECT_TRUE(log_.ReadAll().contains("WARN  AgentProxy: " + serviceJobs.first() + " refused to uid 65534"));
     EXPECT_EQ(TakeProgramStarts(), QStringList());
 }
 

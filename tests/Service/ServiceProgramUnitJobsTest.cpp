@@ -21,6 +21,10 @@ namespace {
 QString const ManagedUnit = "com.zorv.VelantaInternet.Service.service";
 int const ManagedTimeLimitMilliseconds = 120000;
 QString const ServiceStartedLine = "---------------------- Service started ----------------------";
+// The jobs on the units of the products the service replaces, sorted, each
+// answered to a caller that lived.
+QStringList const ConflictingUnitsDisabled{"job disable --now com.zorv.PexaAccess.Service.service -> 0",
+                                           "job disable --now com.zorv.QVDConnect.Service.service -> 0"};
 
 class ServiceProgramUnitJobsTest : public Testing::ServiceProgramLimitsTest
 {
@@ -92,6 +96,19 @@ protected:
 
     void TakeEvents() { events_.clear(); }
 
+    // The units of the products the service replaces, installed.
+    void WriteConflictingUnits()
+    {
+        for (QString const service : {"com.zorv.QVDConnect.Service", "com.zorv.PexaAccess.Service"})
+            ASSERT_TRUE(Testing::WriteTestFile(root_.GetPath() + "/lib/systemd/system/" + service + ".service", ""));
+    }
+
+    static QStringList Sorted(QStringList lines)
+    {
+        lines.sort();
+        return lines;
+    }
+
     // An agent of root's with one line of script; its exit code, 0 when the line was met.
     static int Agent(QString const& line)
     {
@@ -160,17 +177,12 @@ TEST_P(ServiceProgramUnitJobsTest, ARestartFromInsideTheUnitOrFromAShellLeavesAN
 // service's own stop leaves it stopped.
 TEST_P(ServiceProgramUnitJobsTest, AStopAndTheDisablingOfConflictingServicesFromInsideTheUnitEndAsWanted)
 {
-    for (QString const service : {"com.zorv.QVDConnect.Service", "com.zorv.PexaAccess.Service"})
-        ASSERT_TRUE(Testing::WriteTestFile(root_.GetPath() + "/lib/systemd/system/" + service + ".service", ""));
+    ASSERT_NO_FATAL_FAILURE(WriteConflictingUnits());
     StartManager();
     qint64 const pid = MainPid();
     TakeEvents();
     EXPECT_EQ(Agent("request DisableConflictingServices"), 0);
-    QStringList jobs = AwaitJobs(2);
-    jobs.sort();
-    EXPECT_EQ(jobs, (QStringList{"job disable --now com.zorv.PexaAccess.Service.service -> 0",
-                                 "job disable --now com.zorv.QVDConnect.Service.service -> 0"}))
-        << qPrintable(events_.join('\n'));
+    EXPECT_EQ(Sorted(AwaitJobs(2)), ConflictingUnitsDisabled) << qPrintable(events_.join('\n'));
     EXPECT_FALSE(MainEnded(pid)) << qPrintable(events_.join('\n'));
     EXPECT_EQ(Agent("expect SetState"), 0);
 
@@ -180,6 +192,37 @@ TEST_P(ServiceProgramUnitJobsTest, AStopAndTheDisablingOfConflictingServicesFrom
         << qPrintable(events_.join('\n'));
     EXPECT_EQ(events_.filter(QRegularExpression("^main ")), QStringList{QString("main %1 ended, exit 0").arg(pid)})
         << qPrintable(events_.join('\n'));
+}
+
+// What an agent asks in a burst runs one job at a time, in its order: the
+// conflicting units are disabled before the restart stops the service (the
+// permission-denied view asks for both at once), and a held key's flood of
+// restarts asks systemd for one.
+TEST_P(ServiceProgramUnitJobsTest, AnAgentsBurstOfJobsRunsOneAtATimeInItsOrder)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteConflictingUnits());
+    StartManager();
+    qint64 const before = MainPid();
+    TakeCalls();
+    TakeEvents();
+    QString script = "send DisableConflictingServices";
+    for (int i = 0; i < 40; ++i)
+        script += "\nsend RestartService";
+    EXPECT_EQ(Agent(script), 0);
+    QStringList const jobs = AwaitJobs(4);
+    ASSERT_EQ(jobs.size(), 4) << qPrintable(events_.join('\n'));
+    EXPECT_EQ(Sorted(jobs.mid(0, 2)), ConflictingUnitsDisabled) << qPrintable(events_.join('\n'));
+    EXPECT_EQ(jobs.mid(2), (QStringList{"job enable " + ManagedUnit + " -> 0",
+                                        "job restart " + ManagedUnit + " -> 0, caller ended"}))
+        << qPrintable(events_.join('\n'));
+    ASSERT_TRUE(AwaitLines([](QStringList const& lines) {
+        return !lines.filter(QRegularExpression("^main \\d+ started$")).isEmpty();
+    })) << qPrintable(events_.join('\n'));
+    EXPECT_NE(MainPid(), before);
+    EXPECT_EQ(Agent("expect SetState"), 0);
+    // Nothing the old service had waiting ran into the stop or after it.
+    EXPECT_EQ(TakeCalls().size(), 4);
+    EXPECT_EQ(events_.filter(QRegularExpression("^job ")), jobs) << qPrintable(events_.join('\n'));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <map>
 #include <sstream>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -37,6 +38,21 @@ bool ReadParent(std::string const& pid, pid_t* parent)
     std::istringstream fields(text.substr(end + 1));
     char state = 0;
     return static_cast<bool>(fields >> state >> *parent);
+}
+
+// Signals the process only while its pid is still the one listed: a process
+// below a child of this one is reaped by its own parent, and its pid may name
+// another program of the machine by the time the signal goes.
+void SignalIfStillBelow(pid_t pid, std::set<pid_t> const& listed, int signal)
+{
+    // Debian 12's <sys/pidfd.h> declares its functions without C linkage.
+    int const process = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    if (process < 0)
+        return;
+    pid_t parent = 0;
+    if (ReadParent(std::to_string(pid), &parent) && (parent == ::getpid() || listed.count(parent) != 0))
+        ::syscall(SYS_pidfd_send_signal, process, signal, nullptr, 0);
+    ::close(process);
 }
 
 std::string Describe(int status)
@@ -148,11 +164,11 @@ void UnitProcesses::EndAll(int timeLimitMilliseconds)
         for (pid_t const pid : left)
         {
             if (killing)
-                ::kill(pid, SIGKILL);
+                SignalIfStillBelow(pid, left, SIGKILL);
             else if (signalled.insert(pid).second)
             {
-                ::kill(pid, SIGTERM);
-                ::kill(pid, SIGCONT);
+                SignalIfStillBelow(pid, left, SIGTERM);
+                SignalIfStillBelow(pid, left, SIGCONT);
                 ended += " " + std::to_string(pid);
             }
         }

@@ -18,6 +18,7 @@
 namespace {
 
 using namespace Zorv;
+using Communication::AgentProxy;
 using Communication::PipeProtocol;
 using Communication::QueuedBytesBudget;
 using Communication::TroubleshooterProxy;
