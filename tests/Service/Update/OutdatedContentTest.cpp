@@ -18,6 +18,7 @@
 #include "tests/support/HeldProgram.h"
 #include "tests/support/ListingOrder.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/OwnProcessNamespace.h"
 #include "tests/support/SleepingProcesses.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/WaitingThread.h"
@@ -936,11 +937,14 @@ TEST_F(OutdatedContentTest, OutdatedDirectoriesHaveTheirTimeHoweverLongTheJudgem
 // Many processes run and old directories are many: one check before the
 // deletes, of them all together, reads each process once more at most, so
 // what the start reads of the processes stays within twice their number
-// however many directories are outdated.
+// however many directories are outdated. The start runs in a process
+// namespace of its own, so that the other tests' processes, which come and go
+// meanwhile, are not read and counted.
 TEST_F(OutdatedContentTest, TheCheckBeforeTheDeletesReadsEachProcessOnceMoreHoweverManyDirectoriesGo)
 {
-    SleepingProcesses const sleepers(200);
-    ASSERT_EQ(sleepers.GetCount(), 200);
+    int constexpr SLEEPERS = 200;
+    // The namespace's first process and the sleepers.
+    int constexpr PROCESSES = SLEEPERS + 1;
     for (int const outdated : {1, 3})
     {
         TearDown();
@@ -950,16 +954,27 @@ TEST_F(OutdatedContentTest, TheCheckBeforeTheDeletesReadsEachProcessOnceMoreHowe
         Make(names);
         for (QString const& name : names)
             ContentDirectory::CreateUsageDirectory(Usage(name));
-        LogCapture log;
-        int const before = System::Process::GetProcesses().size();
+        QString const lookUps = System::RuntimePaths::GetRoot() + "/look-ups";
+        QFile::remove(lookUps);
 
-        Update::Private::ContentCleanUp([] { return false; }).Run();
+        int const result = RunInOwnProcessNamespace([&lookUps] {
+            SleepingProcesses const sleepers(SLEEPERS);
+            if (sleepers.GetCount() != SLEEPERS)
+                return 1;
+            LogCapture log;
+            Update::Private::ContentCleanUp([] { return false; }).Run();
+            QRegularExpressionMatch const made =
+                QRegularExpression("made (\\d+) look-ups in /proc").match(log.ReadAll());
+            return made.hasMatch() && WriteTestFile(lookUps, made.captured(1).toUtf8()) ? 0 : 2;
+        });
 
-        int const processes = std::max(before, int(System::Process::GetProcesses().size()));
-        QRegularExpressionMatch const made = QRegularExpression("made (\\d+) look-ups in /proc").match(log.ReadAll());
-        ASSERT_TRUE(made.hasMatch()) << log.ReadAll().toStdString();
-        EXPECT_LE(made.captured(1).toInt(), 2 * processes + 32)
-            << processes << " processes, " << outdated << " outdated";
+        if (result == NO_PROCESS_NAMESPACE)
+            GTEST_SKIP() << "no process namespace of its own here: that needs root (CAP_SYS_ADMIN)";
+        ASSERT_EQ(result, 0) << outdated << " outdated";
+        QFile file(lookUps);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_LE(file.readAll().toInt(), 2 * PROCESSES + 32) << outdated << " outdated";
+        file.remove();
         for (int i = 0; i < outdated; ++i)
             EXPECT_FALSE(QDir(Install(names.at(i))).exists()) << names.at(i).toStdString();
     }
