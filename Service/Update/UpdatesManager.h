@@ -273,7 +273,7 @@ private:
 
     // An agent's request posted while the manager was idle, run once for it
     // and every alike request counted while it waited.
-    void Invoker_RunRequestedOperation(bool isForce, uint32_t sessionId, uint64_t connection);
+    void Invoker_RunRequestedOperation(bool isForce, uint32_t sessionId, uint64_t connection, uint64_t batch);
 
     // The answers to agents' requests by state; under syncRoot_.
     void ServeRequestWhenIdle(uint32_t sessionId, bool isForce, uint64_t connection);
@@ -282,6 +282,7 @@ private:
     // agent, the one told, holds it. Under syncRoot_.
     void HandToActiveSession();
     // UpdateActiveThisAgent to the operation's own session, else UpdateActiveAnotherAgent.
+    UPDATE_RESULT ActiveOperationAnswer(uint32_t sessionId) const;
     void AnswerActiveOperation(uint32_t sessionId);
     // The refusal of a request while silent or hidden work runs; an install request is logged.
     void RefuseRequest(uint32_t sessionId, bool isForce, UPDATE_RESULT result);

@@ -53,8 +53,9 @@ void UpdatesManager::ServeRequestWhenIdle(uint32_t sessionId, bool isForce, uint
     {
         // The check answers when it starts; a busy manager then answers instead.
         // A request like one whose run still waits is counted with it and answered by it.
-        if (queuedRequests_.Add(isForce, sessionId, connection))
-            Post(&UpdatesManager::Invoker_RunRequestedOperation, isForce, sessionId, connection);
+        uint64_t const batch = queuedRequests_.Add(isForce, sessionId, connection, postedEntries_);
+        if (batch != 0)
+            Post(&UpdatesManager::Invoker_RunRequestedOperation, isForce, sessionId, connection, batch);
         return;
     }
     if (!ServiceSettings::GetUpdateFileName().isEmpty() && ServeWaitingSetup(sessionId, isForce, connection))
@@ -70,17 +71,29 @@ void UpdatesManager::ServeRequestWhenIdle(uint32_t sessionId, bool isForce, uint
 
 // The requests counted with the first come behind it, as their own runs
 // would have: the manager is busy then, with the operation the first started
-// or found, unless it stops.
-void UpdatesManager::Invoker_RunRequestedOperation(bool isForce, uint32_t sessionId, uint64_t connection)
+// or found, unless it stops. Each takes the lock on its own, as its run did,
+// so that neither a stop nor another agent's call waits for a flood's answers.
+void UpdatesManager::Invoker_RunRequestedOperation(bool isForce, uint32_t sessionId, uint64_t connection,
+                                                   uint64_t batch)
 {
-    CriticalSectionLock guard(syncRoot_);
-    uint64_t const requests = queuedRequests_.Take(isForce, sessionId, connection);
-    Invoker_RunUpdateOperation(true, isForce, sessionId, connection);
-    if (requests <= 1 || isStopping_)
-        return;
+    uint64_t requests = 0;
+    UPDATE_RESULT answer = UPDATE_RESULT_UpdateActiveThisAgent;
+    {
+        CriticalSectionLock guard(syncRoot_);
+        requests = queuedRequests_.Take(isForce, sessionId, connection, batch);
+        Invoker_RunUpdateOperation(true, isForce, sessionId, connection);
+        if (requests <= 1 || isStopping_)
+            return;
+        answer = ActiveOperationAnswer(sessionId);
+    }
     LOG_INFO("UpdatesManager: " << requests - 1 << " more requests like it waited with it");
     for (uint64_t answered = 1; answered < requests; ++answered)
-        AnswerActiveOperation(sessionId);
+    {
+        CriticalSectionLock guard(syncRoot_);
+        if (isStopping_)
+            return;
+        NotifyUpdateResult(sessionId, answer);
+    }
 }
 
 void UpdatesManager::ServeRequestDuringCheck(uint32_t sessionId, bool isForce, uint64_t connection)
@@ -111,10 +124,14 @@ void UpdatesManager::ServeRequestDuringCheck(uint32_t sessionId, bool isForce, u
     UNEXPECTED_SWITCH_VALUE(mode_);
 }
 
+UPDATE_RESULT UpdatesManager::ActiveOperationAnswer(uint32_t sessionId) const
+{
+    return sessionId_ == sessionId ? UPDATE_RESULT_UpdateActiveThisAgent : UPDATE_RESULT_UpdateActiveAnotherAgent;
+}
+
 void UpdatesManager::AnswerActiveOperation(uint32_t sessionId)
 {
-    NotifyUpdateResult(sessionId, sessionId_ == sessionId ? UPDATE_RESULT_UpdateActiveThisAgent
-                                                          : UPDATE_RESULT_UpdateActiveAnotherAgent);
+    NotifyUpdateResult(sessionId, ActiveOperationAnswer(sessionId));
 }
 
 void UpdatesManager::RefuseRequest(uint32_t sessionId, bool isForce, UPDATE_RESULT result)

@@ -96,4 +96,37 @@ TEST_F(UpdatesManagerQueuedRequestTest, RequestsThatDifferInAnyArgumentEachPostA
     EXPECT_EQ(Heard(agent8), QStringList({AnotherAgent, AnotherAgent}));
 }
 
+// A cancel between two alike requests leaves the manager idle behind the first
+// run: the second request is served after the cancel's completion, by a check
+// of its own, and never hears that the cancelled operation is its own. The
+// agent's session owns the manager before the queue runs: a setup that waited
+// for it failed.
+TEST_F(UpdatesManagerQueuedRequestTest, ARequestAfterAnotherEntryIsAnsweredAfterThatEntry)
+{
+    RawPipePeer& agent = Connect(7);
+    uint64_t const connection = 101;
+    Zorv::ServiceSettings::SetSilentUpdate(true);
+    ASSERT_TRUE(WriteTestFile(Downloaded("pkg/setup.run"), "#!/bin/sh\n"));
+    Zorv::ServiceSettings::SetUpdateFileName("./pkg/setup.run");
+    manager().CheckForUpdate(7, false, connection);
+    ASSERT_EQ(manager().GetState(), Manager::UPDATES_MANAGER_STATE_Installing);
+    manager().ProcessUpdateInstallationFailed(true, 7);
+    ASSERT_EQ(manager().GetState(), Manager::UPDATES_MANAGER_STATE_Idle);
+    Zorv::ServiceSettings::SetSilentUpdate(false);
+    Heard(agent);
+
+    manager().Start();
+    manager().CheckForUpdate(7, false, connection);
+    manager().CancelUpdateOperation(7, connection);
+    manager().CheckForUpdate(7, false, connection);
+
+    ReleaseQueue();
+    EXPECT_EQ(LogCount(ManualRunLine), 2);
+    QStringList const heard = Heard(agent);
+    EXPECT_EQ(heard.mid(0, 2), QStringList({"ProcessUpdateResult(UPDATE_RESULT_Canceled)", Checking}))
+        << qPrintable(heard.join(' '));
+    EXPECT_EQ(heard.count(Checking), 2) << qPrintable(heard.join(' '));
+    EXPECT_EQ(heard.count(ThisAgent), 0) << qPrintable(heard.join(' '));
+}
+
 } // namespace UpdatesManagerQueuedRequestTesting
