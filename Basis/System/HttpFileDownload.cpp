@@ -151,6 +151,11 @@ bool HttpUtils::DownloadFile(QString const& url, QString const& path, ProgressDe
             {
                 throw;
             }
+            catch (HttpBudgetException const&)
+            {
+                // An attempt more would read past what the whole run may read.
+                throw;
+            }
             catch (HttpException const& error)
             {
                 // A part past the server's end, whose size was not known: the file starts over from its

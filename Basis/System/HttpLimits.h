@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Basis/System/Delegate.h"
+#include "Basis/System/HttpReadBudget.h"
 
 namespace Zorv {
 namespace System {
@@ -31,6 +32,9 @@ struct HttpLimits
     // Asked at every progress tick, in every phase (at least once a second
     // while nothing moves): true ends the exchange with HttpCanceledException.
     Delegate<bool()> isCanceled;
+    // When set, every byte the exchange reads, header and body, counts
+    // against it, and passing it ends the exchange with HttpBudgetException.
+    HttpReadBudget* readBudget = nullptr;
 
     static HttpLimits Text(long long maxBytes)
     {

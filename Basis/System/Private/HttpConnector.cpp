@@ -161,6 +161,7 @@ size_t HttpConnector::HeaderCallback(char* data, size_t size, size_t count, void
     auto* connector = static_cast<HttpConnector*>(self);
     try
     {
+        connector->CountRead(size * count);
         if (connector->answer_.ReadHeaderLine(QByteArray(data, static_cast<int>(size * count))))
             connector->BeginAnswer();
         return size * count;
@@ -177,6 +178,7 @@ size_t HttpConnector::WriteCallback(char* data, size_t size, size_t count, void*
     auto* connector = static_cast<HttpConnector*>(self);
     try
     {
+        connector->CountRead(size * count);
         connector->BeginAnswer();
         connector->downloader_->ReceiveBody(data, static_cast<long long>(size * count));
         return size * count;
@@ -186,6 +188,12 @@ size_t HttpConnector::WriteCallback(char* data, size_t size, size_t count, void*
         connector->failure_ = std::current_exception();
         return 0;
     }
+}
+
+void HttpConnector::CountRead(size_t bytes)
+{
+    if (limits_.readBudget != nullptr)
+        limits_.readBudget->Take(static_cast<long long>(bytes));
 }
 
 void HttpConnector::BeginAnswer()

@@ -59,6 +59,8 @@ private:
                                 int64_t uploaded);
 
     void AddHeaderLine(QByteArray const& line);
+    // Before the bytes are taken: the limits' read budget, if any, counts them.
+    void CountRead(size_t bytes);
     // The status check, once, when the answer's header is complete.
     void BeginAnswer();
     // Every limit, once per progress tick; throws the failure that ends the exchange.

@@ -306,3 +306,52 @@ TEST_F(HttpLimitsTest, AnAnswerFramedAgainstHttpIsRefused)
         EXPECT_EQ(FailureOf([&] { HttpUtils::GetFileSize(server.Url("/file")); }), c.failure) << c.name;
     }
 }
+
+// A read budget shared by the exchanges of a run counts every byte each reads,
+// header and body, over the attempts of a file and its start over after a
+// range answered whole: the run ends as the budget would be passed, with no
+// attempt more.
+TEST_F(HttpLimitsTest, AReadBudgetCountsEveryAttemptAndEndsTheRun)
+{
+    QByteArray const body(50000, 'b');
+    Reply dropped = Reply::Make(200, body);
+    dropped.ending = Reply::DropAfterPart;
+    dropped.partBytes = 20000;
+    struct Case
+    {
+        char const* name;
+        Reply reply;
+        bool resumed; // a part on disk, which the server's whole answers start over
+        int requests;
+    } const cases[] = {
+        // 20,000 bytes an attempt: the third passes 50,000.
+        {"every attempt dropped", dropped, false, 3},
+        // The HEAD, then the first GET's whole answer passes it.
+        {"a range answered whole", Reply::Make(200, QByteArray(60000, 'w')), true, 2},
+    };
+    QString const path = root.GetPath() + "/file.bin";
+    for (Case const& c : cases)
+    {
+        ScriptedHttpServer server([&](Request const&) { return c.reply; });
+        QFile::remove(path);
+        if (c.resumed)
+        {
+            QFile part(path);
+            ASSERT_TRUE(part.open(QIODevice::WriteOnly) && part.write(QByteArray(100, 'p')) == 100) << c.name;
+        }
+        HttpReadBudget budget(50000);
+        HttpLimits limits = HttpLimits::File();
+        limits.readBudget = &budget;
+        EXPECT_EQ(FailureOf([&] {
+                      if (c.resumed)
+                          HttpUtils::ResumeDownloadToFile(server.Url("/file"), path, {}, limits);
+                      else
+                          HttpUtils::DownloadToFile(server.Url("/file"), path, {}, limits);
+                  }),
+                  "Read budget of 50000 bytes spent")
+            << c.name;
+        EXPECT_EQ(server.GetRequests().size(), c.requests) << c.name;
+        EXPECT_GT(budget.GetRead(), 40000) << c.name;
+        EXPECT_LE(budget.GetRead(), 50000) << c.name;
+    }
+}
