@@ -58,6 +58,10 @@ Options:
     --stalled-path PATH           the first GET of the update file PATH gets
                                   its head and half of its body, then silence;
                                   later requests of it are answered in full
+    --held-retry-path PATH        the first GET of the update file PATH gets its
+                                  head and half of its body, then the
+                                  connection closes; later GETs of it are read
+                                  and never answered
     --short-range-path PATH       HEAD of the update file PATH names no length
                                   (Content-Length: 0), and a ranged GET of it
                                   gets 100 bytes of the rest as 206 with its
@@ -165,6 +169,7 @@ int main(int argc, char** argv)
     QString updateFolder;
     QList<QByteArray> silentPaths;
     QList<QByteArray> stalledPaths;
+    QList<QByteArray> heldRetryPaths;
     QList<QByteArray> shortRangePaths;
     QList<QByteArray> shortFreshPaths;
     QList<QByteArray> junkPaths;
@@ -194,6 +199,8 @@ int main(int argc, char** argv)
             silentPaths << value.toUtf8();
         else if (option == "--stalled-path")
             stalledPaths << value.toUtf8();
+        else if (option == "--held-retry-path")
+            heldRetryPaths << value.toUtf8();
         else if (option == "--short-range-path")
             shortRangePaths << value.toUtf8();
         else if (option == "--short-fresh-path")
@@ -250,6 +257,8 @@ int main(int argc, char** argv)
         junk.junkAnswers = junkAnswers;
         updateRoutes.SetFault(path, junk);
     }
+    // The held-retry paths whose first GET was dropped.
+    QList<QByteArray> droppedPaths;
     LocalHttpsServer server(QSslCertificate(ReadFileOrFail(certificate)), privateKey, [&](HttpRequest const& request) {
         QByteArray const range = request.headers.value("range");
         std::printf("FakeOperatorServer: %s %s%s%s\n", request.method.constData(), request.target.constData(),
@@ -271,6 +280,13 @@ int main(int argc, char** argv)
         if (request.method == "GET" && stalledPaths.removeOne(path))
         {
             reply.ending = HttpReply::StallAfterPart;
+            reply.partBytes = reply.body.size() / 2;
+        }
+        if (request.method == "GET" && heldRetryPaths.contains(path))
+        {
+            bool const first = !droppedPaths.contains(path);
+            droppedPaths << path;
+            reply.ending = first ? HttpReply::DropAfterPart : HttpReply::StallBeforeAnswer;
             reply.partBytes = reply.body.size() / 2;
         }
         return reply;
