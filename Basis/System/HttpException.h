@@ -43,6 +43,17 @@ public:
     explicit HttpFramingException(QString const& reason) : HttpException("Refused answer: " + reason, -1) {}
 };
 
+// The run's read budget would be passed: nothing more was read, and no
+// attempt of the run follows.
+class HttpBudgetException : public HttpException
+{
+public:
+    explicit HttpBudgetException(long long budget)
+        : HttpException(QString("Read budget of %1 bytes spent").arg(budget), -1)
+    {
+    }
+};
+
 class HttpRedirectException : public HttpException
 {
 public:

@@ -7,6 +7,7 @@
 #include "Basis/System/Private/HttpConnector.h"
 
 #include <QFile>
+#include <fcntl.h>
 
 namespace Zorv {
 namespace System {
@@ -20,6 +21,24 @@ int const Attempts = 3;
 
 // Asked of a part the server no longer has: its bytes are no part of the file.
 int const RangeNotSatisfiable = 416;
+
+// A file's written bytes go to the disk in steps of this size as they come,
+// the step before the last one waited for: no more than two steps are ever
+// dirty, so the check's reads of the file and a stop's synced writes never
+// queue behind a whole file that the kernel has yet to write back.
+qint64 const WriteBehindBytes = 8 * 1024 * 1024;
+
+void WriteBehind(QFile& file, qint64 before, qint64 after)
+{
+    if (after <= before || before / WriteBehindBytes == after / WriteBehindBytes)
+        return;
+    qint64 const stepEnd = after / WriteBehindBytes * WriteBehindBytes;
+    int const descriptor = file.handle();
+    ::sync_file_range(descriptor, stepEnd - WriteBehindBytes, WriteBehindBytes, SYNC_FILE_RANGE_WRITE);
+    if (stepEnd >= 2 * WriteBehindBytes)
+        ::sync_file_range(descriptor, stepEnd - 2 * WriteBehindBytes, WriteBehindBytes,
+                          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+}
 
 // Returns false when the local file is already complete. The HEAD's size
 // becomes the known size; 0 there says nothing (no length, or none given),
@@ -151,6 +170,11 @@ bool HttpUtils::DownloadFile(QString const& url, QString const& path, ProgressDe
             {
                 throw;
             }
+            catch (HttpBudgetException const&)
+            {
+                // An attempt more would read past what the whole run may read.
+                throw;
+            }
             catch (HttpException const& error)
             {
                 // A part past the server's end, whose size was not known: the file starts over from its
@@ -176,8 +200,10 @@ bool HttpUtils::DownloadFile(QString const& url, QString const& path, ProgressDe
 void HttpUtils::AppendToFileRoutine(void* file, char const* data, int length)
 {
     auto* target = static_cast<QFile*>(file);
+    qint64 const before = target->pos();
     if (target->write(data, length) != length)
         throw HttpException("Cannot write to file \"" + target->fileName() + "\"", -1);
+    WriteBehind(*target, before, target->pos());
 }
 
 } // namespace System

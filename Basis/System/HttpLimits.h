@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Basis/System/Delegate.h"
+#include "Basis/System/HttpReadBudget.h"
 
 namespace Zorv {
 namespace System {
@@ -28,9 +29,12 @@ struct HttpLimits
     // Files only: bytes per second over the attempt, checked once the stall
     // limit (the sending time-out) has passed since the answer began.
     long long minimumRate = DefaultMinimumFileRate;
-    // Asked at every progress tick, in every phase (at least once a second
+    // Asked at every progress tick, in every phase (at least every 50 ms
     // while nothing moves): true ends the exchange with HttpCanceledException.
     Delegate<bool()> isCanceled;
+    // When set, every byte the exchange reads, header and body, counts
+    // against it, and passing it ends the exchange with HttpBudgetException.
+    HttpReadBudget* readBudget = nullptr;
 
     static HttpLimits Text(long long maxBytes)
     {

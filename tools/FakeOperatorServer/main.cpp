@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <limits>
 #include <cstdlib>
 #include <pthread.h>
 #include <cstdio>
@@ -57,6 +58,10 @@ Options:
     --stalled-path PATH           the first GET of the update file PATH gets
                                   its head and half of its body, then silence;
                                   later requests of it are answered in full
+    --held-retry-path PATH        the first GET of the update file PATH gets its
+                                  head and half of its body, then the
+                                  connection closes; later GETs of it are read
+                                  and never answered
     --short-range-path PATH       HEAD of the update file PATH names no length
                                   (Content-Length: 0), and a ranged GET of it
                                   gets 100 bytes of the rest as 206 with its
@@ -66,6 +71,14 @@ Options:
                                   gets 100 bytes of the file as 200 without a
                                   length, then the connection closes; HEAD and
                                   ranged GETs are answered in full
+    --junk-path PATH              a GET of the update file PATH, ranged or not,
+                                  gets 200 without a length and --junk-bytes
+                                  zero bytes, then the connection closes
+    --junk-bytes N                the junk answer's bytes (default 1073741823,
+                                  one less than an update file's cap)
+    --junk-answers N              only the first N GETs of each junk path get
+                                  junk, later ones the file (default 0: every
+                                  GET)
     --statistics-folder DIR       where the reports are kept (default: none kept)
     --statistics-answer ANSWER    200 (default), 500, stall (never answers) or
                                   drop (closes after a part of the answer)
@@ -74,6 +87,8 @@ A bad argument is reported (exit code 2).
 
 // What a short answer holds: less than any update file, so that the file ends short.
 int const ShortAnswerBytes = 100;
+// A junk answer by default: the most that the service takes for one file.
+long long const DefaultJunkBytes = 1024LL * 1024 * 1024 - 1;
 
 struct Endpoint
 {
@@ -113,6 +128,19 @@ bool IsFromOwnOrigin(HttpRequest const& request, int port)
                        [&referer](QByteArray const& own) { return referer == own || referer.startsWith(own + "/"); });
 }
 
+// A count of an option; exits with the usage's code when it is none.
+long long ReadCount(QString const& option, QString const& value)
+{
+    bool ok = false;
+    long long const count = value.toLongLong(&ok);
+    if (!ok || count < 0)
+    {
+        std::fprintf(stderr, "FakeOperatorServer: %s needs a count, not %s\n", qPrintable(option), qPrintable(value));
+        std::exit(2);
+    }
+    return count;
+}
+
 QByteArray ReadFileOrFail(QString const& path)
 {
     QFile file(path);
@@ -141,8 +169,12 @@ int main(int argc, char** argv)
     QString updateFolder;
     QList<QByteArray> silentPaths;
     QList<QByteArray> stalledPaths;
+    QList<QByteArray> heldRetryPaths;
     QList<QByteArray> shortRangePaths;
     QList<QByteArray> shortFreshPaths;
+    QList<QByteArray> junkPaths;
+    long long junkBytes = DefaultJunkBytes;
+    int junkAnswers = 0;
     StatisticsEndpoint statistics;
     for (int i = 0; i < arguments.size(); i += 2)
     {
@@ -167,10 +199,19 @@ int main(int argc, char** argv)
             silentPaths << value.toUtf8();
         else if (option == "--stalled-path")
             stalledPaths << value.toUtf8();
+        else if (option == "--held-retry-path")
+            heldRetryPaths << value.toUtf8();
         else if (option == "--short-range-path")
             shortRangePaths << value.toUtf8();
         else if (option == "--short-fresh-path")
             shortFreshPaths << value.toUtf8();
+        else if (option == "--junk-path")
+            junkPaths << value.toUtf8();
+        else if (option == "--junk-bytes")
+            junkBytes = ReadCount(option, value);
+        else if (option == "--junk-answers")
+            junkAnswers =
+                static_cast<int>(std::min<long long>(ReadCount(option, value), std::numeric_limits<int>::max()));
         else if (statistics.TakeOption(option, value))
             continue;
         else
@@ -209,6 +250,15 @@ int main(int argc, char** argv)
         shortFresh.shortFreshBytes = ShortAnswerBytes;
         updateRoutes.SetFault(path, shortFresh);
     }
+    for (QByteArray const& path : junkPaths)
+    {
+        UpdateFileRoutes::Fault junk;
+        junk.junkBytes = junkBytes;
+        junk.junkAnswers = junkAnswers;
+        updateRoutes.SetFault(path, junk);
+    }
+    // The held-retry paths whose first GET was dropped.
+    QList<QByteArray> droppedPaths;
     LocalHttpsServer server(QSslCertificate(ReadFileOrFail(certificate)), privateKey, [&](HttpRequest const& request) {
         QByteArray const range = request.headers.value("range");
         std::printf("FakeOperatorServer: %s %s%s%s\n", request.method.constData(), request.target.constData(),
@@ -230,6 +280,13 @@ int main(int argc, char** argv)
         if (request.method == "GET" && stalledPaths.removeOne(path))
         {
             reply.ending = HttpReply::StallAfterPart;
+            reply.partBytes = reply.body.size() / 2;
+        }
+        if (request.method == "GET" && heldRetryPaths.contains(path))
+        {
+            bool const first = !droppedPaths.contains(path);
+            droppedPaths << path;
+            reply.ending = first ? HttpReply::DropAfterPart : HttpReply::StallBeforeAnswer;
             reply.partBytes = reply.body.size() / 2;
         }
         return reply;

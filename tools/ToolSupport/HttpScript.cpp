@@ -12,6 +12,8 @@ namespace {
 // A dripping server's pause between bytes: slow next to any client's pace,
 // quick enough that a test waiting for a client's limit ends soon.
 std::chrono::milliseconds const DripPause(5);
+// Zero bytes go out in sends of this size.
+int const ZeroChunkBytes = 64 * 1024;
 
 QByteArray ReasonPhrase(int status)
 {
@@ -101,6 +103,18 @@ QList<HttpRequest> HttpRequestLog::Get() const
     return requests_;
 }
 
+// False when the client left or the server stops.
+bool HttpServerConnection::SendZeros(long long count)
+{
+    QByteArray const zeros(ZeroChunkBytes, '\0');
+    for (long long left = count; left > 0; left -= zeros.size())
+    {
+        if (!Send(left < zeros.size() ? zeros.left(static_cast<int>(left)) : zeros))
+            return false;
+    }
+    return true;
+}
+
 void HttpServerConnection::Serve(HttpScript const& script, HttpRequestLog& log)
 {
     HttpRequest request;
@@ -116,6 +130,8 @@ void HttpServerConnection::Serve(HttpScript const& script, HttpRequestLog& log)
     bool const whole = reply.ending == HttpReply::Complete;
     int const bodyBytes = request.method == "HEAD" ? 0 : whole ? reply.body.size() : reply.partBytes;
     if (!Send(reply.head) || !Send(reply.body.left(bodyBytes)))
+        return;
+    if (whole && request.method != "HEAD" && !SendZeros(reply.zeroBytes))
         return;
     if (reply.ending == HttpReply::StallAfterPart)
         WaitForClientToLeave();

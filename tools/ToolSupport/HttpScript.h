@@ -38,6 +38,9 @@ struct HttpReply
     QByteArray body;
     Ending ending = Complete;
     int partBytes = 0;
+    // Sent after a complete body, as many zero bytes, made as they go: an
+    // answer of any length without holding it.
+    long long zeroBytes = 0;
 };
 
 using HttpScript = std::function<HttpReply(HttpRequest const&)>;
@@ -70,6 +73,7 @@ public:
 
 private:
     bool ReadRequest(HttpRequest& request);
+    bool SendZeros(long long count);
 };
 
 } // namespace Testing

@@ -37,15 +37,27 @@ void UpdateFileRoutes::ClearFaults()
 {
     QMutexLocker guard(&mutex_);
     faults_.clear();
+    junkSent_.clear();
 }
 
 HttpReply UpdateFileRoutes::Answer(HttpRequest const& request) const
 {
     QByteArray const path = PathOfTarget(request.target);
     Fault fault;
+    bool junk = false;
     {
         QMutexLocker guard(&mutex_);
         fault = faults_.value(path);
+        junk = fault.junkBytes > 0 && request.method == "GET" &&
+               (fault.junkAnswers <= 0 || junkSent_.value(path) < fault.junkAnswers);
+        if (junk)
+            ++junkSent_[path];
+    }
+    if (junk)
+    {
+        HttpReply reply = HttpReply::Make(200, QByteArray(), {}, false);
+        reply.zeroBytes = fault.junkBytes;
+        return reply;
     }
     if (fault.status != 0)
         return HttpReply::Make(fault.status, QByteArray(),

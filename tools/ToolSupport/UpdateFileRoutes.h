@@ -28,6 +28,11 @@ public:
         int shortWholeBytes = 0;
         // Above 0: a GET without a range is answered so.
         int shortFreshBytes = 0;
+        // Above 0: a GET, ranged or not, is answered 200 without a length with
+        // this many zero bytes, then the connection closes; only the first
+        // junkAnswers GETs of the path when that is above 0, later ones in full.
+        long long junkBytes = 0;
+        int junkAnswers = 0;
     };
 
     explicit UpdateFileRoutes(QString const& folder);
@@ -41,6 +46,8 @@ private:
     QString folder_;
     mutable QMutex mutex_;
     QMap<QByteArray, Fault> faults_;
+    // The junk answers each path has had.
+    mutable QMap<QByteArray, int> junkSent_;
 };
 
 } // namespace Testing

@@ -4,6 +4,7 @@
 #include "Basis/System/HttpException.h"
 
 #include <curl/curl.h>
+#include <memory>
 
 namespace Zorv {
 namespace System {
@@ -20,6 +21,11 @@ void InitializeCurlOnce()
     static bool const initialized = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     (void)initialized;
 }
+
+// The longest wait for the connection between two looks at the cancel query:
+// curl's own loop waits up to a second while nothing moves, which a stop
+// would wait out.
+int const WaitSliceMilliseconds = 50;
 
 bool IsValidUrl(QByteArray const& url)
 {
@@ -144,7 +150,7 @@ void HttpConnector::Run(HttpDownloader& downloader)
     downloader_ = &downloader;
     downloader_->SetMaxBytes(limits_.maxBytes);
     lastTick_ = Environment::GetTickCount();
-    CURLcode const result = curl_easy_perform(curl_);
+    CURLcode const result = static_cast<CURLcode>(Perform());
     if (failure_)
         std::rethrow_exception(failure_);
     if (result != CURLE_OK)
@@ -156,11 +162,46 @@ void HttpConnector::Run(HttpDownloader& downloader)
     BeginAnswer();
 }
 
+int HttpConnector::Perform()
+{
+    std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> const multi(curl_multi_init(), &curl_multi_cleanup);
+    if (!multi || curl_multi_add_handle(multi.get(), curl_) != CURLM_OK)
+        return CURLE_OUT_OF_MEMORY;
+    CURLcode result = CURLE_OK;
+    int running = 1;
+    while (running > 0)
+    {
+        if (curl_multi_perform(multi.get(), &running) != CURLM_OK)
+        {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        if (running == 0)
+            break;
+        if (!limits_.isCanceled.IsEmpty() && limits_.isCanceled())
+        {
+            failure_ = std::make_exception_ptr(HttpCanceledException());
+            result = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        curl_multi_poll(multi.get(), nullptr, 0, WaitSliceMilliseconds, nullptr);
+    }
+    int queued = 0;
+    while (CURLMsg const* message = curl_multi_info_read(multi.get(), &queued))
+    {
+        if (message->msg == CURLMSG_DONE && message->easy_handle == curl_)
+            result = message->data.result;
+    }
+    curl_multi_remove_handle(multi.get(), curl_);
+    return result;
+}
+
 size_t HttpConnector::HeaderCallback(char* data, size_t size, size_t count, void* self)
 {
     auto* connector = static_cast<HttpConnector*>(self);
     try
     {
+        connector->CountRead(size * count);
         if (connector->answer_.ReadHeaderLine(QByteArray(data, static_cast<int>(size * count))))
             connector->BeginAnswer();
         return size * count;
@@ -177,6 +218,7 @@ size_t HttpConnector::WriteCallback(char* data, size_t size, size_t count, void*
     auto* connector = static_cast<HttpConnector*>(self);
     try
     {
+        connector->CountRead(size * count);
         connector->BeginAnswer();
         connector->downloader_->ReceiveBody(data, static_cast<long long>(size * count));
         return size * count;
@@ -186,6 +228,12 @@ size_t HttpConnector::WriteCallback(char* data, size_t size, size_t count, void*
         connector->failure_ = std::current_exception();
         return 0;
     }
+}
+
+void HttpConnector::CountRead(size_t bytes)
+{
+    if (limits_.readBudget != nullptr)
+        limits_.readBudget->Take(static_cast<long long>(bytes));
 }
 
 void HttpConnector::BeginAnswer()

@@ -58,7 +58,12 @@ private:
     static int ProgressCallback(void* self, int64_t downloadTotal, int64_t downloaded, int64_t uploadTotal,
                                 int64_t uploaded);
 
+    // The transfer on curl's multi interface, its waits cut short to look at
+    // the cancel query; the transfer's CURLcode.
+    int Perform();
     void AddHeaderLine(QByteArray const& line);
+    // Before the bytes are taken: the limits' read budget, if any, counts them.
+    void CountRead(size_t bytes);
     // The status check, once, when the answer's header is complete.
     void BeginAnswer();
     // Every limit, once per progress tick; throws the failure that ends the exchange.

@@ -236,6 +236,7 @@ System::HttpLimits UpdateDownloader::Limits(long long maxBytes) const
     System::HttpLimits limits;
     limits.maxBytes = maxBytes;
     limits.isCanceled = CancelQuery();
+    limits.readBudget = readBudget_;
     return limits;
 }
 

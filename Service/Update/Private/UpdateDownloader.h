@@ -77,6 +77,13 @@ public:
     // beside a whole set of the usual size, while a server that names new
     // items at every check cannot fill the disk.
     static constexpr long long MAX_FOLDER_BYTES = 2 * MAX_FILE_BYTES;
+    // What one download may read from the server, every answer of every
+    // attempt and item, sizing included. The catalogue names no sizes, so a
+    // file's length is the server's word: an honest download brings at most
+    // the folder's cap, and twice that lets each of its files start over once
+    // (a cut answer whose resume comes back whole), while a server that
+    // answers every fetch with new junk costs the user's link no more.
+    static constexpr long long MAX_DOWNLOAD_READ_BYTES = 2 * MAX_FOLDER_BYTES;
 
     UpdateDownloader(System::Delegate<bool()> const& cancelPendingQuery,
                      System::Delegate<void(int)> const& downloadProgressSink,
@@ -89,6 +96,7 @@ public:
     System::Delegate<bool()> CancelQuery() const;
     // Tests make the caps small; the service keeps the constants.
     void SetCaps(long long fileBytes, long long folderBytes, int folderEntries = DownloadFolder::MAX_ENTRIES);
+    void SetReadBudget(long long bytes) { readBudgetBytes_ = bytes; }
     // At start: a part file of an item the download record does not know is
     // never resumed, so it only takes room; nor does a folder that holds no
     // part. One walk's share of entries goes at each start; isStopped ends it.
@@ -181,8 +189,9 @@ private:
     DOWNLOAD_OUTCOME Transfer(QString const& file, std::function<DOWNLOAD_OUTCOME()> const& transfer);
     DOWNLOAD_OUTCOME RunTransfer(QString const& file, std::function<DOWNLOAD_OUTCOME()> const& transfer);
     // The cap, and the cancel query asked while nothing moves, so that a
-    // stop ends a transfer at once.
+    // stop ends a transfer at once; in a download, its read budget.
     System::HttpLimits Limits(long long maxBytes) const;
+    void LogBudgetSpent() const;
     bool Invoker_CheckFilesList(QString const& directory);
     bool IsFileVerified(QString const& id, QString const& directory, Security::CertificateStorage const& authorized);
     bool Invoker_CurrentFileProgressHandler(long long expectedTotal, long long received);
@@ -219,6 +228,9 @@ private:
     long long currentFileEnd_ = 0;
     long long fileCap_ = MAX_FILE_BYTES;
     long long folderCap_ = MAX_FOLDER_BYTES;
+    long long readBudgetBytes_ = MAX_DOWNLOAD_READ_BYTES;
+    // The running download's, which every exchange of it counts against; null between downloads.
+    System::HttpReadBudget* readBudget_ = nullptr;
     int folderEntriesCap_ = DownloadFolder::MAX_ENTRIES;
     // The current file's cap: the file cap, or less when the folder is full.
     long long currentFileCap_ = MAX_FILE_BYTES;

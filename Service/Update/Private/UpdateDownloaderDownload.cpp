@@ -19,6 +19,7 @@ namespace Update {
 namespace Private {
 
 using System::CriticalSectionLock;
+using System::HttpBudgetException;
 using System::HttpCanceledException;
 using System::HttpException;
 using System::HttpFramingException;
@@ -45,6 +46,20 @@ QString Md5OfFile(QString const& file, System::Delegate<bool()> const& isCancele
     return digest.isEmpty() ? QString() : QString::fromLatin1(digest.toHex());
 }
 
+// The download's read budget, for the exchanges of one run alone.
+class BudgetOfRun
+{
+public:
+    BudgetOfRun(System::HttpReadBudget*& slot, long long bytes) : slot_(slot), budget_(bytes) { slot_ = &budget_; }
+    ~BudgetOfRun() { slot_ = nullptr; }
+    BudgetOfRun(BudgetOfRun const&) = delete;
+    BudgetOfRun& operator=(BudgetOfRun const&) = delete;
+
+private:
+    System::HttpReadBudget*& slot_;
+    System::HttpReadBudget budget_;
+};
+
 } // namespace
 
 void UpdateDownloader::SetCaps(long long fileBytes, long long folderBytes, int folderEntries)
@@ -67,6 +82,7 @@ UPDATE_DOWNLOAD_RESULT UpdateDownloader::Invoker_DownloadUpdate(UPDATE_DOWNLOAD_
         downloadIds_ += regularIds_;
     if (downloadIds_.isEmpty())
         return UPDATE_DOWNLOAD_RESULT_Failed;
+    BudgetOfRun const budget(readBudget_, readBudgetBytes_);
     UPDATE_DOWNLOAD_RESULT const sized = SizeDownload();
     if (sized != UPDATE_DOWNLOAD_RESULT_Success)
         return sized;
@@ -127,12 +143,25 @@ UPDATE_DOWNLOAD_RESULT UpdateDownloader::SizeDownload()
     {
         return UPDATE_DOWNLOAD_RESULT_Canceled;
     }
+    catch (HttpBudgetException const&)
+    {
+        LogBudgetSpent();
+        return UPDATE_DOWNLOAD_RESULT_Failed;
+    }
     catch (HttpException const& error)
     {
         LOG_INFO("UpdateDownloader: Downloading update failed: " << error.GetMessage());
         return UPDATE_DOWNLOAD_RESULT_Failed;
     }
     return UPDATE_DOWNLOAD_RESULT_Success;
+}
+
+void UpdateDownloader::LogBudgetSpent() const
+{
+    LOG_ERROR("UpdateDownloader: Downloading update failed: the server's answers would pass the download's read "
+              "budget of "
+              << readBudget_->GetBytes() << " bytes (" << readBudget_->GetRead()
+              << " read); the files and the record stay for the next download");
 }
 
 UPDATE_DOWNLOAD_RESULT UpdateDownloader::TransferFiles()
@@ -284,6 +313,11 @@ UpdateDownloader::DOWNLOAD_OUTCOME UpdateDownloader::RunTransfer(QString const& 
     {
         LOG_ERROR("UpdateDownloader: Downloading update failed: " << file << ": " << error.GetMessage());
         RemoveRefused(file);
+    }
+    catch (HttpBudgetException const&)
+    {
+        // The file stays as it lies, a part for the next download to resume.
+        LogBudgetSpent();
     }
     catch (HttpException const& error)
     {

@@ -10,7 +10,11 @@
 #include <QFile>
 #include <arpa/inet.h>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <gtest/gtest.h>
+#include <memory>
+#include <mutex>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -305,4 +309,94 @@ TEST_F(HttpLimitsTest, AnAnswerFramedAgainstHttpIsRefused)
         // The sizing HEAD of a resumed download meets the same rule.
         EXPECT_EQ(FailureOf([&] { HttpUtils::GetFileSize(server.Url("/file")); }), c.failure) << c.name;
     }
+}
+
+// A read budget shared by the exchanges of a run counts every byte each reads,
+// header and body, over the attempts of a file and its start over after a
+// range answered whole: the run ends as the budget would be passed, with no
+// attempt more.
+TEST_F(HttpLimitsTest, AReadBudgetCountsEveryAttemptAndEndsTheRun)
+{
+    QByteArray const body(50000, 'b');
+    Reply dropped = Reply::Make(200, body);
+    dropped.ending = Reply::DropAfterPart;
+    dropped.partBytes = 20000;
+    struct Case
+    {
+        char const* name;
+        Reply reply;
+        bool resumed; // a part on disk, which the server's whole answers start over
+        int requests;
+    } const cases[] = {
+        // 20,000 bytes an attempt: the third passes 50,000.
+        {"every attempt dropped", dropped, false, 3},
+        // The HEAD, then the first GET's whole answer passes it.
+        {"a range answered whole", Reply::Make(200, QByteArray(60000, 'w')), true, 2},
+    };
+    QString const path = root.GetPath() + "/file.bin";
+    for (Case const& c : cases)
+    {
+        ScriptedHttpServer server([&](Request const&) { return c.reply; });
+        QFile::remove(path);
+        if (c.resumed)
+        {
+            QFile part(path);
+            ASSERT_TRUE(part.open(QIODevice::WriteOnly) && part.write(QByteArray(100, 'p')) == 100) << c.name;
+        }
+        HttpReadBudget budget(50000);
+        HttpLimits limits = HttpLimits::File();
+        limits.readBudget = &budget;
+        EXPECT_EQ(FailureOf([&] {
+                      if (c.resumed)
+                          HttpUtils::ResumeDownloadToFile(server.Url("/file"), path, {}, limits);
+                      else
+                          HttpUtils::DownloadToFile(server.Url("/file"), path, {}, limits);
+                  }),
+                  "Read budget of 50000 bytes spent")
+            << c.name;
+        EXPECT_EQ(server.GetRequests().size(), c.requests) << c.name;
+        EXPECT_GT(budget.GetRead(), 40000) << c.name;
+        EXPECT_LE(budget.GetRead(), 50000) << c.name;
+    }
+}
+
+// A server that holds a retry's connection without a byte: the cancel asked
+// meanwhile ends the download while the server still holds it, not at the
+// HTTP library's own second-long wait.
+TEST_F(HttpLimitsTest, ACancelDuringARetrysHeldConnectionEndsItWhileHeld)
+{
+    // Far past the client's twenty looks at the cancel query, short of the library's own second-long wait.
+    std::chrono::milliseconds const hold(900);
+    std::mutex mutex;
+    std::condition_variable returned;
+    bool downloadReturned = false;
+    bool heldUntilReturn = false;
+    Reply dropped = Reply::Make(200, QByteArray(5000, 'd'));
+    dropped.ending = Reply::DropAfterPart;
+    dropped.partBytes = 1000;
+    std::atomic<int> requests{0};
+    auto server = std::make_unique<ScriptedHttpServer>([&](Request const&) {
+        if (++requests == 1)
+            return dropped;
+        std::unique_lock<std::mutex> lock(mutex);
+        heldUntilReturn = returned.wait_for(lock, hold, [&] { return downloadReturned; });
+        return Reply::Make(500);
+    });
+    // Asked for at the client's twentieth look during the hold: the dozen
+    // or so that follow the request come at once, the later ones only after
+    // a wait for the silent connection.
+    std::atomic<int> looks{0};
+    HttpLimits limits = HttpLimits::File();
+    limits.isCanceled = [&] { return requests >= 2 && ++looks >= 20; };
+    QString const path = root.GetPath() + "/file.bin";
+    EXPECT_THROW(HttpUtils::DownloadToFile(server->Url("/file"), path, {}, limits), HttpCanceledException);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        downloadReturned = true;
+    }
+    returned.notify_all();
+    // Its thread ends with the held answer.
+    server.reset();
+    EXPECT_EQ(requests, 2);
+    EXPECT_TRUE(heldUntilReturn);
 }
