@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <algorithm>
 #include <atomic>
 #include <sys/stat.h>
 #include <time.h>
@@ -92,6 +93,28 @@ QString ParseSet(QString const& text, QString const& entryAction, QList<WaitingS
     return QString();
 }
 
+// What the files showed, less the looks of the smallest files that make up
+// the excess characters.
+QJsonArray WithinBound(QList<WaitingSetup::File> const& files, int excess)
+{
+    QList<int> bySize;
+    for (int i = 0; i < files.size(); ++i)
+        bySize.append(i);
+    auto const size = [&files](int i) { return files.at(i).seen.section(':', 2, 2).toLongLong(); };
+    std::stable_sort(bySize.begin(), bySize.end(), [&size](int a, int b) { return size(a) < size(b); });
+    QStringList kept;
+    for (WaitingSetup::File const& file : files)
+        kept.append(file.seen);
+    for (int i : bySize)
+    {
+        if (excess <= 0)
+            break;
+        excess -= kept.at(i).size();
+        kept[i].clear();
+    }
+    return QJsonArray::fromStringList(kept);
+}
+
 } // namespace
 
 void WaitingSetup::SetChangeTimeMargin(qint64 ns)
@@ -154,6 +177,13 @@ QString WaitingSetup::TextOf(QString const& entryAction, QList<File> const& file
         QString const withSeen = text();
         if (withSeen.size() <= MAX_TEXT_CHARACTERS)
             return withSeen;
+        // A look is digits and colons, written as it is: leaving out those of
+        // the smallest files shortens the text by their lengths, and what
+        // is left out costs the least to read again.
+        set.insert(SEEN_KEY, WithinBound(files, withSeen.size() - MAX_TEXT_CHARACTERS));
+        QString const shortened = text();
+        if (shortened.size() <= MAX_TEXT_CHARACTERS)
+            return shortened;
         set.remove(SEEN_KEY);
     }
     return text();

@@ -64,8 +64,9 @@ public:
 
     // Records the set, then names the setup in "UpdateFileName". False
     // (logged) when the set is beyond the bounds: nothing is offered then.
-    // What each file showed is kept only while the text stays within its
-    // bound: without it, a file is read again.
+    // Where the text with what each file showed would be longer than its
+    // bound, the looks of the smallest files are left out: those files are
+    // read again.
     static bool Offer(QString const& entryAction, QList<File> const& files);
 
     // The waiting setup's files by their full path below the download

@@ -5,6 +5,9 @@
 #include "tests/support/LogCapture.h"
 
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <gtest/gtest.h>
 
 namespace WaitingSetupTesting {
@@ -232,6 +235,35 @@ TEST_F(WaitingSetupTest, ASetBeyondItsBoundsIsNotOffered)
         EXPECT_EQ(log.ReadAll().contains("ERROR UpdatesManager: The setup is not offered"), !offered) << c.name;
         EXPECT_TRUE(offered || log.ReadAll().contains(c.refusal)) << c.name << "\n" << log.ReadAll().toStdString();
     }
+}
+
+// A set whose looks make its text longer than its bound keeps the looks of
+// its largest files, wherever they stand: the files left without one are the
+// ones read again at every request.
+TEST_F(WaitingSetupTest, ASetNearItsBoundKeepsTheLooksOfItsLargestFiles)
+{
+    QList<WaitingSetup::File> files;
+    for (int i = 0; i < WaitingSetup::MAX_FILES; ++i)
+    {
+        QString const name = QString("pkg/%1").arg(i);
+        // The last one is large, the rest are of a few bytes.
+        qint64 const size = i == WaitingSetup::MAX_FILES - 1 ? 4000000000LL : i;
+        files.append({name + QString(150 - name.size(), 'x'), Md5Of(name.toUtf8()),
+                      QString("%1:%1:%2:%3:%3").arg(UINT64_MAX).arg(size).arg(INT64_MAX)});
+    }
+
+    ASSERT_TRUE(WaitingSetup::Offer(EntryAction, files));
+
+    QString const text = ServiceSettings::GetUpdateFileSet();
+    EXPECT_LE(text.size(), WaitingSetup::MAX_TEXT_CHARACTERS);
+    QJsonArray const seen = QJsonDocument::fromJson(text.toUtf8()).object().value("seen").toArray();
+    ASSERT_EQ(seen.size(), files.size()) << text.left(200).toStdString();
+    EXPECT_EQ(seen.last().toString(), files.last().seen);
+    int kept = 0;
+    for (QJsonValue const& look : seen)
+        kept += look.toString().isEmpty() ? 0 : 1;
+    EXPECT_GT(kept, files.size() / 2);
+    EXPECT_EQ(WaitingSetup::Files().size(), files.size() + 1);
 }
 
 // The recorded set is a setting, no catalogue: one that an offer would not
