@@ -43,19 +43,27 @@ QString StreamedDepthFault(QString const& text)
 {
     QXmlStreamReader stream(text);
     int depth = 0;
-    while (!stream.atEnd())
+    // An entity the parser leaves unexpanded, such as one declared past a
+    // parameter entity it cannot read, the builder may expand all the same.
+    int unexpandedAt = 0;
+    while (!stream.atEnd() && unexpandedAt == 0)
     {
         QXmlStreamReader::TokenType const token = stream.readNext();
         if (token == QXmlStreamReader::StartElement && ++depth > XmlDocumentReader::MaxDepth)
             return NestedTooDeeply();
         if (token == QXmlStreamReader::EndElement)
             --depth;
+        if (token == QXmlStreamReader::EntityReference)
+            unexpandedAt = static_cast<int>(stream.lineNumber());
     }
-    if (!stream.hasError())
+    if (!stream.hasError() && unexpandedAt == 0)
         return QString();
     QString const fault = XmlMarkupDepth::Fault(text, XmlDocumentReader::MaxDepth);
     if (fault.isEmpty())
         return QString();
+    if (unexpandedAt != 0)
+        return fault + ", counted from the markup past an entity the parser left unexpanded at line " +
+               QString::number(unexpandedAt);
     return fault + ", counted from the markup past a parse error at line " + QString::number(stream.lineNumber()) +
            ", column " + QString::number(stream.columnNumber()) + ": " + CutForLog(stream.errorString());
 }

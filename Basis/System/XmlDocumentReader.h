@@ -26,9 +26,10 @@ public:
     // other; otherwise why it is refused. A streaming parser counts first; the
     // builder reads past many errors that parser stops at (an undeclared
     // prefix or entity, a control character, a byte that is not of the
-    // encoding), so past one the markup of the whole text is counted, and a
-    // document whose markup cannot be counted is refused. Other faults are
-    // left to the builder.
+    // encoding) and expands entities that parser leaves unexpanded, so past
+    // either the markup of the whole text is counted, and a document whose
+    // markup cannot be counted is refused. Other faults are left to the
+    // builder.
     static QString DepthFault(QByteArray const& content);
     static QString DepthFault(QString const& content);
 };

@@ -79,7 +79,7 @@ TEST(XmlDocumentReaderTest, EveryFormPastTheLimitIsRefusedAndWithinItIsRead)
 // Past a parse error the count reads markup only: where it cannot go on, the
 // document is refused with the reason; a construct without its end holds the
 // rest of the text, which the builder then refuses. A parser that stops at no
-// error counts what the document's entities hold.
+// error and expands every entity counts what the document's entities hold.
 TEST(XmlDocumentReaderTest, MarkupTheCountCannotReadPastAnErrorIsRefusedWithItsReason)
 {
     QByteArray const entity = "<!DOCTYPE r [<!ENTITY e \"<a><a/></a>\">]>";
@@ -97,6 +97,14 @@ TEST(XmlDocumentReaderTest, MarkupTheCountCannotReadPastAnErrorIsRefusedWithItsR
         {"EntitiesPastAnError", entity + "<r><p:a/>&e;</r>",
          "entities declared, whose text a count of the markup does not expand at line 1, counted from the markup past "
          "a parse error at line 1, column ",
+         false},
+        // The parser reads no declaration past a parameter entity it cannot
+        // read and leaves the entity unexpanded; the builder expands it.
+        {"EntitiesPastAnUnreadParameterEntity",
+         "<!DOCTYPE r [<!ENTITY % x SYSTEM \"x.dtd\"> %x;\n<!ENTITY e \"" + Nested(XmlDocumentReader::MaxDepth) +
+             "\">]>\n<r>&e;</r>",
+         "entities declared, whose text a count of the markup does not expand at line 1, counted from the markup past "
+         "an entity the parser left unexpanded at line 3",
          false},
         {"UnknownDeclaration", "<r><p:a/>\n<!ELEMENT r ANY></r>",
          "a declaration a count of the markup does not know at line 2", false},
