@@ -2,6 +2,7 @@
 
 #include "Basis/System/Logger.h"
 #include "Basis/System/LoggerText.h"
+#include "Basis/System/XmlEntityCost.h"
 #include "Basis/System/XmlMarkupDepth.h"
 
 #include <QBuffer>
@@ -41,6 +42,9 @@ QString TextTheBuilderReads(QByteArray const& content)
 
 QString StreamedDepthFault(QString const& text)
 {
+    QString const entityFault = XmlEntityCost::Fault(text);
+    if (!entityFault.isEmpty())
+        return entityFault;
     QXmlStreamReader stream(text);
     int depth = 0;
     // An entity the parser leaves unexpanded, such as one declared past a

@@ -1,0 +1,100 @@
+#include "Basis/System/XmlEntityCost.h"
+
+namespace Zorv {
+namespace System {
+
+namespace {
+
+QLatin1String const EntityDeclaration("<!ENTITY");
+
+bool StartsEntityName(QString const& text, int position)
+{
+    if (position >= text.size())
+        return false;
+    QChar const character = text.at(position);
+    return character.isLetter() || character == '_' || character == ':';
+}
+
+// The five entities every reader knows stand for one character each.
+bool IsPredefinedAt(QString const& text, int position)
+{
+    for (char const* name : {"lt;", "gt;", "amp;", "apos;", "quot;"})
+    {
+        if (text.midRef(position, static_cast<int>(qstrlen(name))) == QLatin1String(name))
+            return true;
+    }
+    return false;
+}
+
+// References to declared general or parameter entities: '&' or '%' before a name.
+qint64 EntityReferences(QString const& text)
+{
+    qint64 references = 0;
+    for (int i = 0; i < text.size(); ++i)
+    {
+        QChar const character = text.at(i);
+        references += (character == '%' || (character == '&' && !IsPredefinedAt(text, i + 1))) &&
+                      StartsEntityName(text, i + 1);
+    }
+    return references;
+}
+
+// Whether an entity's text refers to another entity, itself or through a
+// character reference to '&' or '%', which the text holds once declared.
+bool RefersToEntities(QStringRef const& value)
+{
+    QString const text = value.toString();
+    if (EntityReferences(text) != 0)
+        return true;
+    for (int at = text.indexOf(QLatin1String("&#")); at >= 0; at = text.indexOf(QLatin1String("&#"), at + 2))
+    {
+        int const end = text.indexOf(';', at);
+        bool const hex = at + 2 < text.size() && text.at(at + 2) == 'x';
+        bool valid = false;
+        uint const code = end < 0 ? 0 : text.midRef(at + 2 + hex, end - at - 2 - hex).toUInt(&valid, hex ? 16 : 10);
+        if (valid && (code == '&' || code == '%'))
+            return true;
+    }
+    return false;
+}
+
+// The quoted text of the entity declared at from; null for an external one.
+QStringRef DeclaredText(QString const& text, int from)
+{
+    int i = from + EntityDeclaration.size();
+    while (i < text.size() && (text.at(i).isSpace() || text.at(i) == '%'))
+        ++i;
+    while (i < text.size() && !text.at(i).isSpace() && text.at(i) != '"' && text.at(i) != '\'')
+        ++i;
+    while (i < text.size() && text.at(i).isSpace())
+        ++i;
+    if (i >= text.size() || (text.at(i) != '"' && text.at(i) != '\''))
+        return QStringRef();
+    int const end = text.indexOf(text.at(i), i + 1);
+    return end < 0 ? text.midRef(i + 1) : text.midRef(i + 1, end - i - 1);
+}
+
+} // namespace
+
+QString XmlEntityCost::Fault(QString const& text)
+{
+    int declarations = 0;
+    int longest = 0;
+    for (int at = text.indexOf(EntityDeclaration); at >= 0; at = text.indexOf(EntityDeclaration, at + 1))
+    {
+        if (++declarations > MaxEntities)
+            return "more than " + QString::number(MaxEntities) + " entities declared";
+        QStringRef const value = DeclaredText(text, at);
+        if (RefersToEntities(value))
+            return "an entity whose text refers to other entities";
+        longest = qMax(longest, value.size());
+    }
+    if (declarations == 0)
+        return QString();
+    if (EntityReferences(text) * longest > MaxExpansion)
+        return "entity references that add more than " + QString::number(MaxExpansion) + " characters";
+    return QString();
+}
+
+} // namespace System
+} // namespace Zorv
