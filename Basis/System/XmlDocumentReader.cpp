@@ -45,6 +45,9 @@ QString StreamedDepthFault(QString const& text)
     QString const entityFault = XmlEntityCost::Fault(text);
     if (!entityFault.isEmpty())
         return entityFault;
+    QString const attributeFault = XmlMarkupDepth::AttributeFault(text, XmlDocumentReader::MaxAttributes);
+    if (!attributeFault.isEmpty())
+        return attributeFault;
     QXmlStreamReader stream(text);
     int depth = 0;
     // An entity the parser leaves unexpanded, such as one declared past a

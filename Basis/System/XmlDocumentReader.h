@@ -15,6 +15,8 @@ class XmlDocumentReader
 {
 public:
     static int const MaxDepth = 256;
+    // The streaming count's time grows with the square of a tag's attributes.
+    static int const MaxAttributes = 64;
 
     // As QDomDocument::setContent; a refused document leaves the document
     // untouched and a WARN line naming the reader and the reason.
@@ -29,8 +31,8 @@ public:
     // encoding) and expands entities that parser leaves unexpanded, so past
     // either the markup of the whole text is counted, and a document whose
     // markup cannot be counted is refused. So is a document whose entities
-    // would make its readers read far more than it holds. Other faults are
-    // left to the builder.
+    // would make its readers read far more than it holds, or with a tag of
+    // more than MaxAttributes attributes. Other faults are left to the builder.
     static QString DepthFault(QByteArray const& content);
     static QString DepthFault(QString const& content);
 };

@@ -125,3 +125,43 @@ TEST(XmlDocumentReaderTest, MarkupTheCountCannotReadPastAnErrorIsRefusedWithItsR
                 << qPrintable(lines);
     }
 }
+
+// The streaming count compares each attribute of a tag with every other, so a
+// tag of many attributes is refused before it; '=' that opens no attribute
+// (in quoted values, comments or text) does not count.
+TEST(XmlDocumentReaderTest, ATagOfMoreAttributesThanTheLimitIsRefusedBeforeTheCount)
+{
+    auto const attributes = [](int count) {
+        QByteArray tag;
+        for (int i = 0; i != count; ++i)
+            tag += " a" + QByteArray::number(i) + "=''";
+        return tag;
+    };
+    QByteArray const equals = QByteArray("=").repeated(XmlDocumentReader::MaxAttributes + 1);
+    struct Case
+    {
+        char const* name;
+        QByteArray content;
+        bool refused;
+    } const cases[] = {
+        {"OneBeyond", "<r><e" + attributes(XmlDocumentReader::MaxAttributes + 1) + "/></r>", true},
+        {"OneBeyondPastAParseError", "<r><p:a/><e" + attributes(XmlDocumentReader::MaxAttributes + 1) + "/></r>",
+         true},
+        {"AtTheLimit", "<r><e" + attributes(XmlDocumentReader::MaxAttributes) + "/></r>", false},
+        {"EqualsInAQuotedValue", "<r><e v='" + equals + "' w=\"" + equals + "\"/></r>", false},
+        {"EqualsInACommentTextAndCdata",
+         "<r><!--" + equals + "-->" + equals + "<![CDATA[<" + equals + ">]]><?pi " + equals + "?></r>", false},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Zorv::Testing::LogCapture log;
+        QDomDocument document;
+        QDomDocument alone;
+        bool const built = XmlDocumentReader::SetContent(document, c.content, "Reader");
+        EXPECT_EQ(log.ReadAll().contains("WARN  Reader: XML document refused: a tag of more than 64 attributes at line 1"),
+                  c.refused)
+            << qPrintable(log.ReadAll());
+        EXPECT_EQ(built, !c.refused && alone.setContent(c.content));
+    }
+}
