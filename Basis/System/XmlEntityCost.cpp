@@ -6,6 +6,8 @@ namespace System {
 namespace {
 
 QLatin1String const EntityDeclaration("<!ENTITY");
+// Digits of a character's number past its leading zeros: Unicode needs at most seven.
+int const CharacterReferenceDigits = 7;
 
 bool StartsEntityName(QString const& text, int position)
 {
@@ -33,8 +35,8 @@ qint64 EntityReferences(QString const& text)
     for (int i = 0; i < text.size(); ++i)
     {
         QChar const character = text.at(i);
-        references += (character == '%' || (character == '&' && !IsPredefinedAt(text, i + 1))) &&
-                      StartsEntityName(text, i + 1);
+        references += (character == '%' || character == '&') && StartsEntityName(text, i + 1) &&
+                      (character == '%' || !IsPredefinedAt(text, i + 1));
     }
     return references;
 }
@@ -48,10 +50,16 @@ bool RefersToEntities(QStringRef const& value)
         return true;
     for (int at = text.indexOf(QLatin1String("&#")); at >= 0; at = text.indexOf(QLatin1String("&#"), at + 2))
     {
-        int const end = text.indexOf(';', at);
-        bool const hex = at + 2 < text.size() && text.at(at + 2) == 'x';
+        bool const hex = text.midRef(at + 2, 1) == QLatin1String("x");
+        // The readers take any number of leading zeros; past them a character's
+        // number and its ';' fit a short look, which keeps the search linear.
+        int first = at + 2 + (hex ? 1 : 0);
+        while (first < text.size() && text.at(first) == '0')
+            ++first;
+        QStringRef const digits = text.midRef(first, CharacterReferenceDigits + 1);
+        int const end = digits.indexOf(';');
         bool valid = false;
-        uint const code = end < 0 ? 0 : text.midRef(at + 2 + hex, end - at - 2 - hex).toUInt(&valid, hex ? 16 : 10);
+        uint const code = end < 0 ? 0 : digits.left(end).toUInt(&valid, hex ? 16 : 10);
         if (valid && (code == '&' || code == '%'))
             return true;
     }
