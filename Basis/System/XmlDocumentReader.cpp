@@ -49,6 +49,9 @@ QString StreamedDepthFault(QString const& text)
     if (!attributeFault.isEmpty())
         return attributeFault;
     QXmlStreamReader stream(text);
+    // The DOM is built without namespaces, and resolving a prefix searches
+    // every declaration in scope: 250 levels of them made the count take 28 s.
+    stream.setNamespaceProcessing(false);
     int depth = 0;
     // An entity the parser leaves unexpanded, such as one declared past a
     // parameter entity it cannot read, the builder may expand all the same.

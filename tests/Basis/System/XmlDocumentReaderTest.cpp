@@ -94,7 +94,7 @@ TEST(XmlDocumentReaderTest, MarkupTheCountCannotReadPastAnErrorIsRefusedWithItsR
         {"EntitiesDeeperThanTheLimit",
          "<!DOCTYPE r [<!ENTITY e \"" + Nested(XmlDocumentReader::MaxDepth) + "\">]><r>&e;</r>",
          "elements nested deeper than 256", false},
-        {"EntitiesPastAnError", entity + "<r><p:a/>&e;</r>",
+        {"EntitiesPastAnError", entity + "<r>\x01&e;</r>",
          "entities declared, whose text a count of the markup does not expand at line 1, counted from the markup past "
          "a parse error at line 1, column ",
          false},
@@ -106,10 +106,10 @@ TEST(XmlDocumentReaderTest, MarkupTheCountCannotReadPastAnErrorIsRefusedWithItsR
          "entities declared, whose text a count of the markup does not expand at line 1, counted from the markup past "
          "an entity the parser left unexpanded at line 3",
          false},
-        {"UnknownDeclaration", "<r><p:a/>\n<!ELEMENT r ANY></r>",
+        {"UnknownDeclaration", "<r>\x01\n<!ELEMENT r ANY></r>",
          "a declaration a count of the markup does not know at line 2", false},
-        {"CommentWithoutItsEnd", "<r><p:a/><!-- " + QByteArray("<a>").repeated(300), nullptr, false},
-        {"TagWithoutItsEnd", "<r><p:a/><a x='" + QByteArray("<a>").repeated(300), nullptr, false},
+        {"CommentWithoutItsEnd", "<r>\x01<!-- " + QByteArray("<a>").repeated(300), nullptr, false},
+        {"TagWithoutItsEnd", "<r>\x01<a x='" + QByteArray("<a>").repeated(300), nullptr, false},
     };
     for (Case const& c : cases)
     {
@@ -145,7 +145,7 @@ TEST(XmlDocumentReaderTest, ATagOfMoreAttributesThanTheLimitIsRefusedBeforeTheCo
         bool refused;
     } const cases[] = {
         {"OneBeyond", "<r><e" + attributes(XmlDocumentReader::MaxAttributes + 1) + "/></r>", true},
-        {"OneBeyondPastAParseError", "<r><p:a/><e" + attributes(XmlDocumentReader::MaxAttributes + 1) + "/></r>",
+        {"OneBeyondPastAParseError", "<r>\x01<e" + attributes(XmlDocumentReader::MaxAttributes + 1) + "/></r>",
          true},
         {"AtTheLimit", "<r><e" + attributes(XmlDocumentReader::MaxAttributes) + "/></r>", false},
         {"EqualsInAQuotedValue", "<r><e v='" + equals + "' w=\"" + equals + "\"/></r>", false},
