@@ -3,12 +3,12 @@
 // nesting, a tag's attributes, the entities) that are the slowest for the
 // streaming count or for the check's own scans.
 #include "Basis/System/XmlDocumentReader.h"
-#include "Basis/System/XmlEntityCost.h"
+#include "Basis/System/XmlDeclarationCost.h"
 
 #include <benchmark/benchmark.h>
 
 using Zorv::System::XmlDocumentReader;
-using Zorv::System::XmlEntityCost;
+using Zorv::System::XmlDeclarationCost;
 
 namespace {
 
@@ -62,7 +62,7 @@ QString TagsOfTheMostAttributes()
 QString EntityReferences()
 {
     QString declarations;
-    for (int i = 0; i != XmlEntityCost::MaxEntities; ++i)
+    for (int i = 0; i != XmlDeclarationCost::MaxEntities; ++i)
         declarations += QString("<!ENTITY e%1 'x'>").arg(i);
     return Filled("<!DOCTYPE r [" + declarations + "]><r>", "a&amp;b&e1; ", "</r>");
 }

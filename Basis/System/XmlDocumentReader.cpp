@@ -2,7 +2,7 @@
 
 #include "Basis/System/Logger.h"
 #include "Basis/System/LoggerText.h"
-#include "Basis/System/XmlEntityCost.h"
+#include "Basis/System/XmlDeclarationCost.h"
 #include "Basis/System/XmlMarkupDepth.h"
 
 #include <QBuffer>
@@ -42,9 +42,9 @@ QString TextTheBuilderReads(QByteArray const& content)
 
 QString StreamedDepthFault(QString const& text)
 {
-    QString const entityFault = XmlEntityCost::Fault(text);
-    if (!entityFault.isEmpty())
-        return entityFault;
+    QString const declarationFault = XmlDeclarationCost::Fault(text);
+    if (!declarationFault.isEmpty())
+        return declarationFault;
     QString const attributeFault = XmlMarkupDepth::AttributeFault(text, XmlDocumentReader::MaxAttributes);
     if (!attributeFault.isEmpty())
         return attributeFault;

@@ -30,7 +30,7 @@ public:
     // prefix or entity, a control character, a byte that is not of the
     // encoding) and expands entities that parser leaves unexpanded, so past
     // either the markup of the whole text is counted, and a document whose
-    // markup cannot be counted is refused. So is a document whose entities
+    // markup cannot be counted is refused. So is a document whose declarations
     // would make its readers read far more than it holds, or with a tag of
     // more than MaxAttributes attributes. Other faults are left to the builder.
     static QString DepthFault(QByteArray const& content);

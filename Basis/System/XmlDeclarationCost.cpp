@@ -1,4 +1,4 @@
-#include "Basis/System/XmlEntityCost.h"
+#include "Basis/System/XmlDeclarationCost.h"
 
 namespace Zorv {
 namespace System {
@@ -82,10 +82,44 @@ QStringRef DeclaredText(QString const& text, int from)
     return end < 0 ? text.midRef(i + 1) : text.midRef(i + 1, end - i - 1);
 }
 
+// The attributes declared in the attribute list declarations: each one's
+// default is a quoted value or '#' REQUIRED or IMPLIED ("#FIXED" and its value
+// count twice).
+int AttributeDeclarations(QString const& text)
+{
+    QLatin1String const list("<!ATTLIST");
+    int declared = 0;
+    for (int at = text.indexOf(list); at >= 0; at = text.indexOf(list, at + list.size()))
+    {
+        for (int i = at + list.size(); i < text.size() && text.at(i) != '>'; ++i)
+        {
+            QChar const character = text.at(i);
+            if (character == '#')
+                ++declared;
+            else if (character == '"' || character == '\'')
+            {
+                ++declared;
+                int const end = text.indexOf(character, i + 1);
+                i = end < 0 ? text.size() : end;
+            }
+        }
+        if (declared > XmlDeclarationCost::MaxAttributeDeclarations)
+            return declared;
+    }
+    return declared;
+}
+
 } // namespace
 
-QString XmlEntityCost::Fault(QString const& text)
+QString XmlDeclarationCost::Fault(QString const& text)
 {
+    int const attributes = AttributeDeclarations(text);
+    if (attributes > MaxAttributeDeclarations)
+        return "more than " + QString::number(MaxAttributeDeclarations) + " attributes declared";
+    // The streaming parser looks at each declared attribute for every tag.
+    if (static_cast<qint64>(attributes) * text.count('<') > MaxExpansion)
+        return "attributes declared that tags would be checked against more than " + QString::number(MaxExpansion) +
+               " times";
     int declarations = 0;
     int longest = 0;
     for (int at = text.indexOf(EntityDeclaration); at >= 0; at = text.indexOf(EntityDeclaration, at + 1))

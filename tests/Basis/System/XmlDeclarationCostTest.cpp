@@ -1,11 +1,11 @@
 #include "Basis/System/XmlDocumentReader.h"
-#include "Basis/System/XmlEntityCost.h"
+#include "Basis/System/XmlDeclarationCost.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 using Zorv::System::XmlDocumentReader;
-using Zorv::System::XmlEntityCost;
+using Zorv::System::XmlDeclarationCost;
 
 namespace {
 
@@ -20,17 +20,17 @@ QByteArray const Kilobyte(1024, 'x');
 
 } // namespace
 
-// A small document whose entities would make the parsers read far more than
-// it holds is refused before any parser reads it, with the reason; a document
+// A small document whose declarations would make the parsers read far more
+// than it holds is refused before any parser reads it, with the reason; a document
 // whose entities stay within the bounds reads as the builder alone reads it.
-TEST(XmlEntityCostTest, EntitiesThatMultiplyTheReadingAreRefusedBeforeAnyParserReads)
+TEST(XmlDeclarationCostTest, DeclarationsThatMultiplyTheReadingAreRefusedBeforeAnyParserReads)
 {
     QByteArray chain = Declared("e0", "x");
     for (int i = 1; i != 10; ++i)
         chain += Declared("e" + QByteArray::number(i), "&e" + QByteArray::number(i - 1) + ";&e" +
                                                            QByteArray::number(i - 1) + ";");
     QByteArray manyDeclared;
-    for (int i = 0; i != XmlEntityCost::MaxEntities + 1; ++i)
+    for (int i = 0; i != XmlDeclarationCost::MaxEntities + 1; ++i)
         manyDeclared += Declared("e" + QByteArray::number(i), "x");
     struct Case
     {
@@ -57,8 +57,19 @@ TEST(XmlEntityCostTest, EntitiesThatMultiplyTheReadingAreRefusedBeforeAnyParserR
          "<!DOCTYPE r [<!ENTITY % p \"x\">" + Declared("e", "%p;") + "]><r>&e;</r>",
          "an entity whose text refers to other entities"},
         {"ManyEntities", "<!DOCTYPE r [" + manyDeclared + "]><r>&e1;</r>", "more than 64 entities declared"},
+        // The streaming parser looks through them all at each element.
+        {"ManyAttributesDeclared",
+         "<!DOCTYPE r [<!ATTLIST a" + QByteArray(" b CDATA 'v' c CDATA #IMPLIED").repeated(33) + ">]><r><a/></r>",
+         "more than 64 attributes declared"},
+        {"AttributesDeclaredForManyTags",
+         "<!DOCTYPE r [<!ATTLIST a b CDATA 'v' c CDATA 'v'>]><r>" + QByteArray("<a/>").repeated(1 << 19) + "</r>",
+         "attributes declared that tags would be checked against more than 1048576 times"},
+        {"ManyAttributeLists",
+         "<!DOCTYPE r [" + QByteArray("<!ATTLIST a b CDATA \"v\">").repeated(65) + "]><r><a/></r>",
+         "more than 64 attributes declared"},
         {"WithinTheBounds",
-         "<!DOCTYPE r [" + Declared("a", "x") + Declared("b", "&#233;&lt;") + "]><r>" +
+         "<!DOCTYPE r [" + Declared("a", "x") + Declared("b", "&#233;&lt;") +
+             QByteArray("<!ATTLIST e f CDATA '>#'>").repeated(32) + "]><r>" +
              QByteArray("&a;&b;").repeated(References) + "</r>",
          nullptr},
     };
