@@ -72,7 +72,9 @@ QStringRef DeclaredText(QString const& text, int from)
     int i = from + EntityDeclaration.size();
     while (i < text.size() && (text.at(i).isSpace() || text.at(i) == '%'))
         ++i;
-    while (i < text.size() && !text.at(i).isSpace() && text.at(i) != '"' && text.at(i) != '\'')
+    // A name holds no markup: stopping at it keeps each look short of the next declaration.
+    while (i < text.size() && !text.at(i).isSpace() && text.at(i) != '"' && text.at(i) != '\'' && text.at(i) != '<' &&
+           text.at(i) != '>')
         ++i;
     while (i < text.size() && text.at(i).isSpace())
         ++i;
@@ -89,9 +91,10 @@ int AttributeDeclarations(QString const& text)
 {
     QLatin1String const list("<!ATTLIST");
     int declared = 0;
-    for (int at = text.indexOf(list); at >= 0; at = text.indexOf(list, at + list.size()))
+    // The next list is looked for past the end of this one, which keeps the count linear.
+    for (int at = text.indexOf(list), i = 0; at >= 0; at = text.indexOf(list, i))
     {
-        for (int i = at + list.size(); i < text.size() && text.at(i) != '>'; ++i)
+        for (i = at + list.size(); i < text.size() && text.at(i) != '>'; ++i)
         {
             QChar const character = text.at(i);
             if (character == '#')
