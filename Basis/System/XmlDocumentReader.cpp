@@ -2,6 +2,7 @@
 
 #include "Basis/System/Logger.h"
 #include "Basis/System/LoggerText.h"
+#include "Basis/System/XmlDeclarationCost.h"
 #include "Basis/System/XmlMarkupDepth.h"
 
 #include <QBuffer>
@@ -41,21 +42,38 @@ QString TextTheBuilderReads(QByteArray const& content)
 
 QString StreamedDepthFault(QString const& text)
 {
+    QString const declarationFault = XmlDeclarationCost::Fault(text);
+    if (!declarationFault.isEmpty())
+        return declarationFault;
+    QString const attributeFault = XmlMarkupDepth::AttributeFault(text, XmlDocumentReader::MaxAttributes);
+    if (!attributeFault.isEmpty())
+        return attributeFault;
     QXmlStreamReader stream(text);
+    // The DOM is built without namespaces, and resolving a prefix searches
+    // every declaration in scope: 250 levels of them made the count take 28 s.
+    stream.setNamespaceProcessing(false);
     int depth = 0;
-    while (!stream.atEnd())
+    // An entity the parser leaves unexpanded, such as one declared past a
+    // parameter entity it cannot read, the builder may expand all the same.
+    int unexpandedAt = 0;
+    while (!stream.atEnd() && unexpandedAt == 0)
     {
         QXmlStreamReader::TokenType const token = stream.readNext();
         if (token == QXmlStreamReader::StartElement && ++depth > XmlDocumentReader::MaxDepth)
             return NestedTooDeeply();
         if (token == QXmlStreamReader::EndElement)
             --depth;
+        if (token == QXmlStreamReader::EntityReference)
+            unexpandedAt = static_cast<int>(stream.lineNumber());
     }
-    if (!stream.hasError())
+    if (!stream.hasError() && unexpandedAt == 0)
         return QString();
     QString const fault = XmlMarkupDepth::Fault(text, XmlDocumentReader::MaxDepth);
     if (fault.isEmpty())
         return QString();
+    if (unexpandedAt != 0)
+        return fault + ", counted from the markup past an entity the parser left unexpanded at line " +
+               QString::number(unexpandedAt);
     return fault + ", counted from the markup past a parse error at line " + QString::number(stream.lineNumber()) +
            ", column " + QString::number(stream.columnNumber()) + ": " + CutForLog(stream.errorString());
 }

@@ -15,6 +15,8 @@ class XmlDocumentReader
 {
 public:
     static int const MaxDepth = 256;
+    // The streaming count's time grows with the square of a tag's attributes.
+    static int const MaxAttributes = 64;
 
     // As QDomDocument::setContent; a refused document leaves the document
     // untouched and a WARN line naming the reader and the reason.
@@ -26,9 +28,11 @@ public:
     // other; otherwise why it is refused. A streaming parser counts first; the
     // builder reads past many errors that parser stops at (an undeclared
     // prefix or entity, a control character, a byte that is not of the
-    // encoding), so past one the markup of the whole text is counted, and a
-    // document whose markup cannot be counted is refused. Other faults are
-    // left to the builder.
+    // encoding) and expands entities that parser leaves unexpanded, so past
+    // either the markup of the whole text is counted, and a document whose
+    // markup cannot be counted is refused. So is a document whose declarations
+    // would make its readers read far more than it holds, or with a tag of
+    // more than MaxAttributes attributes. Other faults are left to the builder.
     static QString DepthFault(QByteArray const& content);
     static QString DepthFault(QString const& content);
 };

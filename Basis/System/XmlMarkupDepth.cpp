@@ -32,8 +32,8 @@ bool IsQuote(QChar character)
 }
 
 // The position after the '>' of the tag whose name starts at from; quoted
-// values may hold '<' and '>'.
-int AfterTag(QString const& text, int from, bool& closesItself)
+// values may hold '<' and '>'. Each '=' outside them gives an attribute.
+int AfterTag(QString const& text, int from, bool& closesItself, int& attributes)
 {
     for (int i = from; i != NoEnd && i < text.size();)
     {
@@ -49,10 +49,24 @@ int AfterTag(QString const& text, int from, bool& closesItself)
         }
         else
         {
+            attributes += character == '=';
             ++i;
         }
     }
     return NoEnd;
+}
+
+// The position after the comment, CDATA section or processing instruction
+// at open; open itself when none is there.
+int AfterSkipped(QString const& text, int open)
+{
+    if (MarkAt(text, open, QLatin1String("<!--")))
+        return AfterMark(text, open + 4, QLatin1String("-->"));
+    if (MarkAt(text, open, QLatin1String("<![CDATA[")))
+        return AfterMark(text, open + 9, QLatin1String("]]>"));
+    if (MarkAt(text, open, QLatin1String("<?")))
+        return AfterMark(text, open + 2, QLatin1String("?>"));
+    return open;
 }
 
 // The position after the document type whose name starts at from: quoted
@@ -95,17 +109,11 @@ QString XmlMarkupDepth::Fault(QString const& text, int maxDepth)
     // A construct without its end holds the rest of the text, where no element opens.
     for (int open = text.indexOf('<'); open != NoEnd; open = open == NoEnd ? NoEnd : text.indexOf('<', open))
     {
-        if (MarkAt(text, open, QLatin1String("<!--")))
+        int attributes = 0;
+        int const skipped = AfterSkipped(text, open);
+        if (skipped != open)
         {
-            open = AfterMark(text, open + 4, QLatin1String("-->"));
-        }
-        else if (MarkAt(text, open, QLatin1String("<![CDATA[")))
-        {
-            open = AfterMark(text, open + 9, QLatin1String("]]>"));
-        }
-        else if (MarkAt(text, open, QLatin1String("<?")))
-        {
-            open = AfterMark(text, open + 2, QLatin1String("?>"));
+            open = skipped;
         }
         else if (MarkAt(text, open, QLatin1String("<!DOCTYPE")))
         {
@@ -122,18 +130,38 @@ QString XmlMarkupDepth::Fault(QString const& text, int maxDepth)
         else if (MarkAt(text, open, QLatin1String("</")))
         {
             bool closesItself = false;
-            open = AfterTag(text, open + 2, closesItself);
+            open = AfterTag(text, open + 2, closesItself, attributes);
             // More end tags than start tags end the reader's document; the count stays whole.
             depth = qMax(0, depth - 1);
         }
         else
         {
             bool closesItself = false;
-            int const next = AfterTag(text, open + 1, closesItself);
+            int const next = AfterTag(text, open + 1, closesItself, attributes);
             if (next != NoEnd && !closesItself && ++depth > maxDepth)
                 return "elements nested deeper than " + QString::number(maxDepth) + AtLineOf(text, open);
             open = next;
         }
+    }
+    return QString();
+}
+
+QString XmlMarkupDepth::AttributeFault(QString const& text, int maxAttributes)
+{
+    for (int open = text.indexOf('<'); open != NoEnd; open = open == NoEnd ? NoEnd : text.indexOf('<', open))
+    {
+        int const skipped = AfterSkipped(text, open);
+        if (skipped != open)
+        {
+            open = skipped;
+            continue;
+        }
+        bool closesItself = false;
+        int attributes = 0;
+        int const next = AfterTag(text, open + 1, closesItself, attributes);
+        if (attributes > maxAttributes)
+            return "a tag of more than " + QString::number(maxAttributes) + " attributes" + AtLineOf(text, open);
+        open = next;
     }
     return QString();
 }

@@ -18,6 +18,11 @@ public:
     // (a declaration it does not know, entities declared, whose text it does
     // not expand). A construct without its end holds the rest of the text.
     static QString Fault(QString const& text, int maxDepth);
+
+    // Empty when no tag holds more than maxAttributes attributes, counted as
+    // the '=' outside its quoted values; otherwise why not. A streaming
+    // parser compares each attribute of a tag with every other.
+    static QString AttributeFault(QString const& text, int maxAttributes);
 };
 
 } // namespace System

@@ -2,20 +2,24 @@
 """Writes the kept inputs of the XML readers' fuzz targets that nest 40,000
 elements deep behind what stops a streaming parser at once while Qt's DOM
 builder reads on: an undeclared namespace prefix, an undeclared entity, a
-control character and, for the readers of bytes, a byte that is not UTF-8.
-Each once ended its target by a stack overflow in the DOM builder."""
+control character and, for the readers of bytes, a byte that is not UTF-8;
+and inside an entity declared past a parameter entity the streaming parser
+cannot read, which it leaves unexpanded where the builder expands it. Each
+once ended its target by a stack overflow in the DOM builder."""
 
 import argparse
 import os
 
 DEPTH = 40000
 
-# What stops the streaming parser, by the name of the kept input.
+# What goes before the root and what it holds, by the name of the kept input.
 FORMS = {
-    "prefix": (b"", b"<p:a>"),
-    "undeclared-entity": (b"&zz;", b"<a>"),
-    "control-character": (b"\x01", b"<a>"),
-    "byte-not-utf8": (b"\xff", b"<a>"),
+    "prefix": (b"", b"<p:a>" * DEPTH),
+    "undeclared-entity": (b"", b"&zz;" + b"<a>" * DEPTH),
+    "control-character": (b"", b"\x01" + b"<a>" * DEPTH),
+    "byte-not-utf8": (b"", b"\xff" + b"<a>" * DEPTH),
+    "entity-past-unread-parameter-entity": (b'<!DOCTYPE r [<!ENTITY % x SYSTEM "x.dtd"> %x; <!ENTITY e "' +
+                                            b"<a>" * DEPTH + b"</a>" * DEPTH + b'">]>', b"&e;"),
 }
 
 # Each target's inputs: the input's name, the bytes in front of the
@@ -33,11 +37,11 @@ TARGETS = {
 def inputs():
     for target, readers in TARGETS.items():
         for reader, front, root, reads_bytes in readers:
-            for form, (first, nested) in FORMS.items():
+            for form, (head, held) in FORMS.items():
                 if form == "byte-not-utf8" and not reads_bytes:
                     continue
                 name = "-".join(part for part in (reader, form, "nested", str(DEPTH)) if part)
-                document = b"<" + root + b">" + first + nested * DEPTH + b"</" + root + b">"
+                document = head + b"<" + root + b">" + held + b"</" + root + b">"
                 yield target, name, front + document
 
 

@@ -79,7 +79,7 @@ TEST(XmlDocumentReaderTest, EveryFormPastTheLimitIsRefusedAndWithinItIsRead)
 // Past a parse error the count reads markup only: where it cannot go on, the
 // document is refused with the reason; a construct without its end holds the
 // rest of the text, which the builder then refuses. A parser that stops at no
-// error counts what the document's entities hold.
+// error and expands every entity counts what the document's entities hold.
 TEST(XmlDocumentReaderTest, MarkupTheCountCannotReadPastAnErrorIsRefusedWithItsReason)
 {
     QByteArray const entity = "<!DOCTYPE r [<!ENTITY e \"<a><a/></a>\">]>";
@@ -94,14 +94,22 @@ TEST(XmlDocumentReaderTest, MarkupTheCountCannotReadPastAnErrorIsRefusedWithItsR
         {"EntitiesDeeperThanTheLimit",
          "<!DOCTYPE r [<!ENTITY e \"" + Nested(XmlDocumentReader::MaxDepth) + "\">]><r>&e;</r>",
          "elements nested deeper than 256", false},
-        {"EntitiesPastAnError", entity + "<r><p:a/>&e;</r>",
+        {"EntitiesPastAnError", entity + "<r>\x01&e;</r>",
          "entities declared, whose text a count of the markup does not expand at line 1, counted from the markup past "
          "a parse error at line 1, column ",
          false},
-        {"UnknownDeclaration", "<r><p:a/>\n<!ELEMENT r ANY></r>",
+        // The parser reads no declaration past a parameter entity it cannot
+        // read and leaves the entity unexpanded; the builder expands it.
+        {"EntitiesPastAnUnreadParameterEntity",
+         "<!DOCTYPE r [<!ENTITY % x SYSTEM \"x.dtd\"> %x;\n<!ENTITY e \"" + Nested(XmlDocumentReader::MaxDepth) +
+             "\">]>\n<r>&e;</r>",
+         "entities declared, whose text a count of the markup does not expand at line 1, counted from the markup past "
+         "an entity the parser left unexpanded at line 3",
+         false},
+        {"UnknownDeclaration", "<r>\x01\n<!ELEMENT r ANY></r>",
          "a declaration a count of the markup does not know at line 2", false},
-        {"CommentWithoutItsEnd", "<r><p:a/><!-- " + QByteArray("<a>").repeated(300), nullptr, false},
-        {"TagWithoutItsEnd", "<r><p:a/><a x='" + QByteArray("<a>").repeated(300), nullptr, false},
+        {"CommentWithoutItsEnd", "<r>\x01<!-- " + QByteArray("<a>").repeated(300), nullptr, false},
+        {"TagWithoutItsEnd", "<r>\x01<a x='" + QByteArray("<a>").repeated(300), nullptr, false},
     };
     for (Case const& c : cases)
     {
@@ -115,5 +123,45 @@ TEST(XmlDocumentReaderTest, MarkupTheCountCannotReadPastAnErrorIsRefusedWithItsR
         else
             EXPECT_TRUE(lines.contains(QString("WARN  Reader: XML document refused: ") + c.reason))
                 << qPrintable(lines);
+    }
+}
+
+// The streaming count compares each attribute of a tag with every other, so a
+// tag of many attributes is refused before it; '=' that opens no attribute
+// (in quoted values, comments or text) does not count.
+TEST(XmlDocumentReaderTest, ATagOfMoreAttributesThanTheLimitIsRefusedBeforeTheCount)
+{
+    auto const attributes = [](int count) {
+        QByteArray tag;
+        for (int i = 0; i != count; ++i)
+            tag += " a" + QByteArray::number(i) + "=''";
+        return tag;
+    };
+    QByteArray const equals = QByteArray("=").repeated(XmlDocumentReader::MaxAttributes + 1);
+    struct Case
+    {
+        char const* name;
+        QByteArray content;
+        bool refused;
+    } const cases[] = {
+        {"OneBeyond", "<r><e" + attributes(XmlDocumentReader::MaxAttributes + 1) + "/></r>", true},
+        {"OneBeyondPastAParseError", "<r>\x01<e" + attributes(XmlDocumentReader::MaxAttributes + 1) + "/></r>",
+         true},
+        {"AtTheLimit", "<r><e" + attributes(XmlDocumentReader::MaxAttributes) + "/></r>", false},
+        {"EqualsInAQuotedValue", "<r><e v='" + equals + "' w=\"" + equals + "\"/></r>", false},
+        {"EqualsInACommentTextAndCdata",
+         "<r><!--" + equals + "-->" + equals + "<![CDATA[<" + equals + ">]]><?pi " + equals + "?></r>", false},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Zorv::Testing::LogCapture log;
+        QDomDocument document;
+        QDomDocument alone;
+        bool const built = XmlDocumentReader::SetContent(document, c.content, "Reader");
+        EXPECT_EQ(log.ReadAll().contains("WARN  Reader: XML document refused: a tag of more than 64 attributes at line 1"),
+                  c.refused)
+            << qPrintable(log.ReadAll());
+        EXPECT_EQ(built, !c.refused && alone.setContent(c.content));
     }
 }
