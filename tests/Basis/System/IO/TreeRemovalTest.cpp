@@ -12,10 +12,14 @@
 #include <algorithm>
 #include <climits>
 
+#include <cstddef>
 #include <fcntl.h>
 #include <linux/capability.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -272,12 +276,27 @@ bool DropsFileAccessOverrides()
     return syscall(SYS_capset, &header, data) == 0;
 }
 
+// In a forked child: openat2 fails as refused, as under a system call filter
+// written before it existed, whose refusal is EPERM (the unit's).
+bool RefusesOpenat2()
+{
+    sock_filter program[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat2, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog const filter{static_cast<unsigned short>(sizeof program / sizeof program[0]), program};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
+}
+
 // A mount inside a tree, or in its place, is never gone into: the walk ends
 // there with an error that names it, and nothing of what is mounted goes.
 // Nor does the walk ask anything of what is mounted, which a mount whose
 // server never answers (another user's FUSE mount) would hold it on: the
-// kernel tells the mount point from its mount table as it resolves the name.
-// Shown by a mounted folder that refuses its owner, as root without its
+// kernel tells the mount point from its mount table as it resolves the name,
+// and where openat2 is refused, from its record of the entry opened as a path
+// only. Shown by a mounted folder that refuses its owner, as root without its
 // overrides: opening it would fail as refused, not as a mount. The mounts are
 // made in a child's own mount namespace and end with it.
 TEST_F(TreeRemovalTest, AWalkNeverGoesIntoAMountPointAtAnyLevel)
@@ -288,12 +307,16 @@ TEST_F(TreeRemovalTest, AWalkNeverGoesIntoAMountPointAtAnyLevel)
         // Mounted by the open hook, after the listing found the folder.
         bool duringTheWalk;
         bool isRefusing;
-    } const rows[] = {{"tree", false, false},
-                      {"tree/mount", false, false},
-                      {"tree/a/b/c/mount", false, false},
-                      {"tree/a/mount", true, false},
-                      {"tree", false, true},
-                      {"tree/a/mount", true, true}};
+        bool isOpenat2Refused;
+    } const rows[] = {{"tree", false, false, false},
+                      {"tree/mount", false, false, false},
+                      {"tree/a/b/c/mount", false, false, false},
+                      {"tree/a/mount", true, false, false},
+                      {"tree", false, true, false},
+                      {"tree/a/mount", true, true, false},
+                      {"tree", false, true, true},
+                      {"tree/a/b/c/mount", false, false, true},
+                      {"tree/a/mount", true, true, true}};
     for (Row const& row : rows)
     {
         Scratch scratch;
@@ -310,6 +333,8 @@ TEST_F(TreeRemovalTest, AWalkNeverGoesIntoAMountPointAtAnyLevel)
             if (row.isRefusing &&
                 (chmod(QFile::encodeName(scratch.Path("outside")).constData(), 0) != 0 || !DropsFileAccessOverrides()))
                 return 6;
+            if (row.isOpenat2Refused && !RefusesOpenat2())
+                return 7;
             if (row.duringTheWalk)
                 SetTreeRemovalOpenHook([&](QString const& path) {
                     if (path == mountPoint && !bind())
@@ -330,7 +355,8 @@ TEST_F(TreeRemovalTest, AWalkNeverGoesIntoAMountPointAtAnyLevel)
         int const result = child.Wait(60000);
         if (result == NO_MOUNT_NAMESPACE)
             GTEST_SKIP() << "no mount namespace of its own here: that needs root (CAP_SYS_ADMIN)";
-        EXPECT_EQ(result, 0) << row.mountPoint << (row.isRefusing ? ", refusing" : "");
+        EXPECT_EQ(result, 0) << row.mountPoint << (row.isRefusing ? ", refusing" : "")
+                             << (row.isOpenat2Refused ? ", openat2 refused" : "");
         EXPECT_EQ(Content(message).toStdString(),
                   ("Cannot delete directory \"" + mountPoint + "\": it is a mount point, which the walk does not go into")
                       .toStdString());
@@ -338,6 +364,36 @@ TEST_F(TreeRemovalTest, AWalkNeverGoesIntoAMountPointAtAnyLevel)
         EXPECT_EQ(Content(scratch.Path("outside/deeper/keep.txt")), QByteArray("keep")) << row.mountPoint;
         EXPECT_EQ(Content(mountPoint + "/own"), QByteArray("x")) << row.mountPoint << ": the folder under the mount";
     }
+}
+
+// Where openat2 is refused (an older kernel, or a system call filter written
+// before it), a tree still goes whole, its links removed and never followed:
+// the clean-up does not stop for good there.
+TEST_F(TreeRemovalTest, WhereOpenat2IsRefusedATreeStillGoesWholeAndItsLinksAreNotFollowed)
+{
+    Scratch scratch;
+    scratch.MakeFile("outside/keep.txt", "keep");
+    QString const tree = scratch.MakeFolder("tree");
+    ASSERT_TRUE(MakeChain(tree, MaximumHeldFolders + 10, "n"));
+    scratch.MakeFile("tree/a/b/file", "x");
+    ASSERT_TRUE(TreeLink(scratch.Path("outside"), scratch.Path("tree/a/link")));
+    QString const message = scratch.Path("message");
+    ForkedChild child([&](ChildChannel&) {
+        if (!RefusesOpenat2())
+            return 3;
+        try
+        {
+            RemoveTree(tree);
+            return 0;
+        }
+        catch (IOException const& error)
+        {
+            return Zorv::Testing::WriteTestFile(message, error.GetMessage().toUtf8()) ? 4 : 5;
+        }
+    });
+    EXPECT_EQ(child.Wait(60000), 0) << Content(message).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(tree));
+    EXPECT_EQ(Content(scratch.Path("outside/keep.txt")), QByteArray("keep"));
 }
 
 // Where the tree is reached through a bind mount of a sub-folder, the kernel
