@@ -2,6 +2,7 @@
 #include "Basis/System/IO/IOException.h"
 #include "Basis/System/IO/TreeRemoval.h"
 #include "tests/Basis/System/IO/IOTestSupport.h"
+#include "tests/support/DrivenTickCount.h"
 #include "tests/support/FolderChain.h"
 #include "tests/support/ForkedChild.h"
 
@@ -246,6 +247,49 @@ TEST_F(TreeRemovalTest, ABoundDeeperThanTheHeldFoldersCountsEveryWayDown)
     EXPECT_FALSE(RemoveEntryUnlessStopped(tree, bounds));
 
     EXPECT_LE(EntriesBelow(tree), chain - bound);
+}
+
+// A user's file of many separate runs of data, which its removal alone would
+// free all in one call (seconds on a busy disk), loses its data a run at a
+// time within the bounds, right in the folder or deep in a tree: a stop or
+// the end of the time leaves the rest of it, and a later removal takes it.
+TEST_F(TreeRemovalTest, AUsersFileOfManyRunsGoesARunAtATimeWithinTheBounds)
+{
+    int const runs = 2000;
+    for (char const* const name : {"file", "tree/a/file"})
+    {
+        for (bool const byTime : {false, true})
+        {
+            Scratch scratch;
+            QString const file = scratch.MakeFile(name);
+            int const descriptor = open(QFile::encodeName(file).constData(), O_WRONLY);
+            ASSERT_GE(descriptor, 0);
+            for (int run = 0; run < runs; ++run)
+                ASSERT_EQ(pwrite(descriptor, "x", 1, off_t(run) * 8192), 1);
+            close(descriptor);
+            // As root the file is another user's, as a stranger's would be.
+            ASSERT_TRUE(getuid() != 0 || chown(QFile::encodeName(file).constData(), 65534, 65534) == 0);
+            struct stat before;
+            ASSERT_EQ(stat(QFile::encodeName(file).constData(), &before), 0);
+            Zorv::Testing::DrivenTickCount const clock(Zorv::Testing::DrivenTickCount::Pace::MillisecondEachRead);
+            int asked = 0;
+            RemovalBounds bounds;
+            if (byTime)
+                bounds.maximumMilliseconds = 50;
+            else
+                bounds.isStopped = [&asked] { return ++asked > 50; };
+            QString const entry = scratch.Path(QString(name).section('/', 0, 0));
+
+            EXPECT_FALSE(RemoveEntryUnlessStopped(entry, bounds)) << name << (byTime ? ", by time" : "");
+            struct stat after;
+            ASSERT_EQ(stat(QFile::encodeName(file).constData(), &after), 0) << name << (byTime ? ", by time" : "");
+            EXPECT_LT(after.st_blocks, before.st_blocks) << name;
+            EXPECT_GT(after.st_blocks, before.st_blocks / 2) << name;
+
+            EXPECT_TRUE(RemoveEntryUnlessStopped(entry, RemovalBounds()));
+            EXPECT_FALSE(QFileInfo::exists(entry));
+        }
+    }
 }
 
 // What a forked child returns when it may not have a mount namespace of its own.
