@@ -5,6 +5,7 @@
 #include "tests/support/DrivenTickCount.h"
 #include "tests/support/FolderChain.h"
 #include "tests/support/ForkedChild.h"
+#include "tests/support/RefusedOpenat2.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,14 +14,10 @@
 #include <algorithm>
 #include <climits>
 
-#include <cstddef>
 #include <fcntl.h>
 #include <linux/capability.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -34,6 +31,7 @@ using Zorv::Testing::EntriesBelow;
 using Zorv::Testing::EntriesOf;
 using Zorv::Testing::ForkedChild;
 using Zorv::Testing::MakeChain;
+using Zorv::Testing::RefusesOpenat2;
 using Zorv::Testing::Scratch;
 
 namespace {
@@ -318,20 +316,6 @@ bool DropsFileAccessOverrides()
     for (int const capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
         data[capability / 32].effective &= ~(1u << (capability % 32));
     return syscall(SYS_capset, &header, data) == 0;
-}
-
-// In a forked child: openat2 fails as refused, as under a system call filter
-// written before it existed, whose refusal is EPERM (the unit's).
-bool RefusesOpenat2()
-{
-    sock_filter program[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat2, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-    };
-    sock_fprog const filter{static_cast<unsigned short>(sizeof program / sizeof program[0]), program};
-    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
 }
 
 // A mount inside a tree, or in its place, is never gone into: the walk ends
