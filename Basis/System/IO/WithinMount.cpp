@@ -46,8 +46,8 @@ int OpenByEntryFirst(int folder, char const* name, int flags)
     // As O_NOFOLLOW refuses a final link.
     if (error == 0 && S_ISLNK(own.stx_mode))
         error = ELOOP;
-    int const opened =
-        error == 0 ? open(("/proc/self/fd/" + QByteArray::number(entry)).constData(), (flags & ~O_NOFOLLOW) | O_CLOEXEC) : -1;
+    QByteArray const reopened = "/proc/self/fd/" + QByteArray::number(entry);
+    int const opened = error == 0 ? open(reopened.constData(), (flags & ~O_NOFOLLOW) | O_CLOEXEC) : -1;
     if (error == 0 && opened < 0)
         error = errno;
     close(entry);
