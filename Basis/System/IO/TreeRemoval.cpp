@@ -18,6 +18,8 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace Zorv {
@@ -34,6 +36,13 @@ int const MaximumShownPathLength = PATH_MAX;
 // to before the walk does; each attempt draws a fresh random name, so that
 // this many failing means the file system refuses, not bad luck.
 int const MoveUpAttempts = 8;
+
+// A file's blocks go at the removal of its last name, all in that one call,
+// and a user's file may hold tens of thousands of separate runs of data,
+// which made one removal take seconds on a busy disk. Such a file first loses
+// its data a run at a time, this much at most (a run of this size goes in
+// milliseconds), the walk's bounds asked between runs.
+off_t const ReleasedRunBytes = off_t(64) << 20;
 
 // What a folder moved up into the top is named with, before a random part.
 char const MovedUpPrefix[] = ".deeper.";
@@ -89,6 +98,17 @@ int ReadEntryIdentity(int folder, char const* name, Identity* identity)
     return ReadIdentity(entry.Get(), "", identity);
 }
 
+int64_t ElapsedSince(uint32_t start)
+{
+    return static_cast<uint32_t>(Environment::GetTickCount() - start);
+}
+
+// Once the bounds' time from the start is over, or the question says stop.
+bool IsBoundReached(RemovalBounds const& bounds, uint32_t start)
+{
+    return (bounds.isStopped && bounds.isStopped()) || ElapsedSince(start) >= bounds.maximumMilliseconds;
+}
+
 bool IsSameFolder(Identity const& one, Identity const& other)
 {
     return one.device == other.device && one.inode == other.inode;
@@ -108,6 +128,39 @@ void RemoveFile(int parent, char const* name, Path const& path)
         return;
     int const error = errno;
     Fail("file", path(), error);
+}
+
+// Frees the data of a user's file of one name (root's own stay whole until
+// their removal, as a program may read them) a run at a time, asking between
+// runs; false when the question said stop, leaving the file with less. A
+// small file goes whole at its removal. What cannot be opened (a lease on it
+// refuses at once) is left to the removal, as is a mount point, whose file
+// system is not asked.
+bool ReleasedUnlessStopped(int parent, char const* name, std::function<bool()> const& isStopped)
+{
+    struct statx status;
+    if (statx(parent, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC,
+              STATX_TYPE | STATX_NLINK | STATX_UID | STATX_BLOCKS, &status) != 0 ||
+        !S_ISREG(status.stx_mode) || status.stx_nlink != 1 || status.stx_uid == 0 ||
+        off_t(status.stx_blocks) * 512 <= ReleasedRunBytes / 1024)
+        return true;
+    FileDescriptor const file(OpenWithinMount(parent, name, O_WRONLY | O_NONBLOCK));
+    struct stat opened;
+    if (!file.IsValid() || fstat(file.Get(), &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_nlink != 1 ||
+        opened.st_uid == 0)
+        return true;
+    for (off_t position = 0;;)
+    {
+        off_t const data = lseek(file.Get(), position, SEEK_DATA);
+        off_t const hole = data < 0 ? -1 : lseek(file.Get(), data, SEEK_HOLE);
+        if (hole <= data)
+            return true;
+        position = std::min(hole, data + ReleasedRunBytes);
+        if (fallocate(file.Get(), FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, data, position - data) != 0)
+            return true;
+        if (isStopped())
+            return false;
+    }
 }
 
 // Removes the entry unless it is a folder; false for a folder.
@@ -284,6 +337,9 @@ private:
     bool RemoveEntry(char const* name, bool listedAsFolder, long position)
     {
         auto const shown = [this, name] { return Shown(name); };
+        if (!listedAsFolder &&
+            !ReleasedUnlessStopped(Descriptor(), name, [this] { return IsBoundReached(bounds_, start_); }))
+            throw Stopped();
         if (!listedAsFolder && RemoveUnlessFolder(Descriptor(), name, shown))
             return false;
         if (unlinkat(Descriptor(), name, AT_REMOVEDIR) == 0 || errno == ENOENT)
@@ -320,7 +376,7 @@ private:
         return Depth() >= MaximumHeldFolders || (Depth() > 0 && (levelsLeft_ <= 0 || IsPastHalfTime()));
     }
 
-    int64_t Elapsed() const { return static_cast<uint32_t>(Environment::GetTickCount() - start_); }
+    int64_t Elapsed() const { return ElapsedSince(start_); }
 
     bool IsPastHalfTime() const { return Elapsed() >= bounds_.maximumMilliseconds / 2; }
 
@@ -506,9 +562,12 @@ bool RemoveEntryUnlessStopped(QString const& path, RemovalBounds const& bounds)
 
 bool RemoveEntryUnlessStopped(int folder, QByteArray const& path, QString const& shown, RemovalBounds const& bounds)
 {
+    uint32_t const start = Environment::GetTickCount();
     Parent const parent(folder, path, shown);
     if (!parent.IsThere())
         return true;
+    if (!ReleasedUnlessStopped(parent.Folder(), parent.Name(), [&] { return IsBoundReached(bounds, start); }))
+        return false;
     if (RemoveUnlessFolder(parent.Folder(), parent.Name(), [&shown] { return shown; }))
         return true;
     try

@@ -12,7 +12,7 @@ namespace IO {
 // so a mount whose server never answers (FUSE) cannot hold the caller, and a
 // mount made after any earlier look is seen all the same. The name is one
 // entry's, no path; a final link is not followed. A mount point fails with
-// EXDEV.
+// EXDEV, also where openat2 is missing or a system call filter refuses it.
 
 // openat() with these flags and O_NOFOLLOW | O_CLOEXEC added; -1 with errno.
 int OpenWithinMount(int folder, char const* name, int flags);

@@ -17,6 +17,7 @@
 #include "tests/support/HardLinkSetting.h"
 #include "tests/support/HeldProgram.h"
 #include "tests/support/ListingOrder.h"
+#include "tests/support/RefusedOpenat2.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/OwnProcessNamespace.h"
 #include "tests/support/SleepingProcesses.h"
@@ -252,6 +253,26 @@ TEST_F(OutdatedContentTest, OnlyUnmarkedOlderDirectoriesAreOutdated)
         outdated.sort();
         EXPECT_EQ(outdated, c.outdated) << c.what;
     }
+}
+
+// Where openat2 is refused (an older kernel, or a system call filter written
+// before it), the marks are still read: a live agent's mark keeps its
+// directory, and an unmarked older one is still found outdated.
+TEST_F(OutdatedContentTest, WhereOpenat2IsRefusedALiveMarkStillKeepsItsDirectory)
+{
+    HeldProgram const agent(Installed("Agent"));
+    ASSERT_TRUE(agent.IsHeld());
+    Make({"Content.00000001", "Content.00000002", "Content.00000003"});
+    Mark("Content.00000001", "Agent_" + PidOf(agent));
+    QString const report = Install("report");
+    ForkedChild child([&](ChildChannel&) {
+        if (!RefusesOpenat2())
+            return 3;
+        return WriteTestFile(report, Outdated().join(' ').toUtf8()) ? 0 : 4;
+    });
+    ASSERT_EQ(child.Wait(60000), 0);
+    EXPECT_EQ(ReadTestFile(report).toStdString(), "Content.00000002");
+    QFile::remove(report);
 }
 
 TEST_F(OutdatedContentTest, AnUnreadableProcessListMakesNothingOutdated)

@@ -2,8 +2,10 @@
 #include "Basis/System/IO/IOException.h"
 #include "Basis/System/IO/TreeRemoval.h"
 #include "tests/Basis/System/IO/IOTestSupport.h"
+#include "tests/support/DrivenTickCount.h"
 #include "tests/support/FolderChain.h"
 #include "tests/support/ForkedChild.h"
+#include "tests/support/RefusedOpenat2.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -29,6 +31,7 @@ using Zorv::Testing::EntriesBelow;
 using Zorv::Testing::EntriesOf;
 using Zorv::Testing::ForkedChild;
 using Zorv::Testing::MakeChain;
+using Zorv::Testing::RefusesOpenat2;
 using Zorv::Testing::Scratch;
 
 namespace {
@@ -244,6 +247,49 @@ TEST_F(TreeRemovalTest, ABoundDeeperThanTheHeldFoldersCountsEveryWayDown)
     EXPECT_LE(EntriesBelow(tree), chain - bound);
 }
 
+// A user's file of many separate runs of data, which its removal alone would
+// free all in one call (seconds on a busy disk), loses its data a run at a
+// time within the bounds, right in the folder or deep in a tree: a stop or
+// the end of the time leaves the rest of it, and a later removal takes it.
+TEST_F(TreeRemovalTest, AUsersFileOfManyRunsGoesARunAtATimeWithinTheBounds)
+{
+    int const runs = 2000;
+    for (char const* const name : {"file", "tree/a/file"})
+    {
+        for (bool const byTime : {false, true})
+        {
+            Scratch scratch;
+            QString const file = scratch.MakeFile(name);
+            int const descriptor = open(QFile::encodeName(file).constData(), O_WRONLY);
+            ASSERT_GE(descriptor, 0);
+            for (int run = 0; run < runs; ++run)
+                ASSERT_EQ(pwrite(descriptor, "x", 1, off_t(run) * 8192), 1);
+            close(descriptor);
+            // As root the file is another user's, as a stranger's would be.
+            ASSERT_TRUE(getuid() != 0 || chown(QFile::encodeName(file).constData(), 65534, 65534) == 0);
+            struct stat before;
+            ASSERT_EQ(stat(QFile::encodeName(file).constData(), &before), 0);
+            Zorv::Testing::DrivenTickCount const clock(Zorv::Testing::DrivenTickCount::Pace::MillisecondEachRead);
+            int asked = 0;
+            RemovalBounds bounds;
+            if (byTime)
+                bounds.maximumMilliseconds = 50;
+            else
+                bounds.isStopped = [&asked] { return ++asked > 50; };
+            QString const entry = scratch.Path(QString(name).section('/', 0, 0));
+
+            EXPECT_FALSE(RemoveEntryUnlessStopped(entry, bounds)) << name << (byTime ? ", by time" : "");
+            struct stat after;
+            ASSERT_EQ(stat(QFile::encodeName(file).constData(), &after), 0) << name << (byTime ? ", by time" : "");
+            EXPECT_LT(after.st_blocks, before.st_blocks) << name;
+            EXPECT_GT(after.st_blocks, before.st_blocks / 2) << name;
+
+            EXPECT_TRUE(RemoveEntryUnlessStopped(entry, RemovalBounds()));
+            EXPECT_FALSE(QFileInfo::exists(entry));
+        }
+    }
+}
+
 // What a forked child returns when it may not have a mount namespace of its own.
 int const NO_MOUNT_NAMESPACE = 77;
 
@@ -276,8 +322,9 @@ bool DropsFileAccessOverrides()
 // there with an error that names it, and nothing of what is mounted goes.
 // Nor does the walk ask anything of what is mounted, which a mount whose
 // server never answers (another user's FUSE mount) would hold it on: the
-// kernel tells the mount point from its mount table as it resolves the name.
-// Shown by a mounted folder that refuses its owner, as root without its
+// kernel tells the mount point from its mount table as it resolves the name,
+// and where openat2 is refused, from its record of the entry opened as a path
+// only. Shown by a mounted folder that refuses its owner, as root without its
 // overrides: opening it would fail as refused, not as a mount. The mounts are
 // made in a child's own mount namespace and end with it.
 TEST_F(TreeRemovalTest, AWalkNeverGoesIntoAMountPointAtAnyLevel)
@@ -288,12 +335,16 @@ TEST_F(TreeRemovalTest, AWalkNeverGoesIntoAMountPointAtAnyLevel)
         // Mounted by the open hook, after the listing found the folder.
         bool duringTheWalk;
         bool isRefusing;
-    } const rows[] = {{"tree", false, false},
-                      {"tree/mount", false, false},
-                      {"tree/a/b/c/mount", false, false},
-                      {"tree/a/mount", true, false},
-                      {"tree", false, true},
-                      {"tree/a/mount", true, true}};
+        bool isOpenat2Refused;
+    } const rows[] = {{"tree", false, false, false},
+                      {"tree/mount", false, false, false},
+                      {"tree/a/b/c/mount", false, false, false},
+                      {"tree/a/mount", true, false, false},
+                      {"tree", false, true, false},
+                      {"tree/a/mount", true, true, false},
+                      {"tree", false, true, true},
+                      {"tree/a/b/c/mount", false, false, true},
+                      {"tree/a/mount", true, true, true}};
     for (Row const& row : rows)
     {
         Scratch scratch;
@@ -310,6 +361,8 @@ TEST_F(TreeRemovalTest, AWalkNeverGoesIntoAMountPointAtAnyLevel)
             if (row.isRefusing &&
                 (chmod(QFile::encodeName(scratch.Path("outside")).constData(), 0) != 0 || !DropsFileAccessOverrides()))
                 return 6;
+            if (row.isOpenat2Refused && !RefusesOpenat2())
+                return 7;
             if (row.duringTheWalk)
                 SetTreeRemovalOpenHook([&](QString const& path) {
                     if (path == mountPoint && !bind())
@@ -330,7 +383,8 @@ TEST_F(TreeRemovalTest, AWalkNeverGoesIntoAMountPointAtAnyLevel)
         int const result = child.Wait(60000);
         if (result == NO_MOUNT_NAMESPACE)
             GTEST_SKIP() << "no mount namespace of its own here: that needs root (CAP_SYS_ADMIN)";
-        EXPECT_EQ(result, 0) << row.mountPoint << (row.isRefusing ? ", refusing" : "");
+        EXPECT_EQ(result, 0) << row.mountPoint << (row.isRefusing ? ", refusing" : "")
+                             << (row.isOpenat2Refused ? ", openat2 refused" : "");
         EXPECT_EQ(Content(message).toStdString(),
                   ("Cannot delete directory \"" + mountPoint + "\": it is a mount point, which the walk does not go into")
                       .toStdString());
@@ -338,6 +392,36 @@ TEST_F(TreeRemovalTest, AWalkNeverGoesIntoAMountPointAtAnyLevel)
         EXPECT_EQ(Content(scratch.Path("outside/deeper/keep.txt")), QByteArray("keep")) << row.mountPoint;
         EXPECT_EQ(Content(mountPoint + "/own"), QByteArray("x")) << row.mountPoint << ": the folder under the mount";
     }
+}
+
+// Where openat2 is refused (an older kernel, or a system call filter written
+// before it), a tree still goes whole, its links removed and never followed:
+// the clean-up does not stop for good there.
+TEST_F(TreeRemovalTest, WhereOpenat2IsRefusedATreeStillGoesWholeAndItsLinksAreNotFollowed)
+{
+    Scratch scratch;
+    scratch.MakeFile("outside/keep.txt", "keep");
+    QString const tree = scratch.MakeFolder("tree");
+    ASSERT_TRUE(MakeChain(tree, MaximumHeldFolders + 10, "n"));
+    scratch.MakeFile("tree/a/b/file", "x");
+    ASSERT_TRUE(TreeLink(scratch.Path("outside"), scratch.Path("tree/a/link")));
+    QString const message = scratch.Path("message");
+    ForkedChild child([&](ChildChannel&) {
+        if (!RefusesOpenat2())
+            return 3;
+        try
+        {
+            RemoveTree(tree);
+            return 0;
+        }
+        catch (IOException const& error)
+        {
+            return Zorv::Testing::WriteTestFile(message, error.GetMessage().toUtf8()) ? 4 : 5;
+        }
+    });
+    EXPECT_EQ(child.Wait(60000), 0) << Content(message).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(tree));
+    EXPECT_EQ(Content(scratch.Path("outside/keep.txt")), QByteArray("keep"));
 }
 
 // Where the tree is reached through a bind mount of a sub-folder, the kernel
