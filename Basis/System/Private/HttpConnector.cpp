@@ -87,6 +87,13 @@ HttpConnector::HttpConnector(QString const& url, QByteArray const& body, HttpTim
     curl_easy_setopt(curl_, CURLOPT_XFERINFOFUNCTION, &ProgressCallback);
     curl_easy_setopt(curl_, CURLOPT_XFERINFODATA, this);
     curl_easy_setopt(curl_, CURLOPT_NOPROGRESS, 0L);
+    if (limits_.readBudget != nullptr)
+    {
+        curl_easy_setopt(curl_, CURLOPT_OPENSOCKETFUNCTION, &OpenSocketCallback);
+        curl_easy_setopt(curl_, CURLOPT_OPENSOCKETDATA, this);
+        curl_easy_setopt(curl_, CURLOPT_CLOSESOCKETFUNCTION, &CloseSocketCallback);
+        curl_easy_setopt(curl_, CURLOPT_CLOSESOCKETDATA, this);
+    }
     if (method == "HEAD")
         curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
     else if (method == "POST")
@@ -151,6 +158,16 @@ void HttpConnector::Run(HttpDownloader& downloader)
     downloader_->SetMaxBytes(limits_.maxBytes);
     lastTick_ = Environment::GetTickCount();
     CURLcode const result = static_cast<CURLcode>(Perform());
+    try
+    {
+        // What the closed connections received last, a HEAD's unread body included.
+        CountRead();
+    }
+    catch (...)
+    {
+        if (!failure_)
+            failure_ = std::current_exception();
+    }
     if (failure_)
         std::rethrow_exception(failure_);
     if (result != CURLE_OK)
@@ -178,6 +195,17 @@ int HttpConnector::Perform()
         }
         if (running == 0)
             break;
+        try
+        {
+                // A chunk's line may go on without end, and no callback sees it.
+            CountRead();
+        }
+        catch (...)
+        {
+            failure_ = std::current_exception();
+            result = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
         if (!limits_.isCanceled.IsEmpty() && limits_.isCanceled())
         {
             failure_ = std::make_exception_ptr(HttpCanceledException());
@@ -201,7 +229,7 @@ size_t HttpConnector::HeaderCallback(char* data, size_t size, size_t count, void
     auto* connector = static_cast<HttpConnector*>(self);
     try
     {
-        connector->CountRead(size * count);
+        connector->CountRead();
         if (connector->answer_.ReadHeaderLine(QByteArray(data, static_cast<int>(size * count))))
             connector->BeginAnswer();
         return size * count;
@@ -218,7 +246,7 @@ size_t HttpConnector::WriteCallback(char* data, size_t size, size_t count, void*
     auto* connector = static_cast<HttpConnector*>(self);
     try
     {
-        connector->CountRead(size * count);
+        connector->CountRead();
         connector->BeginAnswer();
         connector->downloader_->ReceiveBody(data, static_cast<long long>(size * count));
         return size * count;
@@ -230,10 +258,22 @@ size_t HttpConnector::WriteCallback(char* data, size_t size, size_t count, void*
     }
 }
 
-void HttpConnector::CountRead(size_t bytes)
+void HttpConnector::CountRead()
 {
     if (limits_.readBudget != nullptr)
-        limits_.readBudget->Take(static_cast<long long>(bytes));
+        limits_.readBudget->Take(static_cast<long long>(wire_.TakeNew()));
+}
+
+int HttpConnector::OpenSocketCallback(void* self, int, void* address)
+{
+    auto const* socket = static_cast<curl_sockaddr const*>(address);
+    return static_cast<HttpConnector*>(self)->wire_.Open(socket->family, socket->socktype, socket->protocol);
+}
+
+int HttpConnector::CloseSocketCallback(void* self, int socket)
+{
+    static_cast<HttpConnector*>(self)->wire_.Close(socket);
+    return 0;
 }
 
 void HttpConnector::BeginAnswer()
@@ -253,6 +293,7 @@ int HttpConnector::ProgressCallback(void* self, int64_t, int64_t downloaded, int
         if (!connector->answerBegun_ && !connector->progress_.IsEmpty() &&
             !connector->progress_(connector->body_.size(), uploaded))
             throw HttpCanceledException();
+        connector->CountRead();
         connector->CheckLimits(downloaded, uploaded);
         return 0;
     }
