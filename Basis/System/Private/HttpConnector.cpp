@@ -4,6 +4,7 @@
 #include "Basis/System/HttpException.h"
 
 #include <curl/curl.h>
+#include <limits>
 #include <memory>
 
 namespace Zorv {
@@ -27,6 +28,16 @@ void InitializeCurlOnce()
 // would wait out.
 int const WaitSliceMilliseconds = 50;
 
+// What an exchange under no budget of a run may receive over its body's cap:
+// an honest answer's header, chunk lines and TLS records stay far below,
+// while chunk lines padded without end would cost the link all the same.
+long long OwnBudgetBytes(long long maxBytes)
+{
+    long long const slack = 1024 * 1024;
+    return maxBytes > (std::numeric_limits<long long>::max() - slack) / 2 ? std::numeric_limits<long long>::max()
+                                                                         : 2 * maxBytes + slack;
+}
+
 bool IsValidUrl(QByteArray const& url)
 {
     CURLU* handle = curl_url();
@@ -42,8 +53,10 @@ HttpConnector::HttpConnector(QString const& url, QByteArray const& body, HttpTim
                              ProgressDelegate const& progress, HttpLimits const& limits, Pace pace)
     : url_(url), body_(body), timeouts_(timeouts), limits_(limits), pace_(pace), progress_(progress),
       curl_(nullptr), headers_(nullptr), downloader_(nullptr), answerBegun_(false), lastMoved_(0), lastTick_(0),
-      stalledFor_(0), connected_(false), connectingFor_(0), pacedFor_(-1)
+      stalledFor_(0), connected_(false), connectingFor_(0), pacedFor_(-1), ownBudget_(OwnBudgetBytes(limits.maxBytes))
 {
+    if (limits_.readBudget == nullptr)
+        limits_.readBudget = &ownBudget_;
     InitializeCurlOnce();
     QByteArray const encodedUrl = url.toUtf8();
     if (!IsValidUrl(encodedUrl))
@@ -87,13 +100,10 @@ HttpConnector::HttpConnector(QString const& url, QByteArray const& body, HttpTim
     curl_easy_setopt(curl_, CURLOPT_XFERINFOFUNCTION, &ProgressCallback);
     curl_easy_setopt(curl_, CURLOPT_XFERINFODATA, this);
     curl_easy_setopt(curl_, CURLOPT_NOPROGRESS, 0L);
-    if (limits_.readBudget != nullptr)
-    {
-        curl_easy_setopt(curl_, CURLOPT_OPENSOCKETFUNCTION, &OpenSocketCallback);
-        curl_easy_setopt(curl_, CURLOPT_OPENSOCKETDATA, this);
-        curl_easy_setopt(curl_, CURLOPT_CLOSESOCKETFUNCTION, &CloseSocketCallback);
-        curl_easy_setopt(curl_, CURLOPT_CLOSESOCKETDATA, this);
-    }
+    curl_easy_setopt(curl_, CURLOPT_OPENSOCKETFUNCTION, &OpenSocketCallback);
+    curl_easy_setopt(curl_, CURLOPT_OPENSOCKETDATA, this);
+    curl_easy_setopt(curl_, CURLOPT_CLOSESOCKETFUNCTION, &CloseSocketCallback);
+    curl_easy_setopt(curl_, CURLOPT_CLOSESOCKETDATA, this);
     if (method == "HEAD")
         curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
     else if (method == "POST")
@@ -260,8 +270,7 @@ size_t HttpConnector::WriteCallback(char* data, size_t size, size_t count, void*
 
 void HttpConnector::CountRead()
 {
-    if (limits_.readBudget != nullptr)
-        limits_.readBudget->Take(static_cast<long long>(wire_.TakeNew()));
+    limits_.readBudget->Take(static_cast<long long>(wire_.TakeNew()));
 }
 
 int HttpConnector::OpenSocketCallback(void* self, int, void* address)

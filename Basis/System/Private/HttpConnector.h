@@ -65,7 +65,7 @@ private:
     // the cancel query; the transfer's CURLcode.
     int Perform();
     void AddHeaderLine(QByteArray const& line);
-    // The limits' read budget, if any, counts what the connections have received since the last call.
+    // The read budget counts what the connections have received since the last call.
     void CountRead();
     // The status check, once, when the answer's header is complete.
     void BeginAnswer();
@@ -96,6 +96,8 @@ private:
     int64_t pacedFor_;
     std::exception_ptr failure_;
     HttpWireCount wire_;
+    // The exchange's own, when its limits name no budget.
+    HttpReadBudget ownBudget_;
 
     static QString userAgent_;
     static QMutex trustedCertificateFileLock_;

@@ -373,6 +373,23 @@ TEST_F(HttpLimitsTest, AReadBudgetCountsEveryAttemptAndEndsTheRun)
     }
 }
 
+// A text answer under no budget of a run: chunk lines padded without end
+// end the exchange at twice its cap and a MiB, though its body stays tiny.
+TEST_F(HttpLimitsTest, AnExchangeUnderNoBudgetReadsAtMostTwiceItsCapAndAMiB)
+{
+    ScriptedHttpServer server([&](Request const&) {
+        return Reply::Make(200, PaddedChunks(600, 4000), {"Transfer-Encoding: chunked"}, false);
+    });
+    EXPECT_EQ(FailureOf([&] { HttpUtils::DownloadToString(server.Url("/text"), HttpTimeouts::Default, HttpLimits::Text(1000)); }),
+              QString("Read budget of %1 bytes spent").arg(2 * 1000 + 1024 * 1024));
+    // An honest chunked answer of the same cap is read whole.
+    ScriptedHttpServer honest([&](Request const&) {
+        return Reply::Make(200, PaddedChunks(1000, 0), {"Transfer-Encoding: chunked"}, false);
+    });
+    EXPECT_EQ(HttpUtils::DownloadToString(honest.Url("/text"), HttpTimeouts::Default, HttpLimits::Text(1000)),
+              QString(1000, 'c'));
+}
+
 // A server that holds a retry's connection without a byte: the cancel asked
 // meanwhile ends the download while the server still holds it, not at the
 // HTTP library's own second-long wait.
