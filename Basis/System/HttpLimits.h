@@ -32,8 +32,10 @@ struct HttpLimits
     // Asked at every progress tick, in every phase (at least every 50 ms
     // while nothing moves): true ends the exchange with HttpCanceledException.
     Delegate<bool()> isCanceled;
-    // When set, every byte the exchange reads, header and body, counts
-    // against it, and passing it ends the exchange with HttpBudgetException.
+    // Every byte the exchange's connections receive, as the kernel counts
+    // them, counts against it, and passing it ends the exchange with
+    // HttpBudgetException. Unset, the exchange has one of its own: twice
+    // maxBytes and a MiB.
     HttpReadBudget* readBudget = nullptr;
 
     static HttpLimits Text(long long maxBytes)

@@ -11,7 +11,7 @@ class HttpReadBudget
 public:
     explicit HttpReadBudget(long long bytes) : bytes_(bytes) {}
 
-    // Counts the bytes read; HttpBudgetException, nothing counted, when they would pass the budget.
+    // Counts the bytes read; HttpBudgetException, the budget spent whole, when they would pass it.
     void Take(long long bytes);
 
     long long GetBytes() const { return bytes_; }

@@ -4,6 +4,7 @@
 #include "Basis/System/HttpException.h"
 
 #include <curl/curl.h>
+#include <limits>
 #include <memory>
 
 namespace Zorv {
@@ -27,6 +28,16 @@ void InitializeCurlOnce()
 // would wait out.
 int const WaitSliceMilliseconds = 50;
 
+// What an exchange under no budget of a run may receive over its body's cap:
+// an honest answer's header, chunk lines and TLS records stay far below,
+// while chunk lines padded without end would cost the link all the same.
+long long OwnBudgetBytes(long long maxBytes)
+{
+    long long const slack = 1024 * 1024;
+    return maxBytes > (std::numeric_limits<long long>::max() - slack) / 2 ? std::numeric_limits<long long>::max()
+                                                                         : 2 * maxBytes + slack;
+}
+
 bool IsValidUrl(QByteArray const& url)
 {
     CURLU* handle = curl_url();
@@ -42,8 +53,10 @@ HttpConnector::HttpConnector(QString const& url, QByteArray const& body, HttpTim
                              ProgressDelegate const& progress, HttpLimits const& limits, Pace pace)
     : url_(url), body_(body), timeouts_(timeouts), limits_(limits), pace_(pace), progress_(progress),
       curl_(nullptr), headers_(nullptr), downloader_(nullptr), answerBegun_(false), lastMoved_(0), lastTick_(0),
-      stalledFor_(0), connected_(false), connectingFor_(0), pacedFor_(-1)
+      stalledFor_(0), connected_(false), connectingFor_(0), pacedFor_(-1), ownBudget_(OwnBudgetBytes(limits.maxBytes))
 {
+    if (limits_.readBudget == nullptr)
+        limits_.readBudget = &ownBudget_;
     InitializeCurlOnce();
     QByteArray const encodedUrl = url.toUtf8();
     if (!IsValidUrl(encodedUrl))
@@ -87,6 +100,10 @@ HttpConnector::HttpConnector(QString const& url, QByteArray const& body, HttpTim
     curl_easy_setopt(curl_, CURLOPT_XFERINFOFUNCTION, &ProgressCallback);
     curl_easy_setopt(curl_, CURLOPT_XFERINFODATA, this);
     curl_easy_setopt(curl_, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl_, CURLOPT_OPENSOCKETFUNCTION, &OpenSocketCallback);
+    curl_easy_setopt(curl_, CURLOPT_OPENSOCKETDATA, this);
+    curl_easy_setopt(curl_, CURLOPT_CLOSESOCKETFUNCTION, &CloseSocketCallback);
+    curl_easy_setopt(curl_, CURLOPT_CLOSESOCKETDATA, this);
     if (method == "HEAD")
         curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
     else if (method == "POST")
@@ -151,6 +168,16 @@ void HttpConnector::Run(HttpDownloader& downloader)
     downloader_->SetMaxBytes(limits_.maxBytes);
     lastTick_ = Environment::GetTickCount();
     CURLcode const result = static_cast<CURLcode>(Perform());
+    try
+    {
+        // What the closed connections received last, a HEAD's unread body included.
+        CountRead();
+    }
+    catch (...)
+    {
+        if (!failure_)
+            failure_ = std::current_exception();
+    }
     if (failure_)
         std::rethrow_exception(failure_);
     if (result != CURLE_OK)
@@ -178,6 +205,17 @@ int HttpConnector::Perform()
         }
         if (running == 0)
             break;
+        try
+        {
+                // A chunk's line may go on without end, and no callback sees it.
+            CountRead();
+        }
+        catch (...)
+        {
+            failure_ = std::current_exception();
+            result = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
         if (!limits_.isCanceled.IsEmpty() && limits_.isCanceled())
         {
             failure_ = std::make_exception_ptr(HttpCanceledException());
@@ -201,7 +239,7 @@ size_t HttpConnector::HeaderCallback(char* data, size_t size, size_t count, void
     auto* connector = static_cast<HttpConnector*>(self);
     try
     {
-        connector->CountRead(size * count);
+        connector->CountRead();
         if (connector->answer_.ReadHeaderLine(QByteArray(data, static_cast<int>(size * count))))
             connector->BeginAnswer();
         return size * count;
@@ -218,7 +256,7 @@ size_t HttpConnector::WriteCallback(char* data, size_t size, size_t count, void*
     auto* connector = static_cast<HttpConnector*>(self);
     try
     {
-        connector->CountRead(size * count);
+        connector->CountRead();
         connector->BeginAnswer();
         connector->downloader_->ReceiveBody(data, static_cast<long long>(size * count));
         return size * count;
@@ -230,10 +268,21 @@ size_t HttpConnector::WriteCallback(char* data, size_t size, size_t count, void*
     }
 }
 
-void HttpConnector::CountRead(size_t bytes)
+void HttpConnector::CountRead()
 {
-    if (limits_.readBudget != nullptr)
-        limits_.readBudget->Take(static_cast<long long>(bytes));
+    limits_.readBudget->Take(static_cast<long long>(wire_.TakeNew()));
+}
+
+int HttpConnector::OpenSocketCallback(void* self, int, void* address)
+{
+    auto const* socket = static_cast<curl_sockaddr const*>(address);
+    return static_cast<HttpConnector*>(self)->wire_.Open(socket->family, socket->socktype, socket->protocol);
+}
+
+int HttpConnector::CloseSocketCallback(void* self, int socket)
+{
+    static_cast<HttpConnector*>(self)->wire_.Close(socket);
+    return 0;
 }
 
 void HttpConnector::BeginAnswer()
@@ -253,6 +302,7 @@ int HttpConnector::ProgressCallback(void* self, int64_t, int64_t downloaded, int
         if (!connector->answerBegun_ && !connector->progress_.IsEmpty() &&
             !connector->progress_(connector->body_.size(), uploaded))
             throw HttpCanceledException();
+        connector->CountRead();
         connector->CheckLimits(downloaded, uploaded);
         return 0;
     }

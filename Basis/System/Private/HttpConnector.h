@@ -4,6 +4,7 @@
 #include "Basis/System/HttpLimits.h"
 #include "Basis/System/HttpTimeouts.h"
 #include "Basis/System/Private/HttpDownloader.h"
+#include "Basis/System/Private/HttpWireCount.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -57,13 +58,15 @@ private:
     static size_t WriteCallback(char* data, size_t size, size_t count, void* self);
     static int ProgressCallback(void* self, int64_t downloadTotal, int64_t downloaded, int64_t uploadTotal,
                                 int64_t uploaded);
+    static int OpenSocketCallback(void* self, int purpose, void* address);
+    static int CloseSocketCallback(void* self, int socket);
 
     // The transfer on curl's multi interface, its waits cut short to look at
     // the cancel query; the transfer's CURLcode.
     int Perform();
     void AddHeaderLine(QByteArray const& line);
-    // Before the bytes are taken: the limits' read budget, if any, counts them.
-    void CountRead(size_t bytes);
+    // The read budget counts what the connections have received since the last call.
+    void CountRead();
     // The status check, once, when the answer's header is complete.
     void BeginAnswer();
     // Every limit, once per progress tick; throws the failure that ends the exchange.
@@ -92,6 +95,9 @@ private:
     // From the end of the request (deadline) or the answer's start (rate); -1 before.
     int64_t pacedFor_;
     std::exception_ptr failure_;
+    HttpWireCount wire_;
+    // The exchange's own, when its limits name no budget.
+    HttpReadBudget ownBudget_;
 
     static QString userAgent_;
     static QMutex trustedCertificateFileLock_;

@@ -31,6 +31,8 @@ namespace {
 
 // Lets the agent show the full bar before the install question replaces it.
 unsigned long const FULL_PROGRESS_PAUSE_MS = 500;
+// The pause's longest wait between two looks at a stop.
+unsigned long const PAUSE_SLICE_MS = 20;
 
 // What the server sent past a cap or against HTTP's framing is no part of the file.
 void RemoveRefused(QString const& file)
@@ -112,8 +114,11 @@ UPDATE_DOWNLOAD_RESULT UpdateDownloader::Invoker_DownloadUpdate(UPDATE_DOWNLOAD_
         CleanSetupDirectory();
         return UPDATE_DOWNLOAD_RESULT_SetupFileCorrupted;
     }
-    if (downloadType != UPDATE_DOWNLOAD_TYPE_OnlyHidden)
-        QThread::msleep(FULL_PROGRESS_PAUSE_MS);
+    // A stop cuts the pause short: the files are whole and the download stands.
+    for (unsigned long paused = 0;
+         downloadType != UPDATE_DOWNLOAD_TYPE_OnlyHidden && paused < FULL_PROGRESS_PAUSE_MS && !IsCancelPending();
+         paused += PAUSE_SLICE_MS)
+        QThread::msleep(PAUSE_SLICE_MS);
     for (QString const& id : downloadIds_)
         CountItem(id, itemsCount);
     return UPDATE_DOWNLOAD_RESULT_Success;

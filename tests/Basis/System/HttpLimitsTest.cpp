@@ -85,6 +85,15 @@ protected:
         return reply;
     }
 
+    // count chunks of one byte, each line padded by an extension of padBytes.
+    static QByteArray PaddedChunks(int count, int padBytes)
+    {
+        QByteArray body;
+        for (int i = 0; i < count; ++i)
+            body += "1;x=" + QByteArray(padBytes, 'p') + "\r\nc\r\n";
+        return body + "0\r\n\r\n";
+    }
+
     static QString FailureOf(std::function<void()> const& exchange)
     {
         try
@@ -311,10 +320,10 @@ TEST_F(HttpLimitsTest, AnAnswerFramedAgainstHttpIsRefused)
     }
 }
 
-// A read budget shared by the exchanges of a run counts every byte each reads,
-// header and body, over the attempts of a file and its start over after a
-// range answered whole: the run ends as the budget would be passed, with no
-// attempt more.
+// A read budget shared by the exchanges of a run counts every byte their
+// connections receive, chunk lines included, over the attempts of a file and
+// its start over after a range answered whole: the run ends as the budget
+// would be passed, with no attempt more.
 TEST_F(HttpLimitsTest, AReadBudgetCountsEveryAttemptAndEndsTheRun)
 {
     QByteArray const body(50000, 'b');
@@ -332,6 +341,10 @@ TEST_F(HttpLimitsTest, AReadBudgetCountsEveryAttemptAndEndsTheRun)
         {"every attempt dropped", dropped, false, 3},
         // The HEAD, then the first GET's whole answer passes it.
         {"a range answered whole", Reply::Make(200, QByteArray(60000, 'w')), true, 2},
+        // One byte of file in each chunk, the rest of its line an extension
+        // the decoded body never shows: the wire's bytes count, not the file's.
+        {"chunks padded by their extensions",
+         Reply::Make(200, PaddedChunks(40, 5000), {"Transfer-Encoding: chunked"}, false), false, 1},
     };
     QString const path = root.GetPath() + "/file.bin";
     for (Case const& c : cases)
@@ -358,6 +371,23 @@ TEST_F(HttpLimitsTest, AReadBudgetCountsEveryAttemptAndEndsTheRun)
         EXPECT_GT(budget.GetRead(), 40000) << c.name;
         EXPECT_LE(budget.GetRead(), 50000) << c.name;
     }
+}
+
+// A text answer under no budget of a run: chunk lines padded without end
+// end the exchange at twice its cap and a MiB, though its body stays tiny.
+TEST_F(HttpLimitsTest, AnExchangeUnderNoBudgetReadsAtMostTwiceItsCapAndAMiB)
+{
+    ScriptedHttpServer server([&](Request const&) {
+        return Reply::Make(200, PaddedChunks(600, 4000), {"Transfer-Encoding: chunked"}, false);
+    });
+    EXPECT_EQ(FailureOf([&] { HttpUtils::DownloadToString(server.Url("/text"), HttpTimeouts::Default, HttpLimits::Text(1000)); }),
+              QString("Read budget of %1 bytes spent").arg(2 * 1000 + 1024 * 1024));
+    // An honest chunked answer of the same cap is read whole.
+    ScriptedHttpServer honest([&](Request const&) {
+        return Reply::Make(200, PaddedChunks(1000, 0), {"Transfer-Encoding: chunked"}, false);
+    });
+    EXPECT_EQ(HttpUtils::DownloadToString(honest.Url("/text"), HttpTimeouts::Default, HttpLimits::Text(1000)),
+              QString(1000, 'c'));
 }
 
 // A server that holds a retry's connection without a byte: the cancel asked
