@@ -3,6 +3,7 @@
 #include "Basis/Plugin/InterfaceProvider.h"
 #include "Basis/Security/SecurityConfiguration.h"
 #include "Basis/Security/SecurityUtils.h"
+#include "Basis/System/Environment.h"
 #include "Basis/System/HttpUtils.h"
 #include "Basis/System/IO/Directory.h"
 #include "Basis/System/IO/IOException.h"
@@ -11,7 +12,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QThread>
 #include <algorithm>
 
 namespace Zorv {
@@ -30,7 +30,9 @@ using System::IO::IOException;
 namespace {
 
 // Lets the agent show the full bar before the install question replaces it.
-unsigned long const FULL_PROGRESS_PAUSE_MS = 500;
+uint32_t const FULL_PROGRESS_PAUSE_MS = 500;
+// How often that pause looks at the cancel: a stop waits for the download's return.
+int const PAUSE_SLICE_MS = 50;
 
 // What the server sent past a cap or against HTTP's framing is no part of the file.
 void RemoveRefused(QString const& file)
@@ -113,10 +115,18 @@ UPDATE_DOWNLOAD_RESULT UpdateDownloader::Invoker_DownloadUpdate(UPDATE_DOWNLOAD_
         return UPDATE_DOWNLOAD_RESULT_SetupFileCorrupted;
     }
     if (downloadType != UPDATE_DOWNLOAD_TYPE_OnlyHidden)
-        QThread::msleep(FULL_PROGRESS_PAUSE_MS);
+        PauseOnFullProgress();
     for (QString const& id : downloadIds_)
         CountItem(id, itemsCount);
     return UPDATE_DOWNLOAD_RESULT_Success;
+}
+
+// The files are whole and verified: a cancel or the stop cuts only the pause.
+void UpdateDownloader::PauseOnFullProgress() const
+{
+    uint32_t const start = System::Environment::GetTickCount();
+    while (!IsCancelPending() && System::Environment::GetTickCount() - start < FULL_PROGRESS_PAUSE_MS)
+        System::Environment::Sleep(PAUSE_SLICE_MS);
 }
 
 QString UpdateDownloader::ItemUrl(QString const& id) const
