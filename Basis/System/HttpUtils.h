@@ -101,6 +101,9 @@ public:
     static bool IsHttpsUrl(QString const& url);
 
     static bool IsResolvableHost(QString const& host);
+    // False as soon as isStopped answers true: a name server that never
+    // answers then holds only the lookup's own thread, never the caller.
+    static bool IsResolvableHost(QString const& host, Delegate<bool()> const& isStopped);
     // The first IPv4 address, or empty text.
     static QString ResolveHost(QString const& host);
 

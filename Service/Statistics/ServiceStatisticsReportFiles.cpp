@@ -125,8 +125,10 @@ void ServiceStatisticsManager::SendReports(REPORT_TYPES reportTypes)
         LOG_ERROR("Reports are not sent to " << url << ": not an https address");
         return;
     }
-    // Looked up before the lock: the measurements wait on it.
-    if (!System::HttpUtils::IsResolvableHost(QUrl(url).host()))
+    // Looked up before the lock: the measurements wait on it. The stop does
+    // not wait for a name server that never answers.
+    if (!System::HttpUtils::IsResolvableHost(QUrl(url).host(),
+                                             System::Delegate<bool()>([this] { return !IsStarted(); })))
         return;
     ReportKind const kinds[] = {
         {REPORT_TYPE_Statistics, GetStatDir(), STATISTICS_REPORT_FILE_EXT, REPORT_ACTUALITY_TIME},

@@ -2,11 +2,16 @@
 
 #include <QUrl>
 #include <arpa/inet.h>
+#include <atomic>
 #include <netdb.h>
 
 namespace Zorv {
 namespace System {
 namespace Private {
+
+namespace {
+std::atomic<HttpResolver::LookupFunction> lookupFunction{nullptr};
+}
 
 HttpResolver::HttpResolver(QString const& host) : addresses_(nullptr)
 {
@@ -14,7 +19,10 @@ HttpResolver::HttpResolver(QString const& host) : addresses_(nullptr)
     QByteArray ascii = QUrl::toAce(host);
     if (ascii.isEmpty())
         ascii = host.toLatin1();
-    if (ascii.isEmpty() || getaddrinfo(ascii.constData(), nullptr, nullptr, &addresses_) != 0)
+    LookupFunction lookup = lookupFunction.load();
+    if (lookup == nullptr)
+        lookup = &getaddrinfo;
+    if (ascii.isEmpty() || lookup(ascii.constData(), nullptr, nullptr, &addresses_) != 0)
         addresses_ = nullptr;
 }
 
@@ -44,6 +52,11 @@ QString HttpResolver::GetAddress() const
             return QString::fromLatin1(text);
     }
     return QString();
+}
+
+void HttpResolver::SetLookupFunction(LookupFunction lookup)
+{
+    lookupFunction.store(lookup);
 }
 
 } // namespace Private

@@ -12,6 +12,8 @@ namespace Private {
 class HttpResolver
 {
 public:
+    using LookupFunction = int (*)(char const*, char const*, addrinfo const*, addrinfo**);
+
     explicit HttpResolver(QString const& host);
     ~HttpResolver();
     HttpResolver(HttpResolver const&) = delete;
@@ -20,6 +22,9 @@ public:
     unsigned GetAddressCount() const;
     // The first IPv4 address in dotted decimal, or empty text.
     QString GetAddress() const;
+
+    // Tests replace the system's lookup to hold it; null restores it.
+    static void SetLookupFunction(LookupFunction lookup);
 
 private:
     addrinfo* addresses_;

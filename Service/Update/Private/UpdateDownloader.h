@@ -147,6 +147,7 @@ private:
     DownloadFolder PartFiles() const;
 
     QString QuerySuffix() const;
+    void PauseOnFullProgress() const;
     QString ItemUrl(QString const& id) const;
     UPDATE_DOWNLOAD_RESULT SizeDownload();
     void LoadLocalUpdateItems();

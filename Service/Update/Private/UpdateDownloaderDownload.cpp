@@ -3,6 +3,7 @@
 #include "Basis/Plugin/InterfaceProvider.h"
 #include "Basis/Security/SecurityConfiguration.h"
 #include "Basis/Security/SecurityUtils.h"
+#include "Basis/System/Environment.h"
 #include "Basis/System/HttpUtils.h"
 #include "Basis/System/IO/Directory.h"
 #include "Basis/System/IO/IOException.h"
@@ -11,7 +12,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QThread>
 #include <algorithm>
 
 namespace Zorv {
@@ -30,9 +30,9 @@ using System::IO::IOException;
 namespace {
 
 // Lets the agent show the full bar before the install question replaces it.
-unsigned long const FULL_PROGRESS_PAUSE_MS = 500;
-// The pause's longest wait between two looks at a stop.
-unsigned long const PAUSE_SLICE_MS = 20;
+uint32_t const FULL_PROGRESS_PAUSE_MS = 500;
+// How often that pause looks at the cancel: a stop waits for the download's return.
+int const PAUSE_SLICE_MS = 50;
 
 // What the server sent past a cap or against HTTP's framing is no part of the file.
 void RemoveRefused(QString const& file)
@@ -114,14 +114,19 @@ UPDATE_DOWNLOAD_RESULT UpdateDownloader::Invoker_DownloadUpdate(UPDATE_DOWNLOAD_
         CleanSetupDirectory();
         return UPDATE_DOWNLOAD_RESULT_SetupFileCorrupted;
     }
-    // A stop cuts the pause short: the files are whole and the download stands.
-    for (unsigned long paused = 0;
-         downloadType != UPDATE_DOWNLOAD_TYPE_OnlyHidden && paused < FULL_PROGRESS_PAUSE_MS && !IsCancelPending();
-         paused += PAUSE_SLICE_MS)
-        QThread::msleep(PAUSE_SLICE_MS);
+    if (downloadType != UPDATE_DOWNLOAD_TYPE_OnlyHidden)
+        PauseOnFullProgress();
     for (QString const& id : downloadIds_)
         CountItem(id, itemsCount);
     return UPDATE_DOWNLOAD_RESULT_Success;
+}
+
+// The files are whole and verified: a cancel or the stop cuts only the pause.
+void UpdateDownloader::PauseOnFullProgress() const
+{
+    uint32_t const start = System::Environment::GetTickCount();
+    while (!IsCancelPending() && System::Environment::GetTickCount() - start < FULL_PROGRESS_PAUSE_MS)
+        System::Environment::Sleep(PAUSE_SLICE_MS);
 }
 
 QString UpdateDownloader::ItemUrl(QString const& id) const

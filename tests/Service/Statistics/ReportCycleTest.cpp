@@ -1,5 +1,6 @@
 #include "Basis/System/HttpUtils.h"
 #include "Basis/System/IO/Directory.h"
+#include "Basis/System/Private/HttpResolver.h"
 #include "Service/Statistics/StatisticsChecksum.h"
 #include "tests/Service/Statistics/StatisticsFixture.h"
 #include "tests/support/TestPki.h"
@@ -11,7 +12,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
+#include <atomic>
+#include <future>
 #include <memory>
+#include <netdb.h>
+#include <thread>
 #include <sys/stat.h>
 
 namespace StatisticsTesting {
@@ -24,6 +29,20 @@ using Testing::HttpRequest;
 using Testing::LocalHttpsServer;
 
 char const Berlin[] = "CET-1CEST,M3.5.0,M10.5.0/3";
+
+// A name server that answers only when the test lets it.
+std::atomic<bool> lookupBegun{false};
+std::atomic<bool> lookupEnded{false};
+std::promise<void> lookupAnswer;
+
+int HeldLookup(char const*, char const*, addrinfo const*, addrinfo** result)
+{
+    lookupBegun = true;
+    lookupAnswer.get_future().wait();
+    *result = nullptr;
+    lookupEnded = true;
+    return EAI_AGAIN;
+}
 
 QString StatDir()
 {
@@ -241,6 +260,25 @@ TEST_F(ReportCycleTest, WaitingReportsAreUploadedWithTheirHeadersAndDeleted)
     }
     EXPECT_EQ(requests.at(0).body, "<R>2014-03-09</R>");
     EXPECT_EQ(requests.at(1).body, "<R>2014-03-10</R>");
+}
+
+TEST_F(ReportCycleTest, TheStopDoesNotWaitForANameServerThatNeverAnswers)
+{
+    System::Settings::SetGlobalString("StatisticsServerUrl", "https://stats.example.invalid/");
+    System::Private::HttpResolver::SetLookupFunction(&HeldLookup);
+    ServiceStatisticsManager& manager = Started();
+    ASSERT_TRUE(Testing::RunUntil([] { return lookupBegun.load(); }));
+    std::atomic<bool> stopped{false};
+    std::thread stop([&] {
+        manager.Stop();
+        stopped = true;
+    });
+    EXPECT_TRUE(Testing::RunUntil([&] { return stopped.load(); }));
+    EXPECT_FALSE(lookupEnded);
+    lookupAnswer.set_value();
+    stop.join();
+    ASSERT_TRUE(Testing::RunUntil([] { return lookupEnded.load(); }));
+    System::Private::HttpResolver::SetLookupFunction(nullptr);
 }
 
 TEST_F(ReportCycleTest, AServerErrorKeepsTheFileAndCountsAFailedSending)

@@ -397,6 +397,35 @@ TEST_F(UpdateDownloadTest, DroppedAndCancelledTransfersKeepTheirPartAndTheNextRu
     EXPECT_EQ(OnDisk(), payload_);
 }
 
+// A regular download is whole and verified when the agent's bar is full: a
+// stop then cuts the pause the bar is shown for, and the success stays.
+TEST_F(UpdateDownloadTest, AStopWhileTheFullBarShowsEndsThePauseAndKeepsTheSuccess)
+{
+    Publish(ItemPath, payload_);
+    PublishCatalogue(RegistryXml(ItemXml("Content", "data", "1", Md5Of(payload_), "<Path>" + ItemPath + "</Path>")),
+                     "");
+    ASSERT_EQ(downloader_.Invoker_CheckForUpdate("SDU", "", counts_), UPDATE_CHECK_RESULT_UpdateAvailableOnlyRegular);
+    // Once the file is whole, the cancel comes at the question after the first k: those of the
+    // verification end the download Canceled, and the first one after them comes in the pause.
+    bool answered = false;
+    UPDATE_DOWNLOAD_RESULT result = UPDATE_DOWNLOAD_RESULT_Canceled;
+    for (int k = 0; k < 100 && result == UPDATE_DOWNLOAD_RESULT_Canceled; ++k)
+    {
+        int asked = 0;
+        answered = false;
+        cancelWhen_ = [&] {
+            if (QFileInfo(Downloaded(ItemPath)).size() == ItemSize && ++asked > k)
+                answered = true;
+            return answered;
+        };
+        result = downloader_.Invoker_DownloadUpdate(UPDATE_DOWNLOAD_TYPE_OnlyRegular, counts_);
+    }
+    cancelWhen_ = nullptr;
+    EXPECT_EQ(result, UPDATE_DOWNLOAD_RESULT_Success);
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(OnDisk(), payload_);
+}
+
 // A stop during the fetch afresh that a short resume cost keeps what that
 // fetch wrote and the record that names it: the next download resumes it.
 TEST_F(UpdateDownloadTest, AStopDuringTheFetchAfreshKeepsItsPartForTheNextDownload)
