@@ -2,7 +2,7 @@
 
 #include "Basis/System/Logger.h"
 #include "Basis/System/LoggerText.h"
-#include "Basis/System/XmlDeclarationCost.h"
+#include "Basis/System/XmlDocumentType.h"
 #include "Basis/System/XmlMarkupDepth.h"
 
 #include <QBuffer>
@@ -42,38 +42,27 @@ QString TextTheBuilderReads(QByteArray const& content)
 
 QString StreamedDepthFault(QString const& text)
 {
-    QString const declarationFault = XmlDeclarationCost::Fault(text);
-    if (!declarationFault.isEmpty())
-        return declarationFault;
-    QString const attributeFault = XmlMarkupDepth::AttributeFault(text, XmlDocumentReader::MaxAttributes);
-    if (!attributeFault.isEmpty())
-        return attributeFault;
+    QString const streamingFault = XmlDocumentReader::StreamingFault(text);
+    if (!streamingFault.isEmpty())
+        return streamingFault;
     QXmlStreamReader stream(text);
     // The DOM is built without namespaces, and resolving a prefix searches
     // every declaration in scope: 250 levels of them made the count take 28 s.
     stream.setNamespaceProcessing(false);
     int depth = 0;
-    // An entity the parser leaves unexpanded, such as one declared past a
-    // parameter entity it cannot read, the builder may expand all the same.
-    int unexpandedAt = 0;
-    while (!stream.atEnd() && unexpandedAt == 0)
+    while (!stream.atEnd())
     {
         QXmlStreamReader::TokenType const token = stream.readNext();
         if (token == QXmlStreamReader::StartElement && ++depth > XmlDocumentReader::MaxDepth)
             return NestedTooDeeply();
         if (token == QXmlStreamReader::EndElement)
             --depth;
-        if (token == QXmlStreamReader::EntityReference)
-            unexpandedAt = static_cast<int>(stream.lineNumber());
     }
-    if (!stream.hasError() && unexpandedAt == 0)
+    if (!stream.hasError())
         return QString();
     QString const fault = XmlMarkupDepth::Fault(text, XmlDocumentReader::MaxDepth);
     if (fault.isEmpty())
         return QString();
-    if (unexpandedAt != 0)
-        return fault + ", counted from the markup past an entity the parser left unexpanded at line " +
-               QString::number(unexpandedAt);
     return fault + ", counted from the markup past a parse error at line " + QString::number(stream.lineNumber()) +
            ", column " + QString::number(stream.columnNumber()) + ": " + CutForLog(stream.errorString());
 }
@@ -89,6 +78,14 @@ bool Refused(Content const& content, QString const& reader)
 }
 
 } // namespace
+
+QString XmlDocumentReader::StreamingFault(QString const& text)
+{
+    QString const declarationFault = XmlDocumentType::Fault(text);
+    if (!declarationFault.isEmpty())
+        return declarationFault;
+    return XmlMarkupDepth::AttributeFault(text, MaxAttributes);
+}
 
 QString XmlDocumentReader::DepthFault(QByteArray const& content)
 {

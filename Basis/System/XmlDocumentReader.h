@@ -24,15 +24,19 @@ public:
                            bool namespaceProcessing = false);
     static bool SetContent(QDomDocument& document, QString const& content, QString const& reader);
 
-    // Empty when the document opens at most MaxDepth elements inside each
-    // other; otherwise why it is refused. A streaming parser counts first; the
-    // builder reads past many errors that parser stops at (an undeclared
-    // prefix or entity, a control character, a byte that is not of the
-    // encoding) and expands entities that parser leaves unexpanded, so past
-    // either the markup of the whole text is counted, and a document whose
-    // markup cannot be counted is refused. So is a document whose declarations
-    // would make its readers read far more than it holds, or with a tag of
-    // more than MaxAttributes attributes. Other faults are left to the builder.
+    // Empty when a streaming parser reads the text at a cost that grows with
+    // its length alone: it declares nothing (XmlDocumentType's rule) and no
+    // tag holds more than MaxAttributes attributes; otherwise why not. Every
+    // reader of outside XML checks this first; DepthFault does.
+    static QString StreamingFault(QString const& text);
+
+    // Empty when the document passes StreamingFault and opens at most
+    // MaxDepth elements inside each other; otherwise why it is refused. A
+    // streaming parser counts; the builder reads past many errors that parser
+    // stops at (an undeclared prefix or entity, a control character, a byte
+    // that is not of the encoding), so past one the markup of the whole text
+    // is counted, and a document whose markup cannot be counted is refused.
+    // Other faults are left to the builder.
     static QString DepthFault(QByteArray const& content);
     static QString DepthFault(QString const& content);
 };

@@ -1,16 +1,14 @@
 #include "Basis/System/XmlMarkupDepth.h"
 
+#include "Basis/System/XmlDocumentType.h"
+#include "Basis/System/XmlTextScan.h"
+
 namespace Zorv {
 namespace System {
 
 namespace {
 
-int const NoEnd = -1;
-
-bool MarkAt(QString const& text, int position, QLatin1String mark)
-{
-    return text.midRef(position, mark.size()) == mark;
-}
+using namespace XmlTextScan;
 
 // The position after the first end mark at or after from.
 int AfterMark(QString const& text, int from, QLatin1String end)
@@ -69,38 +67,6 @@ int AfterSkipped(QString const& text, int open)
     return open;
 }
 
-// The position after the document type whose name starts at from: quoted
-// identifiers, then the internal subset in brackets, whose comments,
-// processing instructions and quoted values may hold ']' and '>'.
-int AfterDocumentType(QString const& text, int from, bool& declaresEntities)
-{
-    bool inSubset = false;
-    for (int i = from; i != NoEnd && i < text.size();)
-    {
-        QChar const character = text.at(i);
-        if (IsQuote(character))
-            i = AfterQuoted(text, i);
-        else if (inSubset && MarkAt(text, i, QLatin1String("<!--")))
-            i = AfterMark(text, i + 4, QLatin1String("-->"));
-        else if (inSubset && MarkAt(text, i, QLatin1String("<?")))
-            i = AfterMark(text, i + 2, QLatin1String("?>"));
-        else if (!inSubset && character == '>')
-            return i + 1;
-        else
-        {
-            declaresEntities = declaresEntities || (inSubset && MarkAt(text, i, QLatin1String("<!ENTITY")));
-            inSubset = (inSubset || character == '[') && character != ']';
-            ++i;
-        }
-    }
-    return NoEnd;
-}
-
-QString AtLineOf(QString const& text, int position)
-{
-    return " at line " + QString::number(text.leftRef(position).count('\n') + 1);
-}
-
 } // namespace
 
 QString XmlMarkupDepth::Fault(QString const& text, int maxDepth)
@@ -117,11 +83,7 @@ QString XmlMarkupDepth::Fault(QString const& text, int maxDepth)
         }
         else if (MarkAt(text, open, QLatin1String("<!DOCTYPE")))
         {
-            bool declaresEntities = false;
-            int const next = AfterDocumentType(text, open + 9, declaresEntities);
-            if (declaresEntities)
-                return "entities declared, whose text a count of the markup does not expand" + AtLineOf(text, open);
-            open = next;
+            open = XmlDocumentType::End(text, open);
         }
         else if (MarkAt(text, open, QLatin1String("<!")))
         {
@@ -138,8 +100,10 @@ QString XmlMarkupDepth::Fault(QString const& text, int maxDepth)
         {
             bool closesItself = false;
             int const next = AfterTag(text, open + 1, closesItself, attributes);
-            if (next != NoEnd && !closesItself && ++depth > maxDepth)
+            // An empty element is a level too, as the builder makes it.
+            if (next != NoEnd && depth + 1 > maxDepth)
                 return "elements nested deeper than " + QString::number(maxDepth) + AtLineOf(text, open);
+            depth += next != NoEnd && !closesItself;
             open = next;
         }
     }

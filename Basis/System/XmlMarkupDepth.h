@@ -7,16 +7,18 @@ namespace System {
 
 // How deeply a text's elements nest, counted from its markup alone, so that a
 // count goes on where a strict parser stops at an error a lenient reader reads
-// past: tags opened minus tags closed, skipping comments, CDATA sections,
-// processing instructions, the document type, tags that close themselves and
-// the quoted values of attributes. One pass, nothing allocated but the fault.
+// past: tags opened minus tags closed, an empty element a level of its own,
+// skipping comments, CDATA sections, processing instructions, the document
+// type and the quoted values of attributes. It reads text that keeps
+// XmlDocumentType's rule, so no declaration adds elements. One pass, nothing
+// allocated but the fault.
 class XmlMarkupDepth
 {
 public:
     // Empty when no element opens deeper than maxDepth; otherwise why the
     // count refuses: nesting past the bound, or markup it cannot count past
-    // (a declaration it does not know, entities declared, whose text it does
-    // not expand). A construct without its end holds the rest of the text.
+    // (a declaration it does not know). A construct without its end holds the
+    // rest of the text.
     static QString Fault(QString const& text, int maxDepth);
 
     // Empty when no tag holds more than maxAttributes attributes, counted as

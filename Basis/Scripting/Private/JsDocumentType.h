@@ -11,7 +11,9 @@ namespace Zorv {
 namespace Scripting {
 namespace Private {
 
-// Not a node wrapper: scripts see only these six properties.
+// Not a node wrapper: scripts see only these six properties. A document
+// with an internal subset is refused when it is read, so internalSubset is
+// always empty and entities and notations always have length 0.
 class JsDocumentType : public QObject, public QScriptable
 {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "Basis/Scripting/Private/JsDocument.h"
 #include "tests/support/ScriptingHostFixture.h"
+#include "tests/support/XmlDeclarationForms.h"
 
 namespace Zorv {
 namespace Testing {
@@ -107,13 +108,28 @@ TEST_F(JsNodeTest, HeadAndBodyLookUps)
 
 TEST_F(JsNodeTest, DocumentTypeEntitiesAndProcessingInstructions)
 {
-    QScriptValue const parsed = Scripting::Private::JsDocument::load(
-        host_.getEngine(), "<!DOCTYPE r [<!ENTITY a 'x'><!ENTITY b 'y'>]><?pi data?><r/>");
+    QScriptValue const parsed = Scripting::Private::JsDocument::load(host_.getEngine(), "<!DOCTYPE r><?pi data?><r/>");
     host_.getEngine()->globalObject().setProperty("parsed", parsed);
     ExpectCases({
         {"parsed.doctype.name + ',' + (parsed.doctype.entities instanceof Array)", "r,true"},
+        {"parsed.doctype.entities.length + ',' + parsed.doctype.notations.length + ',' + "
+         "(parsed.doctype.internalSubset === '')",
+         "0,0,true"},
         {"parsed.childNodes[0] + ',' + parsed.firstChild + ',' + parsed.childNodes[1].tagName", "null,null,r"},
     });
+}
+
+// A reply that declares anything is no document to a script.
+TEST_F(JsNodeTest, AReplyThatDeclaresAnythingIsNoDocument)
+{
+    for (XmlDeclarationForm const& form : XmlDeclarationForms())
+    {
+        QScriptValue const parsed = Scripting::Private::JsDocument::load(host_.getEngine(), form.document);
+        host_.getEngine()->globalObject().setProperty("parsed", parsed);
+        EXPECT_EQ(Text("parsed === null ? 'null' : parsed.documentElement.tagName"),
+                  form.reason != nullptr ? "null" : form.document.contains("<html>") ? "html" : "r")
+            << form.name;
+    }
 }
 
 TEST_F(JsNodeTest, CreateEventKnowsThreeNames)

@@ -78,11 +78,12 @@ TEST(XmlDocumentReaderTest, EveryFormPastTheLimitIsRefusedAndWithinItIsRead)
 
 // Past a parse error the count reads markup only: where it cannot go on, the
 // document is refused with the reason; a construct without its end holds the
-// rest of the text, which the builder then refuses. A parser that stops at no
-// error and expands every entity counts what the document's entities hold.
+// rest of the text, which the builder then refuses. Entities are never
+// counted: a document that declares them is refused before any count.
 TEST(XmlDocumentReaderTest, MarkupTheCountCannotReadPastAnErrorIsRefusedWithItsReason)
 {
     QByteArray const entity = "<!DOCTYPE r [<!ENTITY e \"<a><a/></a>\">]>";
+    char const* const subset = "a document type declaration with an internal subset at line 1";
     struct Case
     {
         char const* name;
@@ -90,22 +91,14 @@ TEST(XmlDocumentReaderTest, MarkupTheCountCannotReadPastAnErrorIsRefusedWithItsR
         char const* reason;
         bool built;
     } const cases[] = {
-        {"EntitiesCountedWithoutAnError", entity + "<r>&e;</r>", nullptr, true},
+        {"EntitiesCountedWithoutAnError", entity + "<r>&e;</r>", subset, false},
         {"EntitiesDeeperThanTheLimit",
-         "<!DOCTYPE r [<!ENTITY e \"" + Nested(XmlDocumentReader::MaxDepth) + "\">]><r>&e;</r>",
-         "elements nested deeper than 256", false},
-        {"EntitiesPastAnError", entity + "<r>\x01&e;</r>",
-         "entities declared, whose text a count of the markup does not expand at line 1, counted from the markup past "
-         "a parse error at line 1, column ",
-         false},
-        // The parser reads no declaration past a parameter entity it cannot
-        // read and leaves the entity unexpanded; the builder expands it.
+         "<!DOCTYPE r [<!ENTITY e \"" + Nested(XmlDocumentReader::MaxDepth) + "\">]><r>&e;</r>", subset, false},
+        {"EntitiesPastAnError", entity + "<r>\x01&e;</r>", subset, false},
         {"EntitiesPastAnUnreadParameterEntity",
          "<!DOCTYPE r [<!ENTITY % x SYSTEM \"x.dtd\"> %x;\n<!ENTITY e \"" + Nested(XmlDocumentReader::MaxDepth) +
              "\">]>\n<r>&e;</r>",
-         "entities declared, whose text a count of the markup does not expand at line 1, counted from the markup past "
-         "an entity the parser left unexpanded at line 3",
-         false},
+         subset, false},
         {"UnknownDeclaration", "<r>\x01\n<!ELEMENT r ANY></r>",
          "a declaration a count of the markup does not know at line 2", false},
         {"CommentWithoutItsEnd", "<r>\x01<!-- " + QByteArray("<a>").repeated(300), nullptr, false},
@@ -163,5 +156,26 @@ TEST(XmlDocumentReaderTest, ATagOfMoreAttributesThanTheLimitIsRefusedBeforeTheCo
                   c.refused)
             << qPrintable(log.ReadAll());
         EXPECT_EQ(built, !c.refused && alone.setContent(c.content));
+    }
+}
+
+// An empty element is a level of its own to the count past an error, as to
+// the streaming count and the builder.
+TEST(XmlDocumentReaderTest, AnEmptyElementPastTheLimitIsRefusedPastAnErrorToo)
+{
+    int const open = XmlDocumentReader::MaxDepth - 1;
+    for (QByteArray const& error : {QByteArray(), QByteArray("&zz;"), QByteArray("\x01")})
+    {
+        SCOPED_TRACE(error.constData());
+        QByteArray const content =
+            "<r>" + QByteArray("<a>").repeated(open) + error + "<a/>" + QByteArray("</a>").repeated(open) + "</r>";
+        for (bool const asText : {false, true})
+        {
+            Zorv::Testing::LogCapture log;
+            QDomDocument document;
+            EXPECT_FALSE(asText ? XmlDocumentReader::SetContent(document, QString::fromUtf8(content), "Reader")
+                                : XmlDocumentReader::SetContent(document, content, "Reader"));
+            EXPECT_TRUE(log.ReadAll().contains(Refusal)) << qPrintable(log.ReadAll());
+        }
     }
 }
