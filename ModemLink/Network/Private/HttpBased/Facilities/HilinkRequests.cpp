@@ -4,6 +4,7 @@
 #include "Basis/System/Logger.h"
 #include "Basis/System/PlainTextProperties.h"
 #include "Basis/System/StringUtils.h"
+#include "Basis/System/XmlDocumentReader.h"
 #include "ModemLink/Network/Private/HttpBased/Facilities/HilinkLoginSettings.h"
 #include "ModemLink/Network/Private/HttpBased/Facilities/HttpBasedCommandController.h"
 #include "ModemLink/Network/Private/HttpBased/Facilities/ModemHttp.h"
@@ -32,9 +33,10 @@ QString HilinkRequests::Url(QString const& path) const
 bool HilinkRequests::TryDownload(QString const& url, System::HttpTimeouts const& timeouts, bool reportFailures,
                                  QString& content)
 {
+    QString answer;
     try
     {
-        content = ModemHttp::Get(url, timeouts);
+        answer = ModemHttp::Get(url, timeouts);
     }
     catch (System::HttpException const& failure)
     {
@@ -46,6 +48,9 @@ bool HilinkRequests::TryDownload(QString const& url, System::HttpTimeouts const&
         }
         return false;
     }
+    if (!IsReadable(url, answer))
+        return false;
+    content = answer;
     owner_.LogPolling(url + " succeeded", content);
     return true;
 }
@@ -68,7 +73,11 @@ bool HilinkRequests::Xml2PlainTextProperties(QString const& xml, System::PlainTe
 
 bool HilinkRequests::ForEachEndTag(QString const& xml, EndTagHandler const& endTag)
 {
+    if (!System::XmlDocumentReader::StreamingFault(xml).isEmpty())
+        return false;
     QXmlStreamReader reader(xml);
+    // Resolving a prefix searches every declaration in scope, at every tag.
+    reader.setNamespaceProcessing(false);
     QString opened;
     QString text;
     while (!reader.atEnd())
@@ -102,9 +111,10 @@ QString HilinkRequests::DoHttpCmdGetContent(System::HttpTimeouts const& timeouts
                                             QString const& body, QString const& name)
 {
     QByteArray const request = (RequestHead + body + RequestTail).toUtf8();
+    QString answer;
     try
     {
-        return ModemHttp::Post(url, request, timeouts);
+        answer = ModemHttp::Post(url, request, timeouts);
     }
     catch (System::HttpException const& failure)
     {
@@ -112,6 +122,24 @@ QString HilinkRequests::DoHttpCmdGetContent(System::HttpTimeouts const& timeouts
         owner_.LogPolling(" failed. Reason: " + failure.GetMessage(), QString());
         return QString();
     }
+    return IsReadable(url, answer) ? answer : QString();
+}
+
+bool HilinkRequests::IsReadable(QString const& url, QString const& answer)
+{
+    QString const fault = System::XmlDocumentReader::StreamingFault(answer);
+    System::CriticalSectionLock guard(refusedLock_);
+    if (fault.isEmpty())
+    {
+        refusedUrls_.remove(url);
+        return true;
+    }
+    if (!refusedUrls_.contains(url))
+    {
+        refusedUrls_.insert(url);
+        LOG_WARN(owner_.GetShortName() << ": answer of " << url << " refused: " << fault);
+    }
+    return false;
 }
 
 bool HilinkRequests::DoHttpCmd(System::HttpTimeouts const& timeouts, QString const& url, QString const& body,

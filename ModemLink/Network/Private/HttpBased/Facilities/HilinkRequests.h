@@ -1,7 +1,9 @@
 #pragma once
 
+#include "Basis/System/EventHandle.h"
 #include "Basis/System/HttpTimeouts.h"
 
+#include <QSet>
 #include <QString>
 #include <functional>
 
@@ -18,7 +20,10 @@ class HttpBasedCommandController;
 // The requests every HiLink operation rests on: a GET whose XML answer becomes
 // properties, and a POST of a "request" document that some modems take only
 // after a login. Requests go to the owner's host address and are traced
-// through its polling log; HTTP failures never leave as exceptions.
+// through its polling log; HTTP failures never leave as exceptions. An answer
+// is read on the thread that asked (the device's worker for the polls) before
+// the request returns; the rule on outside XML keeps that read linear in the
+// answer's 1 MiB at most.
 class HilinkRequests
 {
 public:
@@ -28,7 +33,7 @@ public:
     QString Url(QString const& path) const;
 
     // GET; content receives the answer, traced in the polling log, and stays
-    // as it was when the request fails.
+    // as it was when the request fails or the answer is refused.
     bool TryDownload(QString const& url, System::HttpTimeouts const& timeouts, bool reportFailures, QString& content);
     // TryDownload, then the answer's leaf values.
     bool TryFetchPropertiesFromUrl(QString const& url, System::HttpTimeouts const& timeouts, bool reportFailures,
@@ -38,14 +43,17 @@ public:
     static bool Xml2PlainTextProperties(QString const& xml, System::PlainTextProperties& properties);
     // Streams the XML text and at every end tag calls endTag with the element
     // last opened, the element closed and its text (trimmed; empty when the
-    // element has none of its own). False when the text is not well-formed.
+    // element has none of its own). Names are local: a prefix is read past,
+    // never resolved, as no answer needs it. False when the text is not
+    // well-formed, or breaks the rule on outside XML
+    // (System::XmlDocumentReader::StreamingFault), which it reads none of.
     using EndTagHandler = std::function<void(QString const& opened, QString const& closed, QString const& text)>;
     static bool ForEachEndTag(QString const& xml, EndTagHandler const& endTag);
 
     // "<name>text</name>" with the text escaped, for a request body.
     static QString Element(QString const& name, QString const& text);
 
-    // The answer text; empty when the request failed.
+    // The answer text; empty when the request failed or the answer is refused.
     QString DoHttpCmdGetContent(System::HttpTimeouts const& timeouts, QString const& url, QString const& body,
                                 QString const& name);
     // True when the answer's "response" is "OK". With withLogin, a modem that
@@ -64,7 +72,14 @@ public:
     void LogContent(QString const& title, QString const& content) const;
 
 private:
+    // Whether the answer to url may be read as XML. The device asks again
+    // every few seconds, so a refusal is logged once per url until that url
+    // gives an answer that may be read.
+    bool IsReadable(QString const& url, QString const& answer);
+
     HttpBasedCommandController& owner_;
+    System::CriticalSection refusedLock_;
+    QSet<QString> refusedUrls_;
 };
 
 } // namespace Facilities

@@ -11,6 +11,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/XmlDeclarationForms.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,6 +82,68 @@ TEST(HilinkXmlTest, LeafValuesBecomeProperties)
         EXPECT_FALSE(properties.Contains("B"));
         EXPECT_FALSE(properties.Contains("Empty"));
     }
+}
+
+// An answer that declares anything, or whose tags carry more attributes than
+// the bound, is read not at all; a prefix is read past, as before.
+TEST(HilinkXmlTest, AnAnswerThatDeclaresAnythingIsNotRead)
+{
+    for (Testing::XmlDeclarationForm const& form : Testing::XmlDeclarationForms())
+    {
+        int endTags = 0;
+        bool const read = HilinkRequests::ForEachEndTag(QString::fromUtf8(form.document),
+                                                        [&endTags](QString const&, QString const&, QString const&) {
+                                                            ++endTags;
+                                                        });
+        EXPECT_EQ(read, form.reason == nullptr) << form.name;
+        EXPECT_EQ(endTags == 0, form.reason != nullptr) << form.name;
+    }
+    QString attributes;
+    for (int i = 0; i != 65; ++i)
+        attributes += QString(" a%1=''").arg(i);
+    PlainTextProperties properties;
+    EXPECT_FALSE(HilinkRequests::Xml2PlainTextProperties("<response><State" + attributes + ">1</State></response>",
+                                                        properties));
+    EXPECT_FALSE(properties.Contains("State"));
+    // No prefix is resolved, so one never declared is no error.
+    EXPECT_TRUE(HilinkRequests::Xml2PlainTextProperties(
+        "<response xmlns:p='urn:x'><p:State>1</p:State><q:Other>2</q:Other></response>", properties));
+    EXPECT_EQ(properties.GetString("State", QString()), "1");
+    EXPECT_EQ(properties.GetString("Other", QString()), "2");
+}
+
+// The device asks every few seconds: a refused answer is logged once for its
+// url until that url answers readably, and is neither kept nor traced.
+TEST_F(HilinkRequestsTest, ARefusedAnswerIsLoggedOnceUntilAReadableOne)
+{
+    QString const hostile = R"({"path": "/api/user/state-login", "reply": )"
+                            R"("<!DOCTYPE response [<!ENTITY e 'x'>]><response><State>&e;</State></response>"})";
+    StartFake({hostile});
+    QString const url = requests_.Url("user/state-login");
+    QString const refusal = "WARN  ProbeController: answer of " + url +
+                            " refused: a document type declaration with an internal subset at line 1";
+    Testing::LogCapture log;
+    auto const fetch = [&] {
+        QString content = "kept";
+        PlainTextProperties properties;
+        bool const fetched = requests_.TryFetchPropertiesFromUrl(url, timeouts_, true, content, properties);
+        EXPECT_EQ(content == "kept", !fetched);
+        return fetched;
+    };
+    EXPECT_FALSE(fetch());
+    EXPECT_FALSE(fetch());
+    EXPECT_FALSE(requests_.IsLoginNeeded(timeouts_));
+    EXPECT_EQ(log.ReadAll().count(refusal), 1) << log.ReadAll().toStdString();
+    EXPECT_TRUE(polling_.isEmpty());
+
+    fake_->Send(R"({"path": "/api/user/state-login", "clear": true})");
+    fake_->WaitForLine("# clear /api/user/state-login");
+    EXPECT_TRUE(fetch());
+    fake_->Send(hostile);
+    fake_->WaitForLine("# reply /api/user/state-login");
+    EXPECT_FALSE(fetch());
+    EXPECT_FALSE(fetch());
+    EXPECT_EQ(log.ReadAll().count(refusal), 2) << log.ReadAll().toStdString();
 }
 
 TEST_F(HilinkRequestsTest, CommandsLogInOnlyWhenTheModemAsksAndAlwaysLogOutAfterwards)
