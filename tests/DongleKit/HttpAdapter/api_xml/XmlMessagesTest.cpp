@@ -1,4 +1,5 @@
 // The XML client API's documents: requests byte for byte, the reply rules.
+#include "DongleKit/DongleKitApi.h"
 #include "DongleKit/HttpAdapter/api_xml/XmlMessages.h"
 #include "DongleKit/HttpAdapter/api_xml/XmlRequests.h"
 
@@ -198,6 +199,65 @@ TEST(XmlRepliesTest, RecordsTakeTheirFieldsCutToTheModemsSizes)
     EXPECT_TRUE(device.radioEnabled);
     EXPECT_FALSE(device.roamingAutomatic);
     EXPECT_EQ(device.Imei, "35");
+}
+
+std::string Repeated(std::string const& text, int count)
+{
+    std::string repeated;
+    for (int i = 0; i != count; ++i) {
+        repeated += text;
+    }
+    return repeated;
+}
+
+// The kit's reader skips a document type whole and expands no entity but the
+// five every reader knows, and it reads nesting without recursing: the forms
+// that cost the service's readers gigabytes or its stack read here as text.
+TEST(XmlRepliesTest, DeclarationsAreSkippedAndNoEntityIsExpanded)
+{
+    std::string const romanOne = "\xe2\x85\xa0";
+    std::string const ussd = "<RovezOvudo><USSD><Response><Select><Message>";
+    std::string const ussdEnd = "</Message></Select></Response></USSD><Error><ErrorCode>0</ErrorCode></Error>"
+                                "</RovezOvudo>";
+    struct Case
+    {
+        char const* name;
+        std::string reply;
+        int result;
+        std::string message;
+    } const cases[] = {
+        {"LetterNumberName",
+         "<!DOCTYPE RovezOvudo [<!ENTITY " + romanOne + " \"" + Repeated("<b/>", 1000) + "\">]>" + ussd +
+             Repeated("&" + romanOne + ";", 4000) + ussdEnd,
+         0, Repeated("&" + romanOne + ";", 4000).substr(0, kUssdMessageBytes)},
+        {"LetterName", "<!DOCTYPE RovezOvudo [<!ENTITY A \"x\">]>" + ussd + "&A;&amp;" + ussdEnd, 0, "&A;&"},
+        {"LiteralHoldingTheEnd", "<!DOCTYPE RovezOvudo SYSTEM \"]>\" [<!ENTITY e \"x\">]>" + ussd + "&e;" + ussdEnd, 0,
+         "&e;"},
+        {"DeepConditionalSections",
+         "<!DOCTYPE RovezOvudo [" + Repeated("<![INCLUDE[", 100000) + Repeated("]]>", 100000) + "]>" + ussd + "m" +
+             ussdEnd,
+         0, "m"},
+        {"DocumentTypeInContent", ussd + "<!DOCTYPE s [<!ENTITY e \"x\">]>&e;" + ussdEnd,
+         ZT_RESULT_REPLY_WITHOUT_SUCCESS, ""},
+        {"DeepNesting", ussd + Repeated("<a>", 100000) + Repeated("</a>", 100000) + ussdEnd, 0, ""},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        UssdResult result;
+        EXPECT_EQ(ParseUssdResult(c.reply, result), c.result);
+        EXPECT_EQ(result.Message, c.message);
+    }
+
+    // Declared attributes get no defaults, however often their list is referred to.
+    std::vector<SmsMessage> messages;
+    EXPECT_EQ(ParseSmsPage("<!DOCTYPE RovezOvudo [<!ENTITY % p \"<!ATTLIST SmsMessage id CDATA '9'>\">" +
+                               Repeated(" %p;", 20000) +
+                               "]><RovezOvudo><SMS><Response><Page><SmsMessage/></Page></Response></SMS>"
+                               "<Error><ErrorCode>0</ErrorCode></Error></RovezOvudo>",
+                           messages),
+              0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].index, kMissingNumber);
 }
 
 } // namespace
