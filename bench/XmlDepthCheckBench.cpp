@@ -1,23 +1,26 @@
 // The XML depth check over documents of the catalogue's 4 MiB cap: an honest
 // catalogue, and hostile ones just within each bound the check keeps (the
-// nesting, a tag's attributes, the entities) that are the slowest for the
-// streaming count or for the check's own scans.
+// nesting, a tag's attributes) that are the slowest for the streaming count
+// or for the check's own scans; and the refusal of documents that declare,
+// at the catalogue's cap and at the modem web interface's 1 MiB, by the
+// check and by the modem's reader.
+#include "Basis/System/PlainTextProperties.h"
 #include "Basis/System/XmlDocumentReader.h"
-#include "Basis/System/XmlDeclarationCost.h"
+#include "ModemLink/Network/Private/HttpBased/Facilities/HilinkRequests.h"
 
 #include <benchmark/benchmark.h>
 
+using Zorv::Network::Private::Facilities::HilinkRequests;
 using Zorv::System::XmlDocumentReader;
-using Zorv::System::XmlDeclarationCost;
 
 namespace {
 
 int const Cap = 4 * 1024 * 1024;
 
-// The body repeated to fill the cap between the head and the tail.
-QString Filled(QString const& head, QString const& body, QString const& tail)
+// The body repeated to fill the size between the head and the tail.
+QString Filled(QString const& head, QString const& body, QString const& tail, int size = Cap)
 {
-    int const count = (Cap - head.size() - tail.size()) / body.size();
+    int const count = (size - head.size() - tail.size()) / body.size();
     return head + body.repeated(count) + tail;
 }
 
@@ -58,13 +61,19 @@ QString TagsOfTheMostAttributes()
     return Filled("<r>", "<e" + Attributes(XmlDocumentReader::MaxAttributes) + "/>", "</r>");
 }
 
-// The most entities, and references to one of them; '&' between them for the scan.
-QString EntityReferences()
+// The forms that declare, each filling the size: an entity named from a
+// letter number referred to throughout, an attribute list in a parameter
+// entity referred to throughout, and a document type at the end of the
+// content, which the rule finds only past all of it.
+QString Declaring(int form, int size)
 {
-    QString declarations;
-    for (int i = 0; i != XmlDeclarationCost::MaxEntities; ++i)
-        declarations += QString("<!ENTITY e%1 'x'>").arg(i);
-    return Filled("<!DOCTYPE r [" + declarations + "]><r>", "a&amp;b&e1; ", "</r>");
+    QString const romanOne(QChar(0x2160));
+    if (form == 0)
+        return Filled("<!DOCTYPE r [<!ENTITY " + romanOne + " \"" + QString("<b/>").repeated(1000) + "\">]><r>",
+                      "&" + romanOne + ";", "</r>", size);
+    if (form == 1)
+        return Filled("<!DOCTYPE r [<!ENTITY % p \"<!ATTLIST a b CDATA 'x'>\">", " %p;", "]><r><a/></r>", size);
+    return Filled("<r>", "<a b=''/>", "<!DOCTYPE r></r>", size);
 }
 
 void Run(benchmark::State& state, QString const& text)
@@ -89,9 +98,19 @@ void TagsOfTheMostAttributesText(benchmark::State& state)
     Run(state, TagsOfTheMostAttributes());
 }
 
-void EntityReferencesText(benchmark::State& state)
+void DeclarationRefused(benchmark::State& state)
 {
-    Run(state, EntityReferences());
+    Run(state, Declaring(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
+}
+
+void DeclarationRefusedByTheModemReader(benchmark::State& state)
+{
+    QString const text = Declaring(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state)
+    {
+        Zorv::System::PlainTextProperties properties;
+        benchmark::DoNotOptimize(HilinkRequests::Xml2PlainTextProperties(text, properties));
+    }
 }
 
 } // namespace
@@ -99,4 +118,14 @@ void EntityReferencesText(benchmark::State& state)
 BENCHMARK(HonestCatalogueText)->Unit(benchmark::kMillisecond);
 BENCHMARK(NamespacesInScopeText)->Unit(benchmark::kMillisecond);
 BENCHMARK(TagsOfTheMostAttributesText)->Unit(benchmark::kMillisecond);
-BENCHMARK(EntityReferencesText)->Unit(benchmark::kMillisecond);
+// Arguments: the form, the size; the median of nine runs.
+BENCHMARK(DeclarationRefused)
+    ->ArgsProduct({{0, 1, 2}, {4 << 20, 1 << 20}})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(DeclarationRefusedByTheModemReader)
+    ->ArgsProduct({{0, 1, 2}, {1 << 20}})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
