@@ -121,11 +121,11 @@ BENCHMARK(TagsOfTheMostAttributesText)->Unit(benchmark::kMillisecond);
 // Arguments: the form, the size; the median of nine runs.
 BENCHMARK(DeclarationRefused)
     ->ArgsProduct({{0, 1, 2}, {4 << 20, 1 << 20}})
-    ->Unit(benchmark::kMillisecond)
+    ->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 BENCHMARK(DeclarationRefusedByTheModemReader)
     ->ArgsProduct({{0, 1, 2}, {1 << 20}})
-    ->Unit(benchmark::kMillisecond)
+    ->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);

@@ -9,6 +9,7 @@
 #include "ModemLink/Network/Private/HttpBased/Facilities/HttpBasedCommandController.h"
 #include "ModemLink/Network/Private/HttpBased/Facilities/ModemHttp.h"
 
+#include <QUrl>
 #include <QXmlStreamReader>
 
 namespace Zorv {
@@ -128,15 +129,17 @@ QString HilinkRequests::DoHttpCmdGetContent(System::HttpTimeouts const& timeouts
 bool HilinkRequests::IsReadable(QString const& url, QString const& answer)
 {
     QString const fault = System::XmlDocumentReader::StreamingFault(answer);
+    // By path: the host address may change, the paths are the program's own few.
+    QString const path = QUrl(url).path();
     System::CriticalSectionLock guard(refusedLock_);
     if (fault.isEmpty())
     {
-        refusedUrls_.remove(url);
+        refusedPaths_.remove(path);
         return true;
     }
-    if (!refusedUrls_.contains(url))
+    if (!refusedPaths_.contains(path))
     {
-        refusedUrls_.insert(url);
+        refusedPaths_.insert(path);
         LOG_WARN(owner_.GetShortName() << ": answer of " << url << " refused: " << fault);
     }
     return false;

@@ -73,13 +73,13 @@ public:
 
 private:
     // Whether the answer to url may be read as XML. The device asks again
-    // every few seconds, so a refusal is logged once per url until that url
-    // gives an answer that may be read.
+    // every few seconds, so a refusal is logged once per path until that path
+    // gives an answer that may be read. The device's threads share it.
     bool IsReadable(QString const& url, QString const& answer);
 
     HttpBasedCommandController& owner_;
     System::CriticalSection refusedLock_;
-    QSet<QString> refusedUrls_;
+    QSet<QString> refusedPaths_;
 };
 
 } // namespace Facilities

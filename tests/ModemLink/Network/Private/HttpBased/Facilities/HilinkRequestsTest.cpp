@@ -113,7 +113,7 @@ TEST(HilinkXmlTest, AnAnswerThatDeclaresAnythingIsNotRead)
 }
 
 // The device asks every few seconds: a refused answer is logged once for its
-// url until that url answers readably, and is neither kept nor traced.
+// path until that path answers readably, and is neither kept nor traced.
 TEST_F(HilinkRequestsTest, ARefusedAnswerIsLoggedOnceUntilAReadableOne)
 {
     QString const hostile = R"({"path": "/api/user/state-login", "reply": )"
