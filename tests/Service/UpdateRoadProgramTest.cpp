@@ -214,6 +214,17 @@ protected:
         return AgentScript.mid(0, AgentScript.indexOf("expect SetState(8)") + 1);
     }
 
+    // Runs until the log holds the line and the idle state after it, or the service has ended.
+    bool RunUntilIdleAfter(QString const& line)
+    {
+        return RunUntil([&] {
+            QString const log = ReadLog();
+            int const at = log.indexOf(line);
+            return (at >= 0 && log.indexOf("SetState(state = UPDATES_MANAGER_STATE_Idle)", at) >= 0) ||
+                   service_.state() != QProcess::Running;
+        });
+    }
+
     QString ReadLog() const
     {
         return QString::fromUtf8(
@@ -819,14 +830,32 @@ TEST_P(UpdateRoadProgramLimitsTest, ACatalogueNestedDeepBehindAnUndeclaredPrefix
     // The agent's arrival starts the check.
     ASSERT_NO_FATAL_FAILURE(StartRoad(ServeCatalogue(catalogue), {}));
     QString const refusal = "ERROR UpdateRegistry: XML error: elements nested deeper than 256";
-    ASSERT_TRUE(RunUntil([&] {
-        QString const log = ReadLog();
-        int const refused = log.indexOf(refusal);
-        return (refused >= 0 && log.indexOf("SetState(state = UPDATES_MANAGER_STATE_Idle)", refused) >= 0) ||
-               service_.state() != QProcess::Running;
-    }));
+    ASSERT_TRUE(RunUntilIdleAfter(refusal));
     ASSERT_EQ(service_.state(), QProcess::Running) << qPrintable(ReadLog().right(4000));
     EXPECT_TRUE(ReadLog().contains(refusal)) << qPrintable(ReadLog().right(4000));
+    ::kill(static_cast<pid_t>(service_.processId()), SIGTERM);
+    ASSERT_TRUE(service_.waitForFinished(StepTimeLimitMilliseconds));
+    EXPECT_EQ(service_.exitCode(), 0);
+}
+
+// A catalogue of 44 KB whose one entity, named from a letter number, holds a
+// thousand elements and is referred to 8,000 times (gigabytes in the DOM): it
+// is refused with the reason before any reader builds or counts, and the
+// service goes on.
+TEST_P(UpdateRoadProgramLimitsTest, ACatalogueThatDeclaresAnEntityIsRefusedAndTheServiceGoesOn)
+{
+    QByteArray const romanOne = "\xe2\x85\xa0";
+    QByteArray const catalogue = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE UpdateRegistry [<!ENTITY " +
+                                 romanOne + " \"" + QByteArray("<b/>").repeated(1000) + "\">]><UpdateRegistry>" +
+                                 ("&" + romanOne + ";").repeated(8000) + "</UpdateRegistry>\n";
+    // The agent's arrival starts the check.
+    ASSERT_NO_FATAL_FAILURE(StartRoad(ServeCatalogue(catalogue), {}));
+    QString const refusal = "ERROR UpdateRegistry: XML error: a document type declaration with an internal subset "
+                            "at line 2";
+    ASSERT_TRUE(RunUntilIdleAfter(refusal));
+    ASSERT_EQ(service_.state(), QProcess::Running) << qPrintable(ReadLog().right(4000));
+    EXPECT_FALSE(ReadLog().contains("checkResult = UPDATE_CHECK_RESULT_NoUpdate")) << qPrintable(ReadLog().right(4000));
+
     ::kill(static_cast<pid_t>(service_.processId()), SIGTERM);
     ASSERT_TRUE(service_.waitForFinished(StepTimeLimitMilliseconds));
     EXPECT_EQ(service_.exitCode(), 0);
