@@ -10,6 +10,7 @@ namespace {
 using namespace XmlTextScan;
 
 QLatin1String const Mark("<!DOCTYPE");
+
 bool IsXmlSpace(QChar character)
 {
     return character == ' ' || character == '\t' || character == '\n' || character == '\r';
@@ -55,25 +56,17 @@ int AfterExternalId(QString const& text, int from)
 // them) and comments; NoEnd where the prolog holds none.
 int DeclarationInProlog(QString const& text)
 {
-    int i = text.startsWith(QChar(0xfeff)) ? 1 : 0;
-    for (i = AfterSpace(text, i); i != NoEnd && i < text.size(); i = i == NoEnd ? NoEnd : AfterSpace(text, i))
+    int i = AfterSpace(text, text.startsWith(QChar(0xfeff)) ? 1 : 0);
+    while (!MarkAt(text, i, Mark))
     {
-        if (MarkAt(text, i, Mark))
-            return i;
-        if (MarkAt(text, i, QLatin1String("<?")))
-        {
-            int const end = text.indexOf(QLatin1String("?>"), i + 2);
-            i = end < 0 ? NoEnd : end + 2;
-        }
-        else if (MarkAt(text, i, QLatin1String("<!--")))
-        {
-            int const end = text.indexOf(QLatin1String("-->"), i + 4);
-            i = end < 0 ? NoEnd : end + 3;
-        }
-        else
+        int const end = MarkAt(text, i, QLatin1String("<?"))     ? AfterMark(text, i + 2, QLatin1String("?>"))
+                        : MarkAt(text, i, QLatin1String("<!--")) ? AfterMark(text, i + 4, QLatin1String("-->"))
+                                                                 : NoEnd;
+        if (end == NoEnd)
             return NoEnd;
+        i = AfterSpace(text, end);
     }
-    return NoEnd;
+    return i;
 }
 
 // The declaration's name, then its external id: past them an internal

@@ -10,13 +10,6 @@ namespace {
 
 using namespace XmlTextScan;
 
-// The position after the first end mark at or after from.
-int AfterMark(QString const& text, int from, QLatin1String end)
-{
-    int const at = text.indexOf(end, from);
-    return at < 0 ? NoEnd : at + end.size();
-}
-
 // The position after the quoted value whose quote is at from.
 int AfterQuoted(QString const& text, int from)
 {

@@ -15,6 +15,13 @@ inline bool MarkAt(QString const& text, int position, QLatin1String mark)
     return text.midRef(position, mark.size()) == mark;
 }
 
+// The position after the first end mark at or after from.
+inline int AfterMark(QString const& text, int from, QLatin1String end)
+{
+    int const at = text.indexOf(end, from);
+    return at < 0 ? NoEnd : at + end.size();
+}
+
 // " at line N" for a fault at position, as the readers number their lines.
 inline QString AtLineOf(QString const& text, int position)
 {
