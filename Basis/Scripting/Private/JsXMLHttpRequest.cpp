@@ -4,6 +4,7 @@
 #include "Basis/Scripting/Private/JsDocument.h"
 #include "Basis/Scripting/Private/JsEvent.h"
 #include "Basis/System/Logger.h"
+#include "Basis/System/LoggerText.h"
 
 #include <QNetworkAccessManager>
 #include <QScriptContext>
@@ -51,6 +52,15 @@ bool IsXmlMediaType(QByteArray const& mimeType)
            mimeType.endsWith("+xml");
 }
 
+// At least the nodes a DOM builder makes of the text: an element, comment,
+// instruction or section opens with '<', a text node ends at one or at the
+// end, an attribute has its '=' and an unexpanded reference its '&'. A
+// document may declare no entity that would expand to more.
+int BuildableNodes(QByteArray const& body)
+{
+    return 2 * body.count('<') + body.count('=') + body.count('&') + 1;
+}
+
 } // namespace
 
 int JsXMLHttpRequest::StalledReplyMilliseconds = 60 * 1000;
@@ -62,6 +72,7 @@ JsXMLHttpRequest::JsXMLHttpRequest(QNetworkAccessManager* networkAccessManager)
       sendFlag_(false),
       redirectCount_(0),
       xmlResponse_(false),
+      nodeBoundLogged_(false),
       status_(0),
       reply_(nullptr)
 {
@@ -131,6 +142,7 @@ void JsXMLHttpRequest::open(QString const& method, QString const& url, bool asyn
     DropReply();
     sendFlag_ = false;
     responseBody_.clear();
+    nodeBoundLogged_ = false;
     method_ = method;
     url_ = parsed;
     thisObject_ = thisObject();
@@ -272,7 +284,8 @@ void JsXMLHttpRequest::networkReply_downloadProgress()
     if (reply_ == nullptr)
         return;
     bool const wasEmpty = responseBody_.isEmpty();
-    responseBody_ += reply_->readAll();
+    if (!ReadBody())
+        return;
     if (wasEmpty && !responseBody_.isEmpty())
         ChangeState(LOADING);
 }
@@ -291,15 +304,26 @@ void JsXMLHttpRequest::networkReply_finished()
     ++redirectCount_;
     ReadStatus();
     ReachHeadersReceived();
-    if (reply_ == nullptr)
+    if (reply_ == nullptr || !ReadBody())
         return;
-    responseBody_ += reply_->readAll();
     DetermineMediaType();
     requestBody_.clear();
     DropReply();
     if (readyState_ < LOADING)
         ChangeState(LOADING);
     ReachDone();
+}
+
+// False when the body passed its cap: the reply then ended as a network error.
+bool JsXMLHttpRequest::ReadBody()
+{
+    responseBody_ += reply_->read(MaxResponseBytes + 1 - responseBody_.size());
+    if (responseBody_.size() <= MaxResponseBytes)
+        return true;
+    LOG_WARN("JsXMLHttpRequest: The reply of " << System::CutForLog(reply_->url().toString()) << " passes "
+                                               << MaxResponseBytes << " bytes: taken as a network error");
+    networkReply_error(QNetworkReply::UnknownContentError);
+    return false;
 }
 
 void JsXMLHttpRequest::DetermineMediaType()
@@ -372,7 +396,13 @@ QScriptValue JsXMLHttpRequest::responseXML() const
 {
     if (!xmlResponse_ || (readyState_ != LOADING && readyState_ != DONE))
         return QScriptValue(QScriptValue::NullValue);
-    return JsDocument::load(engine(), responseBody_);
+    if (BuildableNodes(responseBody_) <= MaxResponseXmlNodes)
+        return JsDocument::load(engine(), responseBody_);
+    if (!nodeBoundLogged_)
+        LOG_WARN("JsXMLHttpRequest: The response could make more than " << MaxResponseXmlNodes
+                                                                        << " nodes: its document is empty");
+    nodeBoundLogged_ = true;
+    return JsDocument::load(engine(), QByteArray());
 }
 
 QString JsXMLHttpRequest::getResponseHeader(QString const& headerName)
