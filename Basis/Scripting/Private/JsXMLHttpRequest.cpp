@@ -72,7 +72,7 @@ JsXMLHttpRequest::JsXMLHttpRequest(QNetworkAccessManager* networkAccessManager)
       sendFlag_(false),
       redirectCount_(0),
       xmlResponse_(false),
-      nodeBoundLogged_(false),
+      xmlNodesBuilt_(0),
       status_(0),
       reply_(nullptr)
 {
@@ -142,7 +142,7 @@ void JsXMLHttpRequest::open(QString const& method, QString const& url, bool asyn
     DropReply();
     sendFlag_ = false;
     responseBody_.clear();
-    nodeBoundLogged_ = false;
+    xmlNodesBuilt_ = 0;
     method_ = method;
     url_ = parsed;
     thisObject_ = thisObject();
@@ -218,6 +218,8 @@ void JsXMLHttpRequest::Issue(QUrl const& url)
         reply_ = networkAccessManager_->post(request, requestBody_);
     else
         reply_ = networkAccessManager_->put(request, requestBody_);
+    // Qt reads ahead of the slots into the reply's buffer: no further than the cap.
+    reply_->setReadBufferSize(MaxResponseBytes + 1);
     connect(reply_, &QNetworkReply::downloadProgress, this, &JsXMLHttpRequest::networkReply_downloadProgress);
     connect(reply_, &QNetworkReply::errorOccurred, this, &JsXMLHttpRequest::networkReply_error);
     connect(reply_, &QNetworkReply::finished, this, &JsXMLHttpRequest::networkReply_finished);
@@ -396,12 +398,17 @@ QScriptValue JsXMLHttpRequest::responseXML() const
 {
     if (!xmlResponse_ || (readyState_ != LOADING && readyState_ != DONE))
         return QScriptValue(QScriptValue::NullValue);
-    if (BuildableNodes(responseBody_) <= MaxResponseXmlNodes)
+    int const nodes = BuildableNodes(responseBody_);
+    if (nodes <= MaxResponseXmlNodes - xmlNodesBuilt_)
+    {
+        xmlNodesBuilt_ += nodes;
         return JsDocument::load(engine(), responseBody_);
-    if (!nodeBoundLogged_)
-        LOG_WARN("JsXMLHttpRequest: The response could make more than " << MaxResponseXmlNodes
-                                                                        << " nodes: its document is empty");
-    nodeBoundLogged_ = true;
+    }
+    // Logged once a response: the first refused read spends what is left.
+    if (xmlNodesBuilt_ < MaxResponseXmlNodes)
+        LOG_WARN("JsXMLHttpRequest: The response's documents could make more than " << MaxResponseXmlNodes
+                                                                                   << " nodes: its document is empty");
+    xmlNodesBuilt_ = MaxResponseXmlNodes;
     return JsDocument::load(engine(), QByteArray());
 }
 

@@ -47,9 +47,10 @@ public:
     // end. As the modem web interface's replies, 1 MiB.
     static int const MaxResponseBytes = 1024 * 1024;
     // Each read of responseXML builds a new tree of some hundred bytes a
-    // node: a body that could make more nodes than this gives the empty
-    // document of a body that is not XML. A feed of a hundred entries has
-    // some thousands.
+    // node, which the engine may keep long after: the reads of one response
+    // together build at most this many nodes, and a read that could pass it
+    // gives the empty document of a body that is not XML. A feed of a
+    // hundred entries has some thousands.
     static int const MaxResponseXmlNodes = 64 * 1024;
 
     explicit JsXMLHttpRequest(QNetworkAccessManager* networkAccessManager);
@@ -99,7 +100,8 @@ private:
     QByteArray requestBody_;
     int redirectCount_;
     bool xmlResponse_;
-    mutable bool nodeBoundLogged_;
+    // The nodes this response's documents may hold; reset by open.
+    mutable int xmlNodesBuilt_;
     QByteArray mimeType_;
     QScriptValue thisObject_;
     QList<QPair<QByteArray, QByteArray>> responseHeaders_;

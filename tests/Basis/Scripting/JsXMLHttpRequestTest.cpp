@@ -267,18 +267,24 @@ TEST_F(JsXMLHttpRequestTest, ABodyPastItsCapEndsAsANetworkError)
     EXPECT_EQ(Text("result.states + ' ' + result.status + ' ' + result.text.length"), "1,2,3,4 200 1048576");
 }
 
-// Each read of responseXML builds a tree: a body that could make more nodes
-// than the bound gives an empty document, with one WARN line.
-TEST_F(JsXMLHttpRequestTest, AResponseOfTooManyNodesGivesAnEmptyDocument)
+// Each read of responseXML builds a tree: the reads of one response together
+// build no more nodes than the bound, and a read past it gives an empty
+// document, with one WARN line.
+TEST_F(JsXMLHttpRequestTest, AResponsesDocumentsHoldAtMostTheNodeBound)
 {
     Zorv::Testing::LogCapture log;
     ASSERT_TRUE(Run(Get("/many-nodes")));
     EXPECT_EQ(Text("result.xhr.responseXML.documentElement + ' ' + result.xhr.responseXML.documentElement"),
               "null null");
-    EXPECT_EQ(log.ReadAll().count("WARN  JsXMLHttpRequest: The response could make more than 65536 nodes"), 1)
-        << log.ReadAll().toStdString();
     ASSERT_TRUE(Run(Get("/nodes-in-bound")));
     EXPECT_EQ(Text("result.xhr.responseXML.documentElement.lastChild.tagName"), "b");
+    EXPECT_EQ(Text("result.xhr.responseXML.documentElement"), "null");
+    EXPECT_EQ(log.ReadAll().count("WARN  JsXMLHttpRequest: The response's documents could make more than 65536 nodes"),
+              2)
+        << log.ReadAll().toStdString();
+    ASSERT_TRUE(Run(Get("/feed")));
+    EXPECT_EQ(Text("var tags = ''; for (var i = 0; i < 100; ++i) tags = result.xhr.responseXML.documentElement.tagName; tags"),
+              "feed");
 }
 
 TEST_F(JsXMLHttpRequestTest, LocalFilesAreReadWithoutStatus)
