@@ -280,13 +280,14 @@ void CatalogueReader::CloseConstraint(Frame const& frame, KeptSpan span)
         return;
     for (KeptConstraint& constraint : member->constraints)
     {
-        if (constraint.name == frame.name)
+        if (QStringRef(&names_, constraint.name.begin, constraint.name.end - constraint.name.begin) == frame.name)
         {
             constraint.value = span;
             return;
         }
     }
-    member->constraints.append({frame.name, span});
+    member->constraints.append({{names_.size(), names_.size() + frame.name.size()}, span});
+    names_ += frame.name;
     // The member is refused for it: what it named is read no more.
     if (member->constraints.size() > UpdateRegistry::MAX_CONSTRAINTS_PER_ELEMENT)
     {

@@ -20,9 +20,10 @@ struct KeptSpan
     int end = 0;
 };
 
+// The name lies in the reader's kept names, the value in its kept text.
 struct KeptConstraint
 {
-    QString name;
+    KeptSpan name;
     KeptSpan value;
 };
 
@@ -78,6 +79,7 @@ public:
     int GetMemberCount(SECTION section) const { return sections_[section].memberCount; }
     QVector<KeptMember> const& GetMembers(SECTION section) const { return sections_[section].members; }
     QString Text(KeptSpan span) const { return kept_.mid(span.begin, span.end - span.begin); }
+    QString Name(KeptSpan span) const { return names_.mid(span.begin, span.end - span.begin); }
     // Case is ignored in the texts of a type and an install condition.
     bool IsText(KeptSpan span, char const* expected) const;
     // Never more than the document's own length.
@@ -140,6 +142,9 @@ private:
     QVector<Frame> open_;
     int openMembers_ = 0;
     QString kept_;
+    // One text for every constraint name: a catalogue may name some
+    // hundred thousand, each then no allocation of its own.
+    QString names_;
 };
 
 } // namespace Private

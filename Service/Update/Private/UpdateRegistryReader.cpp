@@ -228,7 +228,7 @@ bool UpdateRegistry::LoadConstraints(CatalogueReader const& document, KeptMember
         return false;
     }
     for (KeptConstraint const& constraint : element.constraints)
-        constraints.insert(constraint.name, document.Text(constraint.value));
+        constraints.insert(document.Name(constraint.name), document.Text(constraint.value));
     return true;
 }
 
