@@ -7,6 +7,7 @@
 #include "tests/support/TestFiles.h"
 
 #include <QDir>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <atomic>
 
@@ -128,7 +129,7 @@ TEST_F(CatalogueReaderTest, EveryShapeReadsAsTheDomReadIt)
         {"whitespace-only text is dropped, CDATA and references are kept",
          RegistryXml(ItemXml("Package", "w", "1", " <x/> a<y/>\t\n",
                              "<Path> <![CDATA[ ]]> </Path><Signature id=\"s\">&#32;x&#32;</Signature>") +
-                     ItemXml("Content", "v", "&#32;", "&#9;&#10;b"))},
+                     ItemXml("Content", "v", "&#32;", "&#9;&#10;b", "<Path>&#13;</Path>"))},
         {"a field only as a direct child", RegistryXml(ItemXml("Package", "d", "1", "aa", "<x><Md5>deep</Md5></x>"))},
         {"repeated fields: the last, of types the last that names one",
          RegistryXml(ItemXml("Content", "r", "1", "aa",
@@ -192,6 +193,40 @@ TEST_F(CatalogueReaderTest, EveryShapeReadsAsTheDomReadIt)
     };
     for (Case const& c : cases)
         ExpectAsTheDomRead(c.what, c.xml);
+}
+
+// Elements of the registry's names and others, texts, references, CDATA,
+// comments, instructions and ids, nested at random.
+QString RandomMarkup(QRandomGenerator& random, int depth)
+{
+    static char const* const names[] = {"Items", "Item", "EntryActions", "EntryAction", "Certs", "Cert", "Command",
+                                        "Type", "Id", "Version", "Md5", "Path", "InstallCondition", "HiddenUpdate",
+                                        "Signature", "Constraints", "A", "OsType", "x", "p:Item"};
+    static char const* const texts[] = {"a", " ", "Package", "content", "Updater", "true", "LINUX", "&amp;", "&#32;",
+                                        "<![CDATA[ ]]>", "<![CDATA[z]]>", "<!--c-->", "<?p?>", "\t", "1.0", "aa",
+                                        "runtime", "NoService", "\n", "&#13;"};
+    QString markup;
+    for (int i = random.bounded(depth > 6 ? 2 : 5); i > 0; --i)
+    {
+        if (random.bounded(3) == 0)
+        {
+            markup += texts[random.bounded(20)];
+            continue;
+        }
+        QString const name = names[random.bounded(20)];
+        QString const id = random.bounded(3) == 0 ? QString(" id=\"%1\"").arg(texts[random.bounded(7)]) : QString();
+        markup += random.bounded(6) == 0 ? "<" + name + id + "/>"
+                                         : "<" + name + id + ">" + RandomMarkup(random, depth + 1) + "</" + name + ">";
+    }
+    return markup;
+}
+
+TEST_F(CatalogueReaderTest, RandomDocumentsReadAsTheDomReadThem)
+{
+    QRandomGenerator random(140);
+    for (int i = 0; i < 1500; ++i)
+        ExpectAsTheDomRead("document " + QString::number(i),
+                           "<UpdateRegistry>" + RandomMarkup(random, 0) + "</UpdateRegistry>");
 }
 
 // Where the DOM builder read what XML does not allow, the stream reader
