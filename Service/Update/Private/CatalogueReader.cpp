@@ -111,8 +111,13 @@ void CatalogueReader::Start(QXmlStreamReader const& stream)
             frame.name = name;
         }
     }
-    if (frame.field == FIELD_Signature || frame.memberSection == SECTION_Certificates)
-        frame.attributeId = stream.attributes().value(QLatin1String(UpdateRegistry::XML_SIGNATURE_ATTRIBUTE_ID)).toString();
+    char const* idName = nullptr;
+    if (frame.field == FIELD_Signature)
+        idName = UpdateRegistry::XML_SIGNATURE_ATTRIBUTE_ID;
+    else if (frame.memberSection == SECTION_Certificates)
+        idName = UpdateRegistry::XML_CERTIFICATE_ATTRIBUTE_ID;
+    if (idName != nullptr)
+        frame.attributeId = stream.attributes().value(QLatin1String(idName)).toString();
     open_.append(frame);
 }
 

@@ -283,7 +283,8 @@ TEST_F(JsXMLHttpRequestTest, AResponsesDocumentsHoldAtMostTheNodeBound)
               2)
         << log.ReadAll().toStdString();
     ASSERT_TRUE(Run(Get("/feed")));
-    EXPECT_EQ(Text("var tags = ''; for (var i = 0; i < 100; ++i) tags = result.xhr.responseXML.documentElement.tagName; tags"),
+    EXPECT_EQ(Text("var tags = '';"
+                   "for (var i = 0; i < 100; ++i) tags = result.xhr.responseXML.documentElement.tagName; tags"),
               "feed");
 }
 

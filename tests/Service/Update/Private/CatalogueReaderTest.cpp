@@ -305,8 +305,8 @@ TEST_F(CatalogueReaderTest, NestedMembersKeepEachCharacterOnce)
 TEST_F(CatalogueReaderTest, ASectionPastItsBoundKeepsNothing)
 {
     CatalogueReader reader;
-    ASSERT_TRUE(reader.Read(RegistryXml(ManyContentItems(UpdateRegistry::MAX_ITEMS + 1) + QString("<Item/>").repeated(9),
-                                        "<Certs><Cert id=\"c\">A</Cert></Certs><Certs/>"),
+    QString const items = ManyContentItems(UpdateRegistry::MAX_ITEMS + 1) + QString("<Item/>").repeated(9);
+    ASSERT_TRUE(reader.Read(RegistryXml(items, "<Certs><Cert id=\"c\">A</Cert></Certs><Certs/>"),
                             System::Delegate<bool()>()));
     EXPECT_EQ(reader.GetMemberCount(CatalogueReader::SECTION_Items), UpdateRegistry::MAX_ITEMS + 10);
     EXPECT_TRUE(reader.GetMembers(CatalogueReader::SECTION_Items).isEmpty());
