@@ -4,6 +4,7 @@
 #include "Basis/Scripting/Private/JsDocument.h"
 #include "Basis/Scripting/Private/JsEvent.h"
 #include "Basis/System/Logger.h"
+#include "Basis/System/LoggerText.h"
 
 #include <QNetworkAccessManager>
 #include <QScriptContext>
@@ -51,6 +52,15 @@ bool IsXmlMediaType(QByteArray const& mimeType)
            mimeType.endsWith("+xml");
 }
 
+// At least the nodes a DOM builder makes of the text: an element, comment,
+// instruction or section opens with '<', a text node ends at one or at the
+// end, an attribute has its '=' and an unexpanded reference its '&'. A
+// document may declare no entity that would expand to more.
+int BuildableNodes(QByteArray const& body)
+{
+    return 2 * body.count('<') + body.count('=') + body.count('&') + 1;
+}
+
 } // namespace
 
 int JsXMLHttpRequest::StalledReplyMilliseconds = 60 * 1000;
@@ -62,6 +72,7 @@ JsXMLHttpRequest::JsXMLHttpRequest(QNetworkAccessManager* networkAccessManager)
       sendFlag_(false),
       redirectCount_(0),
       xmlResponse_(false),
+      xmlNodesBuilt_(0),
       status_(0),
       reply_(nullptr)
 {
@@ -131,6 +142,7 @@ void JsXMLHttpRequest::open(QString const& method, QString const& url, bool asyn
     DropReply();
     sendFlag_ = false;
     responseBody_.clear();
+    xmlNodesBuilt_ = 0;
     method_ = method;
     url_ = parsed;
     thisObject_ = thisObject();
@@ -206,6 +218,8 @@ void JsXMLHttpRequest::Issue(QUrl const& url)
         reply_ = networkAccessManager_->post(request, requestBody_);
     else
         reply_ = networkAccessManager_->put(request, requestBody_);
+    // Qt reads ahead of the slots into the reply's buffer: no further than the cap.
+    reply_->setReadBufferSize(MaxResponseBytes + 1);
     connect(reply_, &QNetworkReply::downloadProgress, this, &JsXMLHttpRequest::networkReply_downloadProgress);
     connect(reply_, &QNetworkReply::errorOccurred, this, &JsXMLHttpRequest::networkReply_error);
     connect(reply_, &QNetworkReply::finished, this, &JsXMLHttpRequest::networkReply_finished);
@@ -272,7 +286,8 @@ void JsXMLHttpRequest::networkReply_downloadProgress()
     if (reply_ == nullptr)
         return;
     bool const wasEmpty = responseBody_.isEmpty();
-    responseBody_ += reply_->readAll();
+    if (!ReadBody())
+        return;
     if (wasEmpty && !responseBody_.isEmpty())
         ChangeState(LOADING);
 }
@@ -291,15 +306,26 @@ void JsXMLHttpRequest::networkReply_finished()
     ++redirectCount_;
     ReadStatus();
     ReachHeadersReceived();
-    if (reply_ == nullptr)
+    if (reply_ == nullptr || !ReadBody())
         return;
-    responseBody_ += reply_->readAll();
     DetermineMediaType();
     requestBody_.clear();
     DropReply();
     if (readyState_ < LOADING)
         ChangeState(LOADING);
     ReachDone();
+}
+
+// False when the body passed its cap: the reply then ended as a network error.
+bool JsXMLHttpRequest::ReadBody()
+{
+    responseBody_ += reply_->read(MaxResponseBytes + 1 - responseBody_.size());
+    if (responseBody_.size() <= MaxResponseBytes)
+        return true;
+    LOG_WARN("JsXMLHttpRequest: The reply of " << System::CutForLog(reply_->url().toString()) << " passes "
+                                               << MaxResponseBytes << " bytes: taken as a network error");
+    networkReply_error(QNetworkReply::UnknownContentError);
+    return false;
 }
 
 void JsXMLHttpRequest::DetermineMediaType()
@@ -372,7 +398,18 @@ QScriptValue JsXMLHttpRequest::responseXML() const
 {
     if (!xmlResponse_ || (readyState_ != LOADING && readyState_ != DONE))
         return QScriptValue(QScriptValue::NullValue);
-    return JsDocument::load(engine(), responseBody_);
+    int const nodes = BuildableNodes(responseBody_);
+    if (nodes <= MaxResponseXmlNodes - xmlNodesBuilt_)
+    {
+        xmlNodesBuilt_ += nodes;
+        return JsDocument::load(engine(), responseBody_);
+    }
+    // Logged once a response: the first refused read spends what is left.
+    if (xmlNodesBuilt_ < MaxResponseXmlNodes)
+        LOG_WARN("JsXMLHttpRequest: The response's documents could make more than " << MaxResponseXmlNodes
+                                                                                   << " nodes: its document is empty");
+    xmlNodesBuilt_ = MaxResponseXmlNodes;
+    return JsDocument::load(engine(), QByteArray());
 }
 
 QString JsXMLHttpRequest::getResponseHeader(QString const& headerName)

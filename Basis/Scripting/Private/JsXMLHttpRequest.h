@@ -41,6 +41,17 @@ public:
     // minute, far beyond any server that still answers. Process-wide and
     // assignable so that tests can lower it.
     static int StalledReplyMilliseconds;
+    // A skin's script reads feeds and pages of some tens of KiB: a reply
+    // whose body passes this ends as a network error (DONE, the reply's
+    // status, an empty text), so that no server can grow the agent without
+    // end. As the modem web interface's replies, 1 MiB.
+    static int const MaxResponseBytes = 1024 * 1024;
+    // Each read of responseXML builds a new tree of some hundred bytes a
+    // node, which the engine may keep long after: the reads of one response
+    // together build at most this many nodes, and a read that could pass it
+    // gives the empty document of a body that is not XML. A feed of a
+    // hundred entries has some thousands.
+    static int const MaxResponseXmlNodes = 64 * 1024;
 
     explicit JsXMLHttpRequest(QNetworkAccessManager* networkAccessManager);
     ~JsXMLHttpRequest() override;
@@ -74,6 +85,7 @@ private:
     void FillResponseHeaders();
     void ReachHeadersReceived();
     bool IsFollowedRedirect() const;
+    bool ReadBody();
     void DetermineMediaType();
     bool HasResponseState() const { return readyState_ >= HEADERS_RECEIVED; }
     // Raises INVALID_STATE_ERR in the calling script.
@@ -88,6 +100,8 @@ private:
     QByteArray requestBody_;
     int redirectCount_;
     bool xmlResponse_;
+    // The nodes this response's documents may hold; reset by open.
+    mutable int xmlNodesBuilt_;
     QByteArray mimeType_;
     QScriptValue thisObject_;
     QList<QPair<QByteArray, QByteArray>> responseHeaders_;

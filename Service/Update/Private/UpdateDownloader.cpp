@@ -203,7 +203,7 @@ UPDATE_CHECK_RESULT UpdateDownloader::Invoker_CheckForUpdate(QString const& upda
     if (IsCancelPending())
         return UPDATE_CHECK_RESULT_Canceled;
     if (!LoadCatalogue(catalogue))
-        return UPDATE_CHECK_RESULT_Failed;
+        return IsCancelPending() ? UPDATE_CHECK_RESULT_Canceled : UPDATE_CHECK_RESULT_Failed;
     // No bytes is what a cut connection or a proxy sends as well: a server
     // that withdraws every item sends a registry that names none.
     if (!catalogue.isEmpty())
@@ -278,8 +278,8 @@ bool UpdateDownloader::LoadCatalogue(QString const& catalogue)
 {
     CriticalSectionLock guard(syncRoot_);
     remoteRegistry_.SetConstraintConfiguration(constraintConfiguration_.GetSets());
-    bool const loaded = remoteRegistry_.LoadXml(catalogue, true);
-    if (!loaded)
+    bool const loaded = remoteRegistry_.LoadXml(catalogue, true, CancelQuery());
+    if (!loaded && !IsCancelPending())
         LOG_ERROR("UpdateDownloader: Checking for updates failed: remote xml file is broken");
     return loaded;
 }

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "Basis/System/Delegate.h"
 #include "Basis/System/Version.h"
 #include "Service/Update/Constraint.h"
 
-#include <QDomDocument>
-#include <QDomElement>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -13,6 +12,9 @@
 namespace Zorv {
 namespace Update {
 namespace Private {
+
+class CatalogueReader;
+struct KeptMember;
 
 enum ITEM_TYPE : int
 {
@@ -108,8 +110,10 @@ public:
 
     // Replaces the content by the document's; false, with an ERROR line, and
     // an empty registry when the document is refused. An empty text loads an
-    // empty registry. The configuration stays.
-    bool LoadXml(QString const& xml, bool logConstraints);
+    // empty registry. The configuration stays. A cancel ends the read: false
+    // and an empty registry, with an INFO line.
+    bool LoadXml(QString const& xml, bool logConstraints,
+                 System::Delegate<bool()> const& isCanceled = System::Delegate<bool()>());
     // Items only, in id order, without updater items; paths on request.
     QString ToXml(bool withPath, int indent) const;
     void Clear();
@@ -138,14 +142,15 @@ public:
     void RemoveItems(QStringList const& ids);
 
 private:
-    bool LoadXmlImpl(QString const& xml);
-    bool ProcessDocument(QDomDocument const& document);
-    bool LoadSection(QDomDocument const& document, char const* sectionName, char const* memberName, int maxMembers,
-                     bool (UpdateRegistry::*loadMember)(QDomElement const&));
-    bool LoadEntryActionElement(QDomElement const& element);
-    bool LoadItemElement(QDomElement const& element);
-    bool LoadCertificateElement(QDomElement const& element);
-    static bool LoadConstraints(QDomElement const& element, QMap<QString, QString>& constraints);
+    bool LoadXmlImpl(QString const& xml, System::Delegate<bool()> const& isCanceled);
+    bool ProcessDocument(CatalogueReader const& document);
+    bool LoadSection(CatalogueReader const& document, int section, char const* sectionName, char const* memberName,
+                     int maxMembers, bool (UpdateRegistry::*loadMember)(CatalogueReader const&, KeptMember const&));
+    bool LoadEntryActionElement(CatalogueReader const& document, KeptMember const& element);
+    bool LoadItemElement(CatalogueReader const& document, KeptMember const& element);
+    bool LoadCertificateElement(CatalogueReader const& document, KeptMember const& element);
+    static bool LoadConstraints(CatalogueReader const& document, KeptMember const& element,
+                                QMap<QString, QString>& constraints);
     bool StoreItem(QString const& id, Item const& item);
     void LogConstraints() const;
 

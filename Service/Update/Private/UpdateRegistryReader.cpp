@@ -2,9 +2,8 @@
 
 #include "Basis/System/Logger.h"
 #include "Basis/System/XmlDocumentReader.h"
+#include "Service/Update/Private/CatalogueReader.h"
 #include "Service/Update/Private/ItemPathRules.h"
-
-#include <QDomNodeList>
 
 namespace Zorv {
 namespace Update {
@@ -21,12 +20,6 @@ QString FormatConstraints(ConstraintMap const& constraints)
     return entries.join(", ");
 }
 
-// Case is ignored in the texts of a type and an install condition.
-bool IsText(QString const& text, char const* expected)
-{
-    return text.compare(QLatin1String(expected), Qt::CaseInsensitive) == 0;
-}
-
 bool IsSameContent(UpdateRegistry::Item const& first, UpdateRegistry::Item const& second)
 {
     return first.installCondition == second.installCondition && first.isHiddenUpdate == second.isHiddenUpdate &&
@@ -37,12 +30,12 @@ bool IsSameContent(UpdateRegistry::Item const& first, UpdateRegistry::Item const
 
 } // namespace
 
-bool UpdateRegistry::LoadXml(QString const& xml, bool logConstraints)
+bool UpdateRegistry::LoadXml(QString const& xml, bool logConstraints, System::Delegate<bool()> const& isCanceled)
 {
     Clear();
     if (logConstraints)
         LogConstraints();
-    bool const loaded = LoadXmlImpl(xml);
+    bool const loaded = LoadXmlImpl(xml, isCanceled);
     if (!loaded)
         Clear();
     return loaded;
@@ -59,7 +52,7 @@ void UpdateRegistry::LogConstraints() const
     LOG_INFO("Constant Constraints: [" << FormatConstraints(GetConstantConstraints()) << "]");
 }
 
-bool UpdateRegistry::LoadXmlImpl(QString const& xml)
+bool UpdateRegistry::LoadXmlImpl(QString const& xml, System::Delegate<bool()> const& isCanceled)
 {
     if (xml.isEmpty())
         return true;
@@ -69,17 +62,20 @@ bool UpdateRegistry::LoadXmlImpl(QString const& xml)
         LOG_ERROR("UpdateRegistry: XML error: " << depthFault);
         return false;
     }
-    QDomDocument document;
-    QString message;
-    int line = 0;
-    int column = 0;
-    if (!document.setContent(xml, false, &message, &line, &column))
+    CatalogueReader document;
+    if (!document.Read(xml, isCanceled))
     {
-        LOG_ERROR("UpdateRegistry: XML contains error (" << message << ") at line " << line << ", column "
-                                                         << column);
+        LOG_INFO("UpdateRegistry: reading the XML stopped at the cancel");
         return false;
     }
-    QString const rootName = document.documentElement().tagName();
+    if (document.HasError())
+    {
+        LOG_ERROR("UpdateRegistry: XML contains error (" << document.GetError() << ") at line "
+                                                         << document.GetErrorLine() << ", column "
+                                                         << document.GetErrorColumn());
+        return false;
+    }
+    QString const& rootName = document.GetRootName();
     if (rootName != XML_ROOT_TAG_NAME)
     {
         LOG_ERROR("UpdateRegistry: XML error: wrong root tag name: " << rootName);
@@ -89,134 +85,92 @@ bool UpdateRegistry::LoadXmlImpl(QString const& xml)
     return ProcessDocument(document);
 }
 
-bool UpdateRegistry::ProcessDocument(QDomDocument const& document)
+bool UpdateRegistry::ProcessDocument(CatalogueReader const& document)
 {
-    return LoadSection(document, XML_ENTRY_ACTIONS_TAG_NAME, XML_ENTRY_ACTION_TAG_NAME, MAX_ENTRY_ACTIONS,
-                       &UpdateRegistry::LoadEntryActionElement) &&
-           LoadSection(document, XML_ITEMS_TAG_NAME, XML_ITEM_TAG_NAME, MAX_ITEMS, &UpdateRegistry::LoadItemElement) &&
-           LoadSection(document, XML_CERTIFICATES_TAG_NAME, XML_CERTIFICATE_TAG_NAME, MAX_CERTIFICATES,
-                       &UpdateRegistry::LoadCertificateElement);
+    return LoadSection(document, CatalogueReader::SECTION_EntryActions, XML_ENTRY_ACTIONS_TAG_NAME,
+                       XML_ENTRY_ACTION_TAG_NAME, MAX_ENTRY_ACTIONS, &UpdateRegistry::LoadEntryActionElement) &&
+           LoadSection(document, CatalogueReader::SECTION_Items, XML_ITEMS_TAG_NAME, XML_ITEM_TAG_NAME, MAX_ITEMS,
+                       &UpdateRegistry::LoadItemElement) &&
+           LoadSection(document, CatalogueReader::SECTION_Certificates, XML_CERTIFICATES_TAG_NAME,
+                       XML_CERTIFICATE_TAG_NAME, MAX_CERTIFICATES, &UpdateRegistry::LoadCertificateElement);
 }
 
-bool UpdateRegistry::LoadSection(QDomDocument const& document, char const* sectionName, char const* memberName,
-                                 int maxMembers, bool (UpdateRegistry::*loadMember)(QDomElement const&))
+bool UpdateRegistry::LoadSection(CatalogueReader const& document, int section, char const* sectionName,
+                                 char const* memberName, int maxMembers,
+                                 bool (UpdateRegistry::*loadMember)(CatalogueReader const&, KeptMember const&))
 {
-    QDomNodeList const sections = document.elementsByTagName(sectionName);
-    if (sections.isEmpty())
+    auto const kind = static_cast<CatalogueReader::SECTION>(section);
+    int const sections = document.GetSectionCount(kind);
+    if (sections == 0)
         return true;
-    if (sections.size() > 1)
+    if (sections > 1)
     {
-        LOG_ERROR("UpdateRegistry: XML error: wrong number of " << sectionName << " elements: " << sections.size());
+        LOG_ERROR("UpdateRegistry: XML error: wrong number of " << sectionName << " elements: " << sections);
         return false;
     }
-    QDomNodeList const members = sections.at(0).toElement().elementsByTagName(memberName);
-    if (members.size() > maxMembers)
+    if (document.GetMemberCount(kind) > maxMembers)
     {
         LOG_ERROR("UpdateRegistry: XML error: more than " << maxMembers << " " << memberName << " elements");
         return false;
     }
-    for (int i = 0; i < members.size(); ++i)
+    for (KeptMember const& member : document.GetMembers(kind))
     {
-        if (!(this->*loadMember)(members.at(i).toElement()))
+        if (!(this->*loadMember)(document, member))
             return false;
     }
     return true;
 }
 
-bool UpdateRegistry::LoadEntryActionElement(QDomElement const& element)
+bool UpdateRegistry::LoadEntryActionElement(CatalogueReader const& document, KeptMember const& element)
 {
-    QString command;
     QMap<QString, QString> constraints;
-    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
-    {
-        if (child.tagName() == XML_COMMAND_TAG_NAME)
-            command = child.text();
-        else if (child.tagName() == XML_CONSTRAINTS_TAG_NAME && !LoadConstraints(child, constraints))
-            return false;
-    }
+    if (!LoadConstraints(document, element, constraints))
+        return false;
     if (!CheckConstraints(constraints))
         return true;
     if (entryAction_.isEmpty())
     {
-        entryAction_ = command;
+        entryAction_ = document.Text(element.command);
         return true;
     }
     LOG_ERROR("UpdateRegistry: Multiple entry action for the same constraints");
     return false;
 }
 
-bool UpdateRegistry::LoadItemElement(QDomElement const& element)
+bool UpdateRegistry::LoadItemElement(CatalogueReader const& document, KeptMember const& element)
 {
-    Item item;
-    QString id;
-    QString typeText;
     QMap<QString, QString> constraints;
-    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+    if (!LoadConstraints(document, element, constraints))
+        return false;
+    if (element.type == ITEM_TYPE_Unknown)
     {
-        QString const name = child.tagName();
-        if (name == XML_ID_TAG_NAME)
-            id = child.text();
-        else if (name == XML_VERSION_TAG_NAME)
-        {
-            item.version = System::Version(child.text());
-            item.hasVersion = true;
-        }
-        else if (name == XML_MD5_TAG_NAME)
-            item.md5 = child.text();
-        else if (name == XML_TYPE_TAG_NAME)
-        {
-            typeText = child.text();
-            if (IsText(typeText, XML_TYPE_PACKAGE))
-                item.type = ITEM_TYPE_Package;
-            else if (IsText(typeText, XML_TYPE_CONTENT))
-                item.type = ITEM_TYPE_Content;
-            else if (IsText(typeText, XML_TYPE_UPDATER))
-                item.type = ITEM_TYPE_Updater;
-        }
-        else if (name == XML_PATH_TAG_NAME)
-            item.path = child.text();
-        else if (name == XML_ITEM_INSTALL_CONDITION_TAG_NAME)
-        {
-            QString const text = child.text();
-            if (IsText(text, XML_ITEM_INSTALL_CONDITION_RUNTIME))
-                item.installCondition = ITEM_INSTALL_CONDITION_Runtime;
-            else if (IsText(text, XML_ITEM_INSTALL_CONDITION_NO_SERVICE))
-                item.installCondition = ITEM_INSTALL_CONDITION_NoService;
-            else if (IsText(text, XML_ITEM_INSTALL_CONDITION_SETUP))
-                item.installCondition = ITEM_INSTALL_CONDITION_Setup;
-        }
-        else if (name == XML_HIDDEN_UPDATE_TAG_NAME)
-            item.isHiddenUpdate = IsText(child.text(), XML_TRUE);
-        else if (name == XML_SIGNATURE_TAG_NAME)
-        {
-            QString const signature = child.text();
-            QString const signatureId = child.attribute(XML_SIGNATURE_ATTRIBUTE_ID);
-            if (!signature.isEmpty() && !signatureId.isEmpty())
-            {
-                item.signature = signature;
-                item.signatureId = signatureId;
-            }
-        }
-        else if (name == XML_CONSTRAINTS_TAG_NAME && !LoadConstraints(child, constraints))
-            return false;
-    }
-    if (item.type == ITEM_TYPE_Unknown)
-    {
-        LOG_WARN("UpdateRegistry: found item with unknown type: " << typeText);
+        LOG_WARN("UpdateRegistry: found item with unknown type: " << document.Text(element.typeText));
         return true;
     }
     if (!CheckConstraints(constraints))
         return true;
+    QString const id = document.Text(element.itemId);
     if (id.isEmpty())
     {
         LOG_ERROR("UpdateRegistry: XML contains an item without an id");
         return false;
     }
+    Item item;
+    item.type = element.type;
+    item.installCondition = element.installCondition;
+    item.isHiddenUpdate = element.isHiddenUpdate;
+    item.hasVersion = element.hasVersion;
+    if (element.hasVersion)
+        item.version = System::Version(document.Text(element.version));
+    item.md5 = document.Text(element.md5);
     if (item.md5.isEmpty())
     {
         LOG_ERROR("UpdateRegistry: XML contains an item without md5");
         return false;
     }
+    item.path = document.Text(element.path);
+    item.signature = document.Text(element.signature);
+    item.signatureId = element.signatureId;
     return StoreItem(id, item);
 }
 
@@ -241,10 +195,10 @@ bool UpdateRegistry::StoreItem(QString const& id, Item const& item)
     return true;
 }
 
-bool UpdateRegistry::LoadCertificateElement(QDomElement const& element)
+bool UpdateRegistry::LoadCertificateElement(CatalogueReader const& document, KeptMember const& element)
 {
-    QString const id = element.attribute(XML_CERTIFICATE_ATTRIBUTE_ID);
-    QString const certificate = element.text();
+    QString const& id = element.id;
+    QString const certificate = document.Text(element.text);
     if (id.isEmpty())
     {
         LOG_ERROR("UpdateRegistry: certificate ID is empty");
@@ -264,18 +218,17 @@ bool UpdateRegistry::LoadCertificateElement(QDomElement const& element)
     return true;
 }
 
-bool UpdateRegistry::LoadConstraints(QDomElement const& element, QMap<QString, QString>& constraints)
+bool UpdateRegistry::LoadConstraints(CatalogueReader const& document, KeptMember const& element,
+                                     QMap<QString, QString>& constraints)
 {
-    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+    if (element.hasTooManyConstraints)
     {
-        constraints.insert(child.tagName(), child.text());
-        if (constraints.size() > MAX_CONSTRAINTS_PER_ELEMENT)
-        {
-            LOG_ERROR("UpdateRegistry: XML error: more than " << MAX_CONSTRAINTS_PER_ELEMENT
-                                                              << " constraints in one element");
-            return false;
-        }
+        LOG_ERROR("UpdateRegistry: XML error: more than " << MAX_CONSTRAINTS_PER_ELEMENT
+                                                          << " constraints in one element");
+        return false;
     }
+    for (KeptConstraint const& constraint : element.constraints)
+        constraints.insert(document.Name(constraint.name), document.Text(constraint.value));
     return true;
 }
 

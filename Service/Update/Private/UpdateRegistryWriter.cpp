@@ -1,5 +1,7 @@
 #include "Service/Update/Private/UpdateRegistry.h"
 
+#include <QDomDocument>
+
 namespace Zorv {
 namespace Update {
 namespace Private {

@@ -1,3 +1,4 @@
+#include "Basis/Scripting/Private/JsXMLHttpRequest.h"
 #include "Basis/Security/BoundedCookieJar.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScriptingHostFixture.h"
@@ -64,8 +65,18 @@ protected:
         routes_.insert("/feed",
                        Reply::Make(200, "<feed><entry/></feed>", {"Content-Type: application/atom+xml; charset=utf-8"}));
         routes_.insert("/page", Reply::Make(200, "<p>page</p>", {"Content-Type: text/html"}));
-        routes_.insert("/deep", Reply::Make(200, "<a>" + QByteArray("<b>").repeated(40000) + QByteArray("</b>").repeated(40000) + "</a>",
+        routes_.insert("/deep", Reply::Make(200, "<a>" + QByteArray("<b>").repeated(10000) + QByteArray("</b>").repeated(10000) + "</a>",
                                             {"Content-Type: text/xml"}));
+        int const cap = Scripting::Private::JsXMLHttpRequest::MaxResponseBytes;
+        routes_.insert("/at-cap", Reply::Make(200, QByteArray(cap, 'x'), {"Content-Type: text/plain"}));
+        routes_.insert("/past-cap", Reply::Make(200, QByteArray(cap + 1, 'x'), {"Content-Type: text/plain"}));
+        // Each empty element counts twice: once itself, once for a text node that could follow it.
+        int const nodes = Scripting::Private::JsXMLHttpRequest::MaxResponseXmlNodes;
+        routes_.insert("/many-nodes", Reply::Make(200, "<a>" + QByteArray("<b/>").repeated(nodes / 2) + "</a>",
+                                                  {"Content-Type: text/xml"}));
+        routes_.insert("/nodes-in-bound",
+                       Reply::Make(200, "<a>" + QByteArray("<b/>").repeated(nodes / 2 - 3) + "</a>",
+                                   {"Content-Type: text/xml"}));
         routes_.insert("/r1", Redirect("/r2", "Moved", {"Content-Type: text/xml"}));
         routes_.insert("/r2", Redirect(server_.Url("/data").toUtf8()));
         for (int i = 0; i < 20; ++i)
@@ -230,16 +241,51 @@ TEST_F(JsXMLHttpRequestTest, XmlMediaTypesOfferADocument)
     EXPECT_EQ(Text("reused.responseXML.documentElement.tagName"), "p");
 }
 
-// Building a DOM of 40,000 nested elements would overflow the stack: the
+// Building a DOM of 10,000 nested elements would overflow the stack: the
 // document is refused, with a WARN line, and the script gets null.
 TEST_F(JsXMLHttpRequestTest, DeeplyNestedXmlAnswerIsRefused)
 {
     Zorv::Testing::LogCapture log;
     ASSERT_TRUE(Run(Get("/deep")));
-    EXPECT_EQ(Text("result.status + ' ' + result.text.length + ' ' + result.xhr.responseXML"), "200 280007 null");
+    EXPECT_EQ(Text("result.status + ' ' + result.text.length + ' ' + result.xhr.responseXML"), "200 70007 null");
     EXPECT_TRUE(log.ReadAll().contains("WARN  JsDocument: XML document refused")) << log.ReadAll().toStdString();
     ASSERT_TRUE(Run(Get("/feed")));
     EXPECT_EQ(Text("result.xhr.responseXML.documentElement.tagName"), "feed");
+}
+
+// A body past its cap is a network error: DONE with the reply's status and
+// no text, and the bytes past the cap are not read.
+TEST_F(JsXMLHttpRequestTest, ABodyPastItsCapEndsAsANetworkError)
+{
+    Zorv::Testing::LogCapture log;
+    ASSERT_TRUE(Run(Get("/past-cap")));
+    EXPECT_EQ(Text("result.states.slice(-1) + ' ' + result.status + ' [' + result.text + ']'"), "4 200 []");
+    EXPECT_TRUE(log.ReadAll().contains("WARN  JsXMLHttpRequest: The reply of " + server_.Url("/past-cap") +
+                                       " passes 1048576 bytes: taken as a network error"))
+        << log.ReadAll().toStdString();
+    ASSERT_TRUE(Run(Get("/at-cap")));
+    EXPECT_EQ(Text("result.states + ' ' + result.status + ' ' + result.text.length"), "1,2,3,4 200 1048576");
+}
+
+// Each read of responseXML builds a tree: the reads of one response together
+// build no more nodes than the bound, and a read past it gives an empty
+// document, with one WARN line.
+TEST_F(JsXMLHttpRequestTest, AResponsesDocumentsHoldAtMostTheNodeBound)
+{
+    Zorv::Testing::LogCapture log;
+    ASSERT_TRUE(Run(Get("/many-nodes")));
+    EXPECT_EQ(Text("result.xhr.responseXML.documentElement + ' ' + result.xhr.responseXML.documentElement"),
+              "null null");
+    ASSERT_TRUE(Run(Get("/nodes-in-bound")));
+    EXPECT_EQ(Text("result.xhr.responseXML.documentElement.lastChild.tagName"), "b");
+    EXPECT_EQ(Text("result.xhr.responseXML.documentElement"), "null");
+    EXPECT_EQ(log.ReadAll().count("WARN  JsXMLHttpRequest: The response's documents could make more than 65536 nodes"),
+              2)
+        << log.ReadAll().toStdString();
+    ASSERT_TRUE(Run(Get("/feed")));
+    EXPECT_EQ(Text("var tags = '';"
+                   "for (var i = 0; i < 100; ++i) tags = result.xhr.responseXML.documentElement.tagName; tags"),
+              "feed");
 }
 
 TEST_F(JsXMLHttpRequestTest, LocalFilesAreReadWithoutStatus)

@@ -133,9 +133,18 @@ TEST_F(UpdateRegistryLoadTest, ARefusedDocumentLogsItsLineAndLeavesAnEmptyRegist
     EXPECT_EQ(Loaded(RegistryXml(ManyItems(UpdateRegistry::MAX_ITEMS))).GetItemsCount(), UpdateRegistry::MAX_ITEMS);
 }
 
-// The catalogue's count before its DOM goes on past whatever stops a
-// streaming parser: past the limit a catalogue is refused, within it loads as
-// its DOM reads it.
+// Whether a streaming parser reads the whole text without an error.
+bool StreamReads(QString const& xml)
+{
+    QXmlStreamReader reader(xml);
+    reader.setNamespaceProcessing(false);
+    while (!reader.atEnd())
+        reader.readNext();
+    return !reader.hasError();
+}
+
+// The catalogue's count goes on past whatever stops a streaming parser: past
+// the limit a catalogue is refused, within it loads as that parser reads it.
 TEST_F(UpdateRegistryLoadTest, ACatalogueOfAnyFormNestedPastTheLimitIsRefused)
 {
     int const limit = System::XmlDocumentReader::MaxDepth;
@@ -151,7 +160,7 @@ TEST_F(UpdateRegistryLoadTest, ACatalogueOfAnyFormNestedPastTheLimitIsRefused)
             UpdateRegistry registry;
             bool const loaded = registry.LoadXml(xml, false);
             EXPECT_EQ(log.ReadAll().contains(refusal), depth > limit) << form.name << " at " << depth;
-            EXPECT_EQ(loaded, depth <= limit && QDomDocument().setContent(xml)) << form.name << " at " << depth;
+            EXPECT_EQ(loaded, depth <= limit && StreamReads(xml)) << form.name << " at " << depth;
         }
     }
 }
