@@ -78,10 +78,13 @@ TEST(FakeServiceManagerTest, AStopEndsAnOrphanInASessionOfItsOwnAndAStartRunsANe
         << qPrintable(lines.join('\n'));
 
     lines.clear();
+    QFile::remove(orphanFile);
     EXPECT_EQ(AskStandIn({"start", "test.service"}), 0);
     QString const second = AwaitManagerLine(manager, lines, "^main \\d+ started$");
     EXPECT_FALSE(second.isEmpty()) << qPrintable(lines.join('\n'));
     EXPECT_NE(second, first);
+    // The stop below signals what the unit holds as it begins.
+    EXPECT_TRUE(RunUntil([&orphanFile] { return QFile::exists(orphanFile); }));
 
     ::kill(static_cast<pid_t>(manager.processId()), SIGTERM);
     ASSERT_TRUE(manager.waitForFinished(120000));
