@@ -212,9 +212,9 @@ protected:
             qint64 const before = MainPid();
             TakeEvents();
             EXPECT_TRUE(AgentsAtOnce(sequence.scripts)) << qPrintable(sequence.name);
-            EXPECT_EQ(AwaitSettled(before), sequence.running)
-                << qPrintable(sequence.name + "\n" + events_.join('\n'));
-            if (sequence.running)
+            bool const running = AwaitSettled(before);
+            EXPECT_EQ(running, sequence.running) << qPrintable(sequence.name + "\n" + events_.join('\n'));
+            if (running)
                 EXPECT_EQ(Agent("expect SetState"), 0) << qPrintable(sequence.name);
             else
                 ASSERT_NO_FATAL_FAILURE(StartUnit()) << qPrintable(sequence.name);
