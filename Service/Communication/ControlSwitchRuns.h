@@ -109,7 +109,9 @@ inline void ControlSwitchRuns::Ask(QString const& controlSwitch)
     {
         // The later ask replaces the one that waits.
         waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(), &IsUnitJob), waiting_.end());
-        if (controlSwitch == sent_)
+        // Once the stop has begun, a run of the job may have been ended
+        // before it sent it: sent again, it merges into systemd's own.
+        if (controlSwitch == sent_ && !System::Service::IsStopRequested())
             return;
     }
     else

@@ -39,7 +39,8 @@ bool ReadSpan(std::string const& text, StartLimit::Clock::duration* span)
         scale = 60e9;
     else if (unit == "h" || unit == "hr")
         scale = 3600e9;
-    if (end == text.c_str() || scale == 0 || value < 0)
+    // Up to a year: no limit's interval is longer, and the product fits the clock.
+    if (end == text.c_str() || scale == 0 || !(value >= 0 && value * scale <= 3.2e16))
         return false;
     *span = std::chrono::duration_cast<StartLimit::Clock::duration>(std::chrono::nanoseconds(
         static_cast<long long>(value * scale)));
@@ -83,7 +84,7 @@ bool StartLimit::Read(std::string const& unitFile, std::string* problem)
         {
             char* end = nullptr;
             long const burst = std::strtol(value.c_str(), &end, 10);
-            if (end == value.c_str() || *end != '\0' || burst < 0)
+            if (end == value.c_str() || *end != '\0' || burst < 0 || burst > 1000000)
             {
                 *problem = "cannot read " + key + "=" + value;
                 return false;
