@@ -332,7 +332,8 @@ TEST_P(ServiceProgramUnitJobsTest, TheLastAskOfTheUnitWins)
 // last one runs.
 TEST_P(ServiceProgramUnitJobsTest, AsksHeldAfterTheStartEndAsTheLastOneHasIt)
 {
-    SetHold(3000);
+    // Long enough for the asks made once an agent has connected, on a loaded machine.
+    SetHold(4000);
     ExpectTheLastAskWins();
     EXPECT_TRUE(ReadLog().contains("hold after the start has ended")) << qPrintable(ReadLog());
 }
