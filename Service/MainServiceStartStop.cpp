@@ -190,6 +190,7 @@ void MainService::Invoker_OnStop()
     ServiceFacade::GetStatisticsManager()->Stop();
     Communication::TroubleshooterProxy::StopListening();
     Communication::AgentProxy::StopListening();
+    Communication::AgentProxy::FinishProgramRuns();
     EndWifiJoins();
     UnsubscribeManagerEvents();
     ServiceFacade::GetUpdatesManager()->Stop();

@@ -15,6 +15,9 @@
 // within half a minute or drops the session, so 60 s is a reply that will not
 // come; operators send an announced SMS within minutes (600 s); a modem
 // re-registers on 2G within a minute of a mode change (120 s).
+// ControlHoldInterval, in ms: how long after the service's start agents' asks
+// of its unit wait, at least systemd's default start limit's interval over its
+// burst (10 s / 5), so that they never take the unit past it.
 #define ZORV_SERVICE_READ_ONLY_KEYS(X)                                                                     \
     X(Is, bool, AssertEnabled, "AssertEnabled", false)                                                     \
     X(Is, bool, LogEnabled, "LogEnabled", false)                                                           \
@@ -40,7 +43,8 @@
     X(Get, QString, StatisticsServerUrl, "StatisticsServerUrl", QString())                                 \
     X(Get, uint32_t, BalanceReplyTimeLimit, "BalanceReplyTimeLimit", 60u)                                  \
     X(Get, uint32_t, BalanceSmsWaitTimeLimit, "BalanceSmsWaitTimeLimit", 600u)                             \
-    X(Get, uint32_t, ConnectionModeChangeTimeLimit, "ConnectionModeChangeTimeLimit", 120u)
+    X(Get, uint32_t, ConnectionModeChangeTimeLimit, "ConnectionModeChangeTimeLimit", 120u)                \
+    X(Get, uint32_t, ControlHoldInterval, "ControlHoldInterval", 2000u)
 
 // The same rows for keys that also have a setter Set<name>(value).
 #define ZORV_SERVICE_READ_WRITE_KEYS(X)                                                                    \

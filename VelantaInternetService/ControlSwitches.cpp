@@ -19,7 +19,11 @@ int Checked(int result, char const* message)
     return result;
 }
 
-int Install(MainService& service)
+// "--no-block" beside a switch: systemd is asked for the jobs, and the run
+// does not wait for them to be done.
+char const* const NoBlock = "--no-block";
+
+int Install(MainService& service, bool)
 {
     int const result = Checked(service.Install(), "Cannot install service. Error code: ");
     ServiceFacade::Initialize();
@@ -27,30 +31,30 @@ int Install(MainService& service)
     return result;
 }
 
-int Uninstall(MainService& service)
+int Uninstall(MainService& service, bool)
 {
     return Checked(service.Uninstall(), "Cannot uninstall service. Error code: ");
 }
 
-int Start(MainService& service)
+int Start(MainService& service, bool waitForJob)
 {
-    return Checked(service.Start(), "Cannot start service. Error code: ");
+    return Checked(service.Start(waitForJob), "Cannot start service. Error code: ");
 }
 
-int Stop(MainService& service)
+int Stop(MainService& service, bool waitForJob)
 {
-    return Checked(service.Stop(), "Cannot stop service. Error code: ");
+    return Checked(service.Stop(waitForJob), "Cannot stop service. Error code: ");
 }
 
-int DisableConflictingServices(MainService& service)
+int DisableConflictingServices(MainService& service, bool waitForJob)
 {
-    return Checked(service.DisableConflictingServices(), "Cannot disable conflicting services. Error code: ");
+    return Checked(service.DisableConflictingServices(waitForJob), "Cannot disable conflicting services. Error code: ");
 }
 
 struct Switch
 {
     char const* name;
-    int (*job)(MainService&);
+    int (*job)(MainService&, bool waitForJob);
     char const* description;
 };
 
@@ -99,7 +103,7 @@ int RunJobOrService(QStringList const& arguments)
     {
         // Nothing waits for SIGTERM in a one-job run: it ends the process as usual.
         System::Service::UnblockTerminationSignal();
-        return control->job(*MainService::GetInstance());
+        return control->job(*MainService::GetInstance(), !arguments.contains(NoBlock, Qt::CaseInsensitive));
     }
     return static_cast<int>(System::Service::Run<MainService>());
 }
@@ -125,6 +129,9 @@ std::string ControlSwitches::GetUsage()
         "systemd and exits with its result, whether the service runs or not:\n";
     for (Switch const& control : Switches)
         usage += std::string("  ") + control.name + "\n      " + control.description + "\n";
+    usage += std::string("  ") + NoBlock +
+             "\n      beside /start, /restart, /stop or /disable_conflicting_services: systemd is asked for the jobs\n"
+             "      and the run does not wait for them (the running service's runs, whose unit may be stopping)\n";
     usage += "  --help, -h\n      prints this and exits, wherever it stands: no switch beside it does its job\n";
     return usage;
 }

@@ -107,7 +107,19 @@ int Service::Uninstall()
     return 0;
 }
 
-int Service::Start()
+namespace {
+
+// systemctl's arguments for a job; without waiting, systemd is only asked.
+QStringList JobArguments(QStringList arguments, bool waitForJob)
+{
+    if (!waitForJob)
+        arguments.insert(1, "--no-block");
+    return arguments;
+}
+
+} // namespace
+
+int Service::Start(bool waitForJob)
 {
     if (!MakeRealUserIdEffective())
         return -1;
@@ -119,23 +131,24 @@ int Service::Start()
     int const enabled = SystemctlCommand::Run({"enable", GetUnitName(name_)});
     if (enabled != 0)
         return enabled;
-    return SystemctlCommand::Run({"restart", GetUnitName(name_)});
+    return SystemctlCommand::Run(JobArguments({"restart", GetUnitName(name_)}, waitForJob));
 }
 
-int Service::Stop()
+int Service::Stop(bool waitForJob)
 {
     if (!MakeRealUserIdEffective())
         return -1;
-    return SystemctlCommand::Run({"stop", GetUnitName(name_)});
+    return SystemctlCommand::Run(JobArguments({"stop", GetUnitName(name_)}, waitForJob));
 }
 
-int Service::DisableConflictingServices()
+int Service::DisableConflictingServices(bool waitForJob)
 {
     std::vector<std::unique_ptr<SystemctlCommand>> started;
     for (QString const& conflicting : conflictingServices_)
     {
         if (IsUnitPresent(conflicting))
-            started.push_back(std::make_unique<SystemctlCommand>(QStringList{"disable", "--now", GetUnitName(conflicting)}));
+            started.push_back(std::make_unique<SystemctlCommand>(
+                JobArguments({"disable", "--now", GetUnitName(conflicting)}, waitForJob)));
     }
     for (auto const& command : started)
         command->WaitForExit();

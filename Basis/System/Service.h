@@ -44,12 +44,13 @@ public:
     int Uninstall();
     // Enables the unit, then has systemd restart it (start it when it is not
     // running) as one job; the exit code of a failed enable, else of the
-    // restart, or -1.
-    int Start();
+    // restart, or -1. Without waiting for the job, the restart's code is
+    // whether systemd took it.
+    int Start(bool waitForJob = true);
     // The exit code of the stop, or -1.
-    int Stop();
+    int Stop(bool waitForJob = true);
     // Disables and stops, in parallel, every conflicting service whose unit file exists; always 0.
-    int DisableConflictingServices();
+    int DisableConflictingServices(bool waitForJob = true);
 
     // Runs the service until SIGTERM: its start routine on its own queue, the
     // system notifications on a thread, then the event loop; the result is the

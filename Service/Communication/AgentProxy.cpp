@@ -49,14 +49,34 @@ QSet<QString> const& ControllingCalls()
     return calls;
 }
 
-void StartOwnProgram(QString const& controlSwitch)
+// Taken as the process starts: the path of its program, which names no file
+// once an upgrade has replaced it ("... (deleted)"), and the time the hold of
+// the asks of its unit counts from.
+struct ProcessStart
+{
+    QString program = Environment::GetCurrentApplicationPath();
+    ControlSwitchRuns::Clock::time_point time = ControlSwitchRuns::Clock::now();
+};
+ProcessStart const processStart;
+
+ControlSwitchRuns& OwnProgramRuns()
 {
     // Never destroyed: a run's reaping thread may end it after main returns.
     static auto* const runs = new ControlSwitchRuns(
-        [](QString const& runSwitch, std::function<void(int waitStatus)> const& ended) {
-            return System::StartDetachedProgram(Environment::GetCurrentApplicationPath(), {runSwitch}, ended);
-        });
-    runs->Ask(controlSwitch);
+        [](QString const& runSwitch, bool waitsForJob, std::function<void(int waitStatus)> const& ended) {
+            QStringList arguments{runSwitch};
+            if (!waitsForJob)
+                arguments << "--no-block";
+            return System::StartDetachedProgram(processStart.program, arguments, ended,
+                                                ControlSwitchRuns::RunTimeLimit);
+        },
+        processStart.time + std::chrono::milliseconds(ServiceSettings::GetControlHoldInterval()));
+    return *runs;
+}
+
+void StartOwnProgram(QString const& controlSwitch)
+{
+    OwnProgramRuns().Ask(controlSwitch);
 }
 
 AgentProxy::ProgramStarter& OwnProgramStarter()
@@ -66,6 +86,13 @@ AgentProxy::ProgramStarter& OwnProgramStarter()
 }
 
 } // namespace
+
+void AgentProxy::FinishProgramRuns()
+{
+    // What an agent asked last reaches systemd, however soon the stop ends
+    // this process.
+    OwnProgramRuns().Finish(std::chrono::seconds(2));
+}
 
 void AgentProxy::ReplaceProgramStarter(ProgramStarter starter)
 {

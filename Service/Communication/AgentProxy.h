@@ -50,8 +50,10 @@ public:
 
     // Starts the service's own program detached with one switch ("/stop").
     using ProgramStarter = std::function<void(QString const& controlSwitch)>;
-    // Null restores the running program's file.
+    // Null restores the program the process was started from.
     static void ReplaceProgramStarter(ProgramStarter starter);
+    // At the stop, once no agent can ask: what waits to run is started.
+    static void FinishProgramRuns();
 
     AgentProxy();
     ~AgentProxy() override;

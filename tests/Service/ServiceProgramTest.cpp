@@ -374,11 +374,12 @@ TEST_F(ServiceProgramTest, RunByAnotherUserItHonoursTheWritesOfThatUsersAgent)
         {}, "request SetLedTurnedOn b:false\nexpect SetSettings\nrequest StopService\n", &exitCode, &programs);
     EXPECT_EQ(exitCode, 0) << qPrintable(agent);
     EXPECT_TRUE(agent.contains("SetSettings(false, false, true, false)\nanswer SetLedTurnedOn\n")) << qPrintable(agent);
-    // The stop is its own program's run with "/stop", which asks systemctl.
+    // The stop is its own program's run with "/stop", which asks systemctl for
+    // the job: the unit's stop ends the run that would wait for it.
     QString const calls = root_.GetPath() + "/systemctl.calls";
     // The fake appends a whole line: the file may exist a moment before it holds it.
     EXPECT_TRUE(WaitUntil([&calls] { return Testing::ReadTestFile(calls).endsWith('\n'); }));
-    EXPECT_EQ(TakeCalls(), QStringList{"stop " + ServiceProgramUnit});
+    EXPECT_EQ(TakeCalls(), QStringList{"stop --no-block " + ServiceProgramUnit});
     Terminate();
     EXPECT_EQ(Finish(), 0);
     QString const log = ReadLog();

@@ -1,16 +1,21 @@
 // The service's jobs on its own unit as systemd carries them out: a stand-in
 // manager outside the service's tree runs the unit, takes each systemctl call
 // and, at a stop, ends every process of the unit, the asking one among them.
+#include "Basis/System/Settings.h"
 #include "Service/Communication/TroubleshooterProxy.h"
 #include "tests/Service/ServiceProgramFixture.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/ProgramsForNobody.h"
 #include "tests/support/TestFiles.h"
 
 #include <QProcess>
 #include <QRegularExpression>
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 using namespace Zorv;
 using Zorv::Testing::GetBuildBinaryDirectory;
@@ -29,6 +34,15 @@ QStringList const ConflictingUnitsDisabled{"job disable --now com.zorv.PexaAcces
 class ServiceProgramUnitJobsTest : public Testing::ServiceProgramLimitsTest
 {
 protected:
+    void SetUp() override
+    {
+        Testing::ServiceProgramLimitsTest::SetUp();
+        // Asks run at once after the start unless a case holds them.
+        SetHold(0);
+    }
+
+    static void SetHold(uint32_t milliseconds) { System::Settings::SetGlobalDword("ControlHoldInterval", milliseconds); }
+
     void TearDown() override
     {
         if (manager_.state() != QProcess::NotRunning)
@@ -42,12 +56,12 @@ protected:
 
     // The manager runs the service under the launcher, as systemd runs the
     // unit, and the service serves an agent.
-    void StartManager()
+    void StartManager(QStringList const& options = {},
+                      QString const& program = GetBuildBinaryDirectory() + "/VelantaInternetService")
     {
         manager_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         manager_.start(GetBuildBinaryDirectory() + "/FakeServiceManager",
-                       QStringList{root_.GetPath(), ManagedUnit, "--"} + launcher_ +
-                           QStringList{GetBuildBinaryDirectory() + "/VelantaInternetService"});
+                       options + QStringList{root_.GetPath(), ManagedUnit, "--"} + launcher_ + QStringList{program});
         ASSERT_TRUE(manager_.waitForStarted(ManagedTimeLimitMilliseconds));
         ASSERT_TRUE(AwaitLines([](QStringList const& lines) { return !lines.isEmpty(); }));
         ASSERT_NE(MainPid(), 0) << qPrintable(events_.join('\n'));
@@ -76,17 +90,41 @@ protected:
         return events_.filter(QRegularExpression("^job "));
     }
 
-    // The main process last started since the last take, 0 when none.
-    qint64 MainPid() const
+    // The main process last started among the lines, 0 when none.
+    static qint64 LastMainPid(QStringList const& lines)
     {
         QRegularExpression const started("^main (\\d+) started$");
-        for (int i = events_.size() - 1; i >= 0; --i)
+        for (int i = lines.size() - 1; i >= 0; --i)
         {
-            QRegularExpressionMatch const match = started.match(events_[i]);
+            QRegularExpressionMatch const match = started.match(lines[i]);
             if (match.hasMatch())
                 return match.captured(1).toLongLong();
         }
         return 0;
+    }
+
+    qint64 MainPid() const { return LastMainPid(events_); }
+
+    // Waits until the unit has settled after asks made of the main process
+    // before: a new one started (the stop before it has ended every process
+    // of the unit, so no ask is left) or the unit inactive. True when it runs.
+    bool AwaitSettled(qint64 before)
+    {
+        auto const settled = [before](QStringList const& lines) {
+            qint64 const last = LastMainPid(lines);
+            return (last != 0 && last != before) || lines.contains("unit inactive");
+        };
+        EXPECT_TRUE(AwaitLines(settled)) << qPrintable(events_.join('\n'));
+        return LastMainPid(events_) != before && LastMainPid(events_) != 0;
+    }
+
+    // Starts the unit again, as an administrator would.
+    void StartUnit()
+    {
+        TakeEvents();
+        EXPECT_EQ(AdministratorRuns("/start").exitCode, 0);
+        ASSERT_TRUE(AwaitSettled(0)) << qPrintable(events_.join('\n'));
+        ASSERT_EQ(Agent("expect SetState"), 0);
     }
 
     bool MainEnded(qint64 pid) const
@@ -119,6 +157,27 @@ protected:
         return exitCode;
     }
 
+    // Agents of root's, each with its script, started at once; true when each ran its script whole.
+    static bool AgentsAtOnce(QStringList const& scripts)
+    {
+        std::vector<std::unique_ptr<QProcess>> agents;
+        for (QString const& script : scripts)
+        {
+            agents.push_back(std::make_unique<QProcess>());
+            agents.back()->start(GetBuildBinaryDirectory() + "/FakeAgent",
+                                 {"--time-limit", QString::number(ManagedTimeLimitMilliseconds)});
+            agents.back()->write((script + "\n").toUtf8());
+            agents.back()->closeWriteChannel();
+        }
+        bool ran = true;
+        for (auto const& agent : agents)
+        {
+            ran = agent->waitForFinished(ManagedTimeLimitMilliseconds) && agent->exitCode() == 0 && ran;
+            EXPECT_TRUE(ran) << agent->readAllStandardOutput().toStdString();
+        }
+        return ran;
+    }
+
     // The administrator's shell run, outside the unit, with the same systemctl.
     Testing::ServiceProgramRun AdministratorRuns(QString const& controlSwitch)
     {
@@ -126,6 +185,40 @@ protected:
         Testing::ServiceProgramRun const run = Testing::RunServiceProgramToItsEnd({}, {controlSwitch});
         qunsetenv("FAKE_SYSTEMCTL_MANAGER");
         return run;
+    }
+
+    // Each sequence of asks from agents at once ends as its last ask has it.
+    void ExpectTheLastAskWins()
+    {
+        QString restarts = "send DisableConflictingServices";
+        for (int i = 0; i < 40; ++i)
+            restarts += "\nsend RestartService";
+        struct Sequence
+        {
+            QString name;
+            QStringList scripts;
+            bool running;
+        } const sequences[] = {
+            {"StopService, then RestartService", {"send StopService\nsend RestartService"}, true},
+            {"RestartService, then StopService", {"send RestartService\nsend StopService"}, false},
+            {"A's 40 restarts, B's stop and restart",
+             {restarts, "send DisableConflictingServices\nsend StopService\nsend RestartService"},
+             true},
+        };
+        ASSERT_NO_FATAL_FAILURE(WriteConflictingUnits());
+        StartManager();
+        for (Sequence const& sequence : sequences)
+        {
+            qint64 const before = MainPid();
+            TakeEvents();
+            EXPECT_TRUE(AgentsAtOnce(sequence.scripts)) << qPrintable(sequence.name);
+            bool const running = AwaitSettled(before);
+            EXPECT_EQ(running, sequence.running) << qPrintable(sequence.name + "\n" + events_.join('\n'));
+            if (running)
+                EXPECT_EQ(Agent("expect SetState"), 0) << qPrintable(sequence.name);
+            else
+                ASSERT_NO_FATAL_FAILURE(StartUnit()) << qPrintable(sequence.name);
+        }
     }
 
     QProcess manager_;
@@ -150,7 +243,7 @@ TEST_P(ServiceProgramUnitJobsTest, ARestartFromInsideTheUnitOrFromAShellLeavesAN
     } const cases[] = {
         {"an agent's RestartService",
          [] { return Agent("request RestartService"); },
-         {enable, restart + ", caller ended"}},
+         {enable, "job restart --no-block " + ManagedUnit + " -> 0"}},
         {"/restart from a shell", [this] { return AdministratorRuns("/restart").exitCode; }, {enable, restart}},
         {"/start from a shell", [this] { return AdministratorRuns("/start").exitCode; }, {enable, restart}},
     };
@@ -161,6 +254,7 @@ TEST_P(ServiceProgramUnitJobsTest, ARestartFromInsideTheUnitOrFromAShellLeavesAN
         TakeEvents();
         EXPECT_EQ(c.ask(), 0) << qPrintable(c.name);
         EXPECT_EQ(AwaitJobs(c.jobs.size()), c.jobs) << qPrintable(c.name + "\n" + events_.join('\n'));
+        EXPECT_TRUE(AwaitSettled(before)) << qPrintable(c.name);
         qint64 const after = MainPid();
         EXPECT_TRUE(MainEnded(before)) << qPrintable(c.name + "\n" + events_.join('\n'));
         ASSERT_NE(after, 0) << qPrintable(c.name + ": no start after the stop\n" + events_.join('\n'));
@@ -188,8 +282,9 @@ TEST_P(ServiceProgramUnitJobsTest, AStopAndTheDisablingOfConflictingServicesFrom
 
     TakeEvents();
     EXPECT_EQ(Agent("request StopService"), 0);
-    EXPECT_EQ(AwaitJobs(1), QStringList{"job stop " + ManagedUnit + " -> 0, caller ended"})
+    EXPECT_EQ(AwaitJobs(1), QStringList{"job stop --no-block " + ManagedUnit + " -> 0"})
         << qPrintable(events_.join('\n'));
+    ASSERT_FALSE(AwaitSettled(pid));
     EXPECT_EQ(events_.filter(QRegularExpression("^main ")), QStringList{QString("main %1 ended, exit 0").arg(pid)})
         << qPrintable(events_.join('\n'));
 }
@@ -213,7 +308,7 @@ TEST_P(ServiceProgramUnitJobsTest, AnAgentsBurstOfJobsRunsOneAtATimeInItsOrder)
     ASSERT_EQ(jobs.size(), 4) << qPrintable(events_.join('\n'));
     EXPECT_EQ(Sorted(jobs.mid(0, 2)), ConflictingUnitsDisabled) << qPrintable(events_.join('\n'));
     EXPECT_EQ(jobs.mid(2), (QStringList{"job enable " + ManagedUnit + " -> 0",
-                                        "job restart " + ManagedUnit + " -> 0, caller ended"}))
+                                        "job restart --no-block " + ManagedUnit + " -> 0"}))
         << qPrintable(events_.join('\n'));
     ASSERT_TRUE(AwaitLines([](QStringList const& lines) {
         return !lines.filter(QRegularExpression("^main \\d+ started$")).isEmpty();
@@ -223,6 +318,72 @@ TEST_P(ServiceProgramUnitJobsTest, AnAgentsBurstOfJobsRunsOneAtATimeInItsOrder)
     // Nothing the old service had waiting ran into the stop or after it.
     EXPECT_EQ(TakeCalls().size(), 4);
     EXPECT_EQ(events_.filter(QRegularExpression("^job ")), jobs) << qPrintable(events_.join('\n'));
+}
+
+// Of the unit's stop and restart the last ask wins, as systemd's job mode
+// "replace" has it: a restart asked after a stop that has begun still reaches
+// systemd and replaces it, and a stop asked after a restart replaces that.
+TEST_P(ServiceProgramUnitJobsTest, TheLastAskOfTheUnitWins)
+{
+    ExpectTheLastAskWins();
+}
+
+// Asks made soon after the service's start wait for the hold, and then the
+// last one runs.
+TEST_P(ServiceProgramUnitJobsTest, AsksHeldAfterTheStartEndAsTheLastOneHasIt)
+{
+    // Long enough for the asks made once an agent has connected, on a loaded machine.
+    SetHold(4000);
+    ExpectTheLastAskWins();
+    EXPECT_TRUE(ReadLog().contains("hold after the start has ended")) << qPrintable(ReadLog());
+}
+
+// An agent that asks each new service for restarts as fast as the pipe takes
+// them, as soon as it listens, never takes the unit past systemd's start
+// limit (here 4 starts in 4 s, the boot's among them, and a hold of 1 s): the
+// last restart leaves it running.
+TEST_P(ServiceProgramUnitJobsTest, RestartsAskedAsFastAsThePipeTakesThemKeepTheUnitWithinItsStartLimit)
+{
+    QString const unit = root_.GetPath() + "/limited.service";
+    ASSERT_TRUE(Testing::WriteTestFile(unit, "[Unit]\nStartLimitIntervalSec=4s\nStartLimitBurst=4\n"));
+    SetHold(1000);
+    StartManager({"--unit-file", unit});
+    QString restarts = "send RestartService";
+    for (int i = 1; i < 40; ++i)
+        restarts += "\nsend RestartService";
+    QStringList seen;
+    for (int round = 0; round < 6; ++round)
+    {
+        qint64 const before = MainPid();
+        TakeEvents();
+        EXPECT_EQ(Agent(restarts), 0);
+        bool const running = AwaitSettled(before);
+        seen << events_;
+        ASSERT_TRUE(running) << "round " << round << "\n" << qPrintable(seen.join('\n'));
+    }
+    EXPECT_EQ(Agent("expect SetState"), 0);
+    EXPECT_EQ(seen.filter("start refused").size(), 0) << qPrintable(seen.join('\n'));
+}
+
+// An upgrade has replaced the service's program on disk and left its restart
+// for later: an agent's restart starts the new program from the path the
+// service was started from.
+TEST_P(ServiceProgramUnitJobsTest, ARestartAfterTheProgramWasReplacedOnDiskStartsTheNewOne)
+{
+    QString const folder = root_.GetPath() + "/installed";
+    ASSERT_TRUE(Testing::MakeTestFolder(folder));
+    ASSERT_EQ(Testing::InstallBuildPrograms({"VelantaInternetService"}, folder), QString());
+    QString const program = folder + "/VelantaInternetService";
+    StartManager({}, program);
+    qint64 const before = MainPid();
+    // A new copy renamed over the program, as a package manager puts it in place.
+    ASSERT_TRUE(QFile::copy(GetBuildBinaryDirectory() + "/VelantaInternetService", program + ".new"));
+    ASSERT_EQ(::rename(QFile::encodeName(program + ".new").constData(), QFile::encodeName(program).constData()), 0);
+    TakeEvents();
+    EXPECT_EQ(Agent("request RestartService"), 0);
+    EXPECT_TRUE(AwaitSettled(before)) << qPrintable(events_.join('\n'));
+    EXPECT_EQ(Agent("expect SetState"), 0);
+    EXPECT_FALSE(ReadLog().contains("Cannot start")) << qPrintable(ReadLog());
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "tools/FakeServiceManager/UnitProcesses.h"
 
-#include <chrono>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <dirent.h>
@@ -11,7 +11,6 @@
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -19,10 +18,6 @@ namespace Zorv {
 namespace Tools {
 
 namespace {
-
-// How often a stop looks again for what is left: the unit's processes other
-// than this one's children end without telling it.
-auto const ScanInterval = std::chrono::milliseconds(10);
 
 // The parent of a process from /proc/PID/stat, whose name field may hold
 // blanks and parentheses: the fields go on after its last ')'.
@@ -144,39 +139,29 @@ std::set<pid_t> UnitProcesses::List()
     return below;
 }
 
-void UnitProcesses::EndAll(int timeLimitMilliseconds)
+bool UnitProcesses::IsEmpty()
 {
-    auto const deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeLimitMilliseconds);
-    std::set<pid_t> signalled;
-    std::string ended;
-    bool killing = false;
-    for (;;)
+    siginfo_t info{};
+    return ::waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) < 0 && errno == ECHILD;
+}
+
+void UnitProcesses::Terminate()
+{
+    std::set<pid_t> const left = List();
+    terminated_.clear();
+    for (pid_t const pid : left)
     {
-        Reap();
-        std::set<pid_t> const left = List();
-        if (left.empty())
-            break;
-        if (!killing && std::chrono::steady_clock::now() >= deadline)
-        {
-            killing = true;
-            say_("stop time-out: SIGKILL to what is left");
-        }
-        for (pid_t const pid : left)
-        {
-            if (killing)
-                SignalIfStillBelow(pid, left, SIGKILL);
-            else if (signalled.insert(pid).second)
-            {
-                SignalIfStillBelow(pid, left, SIGTERM);
-                SignalIfStillBelow(pid, left, SIGCONT);
-                ended += " " + std::to_string(pid);
-            }
-        }
-        std::this_thread::sleep_for(ScanInterval);
+        SignalIfStillBelow(pid, left, SIGTERM);
+        SignalIfStillBelow(pid, left, SIGCONT);
+        terminated_ += " " + std::to_string(pid);
     }
-    Reap();
-    if (!ended.empty())
-        say_("stop ended" + ended);
+}
+
+void UnitProcesses::Kill()
+{
+    std::set<pid_t> const left = List();
+    for (pid_t const pid : left)
+        SignalIfStillBelow(pid, left, SIGKILL);
 }
 
 } // namespace Tools

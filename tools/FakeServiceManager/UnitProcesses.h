@@ -29,11 +29,18 @@ public:
 
     // Reaps every ended child, and tells when the main process ended.
     void Reap();
+    // True when no process of the unit is left: every one comes back to this
+    // process as it loses its parent, so none is left once no child is.
+    static bool IsEmpty();
 
-    // Ends every process of the unit as systemd's stop does: SIGTERM and
-    // SIGCONT to each one, also to those started meanwhile, until none is
-    // left; after the time limit SIGKILL to the rest. Says which it ended.
-    void EndAll(int timeLimitMilliseconds);
+    // The first step of systemd's stop: SIGTERM and SIGCONT to every process
+    // the unit holds now, none to those it forks later. Says nothing.
+    void Terminate();
+    // The stop's time-out: SIGKILL to every process left, also to those
+    // forked after the stop began.
+    static void Kill();
+    // The processes the last Terminate signalled, as text.
+    std::string const& Terminated() const { return terminated_; }
 
 private:
     // Every process below this one that is not reaped yet.
@@ -41,6 +48,7 @@ private:
 
     std::function<void(std::string const&)> say_;
     pid_t main_ = 0;
+    std::string terminated_;
 };
 
 } // namespace Tools

@@ -1,8 +1,10 @@
 // systemd's stand-in for FakeSystemctl's jobs: FakeServiceManager --help
+#include "tools/FakeServiceManager/StartLimit.h"
 #include "tools/FakeServiceManager/UnitJobs.h"
 #include "tools/FakeServiceManager/UnitProcesses.h"
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -22,28 +24,37 @@ using namespace Zorv::Tools;
 namespace {
 
 char const* const Help =
-    "Usage: FakeServiceManager [--stop-time-out MILLISECONDS] FOLDER UNIT -- COMMAND [ARGUMENT...]\n"
+    "Usage: FakeServiceManager [--stop-time-out MILLISECONDS] [--unit-file FILE] FOLDER UNIT -- COMMAND\n"
+    "       [ARGUMENT...]\n"
     "\n"
     "Plays systemd for one unit UNIT whose service is COMMAND, so that the jobs FakeSystemctl is asked\n"
     "for are carried out by a process outside the service's tree, as systemd carries them out. It runs\n"
-    "the unit at once (as at boot), then takes the jobs from the FIFO FOLDER/jobs, where FakeSystemctl\n"
-    "run with $FAKE_SYSTEMCTL_MANAGER=FOLDER hands each call on, carries them out one at a time in their\n"
-    "order and answers each when it is done:\n"
-    "  start UNIT, enable --now UNIT    runs COMMAND as the main process unless it runs\n"
-    "  stop UNIT, disable --now UNIT    ends every process of the unit, the caller's own among them\n"
-    "  restart UNIT                     the stop, then the start, as one job\n"
-    "  any other call                   changes nothing that runs; every answer is 0 (1 when a start\n"
-    "                                   cannot fork)\n"
+    "the unit at once (as at boot), then takes the calls from the FIFO FOLDER/jobs, where FakeSystemctl\n"
+    "run with $FAKE_SYSTEMCTL_MANAGER=FOLDER hands each call on:\n"
+    "  start UNIT, enable --now UNIT    a start job: runs COMMAND as the main process unless it runs\n"
+    "  stop UNIT, disable --now UNIT    a stop job: ends every process of the unit, the caller's own too\n"
+    "  restart UNIT                     a restart job: the stop, then the start\n"
+    "  reset-failed UNIT                the start limit counts afresh\n"
+    "  any other call                   changes nothing that runs and is answered 0\n"
+    "The unit has one job at a time, as under systemd's job mode \"replace\": a stop job replaces a start\n"
+    "or restart job that waits or runs, and either of those a stop job (its callers get 1); a start\n"
+    "merges into a restart. A stop that has begun goes on to its end, and a start waits for it. A caller\n"
+    "gets the job's result when it is done (a start's once COMMAND is forked, as for Type=simple; 1 when\n"
+    "it cannot be), or 0 at once with --no-block. Starts, the boot's too, are counted against the start\n"
+    "limit: StartLimitIntervalSec= and StartLimitBurst= of [Unit] in FILE (or StartLimitInterval= of\n"
+    "[Service]), else systemd's defaults, 5 starts in 10 s; a start past it is refused with 1.\n"
     "The unit's processes are every process below the manager, which is their subreaper: a process\n"
     "whose parent ends comes back to it, so none leaves the unit by forking twice or by a session of\n"
-    "its own, as none leaves its control group. A stop sends SIGTERM and SIGCONT to each, also to\n"
-    "those started meanwhile, and SIGKILL to those left after the stop time-out (90000 ms, systemd's\n"
-    "default). The main process runs in a session of its own with standard input from /dev/null, its\n"
-    "output on the manager's standard error and $FAKE_SYSTEMCTL_MANAGER=FOLDER. A main process that\n"
-    "ends is not started again (no Restart=). One line on standard output for each event:\n"
+    "its own, as none leaves its control group. A stop sends SIGTERM and SIGCONT once, to each process\n"
+    "the unit holds as it begins, and SIGKILL to every process left at the stop time-out (90000 ms,\n"
+    "systemd's default), those forked during the stop among them. The main process runs in a session\n"
+    "of its own with standard input from /dev/null, its output on the manager's standard error and\n"
+    "$FAKE_SYSTEMCTL_MANAGER=FOLDER. A main process that ends is not started again (no Restart=).\n"
+    "One line on standard output for each event:\n"
     "  main PID started | main PID ended, exit N | main PID ended, signal N | stop ended PID...\n"
+    "  stop time-out: SIGKILL to what is left | start refused: start limit of ... hit | unit inactive\n"
     "  job VERB ARGUMENT... -> CODE        (answered to its caller)\n"
-    "  job VERB ARGUMENT... -> CODE, caller ended   (the caller ended before its answer)\n"
+    "  job VERB ARGUMENT... -> CODE, replaced | ..., shutting down | ..., caller ended\n"
     "SIGTERM or SIGINT stops the unit and ends the manager with exit code 0; 2 for a wrong command line,\n"
     "1 when the manager cannot run.\n";
 
@@ -66,6 +77,7 @@ void Say(std::string const& line)
 struct Options
 {
     int stopTimeLimit = DefaultStopTimeLimitMilliseconds;
+    std::string unitFile;
     std::string folder;
     std::string unit;
     std::vector<std::string> command;
@@ -86,13 +98,16 @@ Options ReadOptions(int argc, char** argv)
         }
         if (word == "--stop-time-out" && i + 1 < argc)
             options.stopTimeLimit = std::atoi(argv[++i]);
+        else if (word == "--unit-file" && i + 1 < argc)
+            options.unitFile = argv[++i];
         else
             words.push_back(word);
     }
     for (++i; i < argc; ++i)
         options.command.push_back(argv[i]);
     if (words.size() != 2 || options.command.empty() || options.stopTimeLimit <= 0)
-        Fail(2, "usage: FakeServiceManager [--stop-time-out MILLISECONDS] FOLDER UNIT -- COMMAND [ARGUMENT...]");
+        Fail(2, "usage: FakeServiceManager [--stop-time-out MILLISECONDS] [--unit-file FILE] FOLDER UNIT -- "
+                "COMMAND [ARGUMENT...]");
     options.folder = words[0];
     options.unit = words[1];
     return options;
@@ -119,21 +134,15 @@ bool Answer(std::string const& folder, std::string const& path, int code)
     return answered;
 }
 
-void CarryLine(std::string const& line, std::string const& folder, UnitJobs& jobs)
+void CarryLine(std::string const& line, UnitJobs& jobs)
 {
     std::istringstream stream(line);
     std::string answer;
     stream >> answer;
     std::vector<std::string> words;
-    std::string call;
     for (std::string word; stream >> word;)
-    {
         words.push_back(word);
-        call += " " + word;
-    }
-    int const code = jobs.Carry(words);
-    bool const answered = Answer(folder, answer, code);
-    Say("job" + call + " -> " + std::to_string(code) + (answered ? "" : ", caller ended"));
+    jobs.Carry(answer, words);
 }
 
 int OpenJobs(std::string const& folder)
@@ -167,27 +176,32 @@ int OpenSignals()
 int main(int argc, char** argv)
 {
     Options const options = ReadOptions(argc, argv);
+    StartLimit limit;
+    std::string problem;
+    if (!options.unitFile.empty() && !limit.Read(options.unitFile, &problem))
+        Fail(1, problem);
     int const signals = OpenSignals();
     if (!UnitProcesses::BecomeSubreaper())
         Fail(1, std::string("cannot become the subreaper of the unit: ") + std::strerror(errno));
     int const fifo = OpenJobs(options.folder);
     ::setenv("FAKE_SYSTEMCTL_MANAGER", options.folder.c_str(), 1);
     UnitProcesses processes(&Say);
-    UnitJobs jobs(options.unit, options.command, options.stopTimeLimit, processes);
-    if (!jobs.Start())
+    UnitJobs jobs(options.unit, options.command, std::chrono::milliseconds(options.stopTimeLimit), limit, processes,
+                  [&options](std::string const& answer, int code) { return Answer(options.folder, answer, code); },
+                  &Say);
+    if (!jobs.Boot())
         Fail(1, "cannot fork the main process");
     std::string pending;
-    for (;;)
+    while (!jobs.IsShutDown())
     {
         pollfd watched[] = {{signals, POLLIN, 0}, {fifo, POLLIN, 0}};
-        if (::poll(watched, 2, -1) < 0)
+        if (::poll(watched, 2, jobs.NextTimeOut()) < 0)
             continue;
         if (watched[0].revents & POLLIN)
         {
             signalfd_siginfo received{};
             if (::read(signals, &received, sizeof received) == sizeof received && received.ssi_signo != SIGCHLD)
-                break;
-            processes.Reap();
+                jobs.Shutdown();
         }
         if (watched[1].revents & POLLIN)
         {
@@ -198,14 +212,14 @@ int main(int argc, char** argv)
             std::string::size_type end = 0;
             while ((end = pending.find('\n')) != std::string::npos)
             {
-                CarryLine(pending.substr(0, end), options.folder, jobs);
+                CarryLine(pending.substr(0, end), jobs);
                 pending.erase(0, end + 1);
             }
             if (pending.size() > MaxJobLine)
                 pending.clear();
         }
+        jobs.Progress();
     }
-    jobs.Stop();
     ::unlink((options.folder + "/jobs").c_str());
     return 0;
 }

@@ -5,7 +5,10 @@
 #include "tests/support/TestRoot.h"
 
 #include <QFile>
+#include <chrono>
 #include <csignal>
+#include <future>
+#include <sys/wait.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <sys/stat.h>
@@ -54,6 +57,29 @@ TEST(DetachedProgramTest, TheProgramRunsInItsOwnSessionUnblockedAndIsReaped)
 TEST(DetachedProgramTest, AProgramThatCannotStartIsReported)
 {
     EXPECT_FALSE(Zorv::System::StartDetachedProgram("/nonexistent/program", {}));
+}
+
+// A program that runs past its time limit (a hanging systemctl below it) is
+// ended with what it started, and its end is handed on as a SIGKILL.
+TEST(DetachedProgramTest, AProgramPastItsTimeLimitIsEndedWithItsGroup)
+{
+    TestRoot root;
+    QString const child = root.GetPath() + "/child";
+    std::promise<int> ended;
+    ASSERT_TRUE(Zorv::System::StartDetachedProgram(
+        "/bin/sh", {"-c", "sleep 1000 & echo $! > \"$0.part\" && mv \"$0.part\" \"$0\"; wait", child},
+        [&ended](int status) { ended.set_value(status); }, std::chrono::milliseconds(200)));
+    std::future<int> status = ended.get_future();
+    ASSERT_EQ(status.wait_for(std::chrono::minutes(1)), std::future_status::ready);
+    int const waitStatus = status.get();
+    EXPECT_TRUE(WIFSIGNALED(waitStatus) && WTERMSIG(waitStatus) == SIGKILL) << waitStatus;
+    ASSERT_TRUE(QFile::exists(child));
+    QByteArray const proc = "/proc/" + ReadTestFile(child).trimmed() + "/stat";
+    // Gone, or a zombie until its new parent reaps it.
+    EXPECT_TRUE(RunUntil([&] {
+        QByteArray const stat = ReadTestFile(QString::fromLatin1(proc));
+        return stat.isEmpty() || stat.mid(stat.lastIndexOf(')') + 2, 1) == "Z";
+    }));
 }
 
 } // namespace

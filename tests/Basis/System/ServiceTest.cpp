@@ -88,8 +88,13 @@ TEST_F(ServiceTest, EachSwitchRunsItsSystemctlCommands)
         int result;
         QStringList calls;
     } const cases[] = {
-        {"Start", &Service::Start, 5, {"enable " + unit, "restart " + unit}},
-        {"Stop", &Service::Stop, 3, {"stop " + unit}},
+        {"Start", [](Service& service) { return service.Start(); }, 5, {"enable " + unit, "restart " + unit}},
+        {"Stop", [](Service& service) { return service.Stop(); }, 3, {"stop " + unit}},
+        // Systemd is only asked: the enable, no job, stays as it is.
+        {"Start without waiting", [](Service& service) { return service.Start(false); }, 5,
+         {"enable " + unit, "restart --no-block " + unit}},
+        {"Stop without waiting", [](Service& service) { return service.Stop(false); }, 3,
+         {"stop --no-block " + unit}},
         {"Uninstall", &Service::Uninstall, 0, {"stop " + unit}},
         {"Install", &Service::Install, 0, {}},
     };
@@ -113,6 +118,11 @@ TEST_F(ServiceTest, ConflictingServicesWithUnitFilesAreDisabledTogether)
     QStringList calls = TakeCalls();
     calls.sort();
     EXPECT_EQ(calls, QStringList({"disable --now com.other.A.service", "disable --now com.other.B.service"}));
+    EXPECT_EQ(service_.DisableConflictingServices(false), 0);
+    calls = TakeCalls();
+    calls.sort();
+    EXPECT_EQ(calls, QStringList({"disable --no-block --now com.other.A.service",
+                                  "disable --no-block --now com.other.B.service"}));
 }
 
 TEST_F(ServiceTest, MissingToolGivesMinusOne)

@@ -1,67 +1,184 @@
 #include "Service/Communication/ControlSwitchRuns.h"
 #include "tests/support/QtPrinters.h"
 
+#include <condition_variable>
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace ControlSwitchRunsTesting {
 
 using Zorv::Communication::ControlSwitchRuns;
+using Clock = ControlSwitchRuns::Clock;
 
-// Runs that end when the test says, with the wait status it gives.
+// Runs that end when the test says, with the wait status it gives; each
+// started one is listed with "--no-block" when it does not wait for its job.
 class ControlSwitchRunsTest : public testing::Test
 {
 protected:
     void End(int waitStatus)
     {
-        ASSERT_FALSE(ended_.empty());
-        auto const ended = ended_.back();
-        ended_.pop_back();
+        std::function<void(int)> ended;
+        {
+            std::lock_guard<std::mutex> const lock(mutex_);
+            ASSERT_FALSE(ended_.empty());
+            ended = ended_.back();
+            ended_.pop_back();
+        }
         ended(waitStatus);
     }
 
+    QStringList Started()
+    {
+        std::lock_guard<std::mutex> const lock(mutex_);
+        return started_;
+    }
+
+    std::size_t Running()
+    {
+        std::lock_guard<std::mutex> const lock(mutex_);
+        return ended_.size();
+    }
+
+    // Waits until as many runs have started, or a minute has passed.
+    QStringList AwaitStarted(int count)
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait_for(lock, std::chrono::minutes(1), [this, count] { return started_.size() >= count; });
+        return started_;
+    }
+
+    void Ask(ControlSwitchRuns& runs, QStringList const& switches)
+    {
+        for (QString const& controlSwitch : switches)
+            runs.Ask(controlSwitch);
+    }
+
+    ControlSwitchRuns::Starter Starter()
+    {
+        return [this](QString const& controlSwitch, bool waitsForJob, std::function<void(int)> const& ended) {
+            std::lock_guard<std::mutex> const lock(mutex_);
+            started_ << controlSwitch + (waitsForJob ? "" : " --no-block");
+            changed_.notify_all();
+            if (controlSwitch == refused_)
+                return false;
+            ended_.push_back(ended);
+            return true;
+        };
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
     QStringList started_;
     QString refused_;
     std::vector<std::function<void(int)>> ended_;
-    ControlSwitchRuns runs_{[this](QString const& controlSwitch, std::function<void(int)> const& ended) {
-        started_ << controlSwitch;
-        if (controlSwitch == refused_)
-            return false;
-        ended_.push_back(ended);
-        return true;
-    }};
+    ControlSwitchRuns runs_{Starter(), Clock::now()};
 };
 
-TEST_F(ControlSwitchRunsTest, OneRunsAtATimeInTheOrderAskedEachSwitchWaitingOnce)
+QString const Disable = "/disable_conflicting_services";
+
+TEST_F(ControlSwitchRunsTest, OfTheUnitsStopAndRestartTheLastAskWinsAndOneSentAlreadyIsNeedless)
 {
-    for (QString const controlSwitch : {"/disable_conflicting_services", "/restart", "/restart", "/stop", "/restart"})
-        runs_.Ask(controlSwitch);
-    EXPECT_EQ(started_, QStringList{"/disable_conflicting_services"});
-    End(0);
-    EXPECT_EQ(started_, (QStringList{"/disable_conflicting_services", "/stop"}));
-    // A failed run's result does not hold back the next.
+    Ask(runs_, {Disable, "/restart", "/restart", "/stop", "/restart"});
+    EXPECT_EQ(Started(), QStringList{Disable});
+    // A failed run's result does not hold back the next; the unit's own
+    // restart never waits for its job.
     End(1 << 8);
-    EXPECT_EQ(started_, (QStringList{"/disable_conflicting_services", "/stop", "/restart"}));
+    EXPECT_EQ(Started(), (QStringList{Disable, "/restart --no-block"}));
+    // The restart under way ends this service in a new one: a stop that
+    // waits behind it is dropped by the restart asked after it.
+    Ask(runs_, {"/stop", "/restart", "/restart"});
+    End(SIGTERM);
+    EXPECT_EQ(Started().size(), 2);
+    // Once sent, a stop is replaced only by a job of its own.
+    Ask(runs_, {"/stop", "/stop", "/restart", Disable});
+    EXPECT_EQ(Started().mid(2), QStringList{"/stop --no-block"});
     End(0);
-    EXPECT_EQ(started_.size(), 3);
-    EXPECT_TRUE(ended_.empty());
+    EXPECT_EQ(Started().mid(3), QStringList{"/restart --no-block"});
+    // The unit is stopping: nothing waits for its job any more.
+    End(SIGTERM);
+    EXPECT_EQ(Started().mid(4), QStringList{Disable + " --no-block"});
+    End(0);
+    EXPECT_EQ(Running(), 0u);
 }
 
-// The unit's stop ends a run by a signal, and what waits would run into it;
-// a run that cannot start lets the next one start.
-TEST_F(ControlSwitchRunsTest, ARunEndedByASignalDropsWhatWaitsAndOneThatCannotStartIsPassed)
+// A run the unit's stop ended lets the next one start; one that systemd did
+// not take, or that could not start, leaves the unit as it was.
+TEST_F(ControlSwitchRunsTest, ARunEndedByTheStopStartsWhatWaitsAndOneNotTakenIsNoneSent)
 {
     refused_ = "/stop";
-    runs_.Ask("/restart");
-    runs_.Ask("/disable_conflicting_services");
+    Ask(runs_, {"/restart", Disable});
     End(SIGTERM);
-    EXPECT_EQ(started_, QStringList{"/restart"});
-    runs_.Ask("/stop");
-    runs_.Ask("/restart");
-    EXPECT_EQ(started_, (QStringList{"/restart", "/stop", "/restart"}));
-    EXPECT_EQ(ended_.size(), 1u);
+    EXPECT_EQ(Started(), (QStringList{"/restart --no-block", Disable + " --no-block"}));
+    End(0);
+    // A stop that could not start was not sent: the restart sent stays the last.
+    Ask(runs_, {"/stop", "/restart"});
+    EXPECT_EQ(Started().mid(2), QStringList{"/stop --no-block"});
+    // A restart systemd refused, or a run that was ended for its time, sent nothing.
+    for (int const status : {1 << 8, SIGKILL})
+    {
+        started_.clear();
+        ControlSwitchRuns runs(Starter(), Clock::now());
+        Ask(runs, {"/restart"});
+        End(status);
+        Ask(runs, {"/restart"});
+        End(SIGTERM);
+        EXPECT_EQ(Started(), (QStringList{"/restart --no-block", "/restart --no-block"})) << status;
+    }
+    EXPECT_EQ(Running(), 0u);
+}
+
+// Asks made soon after the service's start wait for the hold's end, however
+// many; then the last of the unit's asks runs, after what was asked before it.
+TEST_F(ControlSwitchRunsTest, AsksWithinTheHoldWaitForItsEndAndTheLastOneRuns)
+{
+    struct Case
+    {
+        QStringList asks;
+        QStringList runs;
+    } const cases[] = {
+        {{"/stop", "/restart"}, {"/restart --no-block"}},
+        {{"/restart", "/stop"}, {"/stop --no-block"}},
+        {{Disable, "/restart", "/stop", "/restart", "/restart"}, {Disable, "/restart --no-block"}},
+    };
+    for (Case const& c : cases)
+    {
+        started_.clear();
+        ControlSwitchRuns held(Starter(), Clock::now() + std::chrono::milliseconds(200));
+        Ask(held, c.asks);
+        EXPECT_TRUE(Started().isEmpty());
+        AwaitStarted(1);
+        while (Running() > 0)
+            End(0);
+        EXPECT_EQ(Started(), c.runs) << qPrintable(c.asks.join(' '));
+    }
+}
+
+// At the service's stop, held asks are dropped and what waits behind a run
+// is started once it ends; a run that never ends holds the stop no longer than asked.
+TEST_F(ControlSwitchRunsTest, TheStopDropsHeldAsksAndStartsWhatWaitsBehindARun)
+{
+    {
+        ControlSwitchRuns held(Starter(), Clock::now() + std::chrono::minutes(1));
+        Ask(held, {"/restart", "/stop"});
+        held.Finish(std::chrono::minutes(1));
+        EXPECT_TRUE(Started().isEmpty());
+    }
+    Ask(runs_, {Disable, "/restart"});
+    std::thread finishing([this] { runs_.Finish(std::chrono::minutes(1)); });
+    End(0);
+    finishing.join();
+    EXPECT_EQ(Started(), (QStringList{Disable, "/restart --no-block"}));
+
+    ControlSwitchRuns hanging(Starter(), Clock::now());
+    Ask(hanging, {Disable, "/stop"});
+    hanging.Finish(std::chrono::milliseconds(10));
+    End(0);
+    End(0);
+    EXPECT_EQ(Started().mid(2), QStringList{Disable}) << "the stop behind the run that hung";
 }
 
 } // namespace ControlSwitchRunsTesting

@@ -78,15 +78,109 @@ TEST(FakeServiceManagerTest, AStopEndsAnOrphanInASessionOfItsOwnAndAStartRunsANe
         << qPrintable(lines.join('\n'));
 
     lines.clear();
+    QFile::remove(orphanFile);
     EXPECT_EQ(AskStandIn({"start", "test.service"}), 0);
     QString const second = AwaitManagerLine(manager, lines, "^main \\d+ started$");
     EXPECT_FALSE(second.isEmpty()) << qPrintable(lines.join('\n'));
     EXPECT_NE(second, first);
+    // The stop below signals what the unit holds as it begins.
+    EXPECT_TRUE(RunUntil([&orphanFile] { return QFile::exists(orphanFile); }));
 
     ::kill(static_cast<pid_t>(manager.processId()), SIGTERM);
     ASSERT_TRUE(manager.waitForFinished(120000));
     EXPECT_EQ(manager.exitCode(), 0);
     EXPECT_FALSE(AwaitManagerLine(manager, lines, "^stop ended ").isEmpty()) << qPrintable(lines.join('\n'));
+}
+
+// The manager of a unit whose main process is the script, and the lines it says.
+class ManagedScript
+{
+public:
+    explicit ManagedScript(QStringList const& options, QString const& script)
+    {
+        QString const path = System::RuntimePaths::GetRoot() + "/main.sh";
+        EXPECT_TRUE(WriteTestFile(path, script.toUtf8()));
+        QFile::remove(path + ".child.log");
+        manager_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        manager_.start(GetBuildBinaryDirectory() + "/FakeServiceManager",
+                       options + QStringList{System::RuntimePaths::GetRoot(), "test.service", "--", "sh", path});
+    }
+    ~ManagedScript()
+    {
+        ::kill(static_cast<pid_t>(manager_.processId()), SIGTERM);
+        EXPECT_TRUE(manager_.waitForFinished(120000));
+    }
+
+    QString Await(QString const& pattern) { return AwaitManagerLine(manager_, lines_, pattern); }
+    // Waits until as many lines match, or none more come; how many do.
+    int AwaitCount(QString const& pattern, int count)
+    {
+        QRegularExpression const wanted(pattern);
+        for (;;)
+        {
+            while (manager_.canReadLine())
+                lines_ << QString::fromUtf8(manager_.readLine()).trimmed();
+            int const found = lines_.filter(wanted).size();
+            if (found >= count || !manager_.waitForReadyRead(120000))
+                return found;
+        }
+    }
+    QStringList const& Lines() const { return lines_; }
+
+private:
+    QProcess manager_;
+    QStringList lines_;
+};
+
+// A main process that takes SIGTERM for a sign to fork a process that tells
+// each SIGTERM it gets, and runs on.
+QString const ForksAtTheStop = "trap 'sh \"$0.child\" &' TERM\n"
+                               "echo 'trap \"echo TERM >> $0.log\" TERM; echo started >> $0.log;"
+                               " while :; do sleep 0.05; done' > \"$0.child\"\n"
+                               "while :; do sleep 0.05; done\n";
+
+// systemd signals what a unit holds as its stop begins, once; a process
+// forked during the stop gets SIGKILL at the stop's time-out, and no SIGTERM.
+TEST(FakeServiceManagerTest, AProcessForkedDuringAStopGetsNoSigtermAndEndsAtTheTimeOut)
+{
+    ManagedScript unit({"--stop-time-out", "1000"}, ForksAtTheStop);
+    ASSERT_FALSE(unit.Await("^main \\d+ started$").isEmpty());
+    EXPECT_EQ(AskStandIn({"stop", "test.service"}), 0);
+    EXPECT_FALSE(unit.Await("^job stop test.service -> 0$").isEmpty()) << qPrintable(unit.Lines().join('\n'));
+    EXPECT_EQ(unit.Lines().filter("stop time-out").size(), 1) << qPrintable(unit.Lines().join('\n'));
+    EXPECT_EQ(ReadTestFile(System::RuntimePaths::GetRoot() + "/main.sh.child.log"), "started\n");
+}
+
+// One job at a time, as under the job mode "replace": a start asked during a
+// stop replaces it (its caller gets 1) and runs once the stop has ended;
+// starts past the unit file's start limit are refused until reset-failed.
+TEST(FakeServiceManagerTest, AJobReplacesTheOneBeforeItAndStartsPastTheLimitAreRefused)
+{
+    QString const unitFile = System::RuntimePaths::GetRoot() + "/test.service";
+    ASSERT_TRUE(WriteTestFile(unitFile, "[Unit]\nStartLimitIntervalSec=1h\nStartLimitBurst=3\n"));
+    ManagedScript unit({"--stop-time-out", "1000", "--unit-file", unitFile}, ForksAtTheStop);
+    ASSERT_FALSE(unit.Await("^main \\d+ started$").isEmpty());
+    QProcess stop;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("FAKE_SYSTEMCTL_MANAGER", System::RuntimePaths::GetRoot());
+    stop.setProcessEnvironment(environment);
+    stop.start(GetBuildBinaryDirectory() + "/FakeSystemctl", {"stop", "test.service"});
+    // The stop has begun once the main process has forked at its SIGTERM.
+    ASSERT_TRUE(RunUntil([] { return QFile::exists(System::RuntimePaths::GetRoot() + "/main.sh.child.log"); }));
+    EXPECT_EQ(AskStandIn({"start", "--no-block", "test.service"}), 0);
+    ASSERT_TRUE(stop.waitForFinished(120000));
+    EXPECT_EQ(stop.exitCode(), 1);
+    EXPECT_FALSE(unit.Await("^job stop test.service -> 1, replaced$").isEmpty());
+    QString const started = "^main \\d+ started$";
+    EXPECT_EQ(unit.AwaitCount(started, 2), 2);
+    EXPECT_EQ(unit.Lines().filter("stop time-out").size(), 1) << "the start waited for the stop's end";
+    EXPECT_EQ(AskStandIn({"restart", "test.service"}), 0);
+    EXPECT_EQ(AskStandIn({"restart", "test.service"}), 1);
+    EXPECT_FALSE(unit.Await("^start refused: start limit of 3 starts in 3600000 ms hit$").isEmpty());
+    EXPECT_FALSE(unit.Await("^unit inactive$").isEmpty());
+    EXPECT_EQ(AskStandIn({"reset-failed", "test.service"}), 0);
+    EXPECT_EQ(AskStandIn({"start", "test.service"}), 0);
+    EXPECT_EQ(unit.AwaitCount(started, 4), 4) << qPrintable(unit.Lines().join('\n'));
 }
 
 } // namespace
