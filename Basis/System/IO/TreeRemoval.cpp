@@ -531,11 +531,12 @@ private:
 
     // In a tree others make: a folder is gone into first, so that what it
     // holds goes by the same rule, and taken once emptied; one too deep to go
-    // into is moved up if it is found full once taken.
+    // into is moved up if it is found full once taken. A costly folder is
+    // not gone into either: its listing costs its blocks too.
     bool TakeEntry(char const* name, Look const& look, bool isEmptied, long position)
     {
         bool const isFullFolder = S_ISDIR(look.type) && !isEmptied;
-        if (isFullFolder && !IsDeepEnough())
+        if (isFullFolder && !IsDeepEnough() && !IsCostly(look))
             return GoDown(name, position);
         std::function<void(QByteArray const&)> movesUp;
         if (isFullFolder)
@@ -691,7 +692,7 @@ void RemoveNamed(int parent, char const* name, QString const& shown, RemovalBoun
         return;
     }
     bool const isTaking = bounds.holdingFolder >= 0;
-    if (!S_ISDIR(look.type))
+    if (!S_ISDIR(look.type) || (isTaking && IsCostly(look)))
     {
         if (isTaking)
         {

@@ -73,11 +73,12 @@ struct RemovalBounds
     // For a tree others make: a folder of this process's alone on the tree's
     // mount. Every entry is looked at first (statx from what the kernel
     // holds: nothing opened, no file system asked); one of more than
-    // MaximumTakenBytes stays where it stands, a folder of that size still
-    // emptied by the same rule. Any other is moved here under a fresh name
-    // (a refused move leaves it), looked at again and removed here if it is
-    // still small, else moved back; so no name swapped in after the look is
-    // removed. -1: the entries of a tree of one's own go by their names.
+    // MaximumTakenBytes stays where it stands, a folder of that size not
+    // even listed, as that costs its blocks too. Any other is moved here
+    // under a fresh name (a refused move leaves it), looked at again and
+    // removed here if it is still small, else moved back; so no name swapped
+    // in after the look is removed. -1: the entries of a tree of one's own go
+    // by their names.
     int holdingFolder = -1;
     // Where what stays is counted; null: nowhere.
     LeftEntries* left = nullptr;

@@ -110,7 +110,8 @@ TEST_F(UsageFolderCostTest, AnotherUsersFileRenamedIntoAUsageFolderKeepsEveryByt
         int bytes;
         char const* planted;
         Back back;
-    } const rows[] = {{256 << 10, "mine/Agent_", GONE}, {4 << 20, "mine/Agent_", RENAMED}, {4 << 20, "Agent_", REFUSED}};
+    } const rows[] = {
+        {256 << 10, "mine/Agent_", GONE}, {4 << 20, "mine/Agent_", RENAMED}, {4 << 20, "Agent_", REFUSED}};
     for (Row const& row : rows)
     {
         QString const planted = usage_ + "/" + row.planted + DEAD_PID;
@@ -165,9 +166,9 @@ TEST_F(UsageFolderCostTest, AnotherUsersFileRenamedIntoAUsageFolderKeepsEveryByt
 }
 
 // A stranger's entries whose removal would hold the start for seconds (a
-// file of many runs and no hole, a folder grown and emptied) stay where they
-// stand at every start, each counted with its bytes in one line, and the
-// rest of the folder goes; so does what is small in the costly folder.
+// file of many runs and no hole, a folder grown and emptied, whose listing
+// costs its blocks too) stay where they stand at every start, each counted
+// with its bytes in one line, and the rest of the folder goes.
 TEST_F(UsageFolderCostTest, AStrangersCostlyEntriesStayAndAreCountedAndTheRestGoes)
 {
     QString const collapsed = usage_ + "/Agent_" + DEAD_PID;
@@ -185,7 +186,7 @@ TEST_F(UsageFolderCostTest, AStrangersCostlyEntriesStayAndAreCountedAndTheRestGo
         Update::UpdatesManager::DeleteOutdatedContent();
         QString const text = log.ReadAll();
         EXPECT_EQ(EntriesOf(usage_), QStringList({"Agent_" + DEAD_PID, "Agent_7"})) << start;
-        EXPECT_EQ(EntriesOf(emptied), QStringList()) << start;
+        EXPECT_EQ(EntriesOf(emptied), QStringList({"small"})) << start;
         EXPECT_TRUE(text.contains(LeftLine(2, 65534, bytes))) << start << text.toStdString();
         EXPECT_TRUE(text.contains(END_LINE)) << start;
         if (start == 1)
@@ -250,8 +251,8 @@ TEST_F(UsageFolderCostTest, MountPointsInAStrangersFolderArePassedByAndTheRestGo
         LogCapture log;
         Update::UpdatesManager::DeleteOutdatedContent();
         QString const text = log.ReadAll();
-        bool const isNamed = text.contains("UpdatesManager: The clean-up passed by the mount point " + fz + "/m and 1 more") ||
-                             text.contains("UpdatesManager: The clean-up passed by the mount point " + fz + "/f and 1 more");
+        QString const line = "UpdatesManager: The clean-up passed by the mount point " + fz;
+        bool const isNamed = text.contains(line + "/m and 1 more") || text.contains(line + "/f and 1 more");
         return EntriesOf(fz) != QStringList({"f", "m"})                                  ? 4
                : ReadTestFile(fz + "/m/kept") != "kept" || ReadTestFile(fz + "/f") != "mounted" ? 5
                : !isNamed || !text.contains(END_LINE)                                    ? 6
@@ -273,7 +274,8 @@ TEST_F(UsageFolderCostTest, WhatAnEarlierHoldingFolderKeepsIsTakenByTheSameRule)
     ASSERT_TRUE(MakeTestFolder(earlier));
     ASSERT_EQ(chmod(QFile::encodeName(earlier).constData(), 0777), 0);
     ASSERT_TRUE(AsNobody([&] {
-        return WriteTestFile(earlier + "/.taken.1", "small") && WriteTestFile(earlier + "/.taken.2", QByteArray(2 << 20, 'g'));
+        return WriteTestFile(earlier + "/.taken.1", "small") &&
+               WriteTestFile(earlier + "/.taken.2", QByteArray(2 << 20, 'g'));
     }));
     ASSERT_EQ(chmod(QFile::encodeName(earlier).constData(), 0700), 0);
     long long const bytes = AllocatedBytes(earlier + "/.taken.2");

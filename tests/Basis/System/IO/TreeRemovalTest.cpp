@@ -277,8 +277,9 @@ struct OthersTree
 
 // An entry whose removal would cost more than its allocated bytes allow is
 // left where it stands, however it got its size; a folder of that size is
-// still emptied by the same rule. Everything else goes through the holding
-// folder, which is empty after, and what stays is counted by its owner.
+// not even listed, which costs its blocks too. Everything else goes through
+// the holding folder, which is empty after, and what stays is counted by its
+// owner.
 TEST_F(TreeRemovalTest, InATreeOthersMakeOnlyWhatIsCostlyToRemoveStaysAndIsCounted)
 {
     OthersTree others;
@@ -304,7 +305,7 @@ TEST_F(TreeRemovalTest, InATreeOthersMakeOnlyWhatIsCostlyToRemoveStaysAndIsCount
         EXPECT_TRUE(RemoveEntryUnlessStopped(tree, others.Bounds())) << start;
         EXPECT_EQ(EntriesOf(tree), QStringList({"a", "collapsed", "large"})) << start;
         EXPECT_EQ(EntriesOf(tree + "/a"), QStringList({"emptied"})) << start;
-        EXPECT_EQ(EntriesOf(tree + "/a/emptied"), QStringList()) << start;
+        EXPECT_EQ(EntriesOf(tree + "/a/emptied"), QStringList({"small"})) << start;
         EXPECT_EQ(EntriesOf(others.holdingPath), QStringList()) << start;
         ASSERT_EQ(others.left.byOwner.size(), 1u) << start;
         EXPECT_EQ(others.left.byOwner.begin()->first, getuid());
@@ -445,7 +446,8 @@ TEST_F(TreeRemovalTest, AWalkNeverGoesIntoAMountPointAtAnyLevel)
         QString const tree = scratch.Path("tree");
         EXPECT_EQ(Content(message).toStdString(),
                   (mountPoint == tree
-                       ? "Cannot delete directory \"" + tree + "\": it is a mount point, which the walk does not go into"
+                       ? "Cannot delete directory \"" + tree +
+                             "\": it is a mount point, which the walk does not go into"
                        : "Cannot delete directory \"" + tree + "\": the mount point \"" + mountPoint +
                              "\" stands in it, which the walk does not go into, and it stays with it")
                       .toStdString());
@@ -484,12 +486,14 @@ TEST_F(TreeRemovalTest, MountPointsInAFolderArePassedByAndEverythingElseGoes)
                 !WriteTestFile(fz + "/m/kept", "kept") || !Bind(mounted, fz + "/f"))
                 return 3;
             // Opened again in the namespace: the one opened before is of the mount outside it.
-            FileDescriptor const holding(open(QFile::encodeName(others.holdingPath).constData(), O_RDONLY | O_DIRECTORY));
+            QByteArray const holdingPath = QFile::encodeName(others.holdingPath);
+            FileDescriptor const holding(open(holdingPath.constData(), O_RDONLY | O_DIRECTORY));
             RemovalBounds bounds = others.Bounds();
             bounds.holdingFolder = isOthers ? holding.Get() : -1;
             if (!RemoveEntryUnlessStopped(fz, bounds))
                 return 4;
-            bool const isFirstNamed = others.left.firstMountPoint == fz + "/f" || others.left.firstMountPoint == fz + "/m";
+            QString const& first = others.left.firstMountPoint;
+            bool const isFirstNamed = first == fz + "/f" || first == fz + "/m";
             return EntriesOf(fz) != QStringList({"f", "m"})                                        ? 5
                    : Content(fz + "/m/kept") != "kept" || Content(fz + "/f") != "mounted"          ? 6
                    : others.left.mountPoints != 2 || others.left.total != 2 || !isFirstNamed       ? 7
