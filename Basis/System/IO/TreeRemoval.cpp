@@ -334,8 +334,9 @@ int OpenFolder(int parent, char const* name, QString const& path)
 // system's (a bind mount of a sub-folder), the kernel checks that each ".."
 // stays inside the mount by walking up to the mount's root, so climbs by ".."
 // cost a chain its depth squared. So a link is never followed, a folder moved
-// elsewhere during the walk ends it, a folder of another mount ends it before
-// the walk goes in, and the walk never leaves the tree. Below
+// elsewhere during the walk ends it, a mount point is passed by before the
+// walk goes in (the folders that hold it stay), and the walk never leaves the
+// tree. Below
 // MaximumHeldFolders, and once it went down through the bounds' levels, it
 // goes no further: the folder it finds there is moved up into the top, so
 // that neither descriptors nor the stack grow with the depth, and it goes on

@@ -88,12 +88,12 @@ struct RemovalBounds
 // the folders themselves, holding at most MaximumHeldFolders of them besides
 // the top's and the one it lists: a link is removed, never followed, a name
 // swapped for a link while the walk runs is removed as the link, a folder
-// moved away meanwhile ends the walk, and so does a mount point, which it
-// never goes into nor asks anything of (WithinMount); so it never leaves the
-// folder it started in, and a mount whose server hangs cannot hold it. A mount
-// point in it is passed by and everything else goes; the folder then stays
-// and it throws, naming the mount. An absent folder is no error; failures
-// throw IOException.
+// moved away meanwhile ends the walk, and a mount point is passed by, never
+// gone into nor asked anything of (WithinMount); so it never leaves the
+// folder it started in, and a mount whose server hangs cannot hold it. All
+// else goes; a folder that holds a mount stays, and it then throws, naming
+// the mount, as it does for a folder that is one. An absent folder is no
+// error; failures throw IOException.
 void RemoveTree(QString const& path);
 
 // Removes what stands at the path the same way: a file, a link (never

@@ -184,9 +184,10 @@ void ContentCleanUp::Run()
     {
         HoldingFolder const holding(usage.Get(), usageRoot);
         holding_ = holding.Get();
-        shownHolding_ = Path::Combine(usageRoot, QFile::decodeName(holding.GetName()));
-        // Without it nothing of what others made could go, and the marks of
-        // ended processes would look like live ones to nobody.
+        holdingName_ = holding.GetName();
+        shownHolding_ = Path::Combine(usageRoot, QFile::decodeName(holdingName_));
+        // Without it nothing others made can go safely: the usage folders
+        // wait for a start that has one, as it logged.
         if (holding_ >= 0)
         {
             DeleteTaken(usage.Get(), usageRoot);
@@ -321,7 +322,7 @@ void ContentCleanUp::DeleteTaken(int usageRoot, QString const& shownRoot)
     while (listing.Next())
     {
         QByteArray const name = listing.GetRawName();
-        if (!HoldingFolder::IsHoldingName(name) || QFile::decodeName(name) == QDir(shownHolding_).dirName())
+        if (!HoldingFolder::IsHoldingName(name) || name == holdingName_)
             continue;
         if (IsStopped())
             return;

@@ -108,6 +108,7 @@ private:
     bool hasShareRunOut_;
     // Where what others made is taken before it is removed; -1 while none.
     int holding_;
+    QByteArray holdingName_;
     QString shownHolding_;
     System::IO::LeftEntries left_;
 };
