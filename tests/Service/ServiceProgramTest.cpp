@@ -265,7 +265,8 @@ TEST_F(ServiceProgramTest, AStrangerCanNeitherPlantNorOpenTheServicesLocks)
 
 // A stranger fills the usage folder: a large file, a tree, a link, marks
 // that are no empty files, an empty one named after root's pid 1. The start
-// keeps only the marks (here root's own for pid 1); a stop that comes while
+// keeps only the marks (here root's own for pid 1) and the large file, too
+// costly to free at a start, which each start counts; a stop that comes while
 // it removes the tree ends the removal at once, and later starts remove the
 // rest.
 TEST_P(ServiceProgramLimitsTest, WhatAStrangerPutsInAUsageFolderGoesAtTheStartAndAStopCutsItsRemovalShort)
@@ -320,7 +321,8 @@ TEST_P(ServiceProgramLimitsTest, WhatAStrangerPutsInAUsageFolderGoesAtTheStartAn
     auto const kept = [&usage] {
         return QDir(usage).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     };
-    for (int start = 0; start < 100 && kept() != QStringList{"Service_1"}; ++start)
+    QStringList const marksAndTheLargeFile = {"Agent_1", "Service_1"};
+    for (int start = 0; start < 100 && kept() != marksAndTheLargeFile; ++start)
     {
         QFile::remove(LogPath());
         Start({});
@@ -329,7 +331,9 @@ TEST_P(ServiceProgramLimitsTest, WhatAStrangerPutsInAUsageFolderGoesAtTheStartAn
         Terminate();
         EXPECT_EQ(Finish(), 0);
     }
-    EXPECT_EQ(kept(), QStringList{"Service_1"});
+    EXPECT_EQ(kept(), marksAndTheLargeFile);
+    EXPECT_TRUE(ReadLog().contains("UpdatesManager: The clean-up left 1 entries of uid 65534 where they stand"))
+        << qPrintable(ReadLog());
 }
 
 TEST_P(ServiceProgramLimitsTest, AnAgentAndATroubleshooterAreServedOverThePipes)

@@ -43,6 +43,12 @@ inline bool WriteTestFile(QString const& path, QByteArray const& content)
            file.write(content) == content.size();
 }
 
+// Every name in a folder, hidden ones included, sorted.
+inline QStringList EntriesOf(QString const& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
 // A fixture file's bytes with plain Qt; empty when it cannot be read.
 inline QByteArray ReadTestFile(QString const& path)
 {

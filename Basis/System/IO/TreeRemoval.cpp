@@ -20,6 +20,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <functional>
+#include <unordered_set>
 #include <vector>
 
 namespace Zorv {
@@ -37,17 +38,14 @@ int const MaximumShownPathLength = PATH_MAX;
 // this many failing means the file system refuses, not bad luck.
 int const MoveUpAttempts = 8;
 
-// A file's blocks go at the removal of its last name, all in that one call,
-// and a user's file may hold tens of thousands of separate runs of data,
-// which made one removal take seconds on a busy disk. Such a file first loses
-// its data a run at a time, this much at most (a run of this size goes in
-// milliseconds), the walk's bounds asked between runs.
-off_t const ReleasedRunBytes = off_t(64) << 20;
-
 // What a folder moved up into the top is named with, before a random part.
 char const MovedUpPrefix[] = ".deeper.";
 
+// What an entry moved into the holding folder is named with, before a random part.
+char const TakenPrefix[] = ".taken.";
+
 std::function<void(QString const&)> openHook;
+std::function<void(QString const&)> takeHook;
 
 // Thrown through the walk when the question said stop.
 struct Stopped
@@ -103,12 +101,6 @@ int64_t ElapsedSince(uint32_t start)
     return static_cast<uint32_t>(Environment::GetTickCount() - start);
 }
 
-// Once the bounds' time from the start is over, or the question says stop.
-bool IsBoundReached(RemovalBounds const& bounds, uint32_t start)
-{
-    return (bounds.isStopped && bounds.isStopped()) || ElapsedSince(start) >= bounds.maximumMilliseconds;
-}
-
 bool IsSameFolder(Identity const& one, Identity const& other)
 {
     return one.device == other.device && one.inode == other.inode;
@@ -130,37 +122,136 @@ void RemoveFile(int parent, char const* name, Path const& path)
     Fail("file", path(), error);
 }
 
-// Frees the data of a user's file of one name (root's own stay whole until
-// their removal, as a program may read them) a run at a time, asking between
-// runs; false when the question said stop, leaving the file with less. A
-// small file goes whole at its removal. What cannot be opened (a lease on it
-// refuses at once) is left to the removal, as is a mount point, whose file
-// system is not asked.
-bool ReleasedUnlessStopped(int parent, char const* name, std::function<bool()> const& isStopped)
+// What the walk sees of an entry before it does anything with it.
+struct Look
 {
+    Identity identity;
+    mode_t type = 0;
+    uint32_t owner = 0;
+    // Allocated; more than any honest entry where the file system tells none.
+    int64_t bytes = 0;
+};
+
+// Of the name in the folder, a final link not followed, from what the kernel
+// holds: nothing is opened (no watcher hears of it, no lease refuses it) and a
+// file system that would ask its server (FUSE) is not asked. A mount point's
+// look is of what is mounted there, whose mount tells it apart. 0 or the error.
+int LookAt(int folder, char const* name, Look* look)
+{
+    unsigned const wanted = STATX_TYPE | STATX_UID | STATX_BLOCKS | STATX_INO | STATX_MNT_ID;
     struct statx status;
-    if (statx(parent, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC,
-              STATX_TYPE | STATX_NLINK | STATX_UID | STATX_BLOCKS, &status) != 0 ||
-        !S_ISREG(status.stx_mode) || status.stx_nlink != 1 || status.stx_uid == 0 ||
-        off_t(status.stx_blocks) * 512 <= ReleasedRunBytes / 1024)
-        return true;
-    FileDescriptor const file(OpenWithinMount(parent, name, O_WRONLY | O_NONBLOCK));
-    struct stat opened;
-    if (!file.IsValid() || fstat(file.Get(), &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_nlink != 1 ||
-        opened.st_uid == 0)
-        return true;
-    for (off_t position = 0;;)
+    if (statx(folder, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC, wanted, &status) != 0)
+        return errno;
+    unsigned const needed = STATX_TYPE | STATX_INO | STATX_MNT_ID;
+    if ((status.stx_mask & needed) != needed)
+        return ENOTSUP;
+    *look = {{makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino, status.stx_mnt_id},
+             mode_t(status.stx_mode & S_IFMT),
+             (status.stx_mask & STATX_UID) != 0 ? status.stx_uid : UINT32_MAX,
+             (status.stx_mask & STATX_BLOCKS) != 0 ? int64_t(status.stx_blocks) * 512 : INT64_MAX};
+    return 0;
+}
+
+bool IsCostly(Look const& look)
+{
+    return look.bytes > MaximumTakenBytes;
+}
+
+void CountLeft(RemovalBounds const& bounds, Look const& look)
+{
+    if (bounds.left == nullptr)
+        return;
+    LeftEntries::OfOwner& owner = bounds.left->byOwner[look.owner];
+    ++owner.entries;
+    owner.bytes += look.bytes == INT64_MAX ? 0 : look.bytes;
+    ++bounds.left->total;
+}
+
+void CountMount(RemovalBounds const& bounds, QString const& path)
+{
+    if (bounds.left == nullptr)
+        return;
+    if (bounds.left->mountPoints++ == 0)
+        bounds.left->firstMountPoint = path;
+    ++bounds.left->total;
+}
+
+void CountHeld(RemovalBounds const& bounds, QByteArray const& held)
+{
+    if (bounds.left == nullptr)
+        return;
+    if (bounds.left->held++ == 0)
+        bounds.left->firstHeld = QFile::decodeName(held);
+    ++bounds.left->total;
+}
+
+// A fresh name drawn at random, so that one taken by then is bad luck only
+// this many times in a row.
+template <typename Move>
+int MoveToFreshName(char const* prefix, QByteArray* fresh, Move const& move)
+{
+    for (int attempt = 0; attempt < MoveUpAttempts; ++attempt)
     {
-        off_t const data = lseek(file.Get(), position, SEEK_DATA);
-        off_t const hole = data < 0 ? -1 : lseek(file.Get(), data, SEEK_HOLE);
-        if (hole <= data)
-            return true;
-        position = std::min(hole, data + ReleasedRunBytes);
-        if (fallocate(file.Get(), FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, data, position - data) != 0)
-            return true;
-        if (isStopped())
-            return false;
+        *fresh = prefix + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
+        if (move(fresh->constData()) == 0)
+            return 0;
+        if (errno != EEXIST)
+            return errno;
     }
+    return EEXIST;
+}
+
+// What taking an entry came to.
+enum class Taking
+{
+    Removed,
+    // Refused the move, or grown by then and moved back: counted as left.
+    Left,
+    // A folder found full in the holding folder, which stays there under
+    // the name given, for the caller to move on.
+    FullFolder
+};
+
+// Moves the entry into the holding folder, looks at it again there and
+// removes it if it is still cheap, else moves it back. Anyone holding a
+// descriptor of the entry may still grow it between that look and the
+// removal, which follows the look at once.
+Taking Take(int parent, char const* name, QString const& shown, RemovalBounds const& bounds, QByteArray* held)
+{
+    if (takeHook)
+        takeHook(shown);
+    int const holding = bounds.holdingFolder;
+    int const moveError = MoveToFreshName(TakenPrefix, held, [&](char const* fresh) {
+        return renameat2(parent, name, holding, fresh, RENAME_NOREPLACE);
+    });
+    if (moveError == ENOENT)
+        return Taking::Removed;
+    Look look;
+    if (moveError != 0)
+    {
+        // Another mount, a subvolume, an overlay's lower folder, a mount
+        // point: it stays, never removed by name instead.
+        if (LookAt(parent, name, &look) == ENOENT)
+            return Taking::Removed;
+        CountLeft(bounds, look);
+        return Taking::Left;
+    }
+    int error = LookAt(holding, held->constData(), &look);
+    if (error == 0 && !IsCostly(look))
+    {
+        if (unlinkat(holding, held->constData(), S_ISDIR(look.type) ? AT_REMOVEDIR : 0) == 0 || errno == ENOENT)
+            return Taking::Removed;
+        error = errno;
+        if (S_ISDIR(look.type) && (error == ENOTEMPTY || error == EEXIST))
+            return Taking::FullFolder;
+    }
+    if (renameat2(holding, held->constData(), parent, name, RENAME_NOREPLACE) != 0)
+        CountHeld(bounds, *held);
+    else
+        CountLeft(bounds, look);
+    if (error != 0)
+        Fail(S_ISDIR(look.type) ? "directory" : "file", shown, error);
+    return Taking::Left;
 }
 
 // Removes the entry unless it is a folder; false for a folder.
@@ -175,9 +266,49 @@ bool RemoveUnlessFolder(int parent, char const* name, Path const& path)
     return false;
 }
 
+// Takes the entry unless it is costly; true when it stays. A folder found
+// full in the holding folder is moved on where the caller says, or else back,
+// as a removal that ends.
+bool TakeUnlessCostly(int parent, char const* name, QString const& shown, RemovalBounds const& bounds,
+                      Look const& look, std::function<void(QByteArray const& held)> const& movesFull = {})
+{
+    if (IsCostly(look))
+    {
+        CountLeft(bounds, look);
+        return true;
+    }
+    QByteArray held;
+    Taking const taking = Take(parent, name, shown, bounds, &held);
+    if (taking != Taking::FullFolder)
+        return taking == Taking::Left;
+    if (movesFull)
+    {
+        movesFull(held);
+        return false;
+    }
+    if (renameat2(bounds.holdingFolder, held.constData(), parent, name, RENAME_NOREPLACE) != 0)
+        CountHeld(bounds, held);
+    Fail("directory", shown, ENOTEMPTY);
+}
+
+// Whether the name whose look failed with that error or found another mount
+// is a mount point: it refuses a look as another mount's, as what is mounted
+// answers one (refused, where it refuses root), or its removal as busy.
+bool IsMountPoint(int folder, char const* name, int error, Identity const& folderIdentity)
+{
+    if (error == 0)
+        return true;
+    Identity identity;
+    int const entryError = ReadEntryIdentity(folder, name, &identity);
+    return entryError == EXDEV || (entryError == 0 && !IsSameMount(identity, folderIdentity));
+}
+
+// What OpenFolder gives for a mount point, which is passed by.
+int const MountPointMet = -2;
+
 // Opens the entry found a folder, after the hook; -1 when it is gone, or was
-// swapped for a link or a file since, which then goes, not what it names. A
-// mount point is refused before anything of it is asked.
+// swapped for a link or a file since, which then goes, not what it names, and
+// MountPointMet for a mount point, before anything of it is asked.
 int OpenFolder(int parent, char const* name, QString const& path)
 {
     if (openHook)
@@ -189,7 +320,7 @@ int OpenFolder(int parent, char const* name, QString const& path)
     if (error == ENOENT)
         return -1;
     if (error == EXDEV)
-        RefuseMount(path);
+        return MountPointMet;
     if (error != ENOTDIR && error != ELOOP)
         Fail("directory", path, error);
     RemoveFile(parent, name, [&path] { return path; });
@@ -203,8 +334,9 @@ int OpenFolder(int parent, char const* name, QString const& path)
 // system's (a bind mount of a sub-folder), the kernel checks that each ".."
 // stays inside the mount by walking up to the mount's root, so climbs by ".."
 // cost a chain its depth squared. So a link is never followed, a folder moved
-// elsewhere during the walk ends it, a folder of another mount ends it before
-// the walk goes in, and the walk never leaves the tree. Below
+// elsewhere during the walk ends it, a mount point is passed by before the
+// walk goes in (the folders that hold it stay), and the walk never leaves the
+// tree. Below
 // MaximumHeldFolders, and once it went down through the bounds' levels, it
 // goes no further: the folder it finds there is moved up into the top, so
 // that neither descriptors nor the stack grow with the depth, and it goes on
@@ -226,7 +358,7 @@ public:
         // A mount's top folder has its ".." on the mount below.
         if (!IsSameMount(identity, above))
             RefuseMount(path);
-        levels_.push_back({identity, 0, QByteArray(), -1});
+        levels_.push_back({identity, 0, QByteArray(), -1, false, {}});
         int const own = fcntl(folder, F_DUPFD_CLOEXEC, 0);
         if (own < 0)
             Fail("directory", path, errno);
@@ -265,6 +397,9 @@ public:
         }
     }
 
+    // After the run: the top holds what was left, so it stays.
+    bool Holds() const { return levels_.front().holds; }
+
 private:
     // A folder the walk is in, from the top down.
     struct Level
@@ -277,6 +412,10 @@ private:
         // Its descriptor while the walk is below it, to climb back by; -1 in
         // the folder the walk is in, whose descriptor is its listing's.
         int held;
+        // It holds what was left, so it stays; the inodes of what was left
+        // there, which a listing taken again passes over without a look.
+        bool holds = false;
+        std::unordered_set<ino_t> left;
     };
 
     int Descriptor() const { return dirfd(listing_); }
@@ -320,50 +459,92 @@ private:
             if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
                 continue;
             DirectoryListing::CountEntryListed();
+            if (levels_.back().left.count(entry->d_ino) != 0)
+                continue;
+            listedInode_ = entry->d_ino;
             if (bounds_.isStopped && bounds_.isStopped())
                 throw Stopped();
             if (hasProgressed_ && IsOutOfTime())
                 throw Stopped();
-            // An entry some file systems list without a type goes as a file
-            // unless it is a folder, as the removal tells.
-            if (RemoveEntry(entry->d_name, entry->d_type == DT_DIR, position))
+            if (RemoveEntry(entry->d_name, position))
                 return true;
             hasProgressed_ = true;
         }
     }
 
-    // What the listing called a folder and is now a link or a file goes as
-    // such, and the other way round. True when the walk went down into it.
-    bool RemoveEntry(char const* name, bool listedAsFolder, long position)
+    bool IsTaking() const { return bounds_.holdingFolder >= 0; }
+
+    // The entry listed last stays where it stands, and so does its folder.
+    void Keep()
     {
+        levels_.back().holds = true;
+        levels_.back().left.insert(listedInode_);
+    }
+
+    // The entry goes as what the look finds it, or by its removal's answer,
+    // and a folder once the walk emptied it. True when the walk went down
+    // into it.
+    bool RemoveEntry(char const* name, long position)
+    {
+        Look look;
+        int const error = LookAt(Descriptor(), name, &look);
+        if (error == ENOENT)
+            return false;
+        if (error != 0 || !IsSameMount(look.identity, levels_.back().identity))
+        {
+            PassByMount(name, error);
+            return false;
+        }
+        bool const isEmptied = S_ISDIR(look.type) && IsSameFolder(look.identity, justLeft_);
+        if (isEmptied && justLeftHolds_)
+        {
+            Keep();
+            return false;
+        }
+        if (IsTaking())
+            return TakeEntry(name, look, isEmptied, position);
         auto const shown = [this, name] { return Shown(name); };
-        if (!listedAsFolder &&
-            !ReleasedUnlessStopped(Descriptor(), name, [this] { return IsBoundReached(bounds_, start_); }))
-            throw Stopped();
-        if (!listedAsFolder && RemoveUnlessFolder(Descriptor(), name, shown))
+        if (!S_ISDIR(look.type) && RemoveUnlessFolder(Descriptor(), name, shown))
             return false;
         if (unlinkat(Descriptor(), name, AT_REMOVEDIR) == 0 || errno == ENOENT)
             return false;
-        int const error = errno;
-        if (error == ENOTDIR)
+        int const removeError = errno;
+        if (removeError == ENOTDIR)
         {
             RemoveFile(Descriptor(), name, shown);
             return false;
         }
-        if (error == EBUSY)
-            RefuseIfMount(name);
-        if (error != ENOTEMPTY && error != EEXIST)
-            Fail("directory", Shown(name), error);
-        Identity identity;
+        if (removeError == EBUSY)
+        {
+            PassByMount(name, removeError);
+            return false;
+        }
         // Filled again after the walk had emptied it: as a removal that ends.
-        if (ReadEntryIdentity(Descriptor(), name, &identity) == 0 && IsSameFolder(identity, justLeft_))
-            Fail("directory", Shown(name), error);
+        if ((removeError != ENOTEMPTY && removeError != EEXIST) || isEmptied)
+            Fail("directory", Shown(name), removeError);
         if (IsDeepEnough())
         {
-            MoveUp(name);
+            MoveUp(Descriptor(), name);
             return false;
         }
         return GoDown(name, position);
+    }
+
+    // In a tree others make: a folder is gone into first, so that what it
+    // holds goes by the same rule, and taken once emptied; one too deep to go
+    // into is moved up if it is found full once taken. A costly folder is
+    // not gone into either: its listing costs its blocks too.
+    bool TakeEntry(char const* name, Look const& look, bool isEmptied, long position)
+    {
+        bool const isFullFolder = S_ISDIR(look.type) && !isEmptied;
+        if (isFullFolder && !IsDeepEnough() && !IsCostly(look))
+            return GoDown(name, position);
+        std::function<void(QByteArray const&)> movesUp;
+        if (isFullFolder)
+            movesUp = [this](QByteArray const& held) { MoveUp(bounds_.holdingFolder, held.constData()); };
+        if (TakeUnlessCostly(Descriptor(), name, Shown(name), bounds_, look, movesUp))
+            Keep();
+        return false;
     }
 
     // Where a folder still full is moved up instead of gone into. The bounds'
@@ -382,39 +563,39 @@ private:
 
     bool IsOutOfTime() const { return Elapsed() >= bounds_.maximumMilliseconds; }
 
-    // A mount point refuses its removal as busy.
-    void RefuseIfMount(char const* name) const
+    // A mount point stands where it is, and so does the folder that holds
+    // it; anything else whose look or removal failed so ends the walk.
+    void PassByMount(char const* name, int error)
     {
-        Identity identity;
-        int const error = ReadEntryIdentity(Descriptor(), name, &identity);
-        if (error == EXDEV || (error == 0 && !IsSameMount(identity, levels_.back().identity)))
-            RefuseMount(Shown(name));
+        if (!IsMountPoint(Descriptor(), name, error, levels_.back().identity))
+            Fail("entry", Shown(name), error);
+        CountMount(bounds_, Shown(name));
+        Keep();
     }
 
     // Into the top folder under a fresh name: the folder goes from the walk's
     // way, and a later walk reaches it from the top.
-    void MoveUp(char const* name)
+    void MoveUp(int from, char const* name)
     {
-        for (int attempt = 0; attempt < MoveUpAttempts; ++attempt)
-        {
-            QByteArray const fresh = MovedUpPrefix + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
-            int moved = renameat2(Descriptor(), name, top_.Get(), fresh.constData(), RENAME_NOREPLACE);
+        QByteArray fresh;
+        int const error = MoveToFreshName(MovedUpPrefix, &fresh, [&](char const* to) {
+            int moved = renameat2(from, name, top_.Get(), to, RENAME_NOREPLACE);
             // A file system without the flag: what the top holds goes anyway,
             // so an entry the move takes the place of loses nothing.
             if (moved != 0 && errno == EINVAL)
-                moved = renameat(Descriptor(), name, top_.Get(), fresh.constData());
-            if (moved == 0 || errno == ENOENT)
-                return;
-            if (errno != EEXIST)
-                Fail("directory", Shown(name), errno);
-        }
-        Fail("directory", Shown(name), EEXIST);
+                moved = renameat(from, name, top_.Get(), to);
+            return moved;
+        });
+        if (error != 0 && error != ENOENT)
+            Fail("directory", Shown(name), error);
     }
 
     bool GoDown(char const* name, long position)
     {
         QString const shown = Shown(name);
         int const folder = OpenFolder(Descriptor(), name, shown);
+        if (folder == MountPointMet)
+            PassByMount(name, 0);
         if (folder < 0)
             return false;
         Identity identity;
@@ -424,7 +605,8 @@ private:
             close(folder);
             if (error != 0)
                 Fail("directory", shown, error);
-            RefuseMount(shown);
+            PassByMount(name, 0);
+            return false;
         }
         int const held = fcntl(Descriptor(), F_DUPFD_CLOEXEC, 0);
         if (held < 0)
@@ -437,7 +619,7 @@ private:
         levels_.back().held = held;
         if (levelsLeft_ > 0)
             --levelsLeft_;
-        levels_.push_back({identity, 0, QByteArray(name), -1});
+        levels_.push_back({identity, 0, QByteArray(name), -1, false, {}});
         closedir(listing_);
         listing_ = nullptr;
         if (hiddenLevels_ == 0 && path_.size() < MaximumShownPathLength)
@@ -459,6 +641,7 @@ private:
         int const parent = above.held;
         above.held = -1;
         justLeft_ = levels_.back().identity;
+        justLeftHolds_ = levels_.back().holds;
         levels_.pop_back();
         closedir(listing_);
         listing_ = nullptr;
@@ -476,8 +659,10 @@ private:
     // Where folders too deep are moved up to.
     FileDescriptor const top_;
     std::vector<Level> levels_;
-    // The folder the walk came up from last.
+    // The folder the walk came up from last, and whether it holds what was left.
     Identity justLeft_;
+    bool justLeftHolds_ = false;
+    ino_t listedInode_ = 0;
     QString path_;
     int hiddenLevels_;
     RemovalBounds const bounds_;
@@ -488,14 +673,57 @@ private:
     bool hasProgressed_ = false;
 };
 
-void RemoveFolder(int parent, char const* name, QString const& path, RemovalBounds const& bounds)
+// Removes the entry of the name in the folder as the walk removes one of the
+// tree's, the entry itself included.
+void RemoveNamed(int parent, char const* name, QString const& shown, RemovalBounds const& bounds)
 {
-    int const folder = OpenFolder(parent, name, path);
+    Look look;
+    int const error = LookAt(parent, name, &look);
+    if (error == ENOENT)
+        return;
+    Identity above;
+    int const aboveError = ReadIdentity(parent, "", &above);
+    if (aboveError != 0)
+        Fail("directory", shown, aboveError);
+    if (error != 0 || !IsSameMount(look.identity, above))
+    {
+        if (!IsMountPoint(parent, name, error, above))
+            Fail("entry", shown, error);
+        CountMount(bounds, shown);
+        return;
+    }
+    bool const isTaking = bounds.holdingFolder >= 0;
+    if (!S_ISDIR(look.type) || (isTaking && IsCostly(look)))
+    {
+        if (isTaking)
+        {
+            TakeUnlessCostly(parent, name, shown, bounds, look);
+            return;
+        }
+        if (RemoveUnlessFolder(parent, name, [&shown] { return shown; }))
+            return;
+    }
+    int const folder = OpenFolder(parent, name, shown);
+    if (folder == MountPointMet)
+        CountMount(bounds, shown);
     if (folder < 0)
         return;
-    TreeWalk(folder, path, bounds).Run();
-    if (unlinkat(parent, name, AT_REMOVEDIR) != 0 && errno != ENOENT)
-        Fail("directory", path, errno);
+    TreeWalk walk(folder, shown, bounds);
+    walk.Run();
+    if (walk.Holds())
+        return;
+    if (!isTaking)
+    {
+        if (unlinkat(parent, name, AT_REMOVEDIR) != 0 && errno != ENOENT)
+            Fail("directory", shown, errno);
+        return;
+    }
+    int const againError = LookAt(parent, name, &look);
+    if (againError == ENOENT)
+        return;
+    if (againError != 0)
+        Fail("directory", shown, againError);
+    TakeUnlessCostly(parent, name, shown, bounds, look);
 }
 
 QByteArray WithoutEndingSlashes(QByteArray path)
@@ -550,7 +778,14 @@ void RemoveTree(QString const& path)
             RefuseMount(path);
         Fail("directory", path, errno);
     }
-    TreeWalk(folder, path, RemovalBounds()).Run();
+    LeftEntries left;
+    RemovalBounds bounds;
+    bounds.left = &left;
+    TreeWalk walk(folder, path, bounds);
+    walk.Run();
+    if (walk.Holds())
+        throw IOException("Cannot delete directory \"" + path + "\": the mount point \"" + left.firstMountPoint +
+                          "\" stands in it, which the walk does not go into, and it stays with it");
     if (unlinkat(parent.Folder(), parent.Name(), AT_REMOVEDIR) != 0 && errno != ENOENT)
         Fail("directory", path, errno);
 }
@@ -562,17 +797,12 @@ bool RemoveEntryUnlessStopped(QString const& path, RemovalBounds const& bounds)
 
 bool RemoveEntryUnlessStopped(int folder, QByteArray const& path, QString const& shown, RemovalBounds const& bounds)
 {
-    uint32_t const start = Environment::GetTickCount();
     Parent const parent(folder, path, shown);
     if (!parent.IsThere())
         return true;
-    if (!ReleasedUnlessStopped(parent.Folder(), parent.Name(), [&] { return IsBoundReached(bounds, start); }))
-        return false;
-    if (RemoveUnlessFolder(parent.Folder(), parent.Name(), [&shown] { return shown; }))
-        return true;
     try
     {
-        RemoveFolder(parent.Folder(), parent.Name(), shown, bounds);
+        RemoveNamed(parent.Folder(), parent.Name(), shown, bounds);
     }
     catch (Stopped const&)
     {
@@ -584,6 +814,11 @@ bool RemoveEntryUnlessStopped(int folder, QByteArray const& path, QString const&
 void SetTreeRemovalOpenHook(std::function<void(QString const& path)> hook)
 {
     openHook = std::move(hook);
+}
+
+void SetTreeRemovalTakeHook(std::function<void(QString const& path)> hook)
+{
+    takeHook = std::move(hook);
 }
 
 } // namespace IO

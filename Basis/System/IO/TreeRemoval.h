@@ -3,8 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <limits>
+#include <map>
 
 namespace Zorv {
 namespace System {
@@ -17,6 +19,36 @@ namespace IO {
 // descriptors are a quarter of the 1,024 a process has by default, leaving
 // room for its own and for other walks at once.
 int const MaximumHeldFolders = 256;
+
+// An entry of more allocated bytes than this, in a tree others make, is left
+// where it stands: freeing an entry costs its runs of data (a file holds no
+// more than its blocks) or a folder's own blocks (which do not shrink when it
+// is emptied), and one free costs seconds on a busy disk for tens of
+// thousands of runs. A mark is an empty file, and a folder of a few thousand
+// names is far below this; one free of this much takes milliseconds.
+int64_t const MaximumTakenBytes = int64_t(1) << 20;
+
+// What walks leave where it stands, counted for the caller's log.
+struct LeftEntries
+{
+    struct OfOwner
+    {
+        int64_t entries = 0;
+        // Allocated, as the entries' blocks count them.
+        int64_t bytes = 0;
+    };
+    // Too costly to remove, or refused a move into the holding folder.
+    std::map<uint32_t, OfOwner> byOwner;
+    // Mount points passed by: never gone into nor asked.
+    QString firstMountPoint;
+    int64_t mountPoints = 0;
+    // Grown in the holding folder while their name was taken again: they
+    // stay there, under these names.
+    QString firstHeld;
+    int64_t held = 0;
+    // Of all of the above.
+    int64_t total = 0;
+};
 
 // What one removal may do.
 struct RemovalBounds
@@ -38,22 +70,38 @@ struct RemovalBounds
     // stop question, but only after an entry went or moved up, so that each
     // walk makes progress however slow its folders are.
     int maximumMilliseconds = std::numeric_limits<int>::max();
+    // For a tree others make: a folder of this process's alone on the tree's
+    // mount. Every entry is looked at first (statx from what the kernel
+    // holds: nothing opened, no file system asked); one of more than
+    // MaximumTakenBytes stays where it stands, a folder of that size not
+    // even listed, as that costs its blocks too. Any other is moved here
+    // under a fresh name (a refused move leaves it), looked at again and
+    // removed here if it is still small, else moved back; so no name swapped
+    // in after the look is removed. -1: the entries of a tree of one's own go
+    // by their names.
+    int holdingFolder = -1;
+    // Where what stays is counted; null: nowhere.
+    LeftEntries* left = nullptr;
 };
 
 // Deletes a folder and everything in it, however deep, through descriptors of
 // the folders themselves, holding at most MaximumHeldFolders of them besides
 // the top's and the one it lists: a link is removed, never followed, a name
 // swapped for a link while the walk runs is removed as the link, a folder
-// moved away meanwhile ends the walk, and so does a mount point, which it
-// never goes into nor asks anything of (WithinMount); so it never leaves the
-// folder it started in, and a mount whose server hangs cannot hold it. An absent
-// folder is no error; failures throw IOException.
+// moved away meanwhile ends the walk, and a mount point is passed by, never
+// gone into nor asked anything of (WithinMount); so it never leaves the
+// folder it started in, and a mount whose server hangs cannot hold it. All
+// else goes; a folder that holds a mount stays, and it then throws, naming
+// the mount, as it does for a folder that is one. An absent folder is no
+// error; failures throw IOException.
 void RemoveTree(QString const& path);
 
 // Removes what stands at the path the same way: a file, a link (never
-// followed) or a folder with all it holds. True once it is gone; false when
-// the stop question ended the walk, leaving what is not removed yet.
-// Failures throw IOException.
+// followed) or a folder with all it holds. True once it is gone, or what
+// stays was left as the bounds have it (counted in their left entries): a
+// mount point and the folders that hold one, and in a tree others make what
+// is too costly and the folders that hold it; false when the stop question
+// ended the walk, leaving what is not removed yet. Failures throw IOException.
 bool RemoveEntryUnlessStopped(QString const& path, RemovalBounds const& bounds);
 
 // The same for the entry of that name in the folder the descriptor holds, the
@@ -66,6 +114,11 @@ bool RemoveEntryUnlessStopped(int folder, QByteArray const& path, QString const&
 // descriptors it holds, opening nothing. For tests that swap the entry in
 // that gap or watch what the walk opens. Empty: none.
 void SetTreeRemovalOpenHook(std::function<void(QString const& path)> hook);
+
+// Called with an entry's path after the look that found it cheap and before
+// it is moved into the holding folder. For tests that swap the entry in that
+// gap. Empty: none.
+void SetTreeRemovalTakeHook(std::function<void(QString const& path)> hook);
 
 } // namespace IO
 } // namespace System

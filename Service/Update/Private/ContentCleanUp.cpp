@@ -11,6 +11,7 @@
 #include "Basis/System/SystemError.h"
 #include "Service/ServiceSettings.h"
 #include "Service/Update/Private/HardLinkProtection.h"
+#include "Service/Update/Private/HoldingFolder.h"
 #include "Service/Update/Private/OwnedMark.h"
 #include "Service/Update/Private/UpdateHelper.h"
 
@@ -92,12 +93,17 @@ QByteArray MarkThatGoes(int usageFolder, QByteArray const& name, ProcessFacts& p
     return replaced;
 }
 
+bool IsUsageFolder(DirectoryListing const& listing)
+{
+    return listing.IsDirectory() && !HoldingFolder::IsHoldingName(listing.GetRawName());
+}
+
 int CountFolders(QString const& directory)
 {
     int folders = 0;
     DirectoryListing listing(directory);
     while (listing.Next())
-        folders += listing.IsDirectory() ? 1 : 0;
+        folders += IsUsageFolder(listing) ? 1 : 0;
     return folders;
 }
 
@@ -106,7 +112,7 @@ int CountFolders(QString const& directory)
 ContentCleanUp::ContentCleanUp(std::function<bool()> isStopped, int entriesPerStart)
     : isStopped_(std::move(isStopped)), entriesPerStart_(entriesPerStart),
       start_(System::Environment::GetTickCount()), entries_(0), timeEnd_(MAXIMUM_MILLISECONDS_PER_START),
-      shareEnd_(entriesPerStart), hasShareRunOut_(false)
+      shareEnd_(entriesPerStart), hasShareRunOut_(false), holding_(-1)
 {
 }
 
@@ -158,12 +164,13 @@ void ContentCleanUp::GiveTime(int end, int atLeast)
     timeEnd_ = std::max(end, Elapsed() + atLeast);
 }
 
-System::IO::RemovalBounds ContentCleanUp::Bounds()
+System::IO::RemovalBounds ContentCleanUp::Bounds(bool isOthers)
 {
     // Down through half of what is left at most: going back up, each folder
     // counts again as it goes.
     int const depth = std::max(1, (shareEnd_ - entries_) / 2 - 1);
-    return {[this] { return IsStopped(); }, depth, std::max(0, timeEnd_ - Elapsed())};
+    return {[this] { return IsStopped(); }, depth, std::max(0, timeEnd_ - Elapsed()), isOthers ? holding_ : -1,
+            &left_};
 }
 
 void ContentCleanUp::Run()
@@ -171,15 +178,29 @@ void ContentCleanUp::Run()
     int64_t const listedBefore = DirectoryListing::GetEntriesListedOnThisThread();
     DeleteAside();
     ProcessFacts processes;
-    if (DeleteOutdatedDirectories(processes))
+    QString const usageRoot = UpdateHelper::GetContentUsagePath();
+    FileDescriptor const usage(open(QFile::encodeName(usageRoot).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (DeleteOutdatedDirectories(processes) && usage.IsValid())
     {
-        QSet<QByteArray> unfinished;
-        for (int pass = 1; pass <= USAGE_SWEEP_PASSES; ++pass)
+        HoldingFolder const holding(usage.Get(), usageRoot);
+        holding_ = holding.Get();
+        holdingName_ = holding.GetName();
+        shownHolding_ = Path::Combine(usageRoot, QFile::decodeName(holdingName_));
+        // Without it nothing others made can go safely: the usage folders
+        // wait for a start that has one, as it logged.
+        if (holding_ >= 0)
         {
-            if (!SweepUsageFolders(&unfinished, processes))
-                break;
+            DeleteTaken(usage.Get(), usageRoot);
+            QSet<QByteArray> unfinished;
+            for (int pass = 1; pass <= USAGE_SWEEP_PASSES; ++pass)
+            {
+                if (!SweepUsageFolders(&unfinished, processes))
+                    break;
+            }
         }
+        holding_ = -1;
     }
+    LogLeft();
     LOG_INFO("UpdatesManager: The clean-up listed "
              << processes.GetListedEntries() << " entries and made " << processes.GetLookUps()
              << " look-ups in /proc to judge the usage marks; it listed "
@@ -227,7 +248,7 @@ bool ContentCleanUp::DeleteOutdatedDirectories(ProcessFacts& processes)
     {
         if (IsStopped())
             return false;
-        Delete(AT_FDCWD, QFile::encodeName(asidePath(name)), "content", Path::Combine(installLocation, name));
+        Delete(AT_FDCWD, QFile::encodeName(asidePath(name)), "content", Path::Combine(installLocation, name), false);
     }
     return true;
 }
@@ -253,7 +274,7 @@ bool ContentCleanUp::SweepUsageFolders(QSet<QByteArray>* unfinished, ProcessFact
     while (listing.Next())
     {
         QByteArray const name = listing.GetRawName();
-        if (!listing.IsDirectory() || (!only.isEmpty() && !only.contains(name)))
+        if (!IsUsageFolder(listing) || (!only.isEmpty() && !only.contains(name)))
             continue;
         QString const usageDirectory = Path::Combine(usageRoot, QFile::decodeName(name));
         // What the start has left is shared among the folders still to come.
@@ -269,7 +290,7 @@ bool ContentCleanUp::SweepUsageFolders(QSet<QByteArray>* unfinished, ProcessFact
             continue;
         struct stat status;
         if (fstatat(installed.Get(), name.constData(), &status, 0) != 0 || !S_ISDIR(status.st_mode))
-            Delete(listing.GetDescriptor(), name, "content-usage", usageDirectory);
+            Delete(listing.GetDescriptor(), name, "content-usage", usageDirectory, true);
         else
             Sweep(listing.GetDescriptor(), name, usageDirectory, processes);
         if (hasShareRunOut_)
@@ -290,9 +311,41 @@ void ContentCleanUp::DeleteAside()
         if (name.startsWith(ASIDE_PREFIX) && !IsStopped())
         {
             QString const path = Path::Combine(installLocation, name);
-            Delete(AT_FDCWD, QFile::encodeName(path), "content", path);
+            Delete(AT_FDCWD, QFile::encodeName(path), "content", path, false);
         }
     }
+}
+
+void ContentCleanUp::DeleteTaken(int usageRoot, QString const& shownRoot)
+{
+    DirectoryListing listing(shownRoot);
+    while (listing.Next())
+    {
+        QByteArray const name = listing.GetRawName();
+        if (!HoldingFolder::IsHoldingName(name) || name == holdingName_)
+            continue;
+        if (IsStopped())
+            return;
+        Delete(usageRoot, name, "taken", Path::Combine(shownRoot, QFile::decodeName(name)), true);
+    }
+}
+
+void ContentCleanUp::LogLeft() const
+{
+    for (auto const& owner : left_.byOwner)
+        LOG_INFO("UpdatesManager: The clean-up left " << owner.second.entries << " entries of uid " << owner.first
+                                                      << " where they stand, " << owner.second.bytes
+                                                      << " bytes allocated: each too costly to remove at a start, or "
+                                                         "refused its move; they stay until an administrator removes "
+                                                         "them");
+    if (left_.mountPoints > 0)
+        LOG_INFO("UpdatesManager: The clean-up passed by the mount point " << left_.firstMountPoint << " and "
+                                                                           << left_.mountPoints - 1
+                                                                           << " more; mounts and the folders that "
+                                                                              "hold them stay");
+    if (left_.held > 0)
+        LOG_WARN("UpdatesManager: " << left_.held << " entries grew after they were taken and their names were taken "
+                                    << "again; they stay in " << shownHolding_ << ", such as " << left_.firstHeld);
 }
 
 void ContentCleanUp::Sweep(int usageRoot, QByteArray const& name, QString const& usageDirectory,
@@ -315,11 +368,13 @@ void ContentCleanUp::Sweep(int usageRoot, QByteArray const& name, QString const&
         isAnnounced = true;
         try
         {
-            if (System::IO::RemoveEntryUnlessStopped(listing.GetDescriptor(), goes,
-                                                     Path::Combine(usageDirectory, QFile::decodeName(goes)), Bounds()))
-                ++removed;
-            else
+            int64_t const leftBefore = left_.total;
+            if (!System::IO::RemoveEntryUnlessStopped(listing.GetDescriptor(), goes,
+                                                      Path::Combine(usageDirectory, QFile::decodeName(goes)),
+                                                      Bounds(true)))
                 IsOutOfTime();
+            else if (left_.total == leftBefore)
+                ++removed;
         }
         catch (IOException const& error)
         {
@@ -330,14 +385,14 @@ void ContentCleanUp::Sweep(int usageRoot, QByteArray const& name, QString const&
         LOG_INFO("UpdatesManager: " << removed << " entries that are no usage mark went from " << usageDirectory);
 }
 
-void ContentCleanUp::Delete(int folder, QByteArray const& name, char const* kind, QString const& shown)
+void ContentCleanUp::Delete(int folder, QByteArray const& name, char const* kind, QString const& shown, bool isOthers)
 {
     LOG_INFO("UpdatesManager: Deleting outdated " << kind << " directory: " << shown);
     for (int walk = 1;; ++walk)
     {
         try
         {
-            if (!System::IO::RemoveEntryUnlessStopped(folder, name, shown, Bounds()))
+            if (!System::IO::RemoveEntryUnlessStopped(folder, name, shown, Bounds(isOthers)))
                 LOG_INFO("UpdatesManager: " << (isStopped_()     ? "The stop came"
                                              : IsOutOfTime() ? "Its time ran out"
                                                              : "The start's share ran out")

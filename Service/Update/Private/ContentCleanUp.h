@@ -69,8 +69,9 @@ private:
     bool IsOutOfTime();
     // The time of what comes now ends there, or at least that much later.
     void GiveTime(int end, int atLeast = 0);
-    // A removal within what is left of the share.
-    System::IO::RemovalBounds Bounds();
+    // A removal within what is left of the share; of what others made in
+    // the usage folders, taking each entry into the holding folder first.
+    System::IO::RemovalBounds Bounds(bool isOthers);
     // Judges the marks and deletes the numbered directories they keep not:
     // each leaves its name, one more judgement of them all puts back those a
     // program marked meanwhile, and the others go. False when the stop or
@@ -78,6 +79,10 @@ private:
     bool DeleteOutdatedDirectories(ProcessFacts& processes);
     // Deletes what stopped removals left aside.
     void DeleteAside();
+    // Takes what a crash or a grown entry left in earlier holding folders.
+    void DeleteTaken(int usageRoot, QString const& shownRoot);
+    // One line each for what the walks left where it stands.
+    void LogLeft() const;
     // Each usage folder, or only those unfinished names when it names any,
     // with its share of what is left of the start's entries; unfinished then
     // names the folders whose share ran out, and the answer is true when
@@ -88,7 +93,7 @@ private:
     void Sweep(int usageRoot, QByteArray const& name, QString const& usageDirectory, ProcessFacts& processes);
     // The entry of that name in the folder the descriptor holds, with all it
     // holds, logged under the name shown; what resists or the stop leaves stays.
-    void Delete(int folder, QByteArray const& name, char const* kind, QString const& shown);
+    void Delete(int folder, QByteArray const& name, char const* kind, QString const& shown, bool isOthers);
 
     std::function<bool()> isStopped_;
     int const entriesPerStart_;
@@ -101,6 +106,11 @@ private:
     int shareEnd_;
     QString shareOf_;
     bool hasShareRunOut_;
+    // Where what others made is taken before it is removed; -1 while none.
+    int holding_;
+    QByteArray holdingName_;
+    QString shownHolding_;
+    System::IO::LeftEntries left_;
 };
 
 } // namespace Private

@@ -49,11 +49,5 @@ inline QByteArray Content(QString const& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
-// Every name in a folder, hidden ones included, sorted.
-inline QStringList EntriesOf(QString const& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
 } // namespace Testing
 } // namespace Zorv

@@ -1,8 +1,9 @@
 #include "Basis/System/IO/Directory.h"
+#include "Basis/System/IO/FileSystemCalls.h"
 #include "Basis/System/IO/IOException.h"
 #include "Basis/System/IO/TreeRemoval.h"
 #include "tests/Basis/System/IO/IOTestSupport.h"
-#include "tests/support/DrivenTickCount.h"
+#include "tests/support/CostlyEntries.h"
 #include "tests/support/FolderChain.h"
 #include "tests/support/ForkedChild.h"
 #include "tests/support/RefusedOpenat2.h"
@@ -24,6 +25,7 @@
 #include <unistd.h>
 
 using namespace Zorv::System::IO;
+using Zorv::Testing::AllocatedBytes;
 using Zorv::Testing::ChainDepth;
 using Zorv::Testing::ChildChannel;
 using Zorv::Testing::Content;
@@ -31,8 +33,12 @@ using Zorv::Testing::EntriesBelow;
 using Zorv::Testing::EntriesOf;
 using Zorv::Testing::ForkedChild;
 using Zorv::Testing::MakeChain;
+using Zorv::Testing::MakeCollapsedFile;
+using Zorv::Testing::MakeEmptiedFolder;
+using Zorv::Testing::MakeTestFolder;
 using Zorv::Testing::RefusesOpenat2;
 using Zorv::Testing::Scratch;
+using Zorv::Testing::WriteTestFile;
 
 namespace {
 
@@ -251,42 +257,92 @@ TEST_F(TreeRemovalTest, ABoundDeeperThanTheHeldFoldersCountsEveryWayDown)
 // free all in one call (seconds on a busy disk), loses its data a run at a
 // time within the bounds, right in the folder or deep in a tree: a stop or
 // the end of the time leaves the rest of it, and a later removal takes it.
-TEST_F(TreeRemovalTest, AUsersFileOfManyRunsGoesARunAtATimeWithinTheBounds)
+// A tree others make, taken through a holding folder of the walk's own.
+struct OthersTree
 {
-    int const runs = 2000;
-    for (char const* const name : {"file", "tree/a/file"})
+    Scratch scratch;
+    QString const tree = scratch.MakeFolder("tree");
+    QString const holdingPath = scratch.MakeFolder("holding");
+    FileDescriptor const holding{open(QFile::encodeName(holdingPath).constData(), O_RDONLY | O_DIRECTORY)};
+    LeftEntries left;
+
+    RemovalBounds Bounds()
     {
-        for (bool const byTime : {false, true})
-        {
-            Scratch scratch;
-            QString const file = scratch.MakeFile(name);
-            int const descriptor = open(QFile::encodeName(file).constData(), O_WRONLY);
-            ASSERT_GE(descriptor, 0);
-            for (int run = 0; run < runs; ++run)
-                ASSERT_EQ(pwrite(descriptor, "x", 1, off_t(run) * 8192), 1);
-            close(descriptor);
-            // As root the file is another user's, as a stranger's would be.
-            ASSERT_TRUE(getuid() != 0 || chown(QFile::encodeName(file).constData(), 65534, 65534) == 0);
-            struct stat before;
-            ASSERT_EQ(stat(QFile::encodeName(file).constData(), &before), 0);
-            Zorv::Testing::DrivenTickCount const clock(Zorv::Testing::DrivenTickCount::Pace::MillisecondEachRead);
-            int asked = 0;
-            RemovalBounds bounds;
-            if (byTime)
-                bounds.maximumMilliseconds = 50;
-            else
-                bounds.isStopped = [&asked] { return ++asked > 50; };
-            QString const entry = scratch.Path(QString(name).section('/', 0, 0));
+        RemovalBounds bounds;
+        bounds.holdingFolder = holding.Get();
+        bounds.left = &left;
+        return bounds;
+    }
+};
 
-            EXPECT_FALSE(RemoveEntryUnlessStopped(entry, bounds)) << name << (byTime ? ", by time" : "");
-            struct stat after;
-            ASSERT_EQ(stat(QFile::encodeName(file).constData(), &after), 0) << name << (byTime ? ", by time" : "");
-            EXPECT_LT(after.st_blocks, before.st_blocks) << name;
-            EXPECT_GT(after.st_blocks, before.st_blocks / 2) << name;
+// An entry whose removal would cost more than its allocated bytes allow is
+// left where it stands, however it got its size; a folder of that size is
+// not even listed, which costs its blocks too. Everything else goes through
+// the holding folder, which is empty after, and what stays is counted by its
+// owner.
+TEST_F(TreeRemovalTest, InATreeOthersMakeOnlyWhatIsCostlyToRemoveStaysAndIsCounted)
+{
+    OthersTree others;
+    QString const tree = others.tree;
+    ASSERT_TRUE(WriteTestFile(tree + "/large", QByteArray(2 << 20, 'l')));
+    ASSERT_TRUE(MakeCollapsedFile(tree + "/collapsed", 512));
+    ASSERT_TRUE(QDir().mkpath(tree + "/a"));
+    ASSERT_TRUE(MakeEmptiedFolder(tree + "/a/emptied", 6000));
+    ASSERT_TRUE(WriteTestFile(tree + "/a/emptied/small", QByteArray(4096, 's')));
+    ASSERT_TRUE(WriteTestFile(tree + "/a/b/small", QByteArray(64 << 10, 's')));
+    ASSERT_TRUE(WriteTestFile(tree + "/a/b/mark", ""));
+    ASSERT_TRUE(MakeChain(tree + "/a/b", 40, "c"));
+    // Large only in its size: its blocks are few.
+    int const sparse = open(QFile::encodeName(tree + "/sparse").constData(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_TRUE(sparse >= 0 && pwrite(sparse, "x", 1, off_t(1) << 30) == 1 && close(sparse) == 0);
+    long long const costly = AllocatedBytes(tree + "/large") + AllocatedBytes(tree + "/collapsed") +
+                             AllocatedBytes(tree + "/a/emptied");
+    ASSERT_GT(AllocatedBytes(tree + "/a/emptied"), MaximumTakenBytes);
 
-            EXPECT_TRUE(RemoveEntryUnlessStopped(entry, RemovalBounds()));
-            EXPECT_FALSE(QFileInfo::exists(entry));
-        }
+    for (int start = 1; start <= 2; ++start)
+    {
+        others.left = LeftEntries();
+        EXPECT_TRUE(RemoveEntryUnlessStopped(tree, others.Bounds())) << start;
+        EXPECT_EQ(EntriesOf(tree), QStringList({"a", "collapsed", "large"})) << start;
+        EXPECT_EQ(EntriesOf(tree + "/a"), QStringList({"emptied"})) << start;
+        EXPECT_EQ(EntriesOf(tree + "/a/emptied"), QStringList({"small"})) << start;
+        EXPECT_EQ(EntriesOf(others.holdingPath), QStringList()) << start;
+        ASSERT_EQ(others.left.byOwner.size(), 1u) << start;
+        EXPECT_EQ(others.left.byOwner.begin()->first, getuid());
+        EXPECT_EQ(others.left.byOwner.begin()->second.entries, 3) << start;
+        EXPECT_EQ(others.left.byOwner.begin()->second.bytes, costly) << start;
+        EXPECT_EQ(others.left.mountPoints, 0);
+    }
+    EXPECT_EQ(Content(tree + "/large"), QByteArray(2 << 20, 'l'));
+}
+
+// Another user swaps a costly entry in for the name after the look found a
+// cheap one there: the look again in the holding folder sees it, and it goes
+// back under its name whole.
+TEST_F(TreeRemovalTest, ACostlyEntrySwappedInAfterTheLookGoesBackUnderItsName)
+{
+    for (char const* const name : {"mark", "folder/mark"})
+    {
+        OthersTree others;
+        QString const mark = others.tree + "/" + name;
+        ASSERT_TRUE(WriteTestFile(mark, ""));
+        QString const prepared = others.scratch.Path("prepared");
+        ASSERT_TRUE(WriteTestFile(prepared, QByteArray(3 << 20, 'p')));
+        int swaps = 0;
+        SetTreeRemovalTakeHook([&](QString const& path) {
+            if (path == mark && swaps++ == 0)
+            {
+                EXPECT_TRUE(TreeRename(prepared, mark));
+            }
+        });
+
+        EXPECT_TRUE(RemoveEntryUnlessStopped(others.tree, others.Bounds())) << name;
+        SetTreeRemovalTakeHook(nullptr);
+        EXPECT_EQ(swaps, 1) << name;
+        EXPECT_EQ(Content(mark), QByteArray(3 << 20, 'p')) << name;
+        EXPECT_EQ(EntriesOf(others.holdingPath), QStringList()) << name;
+        EXPECT_EQ(others.left.total, 1) << name;
+        EXPECT_EQ(others.left.byOwner[getuid()].entries, 1) << name;
     }
 }
 
@@ -318,8 +374,10 @@ bool DropsFileAccessOverrides()
     return syscall(SYS_capset, &header, data) == 0;
 }
 
-// A mount inside a tree, or in its place, is never gone into: the walk ends
-// there with an error that names it, and nothing of what is mounted goes.
+// A mount inside a tree, or in its place, is never gone into and nothing of
+// what is mounted goes: in its place the walk ends with an error that names
+// it; inside, it is passed by, the rest of the tree goes, and the folders
+// that hold it stay, with an error that names it.
 // Nor does the walk ask anything of what is mounted, which a mount whose
 // server never answers (another user's FUSE mount) would hold it on: the
 // kernel tells the mount point from its mount table as it resolves the name,
@@ -385,13 +443,97 @@ TEST_F(TreeRemovalTest, AWalkNeverGoesIntoAMountPointAtAnyLevel)
             GTEST_SKIP() << "no mount namespace of its own here: that needs root (CAP_SYS_ADMIN)";
         EXPECT_EQ(result, 0) << row.mountPoint << (row.isRefusing ? ", refusing" : "")
                              << (row.isOpenat2Refused ? ", openat2 refused" : "");
+        QString const tree = scratch.Path("tree");
         EXPECT_EQ(Content(message).toStdString(),
-                  ("Cannot delete directory \"" + mountPoint + "\": it is a mount point, which the walk does not go into")
+                  (mountPoint == tree
+                       ? "Cannot delete directory \"" + tree +
+                             "\": it is a mount point, which the walk does not go into"
+                       : "Cannot delete directory \"" + tree + "\": the mount point \"" + mountPoint +
+                             "\" stands in it, which the walk does not go into, and it stays with it")
                       .toStdString());
+        if (mountPoint != tree)
+        {
+            EXPECT_FALSE(QFileInfo::exists(scratch.Path("tree/a/b/c/file"))) << row.mountPoint;
+            // The folders on its way and, seen here outside the child's mounts, what it covered.
+            EXPECT_EQ(EntriesBelow(tree), QString(row.mountPoint).count('/') + 1) << row.mountPoint;
+        }
         EXPECT_EQ(Content(scratch.Path("outside/keep.txt")), QByteArray("keep")) << row.mountPoint;
         EXPECT_EQ(Content(scratch.Path("outside/deeper/keep.txt")), QByteArray("keep")) << row.mountPoint;
         EXPECT_EQ(Content(mountPoint + "/own"), QByteArray("x")) << row.mountPoint << ": the folder under the mount";
     }
+}
+
+// Mounts in a folder, on a sub-folder or on a file beside a chain, are passed
+// by, never gone into nor asked: everything else goes, the folder stays while
+// they are in it, and the first met is named and all counted, whether the
+// tree is another user's or one's own. The mounts are made in a child's own
+// mount namespace and end with it.
+TEST_F(TreeRemovalTest, MountPointsInAFolderArePassedByAndEverythingElseGoes)
+{
+    for (bool const isOthers : {true, false})
+    {
+        OthersTree others;
+        QString const fz = others.scratch.MakeFolder("tree/fz");
+        ASSERT_TRUE(MakeChain(fz, 30, "c"));
+        ASSERT_TRUE(WriteTestFile(fz + "/f", "covered"));
+        ASSERT_TRUE(WriteTestFile(fz + "/other", "x"));
+        ASSERT_TRUE(MakeTestFolder(fz + "/m"));
+        QString const mounted = others.scratch.MakeFile("mounted", "mounted");
+        ForkedChild child([&](ChildChannel&) {
+            if (!HasMountNamespaceOfItsOwn())
+                return NO_MOUNT_NAMESPACE;
+            if (mount("tmpfs", QFile::encodeName(fz + "/m").constData(), "tmpfs", 0, "size=1m") != 0 ||
+                !WriteTestFile(fz + "/m/kept", "kept") || !Bind(mounted, fz + "/f"))
+                return 3;
+            // Opened again in the namespace: the one opened before is of the mount outside it.
+            QByteArray const holdingPath = QFile::encodeName(others.holdingPath);
+            FileDescriptor const holding(open(holdingPath.constData(), O_RDONLY | O_DIRECTORY));
+            RemovalBounds bounds = others.Bounds();
+            bounds.holdingFolder = isOthers ? holding.Get() : -1;
+            if (!RemoveEntryUnlessStopped(fz, bounds))
+                return 4;
+            QString const& first = others.left.firstMountPoint;
+            bool const isFirstNamed = first == fz + "/f" || first == fz + "/m";
+            return EntriesOf(fz) != QStringList({"f", "m"})                                        ? 5
+                   : Content(fz + "/m/kept") != "kept" || Content(fz + "/f") != "mounted"          ? 6
+                   : others.left.mountPoints != 2 || others.left.total != 2 || !isFirstNamed       ? 7
+                   : EntriesOf(others.holdingPath) != QStringList()                                ? 8
+                                                                                                   : 0;
+        });
+        int const result = child.Wait(60000);
+        if (result == NO_MOUNT_NAMESPACE)
+            GTEST_SKIP() << "no mount namespace of its own here: that needs root (CAP_SYS_ADMIN)";
+        EXPECT_EQ(result, 0) << (isOthers ? "another's" : "one's own");
+        EXPECT_EQ(Content(fz + "/f"), QByteArray("covered"));
+    }
+}
+
+// Where the holding folder is on another mount, every move into it is
+// refused: each entry stays, none goes by its name instead, and each is
+// counted.
+TEST_F(TreeRemovalTest, AnEntryWhoseMoveIsRefusedStaysAndNothingGoesByItsName)
+{
+    OthersTree others;
+    ASSERT_TRUE(WriteTestFile(others.tree + "/mark", ""));
+    ASSERT_TRUE(WriteTestFile(others.tree + "/folder/mark", ""));
+    ForkedChild child([&](ChildChannel&) {
+        if (!HasMountNamespaceOfItsOwn())
+            return NO_MOUNT_NAMESPACE;
+        if (mount("tmpfs", QFile::encodeName(others.holdingPath).constData(), "tmpfs", 0, "size=1m,mode=0700") != 0)
+            return 3;
+        FileDescriptor const elsewhere(open(QFile::encodeName(others.holdingPath).constData(), O_RDONLY | O_DIRECTORY));
+        RemovalBounds bounds = others.Bounds();
+        bounds.holdingFolder = elsewhere.Get();
+        if (!RemoveEntryUnlessStopped(others.tree, bounds))
+            return 4;
+        return others.left.byOwner[getuid()].entries == 2 && others.left.total == 2 ? 0 : 5;
+    });
+    int const result = child.Wait(60000);
+    if (result == NO_MOUNT_NAMESPACE)
+        GTEST_SKIP() << "no mount namespace of its own here: that needs root (CAP_SYS_ADMIN)";
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(EntriesOf(others.tree), QStringList({"folder", "mark"}));
+    EXPECT_EQ(EntriesOf(others.tree + "/folder"), QStringList({"mark"}));
 }
 
 // Where openat2 is refused (an older kernel, or a system call filter written
