@@ -160,10 +160,10 @@ protected:
 
 TEST_F(OnDisplayAgentEndToEndTest, ThePinAndConnectReachTheConnectedViewAndTheIconsTooltip)
 {
-    StartTrayHost();
+    ASSERT_NO_FATAL_FAILURE(StartTrayHost());
     ExecutorSteps executor;
-    executor.StartInExecutionMode(root_.GetPath());
-    Launch();
+    ASSERT_NO_FATAL_FAILURE(executor.StartInExecutionMode(root_.GetPath()));
+    ASSERT_NO_FATAL_FAILURE(Launch());
 
     QString const pinView = CompactViews + "PasswordRequiredView";
     ASSERT_TRUE(executor.WaitUntilVisible(pinView).startsWith("waited")) << qPrintable(executor.Output());
