@@ -81,13 +81,20 @@ protected:
         Run(GetBuildBinaryDirectory() + "/DisplayScreenshot", {folder + "/AgentEndToEnd" + name + ".png"});
     }
 
-    // A tray host along the bottom edge, sized to its icons: its centre is the agent's icon.
+    // A tray host along the bottom edge, sized to its icons: its centre is the
+    // agent's icon. Its window is awaited only while it runs: one that ends
+    // (it cannot open the display, say) ends the test with what it said.
     void StartTrayHost()
     {
         trayer_.start("trayer", {"--edge", "bottom", "--align", "right", "--widthtype", "request"});
         ASSERT_TRUE(trayer_.waitForStarted(60000));
-        trayWindow_ = Run("xdotool", {"search", "--sync", "--onlyvisible", "--class", "trayer"}).section('\n', 0, 0);
-        ASSERT_FALSE(trayWindow_.isEmpty());
+        QProcess search;
+        search.setProcessEnvironment(OnDisplay());
+        search.start("xdotool", {"search", "--sync", "--onlyvisible", "--class", "trayer"});
+        for (int i = 0; i < 600 && !search.waitForFinished(100); ++i)
+            ASSERT_FALSE(trayer_.waitForFinished(100)) << "trayer ended: " << trayer_.readAllStandardError().constData();
+        trayWindow_ = QString::fromUtf8(search.readAllStandardOutput()).section('\n', 0, 0);
+        ASSERT_FALSE(trayWindow_.isEmpty()) << "no window of trayer: " << search.readAllStandardError().constData();
     }
 
     // The window's place as the X server has it.
@@ -160,10 +167,10 @@ protected:
 
 TEST_F(OnDisplayAgentEndToEndTest, ThePinAndConnectReachTheConnectedViewAndTheIconsTooltip)
 {
-    StartTrayHost();
+    ASSERT_NO_FATAL_FAILURE(StartTrayHost());
     ExecutorSteps executor;
-    executor.StartInExecutionMode(root_.GetPath());
-    Launch();
+    ASSERT_NO_FATAL_FAILURE(executor.StartInExecutionMode(root_.GetPath()));
+    ASSERT_NO_FATAL_FAILURE(Launch());
 
     QString const pinView = CompactViews + "PasswordRequiredView";
     ASSERT_TRUE(executor.WaitUntilVisible(pinView).startsWith("waited")) << qPrintable(executor.Output());

@@ -23,6 +23,7 @@
 #include "tests/support/WaitingThread.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -252,6 +253,17 @@ int WorkOfTheCleanUp(QString const& log)
     return match.hasMatch() ? match.captured(1).toInt() + match.captured(2).toInt() + match.captured(3).toInt() : -1;
 }
 
+// The entries the starts' logs say went from the usage folder, in all.
+int EntriesThatWent(QString const& logs, QString const& usage)
+{
+    QRegularExpression const line("UpdatesManager: (\\d+) entries that are no usage mark went from " +
+                                  QRegularExpression::escape(usage) + "\n");
+    int entries = 0;
+    for (QRegularExpressionMatchIterator match = line.globalMatch(logs); match.hasNext();)
+        entries += match.next().captured(1).toInt();
+    return entries;
+}
+
 bool UserNamespacesAllowed()
 {
     ForkedChild nobody([](ChildChannel&) {
@@ -317,6 +329,27 @@ protected:
         EXPECT_EQ(Finish(), 0);
     }
 
+    // Starts until the condition holds, each until its clean-up has ended: a
+    // start takes what its time allows, which on a loaded machine may leave
+    // the rest to the next. A bound keeps a fault from running on. Returns
+    // the logs of the starts.
+    QString RunStartsUntil(std::function<bool()> const& done, int most = 50,
+                           QString const& folder = Testing::GetBuildBinaryDirectory(),
+                           QProcessEnvironment const& environment = QProcessEnvironment::systemEnvironment())
+    {
+        QString logs;
+        for (int start = 0; start < most && !done(); ++start)
+        {
+            QFile::remove(LogPath());
+            RunOnceFrom(
+                folder, [this] { return ReadLog().contains("UpdatesManager: The clean-up listed"); }, environment);
+            logs += ReadLog();
+            if (HasFatalFailure())
+                break;
+        }
+        return logs;
+    }
+
     // The same until the outdated directories have been dealt with: a usage
     // folder of no content directory goes only after them.
     void RunPastOutdatedFrom(QString const& folder)
@@ -373,18 +406,12 @@ TEST_F(ServiceProgramUsageTest, ADeepChainAndMarksOfEndedProcessesGoOverTheStart
         return QDir(usage).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     };
 
-    // Each start removes some; a bound keeps a fault from running on.
-    int starts = 0;
-    for (; starts < 200 && (left() != QStringList{"Service_1"} || ChainBytes(usage) != 0); ++starts)
-    {
-        QFile::remove(LogPath());
-        RunOnceFrom(Testing::GetBuildBinaryDirectory(),
-                    [this] { return ReadLog().contains("UpdatesManager: The clean-up listed"); });
-        QString const log = ReadLog();
-        ASSERT_FALSE(log.contains("Cannot delete") || log.contains("Failed to delete")) << qPrintable(log);
-    }
+    // Each start removes some.
+    QString const logs =
+        RunStartsUntil([&] { return left() == QStringList{"Service_1"} && ChainBytes(usage) == 0; }, 200);
 
-    EXPECT_EQ(left(), QStringList{"Service_1"}) << starts << " starts";
+    EXPECT_FALSE(logs.contains("Cannot delete") || logs.contains("Failed to delete")) << qPrintable(logs);
+    EXPECT_EQ(left(), QStringList{"Service_1"}) << logs.count("The clean-up listed") << " starts";
     EXPECT_EQ(ChainBytes(usage), 0);
 }
 
@@ -408,14 +435,18 @@ TEST_F(ServiceProgramUsageTest, NamesThatAreNoTextGoByTheirBytesInEveryLocale)
             environment.remove(name);
         if (row.language != nullptr)
             environment.insert("LANG", row.language);
-        QFile::remove(LogPath());
+        QByteArray const folder = QFile::encodeName(usage);
+        auto const isSwept = [&folder] {
+            return ::access((folder + "/\xfe").constData(), F_OK) != 0 &&
+                   ::access((folder + "/\xff.bin").constData(), F_OK) != 0;
+        };
 
-        QString const swept = "UpdatesManager: 2 entries that are no usage mark went from " + usage;
-        RunOnceFrom(Testing::GetBuildBinaryDirectory(), [&] { return ReadLog().contains(swept); }, environment);
+        QString const logs = RunStartsUntil(isSwept, 50, Testing::GetBuildBinaryDirectory(), environment);
 
+        ASSERT_TRUE(isSwept()) << row.what << qPrintable(logs);
         EXPECT_EQ(BytesBelow(usage), 0) << row.what;
-        QString const log = ReadLog();
-        EXPECT_FALSE(log.contains("Cannot delete")) << row.what << qPrintable(log);
+        EXPECT_EQ(EntriesThatWent(logs, usage), 2) << row.what << qPrintable(logs);
+        EXPECT_FALSE(logs.contains("Cannot delete")) << row.what << qPrintable(logs);
     }
 }
 
@@ -636,15 +667,14 @@ TEST_P(ServiceProgramUsageLimitsTest, MarksNamedAfterThreadsOfAStrangersProcessG
     });
     ASSERT_EQ(stranger.GetChannel().Receive(60000), 'S');
 
-    QString const swept = "UpdatesManager: " + QString::number(2 * (threads + 1) - 1) +
-                          " entries that are no usage mark went from ";
-    RunOnceFrom(Testing::GetBuildBinaryDirectory(), [&] {
-        QString const log = ReadLog();
-        return log.contains(swept + folders.at(0)) && log.contains(swept + folders.at(1));
+    QString const logs = RunStartsUntil([&folders] {
+        return std::all_of(folders.begin(), folders.end(),
+                           [](QString const& folder) { return QDir(folder).entryList(QDir::Files).size() <= 1; });
     });
 
     for (QString const& folder : folders)
     {
+        EXPECT_EQ(EntriesThatWent(logs, folder), 2 * (threads + 1) - 1) << qPrintable(folder);
         QStringList const left = QDir(folder).entryList(QDir::Files);
         ASSERT_EQ(left.size(), 1) << qPrintable(folder);
         EXPECT_TRUE(left.first().endsWith("_" + QString::number(stranger.GetPid()))) << qPrintable(left.first());
@@ -674,8 +704,7 @@ TEST_P(ServiceProgramUsageLimitsTest, AnotherUsersTroubleshooterKeepsItsMarkBesi
     });
     ASSERT_EQ(stranger.Wait(60000), 0);
 
-    QString const swept = " entries that are no usage mark went from " + usage + "\n";
-    RunOnceFrom(installation, [&] { return ReadLog().contains(swept); });
+    RunStartsUntil([&] { return QDir(usage).entryList(QDir::Files).filter(stale).isEmpty(); }, 50, installation);
 
     EXPECT_EQ(QDir(usage).entryList(QDir::Files), QStringList{live});
 }

@@ -1,5 +1,6 @@
 // Draws the agent's windows in the states of its scenes, without a service or
 // a modem: the real application object and skin, initialised but not started.
+#include "Agent/ThreadsEndBeforeExit.h"
 #include "AgentCore/AgentApplication.h"
 #include "Widgetry/GuiUnits/Executable.h"
 #include "Widgetry/GuiUnits/GuiPropertiesUnit.h"
@@ -97,6 +98,9 @@ bool WriteSheets(QString const& folder, QString const& prefix)
 // The agent lives only in here, so that its root can go afterwards.
 int DrawScenes(char** argv, Options const& options)
 {
+    // Before the application object starts Qt's threads: the exit then waits
+    // for the last steps of those Qt ends at the very end, as the agent's does.
+    Zorv::ThreadsEndBeforeExit::Install();
     // Only the program's own name: the agent reads its switches from the rest.
     int agentArgc = 1;
     Zorv::AgentApplication application(agentArgc, argv, false);
