@@ -8,6 +8,7 @@
 // process took the core) are printed beside them. On the fake-modem road the
 // modem then stores SMS one by one: the time until the agent has each.
 // VELANTA_IDLE_PROGRAMS names another program folder (an older build) to compare.
+#include "bench/BenchOptions.h"
 #include "tools/FakeAgent/FakeAgentClient.h"
 
 #include <QCoreApplication>
@@ -447,7 +448,8 @@ int main(int argc, char** argv)
             argv[kept++] = argv[i];
     }
     argc = kept;
-    benchmark::Initialize(&argc, argv);
+    if (!Zorv::Bench::ReadBenchmarkOptions(argc, argv))
+        return 2;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

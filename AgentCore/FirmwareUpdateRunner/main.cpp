@@ -20,7 +20,7 @@ int const UpdaterTimeLimitMilliseconds = 30 * 60 * 1000;
 int const RefusedExitCode = 126;
 int const UsageExitCode = 2;
 
-char const Usage[] = "usage: VelantaFirmwareUpdateRunner UPDATER [ARGUMENT...]\n"
+char const Usage[] = "usage: VelantaFirmwareUpdateRunner [--] UPDATER [ARGUMENT...]\n"
                      "Stops the service, runs the updater (a root-owned file in the installation folder;\n"
                      "a relative path starts there) without a shell, starts the service again and exits\n"
                      "with the updater's code.\n";
@@ -31,8 +31,13 @@ int main(int argc, char** argv)
 {
     if (Zorv::System::AnswerHelpRequest(argc, argv, Usage))
         return 0;
+    // The options end at the updater, whose own arguments follow it.
+    if (Zorv::System::RefuseUnknownOption(argc, argv, {}, true))
+        return UsageExitCode;
     QCoreApplication application(argc, argv);
     QStringList arguments = application.arguments().mid(1);
+    if (!arguments.isEmpty() && arguments.first() == "--")
+        arguments.removeFirst();
     if (arguments.isEmpty())
     {
         std::fputs(Usage, stderr);

@@ -3,6 +3,7 @@
 // Header only: programs that link neither Basis nor Qt answer with it too.
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 namespace Zorv {
 namespace System {
@@ -35,6 +36,66 @@ inline bool AnswerHelpRequestAnywhere(int argc, char** argv, char const* usage)
         if (IsHelpSwitch(argv[i]))
         {
             std::fputs(usage, stdout);
+            return true;
+        }
+    }
+    return false;
+}
+
+// An option a program knows; a name ending in '*' knows every option it begins
+// (a library's own, such as "--gtest_*").
+struct KnownOption
+{
+    char const* name;
+    bool takesValue = false;
+};
+
+inline bool IsKnownOption(char const* argument, KnownOption const& option)
+{
+    std::size_t const length = std::strlen(option.name);
+    if (length > 0 && option.name[length - 1] == '*')
+        return std::strncmp(argument, option.name, length - 1) == 0;
+    return std::strcmp(argument, option.name) == 0;
+}
+
+// One line on standard error: the program's name, the option and what is wrong with it.
+inline void NameRefusedOption(char const* program, char const* argument, char const* fault)
+{
+    char const* const slash = std::strrchr(program, '/');
+    std::fprintf(stderr, "%s: %s %s (--help tells the options)\n", slash == nullptr ? program : slash + 1, fault,
+                 argument);
+}
+
+// The options of a command line are its arguments up to a lone "--" that begin
+// with a dash ("-" alone is an operand, standard input by custom), the value of
+// a known option that takes one skipped; where operands end the options (a
+// runner's command follows), they stop at the first one too. The first option
+// none of known names, or a known one whose value is missing, is named on
+// standard error in one line, so that a typing slip makes no file, folder or
+// socket of that name and does nothing else.
+inline bool RefuseUnknownOption(int argc, char** argv, std::initializer_list<KnownOption> known,
+                                bool operandsEndOptions = false)
+{
+    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i)
+    {
+        char const* const argument = argv[i];
+        if (argument[0] != '-' || argument[1] == '\0')
+        {
+            if (operandsEndOptions)
+                return false;
+            continue;
+        }
+        KnownOption const* match = nullptr;
+        for (KnownOption const& option : known)
+            match = match == nullptr && IsKnownOption(argument, option) ? &option : match;
+        if (match == nullptr)
+        {
+            NameRefusedOption(argv[0], argument, "unknown option");
+            return true;
+        }
+        if (match->takesValue && ++i == argc)
+        {
+            NameRefusedOption(argv[0], argument, "no value after");
             return true;
         }
     }

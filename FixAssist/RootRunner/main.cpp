@@ -37,6 +37,8 @@ int main(int argc, char** argv)
 {
     if (Zorv::System::AnswerHelpRequest(argc, argv, Usage))
         return 0;
+    if (Zorv::System::RefuseUnknownOption(argc, argv, {{"--directory", true}}))
+        return UsageExitCode;
     char const* directory = nullptr;
     int next = 1;
     if (next + 1 < argc && std::strcmp(argv[next], "--directory") == 0)

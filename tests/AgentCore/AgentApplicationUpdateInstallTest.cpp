@@ -196,6 +196,9 @@ TEST_F(AgentFirmwareUpdateTest, TheUpdatersExitCodeDecidesWithTheServiceStoppedA
 
     EXPECT_EQ(Update(updater, "7"), shown + QStringList("App.Update.Events.UpdateResultChanged(24)"));
     ASSERT_TRUE(Received(failed)) << qPrintable(Calls());
+
+    // The updater's own options follow it and are its alone.
+    EXPECT_EQ(Update(relative, "0 --force -h --"), shown + QStringList("App.Update.Events.UpdateResultChanged(19)"));
 }
 
 TEST_F(AgentFirmwareUpdateTest, TheRunnerRefusesUpdatersItCannotTrust)
@@ -207,7 +210,8 @@ TEST_F(AgentFirmwareUpdateTest, TheRunnerRefusesUpdatersItCannotTrust)
     ASSERT_TRUE(QFile::link(outside, linked));
     QStringList const failedShown{"App.UpdateForm.Actions.Hide()", "App.Update.Events.UpdateResultChanged(22)",
                                   "App.Update.Events.UpdateResultChanged(24)"};
-    for (QString const& updater : {outside, open, linked, updaters_ + "/../../" + QFileInfo(outside).fileName()})
+    for (QString const& updater :
+         {outside, open, linked, updaters_ + "/../../" + QFileInfo(outside).fileName(), QString("--no-such-option")})
     {
         EXPECT_EQ(Update(updater, ""), failedShown) << qPrintable(updater);
         EXPECT_TRUE(Received("received ProcessExternalFirmwareUpdateInstallationFailed()")) << qPrintable(updater);

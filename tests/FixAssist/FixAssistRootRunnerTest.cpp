@@ -189,6 +189,30 @@ TEST(FixAssistRootRunnerTest, ADrippedContextEndsAtTheDeadlineOfTheWholeRead)
     EXPECT_FALSE(QFile::exists(mark));
 }
 
+TEST(FixAssistRootRunnerTest, OnlyTheCallersOptionsComeBeforeTheCommand)
+{
+    TestRoot root;
+    QString const mark = root.GetPath() + "/mark";
+    QStringList const command{"--", "/bin/sh", "-c", "touch \"$0\"", mark};
+    for (QStringList const& options : {QStringList{"--no-such-option"}, QStringList{"-h2"},
+                                       QStringList{"--directory", root.GetPath(), "--force"},
+                                       QStringList{"--directory=" + root.GetPath()}})
+    {
+        RunnerRun const run = RunRunner(options + command, Records({"QJZ_IMEI=1"}));
+        EXPECT_EQ(run.exitCode, 2) << qPrintable(options.join(' '));
+        EXPECT_EQ(run.errors.count('\n'), 1) << qPrintable(run.errors);
+        EXPECT_TRUE(run.errors.contains("unknown option " + options.last())) << qPrintable(run.errors);
+        EXPECT_FALSE(QFile::exists(mark)) << qPrintable(options.join(' '));
+    }
+    // As FixAssist calls it, and without the folder: the command's own options are its.
+    for (QStringList const& options : {QStringList{"--directory", root.GetPath()}, QStringList()})
+    {
+        RunnerRun const run = RunRunner(options + command, Records({"QJZ_IMEI=1"}));
+        EXPECT_EQ(run.exitCode, 0) << qPrintable(run.errors);
+        EXPECT_TRUE(QFile::remove(mark)) << qPrintable(options.join(' '));
+    }
+}
+
 TEST(FixAssistRootRunnerTest, HelpAndAMissingCommandAreAnswered)
 {
     RunnerRun const help = RunRunner({"--help"}, QByteArray());

@@ -1,6 +1,7 @@
 // Replays a fuzz target's kept inputs in the test build: every file of every
 // folder given (a missing folder holds nothing yet), one call per file. A
 // fault shows as a sanitizer report naming the input, printed just before it.
+#include "Basis/System/HelpRequest.h"
 #include "tests/support/ScriptEngineSetUp.h"
 #include "tests/support/TestRoot.h"
 
@@ -11,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size);
 
@@ -30,16 +32,26 @@ bool Replay(QString const& path)
     return true;
 }
 
+char const Usage[] = "Usage: <Target>FuzzReplay FOLDER...\n"
+                     "Runs the fuzz target once on every file of each FOLDER (one that is missing holds\n"
+                     "nothing yet), naming each on standard error; a fault shows as a sanitizer report.\n";
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (Zorv::System::AnswerHelpRequestAnywhere(argc, argv, Usage))
+        return 0;
+    if (Zorv::System::RefuseUnknownOption(argc, argv, {}))
+        return 2;
     Zorv::Testing::TestRoot root;
     Zorv::Testing::SetUpScriptEngines(argv[0]);
     int replayed = 0;
     bool readable = true;
     for (int i = 1; i < argc; ++i)
     {
+        if (std::strcmp(argv[i], "--") == 0)
+            continue;
         QString const folder = QString::fromLocal8Bit(argv[i]);
         if (!QFileInfo(folder).isDir())
             continue;

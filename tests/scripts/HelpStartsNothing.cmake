@@ -1,17 +1,34 @@
 # scripts/NAME --help and scripts/NAME -h, each run from a fresh copy of the
 # scripts folder in SCRATCH: it says how to call it on standard output, nothing
 # on standard error, exits with 0 and leaves nothing beside the copy (no build
-# folder, no install, no run).
+# folder, no install, no run). scripts/NAME --no-such-option says so in one line
+# on standard error naming the option, exits with another code and leaves
+# nothing either. SCRATCH is the working folder, HOME and TMPDIR of each.
 #   cmake -DSCRIPTS=FOLDER -DNAME=SCRIPT -DSCRATCH=FOLDER -P HelpStartsNothing.cmake
 cmake_policy(VERSION 3.25)
-foreach(switch --help -h)
+set(ENV{HOME} "${SCRATCH}")
+set(ENV{TMPDIR} "${SCRATCH}")
+foreach(switch --help -h --no-such-option)
   file(REMOVE_RECURSE ${SCRATCH})
   file(MAKE_DIRECTORY ${SCRATCH})
   file(COPY ${SCRIPTS} DESTINATION ${SCRATCH})
-  execute_process(COMMAND ${SCRATCH}/scripts/${NAME} ${switch}
+  execute_process(COMMAND ${SCRATCH}/scripts/${NAME} ${switch} WORKING_DIRECTORY ${SCRATCH}
     RESULT_VARIABLE code OUTPUT_VARIABLE output ERROR_VARIABLE errors)
-  file(GLOB left RELATIVE ${SCRATCH} ${SCRATCH}/*)
-  if(NOT code EQUAL 0 OR NOT output MATCHES "scripts/${NAME}" OR NOT errors STREQUAL "" OR NOT left STREQUAL "scripts")
+  file(GLOB left LIST_DIRECTORIES true RELATIVE ${SCRATCH} ${SCRATCH}/* ${SCRATCH}/.*)
+  if(switch STREQUAL "--no-such-option")
+    string(REGEX MATCHALL "\n" lines "${errors}")
+    list(LENGTH lines count)
+    set(answered FALSE)
+    if(NOT code EQUAL 0 AND code MATCHES "^[0-9]+$" AND count EQUAL 1 AND errors MATCHES "--no-such-option")
+      set(answered TRUE)
+    endif()
+  else()
+    set(answered FALSE)
+    if(code EQUAL 0 AND output MATCHES "scripts/${NAME}" AND errors STREQUAL "")
+      set(answered TRUE)
+    endif()
+  endif()
+  if(NOT answered OR NOT left STREQUAL "scripts")
     message(FATAL_ERROR "scripts/${NAME} ${switch}: exit code ${code}, left ${left}\n"
                         "standard output:\n${output}\nstandard error:\n${errors}")
   endif()

@@ -5,17 +5,22 @@
 #include <QPixmap>
 #include <QScreen>
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char** argv)
 {
     char const usage[] = "Usage: DisplayScreenshot FILE.png\nSaves the screen of the display in DISPLAY to FILE.png.\n";
     if (Zorv::System::AnswerHelpRequest(argc, argv, usage))
         return 0;
-    if (argc != 2)
+    // Qt's own options are known: what the application object leaves is checked.
+    QGuiApplication application(argc, argv);
+    if (Zorv::System::RefuseUnknownOption(argc, argv, {}))
+        return 2;
+    // "--" ends no options here: it names no file either.
+    if (argc != 2 || std::strcmp(argv[1], "--") == 0)
     {
-        std::fputs(usage, stdout);
+        std::fputs(usage, stderr);
         return 2;
     }
-    QGuiApplication application(argc, argv);
     return QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(argv[1]), "PNG") ? 0 : 1;
 }

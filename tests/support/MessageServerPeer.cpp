@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <cstdio>
+#include <cstring>
 #include <list>
 #include <mutex>
 #include <unistd.h>
@@ -45,9 +46,15 @@ int main(int argc, char** argv)
 {
     if (Zorv::System::AnswerHelpRequest(argc, argv, Usage))
         return 0;
+    if (Zorv::System::RefuseUnknownOption(argc, argv, {}))
+        return 2;
     QCoreApplication application(argc, argv);
-    if (argc != 2)
+    // "--" ends no options here: it names no pipe either.
+    if (argc != 2 || std::strcmp(argv[1], "--") == 0)
+    {
+        std::fputs(Usage, stderr);
         return 64;
+    }
     QString const pipeName = QString::fromLocal8Bit(argv[1]);
     std::mutex lock;
     std::list<Client> clients;

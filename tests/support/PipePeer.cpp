@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 using namespace Zorv::Communication;
 using Zorv::System::EventHandle;
@@ -42,9 +43,14 @@ int main(int argc, char** argv)
 {
     if (Zorv::System::AnswerHelpRequest(argc, argv, Usage))
         return 0;
+    if (Zorv::System::RefuseUnknownOption(argc, argv, {}))
+        return 2;
     QCoreApplication application(argc, argv);
-    if (argc != 3)
+    if (argc != 3 || std::strcmp(argv[1], "--") == 0)
+    {
+        std::fputs(Usage, stderr);
         return 64;
+    }
     int const count = std::atoi(argv[2]);
     QSharedPointer<Protocol> protocol = PipeProtocol::Connect(QString::fromLocal8Bit(argv[1]));
     if (!protocol)

@@ -16,7 +16,7 @@
 namespace {
 
 char const* const Help =
-    "Usage: PrivateNetworkRun PROGRAM [ARGUMENT...]\n"
+    "Usage: PrivateNetworkRun [--] PROGRAM [ARGUMENT...]\n"
     "\n"
     "As root, enters a network and a mount namespace of its own (mounts made private, a fresh sysfs\n"
     "on /sys, the loopback up) and runs PROGRAM there with VELANTA_PRIVATE_NETWORK=1, so that its\n"
@@ -56,7 +56,11 @@ int main(int argc, char** argv)
 {
     if (Zorv::System::AnswerHelpRequest(argc, argv, Help))
         return 0;
-    if (argc < 2)
+    // The options end at the program, whose own arguments follow it.
+    if (Zorv::System::RefuseUnknownOption(argc, argv, {}, true))
+        return 2;
+    int const program = argc > 1 && std::strcmp(argv[1], "--") == 0 ? 2 : 1;
+    if (argc <= program)
     {
         std::fputs(Help, stderr);
         return 2;
@@ -66,7 +70,7 @@ int main(int argc, char** argv)
         ::setenv("VELANTA_PRIVATE_NETWORK", "1", 1);
     else
         ::setenv("VELANTA_PRIVATE_NETWORK_ABSENT", reason.c_str(), 1);
-    ::execv(argv[1], argv + 1);
-    std::fprintf(stderr, "PrivateNetworkRun: cannot run %s: %s\n", argv[1], std::strerror(errno));
+    ::execv(argv[program], argv + program);
+    std::fprintf(stderr, "PrivateNetworkRun: cannot run %s: %s\n", argv[program], std::strerror(errno));
     return 127;
 }

@@ -3,6 +3,7 @@
 // and for each test.
 #include "tests/support/RootPerTest.h"
 #include "tests/support/ScriptEngineSetUp.h"
+#include "tests/support/TestProgramOptions.h"
 #include "tests/support/TestRoot.h"
 
 #include <QCoreApplication>
@@ -10,9 +11,12 @@
 
 int main(int argc, char** argv)
 {
+    if (Zorv::Testing::ReadTestOptionsAskingHelp(argc, argv))
+        return 0;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication application(argc, argv);
-    testing::InitGoogleMock(&argc, argv);
+    if (Zorv::Testing::RefuseUnknownTestOption(argc, argv))
+        return 2;
     Zorv::Testing::TestRoot root;
     Zorv::Testing::SetUpScriptEngines(argv[0]);
     testing::UnitTest::GetInstance()->listeners().Append(new Zorv::Testing::RootPerTest);

@@ -3,6 +3,7 @@
 // A private VELANTA_ROOT for the process and for each test.
 #include "tests/support/RootPerTest.h"
 #include "tests/support/ScriptEngineSetUp.h"
+#include "tests/support/TestProgramOptions.h"
 #include "tests/support/TestRoot.h"
 
 #include <QtGlobal>
@@ -10,7 +11,10 @@
 
 int main(int argc, char** argv)
 {
-    testing::InitGoogleMock(&argc, argv);
+    if (Zorv::Testing::ReadTestOptionsAskingHelp(argc, argv))
+        return 0;
+    if (Zorv::Testing::RefuseUnknownTestOption(argc, argv))
+        return 2;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     Zorv::Testing::TestRoot root;

@@ -3,6 +3,7 @@
 // private VELANTA_ROOT for the process and for each test.
 #include "tests/support/RootPerTest.h"
 #include "tests/support/ScriptEngineSetUp.h"
+#include "tests/support/TestProgramOptions.h"
 #include "tests/support/TestRoot.h"
 
 #include <QApplication>
@@ -10,13 +11,16 @@
 
 int main(int argc, char** argv)
 {
-    testing::InitGoogleMock(&argc, argv);
+    if (Zorv::Testing::ReadTestOptionsAskingHelp(argc, argv))
+        return 0;
     // Listing runs without the test environment (no leak suppressions): no GUI then.
     if (testing::GTEST_FLAG(list_tests))
-        return RUN_ALL_TESTS();
+        return Zorv::Testing::RefuseUnknownTestOption(argc, argv) ? 2 : RUN_ALL_TESTS();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    if (Zorv::Testing::RefuseUnknownTestOption(argc, argv))
+        return 2;
     Zorv::Testing::TestRoot root;
     Zorv::Testing::SetUpScriptEngines(argv[0]);
     testing::UnitTest::GetInstance()->listeners().Append(new Zorv::Testing::RootPerTest);

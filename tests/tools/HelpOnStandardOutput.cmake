@@ -1,28 +1,68 @@
 # PROGRAM --help (and each other switch of SWITCHES, a list: "--help;-h") prints its usage on standard
-# output, nothing on standard error, and exits with 0, with no display to connect to and without making
-# anything below VELANTA_ROOT, which is ROOT, a folder of the caller's made empty first and removed after,
-# and its working folder too.
-#   cmake -DPROGRAM=FILE -DROOT=FOLDER [-DSWITCHES=LIST] -P HelpOnStandardOutput.cmake
+# output, its first line matching USAGE (default "^usage: ", in any case), nothing on standard error, and
+# exits with 0; PROGRAM --no-such-option, unless KEEPS_RUNNING is set, says so in one line on standard
+# error naming the option and exits with another code. Each runs with no display to connect to (the
+# unknown option on the offscreen platform, for the programs that let Qt take its options first) and with
+# ROOT, a folder of the caller's made empty first and removed after, as its VELANTA_ROOT, working folder,
+# HOME and TMPDIR, and ROOT.runtime, made 0700 as a session's is, as its XDG_RUNTIME_DIR (which Qt's
+# application object looks for): nothing may appear in either, neither a file nor a folder nor a socket.
+#   cmake -DPROGRAM=FILE -DROOT=FOLDER [-DSWITCHES=LIST] [-DUSAGE=REGEX] [-DKEEPS_RUNNING=ON]
+#         -P HelpOnStandardOutput.cmake
 cmake_policy(VERSION 3.25)
-file(REMOVE_RECURSE "${ROOT}")
+file(REMOVE_RECURSE "${ROOT}" "${ROOT}.runtime")
 file(MAKE_DIRECTORY "${ROOT}")
-set(ENV{VELANTA_ROOT} "${ROOT}")
+file(MAKE_DIRECTORY "${ROOT}.runtime")
+file(CHMOD "${ROOT}.runtime" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+foreach(variable VELANTA_ROOT HOME TMPDIR)
+  set(ENV{${variable}} "${ROOT}")
+endforeach()
+set(ENV{XDG_RUNTIME_DIR} "${ROOT}.runtime")
 # A program that makes its application object first would connect to one, or
-# without one (the xcb platform) abort.
-unset(ENV{DISPLAY})
-unset(ENV{WAYLAND_DISPLAY})
-unset(ENV{QT_QPA_PLATFORM})
+# without one (the xcb platform) abort. Qt's user folders follow HOME then.
+foreach(variable DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_CACHE_HOME XDG_DATA_HOME
+                 XDG_CONFIG_HOME XDG_STATE_HOME)
+  unset(ENV{${variable}})
+endforeach()
 if(NOT SWITCHES)
   set(SWITCHES --help)
 endif()
+if(NOT USAGE)
+  set(USAGE "^usage: ")
+endif()
+
+function(fail switch code output errors)
+  file(GLOB made LIST_DIRECTORIES true "${ROOT}/*" "${ROOT}/.*" "${ROOT}.runtime/*" "${ROOT}.runtime/.*")
+  file(REMOVE_RECURSE "${ROOT}" "${ROOT}.runtime")
+  message(FATAL_ERROR "${PROGRAM} ${switch}: exit code ${code}\nmade in the scratch folder: ${made}\n"
+                      "standard output:\n${output}\nstandard error:\n${errors}")
+endfunction()
+
+function(run switch)
+  execute_process(COMMAND ${PROGRAM} ${switch} WORKING_DIRECTORY "${ROOT}" RESULT_VARIABLE code
+                  OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+  file(GLOB made LIST_DIRECTORIES true "${ROOT}/*" "${ROOT}/.*" "${ROOT}.runtime/*" "${ROOT}.runtime/.*")
+  set(code "${code}" PARENT_SCOPE)
+  set(output "${output}" PARENT_SCOPE)
+  set(errors "${errors}" PARENT_SCOPE)
+  set(made "${made}" PARENT_SCOPE)
+endfunction()
+
 foreach(switch ${SWITCHES})
-  execute_process(COMMAND ${PROGRAM} ${switch} WORKING_DIRECTORY "${ROOT}" RESULT_VARIABLE code OUTPUT_VARIABLE output ERROR_VARIABLE errors)
-  file(GLOB made LIST_DIRECTORIES true "${ROOT}/*")
+  run(${switch})
   string(TOLOWER "${output}" lowered)
-  if(NOT code EQUAL 0 OR NOT lowered MATCHES "^usage: " OR NOT errors STREQUAL "" OR made)
-    file(REMOVE_RECURSE "${ROOT}")
-    message(FATAL_ERROR "${PROGRAM} ${switch}: exit code ${code}\nmade below VELANTA_ROOT: ${made}\n"
-                        "standard output:\n${output}\nstandard error:\n${errors}")
+  string(TOLOWER "${USAGE}" usage)
+  if(NOT code EQUAL 0 OR NOT lowered MATCHES "${usage}" OR NOT errors STREQUAL "" OR made)
+    fail(${switch} "${code}" "${output}" "${errors}")
   endif()
 endforeach()
-file(REMOVE_RECURSE "${ROOT}")
+if(NOT KEEPS_RUNNING)
+  set(ENV{QT_QPA_PLATFORM} offscreen)
+  run(--no-such-option)
+  string(REGEX MATCHALL "\n" lines "${errors}")
+  list(LENGTH lines count)
+  if(code EQUAL 0 OR NOT code MATCHES "^[0-9]+$" OR NOT count EQUAL 1 OR NOT errors MATCHES "no-such-option.*\n$"
+     OR made)
+    fail(--no-such-option "${code}" "${output}" "${errors}")
+  endif()
+endif()
+file(REMOVE_RECURSE "${ROOT}" "${ROOT}.runtime")

@@ -8,6 +8,7 @@
 #include "Widgetry/GuiUnits/GuiUnitsTreeNode.h"
 #include "tools/AgentScreenshots/ContactSheet.h"
 #include "tools/AgentScreenshots/SceneRunner.h"
+#include "Basis/System/HelpRequest.h"
 
 #include <QDir>
 #include <QFile>
@@ -117,15 +118,25 @@ int DrawScenes(char** argv, Options const& options)
     QStringList const failures = runner.Run(Zorv::Tools::AllScenes());
     for (QString const& failure : failures)
         std::fprintf(stderr, "AgentScreenshots: %s\n", qPrintable(failure));
-    if (!options.displayFile.isEmpty() &&
-        !QGuiApplication::primaryScreen()->grabWindow(0).save(options.displayFile, "PNG"))
+    if (!options.displayFile.isEmpty())
     {
-        std::fprintf(stderr, "AgentScreenshots: cannot write %s\n", qPrintable(options.displayFile));
-        return 1;
+        // The offscreen platform's screen has no pixels of its own.
+        QPixmap const screen = QGuiApplication::primaryScreen()->grabWindow(0);
+        if (screen.isNull())
+        {
+            std::fprintf(stderr, "AgentScreenshots: there is no screen to grab on the %s platform\n",
+                         qPrintable(QGuiApplication::platformName()));
+            return 1;
+        }
+        if (!screen.save(options.displayFile, "PNG"))
+        {
+            std::fprintf(stderr, "AgentScreenshots: cannot write %s\n", qPrintable(options.displayFile));
+            return 1;
+        }
     }
     if (!options.sheetPrefix.isEmpty() && !WriteSheets(options.folder, options.sheetPrefix))
         return 1;
-    std::printf("AgentScreenshots: %d scenes in %s\n", Zorv::Tools::AllScenes().size(), qPrintable(options.folder));
+    std::printf("AgentScreenshots: %d pictures in %s\n", Zorv::Tools::AllScenes().size(), qPrintable(options.folder));
     return failures.isEmpty() ? 0 : 1;
 }
 
@@ -133,19 +144,21 @@ int DrawScenes(char** argv, Options const& options)
 
 int main(int argc, char** argv)
 {
+    if (Zorv::System::AnswerHelpRequestAnywhere(argc, argv, Usage))
+        return 0;
+    if (Zorv::System::RefuseUnknownOption(argc, argv, {{"--check"}, {"--grab-display", true}, {"--sheet", true}}))
+        return 2;
     Options options;
+    bool optionsEnded = false;
     for (int i = 1; i < argc; ++i)
     {
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
-        {
-            std::fputs(Usage, stdout);
-            return 0;
-        }
-        if (std::strcmp(argv[i], "--check") == 0)
+        if (!optionsEnded && std::strcmp(argv[i], "--") == 0)
+            optionsEnded = true;
+        else if (!optionsEnded && std::strcmp(argv[i], "--check") == 0)
             options.checkTexts = true;
-        else if (std::strcmp(argv[i], "--grab-display") == 0 && i + 1 < argc)
+        else if (!optionsEnded && std::strcmp(argv[i], "--grab-display") == 0 && i + 1 < argc)
             options.displayFile = FromCaller(argv[++i]);
-        else if (std::strcmp(argv[i], "--sheet") == 0 && i + 1 < argc)
+        else if (!optionsEnded && std::strcmp(argv[i], "--sheet") == 0 && i + 1 < argc)
             options.sheetPrefix = FromCaller(argv[++i]);
         else if (options.folder.isEmpty())
             options.folder = FromCaller(argv[i]);
@@ -156,7 +169,15 @@ int main(int argc, char** argv)
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    {
+        if (!options.displayFile.isEmpty())
+        {
+            std::fputs("AgentScreenshots: --grab-display: there is no screen to grab (neither DISPLAY nor "
+                       "WAYLAND_DISPLAY is set)\n", stderr);
+            return 2;
+        }
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QString ownRoot;
     if (qEnvironmentVariableIsEmpty("VELANTA_ROOT"))
     {

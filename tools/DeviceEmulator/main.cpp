@@ -93,7 +93,8 @@ int main(int argc, char** argv)
             (argument == "--scenario" ? scenarioPath : pipeName) = arguments[++i];
             continue;
         }
-        std::fprintf(stderr, "DeviceEmulator: unexpected argument %s\n%s", qPrintable(argument), Usage);
+        std::fprintf(stderr, "DeviceEmulator: unexpected argument %s (--help tells the options)\n",
+                     qPrintable(argument));
         return 64;
     }
 

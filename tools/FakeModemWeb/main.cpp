@@ -151,7 +151,8 @@ int main(int argc, char** argv)
             valid = false;
         if (!valid)
         {
-            std::fprintf(stderr, "FakeModemWeb: unexpected argument %s\n%s", qPrintable(argument), Usage);
+            std::fprintf(stderr, "FakeModemWeb: unexpected argument %s (--help tells the options)\n",
+                         qPrintable(argument));
             return 2;
         }
     }

@@ -5,7 +5,8 @@
 case "$1" in
 --help | -h)
   cat <<'USAGE'
-usage: FakeNmcli [ARGUMENT...]   (installed as $VELANTA_ROOT/usr/bin/nmcli)
+usage: FakeNmcli [-t | --terse] [-f | --fields FIELDS] [--wait SECONDS] [ARGUMENT...]
+       (installed as $VELANTA_ROOT/usr/bin/nmcli)
 
 The root is $VELANTA_ROOT, else the folder above usr/bin/nmcli when it runs
 from there (the service gives its tools no VELANTA_ROOT).
@@ -35,6 +36,18 @@ terse output escapes them), which "connections" prints.
 USAGE
   exit 0 ;;
 esac
+# nmcli's options come before its object: the ones the programs pass, and their
+# values; any other is named and recorded nowhere.
+valued=false
+for word in "$@"; do
+  if [ "$valued" = true ]; then valued=false; continue; fi
+  case "$word" in
+  -t | --terse) ;;
+  -f | --fields | --wait) valued=true ;;
+  -?*) echo "FakeNmcli: unknown option $word (FakeNmcli --help tells the options)" >&2; exit 2 ;;
+  *) break ;;
+  esac
+done
 LC_ALL=C
 export LC_ALL
 root="${VELANTA_ROOT:-}"

@@ -181,7 +181,8 @@ int main(int argc, char** argv)
         QString const option = arguments.at(i);
         if (i + 1 >= arguments.size())
         {
-            std::fprintf(stderr, "FakeOperatorServer: %s needs a file\n%s", qPrintable(option), Usage);
+            std::fprintf(stderr, "FakeOperatorServer: %s is no option or lacks its value (--help tells them)\n",
+                         qPrintable(option));
             return 2;
         }
         QString const value = arguments.at(i + 1);
@@ -216,7 +217,8 @@ int main(int argc, char** argv)
             continue;
         else
         {
-            std::fprintf(stderr, "FakeOperatorServer: unknown option %s\n%s", qPrintable(option), Usage);
+            std::fprintf(stderr, "FakeOperatorServer: unknown option %s (--help tells the options)\n",
+                         qPrintable(option));
             return 2;
         }
     }

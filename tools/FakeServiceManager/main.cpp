@@ -1,4 +1,5 @@
 // systemd's stand-in for FakeSystemctl's jobs: FakeServiceManager --help
+#include "Basis/System/HelpRequest.h"
 #include "tools/FakeServiceManager/StartLimit.h"
 #include "tools/FakeServiceManager/UnitJobs.h"
 #include "tools/FakeServiceManager/UnitProcesses.h"
@@ -103,6 +104,8 @@ Options ReadOptions(int argc, char** argv)
         else
             words.push_back(word);
     }
+    if (Zorv::System::RefuseUnknownOption(i, argv, {{"--stop-time-out", true}, {"--unit-file", true}}))
+        std::exit(2);
     for (++i; i < argc; ++i)
         options.command.push_back(argv[i]);
     if (words.size() != 2 || options.command.empty() || options.stopTimeLimit <= 0)

@@ -5,7 +5,7 @@
 case "$1" in
 --help | -h)
   cat <<'USAGE'
-usage: FakeSystemctl VERB [ARGUMENT...]   (installed as $VELANTA_ROOT/bin/systemctl)
+usage: FakeSystemctl VERB [--now] [--no-block] [ARGUMENT...]   (installed as $VELANTA_ROOT/bin/systemctl)
 
 Appends its arguments, joined by blanks, as one line to $FAKE_SYSTEMCTL_CALLS
 (default $VELANTA_ROOT/systemctl.calls) and touches no unit. It exits with
@@ -20,6 +20,13 @@ manager, which carries the job out, waits for the answer and exits with its code
 USAGE
   exit 0 ;;
 esac
+# The options the programs pass; any other is named and recorded nowhere.
+for word in "$@"; do
+  case "$word" in
+  --now | --no-block) ;;
+  -?*) echo "FakeSystemctl: unknown option $word (FakeSystemctl --help tells the options)" >&2; exit 2 ;;
+  esac
+done
 calls="${FAKE_SYSTEMCTL_CALLS:-${VELANTA_ROOT:?FakeSystemctl: VELANTA_ROOT is not set}/systemctl.calls}"
 echo "$*" >> "$calls"
 if [ -n "${FAKE_SYSTEMCTL_MANAGER:-}" ]; then

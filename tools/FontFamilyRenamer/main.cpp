@@ -1,5 +1,6 @@
 // Writes a copy of a TrueType font under another family name, so that a face
 // of a family (the bold one) can be reached as a family of its own.
+#include "Basis/System/HelpRequest.h"
 #include "tools/FontFamilyRenamer/FontNameTable.h"
 
 #include <QFile>
@@ -24,6 +25,8 @@ int main(int argc, char** argv)
         std::fputs(Usage, stdout);
         return 0;
     }
+    if (Zorv::System::RefuseUnknownOption(argc, argv, {}))
+        return 2;
     if (argc != 5)
     {
         std::fputs(Usage, stderr);

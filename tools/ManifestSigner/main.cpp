@@ -1,4 +1,5 @@
 // Signs a content directory for the installation: ManifestSigner KEY CERTIFICATE DIRECTORY
+#include "Basis/System/HelpRequest.h"
 #include "tools/ManifestSigner/ManifestWriter.h"
 
 #include <QCoreApplication>
@@ -32,13 +33,12 @@ QByteArray ReadOrExit(QString const& path)
 
 int main(int argc, char** argv)
 {
+    if (Zorv::System::AnswerHelpRequest(argc, argv, Usage))
+        return 0;
+    if (Zorv::System::RefuseUnknownOption(argc, argv, {}))
+        return 2;
     QCoreApplication application(argc, argv);
     QStringList const arguments = application.arguments();
-    if (arguments.size() == 2 && (arguments[1] == "--help" || arguments[1] == "-h"))
-    {
-        std::fputs(Usage, stdout);
-        return 0;
-    }
     if (arguments.size() != 4)
     {
         std::fputs(Usage, stderr);

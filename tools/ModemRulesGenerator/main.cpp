@@ -1,4 +1,5 @@
 // Writes the udev rules that keep ModemManager off the service's modems: ModemRulesGenerator FILE
+#include "Basis/System/HelpRequest.h"
 #include "ModemLink/Network/Private/ModemManagerIgnoreRules.h"
 
 #include <QFile>
@@ -27,7 +28,10 @@ int main(int argc, char** argv)
         std::fputs(Usage, stdout);
         return 0;
     }
-    if (argc != 2)
+    if (Zorv::System::RefuseUnknownOption(argc, argv, {}))
+        return 2;
+    // "--" ends no options here: it names no file either.
+    if (argc != 2 || std::strcmp(argv[1], "--") == 0)
     {
         std::fputs(Usage, stderr);
         return 2;

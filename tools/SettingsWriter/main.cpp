@@ -1,5 +1,6 @@
 // Writes settings of the global scope the way the programs store them, for a
 // run under a private VELANTA_ROOT: SettingsWriter [--domain DOMAIN] KEY=TYPE:VALUE...
+#include "Basis/System/HelpRequest.h"
 #include "Basis/System/SettingValue.h"
 #include "Basis/System/Settings.h"
 
@@ -70,6 +71,8 @@ int main(int argc, char** argv)
         std::fputs(Usage, arguments.isEmpty() ? stderr : stdout);
         return arguments.isEmpty() ? 2 : 0;
     }
+    if (Zorv::System::RefuseUnknownOption(argc, argv, {{"--domain", true}}))
+        return 2;
     QString domain = "com.zorv.VelantaInternet";
     if (arguments.size() >= 2 && arguments.first() == "--domain")
     {

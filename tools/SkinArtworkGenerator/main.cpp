@@ -1,5 +1,6 @@
 // Draws the skin's artwork into a folder, with the resource file
 // that lists it under ":/Resources/". Run at build time.
+#include "Basis/System/HelpRequest.h"
 #include "tools/SkinArtworkGenerator/ArtworkList.h"
 #include "tools/SkinArtworkGenerator/ArtworkPainter.h"
 #include "tools/SkinArtworkGenerator/ArtworkRoles.h"
@@ -104,9 +105,12 @@ int main(int argc, char** argv)
         std::fputs(Usage, stdout);
         return 0;
     }
+    if (Zorv::System::RefuseUnknownOption(argc, argv, {{"--messages"}, {"--desktop-icons"}}))
+        return 2;
     bool const messages = argc == 3 && QString(argv[1]) == "--messages";
     bool const desktopIcons = argc == 3 && QString(argv[1]) == "--desktop-icons";
-    if (argc != 2 && !messages && !desktopIcons)
+    // An option alone names no folder.
+    if ((argc != 2 || argv[1][0] == '-') && !messages && !desktopIcons)
     {
         std::fputs(Usage, stderr);
         return 2;

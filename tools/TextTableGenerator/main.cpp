@@ -2,6 +2,7 @@
 // text managers from them; checks that the skin's code names no key the
 // tables lack. Any fault fails the build with "file:line: reason" and writes
 // nothing.
+#include "Basis/System/HelpRequest.h"
 #include "MemberListWriter.h"
 #include "SourceKeyCheck.h"
 
@@ -127,6 +128,8 @@ int main(int argc, char** argv)
         std::fputs(Usage, stdout);
         return 0;
     }
+    if (Zorv::System::RefuseUnknownOption(argc, argv, {{"--check-sources"}, {"--family", true}, {"--operator"}}))
+        return 2;
     if (argc >= 4 && std::strcmp(argv[1], "--check-sources") == 0)
         return CheckSources(argc - 2, argv + 2);
     QString family;
