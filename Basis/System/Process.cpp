@@ -1,12 +1,17 @@
 #include "Basis/System/Process.h"
 
+#include "Basis/System/IO/WithinMount.h"
+
+#include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
+#include <climits>
 #include <csignal>
+#include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace Zorv {
 namespace System {
@@ -25,21 +30,35 @@ QList<uint32_t> Process::GetProcesses()
     return ids;
 }
 
+namespace {
+
+QByteArray ExePath(uint32_t pid)
+{
+    return "/proc/" + QByteArray::number(pid) + "/exe";
+}
+
+} // namespace
+
 QString Process::GetProcessPath(uint32_t pid)
 {
-    if (pid == 0)
-        return QString();
-    return QFileInfo(QString("/proc/%1/exe").arg(pid)).symLinkTarget();
+    // The link's own text: QFileInfo would look at the file it names too.
+    char target[PATH_MAX + 1];
+    ssize_t const length = pid == 0 ? -1 : ::readlink(ExePath(pid).constData(), target, sizeof target);
+    return length > 0 && length < ssize_t(sizeof target) ? QFile::decodeName(QByteArray(target, int(length)))
+                                                         : QString();
 }
 
 bool Process::IsRunningFile(uint32_t pid, QString const& path)
 {
-    struct stat running;
+    // What the kernel holds of the running file: a file system another user
+    // may run (FUSE) is not asked, so its server cannot hold the caller.
+    dev_t device = 0;
+    ino_t inode = 0;
     struct stat file;
-    if (pid == 0 || ::stat(QString("/proc/%1/exe").arg(pid).toLocal8Bit().constData(), &running) != 0 ||
+    if (pid == 0 || IO::ReadHeldIdentity(AT_FDCWD, ExePath(pid).constData(), &device, &inode) != 0 ||
         ::stat(QFile::encodeName(path).constData(), &file) != 0)
         return false;
-    return running.st_dev == file.st_dev && running.st_ino == file.st_ino;
+    return device == file.st_dev && inode == file.st_ino;
 }
 
 bool Process::GetProcessUid(uint32_t pid, uint32_t* uid)
