@@ -5,11 +5,13 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <cerrno>
 #include <climits>
 #include <csignal>
 #include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -63,25 +65,23 @@ bool Process::IsRunningFile(uint32_t pid, QString const& path)
 
 bool Process::GetProcessUid(uint32_t pid, uint32_t* uid)
 {
-    QFile status(QString("/proc/%1/status").arg(pid));
-    if (pid == 0 || !status.open(QIODevice::ReadOnly))
+    if (pid == 0 || pid > static_cast<uint32_t>(std::numeric_limits<pid_t>::max()))
         return false;
-    // /proc answers for a thread's id too: only where "Tgid:" names the id
-    // itself is it a process's own. Both lines come early, "Tgid:" first.
-    bool isProcess = false;
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
-    {
-        if (line.startsWith("Tgid:"))
-            isProcess = line.mid(5).trimmed() == QByteArray::number(pid);
-        if (!line.startsWith("Uid:"))
-            continue;
-        // Real, effective, saved and file-system ids.
-        QList<QByteArray> const ids = line.mid(4).simplified().split(' ');
-        bool ok = false;
-        *uid = ids.size() >= 2 ? ids.at(1).toUInt(&ok) : 0;
-        return ok && isProcess;
-    }
-    return false;
+    // /proc answers for a thread's id too. A signal to the group of the id
+    // reaches only a process's first thread; the kernel says whether one is
+    // there before it asks whether the caller may signal it.
+    pid_t const id = static_cast<pid_t>(pid);
+    if (::syscall(SYS_tgkill, id, id, 0) != 0 && errno != EPERM)
+        return false;
+    // The owner of a process's /proc folder is its effective user id, even
+    // where the process is not dumpable: far cheaper than its status file.
+    struct statx status;
+    QByteArray const folder = "/proc/" + QByteArray::number(pid);
+    if (::statx(AT_FDCWD, folder.constData(), AT_STATX_DONT_SYNC | AT_SYMLINK_NOFOLLOW, STATX_UID, &status) != 0 ||
+        (status.stx_mask & STATX_UID) == 0)
+        return false;
+    *uid = status.stx_uid;
+    return true;
 }
 
 bool Process::Kill(uint32_t pid, uint32_t)
