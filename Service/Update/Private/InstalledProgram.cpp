@@ -30,19 +30,29 @@ QByteArray ProcessPath(uint32_t pid, char const* file)
     return "/proc/" + QByteArray::number(pid) + "/" + file;
 }
 
-// The running file's identity and owner as the kernel holds them (a file
-// system that would ask its server to refresh them is not asked); false
-// when unread.
-bool ReadRunningFile(uint32_t pid, dev_t* device, ino_t* inode, uid_t* owner)
+// What the kernel holds of the file a process runs (a file system that
+// would ask its server to refresh it is not asked).
+struct RunningFile
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    uid_t owner = 0;
+    uint32_t names = 0;
+};
+
+// False when unread.
+bool ReadRunningFile(uint32_t pid, RunningFile* running)
 {
     struct statx status;
-    if (statx(AT_FDCWD, ProcessPath(pid, "exe").constData(), AT_STATX_DONT_SYNC | AT_NO_AUTOMOUNT,
-              STATX_INO | STATX_UID, &status) != 0 ||
-        (status.stx_mask & (STATX_INO | STATX_UID)) != (STATX_INO | STATX_UID))
+    unsigned const wanted = STATX_INO | STATX_UID | STATX_NLINK;
+    if (statx(AT_FDCWD, ProcessPath(pid, "exe").constData(), AT_STATX_DONT_SYNC | AT_NO_AUTOMOUNT, wanted,
+              &status) != 0 ||
+        (status.stx_mask & wanted) != wanted)
         return false;
-    *device = makedev(status.stx_dev_major, status.stx_dev_minor);
-    *inode = status.stx_ino;
-    *owner = status.stx_uid;
+    running->device = makedev(status.stx_dev_major, status.stx_dev_minor);
+    running->inode = status.stx_ino;
+    running->owner = status.stx_uid;
+    running->names = status.stx_nlink;
     return true;
 }
 
@@ -106,9 +116,8 @@ bool InstalledPrograms::SharesNamespaces(uint32_t pid) const
 
 QString InstalledPrograms::GetProgramOf(uint32_t pid) const
 {
-    Identity running;
-    uid_t owner = 0;
-    if (!ReadRunningFile(pid, &running.device, &running.inode, &owner))
+    RunningFile running;
+    if (!ReadRunningFile(pid, &running))
         return QString();
     for (Installed const& installed : programs_)
     {
@@ -116,8 +125,10 @@ QString InstalledPrograms::GetProgramOf(uint32_t pid) const
             return installed.program;
     }
     // A replaced program's file was root's, in the installation folder's
-    // file system; for any other the name /proc shows says nothing.
-    if (owner != 0 || running.device != installationDevice_ || !isInstallationRootsAlone_)
+    // file system, and has no name left; for any other the name /proc shows
+    // says nothing, and is not read.
+    if (running.owner != 0 || running.names != 0 || running.device != installationDevice_ ||
+        !isInstallationRootsAlone_)
         return QString();
     QByteArray const name = RunningName(pid);
     for (Installed const& installed : programs_)

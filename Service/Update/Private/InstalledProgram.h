@@ -17,16 +17,17 @@ namespace Private {
 // namespaces are looked at once: a user may run thousands of processes, and
 // one that runs none of the programs costs a look at its running file, and
 // one at its name only where that file is root's, of the installation's file
-// system.
+// system and unlinked.
 class InstalledPrograms
 {
 public:
     InstalledPrograms();
     // The marking program ("Service", "Agent", "FixAssist") whose installed
     // file the process runs: that very file, or the one the installation held
-    // when the process started and a package upgrade has replaced since, as
-    // long as the installation folder is root's alone and the process shares
-    // the service's mount and user namespaces. Empty for none. Reads another
+    // when the process started and a package upgrade has replaced since (a
+    // file of root's with no name left), as long as the installation folder
+    // is root's alone and the process shares the service's mount and user
+    // namespaces. Empty for none. Reads another
     // user's /proc/<pid>/exe and /proc/<pid>/ns, which takes the right to
     // trace that process.
     QString GetProgramOf(uint32_t pid) const;
