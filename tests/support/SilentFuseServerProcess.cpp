@@ -37,10 +37,14 @@ QString SilentFuseServerProcess::GetMountNamespacePath() const
     return "/proc/" + QString::number(GetProcessId()) + "/ns/mnt";
 }
 
+QString SilentFuseServerProcess::PathOf(QString const& name) const
+{
+    return "/proc/" + QString::number(GetProcessId()) + "/root" + mountPoint_ + "/" + name;
+}
+
 bool SilentFuseServerProcess::Silence()
 {
-    QString const file = "/proc/" + QString::number(GetProcessId()) + "/root" + mountPoint_ + "/" + name_;
-    return IsMounted() && ::unlink(QFile::encodeName(file).constData()) == 0 && WaitForLine("silent");
+    return IsMounted() && ::unlink(QFile::encodeName(PathOf(name_)).constData()) == 0 && WaitForLine("silent");
 }
 
 int SilentFuseServerProcess::CountUnansweredFrom(pid_t process)

@@ -24,6 +24,9 @@ public:
     bool IsMounted() const { return !connection_.isEmpty(); }
     // The file of the server's mount namespace, to join it.
     QString GetMountNamespacePath() const;
+    // The path of a name in the mount as any process reaches it, through the
+    // server's namespace.
+    QString PathOf(QString const& name) const;
     // Unlinks the file through the server's namespace; true once the server
     // has answered it and answers nothing more.
     bool Silence();
