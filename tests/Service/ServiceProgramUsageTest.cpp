@@ -3,8 +3,9 @@
 // processes long gone, names like the service's own temporary files, one held
 // program's marks in every folder, the mark of a program whose installed
 // file a package upgrade replaced, and that of one that only shows the
-// installed file's name from a mount namespace of its own; names that are no
-// text in any locale; the marks of another user's agent and troubleshooter;
+// installed file's name from a mount namespace of its own, or from a mount
+// whose server never answers; names that are no text in any locale; the
+// marks of another user's agent and troubleshooter;
 // a folder filled past what a start goes through, a running agent's mark
 // and the service's own linked into another folder, marks named after a
 // stranger's threads, stale marks under a running troubleshooter's pid, a
@@ -19,11 +20,13 @@
 #include "tests/support/HardLinkSetting.h"
 #include "tests/support/HeldProgram.h"
 #include "tests/support/ListingOrder.h"
+#include "tests/support/SilentFuseServerProcess.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/WaitingThread.h"
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -533,6 +536,53 @@ TEST_P(ServiceProgramUsageLimitsTest, AReplacedProgramsMarkCountsOnlyInTheServic
     if (!UserNamespacesAllowed())
         GTEST_SKIP() << "user namespaces are not allowed here";
     ExpectNoReplacedMarkCountsFromNamespacesOfItsOwn(true);
+}
+
+// A stranger's FUSE mount, made for him by root with allow_other, is bound
+// over the installation folder in user and mount namespaces of his own, and a
+// process of his runs the agent's name from it; the file is unlinked there,
+// so that /proc names it as an installed agent a package upgrade replaced,
+// and the mount's server answers nothing more. The start's clean-up asks
+// that mount nothing and ends, the stranger's mark keeps nothing, and
+// SIGTERM ends the service.
+TEST_P(ServiceProgramUsageLimitsTest, AStrangersSilentMountOverTheInstallationHoldsNeitherTheCleanUpNorTheStop)
+{
+    if (!UserNamespacesAllowed())
+        GTEST_SKIP() << "user namespaces are not allowed here";
+    QString const installation = MakeInstallation();
+    ASSERT_FALSE(installation.isEmpty());
+    QString const agent = installation + "/Velanta Internet";
+    QString const mountPoint = root_.GetPath() + "/silent";
+    ASSERT_TRUE(Testing::MakeTestFolder(mountPoint));
+    Testing::SilentFuseServerProcess server(mountPoint, "Velanta Internet", agent);
+    ASSERT_TRUE(server.IsMounted()) << qPrintable(server.GetStandardError());
+    int const serversNamespace = ::open(QFile::encodeName(server.GetMountNamespacePath()).constData(),
+                                        O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(serversNamespace, 0);
+    QByteArray const mount = QFile::encodeName(mountPoint);
+    QByteArray const over = QFile::encodeName(installation);
+    HeldProgram const stranger(agent, [&] {
+        return ::setns(serversNamespace, CLONE_NEWNS) == 0 && BindInNamespacesOfItsOwn(true, mount, over);
+    });
+    ::close(serversNamespace);
+    ASSERT_TRUE(stranger.IsHeld());
+    ASSERT_TRUE(server.Silence());
+    // Read as the link it is: a look at the file it names would wait for the server.
+    char running[PATH_MAX];
+    QByteArray const exe = "/proc/" + QByteArray::number(stranger.GetPid()) + "/exe";
+    ssize_t const length = ::readlink(exe.constData(), running, sizeof running);
+    ASSERT_EQ(QByteArray(running, int(std::max<ssize_t>(length, 0))), QFile::encodeName(agent) + " (deleted)");
+    Make({"Content.00000001", "Content.00000002"});
+    Mark("Content.00000001", stranger.GetPid(), true);
+
+    qint64 service = 0;
+    RunOnceFrom(installation, [&] {
+        service = program_.processId();
+        return WorkOfTheCleanUp(ReadLog()) >= 0;
+    });
+
+    EXPECT_FALSE(QDir(Install("Content.00000001")).exists());
+    EXPECT_EQ(server.CountUnansweredFrom(pid_t(service)), 0);
 }
 
 // Another user's agent and troubleshooter, the installed programs, each read

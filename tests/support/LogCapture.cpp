@@ -15,6 +15,9 @@ LogCapture::LogCapture(int maxSize)
 {
     static std::atomic<int> counter{0};
     path_ = System::RuntimePaths::GetGlobalLogsDirectory() + "/capture" + QString::number(++counter) + ".log";
+    // Forked children of one test count from the same number: one's capture
+    // must not show an earlier sibling's lines.
+    QFile::remove(path_);
     Logger* logger = Logger::GetInstance();
     previousFile_ = logger->GetFilename();
     previousEnabled_ = logger->IsLogEnabled();

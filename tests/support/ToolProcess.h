@@ -45,6 +45,7 @@ protected:
     // (consumed then); false when it ended or stayed silent.
     bool Start(QString const& program, QStringList const& arguments, QString const& readyPrefix, bool asNobody);
     QString GetFirstLine() const { return lines_.isEmpty() ? QString() : lines_.first(); }
+    qint64 GetProcessId() const { return process_.processId(); }
     // The next Start runs the program in the network namespace of the open file (a ChildNetwork's).
     void RunInNetworkNamespace(int namespaceFile) { process_.networkNamespace = namespaceFile; }
 

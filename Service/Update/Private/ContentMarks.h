@@ -16,9 +16,9 @@ namespace Private {
 
 // Which content directories the usage marks of running programs keep. A mark
 // counts as IsOwnedMark says, while its process runs the installed program of
-// its prefix (RunsInstalledProgram): any user may write into a usage folder,
-// and neither a file of theirs named after some other process nor any other
-// process of theirs may keep old content. A program reads one content
+// its prefix (InstalledPrograms::GetProgramOf): any user may write into a
+// usage folder, and neither a file of theirs named after some other process
+// nor any other process of theirs may keep old content. A program reads one content
 // directory, so a pid's marks count only in the newest directory it marks,
 // newest as the programs choose. Where the kernel lets anyone link another
 // user's file, a mark of more than one name takes no place in that choice

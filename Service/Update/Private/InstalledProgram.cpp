@@ -2,14 +2,13 @@
 
 #include "Basis/System/ContentDirectory.h"
 #include "Basis/System/IO/WithinMount.h"
-#include "Basis/System/Process.h"
 #include "Basis/System/RuntimePaths.h"
 
-#include <QByteArray>
 #include <QFile>
 #include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace Zorv {
@@ -21,98 +20,121 @@ namespace {
 // What /proc/<pid>/exe reads once the file the process runs was unlinked.
 char const* const REPLACED_SUFFIX = " (deleted)";
 
-// Only root can have put a program there: a file that left the folder's
-// names was one of root's programs.
-bool IsRootsAlone(QString const& folder)
+// The namespaces in which the name /proc shows for a running file names
+// the installation's: in a namespace of its own any user may bind a file of
+// root's over that path.
+char const* const NAMESPACES[] = {"mnt", "user"};
+
+QByteArray ProcessPath(uint32_t pid, char const* file)
 {
-    struct stat status;
-    return ::stat(QFile::encodeName(folder).constData(), &status) == 0 && S_ISDIR(status.st_mode) &&
-           status.st_uid == 0 && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    return "/proc/" + QByteArray::number(pid) + "/" + file;
 }
 
-// The same mount and user namespaces as the service's: only there does the
-// name /proc shows for the running file name the installation's. In a
-// namespace of its own any user may bind a file of root's over that path.
-bool SharesNamespaces(uint32_t pid)
+// What the kernel holds of the file a process runs (a file system that
+// would ask its server to refresh it is not asked).
+struct RunningFile
 {
-    for (char const* kind : {"mnt", "user"})
+    dev_t device = 0;
+    ino_t inode = 0;
+    uid_t owner = 0;
+    uint32_t names = 0;
+};
+
+// False when unread.
+bool ReadRunningFile(uint32_t pid, RunningFile* running)
+{
+    struct statx status;
+    unsigned const wanted = STATX_INO | STATX_UID | STATX_NLINK;
+    if (statx(AT_FDCWD, ProcessPath(pid, "exe").constData(), AT_STATX_DONT_SYNC | AT_NO_AUTOMOUNT, wanted,
+              &status) != 0 ||
+        (status.stx_mask & wanted) != wanted)
+        return false;
+    running->device = makedev(status.stx_dev_major, status.stx_dev_minor);
+    running->inode = status.stx_ino;
+    running->owner = status.stx_uid;
+    running->names = status.stx_nlink;
+    return true;
+}
+
+// The name /proc gives the file the process runs, which asks no file
+// system; empty when unread.
+QByteArray RunningName(uint32_t pid)
+{
+    char target[PATH_MAX + 1];
+    ssize_t const length = ::readlink(ProcessPath(pid, "exe").constData(), target, sizeof target);
+    return length > 0 && length < ssize_t(sizeof target) ? QByteArray(target, int(length)) : QByteArray();
+}
+
+} // namespace
+
+InstalledPrograms::InstalledPrograms() : installationDevice_(0), isInstallationRootsAlone_(false)
+{
+    QString const folder = System::RuntimePaths::GetInstallDirectory();
+    for (QString const& program : System::ContentDirectory::GetMarkingPrograms())
     {
-        struct stat own;
-        struct stat theirs;
-        QByteArray const path = "/proc/" + QByteArray::number(pid) + "/ns/" + kind;
-        if (::stat(QByteArray("/proc/self/ns/").append(kind).constData(), &own) != 0 ||
-            ::stat(path.constData(), &theirs) != 0 || own.st_dev != theirs.st_dev || own.st_ino != theirs.st_ino)
+        QByteArray const path = QFile::encodeName(folder + "/" + System::ContentDirectory::GetProgramFileName(program));
+        struct stat file;
+        bool const isThere = ::stat(path.constData(), &file) == 0;
+        programs_.append({program, {isThere ? file.st_dev : 0, isThere ? file.st_ino : 0}, isThere,
+                          path + REPLACED_SUFFIX});
+    }
+    // Only root can have put a program there: a file that left the folder's
+    // names was one of root's programs.
+    struct stat status;
+    if (::stat(QFile::encodeName(folder).constData(), &status) == 0 && S_ISDIR(status.st_mode))
+    {
+        installationDevice_ = status.st_dev;
+        isInstallationRootsAlone_ = status.st_uid == 0 && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    }
+    for (char const* kind : NAMESPACES)
+    {
+        Identity own;
+        if (System::IO::ReadHeldIdentity(AT_FDCWD, ("/proc/self/ns/" + QByteArray(kind)).constData(), &own.device,
+                                         &own.inode) != 0)
+        {
+            namespaces_.clear();
+            break;
+        }
+        namespaces_.append(own);
+    }
+}
+
+bool InstalledPrograms::SharesNamespaces(uint32_t pid) const
+{
+    if (namespaces_.size() != int(sizeof NAMESPACES / sizeof *NAMESPACES))
+        return false;
+    for (int i = 0; i < namespaces_.size(); ++i)
+    {
+        Identity theirs;
+        if (System::IO::ReadHeldIdentity(AT_FDCWD, ProcessPath(pid, "ns/").append(NAMESPACES[i]).constData(),
+                                         &theirs.device, &theirs.inode) != 0 ||
+            theirs.device != namespaces_.at(i).device || theirs.inode != namespaces_.at(i).inode)
             return false;
     }
     return true;
 }
 
-QByteArray ExePath(uint32_t pid)
-{
-    return "/proc/" + QByteArray::number(pid) + "/exe";
-}
-
-// The name /proc gives the file the process runs; empty when unread.
-QByteArray RunningName(uint32_t pid)
-{
-    char target[PATH_MAX + 1];
-    ssize_t const length = ::readlink(ExePath(pid).constData(), target, sizeof target);
-    return length > 0 && length < ssize_t(sizeof target) ? QByteArray(target, int(length)) : QByteArray();
-}
-
-QString InstalledFile(QString const& program)
-{
-    return System::RuntimePaths::GetInstallDirectory() + "/" + System::ContentDirectory::GetProgramFileName(program);
-}
-
-bool RunsReplacedFile(uint32_t pid, QString const& installed)
-{
-    QByteArray const exe = ExePath(pid);
-    if (RunningName(pid) != QFile::encodeName(installed) + REPLACED_SUFFIX)
-        return false;
-    // The running file itself is root's too, and the name is the one the
-    // service's own namespaces show.
-    struct stat running;
-    return ::stat(exe.constData(), &running) == 0 && running.st_uid == 0 && SharesNamespaces(pid) &&
-           IsRootsAlone(System::RuntimePaths::GetInstallDirectory());
-}
-
-} // namespace
-
-bool RunsInstalledProgram(uint32_t pid, QString const& program)
-{
-    QString const installed = InstalledFile(program);
-    return System::Process::IsRunningFile(pid, installed) || RunsReplacedFile(pid, installed);
-}
-
-InstalledPrograms::InstalledPrograms()
-{
-    for (QString const& program : System::ContentDirectory::GetMarkingPrograms())
-    {
-        QByteArray const path = QFile::encodeName(InstalledFile(program));
-        struct stat file;
-        bool const isThere = ::stat(path.constData(), &file) == 0;
-        programs_.append({program, isThere ? file.st_dev : 0, isThere ? file.st_ino : 0, isThere,
-                          path + REPLACED_SUFFIX});
-    }
-}
-
 QString InstalledPrograms::GetProgramOf(uint32_t pid) const
 {
-    // A process may run a file of a mount whose server never answers.
-    dev_t device = 0;
-    ino_t inode = 0;
-    bool const isRead = System::IO::ReadHeldIdentity(AT_FDCWD, ExePath(pid).constData(), &device, &inode) == 0;
+    RunningFile running;
+    if (!ReadRunningFile(pid, &running))
+        return QString();
     for (Installed const& installed : programs_)
     {
-        if (isRead && installed.isThere && device == installed.device && inode == installed.inode)
-            return RunsInstalledProgram(pid, installed.program) ? installed.program : QString();
+        if (installed.isThere && running.device == installed.file.device && running.inode == installed.file.inode)
+            return installed.program;
     }
+    // A replaced program's file was root's, in the installation folder's
+    // file system, and has no name left; for any other the name /proc shows
+    // says nothing, and is not read.
+    if (running.owner != 0 || running.names != 0 || running.device != installationDevice_ ||
+        !isInstallationRootsAlone_)
+        return QString();
     QByteArray const name = RunningName(pid);
     for (Installed const& installed : programs_)
     {
         if (name == installed.replacedName)
-            return RunsInstalledProgram(pid, installed.program) ? installed.program : QString();
+            return SharesNamespaces(pid) ? installed.program : QString();
     }
     return QString();
 }

@@ -48,43 +48,37 @@ void ProcessFacts::Relist()
         facts = facts->program.isEmpty() ? facts_.erase(facts) : std::next(facts);
 }
 
-ProcessFacts::Facts* ProcessFacts::Find(uint32_t pid)
+ProcessFacts::Facts const* ProcessFacts::Find(uint32_t pid)
 {
-    auto const known = facts_.find(pid);
-    if (known != facts_.end())
+    auto known = facts_.constFind(pid);
+    if (known != facts_.cend())
         return &known.value();
     if (!isListed_.contains(pid) && !IsHeld(pid))
         return nullptr;
-    return &facts_[pid];
+    // Both facts at once, so that a judgement that asks one and a sweep
+    // that asks the other read the pid once: an id that is no process's own
+    // runs no program of one.
+    Facts facts;
+    facts.hasUid = System::Process::GetProcessUid(pid, &facts.uid);
+    if (facts.hasUid)
+        facts.program = installed_.GetProgramOf(pid);
+    CountLookUp();
+    return &facts_.insert(pid, facts).value();
 }
 
 bool ProcessFacts::GetUid(uint32_t pid, uint32_t* uid)
 {
-    Facts* const facts = Find(pid);
+    Facts const* const facts = Find(pid);
     if (facts == nullptr)
         return false;
-    if (!facts->isUidRead)
-    {
-        facts->isUidRead = true;
-        facts->hasUid = System::Process::GetProcessUid(pid, &facts->uid);
-        CountLookUp();
-    }
     *uid = facts->uid;
     return facts->hasUid;
 }
 
 QString ProcessFacts::GetProgram(uint32_t pid)
 {
-    Facts* const facts = Find(pid);
-    if (facts == nullptr)
-        return QString();
-    if (!facts->isProgramRead)
-    {
-        facts->isProgramRead = true;
-        facts->program = installed_.GetProgramOf(pid);
-        CountLookUp();
-    }
-    return facts->program;
+    Facts const* const facts = Find(pid);
+    return facts != nullptr ? facts->program : QString();
 }
 
 } // namespace Private

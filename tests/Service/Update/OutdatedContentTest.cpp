@@ -955,33 +955,46 @@ TEST_F(OutdatedContentTest, OutdatedDirectoriesHaveTheirTimeHoweverLongTheJudgem
     EXPECT_GT(FilesIn(usage), 0);
 }
 
-// Many processes run and old directories are many: one check before the
-// deletes, of them all together, reads each process once more at most, so
-// what the start reads of the processes stays within twice their number
-// however many directories are outdated. The start runs in a process
-// namespace of its own, so that the other tests' processes, which come and go
-// meanwhile, are not read and counted.
-TEST_F(OutdatedContentTest, TheCheckBeforeTheDeletesReadsEachProcessOnceMoreHoweverManyDirectoriesGo)
+// Many processes run, old directories are many, and a mark of each process
+// stands in a usage folder that the start sweeps: one check before the
+// deletes, of them all together, reads each process once more at most, the
+// sweep reads none again, and so what the start reads of the processes
+// stays within twice their number however many directories are outdated.
+// The start runs in a process namespace of its own, so that the other
+// tests' processes, which come and go meanwhile, are not read and counted.
+TEST_F(OutdatedContentTest, TheStartReadsEachProcessTwiceAtMostHoweverManyDirectoriesGoAndMarksNameIt)
 {
     int constexpr SLEEPERS = 200;
     // The namespace's first process and the sleepers.
     int constexpr PROCESSES = SLEEPERS + 1;
-    for (int const outdated : {1, 3})
+    struct Row
+    {
+        int outdated;
+        bool isEachMarked;
+    } const rows[] = {{1, false}, {3, false}, {3, true}};
+    for (Row const& row : rows)
     {
         TearDown();
         QStringList names;
-        for (int number = 1; number <= outdated + 1; ++number)
+        for (int number = 1; number <= row.outdated + 1; ++number)
             names << QString("Content.%1").arg(number, 8, 10, QChar('0'));
         Make(names);
         for (QString const& name : names)
             ContentDirectory::CreateUsageDirectory(Usage(name));
         QString const lookUps = System::RuntimePaths::GetRoot() + "/look-ups";
         QFile::remove(lookUps);
+        // The newest directory stays, and its usage folder is swept.
+        QString const swept = Usage(names.last());
 
-        int const result = RunInOwnProcessNamespace([&lookUps] {
+        int const result = RunInOwnProcessNamespace([&] {
             SleepingProcesses const sleepers(SLEEPERS);
             if (sleepers.GetCount() != SLEEPERS)
                 return 1;
+            for (pid_t const pid : sleepers.GetPids())
+            {
+                if (row.isEachMarked && !WriteTestFile(swept + "/Agent_" + QString::number(pid), ""))
+                    return 3;
+            }
             LogCapture log;
             Update::Private::ContentCleanUp([] { return false; }).Run();
             QRegularExpressionMatch const made =
@@ -989,15 +1002,17 @@ TEST_F(OutdatedContentTest, TheCheckBeforeTheDeletesReadsEachProcessOnceMoreHowe
             return made.hasMatch() && WriteTestFile(lookUps, made.captured(1).toUtf8()) ? 0 : 2;
         });
 
+        std::string const what = std::to_string(row.outdated) + " outdated" + (row.isEachMarked ? ", marked" : "");
         if (result == NO_PROCESS_NAMESPACE)
             GTEST_SKIP() << "no process namespace of its own here: that needs root (CAP_SYS_ADMIN)";
-        ASSERT_EQ(result, 0) << outdated << " outdated";
+        ASSERT_EQ(result, 0) << what;
         QFile file(lookUps);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_LE(file.readAll().toInt(), 2 * PROCESSES + 32) << outdated << " outdated";
+        EXPECT_LE(file.readAll().toInt(), 2 * PROCESSES + 32) << what;
         file.remove();
-        for (int i = 0; i < outdated; ++i)
-            EXPECT_FALSE(QDir(Install(names.at(i))).exists()) << names.at(i).toStdString();
+        for (int i = 0; i < row.outdated; ++i)
+            EXPECT_FALSE(QDir(Install(names.at(i))).exists()) << names.at(i).toStdString() << ", " << what;
+        EXPECT_EQ(FilesIn(swept), row.isEachMarked ? SLEEPERS : 0) << "a mark of a live process stays, " << what;
     }
 }
 
