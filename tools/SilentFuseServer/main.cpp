@@ -1,4 +1,6 @@
 // A FUSE server that stops answering: SilentFuseServer --help
+#include "Basis/System/HelpRequest.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -82,14 +84,13 @@ Options ReadOptions(int argc, char** argv)
 {
     Options options;
     std::vector<std::string> words;
+    if (Zorv::System::AnswerHelpRequestAnywhere(argc, argv, Help))
+        std::exit(0);
+    if (Zorv::System::RefuseUnknownOption(argc, argv, {{"--uid", true}, {"--gid", true}}))
+        std::exit(2);
     for (int i = 1; i < argc; ++i)
     {
         std::string const word = argv[i];
-        if (word == "--help" || word == "-h")
-        {
-            std::fputs(Help, stdout);
-            std::exit(0);
-        }
         bool const isId = (word == "--uid" || word == "--gid") && i + 1 < argc;
         if (isId && !ReadId(argv[++i], word == "--uid" ? &options.uid : &options.gid))
             Fail(2, word + " takes a number");
