@@ -7,13 +7,16 @@
 #include "Basis/Network/State.h"
 #include "Basis/System/DateTime.h"
 #include "Basis/System/Service.h"
+#include "Service/ServiceSettings.h"
 
 #include <QList>
 #include <QMap>
 #include <QSet>
 #include <QSharedPointer>
 #include <QStringList>
+#include <array>
 #include <memory>
+#include <optional>
 
 namespace Zorv {
 
@@ -293,7 +296,8 @@ private:
     void EndWifiJoins();
     // Sends "ProcessAutomatic2g3gDisconnection" after dropping a 2G/3G/LTE link for Wi-Fi.
     void ApplyPreferWifi(Network::STATE mainState);
-    // The traffic counted since the last write-back, into the settings.
+    // The traffic counted since the last write-back, into the settings; nothing
+    // when no counter changed, so that an idle service rewrites no file.
     void WriteBackTrafficTotals();
     void AppendDeviceStatusLine();
 
@@ -333,6 +337,8 @@ private:
     Network::NetworkStatistics fixedStatistics;
     System::DateTime trafficLastUpdateTime_;
     System::DateTime trafficSaveTime_;
+    // The main, Wi-Fi and fixed totals last written back; none before the first.
+    std::optional<std::array<ServiceSettings::LinkTotals, 3>> writtenTotals_;
     // The listed Wi-Fi networks that were in range at the last completed check.
     QSet<QString> offeredWifiNetworks_;
     System::DateTime lastWifiNoticeTime_;

@@ -225,8 +225,13 @@ void MainService::WriteBackTrafficTotals()
                                            statistics.totalBytesReceivedThisYear,  statistics.totalBytesSentThisYear};
     };
     CriticalSectionLock guard(lock_);
-    ServiceSettings::SetTrafficTotals(trafficLastUpdateTime_, totals(mainStatistics), totals(wifiStatistics),
-                                      totals(fixedStatistics));
+    std::array<ServiceSettings::LinkTotals, 3> const current{totals(mainStatistics), totals(wifiStatistics),
+                                                             totals(fixedStatistics)};
+    // The stored time stays the one at which these counts were written.
+    if (writtenTotals_ == current)
+        return;
+    ServiceSettings::SetTrafficTotals(trafficLastUpdateTime_, current[0], current[1], current[2]);
+    writtenTotals_ = current;
 }
 
 // In the service's log folder, one line per update, its owner's only (the

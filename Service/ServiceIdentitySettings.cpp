@@ -33,7 +33,7 @@ SettingsFile IdentitiesFile()
 }
 
 template <typename T>
-T Read(QString const& key, T const& defaultValue)
+T ReadIdentity(QString const& key, T const& defaultValue)
 {
     CriticalSectionLock guard(Settings::SyncRoot);
     QMap<QString, QString> const values = IdentitiesFile().Read();
@@ -43,10 +43,12 @@ T Read(QString const& key, T const& defaultValue)
 }
 
 template <typename T>
-void Write(QString const& key, T const& value)
+void WriteIdentity(QString const& key, T const& value)
 {
     CriticalSectionLock guard(Settings::SyncRoot);
     QString const stored = SettingValue::From(value);
+    if (!ServiceSettings::IsWithinBound(key, stored))
+        return;
     IdentitiesFile().Update([&](QMap<QString, QString>& values) {
         bool const changed = !values.contains(key) || values.value(key) != stored;
         values.insert(key, stored);
@@ -73,81 +75,90 @@ void ServiceSettings::KeepSecretDomainsOwnerOnly()
 
 void ServiceSettings::MoveIdentitiesOutOfSharedDomain()
 {
+    int const moved = MoveOutOfSharedDomain(IdentitiesFile(), [](QString const& key) {
+        return key.startsWith(PhoneNumbersPrefix) || key.startsWith(TargetingCachePrefix);
+    });
+    if (moved > 0)
+        LOG_INFO("ServiceSettings: " << moved << " identity values moved out of the shared settings");
+}
+
+int ServiceSettings::MoveOutOfSharedDomain(SettingsFile const& target, std::function<bool(QString const&)> const& isMoved)
+{
     CriticalSectionLock guard(Settings::SyncRoot);
     SettingsFile const shared(System::RegistryUtils::GetGlobalFilePath(DOMAIN));
     QMap<QString, QString> moved;
     QMap<QString, QString> const values = shared.Read();
     for (auto entry = values.constBegin(); entry != values.constEnd(); ++entry)
     {
-        if (entry.key().startsWith(PhoneNumbersPrefix) || entry.key().startsWith(TargetingCachePrefix))
+        if (isMoved(entry.key()))
             moved.insert(entry.key(), entry.value());
     }
     if (moved.isEmpty())
-        return;
+        return 0;
     // Kept first, removed after: a stop between the two leaves a copy behind,
     // never a loss. A value the service wrote since wins over the old one.
-    bool const kept = IdentitiesFile().Update([&](QMap<QString, QString>& identities) {
+    bool const kept = target.Update([&](QMap<QString, QString>& targetValues) {
         bool changed = false;
         for (auto entry = moved.constBegin(); entry != moved.constEnd(); ++entry)
         {
-            if (identities.contains(entry.key()))
+            if (targetValues.contains(entry.key()))
                 continue;
-            identities.insert(entry.key(), entry.value());
+            targetValues.insert(entry.key(), entry.value());
             changed = true;
         }
         return changed;
     });
     if (!kept)
-        return;
+        return 0;
     shared.Update([&](QMap<QString, QString>& sharedValues) {
         int removed = 0;
         for (QString const& key : moved.keys())
             removed += sharedValues.remove(key);
         return removed > 0;
     });
-    LOG_INFO("ServiceSettings: " << moved.size() << " identity values moved out of the shared settings");
+    return moved.size();
 }
 
 QString ServiceSettings::GetPhoneNumber(QString const& imsi)
 {
-    return Read(PhoneNumbersPrefix + imsi, QString());
+    return ReadIdentity(PhoneNumbersPrefix + imsi, QString());
 }
 
 void ServiceSettings::SetPhoneNumber(QString const& imsi, QString const& number)
 {
-    Write(PhoneNumbersPrefix + imsi, number);
+    WriteIdentity(PhoneNumbersPrefix + imsi, number);
 }
 
 DateTime ServiceSettings::GetPhoneNumberLastUpdateTime(QString const& imsi)
 {
-    return DateTime(Read(PhoneNumberTimeKey(imsi), static_cast<int64_t>(DateTime::MinValue.GetSeconds())));
+    return DateTime(ReadIdentity(PhoneNumberTimeKey(imsi), static_cast<int64_t>(DateTime::MinValue.GetSeconds())));
 }
 
 void ServiceSettings::SetPhoneNumberLastUpdateTime(QString const& imsi, DateTime const& time)
 {
-    Write(PhoneNumberTimeKey(imsi), static_cast<int64_t>(time.GetSeconds()));
+    WriteIdentity(PhoneNumberTimeKey(imsi), static_cast<int64_t>(time.GetSeconds()));
 }
 
 Network::DEVICE_CONNECTION_MODE_PREFERENCE ServiceSettings::GetSavedConnectionModePreference(QString const& deviceId)
 {
     return static_cast<Network::DEVICE_CONNECTION_MODE_PREFERENCE>(
-        Read(SavedPreferencesPrefix + deviceId, static_cast<int32_t>(Network::DEVICE_CONNECTION_MODE_PREFERENCE_Unknown)));
+        ReadIdentity(SavedPreferencesPrefix + deviceId, static_cast<int32_t>(Network::DEVICE_CONNECTION_MODE_PREFERENCE_Unknown)));
 }
 
 void ServiceSettings::SetSavedConnectionModePreference(QString const& deviceId,
                                                        Network::DEVICE_CONNECTION_MODE_PREFERENCE preference)
 {
-    Write(SavedPreferencesPrefix + deviceId, static_cast<int32_t>(preference));
+    WriteIdentity(SavedPreferencesPrefix + deviceId, static_cast<int32_t>(preference));
 }
 
 QString ServiceSettings::GetCachedTargetingParameter(QString const& name)
 {
-    return Read(TargetingCachePrefix + name, QString());
+    return ReadIdentity(TargetingCachePrefix + name, QString());
 }
 
 void ServiceSettings::SetCachedTargetingParameter(QString const& name, QString const& value)
 {
-    Write(TargetingCachePrefix + name, value);
+    WriteIdentity(TargetingCachePrefix + name, value);
 }
 
 } // namespace Zorv

@@ -1,6 +1,7 @@
 // The typed accessors of the key tables in ServiceSettings.h.
 #include "Service/ServiceSettings.h"
 
+#include "Basis/System/SettingValue.h"
 #include "Basis/System/Settings.h"
 
 #include <QStringList>
@@ -81,7 +82,8 @@ QString Read(QString const& key, QString const& defaultValue)
 
 void Write(QString const& key, QString const& value)
 {
-    Settings::SetGlobalString(key, value);
+    if (ServiceSettings::IsWithinBound(key, System::SettingValue::From(value)))
+        Settings::SetGlobalString(key, value);
 }
 
 QString PerModelKey(char const* key, QString const& text)

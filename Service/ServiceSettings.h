@@ -8,6 +8,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 // The service's keys, one row each: X(getter prefix, type, accessor name, key, default).
 // Booleans are read with Is<name>, everything else with Get<name>.
@@ -64,8 +65,6 @@
     X(Get, QString, NetworkStatusServerUrl, "NetworkStatusServerUrl", QString())                           \
     X(Get, QString, UpdateFileName, "UpdateFileName", QString())                                           \
     X(Get, QString, UpdateFileSet, "UpdateFileSet", QString())                                             \
-    X(Get, QString, CachedUpdateIndex, "CachedUpdateIndex", QString())                                     \
-    X(Get, QString, CachedUpdateIndexMd5, "CachedUpdateIndexMd5", QString())                               \
     X(Get, QString, LastCheckUpdateOldVersion, "LastCheckUpdateOldVersion", QString())                     \
     X(Get, QString, LastCheckUpdateNewVersion, "LastCheckUpdateNewVersion", QString())                     \
     X(Get, System::DateTime, LastUpdateCheckTime, "LastUpdateCheckTime", System::DateTime::MinValue)       \
@@ -102,6 +101,10 @@
 
 namespace Zorv {
 
+namespace System {
+class SettingsFile;
+}
+
 // The service's persistent settings: every key in the global scope of the
 // domain "com.zorv.VelantaInternet" ("MachineId" in "com.zorv"). Nothing is
 // cached; every getter reads the store.
@@ -111,6 +114,7 @@ public:
     static char const* const DOMAIN;
     static char const* const MACHINE_ID_DOMAIN;
     static char const* const IDENTITIES_DOMAIN;
+    static char const* const CATALOGUE_CACHE_DOMAIN;
     static char const* const DEFAULT_SIGNAL_QUALITY_SPEED_TABLE;
 
     ServiceSettings() = delete;
@@ -146,6 +150,25 @@ public:
     static void SetTrafficTotals(System::DateTime const& lastUpdateTime, LinkTotals const& main,
                                  LinkTotals const& wifi, LinkTotals const& fixed);
 
+    // The catalogue the last check used ("CachedUpdateIndex") and its tag
+    // ("CachedUpdateIndexMd5"), in the domain CATALOGUE_CACHE_DOMAIN that only
+    // they read: a catalogue at its cap, escaped, would not fit the shared
+    // file, and each save of that file would rewrite it. A new tag empties the
+    // text in the same write, so a tag is never paired with another's text; a
+    // tag longer than its bound is stored empty, so that nothing is cached for it.
+    static QString GetCachedUpdateIndex();
+    static void SetCachedUpdateIndex(QString const& text);
+    static QString GetCachedUpdateIndexMd5();
+    static void SetCachedUpdateIndexMd5(QString const& tag);
+
+    // The most characters, key and text together, of a setting that a peer's
+    // data reaches, so that no peer can crowd a settings file; 0 for a setting
+    // only the program's own values reach. A longer one is refused (logged
+    // once) and the setting keeps its value.
+    static int GetTextBound(QString const& key);
+    // False (logged once) for a stored text past its key's bound.
+    static bool IsWithinBound(QString const& key, QString const& stored);
+
     // Seconds between runs of the update triggers; a stored 0 reads as 1.
     static uint32_t GetUpdateTriggersInterval();
 
@@ -180,6 +203,12 @@ public:
 
 private:
     static void MoveIdentitiesOutOfSharedDomain();
+    static void MoveCatalogueCacheOutOfSharedDomain();
+    // Moves the shared domain's values of the keys to the target file, where a
+    // value written since wins; the number moved.
+    static int MoveOutOfSharedDomain(System::SettingsFile const& target,
+                                     std::function<bool(QString const&)> const& isMoved);
+
     // Every domain that holds secrets is written 0600 from the start on, and a
     // file of one left open to others is narrowed now, not at its first reader.
     static void KeepSecretDomainsOwnerOnly();

@@ -1,8 +1,10 @@
 #include "Basis/System/SettingsFile.h"
 
 #include "Basis/System/Folders.h"
+#include "Basis/System/IO/KeptAside.h"
 #include "Basis/System/LockFile.h"
 #include "Basis/System/Logger.h"
+#include "Basis/System/OnceReported.h"
 #include "Basis/System/SettingsFileCache.h"
 #include "Basis/System/SettingsFileFormat.h"
 #include "Basis/System/SystemError.h"
@@ -10,6 +12,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -22,9 +25,6 @@ namespace Zorv {
 namespace System {
 
 namespace {
-
-// Far above any real settings file; a bigger one is not ours.
-qint64 const MaximumFileSize = 4 * 1024 * 1024;
 
 std::atomic<int> lockTimeLimit{5000};
 int const LockRetryMilliseconds = 10;
@@ -90,6 +90,27 @@ QString ClassName()
     return Type::GetShortName<SettingsFile>();
 }
 
+// Each refused change is logged once per file and keys.
+OnceReported refusals;
+
+// The keys whose values the change added, changed or removed.
+QStringList ChangedKeys(QMap<QString, QString> const& before, QMap<QString, QString> const& after)
+{
+    QStringList keys;
+    for (auto entry = after.constBegin(); entry != after.constEnd(); ++entry)
+    {
+        auto const old = before.constFind(entry.key());
+        if (old == before.constEnd() || old.value() != entry.value())
+            keys << entry.key();
+    }
+    for (auto entry = before.constBegin(); entry != before.constEnd(); ++entry)
+    {
+        if (!after.contains(entry.key()))
+            keys << entry.key();
+    }
+    return keys;
+}
+
 } // namespace
 
 // Stored 0600 by every writer of ours, but one left open to others (by an
@@ -128,16 +149,16 @@ SettingsFile::Content SettingsFile::Load(QMap<QString, QString>& values) const
         ::close(fd);
         return Content::Damaged;
     }
-    if (status.st_size > MaximumFileSize)
+    if (status.st_size > maximumSize_)
         return Content::Damaged;
     NarrowSecretFile(fd, status);
     QByteArray content = file.read(status.st_size + 1);
     bool const grown = content.size() > status.st_size; // written in place meanwhile: not by our writers
     if (grown)
-        content += file.read(MaximumFileSize + 1 - content.size());
-    if (content.size() > MaximumFileSize || !SettingsFileFormat::Parse(content, values))
+        content += file.read(maximumSize_ + 1 - content.size());
+    if (content.size() > maximumSize_ || !SettingsFileFormat::Parse(content, values))
         return Content::Damaged;
-    if (!grown)
+    if (!grown && maximumSize_ <= MAXIMUM_SIZE)
         SettingsFileCache::GetInstance().Keep(path_, status, values);
     return Content::Valid;
 }
@@ -158,18 +179,32 @@ QMap<QString, QString> SettingsFile::Read() const
     return values;
 }
 
-void SettingsFile::SetAside() const
+bool SettingsFile::SetAside() const
 {
-    QString const aside = path_ + ".bad";
-    QByteArray const from = QFile::encodeName(path_);
-    if (std::rename(from.constData(), QFile::encodeName(aside).constData()) != 0)
+    QString const aside = IO::KeptAside::Keep(path_);
+    if (aside.isEmpty())
     {
         int const error = errno;
         LOG_ERROR(ClassName() << ": unreadable settings file " << path_ << " cannot be kept aside: "
-                              << SystemErrorText(error) << "; defaults are used");
-        return;
+                              << SystemErrorText(error) << "; defaults are used and it is not saved over");
+        return false;
     }
     LOG_ERROR(ClassName() << ": unreadable settings file kept aside as " << aside << "; defaults are used");
+    return true;
+}
+
+void SettingsFile::ReportTooLarge(QMap<QString, QString> const& before, QMap<QString, QString> const& after,
+                                  qint64 size) const
+{
+    QStringList const keys = ChangedKeys(before, after);
+    OnceReported::Report const report = refusals.Note(path_ + "\n" + keys.join("\n"));
+    if (report == OnceReported::Report::Known)
+        return;
+    // The keys may come from a peer: named by their count and the first one, cut.
+    LOG_ERROR(ClassName() << ": a change of " << keys.size() << " values (\"" << keys.value(0).left(64)
+                          << "\"...) is not stored: " << path_ << " would hold " << size << " bytes, more than the "
+                          << maximumSize_ << " its reader takes; they keep their values and the others are stored"
+                          << (report == OnceReported::Report::Last ? "; later refusals for size are not logged" : ""));
 }
 
 bool SettingsFile::Update(std::function<bool(QMap<QString, QString>&)> const& change) const
@@ -197,17 +232,24 @@ bool SettingsFile::Update(std::function<bool(QMap<QString, QString>&)> const& ch
     Content const content = Load(values);
     if (content == Content::Unreadable)
         return false;
-    if (content == Content::Damaged)
-        SetAside();
+    if (content == Content::Damaged && !SetAside())
+        return false;
+    QMap<QString, QString> const before = values;
     if (!change(values))
         return true;
-    bool const stored = Store(values);
+    QByteArray const text = SettingsFileFormat::Format(values);
+    if (text.size() > maximumSize_)
+    {
+        ReportTooLarge(before, values, text.size());
+        return false;
+    }
+    bool const stored = Store(text);
     // The replaced file's inode is free again: what was kept from it must not match a later file.
     SettingsFileCache::GetInstance().Drop(path_);
     return stored;
 }
 
-bool SettingsFile::Store(QMap<QString, QString> const& values) const
+bool SettingsFile::Store(QByteArray const& content) const
 {
     QByteArray temporary = QFile::encodeName(path_) + ".XXXXXX";
     int const fd = ::mkostemp(temporary.data(), O_CLOEXEC);
@@ -218,7 +260,7 @@ bool SettingsFile::Store(QMap<QString, QString> const& values) const
         return false;
     }
     mode_t const mode = access_ == Access::OwnerOnly ? 0600 : 0644;
-    bool const written = ::fchmod(fd, mode) == 0 && WriteAll(fd, SettingsFileFormat::Format(values)) && ::fsync(fd) == 0;
+    bool const written = ::fchmod(fd, mode) == 0 && WriteAll(fd, content) && ::fsync(fd) == 0;
     int const error = errno;
     bool const closed = ::close(fd) == 0;
     if (written && closed && std::rename(temporary.constData(), QFile::encodeName(path_).constData()) == 0)

@@ -23,14 +23,24 @@ public:
         OwnerOnly,
     };
 
-    explicit SettingsFile(QString const& path, Access access = Access::Shared) : path_(path), access_(access) {}
+    // Far above any real settings file; a bigger one is not ours.
+    static constexpr qint64 MAXIMUM_SIZE = 4 * 1024 * 1024;
+
+    // A file allowed past MAXIMUM_SIZE holds one large value that is read
+    // rarely: its values are read from the disk each time, not kept in memory.
+    explicit SettingsFile(QString const& path, Access access = Access::Shared, qint64 maximumSize = MAXIMUM_SIZE)
+        : path_(path), access_(access), maximumSize_(maximumSize)
+    {
+    }
 
     // The stored texts by key; empty when the file is missing or unreadable. An
-    // unreadable file is kept aside as "<file>.bad" and reported.
+    // unreadable file is kept aside (IO::KeptAside) and reported.
     QMap<QString, QString> Read() const;
 
     // Applies the change (which returns whether it changed anything) to the
-    // current content and stores the result. False when it could not be stored.
+    // current content and stores the result. False when it could not be stored:
+    // a change that would make the file larger than its reader takes is
+    // refused (logged once for the keys it changed) and the file stays as it was.
     bool Update(std::function<bool(QMap<QString, QString>&)> const& change) const;
 
     // How long a write waits for another process's lock before it gives up.
@@ -48,11 +58,13 @@ private:
     Content Load(QMap<QString, QString>& values) const;
     // A root-owned file of an owner-only domain open to others becomes 0600, through its descriptor.
     void NarrowSecretFile(int fd, struct stat const& status) const;
-    void SetAside() const;
-    bool Store(QMap<QString, QString> const& values) const;
+    bool SetAside() const;
+    bool Store(QByteArray const& content) const;
+    void ReportTooLarge(QMap<QString, QString> const& before, QMap<QString, QString> const& after, qint64 size) const;
 
     QString path_;
     Access access_;
+    qint64 maximumSize_;
 };
 
 } // namespace System

@@ -13,17 +13,25 @@ QString Escape(QString const& text, QString const& alsoEscaped)
     escaped.reserve(text.size());
     for (QChar const c : text)
     {
+        static char const digits[] = "0123456789abcdef";
         if (c.unicode() < 0x20 || c.unicode() == 0x7f || c == '\\' || alsoEscaped.contains(c))
-            escaped += QString("\\x%1").arg(c.unicode(), 2, 16, QChar('0'));
+            escaped += QLatin1String("\\x") + QLatin1Char(digits[c.unicode() >> 4]) + QLatin1Char(digits[c.unicode() & 15]);
         else
             escaped += c;
     }
     return escaped;
 }
 
-bool IsHexDigit(QChar c)
+// The digit's value, or -1 for no hexadecimal digit.
+int HexValue(QChar c)
 {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    if (c >= '0' && c <= '9')
+        return c.unicode() - '0';
+    if (c >= 'a' && c <= 'f')
+        return c.unicode() - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c.unicode() - 'A' + 10;
+    return -1;
 }
 
 bool Unescape(QString const& text, QString& plain)
@@ -36,9 +44,13 @@ bool Unescape(QString const& text, QString& plain)
             plain += text[i];
             continue;
         }
-        if (i + 3 >= text.size() || text[i + 1] != 'x' || !IsHexDigit(text[i + 2]) || !IsHexDigit(text[i + 3]))
+        if (i + 3 >= text.size() || text[i + 1] != 'x')
             return false;
-        plain += QChar(text.mid(i + 2, 2).toUShort(nullptr, 16));
+        int const high = HexValue(text[i + 2]);
+        int const low = HexValue(text[i + 3]);
+        if (high < 0 || low < 0)
+            return false;
+        plain += QChar(static_cast<ushort>(high * 16 + low));
         i += 3;
     }
     return true;

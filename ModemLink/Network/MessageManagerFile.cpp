@@ -3,6 +3,7 @@
 
 #include "Basis/System/IO/File.h"
 #include "Basis/System/IO/IOException.h"
+#include "Basis/System/IO/KeptAside.h"
 #include "Basis/System/Logger.h"
 #include "Basis/System/SystemError.h"
 #include "Basis/System/Type.h"
@@ -13,7 +14,6 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstdio>
 
 namespace Zorv {
 namespace Network {
@@ -182,8 +182,8 @@ void MessageManager::InstallImage(StoreImage& image)
 
 void MessageManager::KeepAsideUnreadable(QString const& path)
 {
-    QString const aside = path + ".bad";
-    if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0)
+    QString const aside = System::IO::KeptAside::Keep(path);
+    if (!aside.isEmpty())
     {
         LOG_ERROR(ClassName() << ": unreadable message store " << path << " kept aside as " << aside
                               << "; the store starts empty");

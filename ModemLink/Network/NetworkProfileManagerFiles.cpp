@@ -2,6 +2,7 @@
 
 #include "Basis/Communication/SerializationException.h"
 #include "Basis/Security/SecureFile.h"
+#include "Basis/System/IO/KeptAside.h"
 #include "Basis/System/Logger.h"
 #include "ModemLink/Network/Private/EncryptedProfileFile.h"
 #include "ModemLink/Network/Private/FormerProfileFile.h"
@@ -9,7 +10,6 @@
 
 #include <QFile>
 
-#include <cstdio>
 
 namespace Zorv {
 namespace Network {
@@ -26,8 +26,8 @@ namespace {
 // next save.
 void KeepAside(QString const& path, char const* what)
 {
-    QString const aside = path + ".bad";
-    if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0)
+    QString const aside = System::IO::KeptAside::Keep(path);
+    if (!aside.isEmpty())
         LOG_ERROR("NetworkProfileManager: the unreadable " << what << " " << path << " is kept aside as " << aside);
     else
         LOG_ERROR("NetworkProfileManager: the unreadable " << what << " " << path << " cannot be kept aside");

@@ -4,6 +4,7 @@
 #include "Basis/Communication/SerializationException.h"
 #include "Basis/System/IO/File.h"
 #include "Basis/System/IO/IOException.h"
+#include "Basis/System/IO/KeptAside.h"
 #include "Basis/System/Logger.h"
 #include "Basis/System/ProductVersion.h"
 #include "Basis/System/SystemError.h"
@@ -13,7 +14,6 @@
 #include <QFile>
 #include <QtEndian>
 #include <cerrno>
-#include <cstdio>
 
 namespace Zorv {
 namespace Statistics {
@@ -116,8 +116,8 @@ void ServiceStatisticsManager::DeserializeRawStatistics()
 
 void ServiceStatisticsManager::KeepRawStatisticsFileAside(QString const& path)
 {
-    QString const aside = path + ".bad";
-    if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0)
+    QString const aside = System::IO::KeptAside::Keep(path);
+    if (!aside.isEmpty())
         LOG_ERROR("Raw statistics file " << path << " kept aside as " << aside);
     else
         LOG_ERROR("Raw statistics file " << path

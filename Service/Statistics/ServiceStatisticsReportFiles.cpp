@@ -26,13 +26,13 @@ using System::TimeSpan;
 
 namespace {
 
-int const ChecksumSize = 4;
+int const ReportChecksumSize = 4;
 // Any fixed byte value: XOR with it undoes itself.
 char const ScrambleKey = static_cast<char>(0xA7);
 // "StatPathID" when the installation names no path of its own.
 uint32_t const NoStatPathId = 4294967295u;
 
-QString ClassName()
+QString ManagerName()
 {
     return System::Type::GetShortName<ServiceStatisticsManager>();
 }
@@ -91,12 +91,12 @@ void ServiceStatisticsManager::SerializeReport(QString const& directory, DateTim
     QString const path = System::IO::Path::Combine(directory, name);
     // The final line end is left out: every report has one.
     QByteArray const stored = ScrambleReportBytes(report.toUtf8().chopped(1));
-    uchar checksum[ChecksumSize];
+    uchar checksum[ReportChecksumSize];
     qToLittleEndian<quint32>(StatisticsChecksum::Compute(stored), checksum);
     try
     {
         System::IO::File::WriteAllSecretBytes(
-            path, QByteArray(reinterpret_cast<char const*>(checksum), ChecksumSize) + stored);
+            path, QByteArray(reinterpret_cast<char const*>(checksum), ReportChecksumSize) + stored);
     }
     catch (System::IO::IOException const& e)
     {
@@ -115,7 +115,7 @@ void ServiceStatisticsManager::PostSendReports(REPORT_TYPES reportTypes)
 
 void ServiceStatisticsManager::SendReports(REPORT_TYPES reportTypes)
 {
-    LOG_INFO(ClassName() << "::SendReports(reportTypes = " << static_cast<int>(reportTypes) << ")");
+    LOG_INFO(ManagerName() << "::SendReports(reportTypes = " << static_cast<int>(reportTypes) << ")");
     // Reports carry machine and device identities: none leaves without consent.
     if (!enabled_)
         return;
@@ -252,7 +252,7 @@ bool ServiceStatisticsManager::UpdateUploadProgress(long long total, long long s
 
 void ServiceStatisticsManager::Invoker_SendUpdateReportsTimerRoutine()
 {
-    LOG_INFO(ClassName() << "::Invoker_SendUpdateReportsTimerRoutine()");
+    LOG_INFO(ManagerName() << "::Invoker_SendUpdateReportsTimerRoutine()");
     SendReports(REPORT_TYPE_UpdateStatistics);
 }
 

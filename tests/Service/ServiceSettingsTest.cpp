@@ -4,11 +4,13 @@
 #include "Basis/System/RuntimePaths.h"
 #include "Basis/System/Settings.h"
 #include "Service/ServerConfiguration.h"
+#include "Service/Update/Private/UpdateDownloader.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ForkedChild.h"
 #include "tests/support/TestFiles.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <functional>
 #include <gtest/gtest.h>
@@ -128,8 +130,12 @@ std::vector<KeyCase> AllKeys()
         ZORV_STRING_RW(NetworkStatusServerUrl, "NetworkStatusServerUrl"),
         ZORV_STRING_RW(UpdateFileName, "UpdateFileName"),
         ZORV_STRING_RW(UpdateFileSet, "UpdateFileSet"),
-        ZORV_STRING_RW(CachedUpdateIndex, "CachedUpdateIndex"),
-        ZORV_STRING_RW(CachedUpdateIndexMd5, "CachedUpdateIndexMd5"),
+        KeyCase{"CachedUpdateIndexMd5", "string", [] { return QVariant(ServiceSettings::GetCachedUpdateIndexMd5()); },
+                [] { ServiceSettings::SetCachedUpdateIndexMd5("t=1\nü"); }, QVariant(QString()),
+                QVariant(QString("t=1\nü")), ServiceSettings::CATALOGUE_CACHE_DOMAIN},
+        KeyCase{"CachedUpdateIndex", "string", [] { return QVariant(ServiceSettings::GetCachedUpdateIndex()); },
+                [] { ServiceSettings::SetCachedUpdateIndex("t=1\nü"); }, QVariant(QString()),
+                QVariant(QString("t=1\nü")), ServiceSettings::CATALOGUE_CACHE_DOMAIN},
         ZORV_STRING_RW(LastCheckUpdateOldVersion, "LastCheckUpdateOldVersion"),
         ZORV_STRING_RW(LastCheckUpdateNewVersion, "LastCheckUpdateNewVersion"),
         ZORV_TIME_RW(LastUpdateCheckTime, "LastUpdateCheckTime"),
@@ -375,6 +381,93 @@ TEST_F(ServiceSettingsTest, FirstStartIsRecordedOnAnEmptyStore)
 TEST_F(ServiceSettingsTest, InstallLocationIsTheGlobalDataFolder)
 {
     EXPECT_EQ(ServiceSettings::GetInstallLocation(), System::RuntimePaths::GetGlobalDataDirectory() + "/");
+}
+
+ino_t InodeOf(QString const& path)
+{
+    struct stat status{};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+}
+
+// The catalogue a check keeps, at the fetch's cap with every byte a control
+// character (escaped to four), lives in a file of its own: it reads back whole
+// while the shared settings stay small and readable, a text written again
+// leaves its file alone, a new tag empties it, and what an earlier version
+// left in the shared file moves there at the start.
+TEST_F(ServiceSettingsTest, TheCachedCatalogueLivesInAFileOfItsOwnThatTakesItAtItsCap)
+{
+    Settings::SetGlobalString("CachedUpdateIndexMd5", "earlier");
+    Settings::SetGlobalString("CachedUpdateIndex", "<UpdateRegistry/>");
+    ServiceSettings::SetAutoConnect(true);
+    ServiceSettings::InitializeSettings();
+    EXPECT_EQ(ServiceSettings::GetCachedUpdateIndexMd5(), "earlier");
+    EXPECT_EQ(ServiceSettings::GetCachedUpdateIndex(), "<UpdateRegistry/>");
+    EXPECT_FALSE(ServiceFileText().contains("CachedUpdateIndex")) << ServiceFileText().toStdString();
+
+    QString const catalogue(static_cast<int>(Update::Private::UpdateDownloader::MAX_CATALOGUE_BYTES), QChar(1));
+    ServiceSettings::SetCachedUpdateIndexMd5("abc");
+    ServiceSettings::SetCachedUpdateIndex(catalogue);
+    ServiceSettings::SetTotalBytesReceivedThisYear(12345);
+    EXPECT_EQ(ServiceSettings::GetCachedUpdateIndex(), catalogue);
+    EXPECT_EQ(ServiceSettings::GetCachedUpdateIndexMd5(), "abc");
+    EXPECT_TRUE(ServiceSettings::IsAutoConnect());
+    EXPECT_EQ(ServiceSettings::GetTotalBytesReceivedThisYear(), 12345);
+    QString const shared = System::RegistryUtils::GetGlobalFilePath(ServiceSettings::DOMAIN);
+    EXPECT_LT(QFileInfo(shared).size(), 4096);
+    EXPECT_FALSE(QFile::exists(shared + ".bad"));
+
+    QString const cache = System::RegistryUtils::GetGlobalFilePath(ServiceSettings::CATALOGUE_CACHE_DOMAIN);
+    ino_t const written = InodeOf(cache);
+    ServiceSettings::SetCachedUpdateIndex(catalogue);
+    ServiceSettings::SetCachedUpdateIndexMd5("abc");
+    EXPECT_EQ(InodeOf(cache), written);
+    EXPECT_EQ(ModeOf(cache), 0600u);
+    ServiceSettings::SetCachedUpdateIndexMd5("def");
+    EXPECT_TRUE(ServiceSettings::GetCachedUpdateIndex().isEmpty());
+    EXPECT_LT(QFileInfo(cache).size(), 4096);
+    // No catalogue is cached under a tag past its bound.
+    ServiceSettings::SetCachedUpdateIndexMd5(QString(ServiceSettings::GetTextBound("CachedUpdateIndexMd5"), 'a'));
+    EXPECT_TRUE(ServiceSettings::GetCachedUpdateIndexMd5().isEmpty());
+}
+
+// Each setting that a peer's data reaches keeps its value when a text past
+// its bound comes, in its key or its value; the file keeps the others.
+TEST_F(ServiceSettingsTest, ATextPastItsBoundIsRefusedAndTheSettingKeepsItsValue)
+{
+    QString const longImsi(300, '9');
+    struct BoundCase
+    {
+        char const* key;
+        std::function<void(QString const&)> set;
+        std::function<QString()> get;
+    };
+    std::vector<BoundCase> const cases{
+        {"NetworkStatusServerUrl", [](QString const& v) { ServiceSettings::SetNetworkStatusServerUrl(v); },
+         [] { return ServiceSettings::GetNetworkStatusServerUrl(); }},
+        {"UpdateFileSet", [](QString const& v) { ServiceSettings::SetUpdateFileSet(v); },
+         [] { return ServiceSettings::GetUpdateFileSet(); }},
+        {"UpdateFileName", [](QString const& v) { ServiceSettings::SetUpdateFileName(v); },
+         [] { return ServiceSettings::GetUpdateFileName(); }},
+        {"LastCheckUpdateNewVersion", [](QString const& v) { ServiceSettings::SetLastCheckUpdateNewVersion(v); },
+         [] { return ServiceSettings::GetLastCheckUpdateNewVersion(); }},
+        {"SpeedLevelTable_intel_5150", [](QString const& v) { ServiceSettings::SetSpeedLevelTable(v, Model); },
+         [] { return ServiceSettings::GetSpeedLevelTable(Model); }},
+        {"PhoneNumbers_250011234567890", [](QString const& v) { ServiceSettings::SetPhoneNumber(Imsi, v); },
+         [] { return ServiceSettings::GetPhoneNumber(Imsi); }},
+        {"TargetingCache_cached_imei", [](QString const& v) { ServiceSettings::SetCachedTargetingParameter("cached_imei", v); },
+         [] { return ServiceSettings::GetCachedTargetingParameter("cached_imei"); }},
+    };
+    for (BoundCase const& c : cases)
+    {
+        int const bound = ServiceSettings::GetTextBound(c.key);
+        ASSERT_GT(bound, 0) << c.key;
+        c.set("honest");
+        c.set(QString(bound, 'x'));
+        EXPECT_EQ(c.get(), "honest") << c.key;
+    }
+    ServiceSettings::SetPhoneNumber(longImsi, "+79001234567");
+    EXPECT_TRUE(ServiceSettings::GetPhoneNumber(longImsi).isEmpty());
+    EXPECT_FALSE(ServiceFileText(ServiceSettings::IDENTITIES_DOMAIN).contains(longImsi));
 }
 
 } // namespace ServiceSettingsTesting

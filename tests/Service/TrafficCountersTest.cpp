@@ -1,5 +1,6 @@
 #include "tests/Service/ConnectionControlFixture.h"
 
+#include "Basis/System/RegistryUtils.h"
 #include "Basis/System/RuntimePaths.h"
 #include "Basis/System/Settings.h"
 #include "tests/support/TestFiles.h"
@@ -104,6 +105,30 @@ TEST_F(TrafficCountersTest, TotalsAreWrittenBackAfterWholeSecondsOfTheFlushInter
     EXPECT_EQ(ServiceSettings::GetTotalBytesReceivedToday(), stored);
     UpdateAt(start + 2);
     EXPECT_EQ(ServiceSettings::GetTotalBytesReceivedToday(), stored + 300);
+}
+
+// A link that counts nothing leaves the settings file alone, interval after
+// interval and at the stop: the stored time stays the one of the counts.
+TEST_F(TrafficCountersTest, CountersThatDidNotChangeAreNotWrittenAgain)
+{
+    Start();
+    AdoptModem(Network::DEVICE_STATE_Connected);
+    qint64 const start = Local(2026, 5, 5, 10, 0, 0);
+    UpdateAt(start);
+    modem_->bytesReceived += 300;
+    UpdateAt(start + 31);
+    QString const file = System::RegistryUtils::GetGlobalFilePath(ServiceSettings::DOMAIN);
+    struct stat written{};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &written), 0);
+    for (int minute = 1; minute <= 3; ++minute)
+        UpdateAt(start + 31 + 60 * minute);
+    agent_.reset();
+    service_->StopOnOwnQueue();
+    started_ = false;
+    struct stat idle{};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &idle), 0);
+    EXPECT_EQ(idle.st_ino, written.st_ino);
+    EXPECT_EQ(ServiceSettings::GetTrafficLastUpdateTime(), System::DateTime(start + 31));
 }
 
 TEST_F(TrafficCountersTest, TrafficCountedBeforeAReplugOrAStopIsKept)

@@ -861,6 +861,51 @@ TEST_P(UpdateRoadProgramLimitsTest, ACatalogueThatDeclaresAnEntityIsRefusedAndTh
     EXPECT_EQ(service_.exitCode(), 0);
 }
 
+// A catalogue of 1,100,000 newlines in one element (each escaped to four
+// bytes in a settings file) is kept by the check that finds nothing new, and
+// every setting and traffic counter is as it was across two starts: the
+// second uses the kept catalogue.
+TEST_P(UpdateRoadProgramLimitsTest, ACatalogueOfNewlinesAtItsCapLeavesEverySettingAsItWasAcrossTwoStarts)
+{
+    QByteArray const catalogue = "<UpdateRegistry>" + QByteArray(1100000, '\n') + "</UpdateRegistry>";
+    QString const folder = ServeCatalogue(catalogue);
+    ServiceSettings::SetTrafficLastUpdateTime(System::DateTime::Now());
+    ServiceSettings::SetTotalBytesReceivedThisYear(5000000000);
+    ServiceSettings::SetWifiTotalBytesSentThisMonth(777);
+    QString const preferences = System::RuntimePaths::GetGlobalPreferencesDirectory();
+    for (int start = 1; start <= 2; ++start)
+    {
+        // The agent's arrival starts the check.
+        int const logged = ReadLog().size();
+        ASSERT_NO_FATAL_FAILURE(StartRoad(folder, {}));
+        ASSERT_TRUE(RunUntil([&] {
+            QString const log = ReadLog();
+            int const checked = log.indexOf("UpdatesManager::Invoker_CheckForUpdate(checkResult", logged);
+            return (checked >= 0 && log.indexOf("SetState(state = UPDATES_MANAGER_STATE_Idle)", checked) >= 0) ||
+                   service_.state() != QProcess::Running;
+        })) << qPrintable(ReadLog().right(4000));
+        ::kill(static_cast<pid_t>(service_.processId()), SIGTERM);
+        ASSERT_TRUE(service_.waitForFinished(StepTimeLimitMilliseconds));
+        EXPECT_EQ(service_.exitCode(), 0);
+        // The server prints its requests in order: the tag's comes before the catalogue's.
+        EXPECT_EQ(server_->WaitForLines("FakeOperatorServer: GET /VLT/index2.xml.meta?", 1, 10000).size(), 1)
+            << start;
+        EXPECT_EQ(server_->WaitForLines(CatalogueRequest, start == 1 ? 1 : 0, StepTimeLimitMilliseconds).size(),
+                  start == 1 ? 1 : 0)
+            << start;
+        EXPECT_EQ(ServiceSettings::GetCachedUpdateIndex(), QString::fromUtf8(catalogue)) << start;
+        EXPECT_EQ(ServiceSettings::GetUpdateServerUrl(), server_->GetUrl()) << start;
+        EXPECT_EQ(ServiceSettings::GetTrustedServerCertificateFile(), VELANTA_TRUSTED_CERTIFICATE_FILE) << start;
+        EXPECT_EQ(ServiceSettings::GetUpdateTriggersInterval(), 86400u) << start;
+        EXPECT_EQ(ServiceSettings::GetTotalBytesReceivedThisYear(), 5000000000) << start;
+        EXPECT_EQ(ServiceSettings::GetWifiTotalBytesSentThisMonth(), 777) << start;
+        EXPECT_EQ(QDir(preferences).entryList({"*.bad*"}, QDir::Files | QDir::System), QStringList()) << start;
+        agent_.reset();
+        emulator_.reset();
+        server_.reset();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Limits, UpdateRoadProgramLimitsTest, EveryServiceLimits(), ServiceLimitsName);
 
 // The build's demo setup left waiting for the console's agent by a silent

@@ -1,5 +1,6 @@
 #include "Basis/System/Settings.h"
 
+#include "Basis/System/IO/KeptAside.h"
 #include "Basis/System/Logger.h"
 #include "Basis/System/RegistryUtils.h"
 #include "Basis/System/RuntimePaths.h"
@@ -21,6 +22,7 @@
 #include <unistd.h>
 
 using namespace Zorv::System;
+using Zorv::System::IO::KeptAside;
 using namespace Zorv::Testing;
 
 namespace {
@@ -472,6 +474,54 @@ TEST_F(SettingsTest, SettingsFileReplacedByALinkIsKeptAsideNotFollowed)
     Settings::SetUserDword("K", 2);
     EXPECT_EQ(FileContent(UserFile()), QByteArray("K=dword:2\n"));
     EXPECT_EQ(FileContent(target), QByteArray("Secret=string:from the target\n"));
+}
+
+// What the writer stores the reader takes: a value that would take the file
+// past the reader's cap (each newline escaped to four bytes) is refused and
+// logged once, and the file, its other values and their later changes stay.
+TEST_F(SettingsTest, AChangePastTheReadersCapIsRefusedOnceAndTheOtherValuesGoOnSaving)
+{
+    LogCapture const log;
+    Settings::SetGlobalDword("Counter", 1);
+    Settings::SetGlobalString("Address", "https://update.example/");
+    QString const newlines(1100000, '\n');
+    Settings::SetGlobalString("Catalogue", newlines);
+    Settings::SetGlobalString("Catalogue", newlines);
+    Settings::SetGlobalDword("Counter", 2);
+
+    EXPECT_LE(QFileInfo(GlobalFile()).size(), SettingsFile::MAXIMUM_SIZE);
+    EXPECT_EQ(Settings::GetGlobalString("Catalogue", "none"), QString("none"));
+    EXPECT_EQ(Settings::GetGlobalDword("Counter", 0), 2u);
+    EXPECT_EQ(Settings::GetGlobalString("Address", ""), QString("https://update.example/"));
+    EXPECT_FALSE(QFile::exists(GlobalFile() + ".bad"));
+    EXPECT_EQ(log.ReadAll().count("(\"Catalogue\"...) is not stored"), 1) << log.ReadAll().toStdString();
+
+    // At the cap exactly it is stored and read back.
+    QByteArray const line = "Counter=dword:2\nAddress=string:https://update.example/\n";
+    QString const fill(static_cast<int>(SettingsFile::MAXIMUM_SIZE - line.size() - QByteArray("Fill=string:\n").size()),
+                       'x');
+    Settings::SetGlobalString("Fill", fill);
+    EXPECT_EQ(QFileInfo(GlobalFile()).size(), SettingsFile::MAXIMUM_SIZE);
+    EXPECT_EQ(Settings::GetGlobalString("Fill", ""), fill);
+}
+
+// Each file found unreadable is kept under a name of its own: the newest as
+// ".bad", the ones before it numbered, and the one past those is removed with
+// a line that says so.
+TEST_F(SettingsTest, EachLaterUnreadableFileIsKeptUnderANameOfItsOwn)
+{
+    LogCapture const log;
+    int const damaged = KeptAside::KEPT + 1;
+    for (int i = 0; i < damaged; ++i)
+    {
+        ASSERT_TRUE(WriteTestFile(UserFile(), "damaged " + QByteArray::number(i) + "\n"));
+        EXPECT_EQ(Settings::GetUserDword("K", 7), 7u);
+    }
+    for (int age = 0; age < KeptAside::KEPT; ++age)
+        EXPECT_EQ(FileContent(KeptAside::NameOf(UserFile(), age)), "damaged " + QByteArray::number(damaged - 1 - age) + "\n")
+            << age;
+    EXPECT_FALSE(QFile::exists(KeptAside::NameOf(UserFile(), KeptAside::KEPT)));
+    EXPECT_EQ(log.ReadAll().count("removed: only the 4 newest unreadable copies"), 1) << log.ReadAll().toStdString();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Service/Update/Private/WaitingSetup.h"
 
+#include "Basis/System/Settings.h"
 #include "Service/ServiceSettings.h"
 #include "tests/Service/Update/UpdateServerFixture.h"
 #include "tests/support/LogCapture.h"
@@ -301,7 +302,8 @@ TEST_F(WaitingSetupTest, ARecordedSetThatNoOfferWritesIsRefused)
     for (Case const& c : cases)
     {
         ServiceSettings::SetUpdateFileName(EntryAction);
-        ServiceSettings::SetUpdateFileSet(c.text);
+        // Planted in the store: the setter refuses a text past its bound.
+        Zorv::System::Settings::SetGlobalString("UpdateFileSet", c.text);
         Testing::LogCapture log;
 
         QHash<QString, QString> expected{{setup, QString()}};
