@@ -111,9 +111,12 @@ TEST_F(TrafficCountersTest, TotalsAreWrittenBackAfterWholeSecondsOfTheFlushInter
 // interval and at the stop: the stored time stays the one of the counts.
 TEST_F(TrafficCountersTest, CountersThatDidNotChangeAreNotWrittenAgain)
 {
+    qint64 const start = Local(2026, 5, 5, 10, 0, 0);
+    // No update check falls due in the hours the clock goes through: its record
+    // would rewrite the file whenever the schedule's timer met the new time.
+    ServiceSettings::SetLastUpdateCheckTime(System::DateTime(start + 86400));
     Start();
     AdoptModem(Network::DEVICE_STATE_Connected);
-    qint64 const start = Local(2026, 5, 5, 10, 0, 0);
     UpdateAt(start);
     modem_->bytesReceived += 300;
     UpdateAt(start + 31);
