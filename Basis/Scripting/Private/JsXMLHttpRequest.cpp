@@ -5,6 +5,7 @@
 #include "Basis/Scripting/Private/JsEvent.h"
 #include "Basis/System/Logger.h"
 #include "Basis/System/LoggerText.h"
+#include "Basis/System/XmlDocumentReader.h"
 
 #include <QNetworkAccessManager>
 #include <QScriptContext>
@@ -55,10 +56,12 @@ bool IsXmlMediaType(QByteArray const& mimeType)
 // At least the nodes a DOM builder makes of the text: an element, comment,
 // instruction or section opens with '<', a text node ends at one or at the
 // end, an attribute has its '=' and an unexpanded reference its '&'. A
-// document may declare no entity that would expand to more.
+// document may declare no entity that would expand to more. Counted on the
+// text the builder decodes: a declared encoding may spell '<' in other bytes.
 int BuildableNodes(QByteArray const& body)
 {
-    return 2 * body.count('<') + body.count('=') + body.count('&') + 1;
+    QString const text = System::XmlDocumentReader::TextTheBuilderReads(body);
+    return 2 * text.count('<') + text.count('=') + text.count('&') + 1;
 }
 
 } // namespace

@@ -74,6 +74,12 @@ protected:
         int const nodes = Scripting::Private::JsXMLHttpRequest::MaxResponseXmlNodes;
         routes_.insert("/many-nodes", Reply::Make(200, "<a>" + QByteArray("<b/>").repeated(nodes / 2) + "</a>",
                                                   {"Content-Type: text/xml"}));
+        // The same elements with no '<' byte: UTF-7 spells it "+ADw-".
+        routes_.insert("/many-nodes-in-utf-7",
+                       Reply::Make(200,
+                                   "<?xml version=\"1.0\" encoding=\"UTF-7\"?>+ADw-a+AD4-" +
+                                       QByteArray("+ADw-b/+AD4-").repeated(nodes / 2) + "+ADw-/a+AD4-",
+                                   {"Content-Type: text/xml"}));
         routes_.insert("/nodes-in-bound",
                        Reply::Make(200, "<a>" + QByteArray("<b/>").repeated(nodes / 2 - 3) + "</a>",
                                    {"Content-Type: text/xml"}));
@@ -276,11 +282,13 @@ TEST_F(JsXMLHttpRequestTest, AResponsesDocumentsHoldAtMostTheNodeBound)
     ASSERT_TRUE(Run(Get("/many-nodes")));
     EXPECT_EQ(Text("result.xhr.responseXML.documentElement + ' ' + result.xhr.responseXML.documentElement"),
               "null null");
+    ASSERT_TRUE(Run(Get("/many-nodes-in-utf-7")));
+    EXPECT_EQ(Text("result.xhr.responseXML.documentElement"), "null");
     ASSERT_TRUE(Run(Get("/nodes-in-bound")));
     EXPECT_EQ(Text("result.xhr.responseXML.documentElement.lastChild.tagName"), "b");
     EXPECT_EQ(Text("result.xhr.responseXML.documentElement"), "null");
     EXPECT_EQ(log.ReadAll().count("WARN  JsXMLHttpRequest: The response's documents could make more than 65536 nodes"),
-              2)
+              3)
         << log.ReadAll().toStdString();
     ASSERT_TRUE(Run(Get("/feed")));
     EXPECT_EQ(Text("var tags = '';"
