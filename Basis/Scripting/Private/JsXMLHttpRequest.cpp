@@ -199,6 +199,10 @@ void JsXMLHttpRequest::Issue(QUrl const& url)
     // A reply that stops moving ends as a network error: some malformed
     // answers leave Qt waiting for good, with the request never DONE.
     request.setTransferTimeout(StalledReplyMilliseconds);
+    // Qt inflates a compressed body into the reply's buffer before any read
+    // can stop it (256 KB became 267 MB): ask for none, so that Qt inflates
+    // nothing. Scripts cannot set this header.
+    request.setRawHeader("Accept-Encoding", "identity");
     bool const withBody = method_ == QLatin1String("POST") || method_ == QLatin1String("PUT");
     if (withBody)
     {

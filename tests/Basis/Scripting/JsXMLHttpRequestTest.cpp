@@ -70,6 +70,9 @@ protected:
         int const cap = Scripting::Private::JsXMLHttpRequest::MaxResponseBytes;
         routes_.insert("/at-cap", Reply::Make(200, QByteArray(cap, 'x'), {"Content-Type: text/plain"}));
         routes_.insert("/past-cap", Reply::Make(200, QByteArray(cap + 1, 'x'), {"Content-Type: text/plain"}));
+        // 8 MiB deflated to some KB, sent though the request asks for none.
+        routes_.insert("/deflated", Reply::Make(200, qCompress(QByteArray(8 * cap, 'x')).mid(4),
+                                                {"Content-Type: text/plain", "Content-Encoding: deflate"}));
         // Each empty element counts twice: once itself, once for a text node that could follow it.
         int const nodes = Scripting::Private::JsXMLHttpRequest::MaxResponseXmlNodes;
         routes_.insert("/many-nodes", Reply::Make(200, "<a>" + QByteArray("<b/>").repeated(nodes / 2) + "</a>",
@@ -271,6 +274,16 @@ TEST_F(JsXMLHttpRequestTest, ABodyPastItsCapEndsAsANetworkError)
         << log.ReadAll().toStdString();
     ASSERT_TRUE(Run(Get("/at-cap")));
     EXPECT_EQ(Text("result.states + ' ' + result.status + ' ' + result.text.length"), "1,2,3,4 200 1048576");
+}
+
+// Qt would inflate a compressed body into the reply's buffer before any read
+// could stop it: the request asks for none, and a body compressed anyway is
+// the script's as it came.
+TEST_F(JsXMLHttpRequestTest, ARepliesBodyIsNotInflated)
+{
+    ASSERT_TRUE(Run(Get("/deflated")));
+    EXPECT_EQ(LastRequest().headers.value("accept-encoding"), "identity");
+    EXPECT_EQ(Text("result.status + ' ' + (result.text.length > 0 && result.text.length < 65536)"), "200 true");
 }
 
 // Each read of responseXML builds a tree: the reads of one response together
