@@ -58,9 +58,8 @@ bool IsXmlMediaType(QByteArray const& mimeType)
 // end, an attribute has its '=' and an unexpanded reference its '&'. A
 // document may declare no entity that would expand to more. Counted on the
 // text the builder decodes: a declared encoding may spell '<' in other bytes.
-int BuildableNodes(QByteArray const& body)
+int BuildableNodes(QString const& text)
 {
-    QString const text = System::XmlDocumentReader::TextTheBuilderReads(body);
     return 2 * text.count('<') + text.count('=') + text.count('&') + 1;
 }
 
@@ -76,6 +75,7 @@ JsXMLHttpRequest::JsXMLHttpRequest(QNetworkAccessManager* networkAccessManager)
       redirectCount_(0),
       xmlResponse_(false),
       xmlNodesBuilt_(0),
+      xmlCharactersBuilt_(0),
       status_(0),
       reply_(nullptr)
 {
@@ -146,6 +146,7 @@ void JsXMLHttpRequest::open(QString const& method, QString const& url, bool asyn
     sendFlag_ = false;
     responseBody_.clear();
     xmlNodesBuilt_ = 0;
+    xmlCharactersBuilt_ = 0;
     method_ = method;
     url_ = parsed;
     thisObject_ = thisObject();
@@ -405,16 +406,19 @@ QScriptValue JsXMLHttpRequest::responseXML() const
 {
     if (!xmlResponse_ || (readyState_ != LOADING && readyState_ != DONE))
         return QScriptValue(QScriptValue::NullValue);
-    int const nodes = BuildableNodes(responseBody_);
-    if (nodes <= MaxResponseXmlNodes - xmlNodesBuilt_)
+    QString const text = System::XmlDocumentReader::TextTheBuilderReads(responseBody_);
+    int const nodes = BuildableNodes(text);
+    if (nodes <= MaxResponseXmlNodes - xmlNodesBuilt_ && text.size() <= MaxResponseXmlCharacters - xmlCharactersBuilt_)
     {
         xmlNodesBuilt_ += nodes;
+        xmlCharactersBuilt_ += text.size();
         return JsDocument::load(engine(), responseBody_);
     }
     // Logged once a response: the first refused read spends what is left.
     if (xmlNodesBuilt_ < MaxResponseXmlNodes)
-        LOG_WARN("JsXMLHttpRequest: The response's documents could make more than " << MaxResponseXmlNodes
-                                                                                   << " nodes: its document is empty");
+        LOG_WARN("JsXMLHttpRequest: The response's documents could make more than "
+                 << MaxResponseXmlNodes << " nodes or " << MaxResponseXmlCharacters
+                 << " characters: its document is empty");
     xmlNodesBuilt_ = MaxResponseXmlNodes;
     return JsDocument::load(engine(), QByteArray());
 }

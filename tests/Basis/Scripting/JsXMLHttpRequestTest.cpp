@@ -83,6 +83,9 @@ protected:
                                    "<?xml version=\"1.0\" encoding=\"UTF-7\"?>+ADw-a+AD4-" +
                                        QByteArray("+ADw-b/+AD4-").repeated(nodes / 2) + "+ADw-/a+AD4-",
                                    {"Content-Type: text/xml"}));
+        // Few nodes, the most text: each read builds the whole text again.
+        routes_.insert("/long-text", Reply::Make(200, "<a>" + QByteArray(cap - 7, 'x') + "</a>",
+                                                 {"Content-Type: text/xml"}));
         routes_.insert("/nodes-in-bound",
                        Reply::Make(200, "<a>" + QByteArray("<b/>").repeated(nodes / 2 - 3) + "</a>",
                                    {"Content-Type: text/xml"}));
@@ -287,9 +290,9 @@ TEST_F(JsXMLHttpRequestTest, ARepliesBodyIsNotInflated)
 }
 
 // Each read of responseXML builds a tree: the reads of one response together
-// build no more nodes than the bound, and a read past it gives an empty
-// document, with one WARN line.
-TEST_F(JsXMLHttpRequestTest, AResponsesDocumentsHoldAtMostTheNodeBound)
+// build no more nodes and characters than the bounds, and a read past one
+// gives an empty document, with one WARN line.
+TEST_F(JsXMLHttpRequestTest, AResponsesDocumentsHoldAtMostTheBounds)
 {
     Zorv::Testing::LogCapture log;
     ASSERT_TRUE(Run(Get("/many-nodes")));
@@ -303,6 +306,12 @@ TEST_F(JsXMLHttpRequestTest, AResponsesDocumentsHoldAtMostTheNodeBound)
     EXPECT_EQ(log.ReadAll().count("WARN  JsXMLHttpRequest: The response's documents could make more than 65536 nodes"),
               3)
         << log.ReadAll().toStdString();
+    ASSERT_TRUE(Run(Get("/long-text")));
+    EXPECT_EQ(Text("var built = 0;"
+                   "for (var i = 0; i < 9; ++i) built += result.xhr.responseXML.documentElement != null; built"),
+              "8");
+    EXPECT_EQ(log.ReadAll().count("WARN  JsXMLHttpRequest: The response's documents could make more than 65536 nodes"),
+              4);
     ASSERT_TRUE(Run(Get("/feed")));
     EXPECT_EQ(Text("var tags = '';"
                    "for (var i = 0; i < 100; ++i) tags = result.xhr.responseXML.documentElement.tagName; tags"),
