@@ -19,27 +19,6 @@ QString NestedTooDeeply()
     return "elements nested deeper than " + QString::number(XmlDocumentReader::MaxDepth);
 }
 
-// The text QDomDocument::setContent reads from the bytes: decoded by its own
-// input source, as its byte order mark or declared encoding says, else as UTF-8.
-QString TextTheBuilderReads(QByteArray const& content)
-{
-    QBuffer buffer;
-    buffer.setData(content);
-    QString text;
-    text.reserve(content.size());
-    QT_WARNING_PUSH
-    QT_WARNING_DISABLE_DEPRECATED
-    QXmlInputSource source(&buffer);
-    // The builder's reader ends the document at the first chunk that decodes to nothing.
-    for (QString chunk = source.data(); !chunk.isEmpty(); chunk = source.data())
-    {
-        text += chunk;
-        source.fetchData();
-    }
-    QT_WARNING_POP
-    return text;
-}
-
 QString StreamedDepthFault(QString const& text)
 {
     QString const streamingFault = XmlDocumentReader::StreamingFault(text);
@@ -78,6 +57,25 @@ bool Refused(Content const& content, QString const& reader)
 }
 
 } // namespace
+
+QString XmlDocumentReader::TextTheBuilderReads(QByteArray const& content)
+{
+    QBuffer buffer;
+    buffer.setData(content);
+    QString text;
+    text.reserve(content.size());
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QXmlInputSource source(&buffer);
+    // The builder's reader ends the document at the first chunk that decodes to nothing.
+    for (QString chunk = source.data(); !chunk.isEmpty(); chunk = source.data())
+    {
+        text += chunk;
+        source.fetchData();
+    }
+    QT_WARNING_POP
+    return text;
+}
 
 QString XmlDocumentReader::StreamingFault(QString const& text)
 {

@@ -24,6 +24,11 @@ public:
                            bool namespaceProcessing = false);
     static bool SetContent(QDomDocument& document, QString const& content, QString const& reader);
 
+    // The text QDomDocument::setContent reads from the bytes: decoded by its
+    // own input source, as its byte order mark or declared encoding says,
+    // else as UTF-8. A declared encoding may spell markup in other bytes.
+    static QString TextTheBuilderReads(QByteArray const& content);
+
     // Empty when a streaming parser reads the text at a cost that grows with
     // its length alone: it declares nothing (XmlDocumentType's rule) and no
     // tag holds more than MaxAttributes attributes; otherwise why not. Every

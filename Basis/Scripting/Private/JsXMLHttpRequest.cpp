@@ -5,6 +5,7 @@
 #include "Basis/Scripting/Private/JsEvent.h"
 #include "Basis/System/Logger.h"
 #include "Basis/System/LoggerText.h"
+#include "Basis/System/XmlDocumentReader.h"
 
 #include <QNetworkAccessManager>
 #include <QScriptContext>
@@ -55,10 +56,11 @@ bool IsXmlMediaType(QByteArray const& mimeType)
 // At least the nodes a DOM builder makes of the text: an element, comment,
 // instruction or section opens with '<', a text node ends at one or at the
 // end, an attribute has its '=' and an unexpanded reference its '&'. A
-// document may declare no entity that would expand to more.
-int BuildableNodes(QByteArray const& body)
+// document may declare no entity that would expand to more. Counted on the
+// text the builder decodes: a declared encoding may spell '<' in other bytes.
+int BuildableNodes(QString const& text)
 {
-    return 2 * body.count('<') + body.count('=') + body.count('&') + 1;
+    return 2 * text.count('<') + text.count('=') + text.count('&') + 1;
 }
 
 } // namespace
@@ -73,6 +75,7 @@ JsXMLHttpRequest::JsXMLHttpRequest(QNetworkAccessManager* networkAccessManager)
       redirectCount_(0),
       xmlResponse_(false),
       xmlNodesBuilt_(0),
+      xmlCharactersBuilt_(0),
       status_(0),
       reply_(nullptr)
 {
@@ -143,6 +146,7 @@ void JsXMLHttpRequest::open(QString const& method, QString const& url, bool asyn
     sendFlag_ = false;
     responseBody_.clear();
     xmlNodesBuilt_ = 0;
+    xmlCharactersBuilt_ = 0;
     method_ = method;
     url_ = parsed;
     thisObject_ = thisObject();
@@ -196,6 +200,10 @@ void JsXMLHttpRequest::Issue(QUrl const& url)
     // A reply that stops moving ends as a network error: some malformed
     // answers leave Qt waiting for good, with the request never DONE.
     request.setTransferTimeout(StalledReplyMilliseconds);
+    // Qt inflates a compressed body into the reply's buffer before any read
+    // can stop it (256 KB became 267 MB): ask for none, so that Qt inflates
+    // nothing. Scripts cannot set this header.
+    request.setRawHeader("Accept-Encoding", "identity");
     bool const withBody = method_ == QLatin1String("POST") || method_ == QLatin1String("PUT");
     if (withBody)
     {
@@ -398,16 +406,19 @@ QScriptValue JsXMLHttpRequest::responseXML() const
 {
     if (!xmlResponse_ || (readyState_ != LOADING && readyState_ != DONE))
         return QScriptValue(QScriptValue::NullValue);
-    int const nodes = BuildableNodes(responseBody_);
-    if (nodes <= MaxResponseXmlNodes - xmlNodesBuilt_)
+    QString const text = System::XmlDocumentReader::TextTheBuilderReads(responseBody_);
+    int const nodes = BuildableNodes(text);
+    if (nodes <= MaxResponseXmlNodes - xmlNodesBuilt_ && text.size() <= MaxResponseXmlCharacters - xmlCharactersBuilt_)
     {
         xmlNodesBuilt_ += nodes;
+        xmlCharactersBuilt_ += text.size();
         return JsDocument::load(engine(), responseBody_);
     }
     // Logged once a response: the first refused read spends what is left.
     if (xmlNodesBuilt_ < MaxResponseXmlNodes)
-        LOG_WARN("JsXMLHttpRequest: The response's documents could make more than " << MaxResponseXmlNodes
-                                                                                   << " nodes: its document is empty");
+        LOG_WARN("JsXMLHttpRequest: The response's documents could make more than "
+                 << MaxResponseXmlNodes << " nodes or " << MaxResponseXmlCharacters
+                 << " characters: its document is empty");
     xmlNodesBuilt_ = MaxResponseXmlNodes;
     return JsDocument::load(engine(), QByteArray());
 }

@@ -52,6 +52,9 @@ public:
     // gives the empty document of a body that is not XML. A feed of a
     // hundred entries has some thousands.
     static int const MaxResponseXmlNodes = 64 * 1024;
+    // And at most this many characters: a reply of one long text is few
+    // nodes, and each read builds its text again. Some 16 MB, as the nodes.
+    static int const MaxResponseXmlCharacters = 8 * MaxResponseBytes;
 
     explicit JsXMLHttpRequest(QNetworkAccessManager* networkAccessManager);
     ~JsXMLHttpRequest() override;
@@ -102,6 +105,7 @@ private:
     bool xmlResponse_;
     // The nodes this response's documents may hold; reset by open.
     mutable int xmlNodesBuilt_;
+    mutable int xmlCharactersBuilt_;
     QByteArray mimeType_;
     QScriptValue thisObject_;
     QList<QPair<QByteArray, QByteArray>> responseHeaders_;

@@ -70,10 +70,22 @@ protected:
         int const cap = Scripting::Private::JsXMLHttpRequest::MaxResponseBytes;
         routes_.insert("/at-cap", Reply::Make(200, QByteArray(cap, 'x'), {"Content-Type: text/plain"}));
         routes_.insert("/past-cap", Reply::Make(200, QByteArray(cap + 1, 'x'), {"Content-Type: text/plain"}));
+        // 8 MiB deflated to some KB, sent though the request asks for none.
+        routes_.insert("/deflated", Reply::Make(200, qCompress(QByteArray(8 * cap, 'x')).mid(4),
+                                                {"Content-Type: text/plain", "Content-Encoding: deflate"}));
         // Each empty element counts twice: once itself, once for a text node that could follow it.
         int const nodes = Scripting::Private::JsXMLHttpRequest::MaxResponseXmlNodes;
         routes_.insert("/many-nodes", Reply::Make(200, "<a>" + QByteArray("<b/>").repeated(nodes / 2) + "</a>",
                                                   {"Content-Type: text/xml"}));
+        // The same elements with no '<' byte: UTF-7 spells it "+ADw-".
+        routes_.insert("/many-nodes-in-utf-7",
+                       Reply::Make(200,
+                                   "<?xml version=\"1.0\" encoding=\"UTF-7\"?>+ADw-a+AD4-" +
+                                       QByteArray("+ADw-b/+AD4-").repeated(nodes / 2) + "+ADw-/a+AD4-",
+                                   {"Content-Type: text/xml"}));
+        // Few nodes, the most text: each read builds the whole text again.
+        routes_.insert("/long-text", Reply::Make(200, "<a>" + QByteArray(cap - 7, 'x') + "</a>",
+                                                 {"Content-Type: text/xml"}));
         routes_.insert("/nodes-in-bound",
                        Reply::Make(200, "<a>" + QByteArray("<b/>").repeated(nodes / 2 - 3) + "</a>",
                                    {"Content-Type: text/xml"}));
@@ -267,21 +279,39 @@ TEST_F(JsXMLHttpRequestTest, ABodyPastItsCapEndsAsANetworkError)
     EXPECT_EQ(Text("result.states + ' ' + result.status + ' ' + result.text.length"), "1,2,3,4 200 1048576");
 }
 
+// Qt would inflate a compressed body into the reply's buffer before any read
+// could stop it: the request asks for none, and a body compressed anyway is
+// the script's as it came.
+TEST_F(JsXMLHttpRequestTest, ARepliesBodyIsNotInflated)
+{
+    ASSERT_TRUE(Run(Get("/deflated")));
+    EXPECT_EQ(LastRequest().headers.value("accept-encoding"), "identity");
+    EXPECT_EQ(Text("result.status + ' ' + (result.text.length > 0 && result.text.length < 65536)"), "200 true");
+}
+
 // Each read of responseXML builds a tree: the reads of one response together
-// build no more nodes than the bound, and a read past it gives an empty
-// document, with one WARN line.
-TEST_F(JsXMLHttpRequestTest, AResponsesDocumentsHoldAtMostTheNodeBound)
+// build no more nodes and characters than the bounds, and a read past one
+// gives an empty document, with one WARN line.
+TEST_F(JsXMLHttpRequestTest, AResponsesDocumentsHoldAtMostTheBounds)
 {
     Zorv::Testing::LogCapture log;
     ASSERT_TRUE(Run(Get("/many-nodes")));
     EXPECT_EQ(Text("result.xhr.responseXML.documentElement + ' ' + result.xhr.responseXML.documentElement"),
               "null null");
+    ASSERT_TRUE(Run(Get("/many-nodes-in-utf-7")));
+    EXPECT_EQ(Text("result.xhr.responseXML.documentElement"), "null");
     ASSERT_TRUE(Run(Get("/nodes-in-bound")));
     EXPECT_EQ(Text("result.xhr.responseXML.documentElement.lastChild.tagName"), "b");
     EXPECT_EQ(Text("result.xhr.responseXML.documentElement"), "null");
     EXPECT_EQ(log.ReadAll().count("WARN  JsXMLHttpRequest: The response's documents could make more than 65536 nodes"),
-              2)
+              3)
         << log.ReadAll().toStdString();
+    ASSERT_TRUE(Run(Get("/long-text")));
+    EXPECT_EQ(Text("var built = 0;"
+                   "for (var i = 0; i < 9; ++i) built += result.xhr.responseXML.documentElement != null; built"),
+              "8");
+    EXPECT_EQ(log.ReadAll().count("WARN  JsXMLHttpRequest: The response's documents could make more than 65536 nodes"),
+              4);
     ASSERT_TRUE(Run(Get("/feed")));
     EXPECT_EQ(Text("var tags = '';"
                    "for (var i = 0; i < 100; ++i) tags = result.xhr.responseXML.documentElement.tagName; tags"),
