@@ -306,10 +306,16 @@ bool IsMountPoint(int folder, char const* name, int error, Identity const& folde
 // What OpenFolder gives for a mount point, which is passed by.
 int const MountPointMet = -2;
 
+// What OpenFolder gives, in a tree others make, for a folder swapped for a
+// link or a file since its look.
+int const SwapMet = -3;
+
 // Opens the entry found a folder, after the hook; -1 when it is gone, or was
-// swapped for a link or a file since, which then goes, not what it names, and
-// MountPointMet for a mount point, before anything of it is asked.
-int OpenFolder(int parent, char const* name, QString const& path)
+// swapped for a link or a file since, which then goes, not what it names (in a
+// tree others make, SwapMet instead: its removal could cost what its look did
+// not see), and MountPointMet for a mount point, before anything of it is
+// asked.
+int OpenFolder(int parent, char const* name, QString const& path, bool isTaking)
 {
     if (openHook)
         openHook(path);
@@ -323,8 +329,24 @@ int OpenFolder(int parent, char const* name, QString const& path)
         return MountPointMet;
     if (error != ENOTDIR && error != ELOOP)
         Fail("directory", path, error);
+    if (isTaking)
+        return SwapMet;
     RemoveFile(parent, name, [&path] { return path; });
     return -1;
+}
+
+// What stands where OpenFolder met a swap is looked at afresh and taken by the
+// rule; one swapped back to a folder meanwhile ends the walk. True when it
+// stays.
+bool TakeSwapped(int parent, char const* name, QString const& shown, RemovalBounds const& bounds)
+{
+    Look look;
+    int const error = LookAt(parent, name, &look);
+    if (error == ENOENT)
+        return false;
+    if (error != 0 || S_ISDIR(look.type))
+        Fail("entry", shown, error != 0 ? error : EAGAIN);
+    return TakeUnlessCostly(parent, name, shown, bounds, look);
 }
 
 // Empties a folder and all below it: it goes down into a sub-folder that is
@@ -593,9 +615,11 @@ private:
     bool GoDown(char const* name, long position)
     {
         QString const shown = Shown(name);
-        int const folder = OpenFolder(Descriptor(), name, shown);
+        int const folder = OpenFolder(Descriptor(), name, shown, IsTaking());
         if (folder == MountPointMet)
             PassByMount(name, 0);
+        if (folder == SwapMet && TakeSwapped(Descriptor(), name, shown, bounds_))
+            Keep();
         if (folder < 0)
             return false;
         Identity identity;
@@ -703,9 +727,11 @@ void RemoveNamed(int parent, char const* name, QString const& shown, RemovalBoun
         if (RemoveUnlessFolder(parent, name, [&shown] { return shown; }))
             return;
     }
-    int const folder = OpenFolder(parent, name, shown);
+    int const folder = OpenFolder(parent, name, shown, isTaking);
     if (folder == MountPointMet)
         CountMount(bounds, shown);
+    if (folder == SwapMet)
+        TakeSwapped(parent, name, shown, bounds);
     if (folder < 0)
         return;
     TreeWalk walk(folder, shown, bounds);

@@ -346,6 +346,37 @@ TEST_F(TreeRemovalTest, ACostlyEntrySwappedInAfterTheLookGoesBackUnderItsName)
     }
 }
 
+// Another user swaps a folder the look found for a costly file in the gap
+// before the walk opens it, in the tree or in the tree's own place: the file
+// is looked at afresh and stays whole where it stands, counted, as no name
+// goes by its removal alone.
+TEST_F(TreeRemovalTest, AFolderSwappedForACostlyFileBeforeItsOpenStaysWholeAndIsCounted)
+{
+    for (char const* const name : {"tree/folder", "tree"})
+    {
+        OthersTree others;
+        QString const folder = others.scratch.Path(name);
+        ASSERT_TRUE(QDir().mkpath(folder + "/inner"));
+        QString const prepared = others.scratch.Path("prepared");
+        ASSERT_TRUE(WriteTestFile(prepared, QByteArray(3 << 20, 'p')));
+        int swaps = 0;
+        SetTreeRemovalOpenHook([&](QString const& path) {
+            if (path != folder || swaps++ != 0)
+                return;
+            EXPECT_TRUE(TreeRename(folder, others.scratch.Path("moved")));
+            EXPECT_TRUE(TreeRename(prepared, folder));
+        });
+
+        EXPECT_TRUE(RemoveEntryUnlessStopped(others.tree, others.Bounds())) << name;
+        EXPECT_EQ(swaps, 1) << name;
+        EXPECT_TRUE(Content(folder) == QByteArray(3 << 20, 'p')) << name;
+        EXPECT_EQ(EntriesOf(others.holdingPath), QStringList()) << name;
+        EXPECT_EQ(others.left.total, 1) << name;
+        EXPECT_EQ(others.left.byOwner[getuid()].entries, 1) << name;
+        EXPECT_TRUE(QFileInfo(others.scratch.Path("moved/inner")).isDir()) << name << ": moved out, not followed";
+    }
+}
+
 // What a forked child returns when it may not have a mount namespace of its own.
 int const NO_MOUNT_NAMESPACE = 77;
 
