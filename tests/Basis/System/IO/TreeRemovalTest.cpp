@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <atomic>
+#include <thread>
 
 #include <fcntl.h>
 #include <linux/capability.h>
@@ -374,6 +376,71 @@ TEST_F(TreeRemovalTest, AFolderSwappedForACostlyFileBeforeItsOpenStaysWholeAndIs
         EXPECT_EQ(others.left.total, 1) << name;
         EXPECT_EQ(others.left.byOwner[getuid()].entries, 1) << name;
         EXPECT_TRUE(QFileInfo(others.scratch.Path("moved/inner")).isDir()) << name << ": moved out, not followed";
+    }
+}
+
+// Another user keeps a folder of his filled through a descriptor while the
+// walk takes it, so that it is found full in the holding folder, and at once
+// takes its name again, or removes the folder it stood in: it goes back under
+// a fresh name beside its old one, or above the walk's tree, and nothing of
+// his stays in the holding folder, which he could otherwise fill a start at a
+// time. Raced for real, until something stays there or the walks run out.
+TEST_F(TreeRemovalTest, AFolderFoundFullOnceTakenGoesBackEvenWhereItsNameOrItsFolderIsGoneMeanwhile)
+{
+    struct Row
+    {
+        char const* what;
+        char const* folder;
+        bool removesFolder;
+    } const rows[] = {{"its name taken again", "tree", false}, {"its folder removed", "tree/p", true}};
+    for (Row const& row : rows)
+    {
+        OthersTree others;
+        QByteArray const above = QFile::encodeName(others.scratch.Path(row.folder));
+        QByteArray const path = above + "/d";
+        ASSERT_TRUE(mkdir(above.constData(), 0755) == 0 || errno == EEXIST);
+        ASSERT_EQ(mkdir(path.constData(), 0755), 0);
+        FileDescriptor const kept(open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        ASSERT_TRUE(kept.IsValid());
+        std::atomic<bool> isOver{false};
+        std::thread naming([&] {
+            while (!isOver)
+            {
+                mkdir(above.constData(), 0755);
+                mkdir(path.constData(), 0755);
+                if (row.removesFolder)
+                    rmdir(above.constData());
+            }
+        });
+        // Through the descriptor once it is taken, and by its path into the
+        // one made again after it went.
+        QByteArray const filled = path + "/f";
+        std::thread filling([&] {
+            while (!isOver)
+            {
+                for (int const file : {openat(kept.Get(), "f", O_WRONLY | O_CREAT | O_CLOEXEC, 0644),
+                                       open(filled.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644)})
+                {
+                    if (file >= 0)
+                        close(file);
+                }
+            }
+        });
+        for (int walk = 0; walk < 500 && others.left.held == 0; ++walk)
+        {
+            try
+            {
+                RemoveEntryUnlessStopped(others.tree, others.Bounds());
+            }
+            catch (IOException const&)
+            {
+            }
+        }
+        isOver = true;
+        naming.join();
+        filling.join();
+        EXPECT_EQ(others.left.held, 0) << row.what;
+        EXPECT_EQ(EntriesOf(others.holdingPath), QStringList()) << row.what;
     }
 }
 
