@@ -44,6 +44,10 @@ char const MovedUpPrefix[] = ".deeper.";
 // What an entry moved into the holding folder is named with, before a random part.
 char const TakenPrefix[] = ".taken.";
 
+// What a taken entry is put back under, before a random part, where its name
+// was taken again meanwhile.
+char const ReturnedPrefix[] = ".returned.";
+
 std::function<void(QString const&)> openHook;
 std::function<void(QString const&)> takeHook;
 
@@ -212,11 +216,33 @@ enum class Taking
     FullFolder
 };
 
+// Puts an entry taken into the holding folder back: under its name, else
+// under a fresh one beside it, else (its folder removed meanwhile) under a
+// fresh one in the refuge, the folder above the walk's; never in another
+// entry's place. So nothing others made stays in the holding folder, which
+// they could otherwise fill a start at a time by taking the name again. False
+// when it stays there.
+bool PutBack(int holding, QByteArray const& held, int parent, char const* name, int refuge)
+{
+    if (renameat2(holding, held.constData(), parent, name, RENAME_NOREPLACE) == 0)
+        return true;
+    for (int const folder : {parent, refuge})
+    {
+        QByteArray fresh;
+        if (MoveToFreshName(ReturnedPrefix, &fresh, [&](char const* to) {
+                return renameat2(holding, held.constData(), folder, to, RENAME_NOREPLACE);
+            }) == 0)
+            return true;
+    }
+    return false;
+}
+
 // Moves the entry into the holding folder, looks at it again there and
 // removes it if it is still cheap, else moves it back. Anyone holding a
 // descriptor of the entry may still grow it between that look and the
 // removal, which follows the look at once.
-Taking Take(int parent, char const* name, QString const& shown, RemovalBounds const& bounds, QByteArray* held)
+Taking Take(int parent, int refuge, char const* name, QString const& shown, RemovalBounds const& bounds,
+            QByteArray* held)
 {
     if (takeHook)
         takeHook(shown);
@@ -245,7 +271,7 @@ Taking Take(int parent, char const* name, QString const& shown, RemovalBounds co
         if (S_ISDIR(look.type) && (error == ENOTEMPTY || error == EEXIST))
             return Taking::FullFolder;
     }
-    if (renameat2(holding, held->constData(), parent, name, RENAME_NOREPLACE) != 0)
+    if (!PutBack(holding, *held, parent, name, refuge))
         CountHeld(bounds, *held);
     else
         CountLeft(bounds, look);
@@ -269,7 +295,7 @@ bool RemoveUnlessFolder(int parent, char const* name, Path const& path)
 // Takes the entry unless it is costly; true when it stays. A folder found
 // full in the holding folder is moved on where the caller says, or else back,
 // as a removal that ends.
-bool TakeUnlessCostly(int parent, char const* name, QString const& shown, RemovalBounds const& bounds,
+bool TakeUnlessCostly(int parent, int refuge, char const* name, QString const& shown, RemovalBounds const& bounds,
                       Look const& look, std::function<void(QByteArray const& held)> const& movesFull = {})
 {
     if (IsCostly(look))
@@ -278,7 +304,7 @@ bool TakeUnlessCostly(int parent, char const* name, QString const& shown, Remova
         return true;
     }
     QByteArray held;
-    Taking const taking = Take(parent, name, shown, bounds, &held);
+    Taking const taking = Take(parent, refuge, name, shown, bounds, &held);
     if (taking != Taking::FullFolder)
         return taking == Taking::Left;
     if (movesFull)
@@ -286,7 +312,7 @@ bool TakeUnlessCostly(int parent, char const* name, QString const& shown, Remova
         movesFull(held);
         return false;
     }
-    if (renameat2(bounds.holdingFolder, held.constData(), parent, name, RENAME_NOREPLACE) != 0)
+    if (!PutBack(bounds.holdingFolder, held, parent, name, refuge))
         CountHeld(bounds, held);
     Fail("directory", shown, ENOTEMPTY);
 }
@@ -306,10 +332,16 @@ bool IsMountPoint(int folder, char const* name, int error, Identity const& folde
 // What OpenFolder gives for a mount point, which is passed by.
 int const MountPointMet = -2;
 
+// What OpenFolder gives, in a tree others make, for a folder swapped for a
+// link or a file since its look.
+int const SwapMet = -3;
+
 // Opens the entry found a folder, after the hook; -1 when it is gone, or was
-// swapped for a link or a file since, which then goes, not what it names, and
-// MountPointMet for a mount point, before anything of it is asked.
-int OpenFolder(int parent, char const* name, QString const& path)
+// swapped for a link or a file since, which then goes, not what it names (in a
+// tree others make, SwapMet instead: its removal could cost what its look did
+// not see), and MountPointMet for a mount point, before anything of it is
+// asked.
+int OpenFolder(int parent, char const* name, QString const& path, bool isTaking)
 {
     if (openHook)
         openHook(path);
@@ -323,8 +355,24 @@ int OpenFolder(int parent, char const* name, QString const& path)
         return MountPointMet;
     if (error != ENOTDIR && error != ELOOP)
         Fail("directory", path, error);
+    if (isTaking)
+        return SwapMet;
     RemoveFile(parent, name, [&path] { return path; });
     return -1;
+}
+
+// What stands where OpenFolder met a swap is looked at afresh and taken by the
+// rule; one swapped back to a folder meanwhile ends the walk. True when it
+// stays.
+bool TakeSwapped(int parent, int refuge, char const* name, QString const& shown, RemovalBounds const& bounds)
+{
+    Look look;
+    int const error = LookAt(parent, name, &look);
+    if (error == ENOENT)
+        return false;
+    if (error != 0 || S_ISDIR(look.type))
+        Fail("entry", shown, error != 0 ? error : EAGAIN);
+    return TakeUnlessCostly(parent, refuge, name, shown, bounds, look);
 }
 
 // Empties a folder and all below it: it goes down into a sub-folder that is
@@ -344,9 +392,9 @@ int OpenFolder(int parent, char const* name, QString const& path)
 class TreeWalk
 {
 public:
-    // Takes the descriptor over.
-    TreeWalk(int folder, QString const& path, RemovalBounds const& bounds)
-        : listing_(nullptr), top_(folder), path_(path), hiddenLevels_(0), bounds_(bounds),
+    // Takes the descriptor over; holder is the folder that holds it.
+    TreeWalk(int folder, int holder, QString const& path, RemovalBounds const& bounds)
+        : listing_(nullptr), top_(folder), above_(holder), path_(path), hiddenLevels_(0), bounds_(bounds),
           levelsLeft_(bounds.maximumDepth)
     {
         Identity identity;
@@ -542,7 +590,7 @@ private:
         std::function<void(QByteArray const&)> movesUp;
         if (isFullFolder)
             movesUp = [this](QByteArray const& held) { MoveUp(bounds_.holdingFolder, held.constData()); };
-        if (TakeUnlessCostly(Descriptor(), name, Shown(name), bounds_, look, movesUp))
+        if (TakeUnlessCostly(Descriptor(), above_, name, Shown(name), bounds_, look, movesUp))
             Keep();
         return false;
     }
@@ -593,9 +641,11 @@ private:
     bool GoDown(char const* name, long position)
     {
         QString const shown = Shown(name);
-        int const folder = OpenFolder(Descriptor(), name, shown);
+        int const folder = OpenFolder(Descriptor(), name, shown, IsTaking());
         if (folder == MountPointMet)
             PassByMount(name, 0);
+        if (folder == SwapMet && TakeSwapped(Descriptor(), above_, name, shown, bounds_))
+            Keep();
         if (folder < 0)
             return false;
         Identity identity;
@@ -658,6 +708,8 @@ private:
     bool isWholeListing_ = true;
     // Where folders too deep are moved up to.
     FileDescriptor const top_;
+    // Where what the walk takes is put back when its folder is gone.
+    int const above_;
     std::vector<Level> levels_;
     // The folder the walk came up from last, and whether it holds what was left.
     Identity justLeft_;
@@ -697,18 +749,20 @@ void RemoveNamed(int parent, char const* name, QString const& shown, RemovalBoun
     {
         if (isTaking)
         {
-            TakeUnlessCostly(parent, name, shown, bounds, look);
+            TakeUnlessCostly(parent, parent, name, shown, bounds, look);
             return;
         }
         if (RemoveUnlessFolder(parent, name, [&shown] { return shown; }))
             return;
     }
-    int const folder = OpenFolder(parent, name, shown);
+    int const folder = OpenFolder(parent, name, shown, isTaking);
     if (folder == MountPointMet)
         CountMount(bounds, shown);
+    if (folder == SwapMet)
+        TakeSwapped(parent, parent, name, shown, bounds);
     if (folder < 0)
         return;
-    TreeWalk walk(folder, shown, bounds);
+    TreeWalk walk(folder, parent, shown, bounds);
     walk.Run();
     if (walk.Holds())
         return;
@@ -723,7 +777,7 @@ void RemoveNamed(int parent, char const* name, QString const& shown, RemovalBoun
         return;
     if (againError != 0)
         Fail("directory", shown, againError);
-    TakeUnlessCostly(parent, name, shown, bounds, look);
+    TakeUnlessCostly(parent, parent, name, shown, bounds, look);
 }
 
 QByteArray WithoutEndingSlashes(QByteArray path)
@@ -781,7 +835,7 @@ void RemoveTree(QString const& path)
     LeftEntries left;
     RemovalBounds bounds;
     bounds.left = &left;
-    TreeWalk walk(folder, path, bounds);
+    TreeWalk walk(folder, parent.Folder(), path, bounds);
     walk.Run();
     if (walk.Holds())
         throw IOException("Cannot delete directory \"" + path + "\": the mount point \"" + left.firstMountPoint +

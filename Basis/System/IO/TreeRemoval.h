@@ -42,8 +42,9 @@ struct LeftEntries
     // Mount points passed by: never gone into nor asked.
     QString firstMountPoint;
     int64_t mountPoints = 0;
-    // Grown in the holding folder while their name was taken again: they
-    // stay there, under these names.
+    // Grown in the holding folder while their name was taken again and no
+    // fresh name could be had beside it nor above the walk: they stay there,
+    // under these names.
     QString firstHeld;
     int64_t held = 0;
     // Of all of the above.
@@ -76,8 +77,9 @@ struct RemovalBounds
     // MaximumTakenBytes stays where it stands, a folder of that size not
     // even listed, as that costs its blocks too. Any other is moved here
     // under a fresh name (a refused move leaves it), looked at again and
-    // removed here if it is still small, else moved back; so no name swapped
-    // in after the look is removed. -1: the entries of a tree of one's own go
+    // removed here if it is still small, else moved back (under a fresh name
+    // where its own was taken again meanwhile); so no name swapped in after
+    // the look is removed. -1: the entries of a tree of one's own go
     // by their names.
     int holdingFolder = -1;
     // Where what stays is counted; null: nowhere.

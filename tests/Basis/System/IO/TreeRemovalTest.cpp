@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <atomic>
+#include <thread>
 
 #include <fcntl.h>
 #include <linux/capability.h>
@@ -343,6 +345,102 @@ TEST_F(TreeRemovalTest, ACostlyEntrySwappedInAfterTheLookGoesBackUnderItsName)
         EXPECT_EQ(EntriesOf(others.holdingPath), QStringList()) << name;
         EXPECT_EQ(others.left.total, 1) << name;
         EXPECT_EQ(others.left.byOwner[getuid()].entries, 1) << name;
+    }
+}
+
+// Another user swaps a folder the look found for a costly file in the gap
+// before the walk opens it, in the tree or in the tree's own place: the file
+// is looked at afresh and stays whole where it stands, counted, as no name
+// goes by its removal alone.
+TEST_F(TreeRemovalTest, AFolderSwappedForACostlyFileBeforeItsOpenStaysWholeAndIsCounted)
+{
+    for (char const* const name : {"tree/folder", "tree"})
+    {
+        OthersTree others;
+        QString const folder = others.scratch.Path(name);
+        ASSERT_TRUE(QDir().mkpath(folder + "/inner"));
+        QString const prepared = others.scratch.Path("prepared");
+        ASSERT_TRUE(WriteTestFile(prepared, QByteArray(3 << 20, 'p')));
+        int swaps = 0;
+        SetTreeRemovalOpenHook([&](QString const& path) {
+            if (path != folder || swaps++ != 0)
+                return;
+            EXPECT_TRUE(TreeRename(folder, others.scratch.Path("moved")));
+            EXPECT_TRUE(TreeRename(prepared, folder));
+        });
+
+        EXPECT_TRUE(RemoveEntryUnlessStopped(others.tree, others.Bounds())) << name;
+        EXPECT_EQ(swaps, 1) << name;
+        EXPECT_TRUE(Content(folder) == QByteArray(3 << 20, 'p')) << name;
+        EXPECT_EQ(EntriesOf(others.holdingPath), QStringList()) << name;
+        EXPECT_EQ(others.left.total, 1) << name;
+        EXPECT_EQ(others.left.byOwner[getuid()].entries, 1) << name;
+        EXPECT_TRUE(QFileInfo(others.scratch.Path("moved/inner")).isDir()) << name << ": moved out, not followed";
+    }
+}
+
+// Another user keeps a folder of his filled through a descriptor while the
+// walk takes it, so that it is found full in the holding folder, and at once
+// takes its name again, or removes the folder it stood in: it goes back under
+// a fresh name beside its old one, or above the walk's tree, and nothing of
+// his stays in the holding folder, which he could otherwise fill a start at a
+// time. Raced for real, until something stays there or the walks run out.
+TEST_F(TreeRemovalTest, AFolderFoundFullOnceTakenGoesBackEvenWhereItsNameOrItsFolderIsGoneMeanwhile)
+{
+    struct Row
+    {
+        char const* what;
+        char const* folder;
+        bool removesFolder;
+    } const rows[] = {{"its name taken again", "tree", false}, {"its folder removed", "tree/p", true}};
+    for (Row const& row : rows)
+    {
+        OthersTree others;
+        QByteArray const above = QFile::encodeName(others.scratch.Path(row.folder));
+        QByteArray const path = above + "/d";
+        ASSERT_TRUE(mkdir(above.constData(), 0755) == 0 || errno == EEXIST);
+        ASSERT_EQ(mkdir(path.constData(), 0755), 0);
+        FileDescriptor const kept(open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        ASSERT_TRUE(kept.IsValid());
+        std::atomic<bool> isOver{false};
+        std::thread naming([&] {
+            while (!isOver)
+            {
+                mkdir(above.constData(), 0755);
+                mkdir(path.constData(), 0755);
+                if (row.removesFolder)
+                    rmdir(above.constData());
+            }
+        });
+        // Through the descriptor once it is taken, and by its path into the
+        // one made again after it went.
+        QByteArray const filled = path + "/f";
+        std::thread filling([&] {
+            while (!isOver)
+            {
+                for (int const file : {openat(kept.Get(), "f", O_WRONLY | O_CREAT | O_CLOEXEC, 0644),
+                                       open(filled.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644)})
+                {
+                    if (file >= 0)
+                        close(file);
+                }
+            }
+        });
+        for (int walk = 0; walk < 500 && others.left.held == 0; ++walk)
+        {
+            try
+            {
+                RemoveEntryUnlessStopped(others.tree, others.Bounds());
+            }
+            catch (IOException const&)
+            {
+            }
+        }
+        isOver = true;
+        naming.join();
+        filling.join();
+        EXPECT_EQ(others.left.held, 0) << row.what;
+        EXPECT_EQ(EntriesOf(others.holdingPath), QStringList()) << row.what;
     }
 }
 
