@@ -55,9 +55,11 @@ public:
     void Ask(QString const& controlSwitch);
 
     // The service's stop, once no ask can come: held asks are dropped (the
-    // stop came after them), what waits behind a run is started when it ends,
-    // and the stop waits for that at most the time limit; what still waits
-    // then is dropped and logged.
+    // stop came after them), and so is a stop or restart that waits behind a
+    // run when this service sent neither (the stop came from outside, after
+    // it); what else waits is started when the run ends, and the stop waits
+    // for that at most the time limit; what still waits then is dropped and
+    // logged.
     void Finish(Clock::duration timeLimit);
 
 private:
@@ -136,6 +138,13 @@ inline void ControlSwitchRuns::Finish(Clock::duration timeLimit)
     std::unique_lock<std::mutex> lock(mutex_);
     if (Clock::now() < holdEnd_)
         waiting_.clear();
+    // At most one of the unit's asks waits.
+    auto const unitAsk = std::find_if(waiting_.begin(), waiting_.end(), &IsUnitJob);
+    if (sent_.isEmpty() && unitAsk != waiting_.end())
+    {
+        LOG_INFO("ControlSwitchRuns: the unit's stop came from outside after " << *unitAsk << "; not run");
+        waiting_.erase(unitAsk);
+    }
     finishing_ = true;
     changed_.notify_all();
     if (changed_.wait_for(lock, timeLimit, [this] { return waiting_.isEmpty(); }))
