@@ -215,4 +215,20 @@ TEST_F(ControlSwitchRunsTest, TheStopDropsHeldAsksAndStartsWhatWaitsBehindARun)
     EXPECT_EQ(Started(), QStringList{"/stop --no-block"}) << "the restart behind the run that hung";
 }
 
+// A stop or restart asked once the service's stop has begun is later than
+// that stop: it still runs when the run before it ends.
+TEST_F(ControlSwitchRunsTest, AnAskMadeDuringTheStopRunsAfterTheRunBeforeIt)
+{
+    ControlSwitchRuns stopping(Starter(), Clock::now(), [] { return true; });
+    Ask(stopping, {Disable, "/restart"});
+    auto finished = std::async(std::launch::async, [&stopping] { stopping.Finish(std::chrono::minutes(1)); });
+    // The stop waits for the restart behind the run; had it dropped it, it
+    // would be done at once.
+    EXPECT_EQ(finished.wait_for(std::chrono::milliseconds(500)), std::future_status::timeout);
+    End(0);
+    End(SIGTERM);
+    finished.get();
+    EXPECT_EQ(Started(), (QStringList{Disable + " --no-block", "/restart --no-block"}));
+}
+
 } // namespace ControlSwitchRunsTesting
