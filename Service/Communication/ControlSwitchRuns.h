@@ -47,7 +47,11 @@ public:
     using Starter = std::function<bool(QString const& controlSwitch, bool waitsForJob,
                                        std::function<void(int waitStatus)> const& ended)>;
 
-    ControlSwitchRuns(Starter starter, Clock::time_point holdEnd);
+    // True once the service's stop has begun.
+    using StopBegun = bool (*)();
+
+    ControlSwitchRuns(Starter starter, Clock::time_point holdEnd,
+                      StopBegun stopBegun = &System::Service::IsStopRequested);
     ~ControlSwitchRuns();
     ControlSwitchRuns(ControlSwitchRuns const&) = delete;
     ControlSwitchRuns& operator=(ControlSwitchRuns const&) = delete;
@@ -55,9 +59,11 @@ public:
     void Ask(QString const& controlSwitch);
 
     // The service's stop, once no ask can come: held asks are dropped (the
-    // stop came after them), what waits behind a run is started when it ends,
-    // and the stop waits for that at most the time limit; what still waits
-    // then is dropped and logged.
+    // stop came after them), and so is a stop or restart that waits behind a
+    // run when this service sent neither and it was asked before the stop
+    // began (the stop came from outside, after it); what else waits is started when the run ends, and the stop waits
+    // for that at most the time limit; what still waits then is dropped and
+    // logged.
     void Finish(Clock::duration timeLimit);
 
 private:
@@ -69,6 +75,7 @@ private:
 
     Starter const starter_;
     Clock::time_point const holdEnd_;
+    StopBegun const stopBegun_;
     std::mutex mutex_;
     std::condition_variable changed_;
     bool running_ = false;
@@ -76,6 +83,8 @@ private:
     QStringList waiting_;
     // The stop or restart this service last sent to systemd, empty when none.
     QString sent_;
+    // The stop or restart that waits was asked once the service's stop had begun.
+    bool unitAskAfterStop_ = false;
     bool finishing_ = false;
     std::thread hold_;
 };
@@ -85,8 +94,8 @@ inline bool ControlSwitchRuns::IsUnitJob(QString const& controlSwitch)
     return controlSwitch == "/stop" || controlSwitch == "/restart";
 }
 
-inline ControlSwitchRuns::ControlSwitchRuns(Starter starter, Clock::time_point holdEnd)
-    : starter_(std::move(starter)), holdEnd_(holdEnd)
+inline ControlSwitchRuns::ControlSwitchRuns(Starter starter, Clock::time_point holdEnd, StopBegun stopBegun)
+    : starter_(std::move(starter)), holdEnd_(holdEnd), stopBegun_(stopBegun)
 {
 }
 
@@ -111,8 +120,9 @@ inline void ControlSwitchRuns::Ask(QString const& controlSwitch)
         waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(), &IsUnitJob), waiting_.end());
         // Once the stop has begun, a run of the job may have been ended
         // before it sent it: sent again, it merges into systemd's own.
-        if (controlSwitch == sent_ && !System::Service::IsStopRequested())
+        if (controlSwitch == sent_ && !stopBegun_())
             return;
+        unitAskAfterStop_ = stopBegun_();
     }
     else
         // Asked again, it runs after what was asked before it.
@@ -136,6 +146,13 @@ inline void ControlSwitchRuns::Finish(Clock::duration timeLimit)
     std::unique_lock<std::mutex> lock(mutex_);
     if (Clock::now() < holdEnd_)
         waiting_.clear();
+    // At most one of the unit's asks waits.
+    auto const unitAsk = std::find_if(waiting_.begin(), waiting_.end(), &IsUnitJob);
+    if (sent_.isEmpty() && !unitAskAfterStop_ && unitAsk != waiting_.end())
+    {
+        LOG_INFO("ControlSwitchRuns: the unit's stop came from outside after " << *unitAsk << "; not run");
+        waiting_.erase(unitAsk);
+    }
     finishing_ = true;
     changed_.notify_all();
     if (changed_.wait_for(lock, timeLimit, [this] { return waiting_.isEmpty(); }))
@@ -164,7 +181,7 @@ inline void ControlSwitchRuns::StartNext()
     while (!running_ && !waiting_.isEmpty())
     {
         QString const next = waiting_.takeFirst();
-        bool const waitsForJob = !IsUnitJob(next) && sent_.isEmpty() && !System::Service::IsStopRequested();
+        bool const waitsForJob = !IsUnitJob(next) && sent_.isEmpty() && !stopBegun_();
         running_ = starter_(next, waitsForJob, [this](int waitStatus) { Ended(waitStatus); });
         if (!running_)
             continue;

@@ -32,9 +32,16 @@ inline bool ReadTestOptionsAskingHelp(int& argc, char** argv)
 
 // What neither GoogleTest nor the application object took: an unknown
 // GoogleTest option stays there too (GoogleTest answered it with its help).
+// A test program takes no operand either, so a word left there ("--" with
+// what follows it, a filter without its dashes) runs no suite.
 inline bool RefuseUnknownTestOption(int argc, char** argv)
 {
-    return System::RefuseUnknownOption(argc, argv, {});
+    if (System::RefuseUnknownOption(argc, argv, {}))
+        return true;
+    if (argc < 2)
+        return false;
+    System::NameRefusedOption(argv[0], argv[1], "takes no operand:");
+    return true;
 }
 
 } // namespace Testing

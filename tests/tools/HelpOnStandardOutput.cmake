@@ -1,13 +1,14 @@
 # PROGRAM --help (and each other switch of SWITCHES, a list: "--help;-h") prints its usage on standard
 # output, its first line matching USAGE (default "^usage: ", in any case), nothing on standard error, and
 # exits with 0; PROGRAM --no-such-option, unless KEEPS_RUNNING is set, says so in one line on standard
-# error naming the option and exits with another code. Each runs with no display to connect to (the
+# error naming the option and exits with another code, and so does PROGRAM OPERAND where OPERAND is given
+# (a word that program refuses though it is no option). Each runs with no display to connect to (the
 # unknown option on the offscreen platform, for the programs that let Qt take its options first) and with
 # ROOT, a folder of the caller's made empty first and removed after, as its VELANTA_ROOT, working folder,
 # HOME and TMPDIR, and ROOT.runtime, made 0700 as a session's is, as its XDG_RUNTIME_DIR (which Qt's
 # application object looks for): nothing may appear in either, neither a file nor a folder nor a socket.
 #   cmake -DPROGRAM=FILE -DROOT=FOLDER [-DSWITCHES=LIST] [-DUSAGE=REGEX] [-DKEEPS_RUNNING=ON]
-#         -P HelpOnStandardOutput.cmake
+#         [-DOPERAND=WORD] -P HelpOnStandardOutput.cmake
 cmake_policy(VERSION 3.25)
 file(REMOVE_RECURSE "${ROOT}" "${ROOT}.runtime")
 file(MAKE_DIRECTORY "${ROOT}")
@@ -55,14 +56,24 @@ foreach(switch ${SWITCHES})
     fail(${switch} "${code}" "${output}" "${errors}")
   endif()
 endforeach()
-if(NOT KEEPS_RUNNING)
-  set(ENV{QT_QPA_PLATFORM} offscreen)
-  run(--no-such-option)
+# One line on standard error naming the word (its dashes may go), a numeric exit code other than 0,
+# nothing made.
+function(expect_refused word)
+  run(${word})
   string(REGEX MATCHALL "\n" lines "${errors}")
   list(LENGTH lines count)
-  if(code EQUAL 0 OR NOT code MATCHES "^[0-9]+$" OR NOT count EQUAL 1 OR NOT errors MATCHES "no-such-option.*\n$"
+  string(REGEX REPLACE "^-+" "" name "${word}")
+  if(code EQUAL 0 OR NOT code MATCHES "^[0-9]+$" OR NOT count EQUAL 1 OR NOT errors MATCHES "${name}.*\n$"
      OR made)
-    fail(--no-such-option "${code}" "${output}" "${errors}")
+    fail(${word} "${code}" "${output}" "${errors}")
+  endif()
+endfunction()
+
+if(NOT KEEPS_RUNNING)
+  set(ENV{QT_QPA_PLATFORM} offscreen)
+  expect_refused(--no-such-option)
+  if(OPERAND)
+    expect_refused(${OPERAND})
   endif()
 endif()
 file(REMOVE_RECURSE "${ROOT}" "${ROOT}.runtime")

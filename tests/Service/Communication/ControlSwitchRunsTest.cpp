@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <csignal>
 #include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <thread>
@@ -158,7 +159,9 @@ TEST_F(ControlSwitchRunsTest, AsksWithinTheHoldWaitForItsEndAndTheLastOneRuns)
 }
 
 // At the service's stop, held asks are dropped and what waits behind a run
-// is started once it ends; a run that never ends holds the stop no longer than asked.
+// is started once it ends, but for a stop or restart that waits when this
+// service sent neither: the stop came from outside, after it. A run that
+// never ends holds the stop no longer than asked.
 TEST_F(ControlSwitchRunsTest, TheStopDropsHeldAsksAndStartsWhatWaitsBehindARun)
 {
     {
@@ -167,18 +170,65 @@ TEST_F(ControlSwitchRunsTest, TheStopDropsHeldAsksAndStartsWhatWaitsBehindARun)
         held.Finish(std::chrono::minutes(1));
         EXPECT_TRUE(Started().isEmpty());
     }
-    Ask(runs_, {Disable, "/restart"});
-    std::thread finishing([this] { runs_.Finish(std::chrono::minutes(1)); });
-    End(0);
-    finishing.join();
-    EXPECT_EQ(Started(), (QStringList{Disable, "/restart --no-block"}));
+    struct Case
+    {
+        QStringList asks;
+        int runEnd;
+        // Nothing is left for the stop to wait for.
+        bool finishedAtOnce;
+        QStringList runs;
+    } const cases[] = {
+        // The agent's own stop, then its restart.
+        {{"/stop", "/restart"}, SIGTERM, false, {"/stop --no-block", "/restart --no-block"}},
+        {{"/restart", "/stop", Disable},
+         SIGTERM,
+         false,
+         {"/restart --no-block", "/stop --no-block", Disable + " --no-block"}},
+        // An administrator's stop during the disabling.
+        {{Disable, "/restart"}, 0, true, {Disable}},
+        {{Disable, "/stop"}, 0, true, {Disable}},
+    };
+    for (Case const& c : cases)
+    {
+        started_.clear();
+        ControlSwitchRuns runs(Starter(), Clock::now());
+        Ask(runs, c.asks);
+        auto finished = std::async(std::launch::async, [&runs] { runs.Finish(std::chrono::minutes(1)); });
+        if (c.finishedAtOnce)
+        {
+            EXPECT_EQ(finished.wait_for(std::chrono::seconds(10)), std::future_status::ready)
+                << qPrintable(c.asks.join(' '));
+        }
+        // What the first run's end started ends by the stop.
+        End(c.runEnd);
+        while (Running() > 0)
+            End(SIGTERM);
+        finished.get();
+        EXPECT_EQ(Started(), c.runs) << qPrintable(c.asks.join(' '));
+    }
 
+    started_.clear();
     ControlSwitchRuns hanging(Starter(), Clock::now());
-    Ask(hanging, {Disable, "/stop"});
+    Ask(hanging, {"/stop", "/restart"});
     hanging.Finish(std::chrono::milliseconds(10));
+    End(SIGTERM);
+    EXPECT_EQ(Started(), QStringList{"/stop --no-block"}) << "the restart behind the run that hung";
+}
+
+// A stop or restart asked once the service's stop has begun is later than
+// that stop: it still runs when the run before it ends.
+TEST_F(ControlSwitchRunsTest, AnAskMadeDuringTheStopRunsAfterTheRunBeforeIt)
+{
+    ControlSwitchRuns stopping(Starter(), Clock::now(), [] { return true; });
+    Ask(stopping, {Disable, "/restart"});
+    auto finished = std::async(std::launch::async, [&stopping] { stopping.Finish(std::chrono::minutes(1)); });
+    // The stop waits for the restart behind the run; had it dropped it, it
+    // would be done at once.
+    EXPECT_EQ(finished.wait_for(std::chrono::milliseconds(500)), std::future_status::timeout);
     End(0);
-    End(0);
-    EXPECT_EQ(Started().mid(2), QStringList{Disable}) << "the stop behind the run that hung";
+    End(SIGTERM);
+    finished.get();
+    EXPECT_EQ(Started(), (QStringList{Disable + " --no-block", "/restart --no-block"}));
 }
 
 } // namespace ControlSwitchRunsTesting
