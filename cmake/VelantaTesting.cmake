@@ -36,7 +36,7 @@ function(velanta_add_module_tests name)
   # Test sources are compiled in batches, which shares the headers and gtest's
   # templates between them. Fixtures in anonymous namespaces are fine there.
   target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  velanta_relative_unity_batches(${name} 8)
   if(ARG_LAUNCHER)
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${ARG_LAUNCHER})
     if(NOT ARG_SHARDS)
