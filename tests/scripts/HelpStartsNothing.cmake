@@ -3,8 +3,14 @@
 # on standard error, exits with 0 and leaves nothing beside the copy (no build
 # folder, no install, no run). scripts/NAME --no-such-option says so in one line
 # on standard error naming the option, exits with another code and leaves
-# nothing either. SCRATCH is the working folder, HOME and TMPDIR of each.
-#   cmake -DSCRIPTS=FOLDER -DNAME=SCRIPT -DSCRATCH=FOLDER -P HelpStartsNothing.cmake
+# nothing either. So does each command line of REFUSED (a list of rows, each a
+# command line's words joined by ","), with an exit code other than 0, beside an
+# empty project that any configuration would take (and leave a folder); each of
+# ACCEPTED gets past the script's checks (standard error names no unknown
+# option, operand or missing value). SCRATCH is the working folder, HOME and
+# TMPDIR of each.
+#   cmake -DSCRIPTS=FOLDER -DNAME=SCRIPT -DSCRATCH=FOLDER [-DREFUSED=ROWS] [-DACCEPTED=ROWS]
+#         -P HelpStartsNothing.cmake
 cmake_policy(VERSION 3.25)
 set(ENV{HOME} "${SCRATCH}")
 set(ENV{TMPDIR} "${SCRATCH}")
@@ -31,6 +37,34 @@ foreach(switch --help -h --no-such-option)
   if(NOT answered OR NOT left STREQUAL "scripts")
     message(FATAL_ERROR "scripts/${NAME} ${switch}: exit code ${code}, left ${left}\n"
                         "standard output:\n${output}\nstandard error:\n${errors}")
+  endif()
+endforeach()
+
+function(run_row row)
+  file(REMOVE_RECURSE ${SCRATCH})
+  file(MAKE_DIRECTORY ${SCRATCH})
+  file(COPY ${SCRIPTS} DESTINATION ${SCRATCH})
+  file(WRITE ${SCRATCH}/CMakeLists.txt "cmake_minimum_required(VERSION 3.25)\nproject(Scratch NONE)\n")
+  string(REPLACE "," ";" words "${row}")
+  execute_process(COMMAND ${SCRATCH}/scripts/${NAME} ${words} WORKING_DIRECTORY ${SCRATCH}
+    RESULT_VARIABLE code OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+  file(GLOB left LIST_DIRECTORIES true RELATIVE ${SCRATCH} ${SCRATCH}/* ${SCRATCH}/.*)
+  foreach(variable code output errors left)
+    set(${variable} "${${variable}}" PARENT_SCOPE)
+  endforeach()
+endfunction()
+
+foreach(row ${REFUSED})
+  run_row("${row}")
+  if(code EQUAL 0 OR NOT code MATCHES "^[0-9]+$" OR NOT left STREQUAL "CMakeLists.txt;scripts")
+    message(FATAL_ERROR "scripts/${NAME} ${row}: not refused: exit code ${code}, left ${left}\n"
+                        "standard output:\n${output}\nstandard error:\n${errors}")
+  endif()
+endforeach()
+foreach(row ${ACCEPTED})
+  run_row("${row}")
+  if(errors MATCHES "unknown option|takes no operand|no value after")
+    message(FATAL_ERROR "scripts/${NAME} ${row}: refused\nstandard error:\n${errors}")
   endif()
 endforeach()
 file(REMOVE_RECURSE ${SCRATCH})
