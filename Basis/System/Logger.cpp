@@ -117,6 +117,19 @@ void Logger::SetLogEnabled(bool enabled)
     enabled_ = enabled;
 }
 
+void Logger::WriteSeen(char const* level, QString const& text)
+{
+    Logger* const log = GetInstance();
+    if (log->IsLogEnabled())
+    {
+        log->StartLogMessage(level) << text;
+        log->EndLogMessage();
+        return;
+    }
+    std::fprintf(stderr, "%s: %s %s\n", program_invocation_short_name, QByteArray(level).trimmed().constData(),
+                 text.toLocal8Bit().constData());
+}
+
 void Logger::SetMaxSize(int bytes)
 {
     CriticalSectionLock guard(lock_);

@@ -29,6 +29,10 @@ public:
     // True while a truncation thread owns the file.
     bool IsTruncating() const;
 
+    // An entry that must be seen even while the log is off: standard error
+    // takes it then (the journal keeps it under the service's unit).
+    static void WriteSeen(char const* level, QString const& text);
+
 private:
     Logger();
     ~Logger() = delete;
@@ -77,6 +81,23 @@ private:
         }                                                                       \
     } while (0)
 
+// The same for an entry that must be seen even while the log is off.
+#define ZORV_LOG_SEEN(level, text)                                              \
+    do                                                                          \
+    {                                                                           \
+        ::Zorv::System::StringBuilder zorvSeen_;                                \
+        try                                                                     \
+        {                                                                       \
+            zorvSeen_ << text;                                                  \
+        }                                                                       \
+        catch (...)                                                             \
+        {                                                                       \
+        }                                                                       \
+        ::Zorv::System::Logger::WriteSeen(level, zorvSeen_.ToString());         \
+    } while (0)
+
 #define LOG_ERROR(text) ZORV_LOG("ERROR", text)
 #define LOG_WARN(text) ZORV_LOG("WARN ", text)
 #define LOG_INFO(text) ZORV_LOG("     ", text)
+#define LOG_ERROR_SEEN(text) ZORV_LOG_SEEN("ERROR", text)
+#define LOG_WARN_SEEN(text) ZORV_LOG_SEEN("WARN ", text)

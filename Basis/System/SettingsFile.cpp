@@ -185,11 +185,12 @@ bool SettingsFile::SetAside() const
     if (aside.isEmpty())
     {
         int const error = errno;
-        LOG_ERROR(ClassName() << ": unreadable settings file " << path_ << " cannot be kept aside: "
+        LOG_ERROR_SEEN(ClassName() << ": unreadable settings file " << path_ << " cannot be kept aside: "
                               << SystemErrorText(error) << "; defaults are used and it is not saved over");
         return false;
     }
-    LOG_ERROR(ClassName() << ": unreadable settings file kept aside as " << aside << "; defaults are used");
+    // The log may be off because its switch is in the file set aside.
+    LOG_ERROR_SEEN(ClassName() << ": unreadable settings file kept aside as " << aside << "; defaults are used");
     return true;
 }
 

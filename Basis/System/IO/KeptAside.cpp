@@ -35,7 +35,7 @@ QString KeptAside::Keep(QString const& path)
     {
         if (::unlink(QFile::encodeName(oldest).constData()) != 0)
             return QString();
-        LOG_WARN("KeptAside: " << oldest << " removed: only the " << KEPT << " newest unreadable copies of " << path
+        LOG_WARN_SEEN("KeptAside: " << oldest << " removed: only the " << KEPT << " newest unreadable copies of " << path
                                << " are kept");
     }
     for (int age = KEPT - 2; age >= 0; --age)

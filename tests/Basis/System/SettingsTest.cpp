@@ -524,4 +524,38 @@ TEST_F(SettingsTest, EachLaterUnreadableFileIsKeptUnderANameOfItsOwn)
     EXPECT_EQ(log.ReadAll().count("removed: only the 4 newest unreadable copies"), 1) << log.ReadAll().toStdString();
 }
 
+// The log's switch may be in the very file set aside: with the log off, each
+// set-aside and each removal of the oldest is said on standard error.
+TEST_F(SettingsTest, WithTheLogOffEachSetAsideIsSaidOnStandardError)
+{
+    ASSERT_FALSE(Logger::GetInstance()->IsLogEnabled());
+    QString const errors = RuntimePaths::GetRoot() + "/errors";
+    int const saved = ::dup(STDERR_FILENO);
+    int const file = ::open(QFile::encodeName(errors).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(file, 0);
+    ::dup2(file, STDERR_FILENO);
+    ::close(file);
+    int const damaged = KeptAside::KEPT + 2;
+    for (int i = 0; i < damaged; ++i)
+    {
+        WriteTestFile(UserFile(), "damaged " + QByteArray::number(i) + "\n");
+        Settings::GetUserDword("K", 7);
+    }
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    QStringList const lines = QString::fromLocal8Bit(FileContent(errors)).split('\n', Qt::SkipEmptyParts);
+    QString const program = QString::fromLocal8Bit(program_invocation_short_name) + ": ";
+    EXPECT_EQ(lines.filter(program + "ERROR SettingsFile: unreadable settings file kept aside as " + UserFile() +
+                           ".bad; defaults are used")
+                  .size(),
+              damaged)
+        << lines.join("\n").toStdString();
+    EXPECT_EQ(lines.filter(program + "WARN KeptAside: " + KeptAside::NameOf(UserFile(), KeptAside::KEPT - 1) +
+                           " removed: only the 4 newest unreadable copies")
+                  .size(),
+              damaged - KeptAside::KEPT)
+        << lines.join("\n").toStdString();
+}
+
 } // namespace
