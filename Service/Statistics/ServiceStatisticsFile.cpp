@@ -89,9 +89,12 @@ void ServiceStatisticsManager::DeserializeRawStatistics()
     QByteArray const payload = DeserializeChecksummedFile(path);
     if (payload.isEmpty())
     {
-        LOG_ERROR("Incorrect raw statistics file");
+        // No file yet is a first start's state; one that is there but unreadable is a fault.
         if (QFile::exists(path))
+        {
+            LOG_ERROR("Incorrect raw statistics file");
             KeepRawStatisticsFileAside(path);
+        }
         StartNewPeriod();
         return;
     }

@@ -141,6 +141,7 @@ TEST_F(RawStatisticsFileTest, DamagedFilesAreKeptAsideAndANewPeriodBegins)
         char const* level;
     };
     Case const cases[] = {
+        {"Empty", QByteArray(), "ERROR"},
         {"FourBytes", good.left(4), "ERROR"},
         {"OneByteChanged", changed, "ERROR"},
         {"CutShort", good.left(good.size() - 3), "ERROR"},
@@ -167,11 +168,13 @@ TEST_F(RawStatisticsFileTest, DamagedFilesAreKeptAsideAndANewPeriodBegins)
     }
 }
 
-TEST_F(RawStatisticsFileTest, AFirstStartHasNoFileToKeepAside)
+TEST_F(RawStatisticsFileTest, AFirstStartHasNoFileToKeepAsideAndNoError)
 {
-    Started();
-    EXPECT_TRUE(log_.ReadAll().contains(QRegExp("ERROR *Incorrect raw statistics file")));
+    ServiceStatisticsManager& manager = Started();
+    EXPECT_FALSE(log_.ReadAll().contains("Incorrect raw statistics file")) << qPrintable(log_.ReadAll());
+    EXPECT_FALSE(log_.ReadAll().contains("ERROR")) << qPrintable(log_.ReadAll());
     EXPECT_FALSE(QFile::exists(Path() + ".bad"));
+    EXPECT_GT(manager.GetPeriodEnd(), System::DateTime::Now());
 }
 
 TEST_F(RawStatisticsFileTest, AKilledWriterLeavesTheOldPeriodOrTheNew)
