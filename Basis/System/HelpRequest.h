@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 namespace Zorv {
 namespace System {
@@ -100,6 +101,78 @@ inline bool RefuseUnknownOption(int argc, char** argv, std::initializer_list<Kno
         }
     }
     return false;
+}
+
+// The options a GUI application object of Qt takes out of the command line
+// (QGuiApplication's and QApplication's, from Qt's documentation of them, with
+// one dash or two), for a program that makes that object only after its own
+// checks: they are taken out of argv before a lone "--", each with its value,
+// and appended to qt, which starts with the program's name and ends with a
+// null, as the application object is to get them.
+inline void TakeQtGuiOptions(int& argc, char** argv, std::vector<char*>& qt)
+{
+    static KnownOption const options[] = {
+        {"-platform", true}, {"-platformpluginpath", true}, {"-platformtheme", true}, {"-plugin", true},
+        {"-qwindowgeometry", true}, {"-qwindowicon", true}, {"-qwindowtitle", true}, {"-reverse"},
+        {"-session", true}, {"-display", true}, {"-geometry", true}, {"-style", true}, {"-style=*"},
+        {"-stylesheet", true}, {"-stylesheet=*"}, {"-widgetcount"}, {"-qmljsdebugger=*"}};
+    qt.assign(argv, argv + 1);
+    int kept = 1;
+    bool ended = false;
+    for (int i = 1; i < argc; ++i)
+    {
+        ended = ended || std::strcmp(argv[i], "--") == 0;
+        char const* const name = std::strncmp(argv[i], "--", 2) == 0 ? argv[i] + 1 : argv[i];
+        KnownOption const* match = nullptr;
+        for (KnownOption const& option : options)
+            match = match == nullptr && !ended && IsKnownOption(name, option) ? &option : match;
+        if (match == nullptr)
+            argv[kept++] = argv[i];
+        else
+        {
+            qt.push_back(argv[i]);
+            if (match->takesValue && i + 1 < argc)
+                qt.push_back(argv[++i]);
+        }
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    qt.push_back(nullptr);
+}
+
+// The same for a program that takes no operand: a word left that is neither a
+// known option nor its value ("--" and what follows it included) is named too.
+inline bool RefuseUnknownOptionOrOperand(int argc, char** argv, std::initializer_list<KnownOption> known)
+{
+    if (RefuseUnknownOption(argc, argv, known))
+        return true;
+    for (int i = 1; i < argc; ++i)
+    {
+        char const* const argument = argv[i];
+        if (argument[0] != '-' || argument[1] == '\0' || std::strcmp(argument, "--") == 0)
+        {
+            NameRefusedOption(argv[0], argument, "takes no operand:");
+            return true;
+        }
+        for (KnownOption const& option : known)
+            i += IsKnownOption(argument, option) && option.takesValue ? 1 : 0;
+    }
+    return false;
+}
+
+// For a program that makes a GUI application object, before it is made (its
+// start may make Qt's runtime folder): the options of the command line that are
+// neither Qt's nor known, and with withoutOperands any word left, as
+// RefuseUnknownOption and RefuseUnknownOptionOrOperand name them.
+inline bool RefuseBesideQtGuiOptions(int argc, char** argv, std::initializer_list<KnownOption> known,
+                                     bool withoutOperands)
+{
+    std::vector<char*> rest(argv, argv + argc);
+    rest.push_back(nullptr);
+    std::vector<char*> qt;
+    TakeQtGuiOptions(argc, rest.data(), qt);
+    return withoutOperands ? RefuseUnknownOptionOrOperand(argc, rest.data(), known)
+                           : RefuseUnknownOption(argc, rest.data(), known);
 }
 
 } // namespace System

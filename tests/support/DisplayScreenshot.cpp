@@ -12,7 +12,10 @@ int main(int argc, char** argv)
     char const usage[] = "Usage: DisplayScreenshot FILE.png\nSaves the screen of the display in DISPLAY to FILE.png.\n";
     if (Zorv::System::AnswerHelpRequest(argc, argv, usage))
         return 0;
-    // Qt's own options are known: what the application object leaves is checked.
+    // Qt's own options are known: what is none of them is refused before the
+    // application object is made, and what it leaves after.
+    if (Zorv::System::RefuseBesideQtGuiOptions(argc, argv, {}, false))
+        return 2;
     QGuiApplication application(argc, argv);
     if (Zorv::System::RefuseUnknownOption(argc, argv, {}))
         return 2;

@@ -16,6 +16,9 @@ int main(int argc, char** argv)
     // Listing runs without the test environment (no leak suppressions): no GUI then.
     if (testing::GTEST_FLAG(list_tests))
         return Zorv::Testing::RefuseUnknownTestOption(argc, argv) ? 2 : RUN_ALL_TESTS();
+    // Before the application object, which may make Qt's runtime folder.
+    if (Zorv::System::RefuseBesideQtGuiOptions(argc, argv, {}, true))
+        return 2;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);

@@ -36,12 +36,7 @@ inline bool ReadTestOptionsAskingHelp(int& argc, char** argv)
 // what follows it, a filter without its dashes) runs no suite.
 inline bool RefuseUnknownTestOption(int argc, char** argv)
 {
-    if (System::RefuseUnknownOption(argc, argv, {}))
-        return true;
-    if (argc < 2)
-        return false;
-    System::NameRefusedOption(argv[0], argv[1], "takes no operand:");
-    return true;
+    return System::RefuseUnknownOptionOrOperand(argc, argv, {});
 }
 
 } // namespace Testing

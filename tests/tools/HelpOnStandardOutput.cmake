@@ -2,11 +2,12 @@
 # output, its first line matching USAGE (default "^usage: ", in any case), nothing on standard error, and
 # exits with 0; PROGRAM --no-such-option, unless KEEPS_RUNNING is set, says so in one line on standard
 # error naming the option and exits with another code, and so does PROGRAM OPERAND where OPERAND is given
-# (a word that program refuses though it is no option). Each runs with no display to connect to (the
+# (a word that program refuses though it is no option, or words joined by "," of which it refuses the last). Each runs with no display to connect to (the
 # unknown option on the offscreen platform, for the programs that let Qt take its options first) and with
 # ROOT, a folder of the caller's made empty first and removed after, as its VELANTA_ROOT, working folder,
 # HOME and TMPDIR, and ROOT.runtime, made 0700 as a session's is, as its XDG_RUNTIME_DIR (which Qt's
-# application object looks for): nothing may appear in either, neither a file nor a folder nor a socket.
+# application object looks for): nothing may appear in either, neither a file nor a folder nor a socket;
+# --no-such-option is refused alike with no XDG_RUNTIME_DIR at all.
 #   cmake -DPROGRAM=FILE -DROOT=FOLDER [-DSWITCHES=LIST] [-DUSAGE=REGEX] [-DKEEPS_RUNNING=ON]
 #         [-DOPERAND=WORD] -P HelpOnStandardOutput.cmake
 cmake_policy(VERSION 3.25)
@@ -39,6 +40,7 @@ function(fail switch code output errors)
 endfunction()
 
 function(run switch)
+  string(REPLACE "," ";" switch "${switch}")
   execute_process(COMMAND ${PROGRAM} ${switch} WORKING_DIRECTORY "${ROOT}" RESULT_VARIABLE code
                   OUTPUT_VARIABLE output ERROR_VARIABLE errors)
   file(GLOB made LIST_DIRECTORIES true "${ROOT}/*" "${ROOT}/.*" "${ROOT}.runtime/*" "${ROOT}.runtime/.*")
@@ -62,7 +64,8 @@ function(expect_refused word)
   run(${word})
   string(REGEX MATCHALL "\n" lines "${errors}")
   list(LENGTH lines count)
-  string(REGEX REPLACE "^-+" "" name "${word}")
+  string(REGEX REPLACE "^.*," "" name "${word}")
+  string(REGEX REPLACE "^-+" "" name "${name}")
   if(code EQUAL 0 OR NOT code MATCHES "^[0-9]+$" OR NOT count EQUAL 1 OR NOT errors MATCHES "${name}.*\n$"
      OR made)
     fail(${word} "${code}" "${output}" "${errors}")
@@ -75,5 +78,10 @@ if(NOT KEEPS_RUNNING)
   if(OPERAND)
     expect_refused(${OPERAND})
   endif()
+  # Without a session's runtime folder Qt's application object would make one
+  # in /tmp (libBasis sets TMPDIR to /tmp/ as it loads) and say so: an option
+  # none of Qt's is refused before that object is made.
+  unset(ENV{XDG_RUNTIME_DIR})
+  expect_refused(--no-such-option)
 endif()
 file(REMOVE_RECURSE "${ROOT}" "${ROOT}.runtime")

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -55,6 +56,7 @@ char const* const Usage =
     "fault is printed with the scene, the widget's name and the overflow or the ratio.\n"
     "--sheet also writes PREFIX_en.png and PREFIX_ru.png: every scene of the language, scaled\n"
     "and labelled with its name, for review.\n"
+    "Qt's own options (-platform NAME, -style NAME, -reverse ...) go to the application object.\n"
     "Exit code 1 when a scene names no unit, its window shows another view than expected or,\n"
     "with --check, a text fault is found.\n";
 
@@ -96,15 +98,16 @@ bool WriteSheets(QString const& folder, QString const& prefix)
     return true;
 }
 
-// The agent lives only in here, so that its root can go afterwards.
-int DrawScenes(char** argv, Options const& options)
+// The agent lives only in here, so that its root can go afterwards. Its
+// application object gets the program's name and Qt's options alone: the agent
+// reads its switches from the rest.
+int DrawScenes(std::vector<char*>& qtArguments, Options const& options)
 {
     // Before the application object starts Qt's threads: the exit then waits
     // for the last steps of those Qt ends at the very end, as the agent's does.
     Zorv::ThreadsEndBeforeExit::Install();
-    // Only the program's own name: the agent reads its switches from the rest.
-    int agentArgc = 1;
-    Zorv::AgentApplication application(agentArgc, argv, false);
+    int agentArgc = static_cast<int>(qtArguments.size()) - 1;
+    Zorv::AgentApplication application(agentArgc, qtArguments.data(), false);
     if (!application.initialize(false, true))
     {
         std::fputs("AgentScreenshots: the agent cannot initialise (is libAgentSkin.so beside it?)\n", stderr);
@@ -146,6 +149,8 @@ int main(int argc, char** argv)
 {
     if (Zorv::System::AnswerHelpRequestAnywhere(argc, argv, Usage))
         return 0;
+    std::vector<char*> qtArguments;
+    Zorv::System::TakeQtGuiOptions(argc, argv, qtArguments);
     if (Zorv::System::RefuseUnknownOption(argc, argv, {{"--check"}, {"--grab-display", true}, {"--sheet", true}}))
         return 2;
     Options options;
@@ -162,6 +167,11 @@ int main(int argc, char** argv)
             options.sheetPrefix = FromCaller(argv[++i]);
         else if (options.folder.isEmpty())
             options.folder = FromCaller(argv[i]);
+        else
+        {
+            Zorv::System::NameRefusedOption(argv[0], argv[i], "takes one FOLDER, not also");
+            return 2;
+        }
     }
     if (options.folder.isEmpty())
     {
@@ -213,7 +223,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    int const code = DrawScenes(argv, options);
+    int const code = DrawScenes(qtArguments, options);
     if (!ownRoot.isEmpty())
         QDir(ownRoot).removeRecursively();
     return code;

@@ -4,6 +4,7 @@
 #include "tools/FakeAgent/FakeAgentClient.h"
 
 #include "Basis/System/ProductVersion.h"
+#include "tools/ToolSupport/ToolCommandLine.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -32,8 +33,8 @@ int main(int argc, char** argv)
     QCommandLineOption limit("time-limit", "Milliseconds for each connection attempt and expectation.", "ms", "20000");
     QCommandLineOption stay("stay", "After the script, keep printing until the service closes the connection.");
     parser.addOptions({troubleshooter, pipe, tag, session, console, limit, stay});
-    parser.addPositionalArgument("script", "The script file; standard input when absent.");
-    parser.process(application);
+    parser.addPositionalArgument("script", "The script file; standard input when absent or \"-\".");
+    Zorv::Testing::ProcessToolCommandLine(parser, 1);
 
     FakeAgentClient::Options options;
     options.pipeName = parser.isSet(troubleshooter) ? "Velanta_VelantaInternet_Service_Troubleshooter_Pipe"
@@ -44,7 +45,7 @@ int main(int argc, char** argv)
     options.timeLimitMilliseconds = parser.value(limit).toInt();
 
     QFile script;
-    if (parser.positionalArguments().isEmpty())
+    if (parser.positionalArguments().isEmpty() || parser.positionalArguments().first() == "-")
         script.open(stdin, QIODevice::ReadOnly);
     else
         script.setFileName(parser.positionalArguments().first());

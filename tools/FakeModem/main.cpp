@@ -4,6 +4,7 @@
 #include "tools/FakeModem/ModemEngine.h"
 #include "tools/FakeModem/PtyPort.h"
 #include "tools/FakeModem/ResponseTable.h"
+#include "tools/ToolSupport/ToolCommandLine.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -71,7 +72,7 @@ int main(int argc, char** argv)
                                   "answer and end (0 when answered OK); repeat it to send several in turn.",
                                   "LINE");
     parser.addOptions({family, folder, script, tables, list, send});
-    parser.process(application);
+    Zorv::Testing::ProcessToolCommandLine(parser, 0);
 
     if (parser.isSet(list))
     {

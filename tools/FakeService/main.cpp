@@ -3,6 +3,7 @@
 #include "tools/FakeService/FakeServiceHost.h"
 
 #include "tools/ToolSupport/StartOptions.h"
+#include "tools/ToolSupport/ToolCommandLine.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -31,7 +32,7 @@ int main(int argc, char** argv)
     parser.addOptions({pipe, refuse, silent});
     StartOptions const start;
     start.AddTo(parser);
-    parser.process(application);
+    Zorv::Testing::ProcessToolCommandLine(parser, 0);
 
     QTextStream out(stdout);
     QStringList startScript;

@@ -4,6 +4,7 @@
 #include "tools/GuiTestExecutor/ExecutorHost.h"
 
 #include "tools/ToolSupport/StartOptions.h"
+#include "tools/ToolSupport/ToolCommandLine.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -36,7 +37,7 @@ int main(int argc, char** argv)
     parser.addOption(pipe);
     StartOptions const start;
     start.AddTo(parser);
-    parser.process(application);
+    Zorv::Testing::ProcessToolCommandLine(parser, 0);
 
     QTextStream out(stdout);
     QStringList startScript;

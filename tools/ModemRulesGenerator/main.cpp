@@ -13,7 +13,7 @@ namespace {
 
 char const Usage[] = R"(usage: ModemRulesGenerator FILE
 
-Writes into FILE the udev rules that give every USB modem of the service's table,
+Writes into FILE ("-": standard output) the udev rules that give every USB modem of the service's table,
 and every port and interface of one, the property ID_MM_DEVICE_IGNORE, which
 ModemManager honours by leaving the device alone. The build installs the file
 in /lib/udev/rules.d. A table entry that is no USB identity fails (exit code 1).
@@ -44,7 +44,9 @@ int main(int argc, char** argv)
         return 1;
     }
     QFile file(QFile::decodeName(argv[1]));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(rules.toUtf8()) < 0 || !file.flush())
+    bool const opened = std::strcmp(argv[1], "-") == 0 ? file.open(stdout, QIODevice::WriteOnly)
+                                                       : file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    if (!opened || file.write(rules.toUtf8()) < 0 || !file.flush())
     {
         std::fprintf(stderr, "ModemRulesGenerator: cannot write %s: %s\n", argv[1], qPrintable(file.errorString()));
         return 1;
