@@ -3,8 +3,8 @@
 # on standard error, exits with 0 and leaves nothing beside the copy (no build
 # folder, no install, no run). scripts/NAME --no-such-option says so in one line
 # on standard error naming the option, exits with another code and leaves
-# nothing either. So does each command line of REFUSED (a list of rows, each a
-# command line's words joined by ","), with an exit code other than 0, beside an
+# nothing either. So does each command line of REFUSED (rows joined by "|", each
+# a command line's words joined by ","), with an exit code other than 0, beside an
 # empty project that any configuration would take (and leave a folder); each of
 # ACCEPTED gets past the script's checks (standard error names no unknown
 # option, operand or missing value). SCRATCH is the working folder, HOME and
@@ -54,6 +54,8 @@ function(run_row row)
   endforeach()
 endfunction()
 
+string(REPLACE "|" ";" REFUSED "${REFUSED}")
+string(REPLACE "|" ";" ACCEPTED "${ACCEPTED}")
 foreach(row ${REFUSED})
   run_row("${row}")
   if(code EQUAL 0 OR NOT code MATCHES "^[0-9]+$" OR NOT left STREQUAL "CMakeLists.txt;scripts")
