@@ -63,9 +63,19 @@ protected:
     QProcess program_;
 };
 
-TEST_F(AgentProgramTest, SigtermEndsTheAgentThroughItsCleanUp)
+// A user's launcher may hand the agent any word: it starts on each and ends at SIGTERM.
+std::string ArgumentsName(testing::TestParamInfo<QStringList> const& info)
 {
-    Start(GetBuildBinaryDirectory());
+    return info.param.isEmpty() ? "None" : info.param.first().startsWith('-') ? "UnknownOption" : "StrayWord";
+}
+
+class AgentProgramArgumentsTest : public AgentProgramTest, public testing::WithParamInterface<QStringList>
+{
+};
+
+TEST_P(AgentProgramArgumentsTest, SigtermEndsTheAgentThroughItsCleanUp)
+{
+    Start(GetBuildBinaryDirectory(), GetParam());
     ASSERT_TRUE(WaitUntil([this] { return LogLines().join("\n").contains("Application started"); }));
     ::kill(static_cast<pid_t>(program_.processId()), SIGTERM);
     EXPECT_EQ(Finish(), 0);
@@ -75,6 +85,10 @@ TEST_F(AgentProgramTest, SigtermEndsTheAgentThroughItsCleanUp)
     // Only the closing separator follows.
     EXPECT_EQ(lines.mid(lines.size() - 2), QStringList({"Application closed", "----------------------"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Arguments, AgentProgramArgumentsTest,
+                         testing::Values(QStringList(), QStringList("--no-such-option"), QStringList("stray")),
+                         ArgumentsName);
 
 TEST_F(AgentProgramTest, WithoutItsSkinTheAgentEndsWithOne)
 {

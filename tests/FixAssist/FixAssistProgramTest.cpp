@@ -31,7 +31,17 @@ protected:
     }
 };
 
-TEST_F(FixAssistProgramTest, StartsAndQuitsInOrderWithItsCertificatesInTheLog)
+// FixAssist has no arguments of its own: any word a launcher hands it changes nothing.
+std::string ArgumentsName(testing::TestParamInfo<QStringList> const& info)
+{
+    return info.param.isEmpty() ? "None" : info.param.first().startsWith('-') ? "UnknownOption" : "StrayWord";
+}
+
+class FixAssistProgramArgumentsTest : public FixAssistProgramTest, public testing::WithParamInterface<QStringList>
+{
+};
+
+TEST_P(FixAssistProgramArgumentsTest, StartsAndQuitsInOrderWithItsCertificatesInTheLog)
 {
     int argc = 1;
     char name[] = "FixAssistTests";
@@ -44,7 +54,7 @@ TEST_F(FixAssistProgramTest, StartsAndQuitsInOrderWithItsCertificatesInTheLog)
 
     QProcess program;
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(GetBuildBinaryDirectory() + "/FixAssist", QStringList());
+    program.start(GetBuildBinaryDirectory() + "/FixAssist", GetParam());
     ASSERT_TRUE(program.waitForStarted());
     ASSERT_TRUE(fake.WaitForOutput("received InitializeConnection(\"Master-173_6606_auto_VLT\""));
     ASSERT_TRUE(RunUntil([] { return Log().contains("Connected to the service"); }));
@@ -82,6 +92,10 @@ TEST_F(FixAssistProgramTest, StartsAndQuitsInOrderWithItsCertificatesInTheLog)
     EXPECT_TRUE(Log().contains("ERROR Configuration file '" + System::RuntimePaths::GetGlobalDataDirectory() +
                                "/Content/FixAssistData/actions.ini' does not exist"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Arguments, FixAssistProgramArgumentsTest,
+                         testing::Values(QStringList(), QStringList("--no-such-option"), QStringList("stray")),
+                         ArgumentsName);
 
 } // namespace
 } // namespace Testing
