@@ -140,10 +140,10 @@ QByteArray CatalogueCache::ReadText() const
     QByteArray const text = ReadOwnFile(GetTextPath(), UpdateDownloader::MAX_CATALOGUE_BYTES);
     if (text.isNull())
         return QByteArray();
+    // A stop between the two writes leaves the new text beside the old tag.
     if (text.size() != length_ || Sha256Hex(text) != digest_)
     {
-        // A stop between the two writes leaves the new text beside the old tag.
-        LOG_INFO("CatalogueCache: the cached catalogue is not the one of its tag; the catalogue is fetched");
+        ReportCacheRefusal(GetTextPath(), "not the text of the tag beside it");
         return QByteArray();
     }
     return text;
@@ -162,21 +162,24 @@ void CatalogueCache::Store(QString const& tag, QByteArray const& text)
         return;
     }
     QByteArray const digest = Sha256Hex(text);
-    if (digest.isEmpty() || !System::CreateFolderPath(System::RuntimePaths::GetGlobalPreferencesDirectory()))
-    {
-        LOG_WARN("CatalogueCache: the catalogue cannot be cached");
-        return;
-    }
+    QString failure = digest.isEmpty() ? QString("no digest") : QString();
+    if (failure.isEmpty() && !System::CreateFolderPath(System::RuntimePaths::GetGlobalPreferencesDirectory()))
+        failure = "no folder";
     try
     {
-        System::IO::File::WriteAllSecretBytes(GetTextPath(), text);
-        System::IO::File::WriteAllSecretBytes(GetTagPath(),
-                                              QByteArray::number(text.size()) + ' ' + digest + '\n' + tag.toUtf8());
+        if (failure.isEmpty())
+        {
+            System::IO::File::WriteAllSecretBytes(GetTextPath(), text);
+            System::IO::File::WriteAllSecretBytes(GetTagPath(), QByteArray::number(text.size()) + ' ' + digest +
+                                                                    '\n' + tag.toUtf8());
+        }
     }
     catch (System::IO::IOException const& error)
     {
-        LOG_WARN("CatalogueCache: the catalogue cannot be cached: " << error.GetMessage());
+        failure = error.GetMessage();
     }
+    if (!failure.isEmpty() && cacheRefusals.Note(failure) != System::OnceReported::Report::Known)
+        LOG_WARN("CatalogueCache: the catalogue cannot be cached: " << failure);
 }
 
 } // namespace Private
