@@ -120,7 +120,8 @@ public:
     ServiceSettings() = delete;
 
     // Selects the domain, moves identities an earlier version kept in it to
-    // their own domain, narrows the files of secrets, and records the first start.
+    // their own domain, drops the catalogue cache it kept as settings, narrows
+    // the files of secrets, and records the first start.
     static void InitializeSettings();
     // Whole local days since the first start, never negative.
     static int GetDaysFromFirstStart();
