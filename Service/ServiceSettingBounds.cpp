@@ -1,5 +1,4 @@
-// The settings that a peer's data reaches: the update server's tag, entry
-// action, file set and versions, the network-status server's address, the
+// The settings that a peer's data reaches: the update server's entry action, file set and versions, the network-status server's address, the
 // service-meter tables, and what a device or the network tells of the SIM.
 // Each bound is far above what an honest peer sends, and all of them together,
 // each text written at up to four bytes a character, stay far below the
@@ -27,7 +26,6 @@ struct TextBound
 int const SetCharacters = Update::Private::WaitingSetup::MAX_TEXT_CHARACTERS + 64;
 
 TextBound const Bounds[] = {
-    {"CachedUpdateIndexMd5", false, 256},      // a digest, 32 characters
     {"UpdateFileName", false, SetCharacters},
     {"UpdateFileSet", false, SetCharacters},
     {"LastCheckUpdateOldVersion", false, 256}, // four numbers

@@ -34,7 +34,7 @@ void ServiceSettings::InitializeSettings()
     CriticalSectionLock guard(Settings::SyncRoot);
     Settings::InitializeSettings(DOMAIN);
     MoveIdentitiesOutOfSharedDomain();
-    MoveCatalogueCacheOutOfSharedDomain();
+    DropCatalogueCacheSettings();
     KeepSecretDomainsOwnerOnly();
     // Rewritten only when missing or in the future: rewriting it whenever less
     // than a day had passed kept a machine started daily at day 0 for ever.

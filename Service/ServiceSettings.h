@@ -120,7 +120,8 @@ public:
     ServiceSettings() = delete;
 
     // Selects the domain, moves identities an earlier version kept in it to
-    // their own domain, narrows the files of secrets, and records the first start.
+    // their own domain, drops the catalogue cache it kept as settings, narrows
+    // the files of secrets, and records the first start.
     static void InitializeSettings();
     // Whole local days since the first start, never negative.
     static int GetDaysFromFirstStart();
@@ -149,17 +150,6 @@ public:
     // fixed links in one write of the settings file.
     static void SetTrafficTotals(System::DateTime const& lastUpdateTime, LinkTotals const& main,
                                  LinkTotals const& wifi, LinkTotals const& fixed);
-
-    // The catalogue the last check used ("CachedUpdateIndex") and its tag
-    // ("CachedUpdateIndexMd5"), in the domain CATALOGUE_CACHE_DOMAIN that only
-    // they read: a catalogue at its cap, escaped, would not fit the shared
-    // file, and each save of that file would rewrite it. A new tag empties the
-    // text in the same write, so a tag is never paired with another's text; a
-    // tag longer than its bound is stored empty, so that nothing is cached for it.
-    static QString GetCachedUpdateIndex();
-    static void SetCachedUpdateIndex(QString const& text);
-    static QString GetCachedUpdateIndexMd5();
-    static void SetCachedUpdateIndexMd5(QString const& tag);
 
     // The most characters, key and text together, of a setting that a peer's
     // data reaches, so that no peer can crowd a settings file; 0 for a setting
@@ -203,7 +193,10 @@ public:
 
 private:
     static void MoveIdentitiesOutOfSharedDomain();
-    static void MoveCatalogueCacheOutOfSharedDomain();
+    // The catalogue cache of an earlier version, kept as two settings in the
+    // shared domain or in CATALOGUE_CACHE_DOMAIN, is dropped: the next check
+    // fetches the catalogue once (Update::Private::CatalogueCache keeps it now).
+    static void DropCatalogueCacheSettings();
     // Moves the shared domain's values of the keys to the target file, where a
     // value written since wins; the number moved.
     static int MoveOutOfSharedDomain(System::SettingsFile const& target,

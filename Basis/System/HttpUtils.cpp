@@ -25,6 +25,22 @@ void AppendToBytes(void* bytes, char const* data, int length)
     static_cast<QByteArray*>(bytes)->append(data, length);
 }
 
+QByteArray ExchangeBytes(QString const& url, QByteArray const& body, HttpTimeouts const& timeouts,
+                         QMap<QString, QString> const& headers, QString const& method,
+                         HttpUtils::ProgressDelegate const& progress,
+                         HttpUtils::ProgressDelegate const& answerProgress = HttpUtils::ProgressDelegate(),
+                         HttpUtils::ProxyUse proxy = HttpUtils::ProxyUse::FromEnvironment,
+                         HttpLimits const& limits = HttpLimits())
+{
+    HttpConnector connector(url, body, timeouts, headers, method, progress, limits);
+    if (proxy == HttpUtils::ProxyUse::None)
+        connector.BypassProxy();
+    QByteArray answer;
+    HttpDownloader downloader(&AppendToBytes, answerProgress, &answer, 0);
+    connector.Run(downloader);
+    return answer;
+}
+
 // The body is decoded once as a whole, so a character split between chunks stays whole.
 QString Exchange(QString const& url, QByteArray const& body, HttpTimeouts const& timeouts,
                  QMap<QString, QString> const& headers, QString const& method,
@@ -33,13 +49,8 @@ QString Exchange(QString const& url, QByteArray const& body, HttpTimeouts const&
                  HttpUtils::ProxyUse proxy = HttpUtils::ProxyUse::FromEnvironment,
                  HttpLimits const& limits = HttpLimits())
 {
-    HttpConnector connector(url, body, timeouts, headers, method, progress, limits);
-    if (proxy == HttpUtils::ProxyUse::None)
-        connector.BypassProxy();
-    QByteArray answer;
-    HttpDownloader downloader(&AppendToBytes, answerProgress, &answer, 0);
-    connector.Run(downloader);
-    return QString::fromUtf8(answer);
+    return QString::fromUtf8(
+        ExchangeBytes(url, body, timeouts, headers, method, progress, answerProgress, proxy, limits));
 }
 
 QByteArray Body(char const* data, long long length)
@@ -72,6 +83,12 @@ QString HttpUtils::DownloadToString(QString const& url, HttpTimeouts const& time
 {
     return Exchange(url, QByteArray(), timeouts, EmptyHeaders, "GET", ProgressDelegate(), ProgressDelegate(), proxy,
                     limits);
+}
+
+QByteArray HttpUtils::DownloadToBytes(QString const& url, HttpTimeouts const& timeouts, HttpLimits const& limits)
+{
+    return ExchangeBytes(url, QByteArray(), timeouts, EmptyHeaders, "GET", ProgressDelegate(), ProgressDelegate(),
+                         ProxyUse::FromEnvironment, limits);
 }
 
 long long HttpUtils::GetFileSize(QString const& url)

@@ -5,6 +5,7 @@
 #include "Basis/System/HttpLimits.h"
 #include "Basis/System/HttpTimeouts.h"
 
+#include <QByteArray>
 #include <QMap>
 #include <QString>
 
@@ -40,6 +41,8 @@ public:
                                     ProgressDelegate const& answerProgress, ProxyUse proxy);
     static QString DownloadToString(QString const& url, HttpTimeouts const& timeouts, HttpLimits const& limits,
                                     ProxyUse proxy = ProxyUse::FromEnvironment);
+    // The body's bytes as they came, for a caller that keeps them.
+    static QByteArray DownloadToBytes(QString const& url, HttpTimeouts const& timeouts, HttpLimits const& limits);
 
     // The flag is accepted for compatibility; the client never opens up a
     // file's permissions.

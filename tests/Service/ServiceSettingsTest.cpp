@@ -4,13 +4,12 @@
 #include "Basis/System/RuntimePaths.h"
 #include "Basis/System/Settings.h"
 #include "Service/ServerConfiguration.h"
-#include "Service/Update/Private/UpdateDownloader.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ForkedChild.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestFiles.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <functional>
 #include <gtest/gtest.h>
@@ -130,12 +129,6 @@ std::vector<KeyCase> AllKeys()
         ZORV_STRING_RW(NetworkStatusServerUrl, "NetworkStatusServerUrl"),
         ZORV_STRING_RW(UpdateFileName, "UpdateFileName"),
         ZORV_STRING_RW(UpdateFileSet, "UpdateFileSet"),
-        KeyCase{"CachedUpdateIndexMd5", "string", [] { return QVariant(ServiceSettings::GetCachedUpdateIndexMd5()); },
-                [] { ServiceSettings::SetCachedUpdateIndexMd5("t=1\nü"); }, QVariant(QString()),
-                QVariant(QString("t=1\nü")), ServiceSettings::CATALOGUE_CACHE_DOMAIN},
-        KeyCase{"CachedUpdateIndex", "string", [] { return QVariant(ServiceSettings::GetCachedUpdateIndex()); },
-                [] { ServiceSettings::SetCachedUpdateIndex("t=1\nü"); }, QVariant(QString()),
-                QVariant(QString("t=1\nü")), ServiceSettings::CATALOGUE_CACHE_DOMAIN},
         ZORV_STRING_RW(LastCheckUpdateOldVersion, "LastCheckUpdateOldVersion"),
         ZORV_STRING_RW(LastCheckUpdateNewVersion, "LastCheckUpdateNewVersion"),
         ZORV_TIME_RW(LastUpdateCheckTime, "LastUpdateCheckTime"),
@@ -383,51 +376,25 @@ TEST_F(ServiceSettingsTest, InstallLocationIsTheGlobalDataFolder)
     EXPECT_EQ(ServiceSettings::GetInstallLocation(), System::RuntimePaths::GetGlobalDataDirectory() + "/");
 }
 
-ino_t InodeOf(QString const& path)
-{
-    struct stat status{};
-    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
-}
-
-// The catalogue a check keeps, at the fetch's cap with every byte a control
-// character (escaped to four), lives in a file of its own: it reads back whole
-// while the shared settings stay small and readable, a text written again
-// leaves its file alone, a new tag empties it, and what an earlier version
-// left in the shared file moves there at the start.
-TEST_F(ServiceSettingsTest, TheCachedCatalogueLivesInAFileOfItsOwnThatTakesItAtItsCap)
+// The catalogue cache an earlier version kept as settings, its two keys in
+// the shared file or a file of their own, is dropped at the start; the other
+// settings stay.
+TEST_F(ServiceSettingsTest, TheCatalogueCacheKeptAsSettingsIsDroppedAtTheStart)
 {
     Settings::SetGlobalString("CachedUpdateIndexMd5", "earlier");
     Settings::SetGlobalString("CachedUpdateIndex", "<UpdateRegistry/>");
     ServiceSettings::SetAutoConnect(true);
+    QString const own = System::RegistryUtils::GetGlobalFilePath(ServiceSettings::CATALOGUE_CACHE_DOMAIN);
+    ASSERT_TRUE(Testing::WriteTestFile(own, "CachedUpdateIndexMd5=@String(abc)\n"));
+    ASSERT_TRUE(Testing::WriteTestFile(own + ".lock", ""));
+    Testing::LogCapture log;
     ServiceSettings::InitializeSettings();
-    EXPECT_EQ(ServiceSettings::GetCachedUpdateIndexMd5(), "earlier");
-    EXPECT_EQ(ServiceSettings::GetCachedUpdateIndex(), "<UpdateRegistry/>");
     EXPECT_FALSE(ServiceFileText().contains("CachedUpdateIndex")) << ServiceFileText().toStdString();
-
-    QString const catalogue(static_cast<int>(Update::Private::UpdateDownloader::MAX_CATALOGUE_BYTES), QChar(1));
-    ServiceSettings::SetCachedUpdateIndexMd5("abc");
-    ServiceSettings::SetCachedUpdateIndex(catalogue);
-    ServiceSettings::SetTotalBytesReceivedThisYear(12345);
-    EXPECT_EQ(ServiceSettings::GetCachedUpdateIndex(), catalogue);
-    EXPECT_EQ(ServiceSettings::GetCachedUpdateIndexMd5(), "abc");
+    EXPECT_FALSE(QFile::exists(own));
+    EXPECT_FALSE(QFile::exists(own + ".lock"));
     EXPECT_TRUE(ServiceSettings::IsAutoConnect());
-    EXPECT_EQ(ServiceSettings::GetTotalBytesReceivedThisYear(), 12345);
-    QString const shared = System::RegistryUtils::GetGlobalFilePath(ServiceSettings::DOMAIN);
-    EXPECT_LT(QFileInfo(shared).size(), 4096);
-    EXPECT_FALSE(QFile::exists(shared + ".bad"));
-
-    QString const cache = System::RegistryUtils::GetGlobalFilePath(ServiceSettings::CATALOGUE_CACHE_DOMAIN);
-    ino_t const written = InodeOf(cache);
-    ServiceSettings::SetCachedUpdateIndex(catalogue);
-    ServiceSettings::SetCachedUpdateIndexMd5("abc");
-    EXPECT_EQ(InodeOf(cache), written);
-    EXPECT_EQ(ModeOf(cache), 0600u);
-    ServiceSettings::SetCachedUpdateIndexMd5("def");
-    EXPECT_TRUE(ServiceSettings::GetCachedUpdateIndex().isEmpty());
-    EXPECT_LT(QFileInfo(cache).size(), 4096);
-    // No catalogue is cached under a tag past its bound.
-    ServiceSettings::SetCachedUpdateIndexMd5(QString(ServiceSettings::GetTextBound("CachedUpdateIndexMd5"), 'a'));
-    EXPECT_TRUE(ServiceSettings::GetCachedUpdateIndexMd5().isEmpty());
+    EXPECT_TRUE(log.ReadAll().contains("ServiceSettings: the catalogue cache kept in the settings is dropped"))
+        << log.ReadAll().toStdString();
 }
 
 // Each setting that a peer's data reaches keeps its value when a text past

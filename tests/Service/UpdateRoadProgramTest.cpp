@@ -8,7 +8,9 @@
 #include "Basis/System/IO/Directory.h"
 #include "Basis/System/Settings.h"
 #include "Service/ServiceSettings.h"
+#include "Service/Update/Private/CatalogueCache.h"
 #include "Service/Update/Private/ContentArchive.h"
+#include "Service/Update/Private/UpdateDownloader.h"
 #include "Service/Update/Private/UpdateHelper.h"
 #include "tests/Service/ServiceProgramFixture.h"
 #include "tests/Service/ServiceProgramTools.h"
@@ -861,13 +863,15 @@ TEST_P(UpdateRoadProgramLimitsTest, ACatalogueThatDeclaresAnEntityIsRefusedAndTh
     EXPECT_EQ(service_.exitCode(), 0);
 }
 
-// A catalogue of 1,100,000 newlines in one element (each escaped to four
-// bytes in a settings file) is kept by the check that finds nothing new, and
-// every setting and traffic counter is as it was across two starts: the
-// second uses the kept catalogue.
+// A catalogue of newlines in one element at the fetch's cap (each newline was
+// escaped to four bytes when the cache was a setting) is kept by the check
+// that finds nothing new, and every setting and traffic counter is as it was
+// across two starts: the second uses the kept catalogue.
 TEST_P(UpdateRoadProgramLimitsTest, ACatalogueOfNewlinesAtItsCapLeavesEverySettingAsItWasAcrossTwoStarts)
 {
-    QByteArray const catalogue = "<UpdateRegistry>" + QByteArray(1100000, '\n') + "</UpdateRegistry>";
+    QByteArray const ends[] = {"<UpdateRegistry>", "</UpdateRegistry>"};
+    int const newlines = Update::Private::UpdateDownloader::MAX_CATALOGUE_BYTES - ends[0].size() - ends[1].size();
+    QByteArray const catalogue = ends[0] + QByteArray(newlines, '\n') + ends[1];
     QString const folder = ServeCatalogue(catalogue);
     ServiceSettings::SetTrafficLastUpdateTime(System::DateTime::Now());
     ServiceSettings::SetTotalBytesReceivedThisYear(5000000000);
@@ -893,7 +897,7 @@ TEST_P(UpdateRoadProgramLimitsTest, ACatalogueOfNewlinesAtItsCapLeavesEverySetti
         EXPECT_EQ(server_->WaitForLines(CatalogueRequest, start == 1 ? 1 : 0, StepTimeLimitMilliseconds).size(),
                   start == 1 ? 1 : 0)
             << start;
-        EXPECT_EQ(ServiceSettings::GetCachedUpdateIndex(), QString::fromUtf8(catalogue)) << start;
+        EXPECT_EQ(Update::Private::CatalogueCache().ReadText(), catalogue) << start;
         EXPECT_EQ(ServiceSettings::GetUpdateServerUrl(), server_->GetUrl()) << start;
         EXPECT_EQ(ServiceSettings::GetTrustedServerCertificateFile(), VELANTA_TRUSTED_CERTIFICATE_FILE) << start;
         EXPECT_EQ(ServiceSettings::GetUpdateTriggersInterval(), 86400u) << start;

@@ -9,6 +9,7 @@
 #include "Basis/System/Logger.h"
 #include "Service/ServerConfiguration.h"
 #include "Service/ServiceSettings.h"
+#include "Service/Update/Private/CatalogueCache.h"
 #include "Service/Update/Private/UpdateHelper.h"
 
 #include <QRegularExpression>
@@ -196,12 +197,12 @@ UPDATE_CHECK_RESULT UpdateDownloader::Invoker_CheckForUpdate(QString const& upda
     UpdateRegistry const localView = BuildLocalView();
     if (IsCancelPending())
         return UPDATE_CHECK_RESULT_Canceled;
-    QString tag;
-    QString const catalogue = FetchCatalogue(tag);
-    if (catalogue.isNull())
+    FetchedCatalogue const fetched = FetchCatalogue();
+    if (fetched.body.isNull())
         return IsCancelPending() ? UPDATE_CHECK_RESULT_Canceled : UPDATE_CHECK_RESULT_Failed;
     if (IsCancelPending())
         return UPDATE_CHECK_RESULT_Canceled;
+    QString const catalogue = QString::fromUtf8(fetched.body);
     if (!LoadCatalogue(catalogue))
         return IsCancelPending() ? UPDATE_CHECK_RESULT_Canceled : UPDATE_CHECK_RESULT_Failed;
     // No bytes is what a cut connection or a proxy sends as well: a server
@@ -211,7 +212,7 @@ UPDATE_CHECK_RESULT UpdateDownloader::Invoker_CheckForUpdate(QString const& upda
     if (IsCancelPending())
         return UPDATE_CHECK_RESULT_Canceled;
     SplitNewItems(localView, itemsCount);
-    return ReportNewItems(tag, catalogue);
+    return ReportNewItems(fetched);
 }
 
 UpdateRegistry UpdateDownloader::BuildLocalView()
@@ -240,37 +241,41 @@ System::HttpLimits UpdateDownloader::Limits(long long maxBytes) const
     return limits;
 }
 
-QString UpdateDownloader::FetchCatalogue(QString& tag) const
+UpdateDownloader::FetchedCatalogue UpdateDownloader::FetchCatalogue() const
 {
     char const* what = "the tag file";
     long long cap = MAX_META_BYTES;
+    FetchedCatalogue fetched;
     try
     {
-        QString const cachedTag = ServiceSettings::GetCachedUpdateIndexMd5();
+        CatalogueCache const cache;
         QString const query = QuerySuffix();
-        tag = ReadTag(HttpUtils::DownloadToString(updateUrl_ + CATALOGUE_NAME + META_SUFFIX + query,
-                                                  System::HttpTimeouts::Default, Limits(cap)));
-        QString catalogue;
-        if (!tag.isEmpty() && !cachedTag.isEmpty() && tag == cachedTag)
-            catalogue = ServiceSettings::GetCachedUpdateIndex();
+        fetched.tag = ReadTag(HttpUtils::DownloadToString(updateUrl_ + CATALOGUE_NAME + META_SUFFIX + query,
+                                                          System::HttpTimeouts::Default, Limits(cap)));
+        // The equal tag decides; an empty text is fetched again.
+        if (!fetched.tag.isEmpty() && fetched.tag == cache.GetTag())
+            fetched.body = cache.ReadText();
+        fetched.cached = !fetched.body.isEmpty();
         what = "the catalogue";
         cap = MAX_CATALOGUE_BYTES;
-        if (catalogue.isEmpty())
-            catalogue = HttpUtils::DownloadToString(updateUrl_ + CATALOGUE_NAME + query,
-                                                    System::HttpTimeouts::Default, Limits(cap));
+        if (!fetched.cached)
+            fetched.body = HttpUtils::DownloadToBytes(updateUrl_ + CATALOGUE_NAME + query,
+                                                      System::HttpTimeouts::Default, Limits(cap));
         // Null stands for a failure: an empty body is an empty catalogue.
-        return catalogue.isNull() ? QString("") : catalogue;
+        if (fetched.body.isNull())
+            fetched.body = QByteArray("");
+        return fetched;
     }
     catch (HttpTooLargeException const&)
     {
         LOG_ERROR("UpdateDownloader: Checking for updates failed: " << what << " is larger than " << cap
                                                                     << " bytes");
-        return QString();
+        return FetchedCatalogue();
     }
     catch (HttpException const& error)
     {
         LOG_INFO("UpdateDownloader: Checking for updates failed: " << error.GetMessage());
-        return QString();
+        return FetchedCatalogue();
     }
 }
 
@@ -313,15 +318,13 @@ void UpdateDownloader::CountItem(QString const& id, UpdateItemsCount& itemsCount
     }
 }
 
-UPDATE_CHECK_RESULT UpdateDownloader::ReportNewItems(QString const& tag, QString const& catalogue)
+UPDATE_CHECK_RESULT UpdateDownloader::ReportNewItems(FetchedCatalogue const& fetched)
 {
     if (hiddenIds_.isEmpty() && regularIds_.isEmpty())
     {
-        if (!tag.isEmpty())
-        {
-            ServiceSettings::SetCachedUpdateIndexMd5(tag);
-            ServiceSettings::SetCachedUpdateIndex(catalogue);
-        }
+        // A check answered from the cache leaves it as it is.
+        if (!fetched.tag.isEmpty() && !fetched.cached)
+            CatalogueCache::Store(fetched.tag, fetched.body);
         if (ServiceSettings::IsDownloadFolderCleanAllowed())
             CleanSetupDirectory();
         return UPDATE_CHECK_RESULT_NoUpdate;

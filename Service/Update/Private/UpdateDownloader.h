@@ -133,11 +133,18 @@ private:
 
     // The local registry with every pending install merged over it.
     static UpdateRegistry BuildLocalView();
-    // Null text when a request failed (logged).
-    QString FetchCatalogue(QString& tag) const;
+    // The meta file's tag and the catalogue's bytes, from the cache when it
+    // holds the tag's; null bytes when a request failed (logged).
+    struct FetchedCatalogue
+    {
+        QString tag;
+        QByteArray body;
+        bool cached = false;
+    };
+    FetchedCatalogue FetchCatalogue() const;
     bool LoadCatalogue(QString const& catalogue);
     void SplitNewItems(UpdateRegistry const& localView, UpdateItemsCount& itemsCount);
-    UPDATE_CHECK_RESULT ReportNewItems(QString const& tag, QString const& catalogue);
+    UPDATE_CHECK_RESULT ReportNewItems(FetchedCatalogue const& fetched);
     void CountItem(QString const& id, UpdateItemsCount& itemsCount) const;
 
     // The download record, and the part files beside it.

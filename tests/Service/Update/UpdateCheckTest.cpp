@@ -1,11 +1,14 @@
 #include "Service/ServiceSettings.h"
 #include "tests/Service/Update/UpdateServerFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ThreadIo.h"
 
+#include <QFile>
 #include <QThread>
 #include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <thread>
 
 namespace UpdateCheckTesting {
@@ -107,14 +110,13 @@ TEST_F(UpdateCheckTest, TheMetaTagDecidesWhetherTheCachedCatalogueIsUsed)
     };
     for (Case const& c : cases)
     {
-        ServiceSettings::SetCachedUpdateIndexMd5("abc");
-        ServiceSettings::SetCachedUpdateIndex(c.cachedText);
+        CatalogueCache::Store("abc", c.cachedText.toUtf8());
         PublishCatalogue(catalogue, c.meta);
         int const before = CatalogueFetches();
         EXPECT_EQ(Check(), UPDATE_CHECK_RESULT_NoUpdate) << c.name;
         EXPECT_EQ(CatalogueFetches() - before, c.fetched ? 1 : 0) << c.name;
-        EXPECT_EQ(ServiceSettings::GetCachedUpdateIndexMd5(), c.tagAfter) << c.name;
-        EXPECT_EQ(ServiceSettings::GetCachedUpdateIndex(), c.tagAfter == "abc" && !c.fetched ? c.cachedText : catalogue)
+        EXPECT_EQ(CatalogueCache().GetTag(), c.tagAfter) << c.name;
+        EXPECT_EQ(CatalogueCache().ReadText(), (c.tagAfter == "abc" && !c.fetched ? c.cachedText : catalogue).toUtf8())
             << c.name;
     }
 }
@@ -122,15 +124,51 @@ TEST_F(UpdateCheckTest, TheMetaTagDecidesWhetherTheCachedCatalogueIsUsed)
 TEST_F(UpdateCheckTest, ACachedCatalogueThatNowOffersItemsStaysCachedAsItWas)
 {
     QString const catalogue = RegistryXml(Package("app", "2"));
-    ServiceSettings::SetCachedUpdateIndexMd5("abc");
-    ServiceSettings::SetCachedUpdateIndex(catalogue);
+    CatalogueCache::Store("abc", catalogue.toUtf8());
     PublishCatalogue("<broken", "md5=abc");
 
     EXPECT_EQ(Check(), UPDATE_CHECK_RESULT_UpdateAvailableOnlyRegular);
     EXPECT_EQ(downloader_.GetRegularIdsList(), QStringList{"app"});
     EXPECT_EQ(CatalogueFetches(), 0);
-    EXPECT_EQ(ServiceSettings::GetCachedUpdateIndex(), catalogue);
-    EXPECT_EQ(ServiceSettings::GetCachedUpdateIndexMd5(), "abc");
+    EXPECT_EQ(CatalogueCache().GetTag(), "abc");
+    EXPECT_EQ(CatalogueCache().ReadText(), catalogue.toUtf8());
+}
+
+// A catalogue at the fetch's cap: the check that fetches it writes it once,
+// and a check answered from the cache reads it once and writes nothing.
+TEST_F(UpdateCheckTest, ACheckFromTheCacheReadsTheTextOnceAndWritesNothing)
+{
+    QString const ends[] = {"<UpdateRegistry>", "</UpdateRegistry>"};
+    int const cap = static_cast<int>(UpdateDownloader::MAX_CATALOGUE_BYTES);
+    PublishCatalogue(ends[0] + QString(cap - ends[0].size() - ends[1].size(), '\n') + ends[1], "md5=cap");
+    qint64 const room = 64 * 1024; // the requests, the settings, the tag
+    Testing::ThreadIo before = Testing::ThisThreadIo();
+    ASSERT_EQ(Check(), UPDATE_CHECK_RESULT_NoUpdate);
+    Testing::ThreadIo after = Testing::ThisThreadIo();
+    EXPECT_GE(after.written - before.written, cap);
+    EXPECT_LT(after.written - before.written, cap + room);
+
+    struct stat text{};
+    struct stat tag{};
+    ASSERT_EQ(::stat(QFile::encodeName(CatalogueCache::GetTextPath()).constData(), &text), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(CatalogueCache::GetTagPath()).constData(), &tag), 0);
+    before = Testing::ThisThreadIo();
+    ASSERT_EQ(Check(), UPDATE_CHECK_RESULT_NoUpdate);
+    after = Testing::ThisThreadIo();
+    EXPECT_EQ(CatalogueFetches(), 1);
+    EXPECT_GE(after.read - before.read, cap);
+    EXPECT_LT(after.read - before.read, cap + room);
+    EXPECT_LT(after.written - before.written, room);
+    for (auto const& kept :
+         {std::make_pair(CatalogueCache::GetTextPath(), text), std::make_pair(CatalogueCache::GetTagPath(), tag)})
+    {
+        struct stat now{};
+        ASSERT_EQ(::stat(QFile::encodeName(kept.first).constData(), &now), 0);
+        EXPECT_EQ(now.st_ino, kept.second.st_ino) << kept.first.toStdString();
+        EXPECT_EQ(now.st_mtim.tv_nsec, kept.second.st_mtim.tv_nsec) << kept.first.toStdString();
+        EXPECT_EQ(now.st_ctim.tv_sec, kept.second.st_ctim.tv_sec) << kept.first.toStdString();
+        EXPECT_EQ(now.st_ctim.tv_nsec, kept.second.st_ctim.tv_nsec) << kept.first.toStdString();
+    }
 }
 
 TEST_F(UpdateCheckTest, PendingInstallsCountAsPresentAndTheLastDirectoryWins)
@@ -222,7 +260,7 @@ TEST_F(UpdateCheckTest, EachCancelPointStopsWithItsOwnStateLeft)
         EXPECT_EQ(downloader_.GetRemoteRegistry().GetAllIds(), c.remoteIds) << c.point;
         EXPECT_EQ(downloader_.GetRegularIdsList(), QStringList{"old"}) << c.point;
         EXPECT_EQ(counts_.regularPackageCount, 0) << c.point;
-        EXPECT_TRUE(ServiceSettings::GetCachedUpdateIndexMd5().isEmpty()) << c.point;
+        EXPECT_TRUE(CatalogueCache().GetTag().isEmpty()) << c.point;
     }
 }
 
@@ -257,7 +295,7 @@ TEST_F(UpdateCheckTest, ACancelEndsACheckWhoseServerNeverAnswers)
 
 TEST_F(UpdateCheckTest, FailedRequestsAndBrokenCataloguesChangeNothingButTheRemoteRegistry)
 {
-    ServiceSettings::SetCachedUpdateIndexMd5("kept");
+    CatalogueCache::Store("kept", "");
     PublishCatalogue(RegistryXml(Package("app", "1")), "");
     ASSERT_EQ(Check(), UPDATE_CHECK_RESULT_UpdateAvailableOnlyRegular);
     struct Case
@@ -298,7 +336,7 @@ TEST_F(UpdateCheckTest, FailedRequestsAndBrokenCataloguesChangeNothingButTheRemo
         EXPECT_TRUE(text.contains(c.logged)) << c.name << "\n" << text.toStdString();
         EXPECT_EQ(downloader_.GetRemoteRegistry().GetItemsCount(), c.remoteItems) << c.name;
         EXPECT_EQ(downloader_.GetRegularIdsList(), QStringList{"app"}) << c.name;
-        EXPECT_EQ(ServiceSettings::GetCachedUpdateIndexMd5(), "kept") << c.name;
+        EXPECT_EQ(CatalogueCache().GetTag(), "kept") << c.name;
     }
 }
 
@@ -347,7 +385,7 @@ TEST_F(UpdateCheckTest, NothingNewCleansAnAllowedDownloadFolder)
     EXPECT_FALSE(ServiceSettings::IsDownloadFolderCleanAllowed());
     EXPECT_TRUE(ServiceSettings::GetUpdateFileName().isEmpty());
     // The empty text is cached, so the same tag fetches the catalogue again.
-    EXPECT_EQ(ServiceSettings::GetCachedUpdateIndexMd5(), "empty");
+    EXPECT_EQ(CatalogueCache().GetTag(), "empty");
     EXPECT_EQ(Check(), UPDATE_CHECK_RESULT_NoUpdate);
     EXPECT_EQ(CatalogueFetches(), 2);
 }

@@ -4,6 +4,7 @@
 #include "Basis/Security/FileBlocks.h"
 #include "tests/Service/Update/UpdateServerFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ThreadIo.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -65,20 +66,6 @@ qint64 ReadPosition(QString const& canonicalPath)
         }
         if (flags >= 0 && (flags & O_ACCMODE) == O_RDONLY)
             return position;
-    }
-    return -1;
-}
-
-// What this thread's read calls have returned so far, in bytes.
-qint64 BytesReadByThisThread()
-{
-    QFile io("/proc/thread-self/io");
-    if (!io.open(QIODevice::ReadOnly))
-        return -1;
-    for (QByteArray const& line : io.readAll().split('\n'))
-    {
-        if (line.startsWith("rchar:"))
-            return line.mid(6).trimmed().toLongLong();
     }
     return -1;
 }
@@ -151,7 +138,7 @@ TEST_F(UpdateDownloadReadStopTest, AStopDuringAWholeFileReadEndsItAndLeavesTheFi
             atStop.size = info.size();
             atStop.modified = info.lastModified();
             atStop.record = Testing::ReadTestFile(record);
-            atStop.bytesRead = BytesReadByThisThread();
+            atStop.bytesRead = Testing::ThisThreadIo().read;
             atStop.position = position;
             return true;
         };
@@ -160,7 +147,7 @@ TEST_F(UpdateDownloadReadStopTest, AStopDuringAWholeFileReadEndsItAndLeavesTheFi
         EXPECT_EQ(downloader_.Invoker_DownloadUpdate(UPDATE_DOWNLOAD_TYPE_OnlyHidden, counts_),
                   UPDATE_DOWNLOAD_RESULT_Canceled)
             << c.name;
-        qint64 const bytesRead = BytesReadByThisThread();
+        qint64 const bytesRead = Testing::ThisThreadIo().read;
         cancelWhen_ = nullptr;
         ASSERT_GE(atStop.position, 0) << c.name << ": no stop query came while the file was read";
         EXPECT_LT(atStop.position, FileBytes / 2) << c.name;

@@ -5,6 +5,7 @@
 #include "Basis/System/IO/Directory.h"
 #include "Basis/System/IO/File.h"
 #include "Basis/System/Settings.h"
+#include "Service/Update/Private/CatalogueCache.h"
 #include "Service/Update/Private/UpdateDownloader.h"
 #include "Service/Update/Private/UpdateHelper.h"
 #include "tests/Service/Facilities/OperatorServerFixture.h"
@@ -20,6 +21,7 @@ namespace UpdateServerTesting {
 using namespace Zorv;
 using Testing::HttpRequest;
 using Testing::UpdateFileRoutes;
+using Update::Private::CatalogueCache;
 using Update::Private::UpdateDownloader;
 using Update::Private::UpdateHelper;
 using Update::Private::UpdateItemsCount;
@@ -67,9 +69,10 @@ protected:
         for (QString const& folder : {root_ + "/update-server", UpdateHelper::GetDownloadUpdatePath(),
                                       UpdateHelper::GetPendingInstallPath()})
             System::IO::Directory::Delete(folder, true);
-        QFile::remove(UpdateHelper::GetLocalRegistryFilePath());
-        for (char const* key : {"UpdatePathID", "CachedUpdateIndex", "CachedUpdateIndexMd5",
-                                "DownloadFolderCleanAllowed", "UpdateFileName", "UpdateFileSet"})
+        for (QString const& file : {UpdateHelper::GetLocalRegistryFilePath(), CatalogueCache::GetTextPath(),
+                                    CatalogueCache::GetTagPath()})
+            QFile::remove(file);
+        for (char const* key : {"UpdatePathID", "DownloadFolderCleanAllowed", "UpdateFileName", "UpdateFileSet"})
             System::Settings::ResetGlobal(key);
         server_ = Serve([this](HttpRequest const& request) { return routes_.Answer(request); });
         System::Settings::SetGlobalString("UpdateServerUrl", server_->Url("/"));
