@@ -3,6 +3,7 @@
 // runs in a session of its own.
 #include "Basis/System/RuntimePaths.h"
 #include "tests/support/RunUntil.h"
+#include "tests/support/SilentFuseServerProcess.h"
 #include "tests/support/TestFiles.h"
 
 #include <QElapsedTimer>
@@ -11,6 +12,8 @@
 #include <cerrno>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <memory>
+#include <unistd.h>
 
 using namespace Zorv;
 using namespace Zorv::Testing;
@@ -214,6 +217,58 @@ TEST(FakeServiceManagerTest, WhatIsLeftWhenTheMainProcessEndsGetsTheFinalSigterm
     EXPECT_EQ(stages.mid(2), (QStringList{"final SIGTERM time-out: SIGKILL to what is left",
                                           stages[3], "unit failed (timeout)"}));
     EXPECT_TRUE(stages[3].startsWith("stop ended ")) << qPrintable(stages.join('\n'));
+}
+
+// A main process that no signal ends (a read that a silent FUSE server holds
+// in the kernel) keeps each of systemd's four stop stages waiting its
+// time-out: the unit ends failed with the process left, and the restart's
+// start runs a new main process beside it.
+TEST(FakeServiceManagerTest, AMainProcessHeldInTheKernelKeepsEachStopStageItsTimeOutAndAStartRunsBesideIt)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the silent server mounts as root does for a user";
+    QString const root = System::RuntimePaths::GetRoot();
+    ASSERT_TRUE(MakeTestFolder(root + "/mount"));
+    ASSERT_TRUE(WriteTestFile(root + "/source", "bytes"));
+    auto server = std::make_unique<SilentFuseServerProcess>(root + "/mount", "file", root + "/source");
+    ASSERT_TRUE(server->IsMounted()) << qPrintable(server->GetStandardError());
+    // The first main opens the file while it is served and reads it once the server is silent.
+    QString const script = "[ -e \"$0.opened\" ] && exec sleep 1000\n"
+                           "exec 3< '" + server->PathOf("file") + "'\n"
+                           "echo > \"$0.opened\"\n"
+                           "while [ ! -e \"$0.silenced\" ]; do sleep 0.05; done\n"
+                           "exec cat <&3 >/dev/null\n";
+    int const timeOut = 500;
+    ManagedScript unit({"--stop-time-out", QString::number(timeOut)}, script);
+    QString const first = unit.Await("^main \\d+ started$");
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_TRUE(RunUntil([&root] { return QFile::exists(root + "/main.sh.opened"); }));
+    ASSERT_TRUE(server->Silence());
+    ASSERT_TRUE(WriteTestFile(root + "/main.sh.silenced", ""));
+    ASSERT_EQ(server->WaitForLines("unanswered ", 1).size(), 1) << qPrintable(server->GetStandardError());
+
+    QElapsedTimer restart;
+    restart.start();
+    EXPECT_EQ(AskStandIn({"restart", "test.service"}), 0);
+    EXPECT_GE(restart.elapsed(), 4 * timeOut);
+    EXPECT_EQ(unit.AwaitCount("^main \\d+ started$", 2), 2) << qPrintable(unit.Lines().join('\n'));
+    QStringList const stages = unit.Lines().filter(QRegularExpression("^(main|final|stop |SIGKILL|unit)"));
+    EXPECT_EQ(stages.mid(1, 5), (QStringList{"stop time-out: SIGKILL to what is left",
+                                             "SIGKILL time-out: processes still around",
+                                             stages.value(3),
+                                             "final SIGTERM time-out: SIGKILL to what is left",
+                                             stages.value(5)}))
+        << qPrintable(unit.Lines().join('\n'));
+    EXPECT_TRUE(stages.value(5).contains(QRegularExpression("^unit failed \\(timeout\\), [1-9]\\d* processes left$")))
+        << qPrintable(stages.join('\n'));
+    EXPECT_TRUE(stages.value(3).startsWith("final SIGTERM to what is left: ")) << qPrintable(stages.join('\n'));
+    EXPECT_TRUE(stages.value(6).startsWith("main ")) << qPrintable(stages.join('\n'));
+    pid_t const held = first.section(' ', 1, 1).toInt();
+    EXPECT_EQ(::kill(held, 0), 0) << "the first main is left beside the new one";
+
+    // The server's end lets the held read fail, and the old main ends.
+    server.reset();
+    EXPECT_TRUE(RunUntil([held] { return ::kill(held, 0) != 0; }));
 }
 
 // systemctl reloads the manager's configuration before enable and disable
