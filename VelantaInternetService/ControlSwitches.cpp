@@ -101,8 +101,9 @@ int RunJobOrService(QStringList const& arguments)
 {
     if (Switch const* const control = FindSwitch(arguments))
     {
-        // Nothing waits for SIGTERM in a one-job run: it ends the process as usual.
-        System::Service::UnblockTerminationSignal();
+        // Nothing waits for SIGTERM in a one-job run: it ends the process as
+        // usual, unless the service keeps the run through its unit's stop.
+        System::Service::ReleaseTerminationSignal();
         return control->job(*MainService::GetInstance(), !arguments.contains(NoBlock, Qt::CaseInsensitive));
     }
     return static_cast<int>(System::Service::Run<MainService>());
