@@ -79,6 +79,18 @@ protected:
         ASSERT_NO_FATAL_FAILURE(StartManager(options));
     }
 
+    // Waits until the process has printed the text, or it ends.
+    static bool AwaitOutput(QProcess& process, QString const& text)
+    {
+        QByteArray output;
+        for (;;)
+        {
+            output += process.readAllStandardOutput();
+            if (output.contains(text.toUtf8()) || !process.waitForReadyRead(ManagedTimeLimitMilliseconds))
+                return output.contains(text.toUtf8());
+        }
+    }
+
     // The administrator's systemctl call on the unit, outside it; its exit code.
     int AdministratorsSystemctl(QStringList const& arguments) const
     {
@@ -390,11 +402,23 @@ TEST_P(ServiceProgramUnitJobsTest, TheLastAskOfTheUnitIsWhatItEndsInThroughItsOw
     {
         ASSERT_NO_FATAL_FAILURE(StartManagerAgain({"--reload-time", sequence.reloadTime}));
         qint64 const before = MainPid();
+        // The other agent is connected before the first one asks.
+        QProcess other;
+        if (!sequence.second.isEmpty())
+        {
+            other.start(GetBuildBinaryDirectory() + "/FakeAgent",
+                        {"--time-limit", QString::number(ManagedTimeLimitMilliseconds)});
+            other.write("expect SetState\n");
+            ASSERT_TRUE(AwaitOutput(other, "SetState(")) << qPrintable(sequence.name);
+        }
         EXPECT_EQ(Agent(sequence.first), 0) << qPrintable(sequence.name);
         if (!sequence.second.isEmpty())
         {
             QThread::msleep(20);
-            EXPECT_EQ(Agent(sequence.second), 0) << qPrintable(sequence.name);
+            other.write((sequence.second + "\n").toUtf8());
+            other.closeWriteChannel();
+            EXPECT_TRUE(other.waitForFinished(ManagedTimeLimitMilliseconds) && other.exitCode() == 0)
+                << qPrintable(sequence.name + "\n" + other.readAllStandardOutput());
         }
         bool const running = AwaitSettled(before);
         EXPECT_EQ(running, sequence.running) << qPrintable(sequence.name + "\n" + events_.join('\n'));
