@@ -101,8 +101,9 @@ int RunJobOrService(QStringList const& arguments)
 {
     if (Switch const* const control = FindSwitch(arguments))
     {
-        // Nothing waits for SIGTERM in a one-job run: it ends the process as usual.
-        System::Service::UnblockTerminationSignal();
+        // Nothing waits for SIGTERM in a one-job run: it ends the process as
+        // usual, unless the service keeps the run through its unit's stop.
+        System::Service::ReleaseTerminationSignal();
         return control->job(*MainService::GetInstance(), !arguments.contains(NoBlock, Qt::CaseInsensitive));
     }
     return static_cast<int>(System::Service::Run<MainService>());
@@ -131,7 +132,12 @@ std::string ControlSwitches::GetUsage()
         usage += std::string("  ") + control.name + "\n      " + control.description + "\n";
     usage += std::string("  ") + NoBlock +
              "\n      beside /start, /restart, /stop or /disable_conflicting_services: systemd is asked for the jobs\n"
-             "      and the run does not wait for them (the running service's runs, whose unit may be stopping)\n";
+             "      and the run does not wait for them (the running service's runs, whose unit may be stopping);\n"
+             "      its calls end within " +
+             std::to_string(System::Service::NoBlockRunTimeLimit.count()) +
+             " s, and SIGTERM no longer ends it once it calls for the stop or restart\n"
+             "      (nor at all when it starts with SIGTERM blocked: the service's way of keeping a run\n"
+             "      through its unit's stop)\n";
     usage += "  --help, -h\n      prints this and exits, wherever it stands: no switch beside it does its job\n";
     return usage;
 }

@@ -50,7 +50,8 @@ bool AwaitEnd(pid_t pid, std::chrono::milliseconds timeLimit)
 } // namespace
 
 bool StartDetachedProgram(QString const& program, QStringList const& arguments,
-                          std::function<void(int waitStatus)> const& ended, std::chrono::milliseconds timeLimit)
+                          std::function<void(int waitStatus)> const& ended, std::chrono::milliseconds timeLimit,
+                          SpawnTermination termination)
 {
     QList<QByteArray> words{QFile::encodeName(program)};
     for (QString const& argument : arguments)
@@ -60,7 +61,7 @@ bool StartDetachedProgram(QString const& program, QStringList const& arguments,
         argv << word.data();
     argv << nullptr;
     pid_t pid = 0;
-    int const error = SpawnProgram(pid, argv.first(), argv.data(), environ, SpawnGroup::OwnSession);
+    int const error = SpawnProgram(pid, argv.first(), argv.data(), environ, SpawnGroup::OwnSession, termination);
     if (error != 0)
     {
         LOG_ERROR("Cannot start " << program << ": " << std::strerror(error));

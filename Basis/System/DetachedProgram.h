@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Basis/System/ProgramSpawn.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,7 +18,8 @@ namespace System {
 // it could not be started.
 bool StartDetachedProgram(QString const& program, QStringList const& arguments,
                           std::function<void(int waitStatus)> const& ended = {},
-                          std::chrono::milliseconds timeLimit = std::chrono::milliseconds::zero());
+                          std::chrono::milliseconds timeLimit = std::chrono::milliseconds::zero(),
+                          SpawnTermination termination = SpawnTermination::Default);
 
 } // namespace System
 } // namespace Zorv

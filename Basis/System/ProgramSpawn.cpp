@@ -8,7 +8,8 @@
 namespace Zorv {
 namespace System {
 
-int SpawnProgram(pid_t& pid, char const* program, char* const argv[], char* const envp[], SpawnGroup group)
+int SpawnProgram(pid_t& pid, char const* program, char* const argv[], char* const envp[], SpawnGroup group,
+                 SpawnTermination termination)
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -17,7 +18,10 @@ int SpawnProgram(pid_t& pid, char const* program, char* const argv[], char* cons
     posix_spawnattr_init(&attributes);
     sigset_t signalSet;
     sigemptyset(&signalSet);
+    if (termination == SpawnTermination::Blocked)
+        sigaddset(&signalSet, SIGTERM);
     posix_spawnattr_setsigmask(&attributes, &signalSet);
+    sigemptyset(&signalSet);
     for (int signalNumber : {SIGTERM, SIGINT, SIGHUP, SIGPIPE, SIGCHLD, SIGUSR1, SIGUSR2})
         sigaddset(&signalSet, signalNumber);
     posix_spawnattr_setsigdefault(&attributes, &signalSet);

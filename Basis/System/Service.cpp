@@ -48,6 +48,8 @@ bool Service::IsUnitPresent(QString const& serviceName)
 namespace {
 
 std::atomic<bool> stopRequested{false};
+// SIGTERM was blocked already as the process started.
+bool terminationBlockedAtStart = false;
 
 sigset_t TerminationSignal()
 {
@@ -72,13 +74,26 @@ void Service::RequestStop()
 void Service::BlockTerminationSignal()
 {
     sigset_t const mask = TerminationSignal();
-    pthread_sigmask(SIG_BLOCK, &mask, nullptr);
+    sigset_t before;
+    pthread_sigmask(SIG_BLOCK, &mask, &before);
+    terminationBlockedAtStart = sigismember(&before, SIGTERM) == 1;
 }
 
-void Service::UnblockTerminationSignal()
+void Service::ReleaseTerminationSignal()
 {
+    // Ignoring it drops one that is pending; the programs the run starts inherit it.
+    if (terminationBlockedAtStart)
+        IgnoreTerminationSignal();
     sigset_t const mask = TerminationSignal();
     pthread_sigmask(SIG_UNBLOCK, &mask, nullptr);
+}
+
+void Service::IgnoreTerminationSignal()
+{
+    struct sigaction ignored{};
+    ignored.sa_handler = SIG_IGN;
+    sigemptyset(&ignored.sa_mask);
+    sigaction(SIGTERM, &ignored, nullptr);
 }
 
 int Service::WaitForTerminationSignal()
@@ -117,6 +132,26 @@ QStringList JobArguments(QStringList arguments, bool waitForJob)
     return arguments;
 }
 
+// The end of a run's calls: one that does not wait for its jobs (the
+// running service's, which its unit's stop may meet) ends within
+// Service::NoBlockRunTimeLimit of its first call, so that one kept through
+// the stop leaves the unit's processes before the stop's time-out.
+SystemctlCommand::Clock::time_point CallsDeadline(bool waitForJob)
+{
+    static auto const deadline = SystemctlCommand::Clock::now() + Service::NoBlockRunTimeLimit;
+    return waitForJob ? SystemctlCommand::Clock::time_point::max() : deadline;
+}
+
+// The unit's stop or restart. A run that does not wait for it ignores SIGTERM
+// from now: one that came before has ended it (the unit's stop came first,
+// a later ask than the run's), and one that comes now finds the job sent.
+int SendJob(QStringList const& arguments, bool waitForJob)
+{
+    if (!waitForJob)
+        Service::IgnoreTerminationSignal();
+    return SystemctlCommand::Run(JobArguments(arguments, waitForJob), CallsDeadline(waitForJob));
+}
+
 } // namespace
 
 int Service::Start(bool waitForJob)
@@ -128,17 +163,17 @@ int Service::Start(bool waitForJob)
     // process is the unit's own (the running service's "/restart"), since the
     // stop ends every process of the unit. The restart job's result is the
     // start's, and a unit that is not running is just started.
-    int const enabled = SystemctlCommand::Run({"enable", GetUnitName(name_)});
+    int const enabled = SystemctlCommand::Run({"enable", GetUnitName(name_)}, CallsDeadline(waitForJob));
     if (enabled != 0)
         return enabled;
-    return SystemctlCommand::Run(JobArguments({"restart", GetUnitName(name_)}, waitForJob));
+    return SendJob({"restart", GetUnitName(name_)}, waitForJob);
 }
 
 int Service::Stop(bool waitForJob)
 {
     if (!MakeRealUserIdEffective())
         return -1;
-    return SystemctlCommand::Run(JobArguments({"stop", GetUnitName(name_)}, waitForJob));
+    return SendJob({"stop", GetUnitName(name_)}, waitForJob);
 }
 
 int Service::DisableConflictingServices(bool waitForJob)
@@ -148,7 +183,7 @@ int Service::DisableConflictingServices(bool waitForJob)
     {
         if (IsUnitPresent(conflicting))
             started.push_back(std::make_unique<SystemctlCommand>(
-                JobArguments({"disable", "--now", GetUnitName(conflicting)}, waitForJob)));
+                JobArguments({"disable", "--now", GetUnitName(conflicting)}, waitForJob), CallsDeadline(waitForJob)));
     }
     for (auto const& command : started)
         command->WaitForExit();

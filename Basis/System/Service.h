@@ -8,6 +8,8 @@
 #include <QSharedPointer>
 #include <QStringList>
 
+#include <chrono>
+
 namespace Zorv {
 namespace System {
 
@@ -70,8 +72,15 @@ public:
     // Blocks SIGTERM in the calling thread and every thread it starts later,
     // so that Run's own thread receives it; called first thing in main.
     static void BlockTerminationSignal();
-    // Lets SIGTERM end the calling thread's process again (a one-job run).
-    static void UnblockTerminationSignal();
+    // A one-job run: SIGTERM ends the process again, unless it was blocked as
+    // the process started (a run the service keeps through its unit's stop):
+    // then it is ignored to the run's end, by the programs it runs too.
+    static void ReleaseTerminationSignal();
+    static void IgnoreTerminationSignal();
+    // A run that does not wait for its jobs ends its calls within this time
+    // of its first one: below the unit's stop time-out (TimeoutStopSec=,
+    // systemd's default 90 s), since one kept through the stop holds it.
+    static constexpr std::chrono::seconds NoBlockRunTimeLimit{10};
 
     // The systemd unit of a service id.
     static QString GetUnitName(QString const& serviceName);

@@ -3,6 +3,8 @@
 #include "Basis/System/OverridableText.h"
 #include "Basis/System/RuntimePaths.h"
 
+#include <algorithm>
+
 namespace Zorv {
 namespace System {
 
@@ -11,6 +13,15 @@ namespace {
 // Stopping a unit may take systemd's whole stop time-out (90 s) before the start
 // job can run; beyond that the tool is taken as hanging.
 int const TimeLimitMilliseconds = 200000;
+
+int TimeLimit(SystemctlCommand::Clock::time_point deadline)
+{
+    auto const now = SystemctlCommand::Clock::now();
+    if (deadline - now >= std::chrono::milliseconds(TimeLimitMilliseconds))
+        return TimeLimitMilliseconds;
+    return static_cast<int>(
+        std::max<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count(), 0));
+}
 
 OverridableText& Program()
 {
@@ -31,8 +42,8 @@ void SystemctlCommand::SetProgram(QString const& program)
     Program().Set(program);
 }
 
-SystemctlCommand::SystemctlCommand(QStringList const& arguments)
-    : command_(GetProgram(), arguments, TimeLimitMilliseconds)
+SystemctlCommand::SystemctlCommand(QStringList const& arguments, Clock::time_point deadline)
+    : command_(GetProgram(), arguments, TimeLimit(deadline))
 {
 }
 
@@ -41,9 +52,9 @@ int SystemctlCommand::WaitForExit()
     return command_.WaitForExit();
 }
 
-int SystemctlCommand::Run(QStringList const& arguments)
+int SystemctlCommand::Run(QStringList const& arguments, Clock::time_point deadline)
 {
-    SystemctlCommand command(arguments);
+    SystemctlCommand command(arguments, deadline);
     return command.WaitForExit();
 }
 

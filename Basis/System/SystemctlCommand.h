@@ -3,6 +3,8 @@
 #include "Basis/System/TimedCommand.h"
 #include <QStringList>
 
+#include <chrono>
+
 namespace Zorv {
 namespace System {
 
@@ -12,7 +14,10 @@ namespace System {
 class SystemctlCommand
 {
 public:
-    explicit SystemctlCommand(QStringList const& arguments);
+    using Clock = std::chrono::steady_clock;
+
+    // Ended at the deadline at the latest, else at the tool's own time limit.
+    explicit SystemctlCommand(QStringList const& arguments, Clock::time_point deadline = Clock::time_point::max());
     SystemctlCommand(SystemctlCommand const&) = delete;
     SystemctlCommand& operator=(SystemctlCommand const&) = delete;
 
@@ -21,7 +26,7 @@ public:
     int WaitForExit();
 
     // Starts and waits.
-    static int Run(QStringList const& arguments);
+    static int Run(QStringList const& arguments, Clock::time_point deadline = Clock::time_point::max());
 
     static QString GetProgram();
     // Empty restores RuntimePaths' systemctl.

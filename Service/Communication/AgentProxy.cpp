@@ -63,12 +63,16 @@ ControlSwitchRuns& OwnProgramRuns()
 {
     // Never destroyed: a run's reaping thread may end it after main returns.
     static auto* const runs = new ControlSwitchRuns(
-        [](QString const& runSwitch, bool waitsForJob, std::function<void(int waitStatus)> const& ended) {
+        [](QString const& runSwitch, ControlSwitchRuns::Form form, std::function<void(int waitStatus)> const& ended) {
             QStringList arguments{runSwitch};
-            if (!waitsForJob)
+            if (form != ControlSwitchRuns::Form::WaitsForJobs)
                 arguments << "--no-block";
+            // SIGTERM blocked through the exec: the run ignores it before any can end it.
             return System::StartDetachedProgram(processStart.program, arguments, ended,
-                                                ControlSwitchRuns::RunTimeLimit);
+                                                ControlSwitchRuns::RunTimeLimit,
+                                                form == ControlSwitchRuns::Form::NoBlockThroughStop
+                                                    ? System::SpawnTermination::Blocked
+                                                    : System::SpawnTermination::Default);
         },
         processStart.time + std::chrono::milliseconds(ServiceSettings::GetControlHoldInterval()));
     return *runs;

@@ -2,11 +2,11 @@
 
 #include "Basis/System/Logger.h"
 #include "Basis/System/Service.h"
+#include "Service/Communication/UnitJobState.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -20,20 +20,17 @@ namespace Zorv {
 namespace Communication {
 
 // The runs of the service's own program with a control switch ("/restart")
-// that agents ask for, one at a time in the order asked, where of the unit's
-// stop and restart the last ask wins, as systemd's job mode "replace" has it:
-// a stop or restart that waits is dropped by a later one, and one equal to
-// the last this service sent to systemd is needless (that job ends this
-// service). A restart asked right after the disabling of the conflicting
-// units (the permission-denied view asks for both at once) runs once they are
-// disabled. Asks made before the hold ends (soon after the service's start)
-// wait for its end, so that no flood of asks, however fast, starts the unit
-// more often than once a hold: systemd refuses starts past its start limit.
-// The unit's stop and restart never wait for their job (their caller is
-// ended with the unit), and no run does once this service has sent one or
-// its stop has begun: a process forked during the stop is not signalled, so a
-// run waiting for its job would hold the stop, and the job, until the stop's
-// time-out.
+// that agents ask for, one at a time in the order asked. Of the unit's stop
+// and restart the last ask wins, as systemd's job mode "replace" has it
+// (UnitJobState holds what this service knows of them). A restart asked
+// right after the disabling of the conflicting units (the permission-denied
+// view asks for both at once) runs once they are disabled. Asks made before
+// the hold ends (soon after the service's start) wait for its end, so that
+// no flood of asks, however fast, starts the unit more often than once a
+// hold: systemd refuses starts past its start limit. The unit's stop and
+// restart never wait for their job (their caller is ended with the unit),
+// and no run does once systemd has taken one of them from this service or
+// the unit's stop has reached it: the stop ends every process of the unit.
 class ControlSwitchRuns
 {
 public:
@@ -42,9 +39,21 @@ public:
     // most systemd's stop time-out of 90 s; one that runs longer is ended.
     static constexpr std::chrono::milliseconds RunTimeLimit{100000};
 
+    enum class Form
+    {
+        // It waits for its jobs.
+        WaitsForJobs,
+        // It asks for its jobs and does not wait for them ("--no-block").
+        NoBlock,
+        // As NoBlock, and no SIGTERM ends it from its start: the unit's
+        // stop it meets is this service's own, or one before its ask.
+        NoBlockThroughStop,
+    };
     // Starts the run, false when it cannot; ended is called once with the
-    // run's wait status when it has ended, never from within the call.
-    using Starter = std::function<bool(QString const& controlSwitch, bool waitsForJob,
+    // run's wait status when it has ended, never from within the call. A run
+    // of the unit's stop or restart exits with 0 only when systemd took its
+    // job, and one that meets the unit's stop before its call ends by SIGTERM.
+    using Starter = std::function<bool(QString const& controlSwitch, Form form,
                                        std::function<void(int waitStatus)> const& ended)>;
 
     // True once the service's stop has begun.
@@ -59,17 +68,18 @@ public:
     void Ask(QString const& controlSwitch);
 
     // The service's stop, once no ask can come: held asks are dropped (the
-    // stop came after them), and so is a stop or restart that waits behind a
-    // run when this service sent neither and it was asked before the stop
-    // began (the stop came from outside, after it); what else waits is started when the run ends, and the stop waits
-    // for that at most the time limit; what still waits then is dropped and
-    // logged.
+    // stop came after them); what else waits is started when the run before
+    // it ends, or dropped as UnitJobState has it, and the stop waits for that
+    // at most the time limit; what still waits then is dropped and logged.
     void Finish(Clock::duration timeLimit);
 
 private:
-    static bool IsUnitJob(QString const& controlSwitch);
-    void Ended(int waitStatus);
+    // The place of the unit's ask among the waiting switches.
+    static QString const UnitAsk;
+
+    void Ended(bool unitJob, int waitStatus);
     // Under the lock.
+    void SeeStopIfBegun();
     void StartNext();
     void AwaitHoldEnd();
 
@@ -81,18 +91,12 @@ private:
     bool running_ = false;
     QString runningSwitch_;
     QStringList waiting_;
-    // The stop or restart this service last sent to systemd, empty when none.
-    QString sent_;
-    // The stop or restart that waits was asked once the service's stop had begun.
-    bool unitAskAfterStop_ = false;
+    UnitJobState unit_;
     bool finishing_ = false;
     std::thread hold_;
 };
 
-inline bool ControlSwitchRuns::IsUnitJob(QString const& controlSwitch)
-{
-    return controlSwitch == "/stop" || controlSwitch == "/restart";
-}
+inline QString const ControlSwitchRuns::UnitAsk = "the unit's stop or restart";
 
 inline ControlSwitchRuns::ControlSwitchRuns(Starter starter, Clock::time_point holdEnd, StopBegun stopBegun)
     : starter_(std::move(starter)), holdEnd_(holdEnd), stopBegun_(stopBegun)
@@ -104,6 +108,7 @@ inline ControlSwitchRuns::~ControlSwitchRuns()
     {
         std::lock_guard<std::mutex> const lock(mutex_);
         waiting_.clear();
+        unit_.asked = UnitJobState::Job::None;
         finishing_ = true;
     }
     changed_.notify_all();
@@ -111,23 +116,23 @@ inline ControlSwitchRuns::~ControlSwitchRuns()
         hold_.join();
 }
 
+inline void ControlSwitchRuns::SeeStopIfBegun()
+{
+    if (stopBegun_())
+        unit_.SeeStop();
+}
+
 inline void ControlSwitchRuns::Ask(QString const& controlSwitch)
 {
     std::lock_guard<std::mutex> const lock(mutex_);
-    if (IsUnitJob(controlSwitch))
-    {
-        // The later ask replaces the one that waits.
-        waiting_.erase(std::remove_if(waiting_.begin(), waiting_.end(), &IsUnitJob), waiting_.end());
-        // Once the stop has begun, a run of the job may have been ended
-        // before it sent it: sent again, it merges into systemd's own.
-        if (controlSwitch == sent_ && !stopBegun_())
-            return;
-        unitAskAfterStop_ = stopBegun_();
-    }
-    else
-        // Asked again, it runs after what was asked before it.
-        waiting_.removeAll(controlSwitch);
-    waiting_.append(controlSwitch);
+    SeeStopIfBegun();
+    UnitJobState::Job const job = UnitJobState::JobOf(controlSwitch);
+    QString const place = job == UnitJobState::Job::None ? controlSwitch : UnitAsk;
+    if (job != UnitJobState::Job::None)
+        unit_.Ask(job);
+    // Asked again, it runs after what was asked before it.
+    waiting_.removeAll(place);
+    waiting_.append(place);
     if (Clock::now() < holdEnd_ && !hold_.joinable())
         hold_ = std::thread([this] { AwaitHoldEnd(); });
     StartNext();
@@ -137,40 +142,40 @@ inline void ControlSwitchRuns::AwaitHoldEnd()
 {
     std::unique_lock<std::mutex> lock(mutex_);
     if (!changed_.wait_until(lock, holdEnd_, [this] { return finishing_; }) && !waiting_.isEmpty())
-        LOG_INFO("ControlSwitchRuns: the hold after the start has ended; " << waiting_.join(' ') << " runs");
+        LOG_INFO("ControlSwitchRuns: the hold after the start has ended; " << waiting_.join(", ") << " runs");
     StartNext();
 }
 
 inline void ControlSwitchRuns::Finish(Clock::duration timeLimit)
 {
     std::unique_lock<std::mutex> lock(mutex_);
+    unit_.SeeStop();
     if (Clock::now() < holdEnd_)
-        waiting_.clear();
-    // At most one of the unit's asks waits.
-    auto const unitAsk = std::find_if(waiting_.begin(), waiting_.end(), &IsUnitJob);
-    if (sent_.isEmpty() && !unitAskAfterStop_ && unitAsk != waiting_.end())
     {
-        LOG_INFO("ControlSwitchRuns: the unit's stop came from outside after " << *unitAsk << "; not run");
-        waiting_.erase(unitAsk);
+        waiting_.clear();
+        unit_.asked = UnitJobState::Job::None;
     }
     finishing_ = true;
-    changed_.notify_all();
+    StartNext();
     if (changed_.wait_for(lock, timeLimit, [this] { return waiting_.isEmpty(); }))
         return;
     LOG_ERROR("ControlSwitchRuns: the run of " << runningSwitch_ << " did not end within the stop; "
-                                               << waiting_.join(' ') << " not run");
+                                               << waiting_.join(", ") << " not run");
     waiting_.clear();
+    unit_.asked = UnitJobState::Job::None;
 }
 
-inline void ControlSwitchRuns::Ended(int waitStatus)
+inline void ControlSwitchRuns::Ended(bool unitJob, int waitStatus)
 {
     std::lock_guard<std::mutex> const lock(mutex_);
     running_ = false;
-    // A stop or restart that systemd did not take leaves the unit running;
-    // the unit's own stop ends the run by SIGTERM.
-    bool const taken = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) == 0 : WTERMSIG(waitStatus) == SIGTERM;
-    if (runningSwitch_ == sent_ && !taken)
-        sent_.clear();
+    bool const endedByStop = WIFSIGNALED(waitStatus) && WTERMSIG(waitStatus) == SIGTERM;
+    if (unitJob)
+        unit_.Ended(WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == 0 ? UnitJobState::RunEnd::Taken
+                    : endedByStop                                          ? UnitJobState::RunEnd::EndedByStop
+                                                                           : UnitJobState::RunEnd::NotTaken);
+    else if (endedByStop)
+        unit_.SeeStop();
     StartNext();
 }
 
@@ -178,16 +183,37 @@ inline void ControlSwitchRuns::StartNext()
 {
     if (Clock::now() < holdEnd_ && !finishing_)
         return;
+    SeeStopIfBegun();
+    // Whichever thread sees the stop first drops what waited from before an outside one.
+    UnitJobState::Job const asked = unit_.asked;
+    if (unit_.DropBeforeOutsideStop())
+    {
+        waiting_.removeAll(UnitAsk);
+        LOG_INFO("ControlSwitchRuns: the unit's stop came from outside after " << UnitJobState::SwitchOf(asked)
+                                                                               << "; not run");
+    }
     while (!running_ && !waiting_.isEmpty())
     {
-        QString const next = waiting_.takeFirst();
-        bool const waitsForJob = !IsUnitJob(next) && sent_.isEmpty() && !stopBegun_();
-        running_ = starter_(next, waitsForJob, [this](int waitStatus) { Ended(waitStatus); });
-        if (!running_)
-            continue;
-        runningSwitch_ = next;
-        if (IsUnitJob(next))
-            sent_ = next;
+        QString next = waiting_.takeFirst();
+        Form form = Form::WaitsForJobs;
+        bool const unitJob = next == UnitAsk;
+        if (unitJob)
+        {
+            UnitJobState::Job const job = unit_.asked;
+            bool keptThroughStop = false;
+            // Dropped when needless: the job systemd took does it already.
+            if (unit_.Next(&keptThroughStop) != UnitJobState::Step::Run)
+                continue;
+            next = UnitJobState::SwitchOf(job);
+            form = keptThroughStop ? Form::NoBlockThroughStop : Form::NoBlock;
+        }
+        else if (unit_.taken != UnitJobState::Job::None || unit_.stopSeen)
+            form = Form::NoBlock;
+        running_ = starter_(next, form, [this, unitJob](int waitStatus) { Ended(unitJob, waitStatus); });
+        if (running_)
+            runningSwitch_ = next;
+        else if (unitJob)
+            unit_.Ended(UnitJobState::RunEnd::NotTaken);
     }
     changed_.notify_all();
 }

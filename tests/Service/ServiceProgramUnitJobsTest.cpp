@@ -5,11 +5,13 @@
 #include "Service/Communication/TroubleshooterProxy.h"
 #include "tests/Service/ServiceProgramFixture.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/RunUntil.h"
 #include "tests/support/ProgramsForNobody.h"
 #include "tests/support/TestFiles.h"
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
 #include <csignal>
 #include <cstdio>
 #include <functional>
@@ -66,6 +68,48 @@ protected:
         ASSERT_TRUE(AwaitLines([](QStringList const& lines) { return !lines.isEmpty(); }));
         ASSERT_NE(MainPid(), 0) << qPrintable(events_.join('\n'));
         ASSERT_EQ(Agent("expect SetState"), 0);
+    }
+
+    // A new manager in place of the one that ran, with these options.
+    void StartManagerAgain(QStringList const& options)
+    {
+        ::kill(static_cast<pid_t>(manager_.processId()), SIGTERM);
+        ASSERT_TRUE(manager_.waitForFinished(ManagedTimeLimitMilliseconds));
+        events_.clear();
+        ASSERT_NO_FATAL_FAILURE(StartManager(options));
+    }
+
+    // Waits until the process has printed the text, or it ends.
+    static bool AwaitOutput(QProcess& process, QString const& text)
+    {
+        QByteArray output;
+        for (;;)
+        {
+            output += process.readAllStandardOutput();
+            if (output.contains(text.toUtf8()) || !process.waitForReadyRead(ManagedTimeLimitMilliseconds))
+                return output.contains(text.toUtf8());
+        }
+    }
+
+    // The administrator's systemctl call on the unit, outside it; its exit code.
+    int AdministratorsSystemctl(QStringList const& arguments) const
+    {
+        QProcess systemctl;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("FAKE_SYSTEMCTL_MANAGER", root_.GetPath());
+        systemctl.setProcessEnvironment(environment);
+        systemctl.start(GetBuildBinaryDirectory() + "/FakeSystemctl", arguments);
+        return systemctl.waitForFinished(ManagedTimeLimitMilliseconds) ? systemctl.exitCode() : -1000;
+    }
+
+    // Waits until systemctl has been called so, by the service's runs or anyone.
+    bool AwaitCall(QString const& call)
+    {
+        return Testing::RunUntil([this, &call] {
+            QFile file(root_.GetPath() + "/systemctl.calls");
+            return file.open(QIODevice::ReadOnly) &&
+                   QString::fromUtf8(file.readAll()).split('\n').contains(call);
+        });
     }
 
     // Waits until the manager's lines since the last take hold what is asked, or it ends.
@@ -326,6 +370,98 @@ TEST_P(ServiceProgramUnitJobsTest, AnAgentsBurstOfJobsRunsOneAtATimeInItsOrder)
 TEST_P(ServiceProgramUnitJobsTest, TheLastAskOfTheUnitWins)
 {
     ExpectTheLastAskWins();
+}
+
+// Of the unit's stop and restart the last ask is what the unit ends in under
+// systemd's stop as it is, which signals every process left once the main
+// process has ended: a run asked after the service's own stop or restart was
+// taken by systemd is kept through that stop, the reload of a real enable
+// taking long or not.
+TEST_P(ServiceProgramUnitJobsTest, TheLastAskOfTheUnitIsWhatItEndsInThroughItsOwnStop)
+{
+    QString const slowEnable = "1500";
+    struct Sequence
+    {
+        QString name;
+        QString reloadTime;
+        QString first;
+        // Another agent's script, 20 ms after the first has sent its own.
+        QString second;
+        bool running;
+    } const sequences[] = {
+        {"StopService, then RestartService", "0", "send StopService\nsend RestartService", "", true},
+        {"StopService, then RestartService, a slow enable", slowEnable, "send StopService\nsend RestartService", "",
+         true},
+        {"RestartService, then StopService", "0", "send RestartService\nsend StopService", "", false},
+        {"RestartService, then StopService, a slow enable", slowEnable, "send RestartService\nsend StopService", "",
+         false},
+        {"A's StopService, B's RestartService 20 ms later", "0", "send StopService", "send RestartService", true},
+    };
+    ASSERT_NO_FATAL_FAILURE(StartManager());
+    for (Sequence const& sequence : sequences)
+    {
+        ASSERT_NO_FATAL_FAILURE(StartManagerAgain({"--reload-time", sequence.reloadTime}));
+        qint64 const before = MainPid();
+        // The other agent is connected before the first one asks.
+        QProcess other;
+        if (!sequence.second.isEmpty())
+        {
+            other.start(GetBuildBinaryDirectory() + "/FakeAgent",
+                        {"--time-limit", QString::number(ManagedTimeLimitMilliseconds)});
+            other.write("expect SetState\n");
+            ASSERT_TRUE(AwaitOutput(other, "SetState(")) << qPrintable(sequence.name);
+        }
+        EXPECT_EQ(Agent(sequence.first), 0) << qPrintable(sequence.name);
+        if (!sequence.second.isEmpty())
+        {
+            QThread::msleep(20);
+            other.write((sequence.second + "\n").toUtf8());
+            other.closeWriteChannel();
+            EXPECT_TRUE(other.waitForFinished(ManagedTimeLimitMilliseconds) && other.exitCode() == 0)
+                << qPrintable(sequence.name + "\n" + other.readAllStandardOutput());
+        }
+        bool const running = AwaitSettled(before);
+        EXPECT_EQ(running, sequence.running) << qPrintable(sequence.name + "\n" + events_.join('\n'));
+        if (running)
+        {
+            EXPECT_EQ(Agent("expect SetState"), 0) << qPrintable(sequence.name);
+        }
+    }
+}
+
+// An administrator's stop is the last ask when it comes after an agent's: a
+// restart whose run is still in its enable, or that waits behind a slow
+// disabling of the conflicting units, is not sent, the unit ends stopped and
+// the administrator's stop gets 0 (no later job replaced it).
+TEST_P(ServiceProgramUnitJobsTest, AnOutsideStopAfterAnAgentsRestartLeavesTheUnitStopped)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteConflictingUnits());
+    struct Case
+    {
+        QString name;
+        QStringList managerOptions;
+        QString script;
+        // The call of the service's run that is under way as the stop comes.
+        QString underWay;
+    } const cases[] = {
+        {"RestartService, a slow enable", {"--reload-time", "3000"}, "send RestartService", "enable " + ManagedUnit},
+        {"a slow DisableConflictingServices, RestartService behind it",
+         {"--other-stop-time", "3000"},
+         "send DisableConflictingServices\nsend RestartService",
+         "disable --now com.zorv.QVDConnect.Service.service"},
+    };
+    ASSERT_NO_FATAL_FAILURE(StartManager());
+    for (Case const& c : cases)
+    {
+        ASSERT_NO_FATAL_FAILURE(StartManagerAgain(c.managerOptions));
+        TakeCalls();
+        qint64 const before = MainPid();
+        EXPECT_EQ(Agent(c.script), 0) << qPrintable(c.name);
+        ASSERT_TRUE(AwaitCall(c.underWay)) << qPrintable(c.name + "\n" + TakeCalls().join('\n'));
+        EXPECT_EQ(AdministratorsSystemctl({"stop", ManagedUnit}), 0) << qPrintable(c.name + "\n" + events_.join('\n'));
+        EXPECT_FALSE(AwaitSettled(before)) << qPrintable(c.name + "\n" + events_.join('\n'));
+        EXPECT_EQ(events_.filter(QRegularExpression("^job restart")), QStringList()) << qPrintable(c.name);
+    }
 }
 
 // Asks made soon after the service's start wait for the hold, and then the

@@ -17,12 +17,13 @@ std::string Trimmed(std::string const& text)
 }
 
 // A time span as systemd writes it ("10", "10s", "500ms", "2min"); false for
-// any other form. "infinity" and 0 leave the limit off, as an interval of 0.
+// any other form. 0 leaves the limit off; "infinity" is an interval that never
+// ends, so that the count begins again only at reset-failed.
 bool ReadSpan(std::string const& text, StartLimit::Clock::duration* span)
 {
     if (text == "infinity")
     {
-        *span = StartLimit::Clock::duration::zero();
+        *span = StartLimit::Clock::duration::max();
         return true;
     }
     char* end = nullptr;
@@ -112,6 +113,8 @@ bool StartLimit::Allows(Clock::time_point now)
 
 std::string StartLimit::Describe() const
 {
+    if (interval_ == Clock::duration::max())
+        return std::to_string(burst_) + " starts until reset-failed";
     return std::to_string(burst_) + " starts in " +
            std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(interval_).count()) + " ms";
 }

@@ -26,6 +26,8 @@ public:
     // output on this process's standard error; false when it cannot fork.
     bool StartMain(std::vector<std::string> const& command);
     bool IsMainRunning() const { return main_ > 0; }
+    // The unit has given its main process up (a stop that timed out): a start forks a new one beside it.
+    void ForgetMain() { main_ = 0; }
 
     // Reaps every ended child, and tells when the main process ended.
     void Reap();
@@ -33,12 +35,13 @@ public:
     // process as it loses its parent, so none is left once no child is.
     static bool IsEmpty();
 
-    // The first step of systemd's stop: SIGTERM and SIGCONT to every process
+    // A SIGTERM step of systemd's stop: SIGTERM and SIGCONT to every process
     // the unit holds now, none to those it forks later. Says nothing.
     void Terminate();
-    // The stop's time-out: SIGKILL to every process left, also to those
-    // forked after the stop began.
+    // A SIGKILL step: SIGKILL to every process left.
     static void Kill();
+    // How many processes the unit holds.
+    static std::size_t Count() { return List().size(); }
     // The processes the last Terminate signalled, as text.
     std::string const& Terminated() const { return terminated_; }
 

@@ -25,8 +25,8 @@ using namespace Zorv::Tools;
 namespace {
 
 char const* const Help =
-    "Usage: FakeServiceManager [--stop-time-out MILLISECONDS] [--unit-file FILE] FOLDER UNIT -- COMMAND\n"
-    "       [ARGUMENT...]\n"
+    "Usage: FakeServiceManager [--stop-time-out MILLISECONDS] [--reload-time MILLISECONDS]\n"
+    "       [--other-stop-time MILLISECONDS] [--unit-file FILE] FOLDER UNIT -- COMMAND [ARGUMENT...]\n"
     "\n"
     "Plays systemd for one unit UNIT whose service is COMMAND, so that the jobs FakeSystemctl is asked\n"
     "for are carried out by a process outside the service's tree, as systemd carries them out. It runs\n"
@@ -37,23 +37,46 @@ char const* const Help =
     "  restart UNIT                     a restart job: the stop, then the start\n"
     "  reset-failed UNIT                the start limit counts afresh\n"
     "  any other call                   changes nothing that runs and is answered 0\n"
+    "\"enable\" and \"disable\" of any unit are carried out once the reload time has passed (systemctl\n"
+    "reloads the manager's configuration before it returns; default 0), and \"disable --now\" of another\n"
+    "unit without --no-block once the other stop time has passed too (it waits for that unit's stop;\n"
+    "default 0); jobs asked meanwhile go on.\n"
     "The unit has one job at a time, as under systemd's job mode \"replace\": a stop job replaces a start\n"
     "or restart job that waits or runs, and either of those a stop job (its callers get 1); a start\n"
     "merges into a restart. A stop that has begun goes on to its end, and a start waits for it. A caller\n"
     "gets the job's result when it is done (a start's once COMMAND is forked, as for Type=simple; 1 when\n"
-    "it cannot be), or 0 at once with --no-block. Starts, the boot's too, are counted against the start\n"
-    "limit: StartLimitIntervalSec= and StartLimitBurst= of [Unit] in FILE (or StartLimitInterval= of\n"
-    "[Service]), else systemd's defaults, 5 starts in 10 s; a start past it is refused with 1.\n"
+    "it cannot be; a stop's 0, also when the unit ends failed), or 0 at once with --no-block. Starts, the\n"
+    "boot's too, are counted against the start limit: StartLimitIntervalSec= and StartLimitBurst= of\n"
+    "[Unit] in FILE (or StartLimitInterval= of [Service]), else systemd's defaults, 5 starts in 10 s; a\n"
+    "start past it is refused with 1. An interval of infinity never ends: past the burst no start runs\n"
+    "until reset-failed; only an interval or burst of 0 turns the limit off.\n"
     "The unit's processes are every process below the manager, which is their subreaper: a process\n"
     "whose parent ends comes back to it, so none leaves the unit by forking twice or by a session of\n"
-    "its own, as none leaves its control group. A stop sends SIGTERM and SIGCONT once, to each process\n"
-    "the unit holds as it begins, and SIGKILL to every process left at the stop time-out (90000 ms,\n"
-    "systemd's default), those forked during the stop among them. The main process runs in a session\n"
-    "of its own with standard input from /dev/null, its output on the manager's standard error and\n"
-    "$FAKE_SYSTEMCTL_MANAGER=FOLDER. A main process that ends is not started again (no Restart=).\n"
+    "its own, as none leaves its control group (KillMode=control-group). A stop goes through systemd's\n"
+    "four stages (src/core/service.c), each waiting the stop time-out (TimeoutStopSec=, 90000 ms by\n"
+    "default) from its own beginning:\n"
+    "  1. SIGTERM and SIGCONT to every process the unit holds as the stop begins (none to those it\n"
+    "     forks later); once the main process has ended, stage 3; at the time-out, stage 2\n"
+    "  2. SIGKILL to every process left; once the main process has ended, stage 3; at the time-out too\n"
+    "  3. the final SIGTERM (no ExecStopPost=): SIGTERM and SIGCONT to every process left, those forked\n"
+    "     during the stop among them; at the time-out, stage 4\n"
+    "  4. the final SIGKILL; at the time-out the unit ends failed (timeout) with the processes left\n"
+    "     where they are, and a later start runs a new main process beside them\n"
+    "The stop ends as soon as no process is left; it ends failed once a stage has timed out. A SIGKILL\n"
+    "stage signals again every 100 ms what the unit still forks, as systemd's kill of a control group\n"
+    "goes on while it finds new processes.\n"
+    "The main process runs in a session of its own with standard input from /dev/null, its output on\n"
+    "the manager's standard error and $FAKE_SYSTEMCTL_MANAGER=FOLDER.\n"
+    "Where it differs from systemd (systemd.unit(5), systemd.service(5), systemd.kill(5), systemctl(1)):\n"
+    "one unit of Type=simple with no ExecStop=, ExecStopPost= or Restart=; a main process that ends by\n"
+    "itself is not started again and leaves the rest of the unit running (systemd stops the unit);\n"
+    "enable and disable change no unit file or link; other units have no jobs, only the times above.\n"
     "One line on standard output for each event:\n"
     "  main PID started | main PID ended, exit N | main PID ended, signal N | stop ended PID...\n"
-    "  stop time-out: SIGKILL to what is left | start refused: start limit of ... hit | unit inactive\n"
+    "  stop time-out: SIGKILL to what is left | SIGKILL time-out: processes still around\n"
+    "  final SIGTERM to what is left: PID... | final SIGTERM time-out: SIGKILL to what is left\n"
+    "  unit failed (timeout) | unit failed (timeout), N processes left\n"
+    "  start refused: start limit of ... hit | unit inactive   (no main process and no job)\n"
     "  job VERB ARGUMENT... -> CODE        (answered to its caller)\n"
     "  job VERB ARGUMENT... -> CODE, replaced | ..., shutting down | ..., caller ended\n"
     "SIGTERM or SIGINT stops the unit and ends the manager with exit code 0; 2 for a wrong command line,\n"
@@ -78,11 +101,21 @@ void Say(std::string const& line)
 struct Options
 {
     int stopTimeLimit = DefaultStopTimeLimitMilliseconds;
+    int reloadTime = 0;
+    int otherStopTime = 0;
     std::string unitFile;
     std::string folder;
     std::string unit;
     std::vector<std::string> command;
 };
+
+// A count of milliseconds, -1 for any other text.
+int ReadMilliseconds(char const* text)
+{
+    char* end = nullptr;
+    long const value = std::strtol(text, &end, 10);
+    return end == text || *end != '\0' || value < 0 || value > INT_MAX ? -1 : static_cast<int>(value);
+}
 
 Options ReadOptions(int argc, char** argv)
 {
@@ -98,19 +131,25 @@ Options ReadOptions(int argc, char** argv)
             std::exit(0);
         }
         if (word == "--stop-time-out" && i + 1 < argc)
-            options.stopTimeLimit = std::atoi(argv[++i]);
+            options.stopTimeLimit = ReadMilliseconds(argv[++i]);
+        else if (word == "--reload-time" && i + 1 < argc)
+            options.reloadTime = ReadMilliseconds(argv[++i]);
+        else if (word == "--other-stop-time" && i + 1 < argc)
+            options.otherStopTime = ReadMilliseconds(argv[++i]);
         else if (word == "--unit-file" && i + 1 < argc)
             options.unitFile = argv[++i];
         else
             words.push_back(word);
     }
-    if (Zorv::System::RefuseUnknownOption(i, argv, {{"--stop-time-out", true}, {"--unit-file", true}}))
+    if (Zorv::System::RefuseUnknownOption(i, argv, {{"--stop-time-out", true}, {"--reload-time", true}, {"--other-stop-time", true},
+                                                    {"--unit-file", true}}))
         std::exit(2);
     for (++i; i < argc; ++i)
         options.command.push_back(argv[i]);
-    if (words.size() != 2 || options.command.empty() || options.stopTimeLimit <= 0)
-        Fail(2, "usage: FakeServiceManager [--stop-time-out MILLISECONDS] [--unit-file FILE] FOLDER UNIT -- "
-                "COMMAND [ARGUMENT...]");
+    if (words.size() != 2 || options.command.empty() || options.stopTimeLimit <= 0 || options.reloadTime < 0 ||
+        options.otherStopTime < 0)
+        Fail(2, "usage: FakeServiceManager [--stop-time-out MILLISECONDS] [--reload-time MILLISECONDS] "
+                "[--other-stop-time MILLISECONDS] [--unit-file FILE] FOLDER UNIT -- COMMAND [ARGUMENT...]");
     options.folder = words[0];
     options.unit = words[1];
     return options;
@@ -189,7 +228,10 @@ int main(int argc, char** argv)
     int const fifo = OpenJobs(options.folder);
     ::setenv("FAKE_SYSTEMCTL_MANAGER", options.folder.c_str(), 1);
     UnitProcesses processes(&Say);
-    UnitJobs jobs(options.unit, options.command, std::chrono::milliseconds(options.stopTimeLimit), limit, processes,
+    UnitJobs::Times const times{std::chrono::milliseconds(options.stopTimeLimit),
+                                std::chrono::milliseconds(options.reloadTime),
+                                std::chrono::milliseconds(options.otherStopTime)};
+    UnitJobs jobs(options.unit, options.command, times, limit, processes,
                   [&options](std::string const& answer, int code) { return Answer(options.folder, answer, code); },
                   &Say);
     if (!jobs.Boot())

@@ -16,7 +16,8 @@ using Zorv::Communication::ControlSwitchRuns;
 using Clock = ControlSwitchRuns::Clock;
 
 // Runs that end when the test says, with the wait status it gives; each
-// started one is listed with "--no-block" when it does not wait for its job.
+// started one is listed with "--no-block" when it does not wait for its job,
+// and "kept" when no SIGTERM ends it.
 class ControlSwitchRunsTest : public testing::Test
 {
 protected:
@@ -60,9 +61,10 @@ protected:
 
     ControlSwitchRuns::Starter Starter()
     {
-        return [this](QString const& controlSwitch, bool waitsForJob, std::function<void(int)> const& ended) {
+        return [this](QString const& controlSwitch, ControlSwitchRuns::Form form, std::function<void(int)> const& ended) {
             std::lock_guard<std::mutex> const lock(mutex_);
-            started_ << controlSwitch + (waitsForJob ? "" : " --no-block");
+            started_ << controlSwitch + (form == ControlSwitchRuns::Form::WaitsForJobs ? "" : " --no-block") +
+                            (form == ControlSwitchRuns::Form::NoBlockThroughStop ? " kept" : "");
             changed_.notify_all();
             if (controlSwitch == refused_)
                 return false;
@@ -80,45 +82,49 @@ protected:
 };
 
 QString const Disable = "/disable_conflicting_services";
+// A run's call returned 0: systemd took its job.
+int const Taken = 0;
 
-TEST_F(ControlSwitchRunsTest, OfTheUnitsStopAndRestartTheLastAskWinsAndOneSentAlreadyIsNeedless)
+TEST_F(ControlSwitchRunsTest, OfTheUnitsStopAndRestartTheLastAskWinsAndOneSystemdTookIsNeedless)
 {
     Ask(runs_, {Disable, "/restart", "/restart", "/stop", "/restart"});
     EXPECT_EQ(Started(), QStringList{Disable});
     // A failed run's result does not hold back the next; the unit's own
-    // restart never waits for its job.
+    // restart never waits for its job, and with none taken and no stop it
+    // meets only an outside stop, which is later than it.
     End(1 << 8);
     EXPECT_EQ(Started(), (QStringList{Disable, "/restart --no-block"}));
-    // The restart under way ends this service in a new one: a stop that
+    // The restart systemd took ends this service in a new one: a stop that
     // waits behind it is dropped by the restart asked after it.
     Ask(runs_, {"/stop", "/restart", "/restart"});
-    End(SIGTERM);
+    End(Taken);
     EXPECT_EQ(Started().size(), 2);
-    // Once sent, a stop is replaced only by a job of its own.
+    // After a job systemd took, the stop the run meets is this service's
+    // own: it is kept through it, and so is the restart after it.
     Ask(runs_, {"/stop", "/stop", "/restart", Disable});
-    EXPECT_EQ(Started().mid(2), QStringList{"/stop --no-block"});
-    End(0);
-    EXPECT_EQ(Started().mid(3), QStringList{"/restart --no-block"});
+    EXPECT_EQ(Started().mid(2), QStringList{"/stop --no-block kept"});
+    End(Taken);
+    EXPECT_EQ(Started().mid(3), QStringList{"/restart --no-block kept"});
     // The unit is stopping: nothing waits for its job any more.
-    End(SIGTERM);
+    End(Taken);
     EXPECT_EQ(Started().mid(4), QStringList{Disable + " --no-block"});
-    End(0);
+    End(Taken);
     EXPECT_EQ(Running(), 0u);
 }
 
-// A run the unit's stop ended lets the next one start; one that systemd did
-// not take, or that could not start, leaves the unit as it was.
-TEST_F(ControlSwitchRunsTest, ARunEndedByTheStopStartsWhatWaitsAndOneNotTakenIsNoneSent)
+// A run counts as sent only when its call returned 0: one systemd did not
+// take, that could not start, or that was ended for its time leaves the unit
+// as it was, and the same ask runs again.
+TEST_F(ControlSwitchRunsTest, ARunSystemdDidNotTakeSentNothing)
 {
     refused_ = "/stop";
     Ask(runs_, {"/restart", Disable});
-    End(SIGTERM);
+    End(Taken);
     EXPECT_EQ(Started(), (QStringList{"/restart --no-block", Disable + " --no-block"}));
-    End(0);
-    // A stop that could not start was not sent: the restart sent stays the last.
+    End(Taken);
+    // A stop that could not start was not sent: the restart taken stays the last.
     Ask(runs_, {"/stop", "/restart"});
-    EXPECT_EQ(Started().mid(2), QStringList{"/stop --no-block"});
-    // A restart systemd refused, or a run that was ended for its time, sent nothing.
+    EXPECT_EQ(Started().mid(2), QStringList{"/stop --no-block kept"});
     for (int const status : {1 << 8, SIGKILL})
     {
         started_.clear();
@@ -126,9 +132,23 @@ TEST_F(ControlSwitchRunsTest, ARunEndedByTheStopStartsWhatWaitsAndOneNotTakenIsN
         Ask(runs, {"/restart"});
         End(status);
         Ask(runs, {"/restart"});
-        End(SIGTERM);
+        End(Taken);
         EXPECT_EQ(Started(), (QStringList{"/restart --no-block", "/restart --no-block"})) << status;
     }
+    EXPECT_EQ(Running(), 0u);
+}
+
+// A run that met the unit's stop before its call, with no job taken, met an
+// outside stop, the later ask: it sent nothing, what waited from before is
+// dropped, and an ask after it is kept through it.
+TEST_F(ControlSwitchRunsTest, AnOutsideStopThatEndedARunBeforeItsCallDropsWhatWaitedFromBefore)
+{
+    Ask(runs_, {"/restart", "/stop"});
+    End(SIGTERM);
+    EXPECT_EQ(Started(), QStringList{"/restart --no-block"});
+    Ask(runs_, {"/restart"});
+    EXPECT_EQ(Started(), (QStringList{"/restart --no-block", "/restart --no-block kept"}));
+    End(Taken);
     EXPECT_EQ(Running(), 0u);
 }
 
@@ -153,14 +173,14 @@ TEST_F(ControlSwitchRunsTest, AsksWithinTheHoldWaitForItsEndAndTheLastOneRuns)
         EXPECT_TRUE(Started().isEmpty());
         AwaitStarted(1);
         while (Running() > 0)
-            End(0);
+            End(Taken);
         EXPECT_EQ(Started(), c.runs) << qPrintable(c.asks.join(' '));
     }
 }
 
 // At the service's stop, held asks are dropped and what waits behind a run
-// is started once it ends, but for a stop or restart that waits when this
-// service sent neither: the stop came from outside, after it. A run that
+// is started once it ends, but for a stop or restart asked before an outside
+// stop (no job taken from this service): that is dropped at once. A run that
 // never ends holds the stop no longer than asked.
 TEST_F(ControlSwitchRunsTest, TheStopDropsHeldAsksAndStartsWhatWaitsBehindARun)
 {
@@ -179,14 +199,14 @@ TEST_F(ControlSwitchRunsTest, TheStopDropsHeldAsksAndStartsWhatWaitsBehindARun)
         QStringList runs;
     } const cases[] = {
         // The agent's own stop, then its restart.
-        {{"/stop", "/restart"}, SIGTERM, false, {"/stop --no-block", "/restart --no-block"}},
+        {{"/stop", "/restart"}, Taken, false, {"/stop --no-block", "/restart --no-block kept"}},
         {{"/restart", "/stop", Disable},
-         SIGTERM,
+         Taken,
          false,
-         {"/restart --no-block", "/stop --no-block", Disable + " --no-block"}},
+         {"/restart --no-block", "/stop --no-block kept", Disable + " --no-block"}},
         // An administrator's stop during the disabling.
-        {{Disable, "/restart"}, 0, true, {Disable}},
-        {{Disable, "/stop"}, 0, true, {Disable}},
+        {{Disable, "/restart"}, SIGTERM, true, {Disable}},
+        {{Disable, "/stop"}, SIGTERM, true, {Disable}},
     };
     for (Case const& c : cases)
     {
@@ -199,10 +219,9 @@ TEST_F(ControlSwitchRunsTest, TheStopDropsHeldAsksAndStartsWhatWaitsBehindARun)
             EXPECT_EQ(finished.wait_for(std::chrono::seconds(10)), std::future_status::ready)
                 << qPrintable(c.asks.join(' '));
         }
-        // What the first run's end started ends by the stop.
         End(c.runEnd);
         while (Running() > 0)
-            End(SIGTERM);
+            End(Taken);
         finished.get();
         EXPECT_EQ(Started(), c.runs) << qPrintable(c.asks.join(' '));
     }
@@ -211,12 +230,12 @@ TEST_F(ControlSwitchRunsTest, TheStopDropsHeldAsksAndStartsWhatWaitsBehindARun)
     ControlSwitchRuns hanging(Starter(), Clock::now());
     Ask(hanging, {"/stop", "/restart"});
     hanging.Finish(std::chrono::milliseconds(10));
-    End(SIGTERM);
+    End(Taken);
     EXPECT_EQ(Started(), QStringList{"/stop --no-block"}) << "the restart behind the run that hung";
 }
 
 // A stop or restart asked once the service's stop has begun is later than
-// that stop: it still runs when the run before it ends.
+// that stop: it still runs, kept through it, when the run before it ends.
 TEST_F(ControlSwitchRunsTest, AnAskMadeDuringTheStopRunsAfterTheRunBeforeIt)
 {
     ControlSwitchRuns stopping(Starter(), Clock::now(), [] { return true; });
@@ -225,10 +244,10 @@ TEST_F(ControlSwitchRunsTest, AnAskMadeDuringTheStopRunsAfterTheRunBeforeIt)
     // The stop waits for the restart behind the run; had it dropped it, it
     // would be done at once.
     EXPECT_EQ(finished.wait_for(std::chrono::milliseconds(500)), std::future_status::timeout);
-    End(0);
-    End(SIGTERM);
+    End(Taken);
+    End(Taken);
     finished.get();
-    EXPECT_EQ(Started(), (QStringList{Disable + " --no-block", "/restart --no-block"}));
+    EXPECT_EQ(Started(), (QStringList{Disable + " --no-block", "/restart --no-block kept"}));
 }
 
 } // namespace ControlSwitchRunsTesting

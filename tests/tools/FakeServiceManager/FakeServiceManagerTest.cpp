@@ -3,13 +3,17 @@
 // runs in a session of its own.
 #include "Basis/System/RuntimePaths.h"
 #include "tests/support/RunUntil.h"
+#include "tests/support/SilentFuseServerProcess.h"
 #include "tests/support/TestFiles.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <cerrno>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <memory>
+#include <unistd.h>
 
 using namespace Zorv;
 using namespace Zorv::Testing;
@@ -139,8 +143,9 @@ QString const ForksAtTheStop = "trap 'sh \"$0.child\" &' TERM\n"
                                " while :; do sleep 0.05; done' > \"$0.child\"\n"
                                "while :; do sleep 0.05; done\n";
 
-// systemd signals what a unit holds as its stop begins, once; a process
-// forked during the stop gets SIGKILL at the stop's time-out, and no SIGTERM.
+// systemd signals what a unit holds as its stop begins; a process forked
+// during the stop gets no SIGTERM while the main process runs, and SIGKILL at
+// the stop's time-out.
 TEST(FakeServiceManagerTest, AProcessForkedDuringAStopGetsNoSigtermAndEndsAtTheTimeOut)
 {
     ManagedScript unit({"--stop-time-out", "1000"}, ForksAtTheStop);
@@ -181,6 +186,135 @@ TEST(FakeServiceManagerTest, AJobReplacesTheOneBeforeItAndStartsPastTheLimitAreR
     EXPECT_EQ(AskStandIn({"reset-failed", "test.service"}), 0);
     EXPECT_EQ(AskStandIn({"start", "test.service"}), 0);
     EXPECT_EQ(unit.AwaitCount(started, 4), 4) << qPrintable(unit.Lines().join('\n'));
+}
+
+// A main process that forks a process that tells each SIGTERM it gets, and ends, at SIGTERM.
+QString const ForksAndEndsAtTheStop = "trap 'sh \"$0.child\" & exit 0' TERM\n"
+                                      "echo 'trap \"echo TERM >> $0.log\" TERM; echo started >> $0.log;"
+                                      " while :; do sleep 0.05; done' > \"$0.child\"\n"
+                                      "while :; do sleep 0.05; done\n";
+
+// Once the main process has ended during a stop, systemd sends SIGTERM to
+// every process left (those forked during the stop among them) and SIGKILL a
+// stop time-out after it; a stage that timed out leaves the unit failed.
+TEST(FakeServiceManagerTest, WhatIsLeftWhenTheMainProcessEndsGetsTheFinalSigtermThenSigkillAtTheTimeOut)
+{
+    int const timeOut = 1000;
+    ManagedScript unit({"--stop-time-out", QString::number(timeOut)}, ForksAndEndsAtTheStop);
+    ASSERT_FALSE(unit.Await("^main \\d+ started$").isEmpty());
+    QElapsedTimer stop;
+    stop.start();
+    EXPECT_EQ(AskStandIn({"stop", "test.service"}), 0);
+    // The final SIGTERM's stage waited its time-out.
+    EXPECT_GE(stop.elapsed(), timeOut);
+    EXPECT_FALSE(unit.Await("^job stop test.service -> 0$").isEmpty()) << qPrintable(unit.Lines().join('\n'));
+    EXPECT_EQ(ReadTestFile(System::RuntimePaths::GetRoot() + "/main.sh.child.log"), "started\nTERM\n");
+    QStringList const stages =
+        unit.Lines().filter(QRegularExpression("^(main \\d+ ended|final|stop |unit failed)"));
+    ASSERT_EQ(stages.size(), 5) << qPrintable(unit.Lines().join('\n'));
+    EXPECT_TRUE(stages[0].startsWith("main ")) << qPrintable(stages.join('\n'));
+    EXPECT_TRUE(stages[1].startsWith("final SIGTERM to what is left: ")) << qPrintable(stages.join('\n'));
+    EXPECT_EQ(stages.mid(2), (QStringList{"final SIGTERM time-out: SIGKILL to what is left",
+                                          stages[3], "unit failed (timeout)"}));
+    EXPECT_TRUE(stages[3].startsWith("stop ended ")) << qPrintable(stages.join('\n'));
+}
+
+// A main process that no signal ends (a read that a silent FUSE server holds
+// in the kernel) keeps each of systemd's four stop stages waiting its
+// time-out: the unit ends failed with the process left, and the restart's
+// start runs a new main process beside it.
+TEST(FakeServiceManagerTest, AMainProcessHeldInTheKernelKeepsEachStopStageItsTimeOutAndAStartRunsBesideIt)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the silent server mounts as root does for a user";
+    QString const root = System::RuntimePaths::GetRoot();
+    ASSERT_TRUE(MakeTestFolder(root + "/mount"));
+    ASSERT_TRUE(WriteTestFile(root + "/source", "bytes"));
+    auto server = std::make_unique<SilentFuseServerProcess>(root + "/mount", "file", root + "/source");
+    ASSERT_TRUE(server->IsMounted()) << qPrintable(server->GetStandardError());
+    // The first main opens the file while it is served and reads it once the server is silent.
+    QString const script = "[ -e \"$0.opened\" ] && exec sleep 1000\n"
+                           "exec 3< '" + server->PathOf("file") + "'\n"
+                           "echo > \"$0.opened\"\n"
+                           "while [ ! -e \"$0.silenced\" ]; do sleep 0.05; done\n"
+                           "exec cat <&3 >/dev/null\n";
+    int const timeOut = 500;
+    ManagedScript unit({"--stop-time-out", QString::number(timeOut)}, script);
+    QString const first = unit.Await("^main \\d+ started$");
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_TRUE(RunUntil([&root] { return QFile::exists(root + "/main.sh.opened"); }));
+    ASSERT_TRUE(server->Silence());
+    ASSERT_TRUE(WriteTestFile(root + "/main.sh.silenced", ""));
+    ASSERT_EQ(server->WaitForLines("unanswered ", 1).size(), 1) << qPrintable(server->GetStandardError());
+
+    QElapsedTimer restart;
+    restart.start();
+    EXPECT_EQ(AskStandIn({"restart", "test.service"}), 0);
+    EXPECT_GE(restart.elapsed(), 4 * timeOut);
+    EXPECT_EQ(unit.AwaitCount("^main \\d+ started$", 2), 2) << qPrintable(unit.Lines().join('\n'));
+    QStringList const stages = unit.Lines().filter(QRegularExpression("^(main|final|stop |SIGKILL|unit)"));
+    EXPECT_EQ(stages.mid(1, 5), (QStringList{"stop time-out: SIGKILL to what is left",
+                                             "SIGKILL time-out: processes still around",
+                                             stages.value(3),
+                                             "final SIGTERM time-out: SIGKILL to what is left",
+                                             stages.value(5)}))
+        << qPrintable(unit.Lines().join('\n'));
+    EXPECT_TRUE(stages.value(5).contains(QRegularExpression("^unit failed \\(timeout\\), [1-9]\\d* processes left$")))
+        << qPrintable(stages.join('\n'));
+    EXPECT_TRUE(stages.value(3).startsWith("final SIGTERM to what is left: ")) << qPrintable(stages.join('\n'));
+    EXPECT_TRUE(stages.value(6).startsWith("main ")) << qPrintable(stages.join('\n'));
+    pid_t const held = first.section(' ', 1, 1).toInt();
+    EXPECT_EQ(::kill(held, 0), 0) << "the first main is left beside the new one";
+
+    // The server's end lets the held read fail, and the old main ends.
+    server.reset();
+    EXPECT_TRUE(RunUntil([held] { return ::kill(held, 0) != 0; }));
+}
+
+// systemctl reloads the manager's configuration before enable and disable
+// return, and disable --now of another unit waits for that unit's stop.
+TEST(FakeServiceManagerTest, EnableAndDisableTakeTheReloadAndAnotherUnitsStopItsTime)
+{
+    int const reload = 300;
+    int const otherStop = 600;
+    ManagedScript unit({"--reload-time", QString::number(reload), "--other-stop-time", QString::number(otherStop)},
+                       "while :; do sleep 0.05; done\n");
+    ASSERT_FALSE(unit.Await("^main \\d+ started$").isEmpty());
+    struct Case
+    {
+        QStringList call;
+        int least;
+    } const cases[] = {
+        {{"enable", "test.service"}, reload},
+        {{"disable", "--now", "other.service"}, reload + otherStop},
+        {{"disable", "--now", "--no-block", "other.service"}, reload},
+        {{"daemon-reload"}, 0},
+    };
+    for (Case const& c : cases)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_EQ(AskStandIn(c.call), 0) << qPrintable(c.call.join(' '));
+        EXPECT_GE(timer.elapsed(), c.least) << qPrintable(c.call.join(' '));
+    }
+    EXPECT_FALSE(unit.Await("^job daemon-reload -> 0$").isEmpty());
+    EXPECT_TRUE(unit.Lines().filter("main ").size() == 1) << qPrintable(unit.Lines().join('\n'));
+}
+
+// StartLimitIntervalSec=infinity: the burst's starts, then none until reset-failed.
+TEST(FakeServiceManagerTest, AnEndlessStartLimitIntervalRefusesEveryStartPastTheBurstUntilResetFailed)
+{
+    QString const unitFile = System::RuntimePaths::GetRoot() + "/test.service";
+    ASSERT_TRUE(WriteTestFile(unitFile, "[Unit]\nStartLimitIntervalSec=infinity\nStartLimitBurst=2\n"));
+    ManagedScript unit({"--stop-time-out", "1000", "--unit-file", unitFile}, "while :; do sleep 0.05; done\n");
+    ASSERT_FALSE(unit.Await("^main \\d+ started$").isEmpty());
+    EXPECT_EQ(AskStandIn({"restart", "test.service"}), 0);
+    EXPECT_EQ(AskStandIn({"restart", "test.service"}), 1);
+    EXPECT_FALSE(unit.Await("^start refused: start limit of 2 starts until reset-failed hit$").isEmpty());
+    EXPECT_EQ(AskStandIn({"start", "test.service"}), 1);
+    EXPECT_EQ(AskStandIn({"reset-failed", "test.service"}), 0);
+    EXPECT_EQ(AskStandIn({"start", "test.service"}), 0);
+    EXPECT_EQ(unit.AwaitCount("^main \\d+ started$", 3), 3) << qPrintable(unit.Lines().join('\n'));
 }
 
 } // namespace
