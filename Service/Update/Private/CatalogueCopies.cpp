@@ -1,0 +1,33 @@
+#include "Service/Update/Private/CatalogueCopies.h"
+
+namespace Zorv {
+namespace Update {
+namespace Private {
+
+CatalogueCopies::CatalogueCopies(CatalogueReader const& document, System::Delegate<bool()> const& isCanceled)
+    : document_(document), cancel_(isCanceled)
+{
+}
+
+bool CatalogueCopies::Copy(KeptSpan span, QString& text)
+{
+    qint64 const length = span.end - span.begin;
+    if (copied_ + length > document_.GetKeptLength())
+    {
+        isPastBound_ = true;
+        return false;
+    }
+    bool const passesCheck = (copied_ + length) / CharactersPerCancelCheck > copied_ / CharactersPerCancelCheck;
+    if (passesCheck && !cancel_.IsEmpty() && cancel_())
+    {
+        isCanceled_ = true;
+        return false;
+    }
+    copied_ += length;
+    text = document_.Text(span);
+    return true;
+}
+
+} // namespace Private
+} // namespace Update
+} // namespace Zorv
