@@ -36,7 +36,12 @@ bool XmlStreamFeed::ReadNext()
             canceled_ = true;
             return false;
         }
-        partLength_ = IsInRescannedToken() ? static_cast<int>(qMin<qint64>(2LL * partLength_, text_.size())) : firstPartLength_;
+        // Only while one token spans the parts: many small comments take parts of the first length.
+        bool const sameToken = tokenEnd_ == tokenEndAtLastPart_;
+        tokenEndAtLastPart_ = tokenEnd_;
+        partLength_ = sameToken && IsInRescannedToken()
+                          ? static_cast<int>(qMin<qint64>(2LL * partLength_, text_.size()))
+                          : firstPartLength_;
         HandOn(partLength_);
     }
 }

@@ -41,6 +41,7 @@ private:
     int const firstPartLength_;
     int partLength_;
     qint64 tokenEnd_ = 0;
+    qint64 tokenEndAtLastPart_ = -1;
     int depth_ = 0;
     bool canceled_ = false;
 };

@@ -40,10 +40,13 @@ bool IsSpaceOnly(QStringRef const& text)
 // document does not declare as it stands, where the DOM builder dropped it.
 bool HoldsReference(QString const& value)
 {
-    for (int at = value.indexOf('&'); at >= 0; at = value.indexOf('&', at + 1))
+    // One pass: a value of many '&' and no ';' costs its length, not its square.
+    int lastAmpersand = -1;
+    for (int at = 0; at < value.size(); ++at)
     {
-        int const end = value.indexOf(';', at + 1);
-        if (end > at + 1 && !value.midRef(at + 1, end - at - 1).contains('&'))
+        if (value[at] == '&')
+            lastAmpersand = at;
+        else if (value[at] == ';' && lastAmpersand >= 0 && at > lastAmpersand + 1)
             return true;
     }
     return false;

@@ -86,7 +86,8 @@ TEST(XmlStreamFeedTest, ADocumentReadInPartsReadsAsTheWholeText)
 
 // The cancel is asked before each part: a long text, a long comment or a
 // tag of many attributes is never read whole without it, and a comment,
-// which the reader rescans at each part, takes parts twice the last.
+// which the reader rescans at each part, takes parts twice the last while
+// it lasts.
 TEST(XmlStreamFeedTest, TheCancelIsAskedBeforeEachPartAndAStopEndsTheRead)
 {
     int const length = 1 << 22;
@@ -103,6 +104,7 @@ TEST(XmlStreamFeedTest, TheCancelIsAskedBeforeEachPartAndAStopEndsTheRead)
         {"references", "<r>" + QString("&#65;").repeated(length / 5) + "</r>", parts, parts + 2},
         {"attributes", "<r>" + QString("<a b='' c=''/>").repeated(length / 14) + "</r>", parts, parts + 2},
         {"a comment", "<r><!--" + QString(length, 'x') + "--></r>", 7, 12},
+        {"many comments", "<r>" + QString("<!--c-->").repeated(length / 8) + "</r>", parts, parts + 2},
     };
     for (Case const& c : cases)
     {
