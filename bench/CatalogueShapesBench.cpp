@@ -12,6 +12,7 @@
 #include "Service/Update/Private/UpdateRegistry.h"
 #include "bench/AgentHandshake.h"
 #include "bench/BenchProcess.h"
+#include "bench/OperatorServer.h"
 #include "bench/ServiceProgram.h"
 
 #include <QCryptographicHash>
@@ -22,8 +23,10 @@
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace Zorv;
@@ -60,7 +63,10 @@ QByteArray Nested(int levels, QByteArray const& open, QByteArray const& close, Q
     return Filled(head + opening, "x", close.repeated(levels) + tail);
 }
 
+// The honest empty catalogue first: what an agent's arrival and a check cost
+// whatever the catalogue, which the other shapes' figures are given over too.
 Shape const Shapes[] = {
+    {"RootOnly", [] { return QByteArray("<UpdateRegistry/>"); }},
     {"NestedCerts254",
      [] { return Nested(254, "<Cert id=\"c%1\">y", "</Cert>", "<UpdateRegistry><Certs>", "</Certs></UpdateRegistry>"); }},
     {"NestedItems127", [] {
@@ -105,7 +111,6 @@ Shape const Shapes[] = {
                       constraints + "</Constraints></Item>";
          return "<UpdateRegistry><Items>" + items + "</Items></UpdateRegistry>";
      }},
-    {"RootOnly", [] { return QByteArray("<UpdateRegistry/>"); }},
 };
 
 struct Environment
@@ -116,34 +121,28 @@ struct Environment
 
     Environment()
     {
-        Bench::EnsureApplication("CatalogueShapesBench");
-        Bench::EnsureRoot();
+        folder = Bench::PrepareUpdateFolder("CatalogueShapesBench");
         ServiceSettings::InitializeSettings();
-        folder = QString::fromLocal8Bit(qgetenv("VELANTA_ROOT")) + "/update-server";
-        QDir().mkpath(folder + "/VLT");
         server = std::make_unique<QProcess>();
-        server->start(QCoreApplication::applicationDirPath() + "/FakeOperatorServer", {"--update-folder", folder});
-        QByteArray output;
-        while (!output.contains('\n') && server->waitForReadyRead(30000))
-            output += server->readLine();
-        server->setStandardOutputFile(QProcess::nullDevice());
+        QString const url = Bench::StartOperatorServer(*server, folder);
         System::Settings::SetGlobalBoolean("LogEnabled", true);
         System::Settings::SetGlobalString("TrustedServerCertificateFile", VELANTA_TRUSTED_CERTIFICATE_FILE);
-        System::Settings::SetGlobalString("UpdateServerUrl", QString::fromUtf8(output).section("listening on ", 1).trimmed());
+        System::Settings::SetGlobalString("UpdateServerUrl", url);
         // Only the agent's arrival starts a check.
         System::Settings::SetGlobalDword("UpdateTriggersInterval", 86400);
         log = QString::fromLocal8Bit(qgetenv("VELANTA_ROOT")) + "/var/log/velanta/VelantaInternetService.log";
     }
 
+    // The catalogue and its tag.
     void Serve(QByteArray const& catalogue) const
     {
-        QFile file(folder + "/VLT/index2.xml");
-        file.open(QIODevice::WriteOnly);
-        file.write(catalogue);
-        file.close();
-        QFile meta(folder + "/VLT/index2.xml.meta");
-        meta.open(QIODevice::WriteOnly);
-        meta.write("md5=" + QCryptographicHash::hash(catalogue, QCryptographicHash::Md5).toHex() + "\n");
+        QByteArray const tag = "md5=" + QCryptographicHash::hash(catalogue, QCryptographicHash::Md5).toHex() + "\n";
+        for (auto const& file : {std::make_pair("index2.xml", catalogue), std::make_pair("index2.xml.meta", tag)})
+        {
+            QFile written(folder + "/VLT/" + file.first);
+            if (!written.open(QIODevice::WriteOnly) || written.write(file.second) != file.second.size())
+                std::abort();
+        }
     }
 
     QByteArray ReadLog() const
@@ -172,9 +171,11 @@ Environment& Env()
     return environment;
 }
 
-// The resident set before, at the peak of and 10 s after the check.
+// The resident set before, at the peak of and 10 s after the check; the
+// last also over what the honest empty catalogue left.
 void ServiceMemory(benchmark::State& state, Shape const& shape)
 {
+    static double honestAfter = 0;
     Environment& env = Env();
     env.Serve(shape.make());
     for (auto _ : state)
@@ -196,6 +197,9 @@ void ServiceMemory(benchmark::State& state, Shape const& shape)
         state.counters["idle_MiB"] = idle;
         state.counters["peak_over_idle_MiB"] = peak - idle;
         state.counters["after_10s_over_idle_MiB"] = after - idle;
+        if (shape.make == Shapes[0].make)
+            honestAfter = after - idle;
+        state.counters["after_10s_over_honest_MiB"] = after - idle - honestAfter;
     }
 }
 
