@@ -5,7 +5,9 @@
 // after it, and on a second fresh service the time from a SIGTERM sent as the
 // catalogue's read begins to the program's end. In process: the time from a
 // cancel to UpdateRegistry::LoadXml's return, the cancel coming at a third,
-// a half and two thirds of the uncanceled load.
+// a half and two thirds of the uncanceled load, and that load's peak over
+// the resident set before it (the text's own 8 MiB aside).
+#include "Basis/System/RuntimePaths.h"
 #include "Basis/System/Settings.h"
 #include "Service/ServiceSettings.h"
 #include "Service/Update/Private/UpdateDownloader.h"
@@ -94,6 +96,8 @@ Shape const Shapes[] = {
          return Filled("<UpdateRegistry>" + level.repeated(250), "x", QByteArray("</e>").repeated(250) +
                                                                           "</UpdateRegistry>");
      }},
+    // The check's stream pass stops at the reference; its count of the markup past it reads the rest.
+    {"ErrorThenEmptyAttributeTags", [] { return Filled("<UpdateRegistry>&zz;", "<a b=\"\"/>", "</UpdateRegistry>"); }},
     {"OnePathText", [] {
          return Filled("<UpdateRegistry><Items><Item><Type>Content</Type><Id>p</Id><Md5>aa</Md5><Path>", "x",
                        "</Path></Item></Items></UpdateRegistry>");
@@ -145,6 +149,14 @@ struct Environment
         }
     }
 
+    // Each service fetches the catalogue: the check from a kept one is another road.
+    static void ForgetCachedCatalogue()
+    {
+        QDir preferences(System::RuntimePaths::GetGlobalPreferencesDirectory());
+        for (QString const& name : preferences.entryList({"*CachedUpdateIndex*"}, QDir::Files))
+            preferences.remove(name);
+    }
+
     QByteArray ReadLog() const
     {
         QFile file(log);
@@ -181,6 +193,7 @@ void ServiceMemory(benchmark::State& state, Shape const& shape)
     for (auto _ : state)
     {
         int const offset = env.ReadLog().size();
+        Environment::ForgetCachedCatalogue();
         ServiceProgram service;
         // Started: the pipe answers; then its own start settles.
         Bench::AgentHandshake(60);
@@ -211,6 +224,7 @@ void ServiceStopDuringTheRead(benchmark::State& state, Shape const& shape)
     for (auto _ : state)
     {
         int const offset = env.ReadLog().size();
+        Environment::ForgetCachedCatalogue();
         ServiceProgram service;
         Bench::AgentHandshake agent(60);
         agent.Handshake();
@@ -226,9 +240,11 @@ void CancelToReturn(benchmark::State& state, Shape const& shape)
     Env();
     QString const xml = QString::fromUtf8(shape.make());
     UpdateRegistry registry;
+    double const before = Bench::RestartPeakResidentSet();
     auto const started = std::chrono::steady_clock::now();
     registry.LoadXml(xml, false);
     double const whole = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    state.counters["load_peak_over_MiB"] = (Bench::PeakResidentSet() - before) / MiB;
     std::vector<double> waits;
     for (auto _ : state)
     {
