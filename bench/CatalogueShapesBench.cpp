@@ -66,7 +66,7 @@ QByteArray Nested(int levels, QByteArray const& open, QByteArray const& close, Q
 }
 
 // The honest empty catalogue first: what an agent's arrival and a check cost
-// whatever the catalogue, which the other shapes' figures are given over too.
+// whatever the catalogue.
 Shape const Shapes[] = {
     {"RootOnly", [] { return QByteArray("<UpdateRegistry/>"); }},
     {"NestedCerts254",
@@ -183,11 +183,9 @@ Environment& Env()
     return environment;
 }
 
-// The resident set before, at the peak of and 10 s after the check; the
-// last also over what the honest empty catalogue left.
+// The resident set before, at the peak of and 10 s after the check.
 void ServiceMemory(benchmark::State& state, Shape const& shape)
 {
-    static double honestAfter = 0;
     Environment& env = Env();
     env.Serve(shape.make());
     for (auto _ : state)
@@ -210,9 +208,6 @@ void ServiceMemory(benchmark::State& state, Shape const& shape)
         state.counters["idle_MiB"] = idle;
         state.counters["peak_over_idle_MiB"] = peak - idle;
         state.counters["after_10s_over_idle_MiB"] = after - idle;
-        if (shape.make == Shapes[0].make)
-            honestAfter = after - idle;
-        state.counters["after_10s_over_honest_MiB"] = after - idle - honestAfter;
     }
 }
 

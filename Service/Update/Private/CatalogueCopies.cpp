@@ -17,12 +17,14 @@ bool CatalogueCopies::Copy(KeptSpan span, QString& text)
         isPastBound_ = true;
         return false;
     }
-    bool const passesCheck = (copied_ + length) / CharactersPerCancelCheck > copied_ / CharactersPerCancelCheck;
-    if (passesCheck && !cancel_.IsEmpty() && cancel_())
+    // A copy costs a character more than its text: many empty ones are work too.
+    qint64 const work = work_ + length + 1;
+    if (work / CharactersPerCancelCheck > work_ / CharactersPerCancelCheck && !cancel_.IsEmpty() && cancel_())
     {
         isCanceled_ = true;
         return false;
     }
+    work_ = work;
     copied_ += length;
     text = document_.Text(span);
     return true;

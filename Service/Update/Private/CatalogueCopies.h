@@ -14,7 +14,7 @@ namespace Private {
 // would copy the kept text once per enclosing member: in all the copies may
 // come to the kept text's length, which members side by side never pass,
 // and the cancel is asked before each copy that passes another
-// CharactersPerCancelCheck characters.
+// CharactersPerCancelCheck characters, each copy counting one more.
 class CatalogueCopies
 {
 public:
@@ -33,6 +33,7 @@ private:
     CatalogueReader const& document_;
     System::Delegate<bool()> const& cancel_;
     qint64 copied_ = 0;
+    qint64 work_ = 0;
     bool isPastBound_ = false;
     bool isCanceled_ = false;
 };
