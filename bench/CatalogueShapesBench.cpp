@@ -183,8 +183,10 @@ Environment& Env()
     return environment;
 }
 
-// The resident set before, at the peak of and 10 s after the check.
-void ServiceMemory(benchmark::State& state, Shape const& shape)
+// A fresh service that fetches the shape, for each iteration: the measure
+// takes it, the log and where the log stood at the start.
+template <typename Measure>
+void OnFreshServices(benchmark::State& state, Shape const& shape, Measure const& measure)
 {
     Environment& env = Env();
     env.Serve(shape.make());
@@ -193,6 +195,14 @@ void ServiceMemory(benchmark::State& state, Shape const& shape)
         int const offset = env.ReadLog().size();
         Environment::ForgetCachedCatalogue();
         ServiceProgram service;
+        measure(service, env, offset);
+    }
+}
+
+// The resident set before, at the peak of and 10 s after the check.
+void ServiceMemory(benchmark::State& state, Shape const& shape)
+{
+    OnFreshServices(state, shape, [&state](ServiceProgram& service, Environment const& env, int offset) {
         // Started: the pipe answers; then its own start settles.
         Bench::AgentHandshake(60);
         std::this_thread::sleep_for(std::chrono::seconds(3));
@@ -208,25 +218,19 @@ void ServiceMemory(benchmark::State& state, Shape const& shape)
         state.counters["idle_MiB"] = idle;
         state.counters["peak_over_idle_MiB"] = peak - idle;
         state.counters["after_10s_over_idle_MiB"] = after - idle;
-    }
+    });
 }
 
 // SIGTERM as the catalogue's read begins, to the program's end.
 void ServiceStopDuringTheRead(benchmark::State& state, Shape const& shape)
 {
-    Environment& env = Env();
-    env.Serve(shape.make());
-    for (auto _ : state)
-    {
-        int const offset = env.ReadLog().size();
-        Environment::ForgetCachedCatalogue();
-        ServiceProgram service;
+    OnFreshServices(state, shape, [&state](ServiceProgram& service, Environment const& env, int offset) {
         Bench::AgentHandshake agent(60);
         agent.Handshake();
         if (!env.WaitForLine(LoadBegins, offset, std::chrono::milliseconds(1)))
             state.SkipWithError("the read never began");
         state.counters["stop_ms"] = service.StopMilliseconds();
-    }
+    });
 }
 
 // The cancel at a share of the uncanceled load, to LoadXml's return.
