@@ -14,6 +14,7 @@
 #include "Service/Update/Private/UpdateDownloader.h"
 #include "Service/Update/Private/UpdateHelper.h"
 #include "bench/BenchProcess.h"
+#include "bench/OperatorServer.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -40,11 +41,8 @@ struct UpdateServer
 
     UpdateServer()
     {
-        Bench::EnsureApplication("UpdateDownloadBench");
-        Bench::EnsureRoot();
+        folder = Bench::PrepareUpdateFolder("UpdateDownloadBench");
         ServiceSettings::InitializeSettings();
-        folder = QString::fromLocal8Bit(qgetenv("VELANTA_ROOT")) + "/update-server";
-        QDir().mkpath(folder + "/VLT");
         QByteArray payload(ItemBytes, '\0');
         for (int i = 0; i < payload.size(); ++i)
             payload[i] = static_cast<char>((i * 2654435761u) >> 24);
@@ -61,13 +59,7 @@ struct UpdateServer
         QFile(folder + "/VLT/index2.xml.meta").open(QIODevice::WriteOnly);
 
         process = std::make_unique<QProcess>();
-        process->start(QCoreApplication::applicationDirPath() + "/FakeOperatorServer", {"--update-folder", folder});
-        QByteArray output;
-        while (!output.contains('\n') && process->waitForReadyRead(30000))
-            output += process->readLine();
-        baseUrl = QString::fromUtf8(output).section("listening on ", 1).trimmed();
-        // The request lines it prints are not needed.
-        process->setStandardOutputFile(QProcess::nullDevice());
+        baseUrl = Bench::StartOperatorServer(*process, folder);
         System::Settings::SetGlobalString("UpdateServerUrl", baseUrl);
         System::HttpUtils::SetTrustedCertificateFile(VELANTA_TRUSTED_CERTIFICATE_FILE);
         auto* registry = new Plugin::InterfaceContainer;

@@ -4,6 +4,7 @@
 #include "Basis/System/LoggerText.h"
 #include "Basis/System/XmlDocumentType.h"
 #include "Basis/System/XmlMarkupDepth.h"
+#include "Basis/System/XmlStreamFeed.h"
 
 #include <QBuffer>
 #include <QXmlInputSource>
@@ -19,25 +20,33 @@ QString NestedTooDeeply()
     return "elements nested deeper than " + QString::number(XmlDocumentReader::MaxDepth);
 }
 
-QString StreamedDepthFault(QString const& text)
+bool IsCanceled(Delegate<bool()> const& isCanceled, bool* canceled)
+{
+    *canceled = !isCanceled.IsEmpty() && isCanceled();
+    return *canceled;
+}
+
+QString StreamedDepthFault(QString const& text, Delegate<bool()> const& isCanceled, bool* canceled)
 {
     QString const streamingFault = XmlDocumentReader::StreamingFault(text);
-    if (!streamingFault.isEmpty())
+    if (!streamingFault.isEmpty() || IsCanceled(isCanceled, canceled))
         return streamingFault;
-    QXmlStreamReader stream(text);
+    QXmlStreamReader stream;
     // The DOM is built without namespaces, and resolving a prefix searches
     // every declaration in scope: 250 levels of them made the count take 28 s.
     stream.setNamespaceProcessing(false);
+    XmlStreamFeed feed(text, stream, isCanceled);
     int depth = 0;
-    while (!stream.atEnd())
+    while (feed.ReadNext())
     {
-        QXmlStreamReader::TokenType const token = stream.readNext();
+        QXmlStreamReader::TokenType const token = stream.tokenType();
         if (token == QXmlStreamReader::StartElement && ++depth > XmlDocumentReader::MaxDepth)
             return NestedTooDeeply();
         if (token == QXmlStreamReader::EndElement)
             --depth;
     }
-    if (!stream.hasError())
+    *canceled = feed.IsCanceled();
+    if (!stream.hasError() || *canceled || IsCanceled(isCanceled, canceled))
         return QString();
     QString const fault = XmlMarkupDepth::Fault(text, XmlDocumentReader::MaxDepth);
     if (fault.isEmpty())
@@ -87,12 +96,19 @@ QString XmlDocumentReader::StreamingFault(QString const& text)
 
 QString XmlDocumentReader::DepthFault(QByteArray const& content)
 {
-    return StreamedDepthFault(TextTheBuilderReads(content));
+    bool canceled = false;
+    return StreamedDepthFault(TextTheBuilderReads(content), Delegate<bool()>(), &canceled);
 }
 
 QString XmlDocumentReader::DepthFault(QString const& content)
 {
-    return StreamedDepthFault(content);
+    bool canceled = false;
+    return StreamedDepthFault(content, Delegate<bool()>(), &canceled);
+}
+
+QString XmlDocumentReader::DepthFault(QString const& content, Delegate<bool()> const& isCanceled, bool* canceled)
+{
+    return StreamedDepthFault(content, isCanceled, canceled);
 }
 
 bool XmlDocumentReader::SetContent(QDomDocument& document, QByteArray const& content, QString const& reader,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Basis/System/Delegate.h"
+
 #include <QByteArray>
 #include <QDomDocument>
 #include <QString>
@@ -44,6 +46,10 @@ public:
     // Other faults are left to the builder.
     static QString DepthFault(QByteArray const& content);
     static QString DepthFault(QString const& content);
+    // The same count, asking the cancel between its passes and, in its
+    // stream pass, as XmlStreamFeed does: when the cancel ends it, *canceled
+    // is true and the fault empty.
+    static QString DepthFault(QString const& content, Delegate<bool()> const& isCanceled, bool* canceled);
 };
 
 } // namespace System

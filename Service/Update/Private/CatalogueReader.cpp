@@ -1,6 +1,7 @@
 #include "Service/Update/Private/CatalogueReader.h"
 
 #include "Basis/System/LoggerText.h"
+#include "Basis/System/XmlStreamFeed.h"
 
 #include <QXmlStreamReader>
 
@@ -9,9 +10,6 @@ namespace Update {
 namespace Private {
 
 namespace {
-
-// Tokens read between two looks at the cancel: some milliseconds at most.
-int const TOKENS_PER_CANCEL_CHECK = 4096;
 
 struct SectionNames
 {
@@ -28,47 +26,60 @@ SectionNames const SECTION_NAMES[CatalogueReader::SECTION_Count] = {
      UpdateRegistry::MAX_CERTIFICATES},
 };
 
-// Whitespace-only text between markup is no text to the DOM builder; a CDATA
-// section is text whatever it holds.
-bool IsDroppedText(QXmlStreamReader const& stream)
+bool IsSpaceOnly(QStringRef const& text)
 {
-    if (stream.isCDATA())
-        return false;
-    for (QChar const character : stream.text())
+    for (QChar const character : text)
     {
-        if (character != ' ' && character != '\t' && character != '\n' && character != '\r')
+        if (!character.isSpace())
             return false;
     }
     return true;
+}
+
+// An entity reference spelled in a value: the stream reader keeps one the
+// document does not declare as it stands, where the DOM builder dropped it.
+bool HoldsReference(QString const& value)
+{
+    // One pass: a value of many '&' and no ';' costs its length, not its square.
+    int lastAmpersand = -1;
+    for (int at = 0; at < value.size(); ++at)
+    {
+        if (value[at] == '&')
+            lastAmpersand = at;
+        else if (value[at] == ';' && lastAmpersand >= 0 && at > lastAmpersand + 1)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
 
 bool CatalogueReader::Read(QString const& xml, System::Delegate<bool()> const& isCanceled)
 {
-    QXmlStreamReader stream(xml);
+    QXmlStreamReader stream;
     // The registry's names are plain names: prefixes are part of them.
     stream.setNamespaceProcessing(false);
-    for (int tokens = 1; !stream.atEnd(); ++tokens)
+    System::XmlStreamFeed feed(xml, stream, isCanceled);
+    while (feed.ReadNext())
     {
-        if (tokens % TOKENS_PER_CANCEL_CHECK == 0 && !isCanceled.IsEmpty() && isCanceled())
-            return false;
-        switch (stream.readNext())
+        QXmlStreamReader::TokenType const token = stream.tokenType();
+        if (token == QXmlStreamReader::Characters && !stream.isCDATA())
         {
-        case QXmlStreamReader::StartElement:
-            Start(stream);
-            break;
-        case QXmlStreamReader::EndElement:
-            End();
-            break;
-        case QXmlStreamReader::Characters:
-            if (openMembers_ > 0 && !IsDroppedText(stream))
-                kept_ += stream.text();
-            break;
-        default:
-            break;
+            KeepText(stream.text());
+            continue;
         }
+        EndText();
+        if (token == QXmlStreamReader::StartElement)
+            Start(stream);
+        else if (token == QXmlStreamReader::EndElement)
+            End();
+        else if (token == QXmlStreamReader::DTD)
+            hasDocumentType_ = true;
+        else if (token == QXmlStreamReader::Characters && openMembers_ > 0)
+            kept_ += stream.text();
     }
+    if (feed.IsCanceled())
+        return false;
     if (stream.hasError())
     {
         error_ = System::CutForLog(stream.errorString());
@@ -76,6 +87,28 @@ bool CatalogueReader::Read(QString const& xml, System::Delegate<bool()> const& i
         errorColumn_ = stream.columnNumber();
     }
     return true;
+}
+
+void CatalogueReader::KeepText(QStringRef const& text)
+{
+    if (openMembers_ == 0)
+        return;
+    if (textBegin_ < 0)
+    {
+        textBegin_ = kept_.size();
+        textIsSpace_ = true;
+    }
+    kept_ += text;
+    textIsSpace_ = textIsSpace_ && IsSpaceOnly(text);
+}
+
+void CatalogueReader::EndText()
+{
+    // A text of spaces alone between markup is no text to the DOM builder,
+    // whatever its parts; a CDATA section is text whatever it holds.
+    if (textBegin_ >= 0 && textIsSpace_)
+        kept_.truncate(textBegin_);
+    textBegin_ = -1;
 }
 
 bool CatalogueReader::IsText(KeptSpan span, char const* expected) const
@@ -117,7 +150,13 @@ void CatalogueReader::Start(QXmlStreamReader const& stream)
     else if (frame.memberSection == SECTION_Certificates)
         idName = UpdateRegistry::XML_CERTIFICATE_ATTRIBUTE_ID;
     if (idName != nullptr)
+    {
         frame.attributeId = stream.attributes().value(QLatin1String(idName)).toString();
+        KeptMember* const member = frame.field == FIELD_Signature ? Member(frame.ownerSection, frame.owner)
+                                                                  : Member(frame.memberSection, frame.member);
+        if (member != nullptr && hasDocumentType_ && HoldsReference(frame.attributeId))
+            member->idMayHoldUndeclaredEntity = true;
+    }
     open_.append(frame);
 }
 

@@ -48,6 +48,10 @@ struct KeptMember
     QString signatureId;
     QVector<KeptConstraint> constraints;
     bool hasTooManyConstraints = false;
+    // In a document with a document type, its id or its signature's spells
+    // a reference: one the document does not declare, which the DOM builder
+    // dropped, cannot be told from "&amp;" spelled out.
+    bool idMayHoldUndeclaredEntity = false;
 };
 
 // Reads a registry document in one pass and keeps only what the registry
@@ -55,7 +59,8 @@ struct KeptMember
 // members kept at any depth below the one section of their name, up to the
 // section's limit. Past it, or at a second section of the name, the section
 // keeps nothing more; the rest is read only to count and to find a parse
-// error. Text as a DOM builder that drops whitespace-only text gives it.
+// error. Text as the DOM builder gives it, which drops a text of spaces alone
+// (QChar::isSpace). The cancel is asked as XmlStreamFeed does.
 class CatalogueReader
 {
 public:
@@ -125,6 +130,8 @@ private:
         QString attributeId;
     };
 
+    void KeepText(QStringRef const& text);
+    void EndText();
     void Start(QXmlStreamReader const& stream);
     void End();
     void OpenSection(QString const& name, int depth);
@@ -141,7 +148,11 @@ private:
     Section sections_[SECTION_Count];
     QVector<Frame> open_;
     int openMembers_ = 0;
+    bool hasDocumentType_ = false;
     QString kept_;
+    // Where the text being read began in the kept text, -1 outside one.
+    int textBegin_ = -1;
+    bool textIsSpace_ = true;
     // One text for every constraint name: a catalogue may name some
     // hundred thousand, each then no allocation of its own.
     QString names_;

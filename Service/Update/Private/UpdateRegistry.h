@@ -13,6 +13,7 @@ namespace Zorv {
 namespace Update {
 namespace Private {
 
+class CatalogueCopies;
 class CatalogueReader;
 struct KeptMember;
 
@@ -143,15 +144,17 @@ public:
 
 private:
     bool LoadXmlImpl(QString const& xml, System::Delegate<bool()> const& isCanceled);
-    bool ProcessDocument(CatalogueReader const& document);
-    bool LoadSection(CatalogueReader const& document, int section, char const* sectionName, char const* memberName,
-                     int maxMembers, bool (UpdateRegistry::*loadMember)(CatalogueReader const&, KeptMember const&));
-    bool LoadEntryActionElement(CatalogueReader const& document, KeptMember const& element);
-    bool LoadItemElement(CatalogueReader const& document, KeptMember const& element);
-    bool LoadCertificateElement(CatalogueReader const& document, KeptMember const& element);
-    static bool LoadConstraints(CatalogueReader const& document, KeptMember const& element,
+    bool ProcessDocument(CatalogueReader const& document, System::Delegate<bool()> const& isCanceled);
+    bool LoadSection(CatalogueCopies& copies, int section, char const* sectionName, char const* memberName,
+                     int maxMembers, bool (UpdateRegistry::*loadMember)(CatalogueCopies&, KeptMember const&));
+    bool LoadEntryActionElement(CatalogueCopies& copies, KeptMember const& element);
+    bool LoadItemElement(CatalogueCopies& copies, KeptMember const& element);
+    bool LoadCertificateElement(CatalogueCopies& copies, KeptMember const& element);
+    static bool LoadConstraints(CatalogueCopies& copies, KeptMember const& element,
                                 QMap<QString, QString>& constraints);
     bool StoreItem(QString const& id, Item const& item);
+    // False, with its INFO line.
+    static bool Canceled();
     void LogConstraints() const;
 
     static ConstraintMap GetConstantConstraints();

@@ -2,6 +2,7 @@
 
 #include "Basis/System/Logger.h"
 #include "Basis/System/XmlDocumentReader.h"
+#include "Service/Update/Private/CatalogueCopies.h"
 #include "Service/Update/Private/CatalogueReader.h"
 #include "Service/Update/Private/ItemPathRules.h"
 
@@ -56,18 +57,16 @@ bool UpdateRegistry::LoadXmlImpl(QString const& xml, System::Delegate<bool()> co
 {
     if (xml.isEmpty())
         return true;
-    QString const depthFault = System::XmlDocumentReader::DepthFault(xml);
+    bool canceled = false;
+    QString const depthFault = System::XmlDocumentReader::DepthFault(xml, isCanceled, &canceled);
     if (!depthFault.isEmpty())
     {
         LOG_ERROR("UpdateRegistry: XML error: " << depthFault);
         return false;
     }
     CatalogueReader document;
-    if (!document.Read(xml, isCanceled))
-    {
-        LOG_INFO("UpdateRegistry: reading the XML stopped at the cancel");
-        return false;
-    }
+    if (canceled || !document.Read(xml, isCanceled))
+        return Canceled();
     if (document.HasError())
     {
         LOG_ERROR("UpdateRegistry: XML contains error (" << document.GetError() << ") at line "
@@ -82,23 +81,40 @@ bool UpdateRegistry::LoadXmlImpl(QString const& xml, System::Delegate<bool()> co
         return false;
     }
     updateHosts_ = ItemPathRules::GetUpdateHosts();
-    return ProcessDocument(document);
+    return ProcessDocument(document, isCanceled);
 }
 
-bool UpdateRegistry::ProcessDocument(CatalogueReader const& document)
+bool UpdateRegistry::ProcessDocument(CatalogueReader const& document, System::Delegate<bool()> const& isCanceled)
 {
-    return LoadSection(document, CatalogueReader::SECTION_EntryActions, XML_ENTRY_ACTIONS_TAG_NAME,
-                       XML_ENTRY_ACTION_TAG_NAME, MAX_ENTRY_ACTIONS, &UpdateRegistry::LoadEntryActionElement) &&
-           LoadSection(document, CatalogueReader::SECTION_Items, XML_ITEMS_TAG_NAME, XML_ITEM_TAG_NAME, MAX_ITEMS,
-                       &UpdateRegistry::LoadItemElement) &&
-           LoadSection(document, CatalogueReader::SECTION_Certificates, XML_CERTIFICATES_TAG_NAME,
-                       XML_CERTIFICATE_TAG_NAME, MAX_CERTIFICATES, &UpdateRegistry::LoadCertificateElement);
+    CatalogueCopies copies(document, isCanceled);
+    bool const loaded =
+        LoadSection(copies, CatalogueReader::SECTION_EntryActions, XML_ENTRY_ACTIONS_TAG_NAME,
+                    XML_ENTRY_ACTION_TAG_NAME, MAX_ENTRY_ACTIONS, &UpdateRegistry::LoadEntryActionElement) &&
+        LoadSection(copies, CatalogueReader::SECTION_Items, XML_ITEMS_TAG_NAME, XML_ITEM_TAG_NAME, MAX_ITEMS,
+                    &UpdateRegistry::LoadItemElement) &&
+        LoadSection(copies, CatalogueReader::SECTION_Certificates, XML_CERTIFICATES_TAG_NAME,
+                    XML_CERTIFICATE_TAG_NAME, MAX_CERTIFICATES, &UpdateRegistry::LoadCertificateElement);
+    if (copies.IsCanceled())
+        return Canceled();
+    if (copies.IsPastBound())
+    {
+        LOG_ERROR("UpdateRegistry: XML error: the members' texts come to more than the "
+                  << document.GetKeptLength() << " characters the document holds: members nested in members");
+    }
+    return loaded;
 }
 
-bool UpdateRegistry::LoadSection(CatalogueReader const& document, int section, char const* sectionName,
+bool UpdateRegistry::Canceled()
+{
+    LOG_INFO("UpdateRegistry: reading the XML stopped at the cancel");
+    return false;
+}
+
+bool UpdateRegistry::LoadSection(CatalogueCopies& copies, int section, char const* sectionName,
                                  char const* memberName, int maxMembers,
-                                 bool (UpdateRegistry::*loadMember)(CatalogueReader const&, KeptMember const&))
+                                 bool (UpdateRegistry::*loadMember)(CatalogueCopies&, KeptMember const&))
 {
+    CatalogueReader const& document = copies.Document();
     auto const kind = static_cast<CatalogueReader::SECTION>(section);
     int const sections = document.GetSectionCount(kind);
     if (sections == 0)
@@ -115,41 +131,50 @@ bool UpdateRegistry::LoadSection(CatalogueReader const& document, int section, c
     }
     for (KeptMember const& member : document.GetMembers(kind))
     {
-        if (!(this->*loadMember)(document, member))
+        if (member.idMayHoldUndeclaredEntity)
+        {
+            LOG_ERROR("UpdateRegistry: XML error: an id in a " << memberName
+                                                               << " element spells an entity reference the document"
+                                                                  " may not declare");
+            return false;
+        }
+        if (!(this->*loadMember)(copies, member))
             return false;
     }
     return true;
 }
 
-bool UpdateRegistry::LoadEntryActionElement(CatalogueReader const& document, KeptMember const& element)
+bool UpdateRegistry::LoadEntryActionElement(CatalogueCopies& copies, KeptMember const& element)
 {
     QMap<QString, QString> constraints;
-    if (!LoadConstraints(document, element, constraints))
+    if (!LoadConstraints(copies, element, constraints))
         return false;
     if (!CheckConstraints(constraints))
         return true;
     if (entryAction_.isEmpty())
-    {
-        entryAction_ = document.Text(element.command);
-        return true;
-    }
+        return copies.Copy(element.command, entryAction_);
     LOG_ERROR("UpdateRegistry: Multiple entry action for the same constraints");
     return false;
 }
 
-bool UpdateRegistry::LoadItemElement(CatalogueReader const& document, KeptMember const& element)
+bool UpdateRegistry::LoadItemElement(CatalogueCopies& copies, KeptMember const& element)
 {
     QMap<QString, QString> constraints;
-    if (!LoadConstraints(document, element, constraints))
+    if (!LoadConstraints(copies, element, constraints))
         return false;
     if (element.type == ITEM_TYPE_Unknown)
     {
-        LOG_WARN("UpdateRegistry: found item with unknown type: " << document.Text(element.typeText));
+        QString type;
+        if (!copies.Copy(element.typeText, type))
+            return false;
+        LOG_WARN("UpdateRegistry: found item with unknown type: " << type);
         return true;
     }
     if (!CheckConstraints(constraints))
         return true;
-    QString const id = document.Text(element.itemId);
+    QString id;
+    if (!copies.Copy(element.itemId, id))
+        return false;
     if (id.isEmpty())
     {
         LOG_ERROR("UpdateRegistry: XML contains an item without an id");
@@ -160,16 +185,18 @@ bool UpdateRegistry::LoadItemElement(CatalogueReader const& document, KeptMember
     item.installCondition = element.installCondition;
     item.isHiddenUpdate = element.isHiddenUpdate;
     item.hasVersion = element.hasVersion;
+    QString version;
+    if (!copies.Copy(element.version, version) || !copies.Copy(element.md5, item.md5))
+        return false;
     if (element.hasVersion)
-        item.version = System::Version(document.Text(element.version));
-    item.md5 = document.Text(element.md5);
+        item.version = System::Version(version);
     if (item.md5.isEmpty())
     {
         LOG_ERROR("UpdateRegistry: XML contains an item without md5");
         return false;
     }
-    item.path = document.Text(element.path);
-    item.signature = document.Text(element.signature);
+    if (!copies.Copy(element.path, item.path) || !copies.Copy(element.signature, item.signature))
+        return false;
     item.signatureId = element.signatureId;
     return StoreItem(id, item);
 }
@@ -195,10 +222,12 @@ bool UpdateRegistry::StoreItem(QString const& id, Item const& item)
     return true;
 }
 
-bool UpdateRegistry::LoadCertificateElement(CatalogueReader const& document, KeptMember const& element)
+bool UpdateRegistry::LoadCertificateElement(CatalogueCopies& copies, KeptMember const& element)
 {
     QString const& id = element.id;
-    QString const certificate = document.Text(element.text);
+    QString certificate;
+    if (!copies.Copy(element.text, certificate))
+        return false;
     if (id.isEmpty())
     {
         LOG_ERROR("UpdateRegistry: certificate ID is empty");
@@ -218,7 +247,7 @@ bool UpdateRegistry::LoadCertificateElement(CatalogueReader const& document, Kep
     return true;
 }
 
-bool UpdateRegistry::LoadConstraints(CatalogueReader const& document, KeptMember const& element,
+bool UpdateRegistry::LoadConstraints(CatalogueCopies& copies, KeptMember const& element,
                                      QMap<QString, QString>& constraints)
 {
     if (element.hasTooManyConstraints)
@@ -228,7 +257,12 @@ bool UpdateRegistry::LoadConstraints(CatalogueReader const& document, KeptMember
         return false;
     }
     for (KeptConstraint const& constraint : element.constraints)
-        constraints.insert(document.Name(constraint.name), document.Text(constraint.value));
+    {
+        QString value;
+        if (!copies.Copy(constraint.value, value))
+            return false;
+        constraints.insert(copies.Document().Name(constraint.name), value);
+    }
     return true;
 }
 

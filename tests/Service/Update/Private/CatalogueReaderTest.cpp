@@ -1,6 +1,7 @@
 #include "Service/Update/Private/CatalogueReader.h"
 
 #include "Basis/System/Settings.h"
+#include "Basis/System/XmlStreamFeed.h"
 #include "tests/Service/Update/Private/DomRegistryReading.h"
 #include "tests/Service/Update/RegistryDocuments.h"
 #include "tests/support/LogCapture.h"
@@ -44,20 +45,33 @@ protected:
 
     // The registry and its lines as the DOM reading gave them; of a parse
     // error only that it is one, the message and position being the parser's.
-    void ExpectAsTheDomRead(QString const& what, QString const& xml)
+    // Where a refusal is given, the document may instead be refused with it
+    // after the lines the DOM reading wrote before: true then.
+    bool ExpectAsTheDomRead(QString const& what, QString const& xml, QString const& refusal = QString())
     {
         RegistryReading const expected = DomRegistryReading(registry_).Read(xml);
         RegistryReading actual = Streamed(xml);
         QString const parseError = "ERROR UpdateRegistry: XML contains error (";
         if (actual.lines.size() == 1 && actual.lines[0].startsWith(parseError))
             actual.lines[0] = parseError;
+        if (!refusal.isEmpty() && !actual.lines.isEmpty() && actual.lines.last().startsWith(refusal))
+        {
+            int const before = actual.lines.size() - 1;
+            EXPECT_FALSE(actual.loaded) << what.toStdString();
+            EXPECT_EQ(actual.registry, Describe(UpdateRegistry())) << what.toStdString();
+            EXPECT_EQ(actual.lines.mid(0, before), expected.lines.mid(0, before)) << what.toStdString();
+            return true;
+        }
         EXPECT_EQ(actual.loaded, expected.loaded) << what.toStdString();
         EXPECT_EQ(actual.registry, expected.registry) << what.toStdString();
         EXPECT_EQ(actual.lines, expected.lines) << what.toStdString();
+        return false;
     }
 
     UpdateRegistry registry_;
 };
+
+QString const NESTED_MEMBERS = "ERROR UpdateRegistry: XML error: the members' texts come to more than the ";
 
 QString Items(QString const& items)
 {
@@ -104,6 +118,7 @@ TEST_F(CatalogueReaderTest, EveryShapeReadsAsTheDomReadIt)
     {
         char const* what;
         QString xml;
+        QString refusal = QString();
     };
     Case const cases[] = {
         {"empty", ""},
@@ -119,7 +134,7 @@ TEST_F(CatalogueReaderTest, EveryShapeReadsAsTheDomReadIt)
         {"members outside their section", "<UpdateRegistry>" + item + "<Cert id=\"c\">A</Cert>" + Entry("x") +
                                               Items("") + "</UpdateRegistry>"},
         {"an item inside a certificate section inside the items",
-         RegistryXml("<Certs><Cert id=\"k\">K" + item + "</Cert></Certs>" + other)},
+         RegistryXml("<Certs><Cert id=\"k\">K" + item + "</Cert></Certs>" + other), NESTED_MEMBERS},
         {"certificate ids and texts with references",
          RegistryXml("", "<Certs><Cert id=\"a&amp;b&#x41;\">&lt;M&#73;<![CDATA[<I>]]></Cert></Certs>")},
         {"nested text of every field",
@@ -158,8 +173,9 @@ TEST_F(CatalogueReaderTest, EveryShapeReadsAsTheDomReadIt)
          "</UpdateRegistry>"},
         {"members inside members", RegistryXml("<Item><Type>Package</Type><Id>o</Id><Md5>m" + other +
                                                "</Md5><Constraints>" + ItemXml("Content", "k", "1", "cc") +
-                                               "</Constraints></Item>")},
-        {"members nested as deep as the depth allows", NestedMd5s(127, "x")},
+                                               "</Constraints></Item>"),
+         NESTED_MEMBERS},
+        {"members nested as deep as the depth allows", NestedMd5s(127, "x"), NESTED_MEMBERS},
         {"two sections, one inside an item", RegistryXml(ItemXml("Package", "p", "1", "aa", "<x><Items/></x>"))},
         {"two sections of every kind",
          "<UpdateRegistry>" + actions + actions + Items(item) + Items(other) + certs + certs + "</UpdateRegistry>"},
@@ -192,7 +208,7 @@ TEST_F(CatalogueReaderTest, EveryShapeReadsAsTheDomReadIt)
                                                                                     "<Path>/etc/x</Path>"))},
     };
     for (Case const& c : cases)
-        ExpectAsTheDomRead(c.what, c.xml);
+        ExpectAsTheDomRead(c.what, c.xml, c.refusal);
 }
 
 // Elements of the registry's names and others, texts, references, CDATA,
@@ -226,7 +242,7 @@ TEST_F(CatalogueReaderTest, RandomDocumentsReadAsTheDomReadThem)
     QRandomGenerator random(140);
     for (int i = 0; i < 1500; ++i)
         ExpectAsTheDomRead("document " + QString::number(i),
-                           "<UpdateRegistry>" + RandomMarkup(random, 0) + "</UpdateRegistry>");
+                           "<UpdateRegistry>" + RandomMarkup(random, 0) + "</UpdateRegistry>", NESTED_MEMBERS);
 }
 
 // Where the DOM builder read what XML does not allow, the stream reader
@@ -298,6 +314,136 @@ TEST_F(CatalogueReaderTest, NestedMembersKeepEachCharacterOnce)
     ASSERT_EQ(reader.GetMembers(CatalogueReader::SECTION_Items).size(), 127);
     EXPECT_LE(reader.GetKeptLength(), xml.size());
     EXPECT_EQ(reader.Text(reader.GetMembers(CatalogueReader::SECTION_Items)[126].md5), bottom);
+}
+
+// Members nested in members of any section hold each other's texts: the
+// registry copies no more than the document keeps, so they are refused, and
+// the same members side by side load.
+TEST_F(CatalogueReaderTest, NestedMembersThatBuildItemsAndCertificatesAreRefused)
+{
+    registry_.SetConstraintConfiguration({});
+    QString const bottom(16 * 1024, 'x');
+    auto nested = [](int levels, QString const& open, QString const& inner, QString const& close) {
+        QString xml;
+        for (int level = 0; level < levels; ++level)
+            xml += open.arg(level);
+        xml += inner;
+        for (int level = 0; level < levels; ++level)
+            xml += close;
+        return xml;
+    };
+    struct Case
+    {
+        char const* what;
+        QString nested;
+        QString sideBySide;
+        int items;
+        int certificates;
+    };
+    QString const item = "<Item><Type>Content</Type><Id>i%1</Id><Md5>m";
+    QString const cert = "<Cert id=\"c%1\">y";
+    Case const cases[] = {
+        {"items in their md5s", RegistryXml(nested(127, item, bottom, "</Md5></Item>")),
+         RegistryXml(nested(127, item + "</Md5></Item>", "", "") + ItemXml("Content", "b", "1", bottom)), 128, 0},
+        {"certificates in certificates", RegistryXml("", "<Certs>" + nested(254, cert, bottom, "</Cert>") + "</Certs>"),
+         RegistryXml("", "<Certs>" + nested(254, cert + "</Cert>", "", "") + "</Certs>"), 0, 254},
+        {"items in their constraints",
+         RegistryXml(nested(60, item + "</Md5><Constraints><OsType>", bottom, "</OsType></Constraints></Item>")),
+         RegistryXml(nested(60, item + "</Md5></Item>", "", "")), 60, 0},
+        {"items in a certificate",
+         "<UpdateRegistry><Certs><Cert id=\"k\">" + Items(nested(100, item, bottom, "</Md5></Item>")) +
+             "</Cert></Certs></UpdateRegistry>",
+         RegistryXml(nested(100, item + "</Md5></Item>", "", ""), "<Certs><Cert id=\"k\">K</Cert></Certs>"), 100, 1},
+    };
+    for (Case const& c : cases)
+    {
+        RegistryReading const refused = Streamed(c.nested);
+        EXPECT_FALSE(refused.loaded) << c.what;
+        EXPECT_EQ(refused.registry, Describe(UpdateRegistry())) << c.what;
+        ASSERT_EQ(refused.lines.size(), 1) << c.what;
+        EXPECT_TRUE(refused.lines[0].startsWith(NESTED_MEMBERS)) << refused.lines[0].toStdString();
+        ASSERT_TRUE(Streamed(c.sideBySide).loaded) << c.what;
+        EXPECT_EQ(registry_.GetItemsCount(), c.items) << c.what;
+        EXPECT_EQ(registry_.GetAllCertificates().size(), c.certificates) << c.what;
+    }
+}
+
+// The DOM builder dropped a text of Unicode spaces alone, raw or as
+// references, in any field; a space beside another character is text.
+TEST_F(CatalogueReaderTest, ATextOfUnicodeSpacesAloneIsDroppedAsTheDomDropped)
+{
+    ushort const spaces[] = {0x00A0, 0x0085, 0x1680, 0x2000, 0x2005, 0x200A, 0x2028,
+                             0x2029, 0x202F, 0x205F, 0x3000};
+    for (ushort const code : spaces)
+    {
+        QString const raw = QString(QChar(code));
+        QString const reference = QString("&#x%1;").arg(code, 0, 16);
+        for (QString const& space : {raw, reference, " " + raw + "\t" + reference, raw + "x"})
+        {
+            QString const what = QString("U+%1 as %2").arg(code, 4, 16, QChar('0')).arg(space);
+            ExpectAsTheDomRead(what + " in a certificate",
+                               RegistryXml("", "<Certs><Cert id=\"a\">" + space + "</Cert></Certs>"));
+            ExpectAsTheDomRead(what + " in an md5", RegistryXml(ItemXml("Content", "c", "1", space)));
+            ExpectAsTheDomRead(what + " in a path",
+                               RegistryXml(ItemXml("Content", "p", "1", "aa", "<Path>" + space + "</Path>")));
+            ExpectAsTheDomRead(what + " in a command",
+                               "<UpdateRegistry><EntryActions>" + Entry(space) + "</EntryActions></UpdateRegistry>");
+            ExpectAsTheDomRead(what + " beside CDATA and a comment",
+                               RegistryXml("", "<Certs><Cert id=\"a\">" + space + "<!--c-->" + space +
+                                                   "<![CDATA[]]></Cert></Certs>"));
+        }
+    }
+}
+
+// In a document with a document type the stream reader keeps a reference
+// it finds no declaration of as it stands in an attribute, where the DOM
+// builder dropped it: an id that spells one is refused.
+TEST_F(CatalogueReaderTest, AnIdSpellingAReferenceInADocumentWithADocumentTypeIsRefused)
+{
+    QString const type = "<!DOCTYPE UpdateRegistry SYSTEM \"r.dtd\">";
+    QString const refusal = "ERROR UpdateRegistry: XML error: an id in a ";
+    struct Case
+    {
+        char const* what;
+        QString xml;
+        bool refused;
+    };
+    Case const cases[] = {
+        {"a certificate's", type + RegistryXml("", "<Certs><Cert id=\"&x;\">A</Cert></Certs>"), true},
+        {"a certificate's among other text", type + RegistryXml("", "<Certs><Cert id=\"a&x;b\">A</Cert></Certs>"),
+         true},
+        {"a signature's",
+         type + RegistryXml(ItemXml("Content", "s", "1", "aa", "<Signature id=\"&x;\">s</Signature>")), true},
+        {"a spelled-out one", type + RegistryXml("", "<Certs><Cert id=\"&amp;x;\">A</Cert></Certs>"), true},
+        {"an ampersand alone", type + RegistryXml("", "<Certs><Cert id=\"a&amp;b\">A</Cert></Certs>"), false},
+        {"in another attribute", type + RegistryXml("", "<Certs><Cert id=\"a\" b=\"&x;\">A</Cert></Certs>"), false},
+        {"without a document type", RegistryXml("", "<Certs><Cert id=\"&amp;x;\">A</Cert></Certs>"), false},
+    };
+    for (Case const& c : cases)
+        EXPECT_EQ(ExpectAsTheDomRead(c.what, c.xml, refusal), c.refused) << c.what;
+}
+
+// A cancel is seen within a part of the document wherever the load is: in
+// the check, in the reader and in the registry's copies, however few tokens
+// the document has.
+TEST_F(CatalogueReaderTest, TheCancelIsAskedEveryPartOfOneLongText)
+{
+    registry_.SetConstraintConfiguration({});
+    QString const xml = RegistryXml("", "<Certs><Cert id=\"c\">" + QString("&#65;").repeated(800000) + "</Cert></Certs>");
+    std::atomic<int> asked{0};
+    ASSERT_TRUE(registry_.LoadXml(xml, false, System::Delegate<bool()>([&asked] { return ++asked < 0; })));
+    int const asks = asked.load();
+    EXPECT_GE(asks, xml.size() / System::XmlStreamFeed::CharactersPerPart + 800000 / 65536);
+    for (int const at : {1, asks / 3, 2 * asks / 3, asks})
+    {
+        asked = 0;
+        Testing::LogCapture log;
+        EXPECT_FALSE(registry_.LoadXml(xml, false, System::Delegate<bool()>([&asked, at] { return ++asked >= at; })));
+        EXPECT_EQ(asked.load(), at);
+        EXPECT_TRUE(log.ReadAll().contains("UpdateRegistry: reading the XML stopped at the cancel")) << at;
+        EXPECT_FALSE(log.ReadAll().contains("ERROR")) << at;
+        EXPECT_TRUE(registry_.GetAllCertificates().isEmpty());
+    }
 }
 
 // A section past its limit, or repeated, keeps nothing more while the rest
