@@ -32,7 +32,7 @@ struct Watch
     bool isEnded = false;
     std::thread thread;
     QByteArray contentLock;
-    QByteArray contentFolder;
+    QList<QByteArray> contentPrefixes;
     QList<QByteArray> pipes;
 };
 
@@ -53,7 +53,17 @@ QByteArray NameOf(int fd)
     return length > 0 ? QByteArray(target, int(length)) : QByteArray();
 }
 
-// The descriptors of the content lock and of the content folders' files, in order.
+bool IsContentEntry(Watch const& watch, QByteArray const& name)
+{
+    for (QByteArray const& prefix : watch.contentPrefixes)
+    {
+        if (name.startsWith(prefix))
+            return true;
+    }
+    return false;
+}
+
+// The descriptors of the content lock and of the content folders' entries, in order.
 std::vector<int> KeptDescriptors(Watch const& watch)
 {
     std::vector<int> kept;
@@ -68,7 +78,7 @@ std::vector<int> KeptDescriptors(Watch const& watch)
         if (end == entry->d_name || *end != '\0' || fd == own)
             continue;
         QByteArray const name = NameOf(int(fd));
-        if (name == watch.contentLock || name == watch.contentFolder || name.startsWith(watch.contentFolder + '/'))
+        if (name == watch.contentLock || IsContentEntry(watch, name))
             kept.push_back(int(fd));
     }
     ::closedir(folder);
@@ -126,14 +136,16 @@ void Run(Watch* watch)
 
 } // namespace
 
-void HeldStopWatch::Start(QString const& contentLockPath, QStringList const& pipePaths, QString const& contentFolder)
+void HeldStopWatch::Start(QString const& contentLockPath, QStringList const& pipePaths,
+                          QStringList const& contentPrefixes)
 {
     Watch& watch = TheWatch();
     std::lock_guard<std::mutex> const guard(watch.lock);
     if (watch.thread.joinable())
         return;
     watch.contentLock = QFile::encodeName(contentLockPath);
-    watch.contentFolder = QFile::encodeName(contentFolder);
+    for (QString const& prefix : contentPrefixes)
+        watch.contentPrefixes << QFile::encodeName(prefix);
     for (QString const& pipe : pipePaths)
         watch.pipes << QFile::encodeName(pipe);
     watch.isEnded = false;

@@ -27,6 +27,7 @@
 #include "Service/ServiceFacade.h"
 #include "Service/ServiceSettings.h"
 #include "Service/Statistics/ServiceStatisticsManager.h"
+#include "Service/Update/Private/StagedContentDirectory.h"
 #include "Service/Update/Private/UpdateHelper.h"
 #include "Service/Update/UpdatesManager.h"
 
@@ -67,7 +68,9 @@ void MainService::Invoker_OnStart()
     HeldStopWatch::Start(System::RuntimePaths::GetLockPath(ServiceContent::CONTENT_LOCK_NAME),
                          {System::RuntimePaths::GetPipePath(Communication::AgentProxy::PIPE_NAME),
                           System::RuntimePaths::GetPipePath(Communication::TroubleshooterProxy::PIPE_NAME)},
-                         System::RuntimePaths::GetGlobalDataDirectory());
+                         {System::ContentDirectory::GetUsageRoot(), ServiceSettings::GetInstallLocation() + "Content",
+                          Update::Private::StagedContentDirectory::StagingPathFor(
+                              ServiceSettings::GetInstallLocation() + "Content")});
     ServiceSettings::InitializeSettings();
     ServiceFacade::Initialize();
     content_ = std::make_unique<ServiceContent>(lock_, *invoker_);
