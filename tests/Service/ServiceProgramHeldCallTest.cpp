@@ -18,8 +18,11 @@
 
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <tuple>
 
 using namespace Zorv;
@@ -86,6 +89,15 @@ protected:
     {
         if (::geteuid() != 0)
             GTEST_SKIP() << "needs root to mount the stranger's file system and to be the stranger";
+        // The held move into the holding folder keeps every cross-directory
+        // rename of its file system waiting: the service's data get a file
+        // system of their own, so that no other test's renames wait with it.
+        ASSERT_TRUE(QDir().mkpath(DataFolder()));
+        ASSERT_EQ(::mount("tmpfs", QFile::encodeName(DataFolder()).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                          "size=64m,mode=0755"),
+                  0)
+            << std::strerror(errno);
+        mounted_ = true;
         ServiceProgramTest::SetUp();
         ASSERT_EQ(::chmod(QFile::encodeName(root_.GetPath()).constData(), 0755), 0);
         if (std::get<1>(GetParam()) == ServiceLimits::EveryCapability)
@@ -95,6 +107,17 @@ protected:
         if (!problem.isEmpty())
             GTEST_SKIP() << problem.toStdString();
     }
+
+    void TearDown() override
+    {
+        if (mounted_)
+        {
+            EXPECT_EQ(::umount2(QFile::encodeName(DataFolder()).constData(), MNT_DETACH), 0) << std::strerror(errno);
+        }
+        ServiceProgramTest::TearDown();
+    }
+
+    static QString DataFolder() { return System::RuntimePaths::GetGlobalDataDirectory(); }
 
     // A service beside the fixture's, started the same way.
     void StartAnother(QProcess& service)
@@ -138,6 +161,8 @@ protected:
     {
         std::printf("[ figure ] %s: %.3f s\n", what, double(clock.nsecsElapsed()) / 1e9);
     }
+
+    bool mounted_ = false;
 };
 
 std::string HeldName(testing::TestParamInfo<HeldParameter> const& info)
