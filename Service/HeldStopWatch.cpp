@@ -102,7 +102,7 @@ void CloseAllBut(std::vector<int> const& kept)
 {
     for (QByteArray const& pipe : watch.pipes)
         ::unlink(pipe.constData());
-    LOG_ERROR("MainService: The content step " << step << " is still held in a call of the kernel "
+    LOG_ERROR("MainService: The step " << step << " is still held in a call of the kernel "
                                                << HeldStopWatch::STOP_BOUND_MILLISECONDS / 1000
                                                << " s into the stop, as another user's file system can keep it; "
                                                   "the service ends around it: its pipes are removed and its run "
@@ -120,7 +120,7 @@ void Run(Watch* watch)
     {
         QString const held = ContentStep::TakeNewlyHeld(ContentStep::HELD_STEP_SECONDS * 1000LL);
         if (!held.isEmpty())
-            LOG_WARN("MainService: The content step " << held << " has waited " << ContentStep::HELD_STEP_SECONDS
+            LOG_WARN("MainService: The step " << held << " has waited " << ContentStep::HELD_STEP_SECONDS
                                                       << " s, as a call another user's file system keeps can; "
                                                          "content updates wait for it, agents are served");
         auto const now = std::chrono::steady_clock::now();

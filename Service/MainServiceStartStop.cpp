@@ -214,8 +214,13 @@ void MainService::Invoker_OnStop()
     UnsubscribeManagerEvents();
     ServiceFacade::GetUpdatesManager()->Stop();
     ServiceFacade::GetBalanceManager()->Stop();
-    ServiceFacade::GetMessageManager()->Save();
-    ServiceFacade::GetNetworkProfileManager()->Save(InstallLocationFile(NETWORK_PROFILE_MANAGER_DATA_FILENAME));
+    {
+        // In the installation folder, which every agent lists for its content: the stop ends around a
+        // held write there as around a content step.
+        ContentStep const step("saving the message store and the profiles");
+        ServiceFacade::GetMessageManager()->Save();
+        ServiceFacade::GetNetworkProfileManager()->Save(InstallLocationFile(NETWORK_PROFILE_MANAGER_DATA_FILENAME));
+    }
     Invoker_StartDisconnecting();
     // The last seconds of counted traffic are not lost with the devices.
     WriteBackTrafficTotals();

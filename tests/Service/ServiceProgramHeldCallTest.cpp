@@ -92,7 +92,7 @@ protected:
         // The held move into the holding folder keeps every cross-directory
         // rename of its file system waiting: the service's data get a file
         // system of their own, so that no other test's renames wait with it.
-        ASSERT_TRUE(QDir().mkpath(DataFolder()));
+        ASSERT_TRUE(Testing::MakeTestFolder(DataFolder()));
         ASSERT_EQ(::mount("tmpfs", QFile::encodeName(DataFolder()).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
                           "size=64m,mode=0755"),
                   0)
