@@ -4,6 +4,7 @@
 #include "Basis/Network/DeviceModel.h"
 #include "Basis/Plugin/InterfaceProvider.h"
 #include "Basis/Security/SecurityConfiguration.h"
+#include "Basis/System/ContentDirectory.h"
 #include "Basis/System/ContentItems.h"
 #include "Basis/System/Environment.h"
 #include "Basis/System/Logger.h"
@@ -19,11 +20,14 @@
 #include "Service/Communication/AgentProxy.h"
 #include "Service/Communication/TroubleshooterProxy.h"
 #include "Service/ConnectionTimings.h"
+#include "Service/ContentStep.h"
 #include "Service/Facilities/BalanceManager.h"
+#include "Service/HeldStopWatch.h"
 #include "Service/ServiceContent.h"
 #include "Service/ServiceFacade.h"
 #include "Service/ServiceSettings.h"
 #include "Service/Statistics/ServiceStatisticsManager.h"
+#include "Service/Update/Private/StagedContentDirectory.h"
 #include "Service/Update/Private/UpdateHelper.h"
 #include "Service/Update/UpdatesManager.h"
 
@@ -53,22 +57,37 @@ void MainService::Invoker_OnStart()
     LOG_INFO("Velanta Internet version: " << ProductVersion::BUILD_TAG);
     // A kill in the middle of a write leaves its temporary file; none of ours is under way yet. Below the
     // download folder only transfers write, in place; the update queue's clean-up bounds its walk there.
+    // The usage folders hold none of ours, and what lies in a folder others may list goes with the content
+    // work: another user can keep a call on such a folder waiting, which nothing before the pipes may meet.
+    QStringList listable;
     System::IO::RemoveStaleTemporaryFiles(System::RuntimePaths::GetGlobalDataDirectory(),
-                                          {QDir::cleanPath(Update::Private::UpdateHelper::GetDownloadUpdatePath())});
+                                          {QDir::cleanPath(Update::Private::UpdateHelper::GetDownloadUpdatePath())},
+                                          {QDir::cleanPath(System::ContentDirectory::GetUsageRoot())}, &listable);
     // Before the first step that takes it, and before the listeners open.
     ServiceContent::MakeContentLock();
+    HeldStopWatch::Start(System::RuntimePaths::GetLockPath(ServiceContent::CONTENT_LOCK_NAME),
+                         {System::RuntimePaths::GetPipePath(Communication::AgentProxy::PIPE_NAME),
+                          System::RuntimePaths::GetPipePath(Communication::TroubleshooterProxy::PIPE_NAME)},
+                         {System::ContentDirectory::GetUsageRoot(), ServiceSettings::GetInstallLocation() + "Content",
+                          Update::Private::StagedContentDirectory::StagingPathFor(
+                              ServiceSettings::GetInstallLocation() + "Content")});
     ServiceSettings::InitializeSettings();
     ServiceFacade::Initialize();
     content_ = std::make_unique<ServiceContent>(lock_, *invoker_);
     content_->ContentUpdated.Add(
         decltype(content_->ContentUpdated)::Handler(this, &MainService::ServiceContent_ContentUpdated));
-    content_->Invoker_PrepareContent();
+    content_->ChooseContent();
     ServiceFacade::InitializeManagers();
     QString const contentDir = content_->GetServiceContentDir();
     Network::DeviceManager::SetContentDir(contentDir);
     LoadInstallationFiles(contentDir);
     SubscribeManagerEvents();
-    ServiceFacade::GetUpdatesManager()->Start();
+    ServiceContent* const content = content_.get();
+    ServiceFacade::GetUpdatesManager()->Start([content, listable] {
+        content->MarkContentInUse();
+        ContentStep const step("removing the stale temporary files of folders others may list");
+        System::IO::RemoveTemporaryFiles(listable);
+    });
     SetTargetingParameters();
     ServiceFacade::GetBalanceManager()->Start();
     Network::DeviceManager* const devices = ServiceFacade::GetDeviceManager();
@@ -195,14 +214,20 @@ void MainService::Invoker_OnStop()
     UnsubscribeManagerEvents();
     ServiceFacade::GetUpdatesManager()->Stop();
     ServiceFacade::GetBalanceManager()->Stop();
-    ServiceFacade::GetMessageManager()->Save();
-    ServiceFacade::GetNetworkProfileManager()->Save(InstallLocationFile(NETWORK_PROFILE_MANAGER_DATA_FILENAME));
+    {
+        // In the installation folder, which every agent lists for its content: the stop ends around a
+        // held write there as around a content step.
+        ContentStep const step("saving the message store and the profiles");
+        ServiceFacade::GetMessageManager()->Save();
+        ServiceFacade::GetNetworkProfileManager()->Save(InstallLocationFile(NETWORK_PROFILE_MANAGER_DATA_FILENAME));
+    }
     Invoker_StartDisconnecting();
     // The last seconds of counted traffic are not lost with the devices.
     WriteBackTrafficTotals();
     ServiceFacade::GetDeviceManager()->Stop();
     ServiceFacade::Deinitialize();
     content_->Invoker_CleanContent();
+    HeldStopWatch::End();
     // This thread ends while the process exits; OpenSSL's state of it (left by
     // the certificates) goes now rather than in a thread-exit handler that may
     // come too late.

@@ -8,6 +8,7 @@
 #include "Basis/System/RuntimePaths.h"
 #include "Basis/System/SystemError.h"
 #include "ModemLink/Network/DeviceManager.h"
+#include "Service/ContentStep.h"
 #include "Service/ServiceSettings.h"
 
 #include <QFile>
@@ -103,34 +104,59 @@ bool ServiceContent::MakeContentLock()
     return made.IsOpen();
 }
 
-void ServiceContent::Invoker_PrepareContent()
+void ServiceContent::ChooseContent()
 {
+    QString const installLocation = ServiceSettings::GetInstallLocation();
+    QString const contentDir = installLocation + System::ContentDirectory::ChooseName(installLocation);
+    CriticalSectionLock guard(serviceLock_);
+    contentDir_ = contentDir;
+}
+
+void ServiceContent::MarkContentInUse()
+{
+    ContentStep const step("marking the service's use of its content directory");
     QString mark;
     QString const contentDir =
         System::ContentDirectory::MarkUse(ServiceSettings::GetInstallLocation(), "Service", &mark, &WriteUsageMark);
-    CriticalSectionLock guard(serviceLock_);
-    contentDir_ = contentDir;
-    usageMark_ = mark;
+    bool changed = false;
+    {
+        CriticalSectionLock guard(serviceLock_);
+        changed = !contentDir_.isEmpty() && contentDir_ != contentDir;
+        contentDir_ = contentDir;
+        usageMark_ = mark;
+    }
+    if (changed)
+        PostTakeContentDir();
 }
 
 void ServiceContent::Invoker_CleanContent()
 {
+    ContentStep const step("removing the service's usage mark");
     System::ContentDirectory::UnmarkUse(GetServiceContentUsageMark());
 }
 
-void ServiceContent::Invoker_ReloadContent()
+void ServiceContent::ReloadContent()
 {
     Invoker_CleanContent();
-    Invoker_PrepareContent();
+    MarkContentInUse();
+}
+
+void ServiceContent::Invoker_TakeContentDir()
+{
     Network::DeviceManager::SetContentDir(GetServiceContentDir());
+}
+
+void ServiceContent::PostTakeContentDir()
+{
+    ServiceContent* self = this;
+    serviceQueue_.InvokeEntry(new System::SynchronizeInvoke::ThreadMethodEntryTN<void>(
+        System::SynchronizeInvoke::Asynchronous, Delegate<void()>(self, &ServiceContent::Invoker_TakeContentDir)));
 }
 
 void ServiceContent::NotifyContentUpdated(QString const& newContentPath, QStringList const& itemIds)
 {
     ContentUpdated(newContentPath, itemIds);
-    ServiceContent* self = this;
-    serviceQueue_.InvokeEntry(new System::SynchronizeInvoke::ThreadMethodEntryTN<void>(
-        System::SynchronizeInvoke::Asynchronous, Delegate<void()>(self, &ServiceContent::Invoker_ReloadContent)));
+    ReloadContent();
 }
 
 QString ServiceContent::GetServiceContentDir() const

@@ -16,6 +16,8 @@ namespace Zorv {
 // under that name is moved aside first), as the agents and the
 // troubleshooter mark theirs: without the content lock, which another user
 // may hold. The service makes that lock, which its clean-up and installs take.
+// The start only chooses; the mark and the usage folders are the content
+// work's, since another user can hold a call on any folder he may list.
 class ServiceContent
 {
 public:
@@ -28,15 +30,21 @@ public:
     // the lock or a listener opens; false (logged) when they could not be.
     static bool MakeContentLock();
 
-    // On the service queue: choose, mark and store.
-    void Invoker_PrepareContent();
-    // On the service queue: delete this process's mark.
+    // On the start's path: chooses and stores, listing the install location
+    // alone and making nothing.
+    void ChooseContent();
+    // A content step: chooses again, makes the usage folder where missing,
+    // marks and stores; a choice other than the stored one is posted to the
+    // service queue for the devices.
+    void MarkContentInUse();
+    // A content step, at the stop: deletes this process's mark.
     void Invoker_CleanContent();
-    // On the service queue: move the mark to the newest directory and hand it to the devices.
-    void Invoker_ReloadContent();
+    // A content step: moves the mark to the newest directory, which goes to
+    // the devices as any new choice does.
+    void ReloadContent();
 
     // Called by the update manager after it installed items into a new content
-    // directory: raises ContentUpdated, then posts the reload.
+    // directory: raises ContentUpdated, then moves the mark (ReloadContent).
     void NotifyContentUpdated(QString const& newContentPath, QStringList const& itemIds);
     // The agents are told of the new directory before the service switches to it.
     System::Event<void(QString const&, QStringList const&)> ContentUpdated;
@@ -49,6 +57,10 @@ public:
     static QString GetContentUsageDirectory(QString const& contentName);
 
 private:
+    // On the service queue: the devices read the stored directory.
+    void Invoker_TakeContentDir();
+    void PostTakeContentDir();
+
     System::CriticalSection& serviceLock_;
     System::SynchronizeInvoke& serviceQueue_;
     QString contentDir_;

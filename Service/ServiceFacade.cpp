@@ -50,6 +50,8 @@ void ServiceFacade::Delete(T*& member)
 
 void ServiceFacade::InstallSetupContent()
 {
+    // The service's start leaves these to its content work; this run does them first, as it always did.
+    Update::UpdatesManager::ProcessBeforeServiceStart();
     Update::UpdatesManager::InstallSetupContent();
 }
 

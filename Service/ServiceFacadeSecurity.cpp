@@ -46,7 +46,6 @@ void ServiceFacade::Initialize()
                                                    BuildBitness,
                                                    OperatingSystemType);
     Update::UpdatesManager::StatisticsEvent.Add(&Statistics::ServiceStatisticsManager::ProcessUpdateStatisticsEvent);
-    Update::UpdatesManager::ProcessBeforeServiceStart();
 }
 
 void ServiceFacade::InitializeSecurityConfiguration()

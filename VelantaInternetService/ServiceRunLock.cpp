@@ -1,5 +1,6 @@
 #include "VelantaInternetService/ServiceRunLock.h"
 
+#include "Basis/System/ContentDirectory.h"
 #include "Basis/System/Environment.h"
 #include "Basis/System/GlobalCriticalSection.h"
 #include "Basis/System/SystemError.h"
@@ -69,6 +70,7 @@ bool ServiceRunLock::Take(int* exitCode)
         *exitCode = AlreadyRunsExitCode;
         return false;
     }
+    System::ContentDirectory::NoteRunLockTaken();
     if (!lock.WriteWhileHeld(QByteArray::number(static_cast<qlonglong>(::getpid())) + '\n'))
         std::fprintf(stderr, "VelantaInternetService: cannot write the pid into %s\n", path.constData());
     return true;

@@ -12,6 +12,7 @@
 #include <QMutex>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -50,6 +51,34 @@ void ContentDirectory::CreateUsageDirectory(QString const& usageDirectory)
     IO::File::SetEmptyAcl(usageDirectory);
 }
 
+namespace {
+
+std::atomic<bool> runLockTaken{false};
+// Each step that finds the lock kept by another process says so alone, and a
+// process whose earlier self is held would say it at every step.
+std::atomic<bool> keptLockReported{false};
+
+QString KeptLockText(QString const& step, ContentDirectory::Wait wait)
+{
+    QString const kept = wait == ContentDirectory::Wait::TryOnly
+                             ? QString("The content lock is held by another process")
+                             : QString("The content lock stayed held by another process for %1 s")
+                                   .arg(ContentDirectory::LOCK_TIME_LIMIT_MILLISECONDS / 1000);
+    QString const earlier = runLockTaken.load()
+                                ? QString(", though the service's run lock was free at this start: an earlier "
+                                          "process still holds it, a service held in a call of one of its content "
+                                          "steps, or an install run")
+                                : QString();
+    return kept + earlier + "; " + step + " is left out, as is each content step after it until the lock is free";
+}
+
+} // namespace
+
+void ContentDirectory::NoteRunLockTaken()
+{
+    runLockTaken.store(true);
+}
+
 bool ContentDirectory::Lock(GlobalCriticalSection& contentLock, QString const& step, Wait wait,
                             GlobalCriticalSection::StopQuestion const& isCanceled)
 {
@@ -61,17 +90,17 @@ bool ContentDirectory::Lock(GlobalCriticalSection& contentLock, QString const& s
     auto const isStopped = [&isCanceled] { return Service::IsStopRequested() || (isCanceled && isCanceled()); };
     if (wait == Wait::TryOnly ? contentLock.TryLockAgainstOtherProcesses(LOCK_TIME_LIMIT_MILLISECONDS, isStopped)
                               : contentLock.LockWithin(LOCK_TIME_LIMIT_MILLISECONDS, isStopped))
+    {
+        keptLockReported.store(false);
         return true;
+    }
     if (isStopped())
     {
         char const* const end = Service::IsStopRequested() ? "the service's stop" : "a cancel";
         LOG_INFO("The wait for the content lock ended at " << end << "; " << step << " is left out");
     }
-    else if (wait == Wait::TryOnly)
-        LOG_ERROR("The content lock is held by another process; " << step << " is left out");
-    else
-        LOG_ERROR("The content lock stayed held by another process for " << LOCK_TIME_LIMIT_MILLISECONDS / 1000
-                                                                         << " s; " << step << " is left out");
+    else if (!keptLockReported.exchange(true))
+        LOG_ERROR(KeptLockText(step, wait));
     return false;
 }
 

@@ -53,8 +53,14 @@ public:
     // step runs unlocked. A wait ends at once (an INFO line, false) when the
     // service's stop is asked for, or when the step's own isCanceled says so,
     // so that no stop waits for a lock.
+    // A process that finds the lock kept says so once, until it takes the
+    // lock again: an earlier service held in a call keeps it for as long as
+    // another user likes.
     static bool Lock(GlobalCriticalSection& contentLock, QString const& step, Wait wait = Wait::WithinLimit,
                      GlobalCriticalSection::StopQuestion const& isCanceled = GlobalCriticalSection::StopQuestion());
+    // The service's run took its run lock, free till then: a content lock kept
+    // now is an earlier process's that has not ended.
+    static void NoteRunLockTaken();
 
     // "Content" or the "Content.*" directory whose name sorts last, letter case ignored.
     static QString ChooseName(QString const& installLocation);

@@ -21,6 +21,7 @@
 #include <QString>
 #include <QVariantMap>
 #include <atomic>
+#include <functional>
 #include <cstdint>
 
 namespace Zorv {
@@ -124,11 +125,12 @@ public:
     UpdatesManager& operator=(UpdatesManager const&) = delete;
 
     // Forgets a downloaded setup that the user has started, then runs the
-    // queue and its triggers timer. The queue's first entry, the clean-up of
-    // the download folder and the outdated content, waits for
-    // ListenersOpened, or for the stop, which skips it. Once only: a second
-    // call logs and does nothing.
-    void Start();
+    // queue and its triggers timer. The queue's first entry, the start's
+    // content work (the items left for the start, then the given steps, then
+    // the clean-up of the download folder and the outdated content), waits
+    // for ListenersOpened, or for the stop, which skips it. Once only: a
+    // second call logs and does nothing.
+    void Start(std::function<void()> const& startContentSteps = {});
     // The service's pipes listen: the start's clean-up may begin.
     void ListenersOpened();
     // Stops the timer, cancels what runs (a download ends at its next progress
@@ -328,6 +330,7 @@ private:
 
     QSharedPointer<System::SingleThreadSynchronizeInvoke> invoker_;
     Private::ListenersGate listeners_;
+    std::function<void()> startContentSteps_;
     // Recursive: SetState and the routines it calls take it again.
     mutable System::CriticalSection syncRoot_;
     unsigned int triggersTimerId_ = 0;

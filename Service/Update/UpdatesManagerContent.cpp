@@ -4,6 +4,7 @@
 #include "Basis/System/GlobalCriticalSection.h"
 #include "Basis/System/Logger.h"
 #include "Basis/System/Service.h"
+#include "Service/ContentStep.h"
 #include "Service/Update/Private/ContentCleanUp.h"
 #include "Service/Update/Private/UpdateInstaller.h"
 
@@ -37,13 +38,21 @@ void UpdatesManager::Invoker_CleanUpOnceListening()
 {
     if (!listeners_.Wait())
         return;
+    ProcessBeforeServiceStart();
+    if (startContentSteps_)
+        startContentSteps_();
     LOG_INFO("UpdatesManager: The start's clean-up begins");
-    Private::UpdateDownloader::RemoveUnrecordedFiles(&System::Service::IsStopRequested);
+    {
+        ContentStep const step("the start's clean-up of the download folder");
+        Private::UpdateDownloader::RemoveUnrecordedFiles(&System::Service::IsStopRequested);
+    }
+    ContentStep const step("the start's clean-up of the content directories");
     DeleteOutdatedContent();
 }
 
 void UpdatesManager::ProcessBeforeServiceStart()
 {
+    ContentStep const step("installing the items left for the service's start");
     QList<ChangedItem> changedItems;
     UpdateInstaller::InstallItemsOnServiceStart(changedItems);
     UpdateInstaller::ProcessInstalledPackages(changedItems);

@@ -1,6 +1,7 @@
 #include "Basis/System/Environment.h"
 #include "Basis/System/Logger.h"
 #include "Basis/System/Service.h"
+#include "Service/ContentStep.h"
 #include "Service/MainService.h"
 #include "Service/ServiceSettings.h"
 #include "Service/Update/Private/UpdateHelper.h"
@@ -58,6 +59,7 @@ void MakeRunnable(QString const& entryAction)
 
 void UpdatesManager::Invoker_InstallUpdateHidden()
 {
+    ContentStep const step("installing the downloaded content");
     QString const contentPath = UpdateHelper::GetNewContentPath();
     QList<ChangedItem> changed;
     QStringList const installed = UpdateInstaller::Invoker_InstallHiddenItems(

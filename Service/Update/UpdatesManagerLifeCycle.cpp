@@ -10,7 +10,7 @@ using System::CriticalSectionLock;
 using System::Delegate;
 using System::SingleThreadSynchronizeInvoke;
 
-void UpdatesManager::Start()
+void UpdatesManager::Start(std::function<void()> const& startContentSteps)
 {
     if (invoker_)
     {
@@ -19,9 +19,11 @@ void UpdatesManager::Start()
     }
     if (ServiceSettings::IsDownloadFolderCleanAllowed())
         ServiceSettings::SetUpdateFileName(QString());
+    startContentSteps_ = startContentSteps;
     invoker_.reset(new SingleThreadSynchronizeInvoke("UpdatesManager::Invoker"));
-    // Walks of the download folder and the content directories: on the queue, ahead of every check and
-    // download, so that the start goes on to open the pipes at once, and held until they listen.
+    // The content work of the start (installs, marks, walks of the download folder and the content
+    // directories): on the queue, ahead of every check and download, so that the start goes on to open
+    // the pipes at once, and held until they listen, so that no call another user holds delays them.
     Post(&UpdatesManager::Invoker_CleanUpOnceListening);
     triggersTimerId_ = invoker_->CreateTimer();
     ConnectDeviceEvents(true);

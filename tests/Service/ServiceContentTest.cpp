@@ -93,7 +93,7 @@ TEST_P(ContentChoiceTest, ChoosesTheNameThatSortsLastAndMarksIt)
     for (QString const& file : c.files)
         ASSERT_TRUE(WriteTestFile(InstallLocation() + file, "not a directory"));
 
-    OnQueue(&ServiceContent::Invoker_PrepareContent);
+    OnQueue(&ServiceContent::MarkContentInUse);
 
     EXPECT_EQ(content_.GetServiceContentDir(), InstallLocation() + c.expected);
     EXPECT_EQ(content_.GetServiceContentUsageMark(), MarkIn(c.expected));
@@ -134,7 +134,7 @@ TEST(ServiceContentChoiceTest, UnreadableOrMissingInstallLocationChoosesContent)
 TEST_F(ServiceContentTest, CleanDeletesTheMarkAndKeepsThePaths)
 {
     MakeDirectories({"Content"});
-    OnQueue(&ServiceContent::Invoker_PrepareContent);
+    OnQueue(&ServiceContent::MarkContentInUse);
     OnQueue(&ServiceContent::Invoker_CleanContent);
     EXPECT_FALSE(QFileInfo::exists(MarkIn("Content")));
     EXPECT_EQ(content_.GetServiceContentDir(), InstallLocation() + "Content");
@@ -143,7 +143,7 @@ TEST_F(ServiceContentTest, CleanDeletesTheMarkAndKeepsThePaths)
 TEST_F(ServiceContentTest, ContentUpdateTellsTheAgentsFirstThenMovesTheMarkAndTheDevices)
 {
     MakeDirectories({"Content"});
-    OnQueue(&ServiceContent::Invoker_PrepareContent);
+    OnQueue(&ServiceContent::MarkContentInUse);
     MakeDirectories({"Content.00000001"});
 
     QString directoryWhenTold;
@@ -201,10 +201,10 @@ TEST_F(ContentLockTest, AHoldElsewhereDelaysNoStepOfTheMark)
     ASSERT_TRUE(holder);
     clockReadings = 0;
 
-    OnQueue(&ServiceContent::Invoker_PrepareContent);
+    OnQueue(&ServiceContent::MarkContentInUse);
     EXPECT_TRUE(QFileInfo(MarkIn("Content")).isFile());
     MakeDirectories({"Content.00000001"});
-    OnQueue(&ServiceContent::Invoker_ReloadContent);
+    OnQueue(&ServiceContent::ReloadContent);
     EXPECT_FALSE(QFileInfo::exists(MarkIn("Content")));
     EXPECT_TRUE(QFileInfo(MarkIn("Content.00000001")).isFile());
     OnQueue(&ServiceContent::Invoker_CleanContent);
@@ -228,7 +228,7 @@ TEST_F(ServiceContentTest, TheStartsCleanUpWaitsForAHolderInTheServiceAndTheMark
                                              System::GlobalCriticalSection::FileUse::Own);
     ASSERT_TRUE(installing.TryLock());
 
-    OnQueue(&ServiceContent::Invoker_PrepareContent);
+    OnQueue(&ServiceContent::MarkContentInUse);
     EXPECT_EQ(content_.GetServiceContentUsageMark(), MarkIn("Content"));
     EXPECT_TRUE(QFileInfo(MarkIn("Content")).isFile());
     std::thread cleanUp(&Update::UpdatesManager::DeleteOutdatedContent);
@@ -258,7 +258,7 @@ TEST_F(ServiceContentTest, FolderAndMarkModesDoNotDependOnTheUmask)
         SCOPED_TRACE(mask);
         System::IO::Directory::Delete(top, false);
         mode_t const saved = umask(mask);
-        OnQueue(&ServiceContent::Invoker_PrepareContent);
+        OnQueue(&ServiceContent::MarkContentInUse);
         umask(saved);
         EXPECT_EQ(ModeOf(top), 0755u);
         EXPECT_EQ(ModeOf(QDir::cleanPath(usage + "/../..")), 0755u);
@@ -310,7 +310,7 @@ TEST_F(ServiceContentTest, EntriesPlantedUnderTheMarkNameByAnotherUserAreMovedAs
             QString const usage = ServiceContent::GetContentUsageDirectory(contentName);
             System::ContentDirectory::CreateUsageDirectory(usage);
             if (atReload)
-                OnQueue(&ServiceContent::Invoker_PrepareContent);
+                OnQueue(&ServiceContent::MarkContentInUse);
             QString const markPath = MarkIn(contentName); // named after this process, not the child
             ForkedChild nobody([&](ChildChannel&) { return !DropToNobody() ? 2 : c.plant(markPath) ? 0 : 3; });
             ASSERT_EQ(nobody.Wait(60000), 0);
@@ -319,10 +319,10 @@ TEST_F(ServiceContentTest, EntriesPlantedUnderTheMarkNameByAnotherUserAreMovedAs
             if (atReload)
             {
                 MakeDirectories({contentName});
-                OnQueue(&ServiceContent::Invoker_ReloadContent);
+                OnQueue(&ServiceContent::ReloadContent);
             }
             else
-                OnQueue(&ServiceContent::Invoker_PrepareContent);
+                OnQueue(&ServiceContent::MarkContentInUse);
 
             EXPECT_EQ(content_.GetServiceContentUsageMark(), markPath);
             struct stat mark;
@@ -358,7 +358,7 @@ TEST_F(ServiceContentTest, AMarkThatCannotBeWrittenIsLoggedAndTheDirectoryStillC
     LogCapture log;
     MakeDirectories({"Content"});
     ASSERT_TRUE(WriteTestFile(ServiceContent::GetContentUsageDirectory("Content"), "a file in the folder's place"));
-    OnQueue(&ServiceContent::Invoker_PrepareContent);
+    OnQueue(&ServiceContent::MarkContentInUse);
     EXPECT_TRUE(log.ReadAll().contains("ERROR Failed to create content-usage file: "));
     EXPECT_EQ(content_.GetServiceContentDir(), InstallLocation() + "Content");
 }

@@ -26,26 +26,31 @@ TEST_F(ServiceProgramForeignPeerTest, AContentLockAnotherProcessHoldsLeavesTheIn
     ASSERT_TRUE(holder);
 
     StartServing();
-    QString const log = ReadLog();
-    QString const held = "ERROR The content lock is held by another process; ";
-    EXPECT_TRUE(
-        log.contains(held + "installing the items pending in " + pendingRoot + ", which stay pending, is left out"))
-        << qPrintable(log);
-    EXPECT_TRUE(log.contains(held + "recording the installed packages, which stay pending, is left out"))
-        << qPrintable(log);
-    EXPECT_FALSE(log.contains("the content-usage mark")) << "the mark took the lock";
-    // The clean-up runs on the update queue, beside the pipes.
-    QString const leftOut = held + "deleting outdated content directories is left out";
-    EXPECT_TRUE(WaitUntil([&] { return ReadLog().contains(leftOut); })) << qPrintable(ReadLog());
-    EXPECT_FALSE(log.contains("stayed held")) << "a start step waited for the lock";
-    EXPECT_FALSE(log.contains("Installing items from")) << qPrintable(log);
+    // The content work runs on the update queue, beside the pipes; the first
+    // step that finds the lock kept says so, once for them all.
+    QString const held = "ERROR The content lock is held by another process, though the service's run lock was "
+                         "free at this start: an earlier process still holds it, a service held in a call of one "
+                         "of its content steps, or an install run; ";
+    QString const leftOut = held + "installing the items pending in " + pendingRoot +
+                            ", which stay pending, is left out, as is each content step after it until the lock is "
+                            "free";
+    EXPECT_TRUE(WaitUntil([&] { return ReadLog().contains("UpdatesManager: The start's clean-up begins"); }))
+        << qPrintable(ReadLog());
     EXPECT_TRUE(QDir(pending).exists());
     Terminate();
     EXPECT_EQ(Finish(), 0);
+    QString const log = ReadLog();
+    EXPECT_EQ(log.count(leftOut), 1) << qPrintable(log);
+    EXPECT_EQ(log.count("The content lock"), 1) << qPrintable(log);
+    EXPECT_FALSE(log.contains("the content-usage mark")) << "the mark took the lock";
+    EXPECT_FALSE(log.contains("stayed held")) << "a start step waited for the lock";
+    EXPECT_FALSE(log.contains("Installing items from")) << qPrintable(log);
+    EXPECT_TRUE(QDir(pending).exists());
     EXPECT_EQ(holder->Wait(), 0);
 
     QFile::remove(LogPath());
     StartServing();
+    EXPECT_TRUE(WaitUntil([&] { return ReadLog().contains("UpdatesManager: The start's clean-up begins"); }));
     Terminate();
     EXPECT_EQ(Finish(), 0);
     QString const next = ReadLog();
@@ -66,6 +71,7 @@ TEST_F(ServiceProgramForeignPeerTest, AStrangersHoldOfTheContentLockFromBeforeTh
     ASSERT_TRUE(stranger);
 
     StartServing();
+    EXPECT_TRUE(WaitUntil([&] { return ReadLog().contains("UpdatesManager: The start's clean-up begins"); }));
     Terminate();
     EXPECT_EQ(Finish(), 0);
     QString const log = ReadLog();

@@ -251,7 +251,8 @@ TEST_F(ServiceProgramTest, AStrangerCanNeitherPlantNorOpenTheServicesLocks)
     EXPECT_EQ(status.st_mode & 07777, 0755u);
     QString const mark = ServiceContent::GetContentUsageDirectory("Content") + "/Service_" +
                          QString::number(program_.processId());
-    EXPECT_TRUE(QFile::exists(mark));
+    // The mark is the content work's, after the pipes.
+    EXPECT_TRUE(WaitUntil([&mark] { return QFile::exists(mark); }));
 
     Terminate();
     EXPECT_EQ(Finish(), 0);

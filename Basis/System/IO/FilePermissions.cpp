@@ -30,7 +30,11 @@ void ApplyOpenPermissions(int fd)
     if (fstat(fd, &status) != 0)
         return;
     mode_t const mode = S_ISDIR(status.st_mode) ? 01777 : IsExecutableFile(fd) ? 0777 : 0666;
-    fchmod(fd, mode); // a failure leaves the mode as it was; callers go on
+    // A change of mode waits for the entry's own lock, which another user's
+    // listing of an open folder can hold as long as he likes: only a mode
+    // that differs is changed.
+    if ((status.st_mode & 07777) != mode)
+        fchmod(fd, mode); // a failure leaves the mode as it was; callers go on
 }
 
 void File::SetEmptyAcl(QString const& path)

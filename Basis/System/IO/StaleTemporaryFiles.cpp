@@ -25,39 +25,61 @@ bool IsTemporaryName(QString const& name)
 // This program's writes go only to folders of its own that nobody else may
 // write; the others, as the usage folders every user fills, may hold
 // anything, and millions of entries there would hold up the start.
-bool IsOwnFolder(QString const& path)
+bool IsOwnFolder(struct stat const& status)
 {
-    struct stat status;
-    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode) &&
-           status.st_uid == ::geteuid() && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    return S_ISDIR(status.st_mode) && status.st_uid == ::geteuid() && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+bool IsListableByOthers(struct stat const& status)
+{
+    return (status.st_mode & (S_IRGRP | S_IROTH)) != 0;
+}
+
+bool RemoveTemporaryFile(QString const& path)
+{
+    if (QFile::remove(path))
+    {
+        LOG_INFO("Removed the stale temporary file " << path);
+        return true;
+    }
+    LOG_WARN("Cannot remove the stale temporary file " << path);
+    return false;
 }
 
 } // namespace
 
-int RemoveStaleTemporaryFiles(QString const& folder, QSet<QString> const& shallow)
+int RemoveStaleTemporaryFiles(QString const& folder, QSet<QString> const& shallow, QSet<QString> const& skipped,
+                              QStringList* listable)
 {
-    if (!IsOwnFolder(folder))
+    QString const clean = QDir::cleanPath(folder);
+    struct stat status{};
+    if (skipped.contains(clean) || ::lstat(QFile::encodeName(folder).constData(), &status) != 0 ||
+        !IsOwnFolder(status))
         return 0;
     int removed = 0;
     QDirIterator folders(folder, QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoSymLinks | QDir::NoDotAndDotDot);
-    while (!shallow.contains(QDir::cleanPath(folder)) && folders.hasNext())
-        removed += RemoveStaleTemporaryFiles(folders.next(), shallow);
+    while (!shallow.contains(clean) && folders.hasNext())
+        removed += RemoveStaleTemporaryFiles(folders.next(), shallow, skipped, listable);
+    bool const defer = listable != nullptr && IsListableByOthers(status);
     QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     while (files.hasNext())
     {
         QString const path = files.next();
         if (!IsTemporaryName(files.fileName()))
             continue;
-        if (QFile::remove(path))
-        {
-            LOG_INFO("Removed the stale temporary file " << path);
+        if (defer)
+            listable->append(path);
+        else if (RemoveTemporaryFile(path))
             ++removed;
-        }
-        else
-        {
-            LOG_WARN("Cannot remove the stale temporary file " << path);
-        }
     }
+    return removed;
+}
+
+int RemoveTemporaryFiles(QStringList const& paths)
+{
+    int removed = 0;
+    for (QString const& path : paths)
+        removed += RemoveTemporaryFile(path) ? 1 : 0;
     return removed;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 namespace Zorv {
 namespace System {
@@ -14,8 +15,15 @@ namespace IO {
 // write of this program is under way, as at its start. In each of the
 // shallow folders only its own files are looked at: what lies below it is
 // never written that way and may be a tree far too large to walk on the way
-// to the program's start. Returns how many were removed.
-int RemoveStaleTemporaryFiles(QString const& folder, QSet<QString> const& shallow = QSet<QString>());
+// to the program's start. A skipped folder is neither looked at nor listed.
+// With listable given, a file found in a folder other users may list is
+// added to it instead of removed: another user can hold a call on such a
+// folder, which a removal there would wait for (RemoveTemporaryFiles takes
+// them off the way to the start). Returns how many were removed.
+int RemoveStaleTemporaryFiles(QString const& folder, QSet<QString> const& shallow = QSet<QString>(),
+                              QSet<QString> const& skipped = QSet<QString>(), QStringList* listable = nullptr);
+// Removes the files such a walk found, each logged; how many went.
+int RemoveTemporaryFiles(QStringList const& paths);
 
 } // namespace IO
 } // namespace System

@@ -163,7 +163,8 @@ bool IsCostly(Look const& look)
 
 void CountLeft(RemovalBounds const& bounds, Look const& look)
 {
-    if (bounds.left == nullptr)
+    if (bounds.left == nullptr ||
+        !bounds.left->countedFiles.insert({uint64_t(look.identity.device), uint64_t(look.identity.inode)}).second)
         return;
     LeftEntries::OfOwner& owner = bounds.left->byOwner[look.owner];
     ++owner.entries;
@@ -173,7 +174,7 @@ void CountLeft(RemovalBounds const& bounds, Look const& look)
 
 void CountMount(RemovalBounds const& bounds, QString const& path)
 {
-    if (bounds.left == nullptr)
+    if (bounds.left == nullptr || !bounds.left->countedMountPoints.insert(path).second)
         return;
     if (bounds.left->mountPoints++ == 0)
         bounds.left->firstMountPoint = path;

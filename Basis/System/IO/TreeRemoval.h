@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <set>
 
 namespace Zorv {
 namespace System {
@@ -49,6 +50,10 @@ struct LeftEntries
     int64_t held = 0;
     // Of all of the above.
     int64_t total = 0;
+    // What was counted: an entry met again, under another name, swapped in
+    // for one, or in a later walk of the same count, is counted once.
+    std::set<std::pair<uint64_t, uint64_t>> countedFiles;
+    std::set<QString> countedMountPoints;
 };
 
 // What one removal may do.

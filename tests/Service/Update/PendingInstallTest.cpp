@@ -223,9 +223,8 @@ TEST_F(PendingInstallTest, AContentLockAnotherProcessHoldsLeavesTheInstallPendin
                               "in " + UpdateHelper::GetPendingInstallOnServiceStartPath() +
                               ", which stay pending, is left out"))
         << text.toStdString();
-    EXPECT_TRUE(text.contains("ERROR The content lock is held by another process; recording the installed packages, "
-                              "which stay pending, is left out"))
-        << text.toStdString();
+    // Said once for both steps.
+    EXPECT_EQ(text.count("The content lock"), 1) << text.toStdString();
     EXPECT_TRUE(changed_.isEmpty());
     EXPECT_EQ(FilesIn(Install("Content/net")), (Files{{"v.txt", "old"}}));
     EXPECT_EQ(UpdateHelper::GetOrderedSubPathsList(UpdateHelper::GetPendingInstallOnServiceStartPath()),

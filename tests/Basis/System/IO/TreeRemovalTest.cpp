@@ -287,6 +287,8 @@ TEST_F(TreeRemovalTest, InATreeOthersMakeOnlyWhatIsCostlyToRemoveStaysAndIsCount
     OthersTree others;
     QString const tree = others.tree;
     ASSERT_TRUE(WriteTestFile(tree + "/large", QByteArray(2 << 20, 'l')));
+    // The same file under a second name: one entry, met twice.
+    ASSERT_EQ(link(QFile::encodeName(tree + "/large").constData(), QFile::encodeName(tree + "/link").constData()), 0);
     ASSERT_TRUE(MakeCollapsedFile(tree + "/collapsed", 512));
     ASSERT_TRUE(QDir().mkpath(tree + "/a"));
     ASSERT_TRUE(MakeEmptiedFolder(tree + "/a/emptied", 6000));
@@ -301,11 +303,14 @@ TEST_F(TreeRemovalTest, InATreeOthersMakeOnlyWhatIsCostlyToRemoveStaysAndIsCount
                              AllocatedBytes(tree + "/a/emptied");
     ASSERT_GT(AllocatedBytes(tree + "/a/emptied"), MaximumTakenBytes);
 
+    // A start walks the tree twice, as its clean-up passes over a folder
+    // again: what stays is counted once a start.
     for (int start = 1; start <= 2; ++start)
     {
         others.left = LeftEntries();
         EXPECT_TRUE(RemoveEntryUnlessStopped(tree, others.Bounds())) << start;
-        EXPECT_EQ(EntriesOf(tree), QStringList({"a", "collapsed", "large"})) << start;
+        EXPECT_TRUE(RemoveEntryUnlessStopped(tree, others.Bounds())) << start;
+        EXPECT_EQ(EntriesOf(tree), QStringList({"a", "collapsed", "large", "link"})) << start;
         EXPECT_EQ(EntriesOf(tree + "/a"), QStringList({"emptied"})) << start;
         EXPECT_EQ(EntriesOf(tree + "/a/emptied"), QStringList({"small"})) << start;
         EXPECT_EQ(EntriesOf(others.holdingPath), QStringList()) << start;
@@ -314,6 +319,7 @@ TEST_F(TreeRemovalTest, InATreeOthersMakeOnlyWhatIsCostlyToRemoveStaysAndIsCount
         EXPECT_EQ(others.left.byOwner.begin()->second.entries, 3) << start;
         EXPECT_EQ(others.left.byOwner.begin()->second.bytes, costly) << start;
         EXPECT_EQ(others.left.mountPoints, 0);
+        EXPECT_EQ(others.left.total, 3) << start;
     }
     EXPECT_EQ(Content(tree + "/large"), QByteArray(2 << 20, 'l'));
 }
@@ -588,7 +594,8 @@ TEST_F(TreeRemovalTest, MountPointsInAFolderArePassedByAndEverythingElseGoes)
             FileDescriptor const holding(open(holdingPath.constData(), O_RDONLY | O_DIRECTORY));
             RemovalBounds bounds = others.Bounds();
             bounds.holdingFolder = isOthers ? holding.Get() : -1;
-            if (!RemoveEntryUnlessStopped(fz, bounds))
+            // Twice, as a start's clean-up passes over a folder again: each mount point counts once.
+            if (!RemoveEntryUnlessStopped(fz, bounds) || !RemoveEntryUnlessStopped(fz, bounds))
                 return 4;
             QString const& first = others.left.firstMountPoint;
             bool const isFirstNamed = first == fz + "/f" || first == fz + "/m";

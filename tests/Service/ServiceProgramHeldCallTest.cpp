@@ -1,0 +1,265 @@
+// A stranger keeps a call of his waiting in the kernel, as anyone who may
+// mount a FUSE file system can: a write into his own file in a usage folder
+// from a page of his silent file (which holds the file's lock), or a listing
+// of the usage folder or of the usage root into such a page (which holds the
+// folder's lock). The service's content work waits behind it, but nothing
+// the user needs does: the start serves agents, the stop removes the pipes
+// and releases the run lock, and a next service starts and serves; once his
+// server ends, the held process ends too and a start takes his entries.
+// With every capability and under the unit's limits.
+#include "Basis/System/ContentDirectory.h"
+#include "Basis/System/RuntimePaths.h"
+#include "Service/Communication/AgentProxy.h"
+#include "tests/Service/ServiceProgramFixture.h"
+#include "tests/support/ForkedChild.h"
+#include "tests/support/SilentFuseServerProcess.h"
+#include "tests/support/TestFiles.h"
+#include "VelantaInternetService/ServiceRunLock.h"
+
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <tuple>
+
+using namespace Zorv;
+using System::ContentDirectory;
+using Zorv::Testing::ChildChannel;
+using Zorv::Testing::ForkedChild;
+using Zorv::Testing::ServiceLimits;
+
+namespace {
+
+struct HeldCase
+{
+    char const* name;
+    // HeldCall's mode and its target below the usage root.
+    char const* mode;
+    char const* target;
+    // Whether the step held is one under the content lock (the clean-up's
+    // move of his file, the holding folder's making), or the service's mark,
+    // which takes none.
+    bool heldUnderTheContentLock;
+};
+
+HeldCase const HELD_CASES[] = {
+    {"AWriteIntoHisFileInTheUsageFolder", "write", "/Content/notes", true},
+    {"AListingOfTheUsageFolder", "list", "/Content", false},
+    {"AListingOfTheUsageRoot", "list", "", true},
+};
+
+using HeldParameter = std::tuple<HeldCase, ServiceLimits>;
+
+QString Pipe(char const* name)
+{
+    return System::RuntimePaths::GetPipePath(name);
+}
+
+bool PipesGone()
+{
+    return !QFile::exists(Pipe(Communication::AgentProxy::PIPE_NAME)) &&
+           !QFile::exists(Pipe(Communication::TroubleshooterProxy::PIPE_NAME));
+}
+
+// Taken and let go at once: free when no process holds it.
+bool RunLockFree()
+{
+    QByteArray const path = QFile::encodeName(System::RuntimePaths::GetLockPath(ServiceRunLock::LOCK_NAME));
+    int const fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    bool const free = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return free;
+}
+
+// The holding folders left under the usage root.
+QStringList HoldingFolders()
+{
+    return QDir(ContentDirectory::GetUsageRoot()).entryList({".taking.*"}, QDir::Dirs | QDir::Hidden);
+}
+
+class ServiceProgramHeldCallTest : public Testing::ServiceProgramTest,
+                                   public testing::WithParamInterface<HeldParameter>
+{
+protected:
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "needs root to mount the stranger's file system and to be the stranger";
+        // The held move into the holding folder keeps every cross-directory
+        // rename of its file system waiting: the service's data get a file
+        // system of their own, so that no other test's renames wait with it.
+        ASSERT_TRUE(Testing::MakeTestFolder(DataFolder()));
+        ASSERT_EQ(::mount("tmpfs", QFile::encodeName(DataFolder()).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                          "size=64m,mode=0755"),
+                  0)
+            << std::strerror(errno);
+        mounted_ = true;
+        ServiceProgramTest::SetUp();
+        ASSERT_EQ(::chmod(QFile::encodeName(root_.GetPath()).constData(), 0755), 0);
+        if (std::get<1>(GetParam()) == ServiceLimits::EveryCapability)
+            return;
+        QString problem;
+        launcher_ = Testing::ServiceUnitLimitsLauncher(&problem);
+        if (!problem.isEmpty())
+            GTEST_SKIP() << problem.toStdString();
+    }
+
+    void TearDown() override
+    {
+        if (mounted_)
+        {
+            EXPECT_EQ(::umount2(QFile::encodeName(DataFolder()).constData(), MNT_DETACH), 0) << std::strerror(errno);
+        }
+        ServiceProgramTest::TearDown();
+    }
+
+    static QString DataFolder() { return System::RuntimePaths::GetGlobalDataDirectory(); }
+
+    // A service beside the fixture's, started the same way.
+    void StartAnother(QProcess& service)
+    {
+        service.setProcessChannelMode(QProcess::ForwardedChannels);
+        QStringList const command =
+            launcher_ + QStringList{Testing::GetBuildBinaryDirectory() + "/VelantaInternetService"};
+        service.start(command.first(), command.mid(1));
+        ASSERT_TRUE(service.waitForStarted(60000));
+    }
+
+    // Waits until the condition holds, whatever runs; false past a bound that only a fault reaches.
+    static bool AwaitEvent(std::function<bool()> const& done)
+    {
+        for (int i = 0; i < 6000; ++i)
+        {
+            if (done())
+                return true;
+            QThread::msleep(20);
+        }
+        return done();
+    }
+
+    static QByteArray ReadLineOf(QProcess& process)
+    {
+        while (!process.canReadLine() && process.waitForReadyRead(60000))
+        {
+        }
+        return process.readLine();
+    }
+
+    static bool Handshake()
+    {
+        int exitCode = 0;
+        QString const agent = Testing::ServiceProgramFakeAgent({}, "", &exitCode);
+        EXPECT_EQ(exitCode, 0) << qPrintable(agent);
+        return exitCode == 0;
+    }
+
+    static void Figure(char const* what, QElapsedTimer const& clock)
+    {
+        std::printf("[ figure ] %s: %.3f s\n", what, double(clock.nsecsElapsed()) / 1e9);
+    }
+
+    bool mounted_ = false;
+};
+
+std::string HeldName(testing::TestParamInfo<HeldParameter> const& info)
+{
+    return std::string(std::get<0>(info.param).name) + "_" +
+           Testing::ServiceLimitsName(testing::TestParamInfo<ServiceLimits>(std::get<1>(info.param), 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(, ServiceProgramHeldCallTest,
+                         testing::Combine(testing::ValuesIn(HELD_CASES), Testing::EveryServiceLimits()), HeldName);
+
+TEST_P(ServiceProgramHeldCallTest, HoldsNeitherTheStartNorTheAgentsNorTheStopNorTheNextStart)
+{
+    HeldCase const& held = std::get<0>(GetParam());
+    QString const usage = ContentDirectory::GetUsageDirectory("Content");
+    ContentDirectory::CreateUsageDirectory(usage);
+    QString const his = usage + "/notes";
+    if (QByteArray(held.mode) == "list")
+    {
+        ForkedChild planter([&](ChildChannel&) {
+            return Testing::DropToNobody() && Testing::WriteTestFile(his, QByteArray(4096, 'n')) ? 0 : 1;
+        });
+        ASSERT_EQ(planter.Wait(60000), 0);
+    }
+    QString const page = root_.GetPath() + "/page";
+    ASSERT_TRUE(Testing::WriteTestFile(page, QByteArray(65536, 'p')));
+    QString const mountPoint = root_.GetPath() + "/silent";
+    ASSERT_TRUE(Testing::MakeTestFolder(mountPoint));
+    auto server = std::make_unique<Testing::SilentFuseServerProcess>(mountPoint, "page", page);
+    ASSERT_TRUE(server->IsMounted()) << qPrintable(server->GetStandardError());
+
+    QProcess stranger;
+    stranger.setProcessChannelMode(QProcess::SeparateChannels);
+    stranger.start(Testing::GetBuildBinaryDirectory() + "/HeldCall",
+                   {"--mount-namespace", server->GetMountNamespacePath(), held.mode, mountPoint + "/page",
+                    ContentDirectory::GetUsageRoot() + held.target});
+    ASSERT_TRUE(stranger.waitForStarted(60000));
+    ASSERT_EQ(ReadLineOf(stranger), "mapped\n") << qPrintable(stranger.readAllStandardError());
+    ASSERT_TRUE(server->Silence());
+    stranger.write("go\n");
+    ASSERT_TRUE(stranger.waitForBytesWritten(60000));
+    // The stranger's call waits for the silent server's answer.
+    QString const waitChannel = "/proc/" + QString::number(stranger.processId()) + "/wchan";
+    ASSERT_TRUE(AwaitEvent([&] { return Testing::ReadTestFile(waitChannel) == "request_wait_answer"; }))
+        << Testing::ReadTestFile(waitChannel).constData();
+
+    QElapsedTimer clock;
+    clock.start();
+    Start({});
+    ASSERT_TRUE(AwaitPipes());
+    Figure("the start's pipes", clock);
+    QString const waits = " s, as a call another user's file system keeps can";
+    ASSERT_TRUE(WaitUntil([&] { return ReadLog().contains(waits); })) << qPrintable(ReadLog());
+    clock.restart();
+    ASSERT_TRUE(Handshake());
+    Figure("the handshake with the content step held", clock);
+
+    clock.restart();
+    Terminate();
+    ASSERT_TRUE(AwaitEvent(&PipesGone)) << qPrintable(ReadLog());
+    Figure("the pipes' removal after SIGTERM", clock);
+    ASSERT_TRUE(AwaitEvent(&RunLockFree)) << qPrintable(ReadLog());
+    Figure("the run lock's release after SIGTERM", clock);
+    EXPECT_EQ(program_.state(), QProcess::Running) << "the held call ended";
+    EXPECT_EQ(ReadLog().count("is still held in a call of the kernel"), 1) << qPrintable(ReadLog());
+
+    QProcess next;
+    clock.restart();
+    StartAnother(next);
+    ASSERT_TRUE(AwaitPipes());
+    ASSERT_TRUE(Handshake());
+    Figure("the next service's start and handshake", clock);
+    // Its content steps find the lock the held one keeps, and say so once; a
+    // held mark keeps none, and they go on until his listing holds them too.
+    QString const earlier = "an earlier process still holds it";
+    QString const nextsHeld = held.heldUnderTheContentLock ? earlier : waits;
+    EXPECT_TRUE(AwaitEvent([&] { return ReadLog().count(nextsHeld) == (held.heldUnderTheContentLock ? 1 : 2); }))
+        << qPrintable(ReadLog());
+    ::kill(pid_t(next.processId()), SIGTERM);
+
+    server.reset();
+    EXPECT_EQ(Finish(), 0);
+    EXPECT_TRUE(next.waitForFinished(120000));
+    EXPECT_EQ(next.exitCode(), 0);
+    EXPECT_TRUE(stranger.waitForFinished(60000));
+    EXPECT_EQ(ReadLog().count(earlier), held.heldUnderTheContentLock ? 1 : 0) << qPrintable(ReadLog());
+
+    QFile::remove(LogPath());
+    Start({});
+    ASSERT_TRUE(AwaitPipes());
+    ASSERT_TRUE(WaitUntil([&] { return ReadLog().contains("UpdatesManager: The clean-up listed"); }))
+        << qPrintable(ReadLog());
+    Terminate();
+    EXPECT_EQ(Finish(), 0);
+    EXPECT_FALSE(QFileInfo::exists(his));
+    EXPECT_EQ(HoldingFolders(), QStringList());
+    EXPECT_FALSE(ReadLog().contains("The content lock")) << qPrintable(ReadLog());
+}
+
+} // namespace
