@@ -43,6 +43,30 @@ bool CreateFolderPath(QString const& path, mode_t mode)
     return MakeFolder(QFile::encodeName(absolute), mode) && QFileInfo(absolute).isDir();
 }
 
+bool MakeFolderWithMode(QString const& path, mode_t mode, uid_t* owner)
+{
+    QString const absolute = QFileInfo(path).absoluteFilePath();
+    QByteArray const name = QFile::encodeName(absolute);
+    // 0700 until the bits are set: nobody lists it meanwhile.
+    bool made = ::mkdir(name.constData(), 0700) == 0;
+    if (!made && errno == ENOENT && CreateFolderPath(QFileInfo(absolute).absolutePath()))
+        made = ::mkdir(name.constData(), 0700) == 0;
+    if (!made && errno != EEXIST)
+        return false;
+    int const fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat status{};
+    bool ready = ::fstat(fd, &status) == 0;
+    if (ready && status.st_uid == ::geteuid() && (status.st_mode & 07777) != mode)
+        ready = ::fchmod(fd, mode) == 0;
+    int const error = errno;
+    ::close(fd);
+    errno = error;
+    *owner = status.st_uid;
+    return ready;
+}
+
 void SyncFolderOf(QString const& path)
 {
     QByteArray const folder = QFile::encodeName(QFileInfo(path).absolutePath());
