@@ -49,7 +49,15 @@ mode_t ModeOf(QString const& path)
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
 }
 
-class ServiceProgramFoldersTest : public ServiceProgramTest, public testing::WithParamInterface<mode_t>
+// The umask the service starts under, with every capability or under the
+// unit's limits (whose own umask is 077).
+struct FoldersCase
+{
+    ServiceLimits limits;
+    mode_t umask;
+};
+
+class ServiceProgramFoldersTest : public ServiceProgramTest, public testing::WithParamInterface<FoldersCase>
 {
 protected:
     void SetUp() override
@@ -58,12 +66,18 @@ protected:
             GTEST_SKIP() << "needs root to list the folders as another user";
         ServiceProgramTest::SetUp();
         ASSERT_EQ(::chmod(QFile::encodeName(root_.GetPath()).constData(), 0755), 0);
+        if (GetParam().limits == ServiceLimits::EveryCapability)
+            return;
+        QString problem;
+        launcher_ = ServiceUnitLimitsLauncher(&problem);
+        if (!problem.isEmpty())
+            GTEST_SKIP() << problem.toStdString();
     }
 
     // Starts the service under the case's umask and waits until it serves.
     void StartServing()
     {
-        mode_t const saved = ::umask(GetParam());
+        mode_t const saved = ::umask(GetParam().umask);
         Start({});
         ::umask(saved);
         ASSERT_TRUE(AwaitPipes());
@@ -77,9 +91,15 @@ protected:
     }
 };
 
-std::string UmaskName(testing::TestParamInfo<mode_t> const& info)
+std::string FoldersCaseName(testing::TestParamInfo<FoldersCase> const& info)
 {
-    return "Umask0" + QString::number(info.param, 8).toStdString();
+    return ServiceLimitsName(testing::TestParamInfo<ServiceLimits>(info.param.limits, 0)) + "Umask0" +
+           QString::number(info.param.umask, 8).toStdString();
+}
+
+void PrintTo(FoldersCase const& value, std::ostream* stream)
+{
+    *stream << FoldersCaseName(testing::TestParamInfo<FoldersCase>(value, 0));
 }
 
 // After a start under the umask each folder the start makes has its mode;
@@ -133,8 +153,12 @@ TEST_P(ServiceProgramFoldersTest, EachOwnFolderHasItsModeAndAStrangerListsNoneBu
     Stop();
 }
 
-INSTANTIATE_TEST_SUITE_P(Umasks, ServiceProgramFoldersTest, testing::Values(mode_t(022), mode_t(077), mode_t(0)),
-                         UmaskName);
+INSTANTIATE_TEST_SUITE_P(Umasks, ServiceProgramFoldersTest,
+                         testing::Values(FoldersCase{ServiceLimits::EveryCapability, 022},
+                                         FoldersCase{ServiceLimits::EveryCapability, 077},
+                                         FoldersCase{ServiceLimits::EveryCapability, 0},
+                                         FoldersCase{ServiceLimits::UnitsLimits, 022}),
+                         FoldersCaseName);
 
 // What stands at the pipes' folder before the first start, planted there (a
 // link to a folder of root's, a folder of the stranger's), is neither used nor
