@@ -8,11 +8,19 @@
 #include "tests/Service/ServiceProgramFixture.h"
 #include "tests/support/ForkedChild.h"
 #include "tests/support/ProgramsForNobody.h"
+#include "tests/support/RunUntil.h"
+#include "tests/support/SilentFuseServerProcess.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <cerrno>
+#include <memory>
+#include <vector>
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -192,6 +200,70 @@ TEST_F(ServiceProgramTest, APipesFolderPlantedBeforeTheFirstStartIsNeitherUsedNo
         EXPECT_FALSE(QFileInfo::exists(plant.looked + "/lock"));
         ASSERT_TRUE(QFile::remove(pipes) || QDir(pipes).removeRecursively());
     }
+}
+
+// A stranger lists a folder above the service's own (the pipes' parent, the
+// logs' parent: /run and /var/log, which every user may list) into a buffer
+// mapped from his silent FUSE file, which holds the folder's lock. A start
+// that finds its folders standing only looks them up, so it serves, and its
+// stop ends.
+TEST_F(ServiceProgramTest, AStrangersHeldListingAboveTheServicesFoldersHoldsNeitherTheStartNorTheStop)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "needs root to mount the stranger's file";
+    ASSERT_EQ(::chmod(QFile::encodeName(root_.GetPath()).constData(), 0755), 0);
+    Start({});
+    ASSERT_TRUE(AwaitPipes());
+    Terminate();
+    ASSERT_EQ(Finish(), 0);
+
+    QString const mountPoint = root_.GetPath() + "/silent";
+    QString const source = root_.GetPath() + "/source";
+    ASSERT_TRUE(MakeTestFolder(mountPoint));
+    ASSERT_TRUE(WriteTestFile(source, QByteArray(1 << 16, 'x')));
+    // Before the server: its end lets the listings return, so that the listers can end.
+    std::vector<std::unique_ptr<ForkedChild>> listers;
+    SilentFuseServerProcess server(mountPoint, "held", source);
+    ASSERT_TRUE(server.IsMounted()) << qPrintable(server.GetStandardError());
+    QByteArray const file = QFile::encodeName(server.PathOf("held"));
+    QList<QByteArray> const folders = {QFile::encodeName(QFileInfo(RuntimePaths::GetPipeDirectory()).path()),
+                                       QFile::encodeName(QFileInfo(RuntimePaths::GetGlobalLogsDirectory()).path())};
+    for (QByteArray const& folder : folders)
+    {
+        listers.emplace_back(new ForkedChild([&file, &folder](ChildChannel& channel) {
+            int const fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0 || !DropToNobody())
+                return 2;
+            void* const buffer = ::mmap(nullptr, 1 << 16, PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0);
+            int const listed = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (buffer == MAP_FAILED || listed < 0)
+                return 3;
+            channel.Send('M');
+            if (channel.Receive(60000) != 'G')
+                return 4;
+            // Waits until the server ends.
+            ::syscall(SYS_getdents64, listed, buffer, 1 << 16);
+            return 0;
+        }));
+        ASSERT_EQ(listers.back()->GetChannel().Receive(60000), 'M') << folder.constData();
+    }
+    ASSERT_TRUE(server.Silence());
+    for (std::size_t i = 0; i < listers.size(); ++i)
+    {
+        listers[i]->GetChannel().Send('G');
+        // The later listings wait on the page the first one asked the server for.
+        QString const call = "/proc/" + QString::number(listers[i]->GetPid()) + "/syscall";
+        ASSERT_TRUE(RunUntil([&] { return ReadTestFile(call).startsWith(QByteArray::number(SYS_getdents64) + " "); }))
+            << folders[int(i)].constData();
+    }
+
+    Start({});
+    ASSERT_TRUE(AwaitPipes()) << qPrintable(ReadLog());
+    int exitCode = 0;
+    QString const agent = ServiceProgramFakeAgent({}, "expect SetState\n", &exitCode);
+    EXPECT_EQ(exitCode, 0) << qPrintable(agent);
+    Terminate();
+    EXPECT_EQ(Finish(), 0);
 }
 
 } // namespace
