@@ -240,7 +240,7 @@ void MainService::WriteBackTrafficTotals()
 void MainService::AppendDeviceStatusLine()
 {
     QString const folder = System::RuntimePaths::GetGlobalLogsDirectory();
-    System::CreateFolderPath(folder);
+    System::CreateFolderPath(folder, System::PrivateFolderMode);
     NetworkStatistics const& main = mainStatistics;
     QStringList const fields{System::DateTime::Now().FormatIso(true),
                              GetCurrentMainDevice()->GetDeviceInfo().GetDeviceId(),

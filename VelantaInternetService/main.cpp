@@ -10,6 +10,7 @@
 #include "Basis/System/RuntimePaths.h"
 #include "Basis/System/Service.h"
 #include "Service/Communication/LoginSessions.h"
+#include "Service/ServiceFolders.h"
 #include "Service/ServiceSettings.h"
 #include "VelantaInternetService/AllocatorThresholds.h"
 #include "VelantaInternetService/ControlSwitches.h"
@@ -43,6 +44,8 @@ int main(int argc, char* argv[])
     log->SetFilename(System::Environment::GetGlobalLogsDirectory() + "/VelantaInternetService.log");
     log->SetMaxSize(2097152);
     log->SetLogEnabled(ServiceSettings::IsLogEnabled());
+    if (!ControlSwitches::PicksJob(arguments))
+        ServiceFolders::Prepare();
     if (!System::RuntimePaths::GetRoot().isEmpty())
         Communication::LoginSessions::Replace(std::make_shared<Communication::RuntimeRootLoginSessions>());
     return ControlSwitches::Run(arguments);

@@ -1,6 +1,7 @@
 #include "Basis/Communication/PipeProtocol.h"
 
 #include "Basis/System/Assert.h"
+#include "Basis/System/Folders.h"
 #include "Basis/System/Logger.h"
 #include "Basis/System/RuntimePaths.h"
 #include "Basis/System/SystemError.h"
@@ -56,33 +57,24 @@ bool MakeAddress(QString const& pipeName, sockaddr_un& address)
     return true;
 }
 
-// Creates the pipe folder and its missing parents 0755, owned by whoever
-// creates them (root on a real system).
+// The pipe folder, 0711 whatever the umask: agents connect to names they
+// know, and nobody else lists it (a held listing would hold every bind and
+// removal there). A process listens only in a folder of its own or root's:
+// another owner could replace its sockets.
 bool EnsurePipeDirectory()
 {
-    QByteArray const directory = QFile::encodeName(RuntimePaths::GetPipeDirectory());
-    for (int slash = directory.indexOf('/', 1); ; slash = directory.indexOf('/', slash + 1))
+    QString const directory = RuntimePaths::GetPipeDirectory();
+    uid_t owner = 0;
+    if (!System::MakeFolderWithMode(directory, System::NamedOnlyFolderMode, &owner))
     {
-        QByteArray const component = slash < 0 ? directory : directory.left(slash);
-        if (::mkdir(component.constData(), 0755) == 0)
-        {
-            // The process's umask must not narrow the folder.
-            int const folder = ::open(component.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (folder >= 0)
-            {
-                ::fchmod(folder, 0755);
-                ::close(folder);
-            }
-        }
-        else if (errno != EEXIST)
-        {
-            LOG_ERROR(ClassName() << ": Cannot create " << QFile::decodeName(component) << ": "
-                                  << System::SystemErrorText(errno));
-            return false;
-        }
-        if (slash < 0)
-            return true;
+        int const error = errno;
+        LOG_ERROR(ClassName() << ": Cannot create " << directory << ": " << System::SystemErrorText(error));
+        return false;
     }
+    if (owner == ::geteuid() || owner == 0)
+        return true;
+    LOG_ERROR(ClassName() << ": The pipe folder " << directory << " belongs to uid " << owner << "; nothing listens there");
+    return false;
 }
 
 FramedConnection* Wrap(int socket)

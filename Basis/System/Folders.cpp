@@ -43,6 +43,37 @@ bool CreateFolderPath(QString const& path, mode_t mode)
     return MakeFolder(QFile::encodeName(absolute), mode) && QFileInfo(absolute).isDir();
 }
 
+bool MakeFolderWithMode(QString const& path, mode_t mode, uid_t* owner)
+{
+    QString const absolute = QFileInfo(path).absoluteFilePath();
+    QByteArray const name = QFile::encodeName(absolute);
+    int const openFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    // A look-up first: a create, even of a name that stands, takes the lock of
+    // the folder above, which another user's held listing of it may keep.
+    int fd = ::open(name.constData(), openFlags);
+    if (fd < 0 && errno == ENOENT)
+    {
+        // 0700 until the bits are set: nobody lists it meanwhile.
+        bool made = ::mkdir(name.constData(), 0700) == 0;
+        if (!made && errno == ENOENT && CreateFolderPath(QFileInfo(absolute).absolutePath()))
+            made = ::mkdir(name.constData(), 0700) == 0;
+        if (!made && errno != EEXIST)
+            return false;
+        fd = ::open(name.constData(), openFlags);
+    }
+    if (fd < 0)
+        return false;
+    struct stat status{};
+    bool ready = ::fstat(fd, &status) == 0;
+    if (ready && status.st_uid == ::geteuid() && (status.st_mode & 07777) != mode)
+        ready = ::fchmod(fd, mode) == 0;
+    int const error = errno;
+    ::close(fd);
+    errno = error;
+    *owner = status.st_uid;
+    return ready;
+}
+
 void SyncFolderOf(QString const& path)
 {
     QByteArray const folder = QFile::encodeName(QFileInfo(path).absolutePath());

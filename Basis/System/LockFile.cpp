@@ -5,6 +5,7 @@
 #include "Basis/System/SystemError.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -103,22 +104,23 @@ int OpenOwnLockFile(QString const& path)
 
 bool MakeLockFolder(QString const& folder)
 {
-    if (!CreateFolderPath(folder, 0755))
+    // Lock files are opened by the names they have, so the folder and the one
+    // holding it (the pipes') are reached by name only. The folder above must
+    // be this user's or root's too: its owner could move the lock folder away.
+    uid_t parentOwner = 0;
+    uid_t owner = ::geteuid();
+    if (!MakeFolderWithMode(QFileInfo(folder).absolutePath(), NamedOnlyFolderMode, &parentOwner) ||
+        ((parentOwner == owner || parentOwner == 0) && !MakeFolderWithMode(folder, NamedOnlyFolderMode, &owner)))
     {
         int const error = errno;
         LOG_ERROR("Cannot create the lock folder " << folder << ": " << SystemErrorText(error));
         return false;
     }
-    int const fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    struct stat status{};
-    bool const own = fd >= 0 && ::fstat(fd, &status) == 0 && status.st_uid == ::geteuid();
-    bool const closed = own && ((status.st_mode & 022) == 0 || ::fchmod(fd, 0755) == 0);
-    if (fd >= 0)
-        ::close(fd);
-    if (!closed)
-        LOG_ERROR("The lock folder " << folder << " is not this user's own folder (uid " << status.st_uid << ", mode "
-                                     << QString::number(status.st_mode & 07777, 8) << "); its locks stay unused");
-    return closed;
+    bool const own = owner == ::geteuid() && (parentOwner == owner || parentOwner == 0);
+    if (!own)
+        LOG_ERROR("The lock folder " << folder << " is not this user's own folder (uid " << owner << ", the folder above uid "
+                                     << parentOwner << "); its locks stay unused");
+    return own;
 }
 
 } // namespace System

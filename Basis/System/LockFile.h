@@ -27,11 +27,11 @@ int OpenPrivateLockFile(QString const& path);
 // user may hold it through an opening no chmod takes back.
 int OpenOwnLockFile(QString const& path);
 
-// The folder of the system's lock files: made with its missing parents 0755
-// by the process's user (root: no other user can create an entry there, so
-// none can plant a lock file). An existing one must be a folder of this
-// user's that no other may write into (one of ours open wider is narrowed);
-// false with an ERROR otherwise.
+// The folder of the system's lock files and the pipes' folder above it: made
+// 0711 whatever the umask by the process's user (root: no other user can
+// create an entry there, so none can plant a lock file, nor list them). An
+// existing one must be a folder of this user's (one of ours of other bits gets
+// 0711), in a folder of this user's or root's; false with an ERROR otherwise.
 bool MakeLockFolder(QString const& folder);
 
 } // namespace System

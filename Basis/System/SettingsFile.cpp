@@ -5,6 +5,7 @@
 #include "Basis/System/LockFile.h"
 #include "Basis/System/Logger.h"
 #include "Basis/System/OnceReported.h"
+#include "Basis/System/RuntimePaths.h"
 #include "Basis/System/SettingsFileCache.h"
 #include "Basis/System/SettingsFileFormat.h"
 #include "Basis/System/SystemError.h"
@@ -211,7 +212,9 @@ void SettingsFile::ReportTooLarge(QMap<QString, QString> const& before, QMap<QSt
 bool SettingsFile::Update(std::function<bool(QMap<QString, QString>&)> const& change) const
 {
     QString const folder = QFileInfo(path_).absolutePath();
-    if (!CreateFolderPath(folder))
+    // The global settings are read by name only: nobody else lists their folder.
+    bool const global = folder == QFileInfo(RuntimePaths::GetGlobalPreferencesDirectory()).absoluteFilePath();
+    if (!CreateFolderPath(folder, global ? NamedOnlyFolderMode : 0755))
     {
         LOG_WARN(ClassName() << ": cannot create " << folder);
         return false;

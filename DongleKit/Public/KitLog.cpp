@@ -66,13 +66,15 @@ std::string Prefix(int kind)
     return "### P82C " + std::string(static_cast<size_t>(5 - kind), '#') + " ";
 }
 
-// Makes the folder and the folders above it that are missing.
+// Makes the folder and the folders above it that are missing. The log folder
+// is its owner's alone: nobody else lists it.
 void MakeFolders(std::string const& folder)
 {
-    for (size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1)) {
-        mkdir(folder.substr(0, slash).c_str(), 0755);
+    std::string const own = folder.substr(0, folder.find_last_not_of('/') + 1);
+    for (size_t slash = own.find('/', 1); slash != std::string::npos; slash = own.find('/', slash + 1)) {
+        mkdir(own.substr(0, slash).c_str(), 0755);
     }
-    mkdir(folder.c_str(), 0755);
+    mkdir(own.c_str(), 0700);
 }
 
 int OpenLogFile(std::string const& folder, std::string const& path)

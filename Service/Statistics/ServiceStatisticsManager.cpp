@@ -1,10 +1,11 @@
 #include "Service/Statistics/ServiceStatisticsManager.h"
 
 #include "Basis/System/Environment.h"
+#include "Basis/System/Folders.h"
 #include "Basis/System/IO/Directory.h"
-#include "Basis/System/IO/IOException.h"
 #include "Basis/System/IO/Path.h"
 #include "Basis/System/Logger.h"
+#include "Basis/System/SystemError.h"
 #include "Basis/System/Type.h"
 #include "Service/ServiceSettings.h"
 
@@ -65,6 +66,18 @@ QString const ServiceStatisticsManager::RAW_STATISTICS_FILE_NAME = "RawStatistic
 QString ServiceStatisticsManager::GetStatDir()
 {
     return System::Environment::GetGlobalApplicationDataDirectory() + "/Velanta/Velanta Internet/Statistics";
+}
+
+void ServiceStatisticsManager::MakeStatisticsFolder(QString const& folder)
+{
+    if (System::IO::Directory::Exists(folder))
+        return;
+    uid_t owner = 0;
+    if (!System::MakeFolderWithMode(folder, System::PrivateFolderMode, &owner))
+    {
+        int const error = errno;
+        LOG_ERROR("Cannot create directory \"" << folder << "\": " << System::SystemErrorText(error));
+    }
 }
 
 QString ServiceStatisticsManager::GetRawStatisticsPath()
@@ -128,17 +141,7 @@ void ServiceStatisticsManager::Start()
         QString const statDir = GetStatDir();
         LOG_INFO("Statdir: " << statDir);
         lastUpdateTick_ = System::Environment::GetTickCount();
-        if (!System::IO::Directory::Exists(statDir))
-        {
-            try
-            {
-                System::IO::Directory::Create(statDir, true);
-            }
-            catch (System::IO::IOException const& e)
-            {
-                LOG_ERROR(e.GetMessage());
-            }
-        }
+        MakeStatisticsFolder(statDir);
         DeserializeRawStatistics();
         isStarted_ = true;
     }

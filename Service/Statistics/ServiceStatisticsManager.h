@@ -107,6 +107,8 @@ public:
     static QString GetStatDir();
     static QString GetRawStatisticsPath();
     static QString GetUpdateStatDir();
+    // Makes a missing statistics folder the service's alone (logged when it cannot).
+    static void MakeStatisticsFolder(QString const& folder);
     // The upload address below the statistics server's base, by the "StatPathID" setting.
     static QString GetStatisticsServerUrl();
     // The payload of a file behind its checksum, or empty when it is missing,

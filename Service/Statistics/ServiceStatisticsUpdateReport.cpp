@@ -1,8 +1,6 @@
 #include "Service/Statistics/ServiceStatisticsManager.h"
 
 #include "Basis/System/Assert.h"
-#include "Basis/System/IO/Directory.h"
-#include "Basis/System/IO/IOException.h"
 #include "Basis/System/Logger.h"
 #include "Basis/System/ProductVersion.h"
 #include "Basis/System/Version.h"
@@ -65,17 +63,7 @@ void ServiceStatisticsManager::ProcessUpdateStatisticsEvent(QString const& event
     if (!ServiceSettings::IsStatisticsEnabled())
         return;
     QString const directory = GetUpdateStatDir();
-    if (!System::IO::Directory::Exists(directory))
-    {
-        try
-        {
-            System::IO::Directory::Create(directory, true);
-        }
-        catch (System::IO::IOException const& e)
-        {
-            LOG_ERROR(e.GetMessage());
-        }
-    }
+    MakeStatisticsFolder(directory);
     System::DateTime const now = System::DateTime::Now();
     System::StringBuilder report;
     CreateUpdateStatisticsReport(eventName, values, now, report);

@@ -248,7 +248,7 @@ TEST_F(ServiceProgramTest, AStrangerCanNeitherPlantNorOpenTheServicesLocks)
     ASSERT_EQ(::lstat(folder.constData(), &status), 0);
     EXPECT_TRUE(S_ISDIR(status.st_mode));
     EXPECT_EQ(status.st_uid, ::geteuid());
-    EXPECT_EQ(status.st_mode & 07777, 0755u);
+    EXPECT_EQ(status.st_mode & 07777, 0711u);
     QString const mark = ServiceContent::GetContentUsageDirectory("Content") + "/Service_" +
                          QString::number(program_.processId());
     // The mark is the content work's, after the pipes.
@@ -421,7 +421,7 @@ TEST_P(ServiceProgramLimitsTest, UnderTheUnitsUmaskAnotherUsersAgentIsServedAndT
         QString path;
         mode_t mode;
     } const expected[] = {
-        {System::RuntimePaths::GetPipeDirectory(), 0755},
+        {System::RuntimePaths::GetPipeDirectory(), 0711},
         {System::RuntimePaths::GetPipePath(Communication::TroubleshooterProxy::PIPE_NAME), 0666},
         {lock, 0600},
         {LogPath(), 0600},

@@ -1,5 +1,6 @@
 #include "ModemLink/Network/Private/PollingLogger.h"
 
+#include "Basis/System/Folders.h"
 #include "Basis/System/RuntimePaths.h"
 
 #include <QDir>
@@ -71,7 +72,8 @@ bool PollingLogger::AppendRecord(QString const& path, qint64 sizeCap, QByteArray
                                  QByteArray const& header)
 {
     QByteArray const name = QFile::encodeName(path);
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    // Made the service's alone when it is missing, as at the service's start.
+    System::CreateFolderPath(QFileInfo(path).absolutePath(), System::PrivateFolderMode);
     struct stat status;
     if (::lstat(name.constData(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size + record.size() > sizeCap)
         ::rename(name.constData(), (name + ".1").constData());

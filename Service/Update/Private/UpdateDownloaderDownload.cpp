@@ -5,14 +5,16 @@
 #include "Basis/Security/SecurityUtils.h"
 #include "Basis/System/Environment.h"
 #include "Basis/System/HttpUtils.h"
-#include "Basis/System/IO/Directory.h"
+#include "Basis/System/Folders.h"
 #include "Basis/System/IO/IOException.h"
 #include "Basis/System/Logger.h"
+#include "Basis/System/SystemError.h"
 #include "Service/Update/Private/UpdateHelper.h"
 
 #include <QDir>
 #include <QFile>
 #include <algorithm>
+#include <cerrno>
 
 namespace Zorv {
 namespace Update {
@@ -90,14 +92,13 @@ UPDATE_DOWNLOAD_RESULT UpdateDownloader::Invoker_DownloadUpdate(UPDATE_DOWNLOAD_
         return sized;
     downloadedBytes_ = 0;
     LoadLocalUpdateItems();
-    try
+    uid_t owner = 0;
+    // The agent runs a setup there by the name it is given; nobody else lists it.
+    if (!System::MakeFolderWithMode(UpdateHelper::GetDownloadUpdatePath(), System::NamedOnlyFolderMode, &owner))
     {
-        if (!System::IO::Directory::Exists(UpdateHelper::GetDownloadUpdatePath()))
-            System::IO::Directory::Create(UpdateHelper::GetDownloadUpdatePath(), false);
-    }
-    catch (IOException const& error)
-    {
-        LOG_ERROR("Cannot create a directory to download update to: " << error.GetMessage());
+        int const error = errno;
+        LOG_ERROR("Cannot create a directory to download update to: " << UpdateHelper::GetDownloadUpdatePath() << ": "
+                                                                      << System::SystemErrorText(error));
         return UPDATE_DOWNLOAD_RESULT_Failed;
     }
     UPDATE_DOWNLOAD_RESULT const transferred = PrepareRecord() ? TransferFiles() : UPDATE_DOWNLOAD_RESULT_Failed;

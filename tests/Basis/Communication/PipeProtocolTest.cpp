@@ -69,7 +69,7 @@ TEST(PipeProtocolTest, ListenerMakesItsFolderAndSocketReachableWhateverTheUmask)
     {
         Server server(name);
         ::umask(previous);
-        EXPECT_EQ(ModeOf(RuntimePaths::GetPipeDirectory()), 0755u);
+        EXPECT_EQ(ModeOf(RuntimePaths::GetPipeDirectory()), 0711u);
         EXPECT_EQ(ModeOf(path), 0666u);
 
         // A second listener on the name leaves the first one working.

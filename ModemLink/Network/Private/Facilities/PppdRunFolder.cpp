@@ -1,5 +1,6 @@
 #include "ModemLink/Network/Private/Facilities/PppdRunFolder.h"
 
+#include "Basis/System/Folders.h"
 #include "Basis/System/Logger.h"
 
 #include <QDir>
@@ -22,7 +23,8 @@ PppdRunFolder::~PppdRunFolder()
 
 bool PppdRunFolder::Create(QString const& parent)
 {
-    if (!QDir().mkpath(parent))
+    // The pipes' folder, reached by name only.
+    if (!System::CreateFolderPath(parent, System::NamedOnlyFolderMode))
     {
         LOG_ERROR("PppdRunFolder: cannot create " << parent);
         return false;
