@@ -129,14 +129,17 @@ public:
 
     // Lets them close and waits for their ends: empty when every one ended
     // with 0, else each one's uid, exit status (as ForkedChild::Wait gives
-    // it) and when it ended, before the word to close or that long after it.
+    // it) and when it ended: before the word to close, or by when its wait
+    // (one child after the other) saw it.
     QString Release()
     {
         QList<bool> endedBefore;
         for (auto const& child : children_)
         {
             siginfo_t ended{};
-            endedBefore << (::waitid(P_PID, static_cast<id_t>(child->GetPid()), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+            // Looked at, not reaped: the child's Wait still gets its status.
+            endedBefore << (::waitid(P_PID, static_cast<id_t>(child->GetPid()), &ended,
+                                     WEXITED | WNOHANG | WNOWAIT) == 0 &&
                             ended.si_pid != 0);
             child->GetChannel().Send('C');
         }
@@ -148,9 +151,11 @@ public:
         {
             int const status = children_[i]->Wait(60000);
             allWell = allWell && status == 0;
-            endings << QString("uid %1: %2 %3").arg(FirstUid - static_cast<uid_t>(i)).arg(status).arg(
-                           endedBefore[i] ? QString("before the word")
-                                          : QString("%1 ms after the word").arg(sinceTheWord.elapsed()));
+            endings << QString("uid %1: exit %2, ended %3")
+                           .arg(FirstUid - static_cast<uid_t>(i))
+                           .arg(status)
+                           .arg(endedBefore[i] ? QString("before the word to close")
+                                               : QString("by %1 ms after the word").arg(sinceTheWord.elapsed()));
         }
         return allWell ? QString() : endings.join('\n');
     }
