@@ -53,7 +53,7 @@ TEST_F(ServiceProgramConnectionCapTest, StrangersFillingBothPipesLeaveTheSeatUse
     std::cout << "strangers hold " << held << " connections; the seat user's agent and troubleshooter were served in "
               << handshakes.elapsed() << " ms" << std::endl;
 
-    EXPECT_TRUE(strangers.Release());
+    EXPECT_EQ(strangers.Release(), QString());
     Terminate();
     EXPECT_EQ(Finish(), 0);
     QString const log = ReadLog();

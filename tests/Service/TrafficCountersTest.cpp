@@ -3,6 +3,7 @@
 #include "Basis/System/RegistryUtils.h"
 #include "Basis/System/RuntimePaths.h"
 #include "Basis/System/Settings.h"
+#include "Service/Update/UpdatesManager.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TimeZone.h"
 
@@ -112,25 +113,30 @@ TEST_F(TrafficCountersTest, TotalsAreWrittenBackAfterWholeSecondsOfTheFlushInter
 TEST_F(TrafficCountersTest, CountersThatDidNotChangeAreNotWrittenAgain)
 {
     qint64 const start = Local(2026, 5, 5, 10, 0, 0);
-    // No update check falls due in the hours the clock goes through: its record
-    // would rewrite the file whenever the schedule's timer met the new time.
-    ServiceSettings::SetLastUpdateCheckTime(System::DateTime(start + 86400));
     Start();
     AdoptModem(Network::DEVICE_STATE_Connected);
+    // The agent's arrival and the connect each posted an update check, whose
+    // record rewrites the same file: both have ended, and the next one falls
+    // due past the hours the clock goes through.
+    Update::UpdatesManager* const updates = ServiceFacade::GetUpdatesManager();
+    updates->WaitForQueueDrained();
+    ASSERT_EQ(updates->GetState(), Update::UpdatesManager::UPDATES_MANAGER_STATE_Idle);
+    ServiceSettings::SetLastUpdateCheckTime(System::DateTime(start + 86400));
     UpdateAt(start);
     modem_->bytesReceived += 300;
     UpdateAt(start + 31);
-    QString const file = System::RegistryUtils::GetGlobalFilePath(ServiceSettings::DOMAIN);
-    struct stat written{};
-    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &written), 0);
+    // A rewrite renames another file over this one, which unlinks it; its
+    // inode number would not tell, as the file system gives it again.
+    QFile written(System::RegistryUtils::GetGlobalFilePath(ServiceSettings::DOMAIN));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     for (int minute = 1; minute <= 3; ++minute)
         UpdateAt(start + 31 + 60 * minute);
     agent_.reset();
     service_->StopOnOwnQueue();
     started_ = false;
     struct stat idle{};
-    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &idle), 0);
-    EXPECT_EQ(idle.st_ino, written.st_ino);
+    ASSERT_EQ(::fstat(written.handle(), &idle), 0);
+    EXPECT_EQ(idle.st_nlink, 1u);
     EXPECT_EQ(ServiceSettings::GetTrafficLastUpdateTime(), System::DateTime(start + 31));
 }
 

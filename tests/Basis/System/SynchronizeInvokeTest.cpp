@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVector>
 #include <atomic>
+#include <future>
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <sched.h>
@@ -233,8 +234,13 @@ TEST_F(WorkerQueueTest, WakeupsRacingADisposeNeverReachTheWorkersEndedLoop)
 {
     // Rounds and posters enough for a post left half done to meet the worker's
     // end within a few rounds when posting and the worker's end are not ordered.
+    // Each post is an event the worker handles before its end: the posters
+    // start together once all are there, not while a loaded processor is slow
+    // to take the last of them, and each posts at most a bounded number, so
+    // that a round's work stays the same however long the dispose waits.
     int const rounds = 60;
     int const posters = 8;
+    int const postsPerPoster = 4096;
     int const processor = sched_getcpu();
     ASSERT_GE(processor, 0);
     for (int round = 0; round < rounds; ++round)
@@ -245,23 +251,32 @@ TEST_F(WorkerQueueTest, WakeupsRacingADisposeNeverReachTheWorkersEndedLoop)
             Delegate<bool()> pinWorker([processor] { return PinToProcessor(pthread_self(), processor); });
             ASSERT_TRUE(queue.InvokeNowOrSync(pinWorker));
             std::atomic<bool> stop{false};
+            std::promise<void> start;
+            std::shared_future<void> const started = start.get_future().share();
+            std::atomic<int> ready{0};
             std::atomic<int> posting{0};
+            Gate allReady;
             Gate allPosting;
             std::vector<std::thread> threads;
             bool pinned = true;
             for (int p = 0; p < posters; ++p)
             {
                 threads.emplace_back([&] {
+                    if (++ready == posters)
+                        allReady.Open();
+                    started.wait();
                     queue.WakeupInvocationThread();
                     if (++posting == posters)
                         allPosting.Open();
-                    while (!stop)
+                    for (int post = 1; post < postsPerPoster && !stop; ++post)
                         queue.WakeupInvocationThread();
                 });
                 pinned = PinToProcessor(threads.back().native_handle(), processor) && pinned;
             }
             if (!pinned)
                 stop = true;
+            EXPECT_TRUE(allReady.Wait());
+            start.set_value();
             EXPECT_TRUE(allPosting.Wait());
             if (fromTheWorker)
                 queue.InvokeNowOrSync(Delegate<void()>([&queue] { queue.Dispose(false); }));

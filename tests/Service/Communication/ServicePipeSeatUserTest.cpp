@@ -78,7 +78,7 @@ bool IsServed(char const* pipe, QByteArray const& call, QString const& answer, i
 
 int ServeSeatUser(ChildChannel& channel)
 {
-    if (channel.Receive(120000) != 'G' || !Testing::DropToUser(SeatUser))
+    if (channel.Receive(Testing::UntilTheTestsWord) != 'G' || !Testing::DropToUser(SeatUser))
         return 10;
     // A call only the seat may make, answered once it has run (or been refused).
     if (!IsServed(AgentProxy::PIPE_NAME, AgentPipeCall(RemoteInvoker::Request, "SetLedTurnedOn", false),
@@ -114,7 +114,7 @@ TEST_F(ServicePipeSeatUserTest, TheSeatUsersAgentAndTroubleshooterAreServedWhile
     EXPECT_FALSE(ServiceSettings::IsLedTurnedOn());
     EXPECT_FALSE(log_.ReadAll().contains("SetLedTurnedOn refused")) << qPrintable(log_.ReadAll().right(4000));
 
-    EXPECT_TRUE(strangers.Release());
+    EXPECT_EQ(strangers.Release(), QString());
 }
 
 } // namespace

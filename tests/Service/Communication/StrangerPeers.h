@@ -9,9 +9,12 @@
 #include "tests/support/ForkedChild.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
+#include <QStringList>
 #include <memory>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -58,12 +61,18 @@ inline bool IsAnswered(int fd)
     return ::poll(&descriptor, 1, 60000) == 1 && ::recv(fd, &byte, 1, 0) == 1;
 }
 
+// A forked child's wait for the test's next word, which may come only after
+// the test has forked every other child and started the service: the test's
+// end closes the channel (the wait then reads 0), so the child needs no time
+// limit of its own.
+int const UntilTheTestsWord = -1;
+
 // In a forked child, as the uid once told: makes the handshake on each new
 // connection to each pipe and holds those answered, never reading on; says
 // how many it holds, then closes them when told.
 inline int HoldConnections(uid_t uid, int perPipe, ChildChannel& channel)
 {
-    if (channel.Receive(60000) != 'G' || !DropToUser(uid))
+    if (channel.Receive(UntilTheTestsWord) != 'G' || !DropToUser(uid))
         return 10;
     QByteArray const handshake = Framed(AgentPipeHandshake());
     std::vector<int> held;
@@ -81,7 +90,7 @@ inline int HoldConnections(uid_t uid, int perPipe, ChildChannel& channel)
         }
     }
     channel.Send(static_cast<char>(held.size()));
-    channel.Receive(120000);
+    channel.Receive(UntilTheTestsWord);
     for (int fd : held)
         ::close(fd);
     return 0;
@@ -118,15 +127,37 @@ public:
         return held;
     }
 
-    // Lets them close; false when one did not end well.
-    bool Release()
+    // Lets them close and waits for their ends: empty when every one ended
+    // with 0, else each one's uid, exit status (as ForkedChild::Wait gives
+    // it) and when it ended: before the word to close, or by when its wait
+    // (one child after the other) saw it.
+    QString Release()
     {
+        QList<bool> endedBefore;
         for (auto const& child : children_)
+        {
+            siginfo_t ended{};
+            // Looked at, not reaped: the child's Wait still gets its status.
+            endedBefore << (::waitid(P_PID, static_cast<id_t>(child->GetPid()), &ended,
+                                     WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                            ended.si_pid != 0);
             child->GetChannel().Send('C');
-        bool ended = true;
-        for (auto const& child : children_)
-            ended = child->Wait(60000) == 0 && ended;
-        return ended;
+        }
+        QElapsedTimer sinceTheWord;
+        sinceTheWord.start();
+        QStringList endings;
+        bool allWell = true;
+        for (int i = 0; i < Count; ++i)
+        {
+            int const status = children_[i]->Wait(60000);
+            allWell = allWell && status == 0;
+            endings << QString("uid %1: exit %2, ended %3")
+                           .arg(FirstUid - static_cast<uid_t>(i))
+                           .arg(status)
+                           .arg(endedBefore[i] ? QString("before the word to close")
+                                               : QString("by %1 ms after the word").arg(sinceTheWord.elapsed()));
+        }
+        return allWell ? QString() : endings.join('\n');
     }
 
 private:
