@@ -312,7 +312,7 @@ DEVICE_STATE ComPortDevice::Invoker_RetrieveDeviceState()
     }
     else if (state != DEVICE_STATE_Scanning && state != DEVICE_STATE_Connecting)
     {
-        StartScanning();
+        Scan(false);
     }
     return GetDeviceState();
 }
@@ -329,9 +329,17 @@ void ComPortDevice::SetDeviceState(DEVICE_STATE state)
 
 void ComPortDevice::StartScanning()
 {
+    Scan(true);
+}
+
+// The worker's own passes run beside a caller's turn-off: checked under the
+// lock, they keep it.
+void ComPortDevice::Scan(bool turnsOn)
+{
     {
         CriticalSectionLock guard(GetDeviceLock());
-        if (!DeviceStateHelper::CanStartScanning(GetDeviceState()))
+        DEVICE_STATE const state = GetDeviceState();
+        if (!DeviceStateHelper::CanStartScanning(state) || (!turnsOn && state == DEVICE_STATE_SoftwareOff))
             return;
         if (turnOffPending_)
         {

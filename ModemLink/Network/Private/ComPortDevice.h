@@ -124,12 +124,15 @@ private:
     void Invoker_CheckDevicePresenceTimerRoutine();
     void Invoker_SimMissingDelayTimerRoutine();
     void ReportScanningFailed(uint32_t now);
+    // Scanning where the state allows it; a modem turned off only when turnsOn.
+    void Scan(bool turnsOn);
 
     // Initialisation
     void Invoker_InitializeDeviceStep1();
     static QList<SerialPortRecord> ListSerialPorts();
     void Invoker_InitializeDeviceStep2();
-    // Completes the description, then Scanning unless a link is being made or up.
+    // Completes the description, then Scanning unless a link is being made or up
+    // or the modem is turned off.
     void Invoker_InitializeReady();
     void Invoker_InitializePdpContext();
     void SetPermissionDeniedState();

@@ -190,15 +190,24 @@ void ComPortDevice::Invoker_InitializeReady()
         activationTick_ = Environment::GetTickCount();
     }
     Invoker_InitializePdpContext();
-    DEVICE_STATE const state = GetDeviceState();
-    // A working link stays as it is: setting Scanning again would make it flicker.
-    if (state == DEVICE_STATE_Connecting || state == DEVICE_STATE_ObtainingIp || state == DEVICE_STATE_Connected)
-        return;
-    UpdateDeviceState(DEVICE_STATE_Scanning);
+    bool changed;
+    {
+        // A working link stays as it is: setting Scanning again would make it
+        // flicker. A modem turned off, even since the check, stays off.
+        CriticalSectionLock guard(GetDeviceLock());
+        DEVICE_STATE const state = GetDeviceState();
+        if (state == DEVICE_STATE_Connecting || state == DEVICE_STATE_ObtainingIp ||
+            state == DEVICE_STATE_Connected || state == DEVICE_STATE_SoftwareOff)
+            return;
+        changed = state != DEVICE_STATE_Scanning;
+        SetDeviceState(DEVICE_STATE_Scanning);
+    }
+    if (changed)
+        OnDeviceStateChanged(GetDeviceState());
     DEVICE_MODEL const model = GetDeviceInfo().deviceModel;
     if (model == DEVICE_MODEL_PexaZjtMarlo || model == DEVICE_MODEL_VelantaZjtMarlo)
         CheckFirmwareUpdateAvailableInContent();
-    StartScanning();
+    Scan(false);
 }
 
 void ComPortDevice::Invoker_SimMissingDelayTimerRoutine()

@@ -199,7 +199,7 @@ TEST_F(ComPortPlugTest, ArrivalLeavesPermissionDenied)
     FakeModemProcess modem("huawei");
     std::unique_ptr<ForkedChild> holder = HoldPort(modem);
     ListPortsOnce(modem);
-    Plug(modem);
+    ASSERT_TRUE(Plug(modem));
     ASSERT_TRUE(Await("PermissionDenied"));
     int const absent = Count("Absent");
     device_->ProcessGlobalDeviceInserted("USB\\VID_12d1&PID_1506");

@@ -14,7 +14,7 @@ protected:
     // The ready pass rescans at its end: a connect starts after it.
     void PlugAndAwaitFirstPoll(FakeModemProcess& modem)
     {
-        Plug(modem);
+        ASSERT_TRUE(Plug(modem));
         ASSERT_TRUE(Await("succeeded"));
     }
 
@@ -103,7 +103,7 @@ TEST_F(ComPortLinkTest, ConnectRightAfterOpeningDialsWithTheProfile)
     profile.password = "pa\"ss";
     device_->SetNetworkProfile(profile);
     FakeModemProcess modem("huawei");
-    Plug(modem);
+    ASSERT_TRUE(Plug(modem));
     ASSERT_TRUE(Await("Scanning"));
     device_->StartConnecting(QString());
     ASSERT_TRUE(Await("ConnectionFailed Unknown"));

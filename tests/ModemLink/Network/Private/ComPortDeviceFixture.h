@@ -127,11 +127,15 @@ protected:
     static SignalThresholds Thresholds(DEVICE_MODEL) { return SignalThresholds(-124, -11); }
 
     // Offers the modem's ports and starts the manager, which starts the search.
-    void Plug(FakeModemProcess& modem)
+    // Asserted by the case: a modem that did not start ends it at once, not
+    // after a wait for a search that never began.
+    testing::AssertionResult Plug(FakeModemProcess& modem)
     {
-        ASSERT_TRUE(modem.IsReady());
+        if (!modem.IsReady())
+            return testing::AssertionFailure() << "the fake modem did not start";
         Settings::SetGlobalString("ExtraSerialPorts", modem.GetPortPath("at") + ";" + modem.GetPortPath("modem"));
         manager_.Start();
+        return testing::AssertionSuccess();
     }
 
     // Lists the modem's ports once: a held port's search makes 200 checks, which

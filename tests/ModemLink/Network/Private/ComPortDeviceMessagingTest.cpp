@@ -14,7 +14,7 @@ class ComPortMessagingTest : public ComPortDeviceTest
 protected:
     void PlugAndAwaitRegistration(FakeModemProcess& modem)
     {
-        Plug(modem);
+        ASSERT_TRUE(Plug(modem));
         ASSERT_TRUE(Await("succeeded"));
     }
 
@@ -97,7 +97,7 @@ TEST_F(ComPortMessagingTest, RequestsRefusedBeforeReadyStillComplete)
 {
     FakeModemProcess modem("huawei");
     ASSERT_TRUE(modem.Do("set sim pin"));
-    Plug(modem);
+    ASSERT_TRUE(Plug(modem));
     ASSERT_TRUE(Await("PasswordRequired"));
     device_->SendRawUssd("*100#", "chat-9");
     ASSERT_TRUE(Await("MessageSendingFailed chat-9 0"));
@@ -136,7 +136,7 @@ TEST_F(ComPortMessagingTest, ResetPasswordSendsTheUnlockCodeFirst)
     FakeModemProcess modem("huawei");
     ASSERT_TRUE(modem.Do("set sim puk"));
     ASSERT_TRUE(modem.Do("set puk 87654321"));
-    Plug(modem);
+    ASSERT_TRUE(Plug(modem));
     ASSERT_TRUE(Await("PasswordResetRequired"));
     device_->ResetPassword("87654321", "4321");
     ASSERT_TRUE(Await("ResetPasswordCompleted true"));
@@ -154,7 +154,7 @@ TEST_F(ComPortMessagingTest, MessageCacheHoldsTheReceivedMessagesWithTheDeviceId
     ASSERT_NE(modem.Control("sms add 1 " + Deliver(10)).last(), "ERROR");
     ASSERT_NE(modem.Control("sms add 3 " + Submit()).last(), "ERROR");
     ASSERT_NE(modem.Control("sms add 1 " + Deliver(20)).last(), "ERROR");
-    Plug(modem);
+    ASSERT_TRUE(Plug(modem));
     ASSERT_TRUE(Await("cache 2"));
     QString const deviceId = device_->GetDeviceInfo().GetDeviceId();
     EXPECT_FALSE(deviceId.isEmpty());
@@ -223,7 +223,7 @@ TEST_P(ComPortFirmwareTest, UpdaterFolderAndVersionPatternFollowTheModel)
 {
     Device::SetContentDir("/opt/velanta/content");
     FakeModemProcess modem(GetParam().family);
-    Plug(modem);
+    ASSERT_TRUE(Plug(modem));
     ASSERT_TRUE(Await("Scanning"));
     EXPECT_EQ(device_->GetFirmwareUpdateContentPath(), GetParam().contentPath);
     QRegExp pattern = device_->GetFirmwareVersionPattern();

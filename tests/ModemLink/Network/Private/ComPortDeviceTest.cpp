@@ -9,7 +9,7 @@ TEST_F(ComPortDeviceTest, PinRequiredThenReadySendsThePdpContext)
     NetworkProfile profile;
     profile.apn = "internet.test";
     device_->SetNetworkProfile(profile);
-    Plug(modem);
+    ASSERT_TRUE(Plug(modem));
     ASSERT_TRUE(Await("PasswordRequired"));
     EXPECT_EQ(device_->GetPortName(), modem.GetPortPath("at"));
     EXPECT_FALSE(QFileInfo::exists(device_->GetPollingLogFilePath()));
@@ -23,7 +23,7 @@ TEST_F(ComPortDeviceTest, MissingSimIsReportedAfterTheDelay)
 {
     FakeModemProcess modem("huawei");
     ASSERT_TRUE(modem.Do("set sim absent"));
-    Plug(modem);
+    ASSERT_TRUE(Plug(modem));
     ASSERT_TRUE(Await("SimAbsent"));
     EXPECT_FALSE(States().contains("Scanning"));
     EXPECT_TRUE(log_.ReadAll().contains("ComPortDevice::Invoker_SimMissingDelayTimerRoutine()"));
@@ -35,7 +35,7 @@ TEST_F(ComPortDeviceTest, BusySimThatBecomesReadyIsNeverAbsent)
     ComPortDevice::SetSecondMilliseconds(1000);
     FakeModemProcess modem("huawei");
     ASSERT_TRUE(modem.Do("set sim busy"));
-    Plug(modem);
+    ASSERT_TRUE(Plug(modem));
     ASSERT_TRUE(modem.Await("AT\\+CPIN\\?"));
     ASSERT_TRUE(modem.Do("set sim ready"));
     ASSERT_TRUE(Await("Scanning"));
@@ -61,7 +61,7 @@ class ComPortDeviceReadyTest : public ComPortDeviceTest, public testing::WithPar
 TEST_P(ComPortDeviceReadyTest, ReadyModemScansWithItsDescription)
 {
     FakeModemProcess modem(GetParam().family);
-    Plug(modem);
+    ASSERT_TRUE(Plug(modem));
     ASSERT_TRUE(Await("Scanning"));
     DeviceInfo const info = device_->GetDeviceInfo();
     EXPECT_EQ(info.deviceModel, GetParam().model);
@@ -105,7 +105,7 @@ TEST_P(ComPortDeviceConnectorTest, ChosenConnectorIsSubscribedOnce)
         AddInterface("usb0", GetParam().networkDriver);
     }
     FakeModemProcess modem(GetParam().family);
-    Plug(modem);
+    ASSERT_TRUE(Plug(modem));
     ASSERT_TRUE(Await("Scanning"));
     QString const connectorName = GetParam().connector;
     EXPECT_TRUE(log_.ReadAll().contains("ComPortDevice: Using " + connectorName + " as Connector"));
@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(Families, ComPortDeviceConnectorTest,
 TEST_F(ComPortDeviceTest, AlcatelLteWithoutItsInterfaceStaysAbsent)
 {
     FakeModemProcess modem("alcatel-lte-onetouch");
-    Plug(modem);
+    ASSERT_TRUE(Plug(modem));
     ASSERT_TRUE(AwaitLog("Couldn't retrieve ethernet adapter"));
     EXPECT_TRUE(device_->GetConnector().isNull());
     EXPECT_EQ(device_->GetDeviceState(), DEVICE_STATE_Absent);
@@ -157,7 +157,7 @@ TEST_F(ComPortDeviceTest, AlcatelLteWithItsInterfaceUsesTheController)
 {
     AddInterface("usb0", "cdc_ether");
     FakeModemProcess modem("alcatel-lte-onetouch");
-    Plug(modem);
+    ASSERT_TRUE(Plug(modem));
     ASSERT_TRUE(Await("Scanning"));
     EXPECT_TRUE(log_.ReadAll().contains("ComPortDevice: Using AtCommandController as Connector"));
     EXPECT_EQ(device_->GetAdapterId(), "usb0");
@@ -169,7 +169,7 @@ TEST_F(ComPortDeviceTest, HuaweiNdisWithoutTheLibraryCannotConnect)
     AddInterface("wwan0", "huawei_cdc_ncm");
     FakeModemProcess modem("huawei");
     ASSERT_TRUE(modem.Do("set dialmode 1"));
-    Plug(modem);
+    ASSERT_TRUE(Plug(modem));
     ASSERT_TRUE(AwaitLog("Couldn't initialize connector in HuaweiNdisManager"));
     EXPECT_TRUE(device_->GetConnector().isNull());
     EXPECT_EQ(device_->GetDeviceState(), DEVICE_STATE_Absent);
@@ -183,7 +183,7 @@ TEST_F(ComPortDeviceTest, HeldPortEndsInPermissionDeniedUntilItIsLetGo)
     FakeModemProcess modem("huawei");
     std::unique_ptr<ForkedChild> const holder = HoldPort(modem);
     ListPortsOnce(modem);
-    Plug(modem);
+    ASSERT_TRUE(Plug(modem));
     ASSERT_TRUE(Await("PermissionDenied"));
     EXPECT_TRUE(modem.GetJournal().isEmpty());
     // The manager's own refresh keeps it; a full one searches again from Absent.
@@ -245,7 +245,7 @@ TEST_F(ComPortDeviceTest, ScanningReportsComeAtOnceThenEveryTenSeconds)
 {
     Zorv::System::Environment::SetTickCountSource(&ComPortDeviceTicks);
     FakeModemProcess modem("huawei");
-    Plug(modem);
+    ASSERT_TRUE(Plug(modem));
     ASSERT_TRUE(Await("succeeded"));
     ASSERT_TRUE(AwaitControllerPolls(modem));
     EXPECT_EQ(Count("succeeded"), 1);
@@ -271,12 +271,16 @@ TEST_F(ComPortDeviceTest, TurnOffAndOnWithTracing)
 {
     FakeModemProcess modem("huawei");
     device_->SetPollingLogEnabled(true);
-    Plug(modem);
+    ASSERT_TRUE(Plug(modem));
     ASSERT_TRUE(Await("Scanning"));
     EXPECT_TRUE(device_->TurnOff());
     ASSERT_TRUE(Await("SoftwareOff"));
+    // The search's last steps, which may still run, leave it off.
+    EXPECT_EQ(device_->GetDeviceState(), DEVICE_STATE_SoftwareOff);
+    // The search reports Scanning more than once: only a new one is the turn-on's.
+    int const scans = Count("Scanning");
     EXPECT_TRUE(device_->TurnOn());
-    ASSERT_TRUE(Await("Scanning", 2));
+    ASSERT_TRUE(Await("Scanning", scans + 1));
     QFile trace(device_->GetPollingLogFilePath());
     ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
     EXPECT_TRUE(trace.readAll().contains("AT+CPIN?"));

@@ -65,7 +65,7 @@ TEST_F(ComPortEndToEndTest, UserRoadFromThePinToUnplugging)
     SetPppdScenario("up");
     FakeModemProcess modem("huawei");
     ASSERT_TRUE(modem.Do("set sim pin"));
-    Plug(modem);
+    ASSERT_TRUE(Plug(modem));
     ASSERT_TRUE(Await("PasswordRequired"));
     NetworkStatistics statistics;
     device_->UpdateNetworkStatisticsPasswordsTriesRemained(statistics);
@@ -123,7 +123,7 @@ TEST_F(ComPortEndToEndTest, LinkLocalAddressWaitsForARoutableOne)
     ASSERT_TRUE(PrivateNetwork::AddVethPair("velanta-ppp", "velanta-peer"));
     ASSERT_TRUE(PrivateNetwork::SetIpv4Address("velanta-ppp", "169.254.7.7"));
     FakeModemProcess modem("huawei");
-    Plug(modem);
+    ASSERT_TRUE(Plug(modem));
     ASSERT_TRUE(Await("succeeded"));
     device_->StartConnecting(QString());
     ASSERT_TRUE(Await("ObtainingIp"));
