@@ -334,6 +334,9 @@ TEST(LaunchFakeModemTest, AProgramKilledWhileItRunsIsReportedByItsSignalAsAFailu
 // it started, says nothing of a program that failed to start, and fails nothing.
 TEST(LaunchFakeModemTest, AnInterruptDuringTheStartStopsWhatStartedAndFailsNothing)
 {
+    // Else the interrupt is lost and the launch waits out the stand-in's start.
+    if (InheritsIgnored(SIGINT))
+        GTEST_SKIP() << "the launch inherits SIGINT ignored, which a shell cannot trap";
     TestRoot root;
     QString const folder = MakeProgramFolder(root, "FakeModem", "exec sleep 600\n");
     QProcess launcher;
@@ -738,8 +741,12 @@ class LaunchFakeModemStopTest : public testing::TestWithParam<int>
 TEST_P(LaunchFakeModemStopTest, ASignalThatEndsTheOutputsReaderTooStillStopsEveryProgram)
 {
     int const signal = GetParam();
-    if (InheritsIgnored(signal))
-        GTEST_SKIP() << "the launch inherits " << strsignal(signal) << " ignored, which a shell cannot trap";
+    // The reader's Ctrl-C, as the launch's own, is lost where SIGINT comes ignored.
+    for (int const taken : {SIGINT, signal})
+    {
+        if (InheritsIgnored(taken))
+            GTEST_SKIP() << "the launch and its reader inherit " << strsignal(taken) << " ignored, which neither takes";
+    }
     TestRoot root;
     QProcess reader;
     QProcess launcher;
