@@ -105,6 +105,9 @@ Shape const Shapes[] = {
     {"OneCertOfReferences", [] {
          return Filled("<UpdateRegistry><Certs><Cert id=\"c\">", "&#65;", "</Cert></Certs></UpdateRegistry>");
      }},
+    // Handed on whole once the root has closed.
+    {"CommentsAfterTheRoot", [] { return Filled("<UpdateRegistry/>", "<!---->", ""); }},
+    {"SpacesAfterTheRoot", [] { return Filled("<UpdateRegistry/>", " ", ""); }},
     {"Items4096x64Constraints", [] {
          QByteArray constraints;
          for (int i = 0; i < 64; ++i)

@@ -26,16 +26,15 @@ bool XmlStreamFeed::ReadNext()
                     ++depth_;
                 else if (token == QXmlStreamReader::EndElement && --depth_ == 0)
                     HandOn(text_.size() - handedOn_);
-                return true;
+                // What is handed on whole is asked about as often as the parts:
+                // many comments after the root are many tokens.
+                return handedOn_ < text_.size() || tokenEnd_ - askedAt_ < firstPartLength_ || !IsCanceledNow();
             }
         }
         if (stream_.error() != QXmlStreamReader::PrematureEndOfDocumentError || handedOn_ >= text_.size())
             return false;
-        if (!isCanceled_.IsEmpty() && isCanceled_())
-        {
-            canceled_ = true;
+        if (IsCanceledNow())
             return false;
-        }
         // Only while one token spans the parts: many small comments take parts of the first length.
         bool const sameToken = tokenEnd_ == tokenEndAtLastPart_;
         tokenEndAtLastPart_ = tokenEnd_;
@@ -44,6 +43,13 @@ bool XmlStreamFeed::ReadNext()
                           : firstPartLength_;
         HandOn(partLength_);
     }
+}
+
+bool XmlStreamFeed::IsCanceledNow()
+{
+    askedAt_ = tokenEnd_;
+    canceled_ = !isCanceled_.IsEmpty() && isCanceled_();
+    return canceled_;
 }
 
 bool XmlStreamFeed::IsInRescannedToken() const

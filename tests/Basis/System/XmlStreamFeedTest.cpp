@@ -105,6 +105,8 @@ TEST(XmlStreamFeedTest, TheCancelIsAskedBeforeEachPartAndAStopEndsTheRead)
         {"attributes", "<r>" + QString("<a b='' c=''/>").repeated(length / 14) + "</r>", parts, parts + 2},
         {"a comment", "<r><!--" + QString(length, 'x') + "--></r>", 7, 12},
         {"many comments", "<r>" + QString("<!--c-->").repeated(length / 8) + "</r>", parts, parts + 2},
+        {"comments after the root", "<r/>" + QString("<!--c-->").repeated(length / 8), parts, parts + 2},
+        {"instructions after the root", "<r/>" + QString("<?p?>").repeated(length / 5), parts, parts + 2},
     };
     for (Case const& c : cases)
     {
