@@ -108,6 +108,8 @@ Shape const Shapes[] = {
     // Handed on whole once the root has closed.
     {"CommentsAfterTheRoot", [] { return Filled("<UpdateRegistry/>", "<!---->", ""); }},
     {"SpacesAfterTheRoot", [] { return Filled("<UpdateRegistry/>", " ", ""); }},
+    // Many parts that give no token.
+    {"SpacesBeforeTheRoot", [] { return Filled("", " ", "<UpdateRegistry/>"); }},
     {"Items4096x64Constraints", [] {
          QByteArray constraints;
          for (int i = 0; i < 64; ++i)

@@ -52,11 +52,13 @@ bool XmlStreamFeed::IsCanceledNow()
     return canceled_;
 }
 
-bool XmlStreamFeed::IsInRescannedToken() const
+bool XmlStreamFeed::IsInRescannedToken()
 {
-    int at = static_cast<int>(qMin<qint64>(tokenEnd_, text_.size()));
+    // White space that spans many parts before the root gives no token: it is scanned once.
+    int at = static_cast<int>(qMin<qint64>(qMax(tokenEnd_, spaceScannedTo_), text_.size()));
     while (at < text_.size() && (text_[at] == ' ' || text_[at] == '\t' || text_[at] == '\n' || text_[at] == '\r'))
         ++at;
+    spaceScannedTo_ = at;
     QStringRef const next = text_.midRef(at, 2);
     return next == QLatin1String("<!") || next == QLatin1String("<?");
 }

@@ -33,7 +33,7 @@ public:
 
 private:
     bool IsCanceledNow();
-    bool IsInRescannedToken() const;
+    bool IsInRescannedToken();
     void HandOn(int length);
 
     QString const& text_;
@@ -45,6 +45,7 @@ private:
     qint64 tokenEnd_ = 0;
     qint64 tokenEndAtLastPart_ = -1;
     qint64 askedAt_ = 0;
+    qint64 spaceScannedTo_ = 0;
     int depth_ = 0;
     bool canceled_ = false;
 };

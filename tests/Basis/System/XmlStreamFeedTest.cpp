@@ -61,6 +61,7 @@ TEST(XmlStreamFeedTest, ADocumentReadInPartsReadsAsTheWholeText)
         "<r>x</r>       <y/>",
         "<r>x</r><!--c-->tail",
         "<r>x</r>   ",
+        "  \n <!--a-->   <?p?>\t\t<!DOCTYPE r SYSTEM \"r.dtd\">  <r/>",
         "\uFEFF<r>\U0001F600\U0001F600<a\U0001F600='\U0001F600'/>\U0001F600</r>",
         "<!DOCTYPE r SYSTEM \"r.dtd\"><r a=\"&x;\">a&y;b</r>",
         "<?xml version=\"1.0\" encoding=\"bogus\"?><r/>",
