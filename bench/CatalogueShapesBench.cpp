@@ -105,6 +105,16 @@ Shape const Shapes[] = {
     {"OneCertOfReferences", [] {
          return Filled("<UpdateRegistry><Certs><Cert id=\"c\">", "&#65;", "</Cert></Certs></UpdateRegistry>");
      }},
+    // Handed on whole once the root has closed.
+    {"CommentsAfterTheRoot", [] { return Filled("<UpdateRegistry/>", "<!---->", ""); }},
+    {"SpacesAfterTheRoot", [] { return Filled("<UpdateRegistry/>", " ", ""); }},
+    // A field the registry parses.
+    {"OneVersionOfDots", [] {
+         return Filled("<UpdateRegistry><Items><Item><Type>Content</Type><Id>v</Id><Md5>aa</Md5><Version>", "1.",
+                       "</Version></Item></Items></UpdateRegistry>");
+     }},
+    // Many parts that give no token.
+    {"SpacesBeforeTheRoot", [] { return Filled("", " ", "<UpdateRegistry/>"); }},
     {"Items4096x64Constraints", [] {
          QByteArray constraints;
          for (int i = 0; i < 64; ++i)

@@ -37,10 +37,15 @@ Version::Version() : major_(0), minor_(0), build_(-1), revision_(-1), text_("0.0
 
 Version::Version(QString const& text) : major_(0), minor_(0), build_(-1), revision_(-1), text_(text)
 {
-    QStringList const parts = text.split('.');
+    // Only the first four parts are read: a text of a million dots is no list of a million parts.
     int* const fields[] = {&major_, &minor_, &build_, &revision_};
-    for (int i = 0; i < parts.size() && i < 4; ++i)
-        *fields[i] = parts[i].toInt();
+    for (int i = 0, from = 0; i < 4 && from <= text.size(); ++i)
+    {
+        int const dot = text.indexOf('.', from);
+        int const end = dot < 0 ? text.size() : dot;
+        *fields[i] = text.midRef(from, end - from).toInt();
+        from = end + 1;
+    }
 }
 
 Version::Version(int major, int minor, int build, int revision)

@@ -26,16 +26,15 @@ bool XmlStreamFeed::ReadNext()
                     ++depth_;
                 else if (token == QXmlStreamReader::EndElement && --depth_ == 0)
                     HandOn(text_.size() - handedOn_);
-                return true;
+                // What is handed on whole is asked about as often as the parts:
+                // many comments after the root are many tokens.
+                return handedOn_ < text_.size() || tokenEnd_ - askedAt_ < firstPartLength_ || !IsCanceledNow();
             }
         }
         if (stream_.error() != QXmlStreamReader::PrematureEndOfDocumentError || handedOn_ >= text_.size())
             return false;
-        if (!isCanceled_.IsEmpty() && isCanceled_())
-        {
-            canceled_ = true;
+        if (IsCanceledNow())
             return false;
-        }
         // Only while one token spans the parts: many small comments take parts of the first length.
         bool const sameToken = tokenEnd_ == tokenEndAtLastPart_;
         tokenEndAtLastPart_ = tokenEnd_;
@@ -46,11 +45,20 @@ bool XmlStreamFeed::ReadNext()
     }
 }
 
-bool XmlStreamFeed::IsInRescannedToken() const
+bool XmlStreamFeed::IsCanceledNow()
 {
-    int at = static_cast<int>(qMin<qint64>(tokenEnd_, text_.size()));
+    askedAt_ = tokenEnd_;
+    canceled_ = !isCanceled_.IsEmpty() && isCanceled_();
+    return canceled_;
+}
+
+bool XmlStreamFeed::IsInRescannedToken()
+{
+    // White space that spans many parts before the root gives no token: it is scanned once.
+    int at = static_cast<int>(qMin<qint64>(qMax(tokenEnd_, spaceScannedTo_), text_.size()));
     while (at < text_.size() && (text_[at] == ' ' || text_[at] == '\t' || text_[at] == '\n' || text_[at] == '\r'))
         ++at;
+    spaceScannedTo_ = at;
     QStringRef const next = text_.midRef(at, 2);
     return next == QLatin1String("<!") || next == QLatin1String("<?");
 }

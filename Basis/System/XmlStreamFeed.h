@@ -15,8 +15,9 @@ namespace System {
 // The reader rescans a comment, a CDATA section or an instruction from its
 // start at each part, so a part that ends inside one is twice the last: the
 // read stays linear. Once the root element has closed the rest is handed on
-// whole (what may follow it is read at a glance), as the reader would end
-// the document at the end of a part.
+// whole, as the reader would end the document at the end of a part: many
+// comments after the root are many tokens, so the cancel is then asked after
+// each token that ends a part's length past the last ask.
 class XmlStreamFeed
 {
 public:
@@ -31,7 +32,8 @@ public:
     bool IsCanceled() const { return canceled_; }
 
 private:
-    bool IsInRescannedToken() const;
+    bool IsCanceledNow();
+    bool IsInRescannedToken();
     void HandOn(int length);
 
     QString const& text_;
@@ -42,6 +44,8 @@ private:
     int partLength_;
     qint64 tokenEnd_ = 0;
     qint64 tokenEndAtLastPart_ = -1;
+    qint64 askedAt_ = 0;
+    qint64 spaceScannedTo_ = 0;
     int depth_ = 0;
     bool canceled_ = false;
 };

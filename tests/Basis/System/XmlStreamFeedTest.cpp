@@ -61,6 +61,7 @@ TEST(XmlStreamFeedTest, ADocumentReadInPartsReadsAsTheWholeText)
         "<r>x</r>       <y/>",
         "<r>x</r><!--c-->tail",
         "<r>x</r>   ",
+        "  \n <!--a-->   <?p?>\t\t<!DOCTYPE r SYSTEM \"r.dtd\">  <r/>",
         "\uFEFF<r>\U0001F600\U0001F600<a\U0001F600='\U0001F600'/>\U0001F600</r>",
         "<!DOCTYPE r SYSTEM \"r.dtd\"><r a=\"&x;\">a&y;b</r>",
         "<?xml version=\"1.0\" encoding=\"bogus\"?><r/>",
@@ -105,6 +106,8 @@ TEST(XmlStreamFeedTest, TheCancelIsAskedBeforeEachPartAndAStopEndsTheRead)
         {"attributes", "<r>" + QString("<a b='' c=''/>").repeated(length / 14) + "</r>", parts, parts + 2},
         {"a comment", "<r><!--" + QString(length, 'x') + "--></r>", 7, 12},
         {"many comments", "<r>" + QString("<!--c-->").repeated(length / 8) + "</r>", parts, parts + 2},
+        {"comments after the root", "<r/>" + QString("<!--c-->").repeated(length / 8), parts, parts + 2},
+        {"instructions after the root", "<r/>" + QString("<?p?>").repeated(length / 5), parts, parts + 2},
     };
     for (Case const& c : cases)
     {
