@@ -7,6 +7,8 @@
 #include "Service/ServiceFacade.h"
 #include "VelantaInternetService/ServiceRunLock.h"
 
+#include <cstdlib>
+
 namespace Zorv {
 
 namespace {
@@ -88,8 +90,9 @@ namespace {
 // statics that go once main returns, so no device may outlive it. The ways
 // out: SIGTERM in the service's run, whose stop (Invoker_OnStop) stops and
 // deletes the devices before the event loop ends; main's return after the
-// run or a one-job run, which stops any device still there; SIGTERM in a
-// one-job run ends the process without exit handlers.
+// run or a one-job run, which stops any device still there (before _Exit in
+// one that does not wait for its jobs); SIGTERM in a one-job run ends the
+// process without exit handlers.
 int StopDevices(int result)
 {
     if (Network::DeviceManager* const devices = ServiceFacade::GetDeviceManager())
@@ -104,7 +107,16 @@ int RunJobOrService(QStringList const& arguments)
         // Nothing waits for SIGTERM in a one-job run: it ends the process as
         // usual, unless the service keeps the run through its unit's stop.
         System::Service::ReleaseTerminationSignal();
-        return control->job(*MainService::GetInstance(), !arguments.contains(NoBlock, Qt::CaseInsensitive));
+        bool const waitForJob = !arguments.contains(NoBlock, Qt::CaseInsensitive);
+        int const result = control->job(*MainService::GetInstance(), waitForJob);
+        // One that does not wait no longer ends at SIGTERM once it has called
+        // for its job, and ends as the unit's stop that job brings signals it:
+        // with no exit handlers, as SIGTERM would end it, since the SIGCONT
+        // beside each SIGTERM flushes the stop that the sanitizers' tracer
+        // waits for in their check at exit.
+        if (!waitForJob)
+            std::_Exit(StopDevices(result));
+        return result;
     }
     return static_cast<int>(System::Service::Run<MainService>());
 }

@@ -50,7 +50,10 @@ public:
     {
         Nothing,
         Run,
-        // Dropped: the job systemd took from this service does it already.
+        // Dropped: the job systemd took from this service does it already
+        // (asked before the stop reached this service: later, an outside
+        // job may have replaced it, and the same job sent again merges into
+        // the one that runs).
         DropNeedless,
         // Dropped: an outside stop came after it.
         DropBeforeOutsideStop,
@@ -110,7 +113,7 @@ public:
         if (asked == Job::None)
             return Step::Nothing;
         Step step = Step::DropNeedless;
-        if (asked != taken)
+        if (asked != taken || askedAfterStop)
         {
             step = Step::Run;
             *keptThroughStop = taken != Job::None || stopSeen;

@@ -9,6 +9,7 @@
 #include "tests/support/ProgramsForNobody.h"
 #include "tests/support/TestFiles.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
@@ -520,6 +521,31 @@ TEST_P(ServiceProgramUnitJobsTest, ARestartAfterTheProgramWasReplacedOnDiskStart
     EXPECT_TRUE(AwaitSettled(before)) << qPrintable(events_.join('\n'));
     EXPECT_EQ(Agent("expect SetState"), 0);
     EXPECT_FALSE(ReadLog().contains("Cannot start")) << qPrintable(ReadLog());
+}
+
+// Its own job brings the unit's stop to a run that does not wait for it, and
+// systemd sends SIGCONT beside each SIGTERM of the stop: the run, which no
+// longer ends at SIGTERM once it calls for its job, still ends by itself
+// (the sanitizers' check at exit could not, its tracer's stop flushed).
+TEST_P(ServiceProgramUnitJobsTest, ARunThatDoesNotWaitForItsJobEndsThroughTheStopsSignals)
+{
+    for (int run = 0; run < 10; ++run)
+    {
+        Start({"/stop", "--no-block"});
+        auto const pid = static_cast<pid_t>(program_.processId());
+        QElapsedTimer waited;
+        waited.start();
+        // As often as the signals can come: the tracer's stop is flushed only
+        // by a SIGCONT between its attach and the stop.
+        while (!program_.waitForFinished(0) && waited.elapsed() < ManagedTimeLimitMilliseconds)
+        {
+            for (int signal = 0; signal < 100; ++signal)
+                ::kill(pid, SIGCONT);
+        }
+        ASSERT_EQ(program_.state(), QProcess::NotRunning) << "run " << run;
+        ASSERT_EQ(program_.exitStatus(), QProcess::NormalExit) << "run " << run;
+        EXPECT_EQ(program_.exitCode(), 0) << "run " << run;
+    }
 }
 
 } // namespace

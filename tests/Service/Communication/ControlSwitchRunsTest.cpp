@@ -250,4 +250,28 @@ TEST_F(ControlSwitchRunsTest, AnAskMadeDuringTheStopRunsAfterTheRunBeforeIt)
     EXPECT_EQ(Started(), (QStringList{Disable + " --no-block", "/restart --no-block kept"}));
 }
 
+// Whether the stop has reached the service, as its SIGTERM tells it.
+bool stopSeenByService = false;
+
+// Once the stop has reached the service, the job systemd took from it may
+// have been replaced by an outside one (an administrator's stop or start): the
+// same ask made then is sent again, kept through the stop, and systemd merges
+// it into the job that runs.
+TEST_F(ControlSwitchRunsTest, AnAskAfterTheStopEqualToTheJobTakenIsSentAgain)
+{
+    for (QString const job : {"/restart", "/stop"})
+    {
+        started_.clear();
+        stopSeenByService = false;
+        ControlSwitchRuns runs(Starter(), Clock::now(), [] { return stopSeenByService; });
+        Ask(runs, {job, job});
+        End(Taken);
+        EXPECT_EQ(Started(), QStringList{job + " --no-block"}) << "asked before the stop: needless";
+        stopSeenByService = true;
+        Ask(runs, {job});
+        EXPECT_EQ(Started(), (QStringList{job + " --no-block", job + " --no-block kept"}));
+        End(Taken);
+        EXPECT_EQ(Running(), 0u);
+    }
+}
 } // namespace ControlSwitchRunsTesting
