@@ -1,11 +1,11 @@
 #include "Service/HeldLastWrites.h"
 
+#include "Basis/System/IO/FileSystemCalls.h"
 #include "Basis/System/Logger.h"
 
 #include <QFile>
 #include <QList>
 #include <QPair>
-#include <cerrno>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/syscall.h>
@@ -41,19 +41,8 @@ bool WriteOne(Write const& write)
     int const fd = ::open(write.sibling.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
-    char const* data = write.bytes.constData();
-    size_t left = size_t(write.bytes.size());
-    while (left > 0)
-    {
-        ssize_t const written = ::write(fd, data, left);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            break;
-        data += written;
-        left -= size_t(written);
-    }
-    bool const complete = left == 0 && ::fsync(fd) == 0;
+    bool const complete =
+        System::IO::WriteFully(fd, write.bytes.constData(), size_t(write.bytes.size())) && ::fsync(fd) == 0;
     if (::close(fd) == 0 && complete && ::rename(write.sibling.constData(), write.target.constData()) == 0)
         return true;
     ::unlink(write.sibling.constData());
