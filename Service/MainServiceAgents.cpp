@@ -137,7 +137,9 @@ void MainService::ConnectManagerEvents(bool subscribe)
 void MainService::MessageManager_MessageAdded(MessagePtr message)
 {
     AgentProxy::NotifyAll("ProcessNetworkMessageAdded", message);
-    ServiceFacade::GetMessageManager()->Save();
+    // On the store's own thread: its folder is one agents list, where another
+    // user can keep a create waiting, and no agent's call may wait for it.
+    ServiceFacade::GetMessageManager()->SaveSoon();
 }
 
 void MainService::MessageManager_MessageUpdated(MessagePtr message)
@@ -149,8 +151,7 @@ void MainService::MessageManager_MessageUpdated(MessagePtr message)
 void MainService::MessageManager_MessageRemoved(MessagePtr message)
 {
     AgentProxy::NotifyAll("ProcessNetworkMessageRemoved", message->GetMessageId());
-    // An agent removes many messages one call each; an incoming message is
-    // still written at once, before its device may delete its copy.
+    // An agent removes many messages one call each: one save takes them all.
     ServiceFacade::GetMessageManager()->SaveSoon();
 }
 

@@ -22,6 +22,7 @@
 #include "Service/ConnectionTimings.h"
 #include "Service/ContentStep.h"
 #include "Service/Facilities/BalanceManager.h"
+#include "Service/HeldLastWrites.h"
 #include "Service/HeldStopWatch.h"
 #include "Service/ServiceContent.h"
 #include "Service/ServiceFacade.h"
@@ -78,6 +79,8 @@ void MainService::Invoker_OnStart()
         decltype(content_->ContentUpdated)::Handler(this, &MainService::ServiceContent_ContentUpdated));
     content_->ChooseContent();
     ServiceFacade::InitializeManagers();
+    Network::MessageManager* const messages = ServiceFacade::GetMessageManager();
+    HeldLastWrites::Add([messages](QString* path) { return messages->UnsavedImage(path); });
     QString const contentDir = content_->GetServiceContentDir();
     Network::DeviceManager::SetContentDir(contentDir);
     LoadInstallationFiles(contentDir);
@@ -217,10 +220,13 @@ void MainService::Invoker_OnStop()
     {
         // In the installation folder, which every agent lists for its content: the stop ends around a
         // held write there as around a content step.
+        // A save of the store's own thread held there is written by the held end's child.
         ContentStep const step("saving the message store and the profiles");
+        ServiceFacade::GetMessageManager()->WaitForQueuedSave();
         ServiceFacade::GetMessageManager()->Save();
         ServiceFacade::GetNetworkProfileManager()->Save(InstallLocationFile(NETWORK_PROFILE_MANAGER_DATA_FILENAME));
     }
+    HeldLastWrites::Clear();
     Invoker_StartDisconnecting();
     // The last seconds of counted traffic are not lost with the devices.
     WriteBackTrafficTotals();

@@ -87,6 +87,10 @@ public:
     void SaveSoon();
     // Returns once the save queued before this call is on disk.
     void WaitForQueuedSave();
+    // The store's image and file while a change queued by SaveSoon is not on
+    // disk yet (a save held in the kernel, say), so that the process's end
+    // can still write it; empty bytes when every such change is saved.
+    QByteArray UnsavedImage(QString* path) const;
 
     void ProcessDeviceMessageCacheInitialized(MessageList messages);
     void ProcessMessageDeletedFromDeviceCache(MessagePtr message);
@@ -148,6 +152,9 @@ private:
     // Made at the first SaveSoon; a queued save is pending until it starts.
     QSharedPointer<System::SingleThreadSynchronizeInvoke> saver_;
     std::atomic<bool> savePending_{false};
+    // The changes SaveSoon was asked for, and how many of them a save wrote.
+    std::atomic<unsigned long long> changes_{0};
+    std::atomic<unsigned long long> savedChanges_{0};
     static std::atomic<int> capacity_;
     QMap<QString, MessagePtr> regularMessages_;
     QMap<QString, PartPtr> outgoingPartialMessages_;

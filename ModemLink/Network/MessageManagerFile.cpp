@@ -117,8 +117,10 @@ void MessageManager::Save()
     CriticalSectionLock saving(saveLock_);
     ProtocolMessage stream;
     QString path;
+    unsigned long long changes = 0;
     {
         CriticalSectionLock guard(syncRoot_);
+        changes = changes_;
         WriteImage(stream);
         path = messagesFilePath_;
     }
@@ -130,6 +132,7 @@ void MessageManager::Save()
         // A temporary file renamed over the old one: a crash never leaves half a
         // store. Every SMS is in it: its user only.
         File::WriteAllSecretBytes(path, QByteArray::fromRawData(stream.GetBuffer(), stream.GetBufferLen()));
+        savedChanges_ = changes;
         File::SetHidden(path);
     }
     catch (System::IO::IOException const& error)
@@ -140,6 +143,7 @@ void MessageManager::Save()
 
 void MessageManager::SaveSoon()
 {
+    ++changes_;
     if (savePending_.exchange(true))
         return;
     QSharedPointer<System::SingleThreadSynchronizeInvoke> saver;
@@ -165,6 +169,17 @@ void MessageManager::WaitForQueuedSave()
     }
     if (!saver.isNull())
         saver->InvokeNowOrSync(System::Delegate<void()>([] {}));
+}
+
+QByteArray MessageManager::UnsavedImage(QString* path) const
+{
+    CriticalSectionLock guard(syncRoot_);
+    if (savedChanges_ == changes_ || messagesFilePath_.isEmpty())
+        return {};
+    ProtocolMessage stream;
+    WriteImage(stream);
+    *path = messagesFilePath_;
+    return QByteArray(stream.GetBuffer(), stream.GetBufferLen());
 }
 
 void MessageManager::InstallImage(StoreImage& image)

@@ -6,10 +6,15 @@
 // the user needs does: the start serves agents, the stop removes the pipes
 // and releases the run lock, and a next service starts and serves; once his
 // server ends, the held process ends too and a start takes his entries.
+// A held save of the message store keeps no agent or stop waiting either,
+// and its message reaches the disk once his server ends.
 // With every capability and under the unit's limits.
 #include "Basis/System/ContentDirectory.h"
 #include "Basis/System/RuntimePaths.h"
+#include "ModemLink/Network/MessageManager.h"
 #include "Service/Communication/AgentProxy.h"
+#include "Service/MainService.h"
+#include "Service/ServiceSettings.h"
 #include "tests/Service/ServiceProgramFixture.h"
 #include "tests/support/ForkedChild.h"
 #include "tests/support/SilentFuseServerProcess.h"
@@ -81,11 +86,12 @@ QStringList HoldingFolders()
     return QDir(ContentDirectory::GetUsageRoot()).entryList({".taking.*"}, QDir::Dirs | QDir::Hidden);
 }
 
-class ServiceProgramHeldCallTest : public Testing::ServiceProgramTest,
-                                   public testing::WithParamInterface<HeldParameter>
+// The service's data on a file system of their own, a stranger's call held
+// in the kernel, and the events the tests wait for.
+class HeldCallFixture : public Testing::ServiceProgramTest
 {
 protected:
-    void SetUp() override
+    void SetUpWithLimits(ServiceLimits limits)
     {
         if (::geteuid() != 0)
             GTEST_SKIP() << "needs root to mount the stranger's file system and to be the stranger";
@@ -100,7 +106,7 @@ protected:
         mounted_ = true;
         ServiceProgramTest::SetUp();
         ASSERT_EQ(::chmod(QFile::encodeName(root_.GetPath()).constData(), 0755), 0);
-        if (std::get<1>(GetParam()) == ServiceLimits::EveryCapability)
+        if (limits == ServiceLimits::EveryCapability)
             return;
         QString problem;
         launcher_ = Testing::ServiceUnitLimitsLauncher(&problem);
@@ -110,6 +116,8 @@ protected:
 
     void TearDown() override
     {
+        // Its end ends every call it holds.
+        server_.reset();
         if (mounted_)
         {
             EXPECT_EQ(::umount2(QFile::encodeName(DataFolder()).constData(), MNT_DETACH), 0) << std::strerror(errno);
@@ -118,6 +126,29 @@ protected:
     }
 
     static QString DataFolder() { return System::RuntimePaths::GetGlobalDataDirectory(); }
+
+    // The stranger's call in the given mode on the target, once it waits for
+    // the silent server's answer; the server stays silent until it is reset.
+    void HoldCall(char const* mode, QString const& target)
+    {
+        QString const page = root_.GetPath() + "/page";
+        ASSERT_TRUE(Testing::WriteTestFile(page, QByteArray(65536, 'p')));
+        QString const mountPoint = root_.GetPath() + "/silent";
+        ASSERT_TRUE(Testing::MakeTestFolder(mountPoint));
+        server_ = std::make_unique<Testing::SilentFuseServerProcess>(mountPoint, "page", page);
+        ASSERT_TRUE(server_->IsMounted()) << qPrintable(server_->GetStandardError());
+        stranger_.setProcessChannelMode(QProcess::SeparateChannels);
+        stranger_.start(Testing::GetBuildBinaryDirectory() + "/HeldCall",
+                        {"--mount-namespace", server_->GetMountNamespacePath(), mode, mountPoint + "/page", target});
+        ASSERT_TRUE(stranger_.waitForStarted(60000));
+        ASSERT_EQ(ReadLineOf(stranger_), "mapped\n") << qPrintable(stranger_.readAllStandardError());
+        ASSERT_TRUE(server_->Silence());
+        stranger_.write("go\n");
+        ASSERT_TRUE(stranger_.waitForBytesWritten(60000));
+        QString const waitChannel = "/proc/" + QString::number(stranger_.processId()) + "/wchan";
+        ASSERT_TRUE(AwaitEvent([&] { return Testing::ReadTestFile(waitChannel) == "request_wait_answer"; }))
+            << Testing::ReadTestFile(waitChannel).constData();
+    }
 
     // A service beside the fixture's, started the same way.
     void StartAnother(QProcess& service)
@@ -149,10 +180,10 @@ protected:
         return process.readLine();
     }
 
-    static bool Handshake()
+    static bool Handshake(QByteArray const& script = {})
     {
         int exitCode = 0;
-        QString const agent = Testing::ServiceProgramFakeAgent({}, "", &exitCode);
+        QString const agent = Testing::ServiceProgramFakeAgent({}, script, &exitCode);
         EXPECT_EQ(exitCode, 0) << qPrintable(agent);
         return exitCode == 0;
     }
@@ -163,6 +194,14 @@ protected:
     }
 
     bool mounted_ = false;
+    std::unique_ptr<Testing::SilentFuseServerProcess> server_;
+    QProcess stranger_;
+};
+
+class ServiceProgramHeldCallTest : public HeldCallFixture, public testing::WithParamInterface<HeldParameter>
+{
+protected:
+    void SetUp() override { SetUpWithLimits(std::get<1>(GetParam())); }
 };
 
 std::string HeldName(testing::TestParamInfo<HeldParameter> const& info)
@@ -187,27 +226,7 @@ TEST_P(ServiceProgramHeldCallTest, HoldsNeitherTheStartNorTheAgentsNorTheStopNor
         });
         ASSERT_EQ(planter.Wait(60000), 0);
     }
-    QString const page = root_.GetPath() + "/page";
-    ASSERT_TRUE(Testing::WriteTestFile(page, QByteArray(65536, 'p')));
-    QString const mountPoint = root_.GetPath() + "/silent";
-    ASSERT_TRUE(Testing::MakeTestFolder(mountPoint));
-    auto server = std::make_unique<Testing::SilentFuseServerProcess>(mountPoint, "page", page);
-    ASSERT_TRUE(server->IsMounted()) << qPrintable(server->GetStandardError());
-
-    QProcess stranger;
-    stranger.setProcessChannelMode(QProcess::SeparateChannels);
-    stranger.start(Testing::GetBuildBinaryDirectory() + "/HeldCall",
-                   {"--mount-namespace", server->GetMountNamespacePath(), held.mode, mountPoint + "/page",
-                    ContentDirectory::GetUsageRoot() + held.target});
-    ASSERT_TRUE(stranger.waitForStarted(60000));
-    ASSERT_EQ(ReadLineOf(stranger), "mapped\n") << qPrintable(stranger.readAllStandardError());
-    ASSERT_TRUE(server->Silence());
-    stranger.write("go\n");
-    ASSERT_TRUE(stranger.waitForBytesWritten(60000));
-    // The stranger's call waits for the silent server's answer.
-    QString const waitChannel = "/proc/" + QString::number(stranger.processId()) + "/wchan";
-    ASSERT_TRUE(AwaitEvent([&] { return Testing::ReadTestFile(waitChannel) == "request_wait_answer"; }))
-        << Testing::ReadTestFile(waitChannel).constData();
+    ASSERT_NO_FATAL_FAILURE(HoldCall(held.mode, ContentDirectory::GetUsageRoot() + held.target));
 
     QElapsedTimer clock;
     clock.start();
@@ -243,11 +262,11 @@ TEST_P(ServiceProgramHeldCallTest, HoldsNeitherTheStartNorTheAgentsNorTheStopNor
         << qPrintable(ReadLog());
     ::kill(pid_t(next.processId()), SIGTERM);
 
-    server.reset();
+    server_.reset();
     EXPECT_EQ(Finish(), 0);
     EXPECT_TRUE(next.waitForFinished(120000));
     EXPECT_EQ(next.exitCode(), 0);
-    EXPECT_TRUE(stranger.waitForFinished(60000));
+    EXPECT_TRUE(stranger_.waitForFinished(60000));
     EXPECT_EQ(ReadLog().count(earlier), held.heldUnderTheContentLock ? 1 : 0) << qPrintable(ReadLog());
 
     QFile::remove(LogPath());
@@ -260,6 +279,71 @@ TEST_P(ServiceProgramHeldCallTest, HoldsNeitherTheStartNorTheAgentsNorTheStopNor
     EXPECT_FALSE(QFileInfo::exists(his));
     EXPECT_EQ(HoldingFolders(), QStringList());
     EXPECT_FALSE(ReadLog().contains("The content lock")) << qPrintable(ReadLog());
+}
+
+// The store's folder is the data folder, which agents list for their content.
+class ServiceProgramHeldSaveTest : public HeldCallFixture, public testing::WithParamInterface<ServiceLimits>
+{
+protected:
+    void SetUp() override { SetUpWithLimits(GetParam()); }
+
+    static QString StoreFile() { return ServiceSettings::GetInstallLocation() + MainService::MESSAGE_MANAGER_DATA_FILENAME; }
+
+    // Whether the store on disk holds the chat the agent's USSD request began.
+    static bool StoreHoldsTheChat()
+    {
+        Network::MessageManager messages;
+        messages.Load(StoreFile());
+        for (QSharedPointer<Network::Message> const& message : messages.GetMessages())
+        {
+            if (message->GetContent().contains(ChatText))
+                return true;
+        }
+        return false;
+    }
+
+    static constexpr char const* ChatText = "*100#";
+};
+
+INSTANTIATE_TEST_SUITE_P(, ServiceProgramHeldSaveTest, Testing::EveryServiceLimits(), Testing::ServiceLimitsName);
+
+TEST_P(ServiceProgramHeldSaveTest, AStrangersListingOfTheStoresFolderHoldsNoAgentNorTheStopNorLosesTheMessage)
+{
+    Start({});
+    ASSERT_TRUE(AwaitPipes());
+    ASSERT_TRUE(Handshake());
+    ASSERT_NO_FATAL_FAILURE(HoldCall("list", DataFolder()));
+
+    // The message's save waits behind his listing; the call and the agents do not.
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(Handshake(QByteArray("request AddNetworkMessage U:") + ChatText + "\nexpect ProcessNetworkMessageAdded\n"));
+    Figure("the call that adds a message with its save held", clock);
+    clock.restart();
+    ASSERT_TRUE(Handshake());
+    Figure("another agent's handshake with the save held", clock);
+
+    clock.restart();
+    Terminate();
+    ASSERT_TRUE(AwaitEvent(&PipesGone)) << qPrintable(ReadLog());
+    ASSERT_TRUE(AwaitEvent(&RunLockFree)) << qPrintable(ReadLog());
+    Figure("the run lock's release after SIGTERM", clock);
+    EXPECT_EQ(ReadLog().count("is still held in a call of the kernel"), 1) << qPrintable(ReadLog());
+
+    // The held end's child writes the store once his server ends.
+    server_.reset();
+    EXPECT_EQ(Finish(), 0);
+    EXPECT_TRUE(stranger_.waitForFinished(60000));
+    ASSERT_TRUE(AwaitEvent(&StoreHoldsTheChat)) << qPrintable(ReadLog());
+
+    // A next start reads it back and keeps it.
+    Start({});
+    ASSERT_TRUE(AwaitPipes());
+    ASSERT_TRUE(Handshake());
+    Terminate();
+    EXPECT_EQ(Finish(), 0);
+    EXPECT_TRUE(StoreHoldsTheChat());
+    EXPECT_EQ(QDir(DataFolder()).entryList({"*.tmp"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 } // namespace
