@@ -200,6 +200,9 @@ void MainService::DeviceManager_MessageReceived(DEVICE_KIND kind, MessagePtr mes
 {
     LOG_DEVICE_EVENT("DeviceManager_MessageReceived", kind, MessageText(message));
     ServiceFacade::GetMessageManager()->AddMessage(message);
+    // The device may delete its copy once this returns: the message is on disk
+    // first. The wait is the device's own thread's, never an agent's call's.
+    ServiceFacade::GetMessageManager()->WaitForQueuedSave();
 }
 
 void MainService::DeviceManager_MessageSendingStarted(DEVICE_KIND kind, MessagePtr message)
