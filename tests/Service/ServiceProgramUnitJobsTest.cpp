@@ -413,16 +413,22 @@ TEST_P(ServiceProgramUnitJobsTest, TheLastAskOfTheUnitIsWhatItEndsInThroughItsOw
             ASSERT_TRUE(AwaitOutput(other, "SetState(")) << qPrintable(sequence.name);
         }
         EXPECT_EQ(Agent(sequence.first), 0) << qPrintable(sequence.name);
+        bool lastAskReached = true;
         if (!sequence.second.isEmpty())
         {
             QThread::msleep(20);
             other.write((sequence.second + "\n").toUtf8());
             other.closeWriteChannel();
-            EXPECT_TRUE(other.waitForFinished(ManagedTimeLimitMilliseconds) && other.exitCode() == 0)
-                << qPrintable(sequence.name + "\n" + other.readAllStandardOutput());
+            ASSERT_TRUE(other.waitForFinished(ManagedTimeLimitMilliseconds)) << qPrintable(sequence.name);
+            // On loaded cores the stop may have closed the pipe within the
+            // 20 ms: then the first ask is the last the service was given.
+            QByteArray const said = other.readAllStandardOutput() + other.readAllStandardError();
+            lastAskReached = other.exitCode() == 0;
+            EXPECT_TRUE(lastAskReached || said.contains("was not sent")) << qPrintable(sequence.name + "\n" + said);
         }
         bool const running = AwaitSettled(before);
-        EXPECT_EQ(running, sequence.running) << qPrintable(sequence.name + "\n" + events_.join('\n'));
+        EXPECT_EQ(running, lastAskReached ? sequence.running : !sequence.running)
+            << qPrintable(sequence.name + "\n" + events_.join('\n'));
         if (running)
         {
             EXPECT_EQ(Agent("expect SetState"), 0) << qPrintable(sequence.name);
