@@ -89,7 +89,9 @@ protected:
         Start({});
         ::umask(saved);
         ASSERT_TRUE(AwaitPipes());
-        ASSERT_TRUE(WaitUntil([this] { return ReadLog().contains("Statdir: "); })) << qPrintable(ReadLog());
+        // Posted once the statistics folder is made ("Statdir: " comes before it).
+        ASSERT_TRUE(WaitUntil([this] { return ReadLog().contains("ServiceStatisticsManager::Invoker_Start()"); }))
+            << qPrintable(ReadLog());
     }
 
     void Stop()
