@@ -171,7 +171,8 @@ void MainService::NetworkProfileManager_ProfileListUpdated()
     Network::NetworkProfileManager* profiles = ServiceFacade::GetNetworkProfileManager();
     for (QSharedPointer<AgentProxy> const& agent : AgentProxy::CopyInstances())
         agent->InvokeAsync("NotifyNetworkProfileListUpdated", profiles->GetAllProfiles());
-    profiles->Save(ProfileStoreFile());
+    // On the manager's own thread, as the message store's saves.
+    profiles->SaveSoon(ProfileStoreFile());
     if (Network::Device* main = ServiceFacade::GetDeviceManager()->GetCurrentMainDevice())
         main->SetNetworkProfile(profiles->GetProfile(profiles->GetActiveProfileId()));
 }
@@ -183,7 +184,7 @@ void MainService::NetworkProfileManager_ActiveProfileUpdated()
     AgentProxy::NotifyAll("NotifyNetworkProfileActivated", id);
     if (Network::Device* main = ServiceFacade::GetDeviceManager()->GetCurrentMainDevice())
         main->SetNetworkProfile(profiles->GetProfile(id));
-    profiles->Save(ProfileStoreFile());
+    profiles->SaveSoon(ProfileStoreFile());
 }
 
 void MainService::NotifyContentUpdated(QString newContentPath, QStringList itemIds)

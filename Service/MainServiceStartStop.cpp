@@ -81,6 +81,8 @@ void MainService::Invoker_OnStart()
     ServiceFacade::InitializeManagers();
     Network::MessageManager* const messages = ServiceFacade::GetMessageManager();
     HeldLastWrites::Add([messages](QString* path) { return messages->UnsavedImage(path); });
+    Network::NetworkProfileManager* const profiles = ServiceFacade::GetNetworkProfileManager();
+    HeldLastWrites::Add([profiles](QString* path) { return profiles->UnsavedFile(path); });
     QString const contentDir = content_->GetServiceContentDir();
     Network::DeviceManager::SetContentDir(contentDir);
     LoadInstallationFiles(contentDir);
@@ -220,10 +222,11 @@ void MainService::Invoker_OnStop()
     {
         // In the installation folder, which every agent lists for its content: the stop ends around a
         // held write there as around a content step.
-        // A save of the store's own thread held there is written by the held end's child.
+        // A save of the stores' own threads held there is written by the held end's child.
         ContentStep const step("saving the message store and the profiles");
         ServiceFacade::GetMessageManager()->WaitForQueuedSave();
         ServiceFacade::GetMessageManager()->Save();
+        ServiceFacade::GetNetworkProfileManager()->WaitForQueuedSave();
         ServiceFacade::GetNetworkProfileManager()->Save(InstallLocationFile(NETWORK_PROFILE_MANAGER_DATA_FILENAME));
     }
     HeldLastWrites::Clear();

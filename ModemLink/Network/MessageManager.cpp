@@ -46,8 +46,6 @@ MessageManager::MessageManager() : updateDeliveredMessageState_(true)
 MessageManager::~MessageManager()
 {
     WaitForQueuedSave();
-    if (!saver_.isNull())
-        saver_->Dispose(false);
 }
 
 void MessageManager::SetUpdateDeliveredMessageState(bool value)

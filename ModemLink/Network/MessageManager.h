@@ -7,7 +7,7 @@
 #include "Basis/System/Assert.h"
 #include "Basis/System/Event.h"
 #include "Basis/System/EventHandle.h"
-#include "Basis/System/SingleThreadSynchronizeInvoke.h"
+#include "Basis/System/QueuedSaver.h"
 #include "Basis/System/Version.h"
 
 #include <QList>
@@ -149,12 +149,7 @@ private:
     mutable System::CriticalSection syncRoot_;
     // Held for a whole save, so the newest image is the one that stays on disk.
     System::CriticalSection saveLock_;
-    // Made at the first SaveSoon; a queued save is pending until it starts.
-    QSharedPointer<System::SingleThreadSynchronizeInvoke> saver_;
-    std::atomic<bool> savePending_{false};
-    // The changes SaveSoon was asked for, and how many of them a save wrote.
-    std::atomic<unsigned long long> changes_{0};
-    std::atomic<unsigned long long> savedChanges_{0};
+    System::QueuedSaver saver_{"MessageManager::Saver", [this] { Save(); }};
     static std::atomic<int> capacity_;
     QMap<QString, MessagePtr> regularMessages_;
     QMap<QString, PartPtr> outgoingPartialMessages_;

@@ -120,7 +120,7 @@ void MessageManager::Save()
     unsigned long long changes = 0;
     {
         CriticalSectionLock guard(syncRoot_);
-        changes = changes_;
+        changes = saver_.Changes();
         WriteImage(stream);
         path = messagesFilePath_;
     }
@@ -132,7 +132,7 @@ void MessageManager::Save()
         // A temporary file renamed over the old one: a crash never leaves half a
         // store. Every SMS is in it: its user only.
         File::WriteAllSecretBytes(path, QByteArray::fromRawData(stream.GetBuffer(), stream.GetBufferLen()));
-        savedChanges_ = changes;
+        saver_.MarkSaved(changes);
         File::SetHidden(path);
     }
     catch (System::IO::IOException const& error)
@@ -143,38 +143,18 @@ void MessageManager::Save()
 
 void MessageManager::SaveSoon()
 {
-    ++changes_;
-    if (savePending_.exchange(true))
-        return;
-    QSharedPointer<System::SingleThreadSynchronizeInvoke> saver;
-    {
-        CriticalSectionLock guard(syncRoot_);
-        if (saver_.isNull())
-            saver_.reset(new System::SingleThreadSynchronizeInvoke("MessageManager::Saver"));
-        saver = saver_;
-    }
-    MessageManager* self = this;
-    saver->InvokeNowOrAsync(System::Delegate<void()>([self] {
-        self->savePending_ = false;
-        self->Save();
-    }));
+    saver_.SaveSoon();
 }
 
 void MessageManager::WaitForQueuedSave()
 {
-    QSharedPointer<System::SingleThreadSynchronizeInvoke> saver;
-    {
-        CriticalSectionLock guard(syncRoot_);
-        saver = saver_;
-    }
-    if (!saver.isNull())
-        saver->InvokeNowOrSync(System::Delegate<void()>([] {}));
+    saver_.WaitForQueuedSave();
 }
 
 QByteArray MessageManager::UnsavedImage(QString* path) const
 {
     CriticalSectionLock guard(syncRoot_);
-    if (savedChanges_ == changes_ || messagesFilePath_.isEmpty())
+    if (!saver_.HasUnsaved() || messagesFilePath_.isEmpty())
         return {};
     ProtocolMessage stream;
     WriteImage(stream);

@@ -3,6 +3,8 @@
 #include "Basis/Network/NetworkProfile.h"
 #include "Basis/System/Event.h"
 #include "Basis/System/EventHandle.h"
+#include "Basis/System/QueuedSaver.h"
+#include "ModemLink/Network/Private/ProfileFileKey.h"
 
 #include <QList>
 #include <QMap>
@@ -28,6 +30,16 @@ public:
     // Writes the custom profiles and the active id encrypted; false (logged)
     // when nothing could be written.
     bool Save(QString const& customProfilesPath);
+    // Save on the manager's own thread, one for the changes asked meanwhile:
+    // the file's folder is one others may list, where a create can be kept
+    // waiting, and no caller may wait for it.
+    void SaveSoon(QString const& customProfilesPath);
+    // Returns once the save queued before this call is on disk.
+    void WaitForQueuedSave();
+    // The file's encrypted bytes and path while a change queued by SaveSoon
+    // is not on disk yet, so that the process's end can still write it;
+    // empty bytes when every such change is saved or no key was ever usable.
+    QByteArray UnsavedFile(QString* path) const;
 
     QList<NetworkProfile> GetAllProfiles() const;
     QList<NetworkProfile> GetSortedProfileList() const;
@@ -49,12 +61,20 @@ private:
     void LoadCustomProfiles(QString const& path);
     void MigrateFormerProfiles(QString const& customProfilesPath);
     void ClearCustomProfiles();
+    void SaveQueued();
 
     mutable System::CriticalSection lock_;
     QMap<unsigned int, NetworkProfile> defaultProfiles_;
     QMap<QString, NetworkProfile> customProfiles_;
     QString activeProfileId_;
     unsigned int currentNetworkId_;
+    // The key the last read or save took, for the process's end.
+    Private::ProfileFileKey key_;
+    bool haveKey_ = false;
+    QString savePath_;
+    // Held for a whole save, so the newest text is the one that stays on disk.
+    System::CriticalSection saveLock_;
+    System::QueuedSaver saver_{"NetworkProfileManager::Saver", [this] { SaveQueued(); }};
 };
 
 } // namespace Network

@@ -45,13 +45,64 @@ void NetworkProfileManager::Load(QString const& defaultProfilesPath, QString con
 
 bool NetworkProfileManager::Save(QString const& customProfilesPath)
 {
-    CriticalSectionLock guard(lock_);
-    QByteArray const plainText = ProfileDocuments::WriteCustomProfiles(activeProfileId_, customProfiles_);
-    QString problem;
-    if (EncryptedProfileFile::Write(customProfilesPath, plainText, problem))
+    CriticalSectionLock saving(saveLock_);
+    Private::ProfileFileKey key;
+    bool const haveKey = Private::ProfileFileKey::Obtain(key);
+    QByteArray plainText;
+    unsigned long long changes = 0;
+    {
+        CriticalSectionLock guard(lock_);
+        key_ = key;
+        haveKey_ = haveKey;
+        changes = saver_.Changes();
+        plainText = ProfileDocuments::WriteCustomProfiles(activeProfileId_, customProfiles_);
+    }
+    QString problem = "there is no usable key";
+    if (haveKey && EncryptedProfileFile::Write(customProfilesPath, plainText, key, problem))
+    {
+        saver_.MarkSaved(changes);
         return true;
+    }
     LOG_ERROR("NetworkProfileManager: the custom profiles are not saved to " << customProfilesPath << ": " << problem);
     return false;
+}
+
+void NetworkProfileManager::SaveSoon(QString const& customProfilesPath)
+{
+    {
+        CriticalSectionLock guard(lock_);
+        savePath_ = customProfilesPath;
+    }
+    saver_.SaveSoon();
+}
+
+void NetworkProfileManager::SaveQueued()
+{
+    QString path;
+    {
+        CriticalSectionLock guard(lock_);
+        path = savePath_;
+    }
+    Save(path);
+}
+
+void NetworkProfileManager::WaitForQueuedSave()
+{
+    saver_.WaitForQueuedSave();
+}
+
+QByteArray NetworkProfileManager::UnsavedFile(QString* path) const
+{
+    CriticalSectionLock guard(lock_);
+    if (!saver_.HasUnsaved() || savePath_.isEmpty() || !haveKey_)
+        return {};
+    QByteArray cipherText;
+    QString problem;
+    if (!EncryptedProfileFile::Encrypt(ProfileDocuments::WriteCustomProfiles(activeProfileId_, customProfiles_), key_,
+                                       cipherText, problem))
+        return {};
+    *path = savePath_;
+    return cipherText;
 }
 
 void NetworkProfileManager::LoadDefaultProfiles(QString const& path)
@@ -69,7 +120,14 @@ void NetworkProfileManager::LoadDefaultProfiles(QString const& path)
 void NetworkProfileManager::LoadCustomProfiles(QString const& path)
 {
     QString text;
-    EncryptedProfileFile::ReadOutcome const outcome = EncryptedProfileFile::Read(path, text);
+    Private::ProfileFileKey key;
+    EncryptedProfileFile::ReadOutcome const outcome = EncryptedProfileFile::Read(path, text, &key);
+    if (!key.key.isEmpty())
+    {
+        CriticalSectionLock guard(lock_);
+        key_ = key;
+        haveKey_ = true;
+    }
     if (outcome == EncryptedProfileFile::ReadOutcome::Absent)
     {
         MigrateFormerProfiles(path);

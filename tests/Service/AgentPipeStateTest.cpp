@@ -37,19 +37,10 @@ QByteArray PushStateProfileFile()
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// A modem that remembers the profile store file as it was when its profile changed.
 class PushStateModem : public FakeDevice
 {
 public:
     using FakeDevice::FakeDevice;
-
-    void UpdateNetworkProfile() override
-    {
-        FakeDevice::UpdateNetworkProfile();
-        storeFileAtProfileChange = PushStateProfileFile();
-    }
-
-    QByteArray storeFileAtProfileChange;
 };
 
 // The serial modem's place is taken by a ready modem with a SIM.
@@ -246,7 +237,8 @@ TEST_F(AgentPipeStateTest, ARemovedMessageLeavesTheModemsMemoryAndOnlyThenTheWai
     EXPECT_FALSE(log.contains("ERROR"));
 }
 
-TEST_F(AgentPipeStateTest, AProfileChangeIsWrittenBeforeTheModemGetsItAnActivationAfter)
+// The file is written on the profiles' own thread, once the queued save runs.
+TEST_F(AgentPipeStateTest, AProfileChangeAndAnActivationReachTheAgentsTheModemAndTheFile)
 {
     std::unique_ptr<RawPipePeer> const firstAgent = AgentPipeAdmitted();
     std::unique_ptr<RawPipePeer> const secondAgent = AgentPipeAdmitted();
@@ -254,9 +246,13 @@ TEST_F(AgentPipeStateTest, AProfileChangeIsWrittenBeforeTheModemGetsItAnActivati
     Network::NetworkProfile profile;
     profile.apn = "internet.work";
 
+    QByteArray const before = PushStateProfileFile();
     profiles->AddChangeNetworkProfile(profile);
     EXPECT_EQ(modem_->GetNetworkProfile(), profile);
-    EXPECT_EQ(modem_->storeFileAtProfileChange, PushStateProfileFile());
+    profiles->WaitForQueuedSave();
+    QByteArray const added = PushStateProfileFile();
+    EXPECT_FALSE(added.isEmpty());
+    EXPECT_NE(added, before);
     for (RawPipePeer* agent : {firstAgent.get(), secondAgent.get()})
     {
         EXPECT_EQ(AgentPipeParse(agent->WaitForFrame()).name, "NotifyNetworkProfileListUpdated");
@@ -268,8 +264,8 @@ TEST_F(AgentPipeStateTest, AProfileChangeIsWrittenBeforeTheModemGetsItAnActivati
     // The default profile, by its empty id.
     profiles->ActivateNetworkProfile(QString());
     EXPECT_TRUE(modem_->GetNetworkProfile().IsAuto());
-    EXPECT_FALSE(modem_->storeFileAtProfileChange.isEmpty());
-    EXPECT_NE(modem_->storeFileAtProfileChange, PushStateProfileFile());
+    profiles->WaitForQueuedSave();
+    EXPECT_NE(PushStateProfileFile(), added);
     for (RawPipePeer* agent : {firstAgent.get(), secondAgent.get()})
     {
         AgentPipeFrame const activated = AgentPipeParse(agent->WaitForFrame());

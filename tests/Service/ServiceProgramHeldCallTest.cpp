@@ -12,6 +12,7 @@
 #include "Basis/System/ContentDirectory.h"
 #include "Basis/System/RuntimePaths.h"
 #include "ModemLink/Network/MessageManager.h"
+#include "ModemLink/Network/NetworkProfileManager.h"
 #include "Service/Communication/AgentProxy.h"
 #include "Service/MainService.h"
 #include "Service/ServiceSettings.h"
@@ -281,13 +282,17 @@ TEST_P(ServiceProgramHeldCallTest, HoldsNeitherTheStartNorTheAgentsNorTheStopNor
     EXPECT_FALSE(ReadLog().contains("The content lock")) << qPrintable(ReadLog());
 }
 
-// The store's folder is the data folder, which agents list for their content.
+// The stores' folder is the data folder, which agents list for their content.
 class ServiceProgramHeldSaveTest : public HeldCallFixture, public testing::WithParamInterface<ServiceLimits>
 {
 protected:
     void SetUp() override { SetUpWithLimits(GetParam()); }
 
     static QString StoreFile() { return ServiceSettings::GetInstallLocation() + MainService::MESSAGE_MANAGER_DATA_FILENAME; }
+    static QString ProfileFile()
+    {
+        return ServiceSettings::GetInstallLocation() + MainService::NETWORK_PROFILE_MANAGER_DATA_FILENAME;
+    }
 
     // Whether the store on disk holds the chat the agent's USSD request began.
     static bool StoreHoldsTheChat()
@@ -302,48 +307,86 @@ protected:
         return false;
     }
 
+    // Two profiles of the user's, the first one active.
+    static bool StoreTwoProfiles()
+    {
+        Network::NetworkProfileManager profiles;
+        for (char const* id : {SecondProfile, "{first}"})
+        {
+            Network::NetworkProfile profile(id);
+            profile.name = id;
+            profile.apn = "internet.test";
+            profiles.AddChangeNetworkProfile(profile);
+        }
+        return profiles.Save(ProfileFile());
+    }
+
+    static bool SecondProfileIsActiveOnDisk()
+    {
+        Network::NetworkProfileManager profiles;
+        profiles.Load(QString(), ProfileFile());
+        return profiles.GetActiveProfileId() == SecondProfile && profiles.GetSortedProfileList().size() == 2;
+    }
+
+    // The agent's call, whose save waits behind his listing, is answered, and
+    // so is the next agent; the stop ends around the held save, and what it
+    // was to write is on disk once his server ends, where a next start reads it.
+    void ExpectTheHeldSaveAnsweredAndKept(QByteArray const& call, bool (*saved)())
+    {
+        Start({});
+        ASSERT_TRUE(AwaitPipes());
+        ASSERT_TRUE(Handshake());
+        ASSERT_NO_FATAL_FAILURE(HoldCall("list", DataFolder()));
+
+        QElapsedTimer clock;
+        clock.start();
+        ASSERT_TRUE(Handshake(call));
+        Figure("the call whose save is held", clock);
+        clock.restart();
+        ASSERT_TRUE(Handshake());
+        Figure("another agent's handshake with the save held", clock);
+
+        clock.restart();
+        Terminate();
+        ASSERT_TRUE(AwaitEvent(&PipesGone)) << qPrintable(ReadLog());
+        ASSERT_TRUE(AwaitEvent(&RunLockFree)) << qPrintable(ReadLog());
+        Figure("the run lock's release after SIGTERM", clock);
+        EXPECT_EQ(ReadLog().count("is still held in a call of the kernel"), 1) << qPrintable(ReadLog());
+
+        // The held end's child writes it once his server ends.
+        server_.reset();
+        EXPECT_EQ(Finish(), 0);
+        EXPECT_TRUE(stranger_.waitForFinished(60000));
+        ASSERT_TRUE(AwaitEvent(saved)) << qPrintable(ReadLog());
+
+        Start({});
+        ASSERT_TRUE(AwaitPipes());
+        ASSERT_TRUE(Handshake());
+        Terminate();
+        EXPECT_EQ(Finish(), 0);
+        EXPECT_TRUE(saved());
+        EXPECT_EQ(QDir(DataFolder()).entryList({"*.tmp"}, QDir::Files | QDir::Hidden), QStringList());
+    }
+
     static constexpr char const* ChatText = "*100#";
+    static constexpr char const* SecondProfile = "{second}";
 };
 
 INSTANTIATE_TEST_SUITE_P(, ServiceProgramHeldSaveTest, Testing::EveryServiceLimits(), Testing::ServiceLimitsName);
 
 TEST_P(ServiceProgramHeldSaveTest, AStrangersListingOfTheStoresFolderHoldsNoAgentNorTheStopNorLosesTheMessage)
 {
-    Start({});
-    ASSERT_TRUE(AwaitPipes());
-    ASSERT_TRUE(Handshake());
-    ASSERT_NO_FATAL_FAILURE(HoldCall("list", DataFolder()));
+    ExpectTheHeldSaveAnsweredAndKept(
+        QByteArray("request AddNetworkMessage U:") + ChatText + "\nexpect ProcessNetworkMessageAdded\n",
+        &StoreHoldsTheChat);
+}
 
-    // The message's save waits behind his listing; the call and the agents do not.
-    QElapsedTimer clock;
-    clock.start();
-    ASSERT_TRUE(Handshake(QByteArray("request AddNetworkMessage U:") + ChatText + "\nexpect ProcessNetworkMessageAdded\n"));
-    Figure("the call that adds a message with its save held", clock);
-    clock.restart();
-    ASSERT_TRUE(Handshake());
-    Figure("another agent's handshake with the save held", clock);
-
-    clock.restart();
-    Terminate();
-    ASSERT_TRUE(AwaitEvent(&PipesGone)) << qPrintable(ReadLog());
-    ASSERT_TRUE(AwaitEvent(&RunLockFree)) << qPrintable(ReadLog());
-    Figure("the run lock's release after SIGTERM", clock);
-    EXPECT_EQ(ReadLog().count("is still held in a call of the kernel"), 1) << qPrintable(ReadLog());
-
-    // The held end's child writes the store once his server ends.
-    server_.reset();
-    EXPECT_EQ(Finish(), 0);
-    EXPECT_TRUE(stranger_.waitForFinished(60000));
-    ASSERT_TRUE(AwaitEvent(&StoreHoldsTheChat)) << qPrintable(ReadLog());
-
-    // A next start reads it back and keeps it.
-    Start({});
-    ASSERT_TRUE(AwaitPipes());
-    ASSERT_TRUE(Handshake());
-    Terminate();
-    EXPECT_EQ(Finish(), 0);
-    EXPECT_TRUE(StoreHoldsTheChat());
-    EXPECT_EQ(QDir(DataFolder()).entryList({"*.tmp"}, QDir::Files | QDir::Hidden), QStringList());
+TEST_P(ServiceProgramHeldSaveTest, AStrangersListingOfTheProfilesFolderHoldsNoAgentNorTheStopNorLosesTheProfile)
+{
+    ASSERT_TRUE(StoreTwoProfiles());
+    ExpectTheHeldSaveAnsweredAndKept(
+        QByteArray("request ActivateNetworkProfile s:") + SecondProfile + "\nexpect NotifyNetworkProfileActivated\n",
+        &SecondProfileIsActiveOnDisk);
 }
 
 } // namespace

@@ -19,7 +19,7 @@ namespace Private {
 
 using Security::SecurityUtils;
 
-EncryptedProfileFile::ReadOutcome EncryptedProfileFile::Read(QString const& path, QString& text)
+EncryptedProfileFile::ReadOutcome EncryptedProfileFile::Read(QString const& path, QString& text, ProfileFileKey* keyTaken)
 {
     int const descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
@@ -37,6 +37,8 @@ EncryptedProfileFile::ReadOutcome EncryptedProfileFile::Read(QString const& path
     ProfileFileKey key;
     if (!ProfileFileKey::Obtain(key))
         return ReadOutcome::CipherUnavailable;
+    if (keyTaken != nullptr)
+        *keyTaken = key;
     if (cipherText.size() % 16 != 0)
         return ReadOutcome::Undecryptable;
     QByteArray plainText;
@@ -63,16 +65,36 @@ bool EncryptedProfileFile::Write(QString const& path, QByteArray const& plainTex
         problem = "there is no usable key";
         return false;
     }
+    return Write(path, plainText, key, problem);
+}
+
+bool EncryptedProfileFile::Write(QString const& path, QByteArray const& plainText, ProfileFileKey const& key,
+                                 QString& problem)
+{
+    QByteArray cipherText;
+    if (!Encrypt(plainText, key, cipherText, problem))
+        return false;
     try
     {
-        System::IO::File::WriteAllSecretBytes(path, SecurityUtils::EncryptAes128(plainText, key.key, key.iv));
+        System::IO::File::WriteAllSecretBytes(path, cipherText);
         return true;
     }
-    catch (Security::CryptoException const& exception)
+    catch (System::IO::IOException const& exception)
     {
         problem = exception.GetMessage();
     }
-    catch (System::IO::IOException const& exception)
+    return false;
+}
+
+bool EncryptedProfileFile::Encrypt(QByteArray const& plainText, ProfileFileKey const& key, QByteArray& cipherText,
+                                   QString& problem)
+{
+    try
+    {
+        cipherText = SecurityUtils::EncryptAes128(plainText, key.key, key.iv);
+        return true;
+    }
+    catch (Security::CryptoException const& exception)
     {
         problem = exception.GetMessage();
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ModemLink/Network/Private/ProfileFileKey.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -21,11 +23,15 @@ public:
         CipherUnavailable, // no key or no cipher: the file was not looked at
     };
 
-    // The decrypted text up to its first zero byte.
-    static ReadOutcome Read(QString const& path, QString& text);
+    // The decrypted text up to its first zero byte, and the key it took.
+    static ReadOutcome Read(QString const& path, QString& text, ProfileFileKey* keyTaken = nullptr);
     // Replaces the file atomically with an owner-only one; never writes plain
     // text. False, with the reason, when nothing was written.
     static bool Write(QString const& path, QByteArray const& plainText, QString& problem);
+    static bool Write(QString const& path, QByteArray const& plainText, ProfileFileKey const& key, QString& problem);
+    // The file's bytes; false, with the reason, when the cipher fails.
+    static bool Encrypt(QByteArray const& plainText, ProfileFileKey const& key, QByteArray& cipherText,
+                        QString& problem);
 };
 
 } // namespace Private

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Basis/System/SingleThreadSynchronizeInvoke.h"
+
+#include <QSharedPointer>
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <mutex>
+
+namespace Zorv {
+namespace System {
+
+// Runs its owner's save on a thread of its own, so that no caller waits for
+// the disk; the asks made while a save is still queued are taken by that
+// one. It counts the asks, so that the owner knows whether its newest change
+// is on disk (not while a save is held in the kernel, say).
+class QueuedSaver
+{
+public:
+    QueuedSaver(QString const& threadName, std::function<void()> save);
+    // Waits for a save still queued.
+    ~QueuedSaver();
+
+    // One more change to save; the thread is made at the first.
+    void SaveSoon();
+    // Returns once the save queued before this call is done.
+    void WaitForQueuedSave();
+
+    // The changes so far: the owner takes them with the image it saves.
+    unsigned long long Changes() const { return changes_; }
+    // Once the image taken with that many changes is on disk.
+    void MarkSaved(unsigned long long changes) { saved_ = changes; }
+    bool HasUnsaved() const { return saved_ != changes_; }
+
+private:
+    QSharedPointer<SingleThreadSynchronizeInvoke> Thread(bool make);
+
+    QString const threadName_;
+    std::function<void()> const save_;
+    std::mutex lock_;
+    QSharedPointer<SingleThreadSynchronizeInvoke> thread_;
+    // A queued save is pending until it starts.
+    std::atomic<bool> pending_{false};
+    std::atomic<unsigned long long> changes_{0};
+    std::atomic<unsigned long long> saved_{0};
+};
+
+} // namespace System
+} // namespace Zorv
