@@ -1,6 +1,7 @@
 // Test entry point of the tests whose subject is the application object
 // itself: no Qt application is made here, each test makes the one it needs.
 // A private VELANTA_ROOT for the process and for each test.
+#include "Agent/ThreadsEndBeforeExit.h"
 #include "tests/support/RootPerTest.h"
 #include "tests/support/ScriptEngineSetUp.h"
 #include "tests/support/TestProgramOptions.h"
@@ -11,6 +12,10 @@
 
 int main(int argc, char** argv)
 {
+    // The applications' D-Bus thread ends among Qt's static destructors: the
+    // exit waits for its last steps, so that its data is freed before the
+    // leak check, as the agent's exit does.
+    Zorv::ThreadsEndBeforeExit::Install();
     if (Zorv::Testing::ReadTestOptionsAskingHelp(argc, argv))
         return 0;
     if (Zorv::Testing::RefuseUnknownTestOption(argc, argv))
