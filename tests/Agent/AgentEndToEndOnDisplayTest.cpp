@@ -3,6 +3,7 @@
 // host; the test executor reads the agent's controls, and xdotool types and
 // points like a person. Run by velanta_add_display_test.
 #include "tests/Agent/ExecutorSteps.h"
+#include "tests/support/ScreenshotPath.h"
 #include "tests/support/TestRoot.h"
 #include "tests/support/ValueInText.h"
 
@@ -18,6 +19,7 @@
 
 using Zorv::Testing::ExecutorSteps;
 using Zorv::Testing::GetBuildBinaryDirectory;
+using Zorv::Testing::ScreenshotPath;
 using Zorv::Testing::TestRoot;
 
 namespace {
@@ -76,9 +78,7 @@ protected:
     // The whole display, for people to look at; nothing checks the pixels.
     static void SaveScreenshot(QString const& name)
     {
-        QString const folder = QDir::current().absoluteFilePath("screenshots");
-        ASSERT_TRUE(QDir().mkpath(folder)) << qPrintable(folder);
-        Run(GetBuildBinaryDirectory() + "/DisplayScreenshot", {folder + "/AgentEndToEnd" + name + ".png"});
+        Run(GetBuildBinaryDirectory() + "/DisplayScreenshot", {ScreenshotPath("AgentEndToEnd" + name)});
     }
 
     // A tray host along the bottom edge, sized to its icons: its centre is the

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "tests/support/ScreenshotPath.h"
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QTest>
@@ -58,17 +58,15 @@ public:
         XdoTool({"key", keys}, [&] { return this->keys > before; });
     }
 
-    // Shows the window active, and saves a screenshot for people to look at
-    // in the test's working folder; nothing checks the pixels.
+    // Shows the window active, and saves a screenshot for people to look at;
+    // nothing checks the pixels.
     static void ShowActive(QWidget& window)
     {
         window.setGeometry(200, 150, 240, 160);
         window.show();
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 30000));
-        QDir().mkpath("screenshots");
-        window.grab().save(
-            QString("screenshots/%1.png").arg(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        window.grab().save(ScreenshotPath(testing::UnitTest::GetInstance()->current_test_info()->name()));
     }
 
     int keys = 0;

@@ -4,9 +4,9 @@
 #include "tests/AgentSkin/GuiUnits/Tray/TrayIconFixture.h"
 #include "tests/support/DisplayInput.h"
 #include "tests/support/RunUntil.h"
+#include "tests/support/ScreenshotPath.h"
 
 #include <QCursor>
-#include <QDir>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QProcess>
@@ -15,6 +15,7 @@
 
 using Zorv::Testing::DisplayInput;
 using Zorv::Testing::RunUntil;
+using Zorv::Testing::ScreenshotPath;
 
 namespace {
 
@@ -62,8 +63,7 @@ protected:
 
     static void SaveScreenshot(QString const& name)
     {
-        QDir().mkpath("screenshots");
-        QGuiApplication::primaryScreen()->grabWindow(0).save("screenshots/" + name + ".png");
+        QGuiApplication::primaryScreen()->grabWindow(0).save(ScreenshotPath(name));
     }
 
     // A first left click opens the menu beside the icon, a second one closes it
