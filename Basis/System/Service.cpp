@@ -1,5 +1,6 @@
 #include "Basis/System/Service.h"
 
+#include "Basis/System/Logger.h"
 #include "Basis/System/RuntimePaths.h"
 #include "Basis/System/SystemctlCommand.h"
 
@@ -142,6 +143,22 @@ SystemctlCommand::Clock::time_point CallsDeadline(bool waitForJob)
     return waitForJob ? SystemctlCommand::Clock::time_point::max() : deadline;
 }
 
+// One call of a run. Its -1 alone reads as a tool that did not start or
+// crashed, so a call ended at its time limit says so, and what it leaves.
+int Call(QStringList const& arguments, bool waitForJob, char const* leaves)
+{
+    SystemctlCommand command(arguments, CallsDeadline(waitForJob));
+    int const result = command.WaitForExit();
+    if (command.Overran())
+    {
+        LOG_ERROR("systemctl " << arguments.join(' ') << " did not end within "
+                               << (waitForJob ? QString("its time limit")
+                                              : QString("the run's %1 s").arg(Service::NoBlockRunTimeLimit.count()))
+                               << " and was ended: " << leaves);
+    }
+    return result;
+}
+
 // The unit's stop or restart. A run that does not wait for it ignores SIGTERM
 // from now: one that came before has ended it (the unit's stop came first,
 // a later ask than the run's), and one that comes now finds the job sent.
@@ -149,7 +166,7 @@ int SendJob(QStringList const& arguments, bool waitForJob)
 {
     if (!waitForJob)
         Service::IgnoreTerminationSignal();
-    return SystemctlCommand::Run(JobArguments(arguments, waitForJob), CallsDeadline(waitForJob));
+    return Call(JobArguments(arguments, waitForJob), waitForJob, "the job may have reached systemd");
 }
 
 } // namespace
@@ -163,7 +180,7 @@ int Service::Start(bool waitForJob)
     // process is the unit's own (the running service's "/restart"), since the
     // stop ends every process of the unit. The restart job's result is the
     // start's, and a unit that is not running is just started.
-    int const enabled = SystemctlCommand::Run({"enable", GetUnitName(name_)}, CallsDeadline(waitForJob));
+    int const enabled = Call({"enable", GetUnitName(name_)}, waitForJob, "the restart was not sent");
     if (enabled != 0)
         return enabled;
     return SendJob({"restart", GetUnitName(name_)}, waitForJob);

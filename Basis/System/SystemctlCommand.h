@@ -24,6 +24,8 @@ public:
     // The tool's exit code; -1 when it did not start, crashed or overran its time
     // limit (it is then killed).
     int WaitForExit();
+    // True when WaitForExit ended the tool at its deadline or time limit.
+    bool Overran() const { return command_.Overran(); }
 
     // Starts and waits.
     static int Run(QStringList const& arguments, Clock::time_point deadline = Clock::time_point::max());

@@ -21,6 +21,7 @@ int TimedCommand::WaitForExit()
         // Not started, or still running past the limit.
         if (process_.state() != QProcess::NotRunning)
         {
+            overran_ = true;
             process_.kill();
             process_.waitForFinished(-1);
         }

@@ -21,10 +21,13 @@ public:
     // The program's exit code; -1 when it did not start, crashed or overran its
     // time limit (it is then killed).
     int WaitForExit();
+    // True when WaitForExit killed the program at its time limit.
+    bool Overran() const { return overran_; }
 
 private:
     ChildProcess process_;
     int timeLimit_;
+    bool overran_ = false;
 };
 
 } // namespace System

@@ -117,6 +117,55 @@ TEST_F(ServiceProgramTest, TheFirstSwitchInTableOrderRunsItsJobAndItsFailureIsLo
     }
 }
 
+// A run that does not wait for its jobs ends its calls 10 s after its first
+// one; the call that ran out that time is named with what it left, since its
+// -1 alone reads as a systemctl that did not start or crashed.
+TEST_F(ServiceProgramTest, ACallThatRunsOutTheRunsTimeIsNamedWithWhatItLeft)
+{
+    QString const enable = "enable " + ServiceProgramUnit;
+    QString const restart = "restart --no-block " + ServiceProgramUnit;
+    QString const stop = "stop --no-block " + ServiceProgramUnit;
+    QString const ranOut = " did not end within the run's 10 s and was ended: ";
+    struct Case
+    {
+        QStringList arguments;
+        // The verb whose call takes 30 s.
+        QString slowVerb;
+        QStringList calls;
+        QStringList logged;
+    } const cases[] = {
+        {{"/restart", "--no-block"},
+         "enable",
+         {enable},
+         {"ERROR systemctl " + enable + ranOut + "the restart was not sent",
+          "ERROR Cannot start service. Error code: -1"}},
+        {{"/restart", "--no-block"},
+         "restart",
+         {enable, restart},
+         {"ERROR systemctl " + restart + ranOut + "the job may have reached systemd",
+          "ERROR Cannot start service. Error code: -1"}},
+        {{"/stop", "--no-block"},
+         "stop",
+         {stop},
+         {"ERROR systemctl " + stop + ranOut + "the job may have reached systemd",
+          "ERROR Cannot stop service. Error code: -1"}},
+    };
+    for (Case const& c : cases)
+    {
+        QString const name = c.arguments.join(' ') + ", a slow " + c.slowVerb;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("FAKE_SYSTEMCTL_SLOW_VERB", c.slowVerb);
+        Start(c.arguments, environment);
+        EXPECT_EQ(Finish(), 255) << qPrintable(name);
+        EXPECT_EQ(TakeCalls(), c.calls) << qPrintable(name);
+        QStringList const errors = ReadLog().split('\n').filter(" ERROR ");
+        ASSERT_EQ(errors.size(), c.logged.size()) << qPrintable(name + "\n" + ReadLog());
+        for (int i = 0; i < errors.size(); ++i)
+            EXPECT_TRUE(errors[i].endsWith(c.logged[i])) << qPrintable(name + "\n" + errors[i]);
+        QFile::remove(LogPath());
+    }
+}
+
 // A switch counts wherever it stands, so does a help request: beside a switch,
 // before or after it, it answers alone, and no job runs on the unit.
 TEST_F(ServiceProgramTest, AHelpRequestAnywhereAmongTheArgumentsAnswersAndRunsNoJob)

@@ -11,7 +11,9 @@ Appends its arguments, joined by blanks, as one line to $FAKE_SYSTEMCTL_CALLS
 (default $VELANTA_ROOT/systemctl.calls) and touches no unit. It exits with
 $FAKE_SYSTEMCTL_STOP_EXIT for "stop", $FAKE_SYSTEMCTL_ENABLE_EXIT for "enable",
 $FAKE_SYSTEMCTL_DISABLE_EXIT for "disable", $FAKE_SYSTEMCTL_RESTART_EXIT for
-"restart" (each 0 when unset) and 0 otherwise.
+"restart" (each 0 when unset) and 0 otherwise. A call whose verb is
+$FAKE_SYSTEMCTL_SLOW_VERB answers only after 30 s, as a systemctl whose reload
+or job hangs; it is the same process throughout, so a kill ends it.
 
 With $FAKE_SYSTEMCTL_MANAGER set to the folder of a running FakeServiceManager
 it acts as systemctl does under systemd instead: it hands the call to that
@@ -29,6 +31,9 @@ for word in "$@"; do
 done
 calls="${FAKE_SYSTEMCTL_CALLS:-${VELANTA_ROOT:?FakeSystemctl: VELANTA_ROOT is not set}/systemctl.calls}"
 echo "$*" >> "$calls"
+if [ "$1" = "${FAKE_SYSTEMCTL_SLOW_VERB:-}" ]; then
+  exec sleep 30
+fi
 if [ -n "${FAKE_SYSTEMCTL_MANAGER:-}" ]; then
   # The answer comes through a FIFO of this call's own, open before the job is
   # handed on, so that the manager finds it open as long as this call lives.
