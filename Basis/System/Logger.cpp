@@ -12,7 +12,6 @@
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace Zorv {
@@ -85,7 +84,6 @@ Logger::Logger()
       enabled_(false),
       timeLocale_(newlocale(LC_TIME_MASK, "english", static_cast<locale_t>(0))),
       entryStart_(0),
-      truncating_(false),
       cap_(2147483647),
       droppedLines_(0)
 {
@@ -134,12 +132,6 @@ void Logger::SetMaxSize(int bytes)
 {
     CriticalSectionLock guard(lock_);
     cap_ = bytes;
-}
-
-bool Logger::IsTruncating() const
-{
-    CriticalSectionLock guard(lock_);
-    return truncating_;
 }
 
 StringBuilder& Logger::StartLogMessage(char const* level)
@@ -192,12 +184,7 @@ int Logger::OpenLogFile()
 
 void Logger::FlushBuffer()
 {
-    if (truncating_)
-    {
-        BoundPendingText();
-        return;
-    }
-    int const fd = OpenLogFile();
+    int fd = OpenLogFile();
     if (fd < 0)
     {
         BoundPendingText();
@@ -218,32 +205,46 @@ void Logger::FlushBuffer()
                  << " lines dropped while the log file could not be written" << Environment::NewLine << rest;
         droppedLines_ = 0;
     }
-    QString const& text = pending_;
-    if (static_cast<long long>(text.length()) + unwritten_.size() + status.st_size <= cap_)
+    if (static_cast<long long>(pending_.GetLength()) + unwritten_.size() + status.st_size > cap_)
     {
-        QByteArray const bytes = unwritten_ + text.toUtf8();
-        ssize_t const written = ::write(fd, bytes.constData(), static_cast<size_t>(bytes.size()));
+        // Cut here and now, not on a thread of its own: the line that took the
+        // log past its cap reaches the file even when the process ends right
+        // after it (a one-job run), and no cut is left half done.
         ::close(fd);
-        if (written < 0)
+        CutOldestPart(fileName_, cap_);
+        fd = OpenLogFile();
+        if (fd < 0 || fstat(fd, &status) != 0)
+        {
+            if (fd >= 0)
+                ::close(fd);
+            BoundPendingText();
             return;
-        // What went out is never written again.
-        unwritten_ = bytes.mid(static_cast<int>(written));
-        pending_.Clear();
-        return;
+        }
+        DropOldestLines(cap_ - unwritten_.size() - status.st_size);
     }
+    QByteArray const bytes = unwritten_ + pending_.ToString().toUtf8();
+    ssize_t const written = ::write(fd, bytes.constData(), static_cast<size_t>(bytes.size()));
     ::close(fd);
-    StartTruncation();
-    BoundPendingText();
+    if (written < 0)
+        return;
+    // What went out is never written again.
+    unwritten_ = bytes.mid(static_cast<int>(written));
+    pending_.Clear();
 }
 
 void Logger::BoundPendingText()
 {
-    // Text that waits for the file never grows past the cap: the oldest whole
-    // lines go first.
+    // Text that waits for the file never grows past the cap.
+    if (pending_.GetLength() > cap_)
+        DropOldestLines(cap_ / 2);
+}
+
+void Logger::DropOldestLines(long long room)
+{
     QString kept = pending_;
-    if (kept.length() <= cap_)
+    if (kept.length() <= room)
         return;
-    while (kept.length() > cap_ / 2)
+    while (!kept.isEmpty() && kept.length() > room)
     {
         int const lineEnd = kept.indexOf('\n');
         kept.remove(0, lineEnd < 0 ? kept.length() : lineEnd + 1);
@@ -251,35 +252,6 @@ void Logger::BoundPendingText()
     }
     pending_.Clear();
     pending_ << kept;
-}
-
-void Logger::StartTruncation()
-{
-    truncating_ = true;
-    try
-    {
-        std::thread(TruncationRoutine, this).detach();
-    }
-    catch (std::exception const&)
-    {
-        // No thread: truncate on this one rather than hold text for good.
-        CutOldestPart(fileName_, cap_);
-        truncating_ = false;
-    }
-}
-
-void Logger::TruncationRoutine(Logger* logger)
-{
-    QString fileName;
-    int cap = 0;
-    {
-        CriticalSectionLock guard(logger->lock_);
-        fileName = logger->fileName_;
-        cap = logger->cap_;
-    }
-    CutOldestPart(fileName, cap);
-    CriticalSectionLock guard(logger->lock_);
-    logger->truncating_ = false;
 }
 
 } // namespace System

@@ -26,9 +26,6 @@ public:
     StringBuilder& StartLogMessage(char const* level);
     void EndLogMessage();
 
-    // True while a truncation thread owns the file.
-    bool IsTruncating() const;
-
     // An entry that must be seen even while the log is off: standard error
     // takes it then (the journal keeps it under the service's unit).
     static void WriteSeen(char const* level, QString const& text);
@@ -41,9 +38,9 @@ private:
     void EscapeEntry();
     void FlushBuffer();
     int OpenLogFile();
-    void StartTruncation();
     void BoundPendingText();
-    static void TruncationRoutine(Logger* logger);
+    // Drops pending_'s oldest whole lines, counted, until it fits in room.
+    void DropOldestLines(long long room);
 
     QString fileName_;
     bool enabled_;
@@ -54,7 +51,6 @@ private:
     int entryStart_;
     // Encoded text a short write left behind; it goes out before pending_.
     QByteArray unwritten_;
-    bool truncating_;
     int cap_;
     int droppedLines_;
 };

@@ -166,6 +166,35 @@ TEST_F(ServiceProgramTest, ACallThatRunsOutTheRunsTimeIsNamedWithWhatItLeft)
     }
 }
 
+// A one-job run's error line that takes the log past its 2 MiB cap is in the
+// file once the run has ended, whichever way it ends, and the cut it brings
+// is whole: the newest lines kept, nothing left beside the log; under the
+// unit's limits too, as the service keeps such runs in its unit.
+TEST_P(ServiceProgramLimitsTest, AOneJobRunsErrorLineReachesALogNearItsCap)
+{
+    qint64 const cap = 2097152;
+    QByteArray line(99, 'x');
+    line += '\n';
+    QByteArray filler = line.repeated(static_cast<int>((cap - 60) / line.size()));
+    filler += QByteArray(static_cast<int>(cap - 60 - filler.size() - 1), 'y') + '\n';
+    for (QStringList const& arguments : {QStringList{"/stop"}, QStringList{"/stop", "--no-block"}})
+    {
+        QString const name = arguments.join(' ');
+        ASSERT_TRUE(Testing::WriteTestFile(LogPath(), filler));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("FAKE_SYSTEMCTL_STOP_EXIT", "3");
+        Start(arguments, environment);
+        EXPECT_EQ(Finish(), 3) << qPrintable(name);
+        QString const log = ReadLog();
+        EXPECT_TRUE(log.endsWith(" ERROR Cannot stop service. Error code: 3\n")) << qPrintable(name + "\n" + log.right(300));
+        EXPECT_LE(log.toUtf8().size(), cap) << qPrintable(name);
+        EXPECT_TRUE(log.startsWith(QString::fromLatin1(line))) << qPrintable(name + "\n" + log.left(120));
+        EXPECT_EQ(Testing::EntriesOf(QFileInfo(LogPath()).path()), QStringList{"VelantaInternetService.log"})
+            << qPrintable(name);
+        QFile::remove(LogPath());
+    }
+}
+
 // A switch counts wherever it stands, so does a help request: beside a switch,
 // before or after it, it answers alone, and no job runs on the unit.
 TEST_F(ServiceProgramTest, AHelpRequestAnywhereAmongTheArgumentsAnswersAndRunsNoJob)

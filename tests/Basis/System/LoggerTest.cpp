@@ -14,7 +14,6 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 using Zorv::System::CutForLog;
@@ -27,14 +26,6 @@ using Zorv::Testing::ForkedChild;
 using Zorv::Testing::LogCapture;
 
 namespace {
-
-void WaitForTruncation()
-{
-    auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (Logger::GetInstance()->IsTruncating() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_FALSE(Logger::GetInstance()->IsTruncating());
-}
 
 // Lines of "n\n" filler numbered from 0, so positions are easy to predict.
 QByteArray NumberedLines(int count, int width)
@@ -171,8 +162,7 @@ TEST(LoggerTest, AnOverLongEntryIsCutAndTheEarlierLinesStay)
         LogCapture log;
         LOG_INFO("The first line");
         LOG_WARN("Peer: " << c.text);
-        WaitForTruncation();
-        LOG_INFO("The last line");
+            LOG_INFO("The last line");
         QStringList const lines = log.ReadAll().split('\n');
         ASSERT_EQ(lines.size(), 4) << c.what;
         EXPECT_TRUE(lines[0].endsWith("     The first line")) << c.what;
@@ -194,7 +184,6 @@ TEST(LoggerTest, PlantedLinksAreNeverWrittenThrough)
     QByteArray const temporary = QFile::encodeName(log.GetPath() + ".tmp");
     ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(), temporary.constData()), 0);
     LOG_INFO("over the cap");
-    WaitForTruncation();
     LOG_INFO("after trimming");
     EXPECT_EQ(ReadBytes(victim), QByteArray("precious\n"));
     EXPECT_TRUE(log.ReadAll().contains("after trimming")) << log.ReadAll().toStdString();
@@ -265,7 +254,6 @@ TEST(LoggerTest, TruncationKeepsWholeLinesAfterThirtyPercentOfTheCap)
     QByteArray const old = NumberedLines(1000, 10);
     ASSERT_TRUE(WriteTestFile(log.GetPath(), old.left(9995)));
     LOG_INFO("pending one");
-    WaitForTruncation();
     LOG_INFO("pending two");
     QString const content = log.ReadAll();
     EXPECT_TRUE(content.startsWith("000000301\n")) << content.left(20).toStdString();
@@ -284,7 +272,6 @@ TEST(LoggerTest, SmallFileOverTheCapIsEmptiedFirst)
     LogCapture log(cap);
     ASSERT_TRUE(WriteTestFile(log.GetPath(), NumberedLines(290, 10)));
     LOG_INFO(QString(8000, 'x'));
-    WaitForTruncation();
     LOG_INFO("next");
     QString const content = log.ReadAll();
     EXPECT_FALSE(content.contains("000000001"));
