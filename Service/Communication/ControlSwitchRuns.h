@@ -108,7 +108,7 @@ inline ControlSwitchRuns::~ControlSwitchRuns()
     {
         std::lock_guard<std::mutex> const lock(mutex_);
         waiting_.clear();
-        unit_.asked = UnitJobState::Job::None;
+        unit_.DropAsk();
         finishing_ = true;
     }
     changed_.notify_all();
@@ -153,7 +153,7 @@ inline void ControlSwitchRuns::Finish(Clock::duration timeLimit)
     if (Clock::now() < holdEnd_)
     {
         waiting_.clear();
-        unit_.asked = UnitJobState::Job::None;
+        unit_.DropAsk();
     }
     finishing_ = true;
     StartNext();
@@ -162,7 +162,7 @@ inline void ControlSwitchRuns::Finish(Clock::duration timeLimit)
     LOG_ERROR("ControlSwitchRuns: the run of " << runningSwitch_ << " did not end within the stop; "
                                                << waiting_.join(", ") << " not run");
     waiting_.clear();
-    unit_.asked = UnitJobState::Job::None;
+    unit_.DropAsk();
 }
 
 inline void ControlSwitchRuns::Ended(bool unitJob, int waitStatus)
@@ -184,31 +184,29 @@ inline void ControlSwitchRuns::StartNext()
     if (Clock::now() < holdEnd_ && !finishing_)
         return;
     SeeStopIfBegun();
-    // Whichever thread sees the stop first drops what waited from before an outside one.
-    UnitJobState::Job const asked = unit_.asked;
-    if (unit_.DropBeforeOutsideStop())
+    // Whichever thread sees the stop first drops what waited from before an
+    // outside one, while another switch's run is under way too.
+    UnitJobState::Job const dropped = unit_.DropBeforeOutsideStop();
+    if (dropped != UnitJobState::Job::None)
     {
         waiting_.removeAll(UnitAsk);
-        LOG_INFO("ControlSwitchRuns: the unit's stop came from outside after " << UnitJobState::SwitchOf(asked)
+        LOG_INFO("ControlSwitchRuns: the unit's stop came from outside after " << UnitJobState::SwitchOf(dropped)
                                                                                << "; not run");
     }
     while (!running_ && !waiting_.isEmpty())
     {
         QString next = waiting_.takeFirst();
-        Form form = Form::WaitsForJobs;
+        Form form = unit_.StopComes() ? Form::NoBlock : Form::WaitsForJobs;
         bool const unitJob = next == UnitAsk;
         if (unitJob)
         {
-            UnitJobState::Job const job = unit_.asked;
             bool keptThroughStop = false;
             // Dropped when needless: the job systemd took does it already.
             if (unit_.Next(&keptThroughStop) != UnitJobState::Step::Run)
                 continue;
-            next = UnitJobState::SwitchOf(job);
+            next = UnitJobState::SwitchOf(unit_.running);
             form = keptThroughStop ? Form::NoBlockThroughStop : Form::NoBlock;
         }
-        else if (unit_.taken != UnitJobState::Job::None || unit_.stopSeen)
-            form = Form::NoBlock;
         running_ = starter_(next, form, [this, unitJob](int waitStatus) { Ended(unitJob, waitStatus); });
         if (running_)
             runningSwitch_ = next;

@@ -55,8 +55,6 @@ public:
         // job may have replaced it, and the same job sent again merges into
         // the one that runs).
         DropNeedless,
-        // Dropped: an outside stop came after it.
-        DropBeforeOutsideStop,
     };
 
     // The last ask of the unit's stop or restart that no run has taken up.
@@ -95,32 +93,44 @@ public:
         return taken != Job::None ? StopBy::Own : StopBy::Outside;
     }
 
-    // Drops the ask that waits when an outside stop came after it; true when it did.
-    bool DropBeforeOutsideStop()
+    // Drops the ask that waits: the service's stop came before it could run.
+    void DropAsk()
     {
-        if (asked == Job::None || Stop() != StopBy::Outside || askedAfterStop)
-            return false;
         asked = Job::None;
-        return true;
+        askedAfterStop = false;
     }
 
-    // What becomes of the ask that waits now that no run is under way: on
-    // Step::Run it is running, kept through the stop when keptThroughStop.
+    // Drops the ask that waits when an outside stop came after it, whether a
+    // run is under way or not; the job dropped, else Job::None.
+    Job DropBeforeOutsideStop()
+    {
+        if (asked == Job::None || Stop() != StopBy::Outside || askedAfterStop)
+            return Job::None;
+        Job const dropped = asked;
+        DropAsk();
+        return dropped;
+    }
+
+    // The unit's stop has reached this service, or a job systemd took from it
+    // brings one: a run then does not wait for its jobs, since the stop ends
+    // every process of the unit.
+    bool StopComes() const { return taken != Job::None || stopSeen; }
+
+    // What becomes of the ask that waits now that no run is under way and
+    // what came before an outside stop is dropped: on Step::Run it is
+    // running, kept through the stop when keptThroughStop.
     Step Next(bool* keptThroughStop)
     {
-        if (DropBeforeOutsideStop())
-            return Step::DropBeforeOutsideStop;
         if (asked == Job::None)
             return Step::Nothing;
         Step step = Step::DropNeedless;
         if (asked != taken || askedAfterStop)
         {
             step = Step::Run;
-            *keptThroughStop = taken != Job::None || stopSeen;
+            *keptThroughStop = StopComes();
             running = asked;
         }
-        asked = Job::None;
-        askedAfterStop = false;
+        DropAsk();
         return step;
     }
 
