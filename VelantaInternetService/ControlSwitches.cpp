@@ -110,10 +110,9 @@ int RunJobOrService(QStringList const& arguments)
         bool const waitForJob = !arguments.contains(NoBlock, Qt::CaseInsensitive);
         int const result = control->job(*MainService::GetInstance(), waitForJob);
         // One that does not wait no longer ends at SIGTERM once it has called
-        // for its job, and ends as the unit's stop that job brings signals it:
-        // with no exit handlers, as SIGTERM would end it, since the SIGCONT
-        // beside each SIGTERM flushes the stop that the sanitizers' tracer
-        // waits for in their check at exit.
+        // for its job, and ends with no exit handlers, as SIGTERM would have
+        // ended it: the unit's stop that its job brings signals it at any
+        // moment, so it ends alike whichever comes first.
         if (!waitForJob)
             std::_Exit(StopDevices(result));
         return result;

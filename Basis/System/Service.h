@@ -78,8 +78,8 @@ public:
     static void ReleaseTerminationSignal();
     static void IgnoreTerminationSignal();
     // A run that does not wait for its jobs ends its calls within this time
-    // of its first one: below the unit's stop time-out (TimeoutStopSec=,
-    // systemd's default 90 s), since one kept through the stop holds it.
+    // of its first one: below the unit's stop time-out (TimeoutStopSec= of
+    // its unit file), since one kept through the stop holds it.
     static constexpr std::chrono::seconds NoBlockRunTimeLimit{10};
 
     // The systemd unit of a service id.
