@@ -9,10 +9,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size);
 
@@ -32,15 +34,20 @@ bool Replay(QString const& path)
     return true;
 }
 
-char const Usage[] = "Usage: <Target>FuzzReplay FOLDER...\n"
-                     "Runs the fuzz target once on every file of each FOLDER (one that is missing holds\n"
-                     "nothing yet), naming each on standard error; a fault shows as a sanitizer report.\n";
+// Each target's replay is its own program: the usage names the one that runs.
+std::string Usage()
+{
+    return std::string("usage: ") + program_invocation_short_name +
+           " FOLDER...\n"
+           "Runs the fuzz target once on every file of each FOLDER (one that is missing holds\n"
+           "nothing yet), naming each on standard error; a fault shows as a sanitizer report.\n";
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (Zorv::System::AnswerHelpRequestAnywhere(argc, argv, Usage))
+    if (Zorv::System::AnswerHelpRequestAnywhere(argc, argv, Usage().c_str()))
         return 0;
     if (Zorv::System::RefuseUnknownOption(argc, argv, {}))
         return 2;

@@ -1,7 +1,7 @@
 # PROGRAM --help (and each other switch of SWITCHES, a list: "--help;-h") prints its usage on standard
 # output, its first line matching USAGE (default "^usage: ", in any case), nothing on standard error, and
 # exits with 0; PROGRAM --no-such-option, unless KEEPS_RUNNING is set, says so in one line on standard
-# error naming the option and exits with another code, and so does PROGRAM OPERAND where OPERAND is given
+# error naming the option and exits with 2, and so does PROGRAM OPERAND where OPERAND is given
 # (a word that program refuses though it is no option, or words joined by "," of which it refuses the last). Each runs with no display to connect to (the
 # unknown option on the offscreen platform, for the programs that let Qt take its options first) and with
 # ROOT, a folder of the caller's made empty first and removed after, as its VELANTA_ROOT, working folder,
@@ -58,15 +58,14 @@ foreach(switch ${SWITCHES})
     fail(${switch} "${code}" "${output}" "${errors}")
   endif()
 endforeach()
-# One line on standard error naming the word (its dashes may go), a numeric exit code other than 0,
-# nothing made.
+# One line on standard error naming the word (its dashes may go), exit code 2, nothing made.
 function(expect_refused word)
   run(${word})
   string(REGEX MATCHALL "\n" lines "${errors}")
   list(LENGTH lines count)
   string(REGEX REPLACE "^.*," "" name "${word}")
   string(REGEX REPLACE "^-+" "" name "${name}")
-  if(code EQUAL 0 OR NOT code MATCHES "^[0-9]+$" OR NOT count EQUAL 1 OR NOT errors MATCHES "${name}.*\n$"
+  if(NOT code STREQUAL "2" OR NOT count EQUAL 1 OR NOT errors MATCHES "${name}.*\n$"
      OR made)
     fail(${word} "${code}" "${output}" "${errors}")
   endif()

@@ -95,7 +95,7 @@ int main(int argc, char** argv)
         }
         std::fprintf(stderr, "DeviceEmulator: unexpected argument %s (--help tells the options)\n",
                      qPrintable(argument));
-        return 64;
+        return 2;
     }
 
     QByteArray scenario = ReadDefaultScenario();
