@@ -6,6 +6,7 @@
 #include "tests/Service/ServiceProgramFixture.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/RunUntil.h"
+#include "tests/support/EnvironmentSetting.h"
 #include "tests/support/ProgramsForNobody.h"
 #include "tests/support/TestFiles.h"
 
@@ -468,6 +469,40 @@ TEST_P(ServiceProgramUnitJobsTest, AnOutsideStopAfterAnAgentsRestartLeavesTheUni
         EXPECT_EQ(AdministratorsSystemctl({"stop", ManagedUnit}), 0) << qPrintable(c.name + "\n" + events_.join('\n'));
         EXPECT_FALSE(AwaitSettled(before)) << qPrintable(c.name + "\n" + events_.join('\n'));
         EXPECT_EQ(events_.filter(QRegularExpression("^job restart")), QStringList()) << qPrintable(c.name);
+    }
+}
+
+// An agent's stop, then its restart, whose kept run's enable or restart
+// takes 30 s: the run ends its calls at its 10 s, the unit ends stopped, and
+// the log names the call that ran out with what it left.
+TEST_P(ServiceProgramUnitJobsTest, AKeptRunsCallThatRunsOutItsTimeIsNamedAndTheUnitEndsStopped)
+{
+    QString const ranOut = " did not end within the run's 10 s and was ended: ";
+    struct Case
+    {
+        QString name;
+        QStringList managerOptions;
+        // The verb whose systemctl call takes 30 s before the manager has it.
+        QByteArray slowVerb;
+        QString logged;
+    } const cases[] = {
+        {"a 30 s enable", {"--reload-time", "30000"}, "",
+         "ERROR systemctl enable " + ManagedUnit + ranOut + "the restart was not sent"},
+        {"a 30 s restart", {}, "restart",
+         "ERROR systemctl restart --no-block " + ManagedUnit + ranOut + "the job may have reached systemd"},
+    };
+    ASSERT_NO_FATAL_FAILURE(StartManager());
+    for (Case const& c : cases)
+    {
+        Testing::EnvironmentSetting const slow("FAKE_SYSTEMCTL_SLOW_VERB", c.slowVerb);
+        ASSERT_NO_FATAL_FAILURE(StartManagerAgain(c.managerOptions));
+        qint64 const before = MainPid();
+        EXPECT_EQ(Agent("send StopService\nsend RestartService"), 0) << qPrintable(c.name);
+        // The stop ends once no process of the unit is left: the kept run has ended.
+        EXPECT_FALSE(AwaitSettled(before)) << qPrintable(c.name + "\n" + events_.join('\n'));
+        EXPECT_EQ(events_.filter(QRegularExpression("^job restart")), QStringList()) << qPrintable(c.name);
+        QStringList const errors = ReadLog().split('\n').filter(" ERROR ");
+        EXPECT_EQ(errors.filter(c.logged).size(), 1) << qPrintable(c.name + "\n" + errors.join('\n'));
     }
 }
 
