@@ -20,12 +20,15 @@ namespace Zorv {
 namespace Testing {
 namespace {
 
-// Asleep in a mkdir: with nothing else held, only one of a held folder's.
+// Asleep in a mkdir for the lock of the folder it creates in: only the held
+// one's is taken. Neither a wait for memory nor one elsewhere counts.
 bool WaitsInAMake(pid_t child)
 {
-    QByteArray const call = ReadTestFile("/proc/" + QString::number(child) + "/syscall");
-    return call.startsWith(QByteArray::number(SYS_mkdir) + " ") ||
-           call.startsWith(QByteArray::number(SYS_mkdirat) + " ");
+    QString const process = "/proc/" + QString::number(child);
+    QByteArray const call = ReadTestFile(process + "/syscall");
+    bool const making = call.startsWith(QByteArray::number(SYS_mkdir) + " ") ||
+                        call.startsWith(QByteArray::number(SYS_mkdirat) + " ");
+    return making && ReadTestFile(process + "/wchan") == "filename_create";
 }
 
 TEST(FoldersTest, AMakeBelowAStrangersHeldListingCreatesNothingInTheFolderHeld)
