@@ -1,5 +1,7 @@
 #include "Service/ContentStep.h"
 
+#include "Service/HeldStopWatch.h"
+
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -26,9 +28,13 @@ unsigned long long lastId = 0;
 
 ContentStep::ContentStep(char const* name)
 {
-    std::lock_guard<std::mutex> const guard(runningLock);
-    id_ = ++lastId;
-    running.push_back({id_, std::this_thread::get_id(), name, std::chrono::steady_clock::now(), false});
+    {
+        std::lock_guard<std::mutex> const guard(runningLock);
+        id_ = ++lastId;
+        running.push_back({id_, std::this_thread::get_id(), name, std::chrono::steady_clock::now(), false});
+    }
+    // Outside the lock above, which the watch takes under its own.
+    HeldStopWatch::Wake();
 }
 
 ContentStep::~ContentStep()
@@ -68,6 +74,12 @@ QString ContentStep::Oldest()
 {
     std::lock_guard<std::mutex> const guard(runningLock);
     return running.empty() ? QString() : QString::fromUtf8(running.front().name);
+}
+
+bool ContentStep::AnyRunning()
+{
+    std::lock_guard<std::mutex> const guard(runningLock);
+    return !running.empty();
 }
 
 } // namespace Zorv

@@ -11,7 +11,8 @@ namespace Zorv {
 // folder, which agents list. Each such step runs within a ContentStep, so that the
 // service can tell which one waits: the watch logs a step once it has run
 // past HELD_STEP_SECONDS, and the stop ends the process around a step still
-// under way past its bound (HeldStopWatch).
+// under way past its bound (HeldStopWatch), which sleeps while none runs and
+// is woken by the next one's start.
 class ContentStep
 {
 public:
@@ -29,6 +30,7 @@ public:
     static QString TakeNewlyHeld(long long milliseconds);
     // The name of the step that has run longest, empty when none runs.
     static QString Oldest();
+    static bool AnyRunning();
 
 private:
     unsigned long long id_;

@@ -23,13 +23,15 @@ namespace Zorv {
 
 namespace {
 
-// Often enough that the figures the watch logs are within a fraction of a second.
+// While a content step runs: often enough that the figures the watch logs are
+// within a fraction of a second.
 auto const CheckInterval = std::chrono::milliseconds(200);
 
 struct Watch
 {
     std::mutex lock;
-    std::condition_variable ended;
+    // Its end, or a content step's start.
+    std::condition_variable woken;
     bool isEnded = false;
     std::thread thread;
     QByteArray contentLock;
@@ -117,18 +119,26 @@ void CloseAllBut(std::vector<int> const& kept)
 void Run(Watch* watch)
 {
     std::unique_lock<std::mutex> guard(watch->lock);
-    auto stopSeen = std::chrono::steady_clock::time_point::max();
-    while (!watch->ended.wait_for(guard, CheckInterval, [watch] { return watch->isEnded; }))
+    while (!watch->isEnded)
     {
+        // Nothing can be held while no step runs: asleep until one begins. A
+        // step that begins meanwhile wakes it under this lock, once it waits.
+        if (!ContentStep::AnyRunning())
+        {
+            watch->woken.wait(guard, [watch] { return watch->isEnded || ContentStep::AnyRunning(); });
+            continue;
+        }
+        if (watch->woken.wait_for(guard, CheckInterval, [watch] { return watch->isEnded; }))
+            return;
         QString const held = ContentStep::TakeNewlyHeld(ContentStep::HELD_STEP_SECONDS * 1000LL);
         if (!held.isEmpty())
             LOG_WARN("MainService: The step " << held << " has waited " << ContentStep::HELD_STEP_SECONDS
                                                       << " s, as a call another user's file system keeps can; "
                                                          "content updates wait for it, agents are served");
-        auto const now = std::chrono::steady_clock::now();
-        if (System::Service::IsStopRequested() && stopSeen == std::chrono::steady_clock::time_point::max())
-            stopSeen = now;
-        if (now - stopSeen < std::chrono::milliseconds(HeldStopWatch::STOP_BOUND_MILLISECONDS))
+        // Counted from SIGTERM itself, though the watch may have slept through it.
+        auto const stopRequested = System::Service::GetStopRequestTime();
+        if (std::chrono::steady_clock::now() - stopRequested <
+            std::chrono::milliseconds(HeldStopWatch::STOP_BOUND_MILLISECONDS))
             continue;
         QString const step = ContentStep::Oldest();
         if (!step.isEmpty())
@@ -161,9 +171,19 @@ void HeldStopWatch::End()
         std::lock_guard<std::mutex> const guard(watch.lock);
         watch.isEnded = true;
     }
-    watch.ended.notify_all();
+    watch.woken.notify_all();
     if (watch.thread.joinable())
         watch.thread.join();
+}
+
+void HeldStopWatch::Wake()
+{
+    Watch& watch = TheWatch();
+    {
+        // Taken, so that the watch is either before its look at the steps or asleep.
+        std::lock_guard<std::mutex> const guard(watch.lock);
+    }
+    watch.woken.notify_all();
 }
 
 } // namespace Zorv

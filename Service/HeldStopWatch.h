@@ -5,10 +5,11 @@
 
 namespace Zorv {
 
-// Watches the content work from the start to the end of the stop. A content
-// step that waits past ContentStep::HELD_STEP_SECONDS is logged once. A stop
-// that still finds a content step under way STOP_BOUND_MILLISECONDS after it
-// began cannot end by itself, since the step's call waits in the kernel for
+// Watches the content work from the start to the end of the stop, asleep
+// while no content step runs. A content step that waits past
+// ContentStep::HELD_STEP_SECONDS is logged once. A stop
+// that still finds a content step under way STOP_BOUND_MILLISECONDS after
+// SIGTERM cannot end by itself, since the step's call waits in the kernel for
 // another user: the service then removes its pipes, writes its last log line,
 // closes every descriptor but those of the content lock and of the content
 // folders' entries, where the held call is (the run lock's, the settings',
@@ -32,6 +33,8 @@ public:
                       QStringList const& contentPrefixes);
     // At the stop's end: the watch ends.
     static void End();
+    // A content step has begun: the watch, asleep while none ran, looks again.
+    static void Wake();
 };
 
 } // namespace Zorv

@@ -10,13 +10,32 @@
 namespace Zorv {
 namespace System {
 
+namespace {
+
+// True when a folder stands at the name (through a link too); otherwise errno.
+bool IsFolder(QByteArray const& name)
+{
+    struct stat existing{};
+    if (::stat(name.constData(), &existing) != 0)
+        return false;
+    errno = EEXIST;
+    return S_ISDIR(existing.st_mode);
+}
+
+} // namespace
+
 bool MakeFolder(QByteArray const& name, mode_t mode)
 {
+    // A look-up first: a create, even of a name that stands, takes the lock of
+    // the folder above, which another user's held listing of it may keep.
+    if (IsFolder(name))
+        return true;
+    if (errno != ENOENT)
+        return false;
     if (::mkdir(name.constData(), 0700) != 0)
     {
         int const error = errno;
-        struct stat existing{};
-        if (error == EEXIST && ::stat(name.constData(), &existing) == 0 && S_ISDIR(existing.st_mode))
+        if (error == EEXIST && IsFolder(name))
             return true;
         errno = error;
         return false;

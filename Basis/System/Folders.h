@@ -6,9 +6,10 @@
 namespace Zorv {
 namespace System {
 
-// Creates one folder, then sets the bits on the new folder itself (never
-// through a link) whatever the umask. True when it was made or a folder
-// already stands there; otherwise errno tells why not.
+// Creates one folder where none stands (one that does is only looked up),
+// then sets the bits on the new folder itself (never through a link) whatever
+// the umask. True when it was made or a folder already stands there;
+// otherwise errno tells why not.
 bool MakeFolder(QByteArray const& name, mode_t mode);
 
 // Creates the folder and its missing parents whatever the umask: parents 0755,

@@ -172,7 +172,8 @@ int Logger::OpenLogFile()
     int const fd = OpenNoFollow(name, O_WRONLY | O_APPEND);
     if (fd >= 0 || errno != ENOENT)
         return fd;
-    CreateFolderPath(QFileInfo(fileName_).absolutePath());
+    // Every program's log folder is its owner's alone, as its log is.
+    CreateFolderPath(QFileInfo(fileName_).absolutePath(), PrivateFolderMode);
     int const created = OpenNoFollow(name, O_WRONLY | O_APPEND | O_CREAT | O_EXCL, LogFileMode);
     if (created >= 0)
     {

@@ -48,7 +48,10 @@ bool Service::IsUnitPresent(QString const& serviceName)
 
 namespace {
 
-std::atomic<bool> stopRequested{false};
+using Clock = std::chrono::steady_clock;
+
+// When SIGTERM came; the clock's end before it.
+std::atomic<Clock::rep> stopRequestTime{Clock::time_point::max().time_since_epoch().count()};
 // SIGTERM was blocked already as the process started.
 bool terminationBlockedAtStart = false;
 
@@ -64,12 +67,17 @@ sigset_t TerminationSignal()
 
 bool Service::IsStopRequested()
 {
-    return stopRequested.load();
+    return GetStopRequestTime() != Clock::time_point::max();
+}
+
+Clock::time_point Service::GetStopRequestTime()
+{
+    return Clock::time_point(Clock::duration(stopRequestTime.load()));
 }
 
 void Service::RequestStop()
 {
-    stopRequested.store(true);
+    stopRequestTime.store(Clock::now().time_since_epoch().count());
 }
 
 void Service::BlockTerminationSignal()

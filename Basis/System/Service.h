@@ -68,6 +68,8 @@ public:
     // True from the moment SIGTERM came: long steps of the start, which the
     // stop waits for, ask it between their parts and end early.
     static bool IsStopRequested();
+    // When SIGTERM came, on the steady clock; time_point::max() before it.
+    static std::chrono::steady_clock::time_point GetStopRequestTime();
 
     // Blocks SIGTERM in the calling thread and every thread it starts later,
     // so that Run's own thread receives it; called first thing in main.

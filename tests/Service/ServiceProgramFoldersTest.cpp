@@ -163,6 +163,23 @@ TEST_P(ServiceProgramFoldersTest, EachOwnFolderHasItsModeAndAStrangerListsNoneBu
     Stop();
 }
 
+// A one-job run writes its log too (an administrator's /stop that systemctl
+// refuses, with the log on): where no service has made the logs' folder yet,
+// the log makes it its owner's alone, whatever the umask.
+TEST_P(ServiceProgramFoldersTest, AOneJobRunMakesTheLogsFolderTheServicesAlone)
+{
+    QString const logs = RuntimePaths::GetGlobalLogsDirectory();
+    ASSERT_FALSE(QFileInfo::exists(logs));
+    qputenv("FAKE_SYSTEMCTL_STOP_EXIT", "5");
+    mode_t const saved = ::umask(GetParam().umask);
+    ServiceProgramRun const run = RunServiceProgramToItsEnd(launcher_, {"/stop"});
+    ::umask(saved);
+    qunsetenv("FAKE_SYSTEMCTL_STOP_EXIT");
+    EXPECT_NE(run.exitCode, 0) << qPrintable(run.errors);
+    EXPECT_TRUE(ReadLog().contains("Cannot stop service")) << qPrintable(run.output + run.errors);
+    EXPECT_EQ(ModeOf(logs), 0700u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Umasks, ServiceProgramFoldersTest,
                          testing::Values(FoldersCase{ServiceLimits::EveryCapability, 022},
                                          FoldersCase{ServiceLimits::EveryCapability, 077},

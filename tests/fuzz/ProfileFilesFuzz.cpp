@@ -10,7 +10,9 @@
 #include "ModemLink/Network/Private/ProfileDocuments.h"
 #include "ModemLink/Network/Private/ProfileFileKey.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
@@ -23,7 +25,9 @@ void ReadEncrypted(QByteArray const& plainText)
 {
     static QTemporaryDir folder;
     static ProfileFileKey key;
-    static bool const haveKey = ProfileFileKey::Obtain(key);
+    // In the key's folder, which the service's start makes.
+    static bool const haveKey =
+        QDir().mkpath(QFileInfo(ProfileFileKey::GetPath()).path()) && ProfileFileKey::Obtain(key);
     if (!haveKey)
         return;
     QByteArray padded = plainText;

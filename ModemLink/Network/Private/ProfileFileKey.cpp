@@ -1,6 +1,5 @@
 #include "ModemLink/Network/Private/ProfileFileKey.h"
 
-#include "Basis/System/Folders.h"
 #include "Basis/System/IO/File.h"
 #include "Basis/System/IO/FileSystemCalls.h"
 #include "Basis/System/IO/IOException.h"
@@ -9,7 +8,6 @@
 #include "Basis/System/SystemError.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -74,14 +72,9 @@ QByteArray RandomBytes(int count)
 }
 
 // Creates the key file unless another process just did; false when it
-// cannot be created.
+// cannot be created. Its folder is the start's to make, with its mode.
 bool CreateKeyFile(QString const& path, QString& problem)
 {
-    if (!System::CreateFolderPath(QFileInfo(path).absolutePath()))
-    {
-        problem = "its folder cannot be created";
-        return false;
-    }
     try
     {
         if (System::IO::File::CreateSecretFile(path, RandomBytes(KeyFileSize)))

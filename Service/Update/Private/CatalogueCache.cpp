@@ -163,7 +163,8 @@ void CatalogueCache::Store(QString const& tag, QByteArray const& text)
     }
     QByteArray const digest = Sha256Hex(text);
     QString failure = digest.isEmpty() ? QString("no digest") : QString();
-    if (failure.isEmpty() && !System::CreateFolderPath(System::RuntimePaths::GetGlobalPreferencesDirectory()))
+    if (failure.isEmpty() && !System::CreateFolderPath(System::RuntimePaths::GetGlobalPreferencesDirectory(),
+                                                                    System::NamedOnlyFolderMode))
         failure = "no folder";
     try
     {

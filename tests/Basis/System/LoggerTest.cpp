@@ -66,10 +66,12 @@ TEST(LoggerTest, LineFormatAndTheServiceLogIsItsOwnersOnly)
     EXPECT_EQ(status.st_mode & 07777, 0600u);
 }
 
-// A home folder is open to read on Debian: the log inside is its user's alone.
-TEST(LoggerTest, AUserLogIsItsOwnersOnlyInFoldersOpenToReadWhateverTheUmask)
+// A home folder is open to read on Debian: the log inside, and the folder the
+// log makes for itself, are its user's alone (another user's held listing of
+// the folder would hold every write of the log).
+TEST(LoggerTest, AUserLogAndItsFolderAreItsOwnersOnlyInFoldersOpenToReadWhateverTheUmask)
 {
-    for (mode_t const mask : {mode_t(0), mode_t(077)})
+    for (mode_t const mask : {mode_t(0), mode_t(022), mode_t(077)})
     {
         QString const folder = RuntimePaths::GetUserLogsDirectory() + QString("/mask%1").arg(mask);
         Logger::GetInstance()->SetFilename(folder + "/inner/user.log");
@@ -79,7 +81,7 @@ TEST(LoggerTest, AUserLogIsItsOwnersOnlyInFoldersOpenToReadWhateverTheUmask)
         ::umask(previous);
         Logger::GetInstance()->SetLogEnabled(false);
         EXPECT_EQ(ModeOf(folder), 0755u) << mask;
-        EXPECT_EQ(ModeOf(folder + "/inner"), 0755u) << mask;
+        EXPECT_EQ(ModeOf(folder + "/inner"), 0700u) << mask;
         EXPECT_EQ(ModeOf(folder + "/inner/user.log"), 0600u) << mask;
     }
 }

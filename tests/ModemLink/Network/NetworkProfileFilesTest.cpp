@@ -64,6 +64,8 @@ protected:
         Zorv::Plugin::InterfaceProvider::SetInstance(registry);
         registry->AddInterface(&configuration);
         QDir().mkpath(QFileInfo(custom).path());
+        // The key's folder, which the service's start makes.
+        QDir().mkpath(QFileInfo(ProfileFileKey::GetPath()).path());
     }
 
     // A store loaded from the test's files, as the service starts one.

@@ -74,6 +74,23 @@ TEST(CatalogueCacheTest, WhatIsStoredReadsBackAsItCame)
     EXPECT_EQ(StatusOf(CatalogueCache::GetTextPath()).st_size, 8);
 }
 
+// The first store, before any settings, makes the preferences folder as the
+// settings do: reached by name only, whatever the umask (a listing of it
+// held by another user would hold every write of the service there).
+TEST(CatalogueCacheTest, AStoreWhereNoFolderStoodMakesThePreferencesFolderNamedOnly)
+{
+    QString const folder = System::RuntimePaths::GetGlobalPreferencesDirectory();
+    for (mode_t const mask : {mode_t(0), mode_t(022), mode_t(077)})
+    {
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        mode_t const saved = ::umask(mask);
+        CatalogueCache::Store("abc", "<UpdateRegistry/>");
+        ::umask(saved);
+        EXPECT_EQ(StatusOf(folder).st_mode & 07777, 0711u) << mask;
+        EXPECT_EQ(CachedPair(), std::make_pair(QString("abc"), QByteArray("<UpdateRegistry/>"))) << mask;
+    }
+}
+
 // What someone else made of the files is never taken for the tag's text: the
 // catalogue is fetched again, and the next store mends the pair.
 TEST(CatalogueCacheTest, ACacheFileChangedBySomeoneElseIsNotUsed)
