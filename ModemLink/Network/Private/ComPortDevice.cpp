@@ -91,6 +91,7 @@ ComPortDevice* ComPortDevice::CreateInstance(DeviceManager* owner)
 ComPortDevice::ComPortDevice(DeviceManager* owner)
     : Device(owner),
       presenceTimerId_(0),
+      presenceAsks_(0),
       removalTimerId_(0),
       cdromTimerId_(0),
       connectTimerId_(0),
@@ -202,8 +203,41 @@ void ComPortDevice::Refresh(bool close)
 
 void ComPortDevice::StartPresenceTimer(int intervalSeconds)
 {
+    AskPresenceTimer(intervalSeconds);
+}
+
+void ComPortDevice::StopPresenceTimer()
+{
+    AskPresenceTimer(0);
+}
+
+// The queue runs a caller's own ask at once and posts another thread's: a close's
+// stop, posted while the worker is busy, would otherwise undo the search that the
+// worker's refresh started meanwhile on seeing the device Absent.
+void ComPortDevice::AskPresenceTimer(int intervalSeconds)
+{
     if (!hasTimers_)
         return;
+    unsigned int ask;
+    {
+        CriticalSectionLock guard(GetDeviceLock());
+        ask = ++presenceAsks_;
+    }
+    ComPortDevice* self = this;
+    Post(System::Delegate<void()>(
+        [self, ask, intervalSeconds] { self->Invoker_ApplyPresenceAsk(ask, intervalSeconds); }));
+}
+
+void ComPortDevice::Invoker_ApplyPresenceAsk(unsigned int ask, int intervalSeconds)
+{
+    CriticalSectionLock guard(GetDeviceLock());
+    if (ask != presenceAsks_)
+        return;
+    if (intervalSeconds <= 0)
+    {
+        GetWorkerQueue()->StopTimer(presenceTimerId_);
+        return;
+    }
     ComPortDevice* self = this;
     GetWorkerQueue()->StartTimer(presenceTimerId_,
                                  System::Delegate<void()>(self, &ComPortDevice::Invoker_CheckDevicePresenceTimerRoutine),
@@ -216,14 +250,14 @@ void ComPortDevice::Invoker_CheckDevicePresenceTimerRoutine()
         CriticalSectionLock guard(GetDeviceLock());
         if (isDeviceOpened_)
         {
-            GetWorkerQueue()->StopTimer(presenceTimerId_);
+            StopPresenceTimer();
             return;
         }
         if (GetDeviceState() != DEVICE_STATE_PermissionDenied)
         {
             if (presenceChecksLeft_ <= 0)
             {
-                GetWorkerQueue()->StopTimer(presenceTimerId_);
+                StopPresenceTimer();
                 int const failedOpens = openAttempts_;
                 if (failedOpens >= PermissionDeniedOpenAttempts)
                 {
@@ -391,8 +425,7 @@ bool ComPortDevice::TryClose()
         CriticalSectionLock guard(GetDeviceLock());
         if (!isDeviceOpened_)
             return false;
-        if (hasTimers_)
-            GetWorkerQueue()->StopTimer(presenceTimerId_);
+        StopPresenceTimer();
         SetDeviceState(DEVICE_STATE_Absent);
         isDeviceOpened_ = false;
         portName_.clear();

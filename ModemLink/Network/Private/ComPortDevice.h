@@ -121,6 +121,10 @@ private:
     void Invoker_Start();
     void Invoker_PollingTimerRoutine();
     void StartPresenceTimer(int intervalSeconds);
+    void StopPresenceTimer();
+    // A start (a positive interval) or a stop, applied on the worker in the order asked.
+    void AskPresenceTimer(int intervalSeconds);
+    void Invoker_ApplyPresenceAsk(unsigned int ask, int intervalSeconds);
     void Invoker_CheckDevicePresenceTimerRoutine();
     void Invoker_SimMissingDelayTimerRoutine();
     void ReportScanningFailed(uint32_t now);
@@ -209,6 +213,8 @@ private:
     QString lastIpAddress_;
     QSharedPointer<Facilities::AtCommandController> controller_;
     unsigned int presenceTimerId_;
+    // The last ask to start or stop the presence timer.
+    unsigned int presenceAsks_;
     unsigned int removalTimerId_;
     unsigned int cdromTimerId_;
     unsigned int connectTimerId_;

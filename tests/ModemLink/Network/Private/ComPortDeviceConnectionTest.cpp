@@ -160,8 +160,11 @@ TEST_P(ComPortTrafficTest, TrafficComesFromTheFamilysCounters)
     EXPECT_EQ(statistics.GetTotalBytesReceived(), (5000000000LL & 0xffffffffLL) + 700);
     EXPECT_EQ(statistics.GetTotalBytesSent(), 3100);
 
+    // Still listed, the modem would be opened again within a device second.
+    Unplug();
     ASSERT_TRUE(device_->TryClose());
     SetCounters(c.adapter, 5000000000LL + 900, 3300);
+    ASSERT_TRUE(AwaitFullSearchPass());
     device_->UpdateNetworkStatisticsTraffic(statistics);
     EXPECT_EQ(statistics.GetTotalBytesSent(), 3100);
 }

@@ -138,6 +138,9 @@ protected:
         return testing::AssertionSuccess();
     }
 
+    // The modem's ports leave the list, as an unplugged modem's do.
+    static void Unplug() { Settings::SetGlobalString("ExtraSerialPorts", QString()); }
+
     // Lists the modem's ports once: a held port's search makes 200 checks, which
     // would otherwise read the settings each.
     static void ListPortsOnce(FakeModemProcess& modem)
@@ -213,6 +216,13 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return false;
+    }
+
+    // A search of the presence check that began after this call has ended.
+    bool AwaitFullSearchPass()
+    {
+        QString const search = "ComPortDevice::Invoker_InitializeDeviceStep1()";
+        return AwaitLog(search, log_.ReadAll().count(search) + 2);
     }
 
     QStringList States()

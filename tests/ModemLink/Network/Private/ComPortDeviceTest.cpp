@@ -1,5 +1,7 @@
 #include "tests/ModemLink/Network/Private/ComPortDeviceFixture.h"
 
+#include <future>
+
 namespace {
 
 TEST_F(ComPortDeviceTest, PinRequiredThenReadySendsThePdpContext)
@@ -289,6 +291,39 @@ TEST_F(ComPortDeviceTest, TurnOffAndOnWithTracing)
     EXPECT_EQ(device_->GetDeviceState(), DEVICE_STATE_Absent);
     EXPECT_TRUE(device_->GetConnector().isNull());
     EXPECT_TRUE(device_->GetDeviceInfo().imei.isEmpty());
+}
+
+// A close from this thread while the worker is busy, and a refresh the worker runs
+// before the close's own work, as the manager's on an Absent the worker sees: the
+// refresh asked last, so its search finds the modem that is still there.
+TEST_F(ComPortDeviceTest, SearchOfARefreshAfterACloseFindsTheModemAgain)
+{
+    FakeModemProcess modem("huawei");
+    ASSERT_TRUE(Plug(modem));
+    ASSERT_TRUE(Await("Scanning"));
+    struct Hold
+    {
+        std::atomic<bool> armed{true};
+        std::promise<void> entered;
+        std::promise<void> release;
+    };
+    auto const hold = std::make_shared<Hold>();
+    std::shared_future<void> const released = hold->release.get_future().share();
+    ComPortDevice* const device = device_;
+    manager_.DeviceStateChanged.Add([hold, released, device](DEVICE_KIND, DEVICE_STATE state) {
+        if (state != DEVICE_STATE_SoftwareOff || !hold->armed.exchange(false))
+            return;
+        hold->entered.set_value();
+        released.wait();
+        device->Refresh(false);
+    });
+    EXPECT_TRUE(device_->TurnOff());
+    std::future_status const entered = hold->entered.get_future().wait_for(ComPortDeviceHangGuard);
+    int const scans = Count("Scanning");
+    EXPECT_TRUE(device_->TryClose());
+    hold->release.set_value();
+    ASSERT_EQ(entered, std::future_status::ready);
+    EXPECT_TRUE(Await("Scanning", scans + 1));
 }
 
 TEST_F(ComPortDeviceTest, WithoutAModemNothingOpensOrCloses)
