@@ -1,7 +1,7 @@
 #include "Service/Update/Private/CatalogueReader.h"
 
 #include "Basis/System/Settings.h"
-#include "Basis/System/XmlStreamFeed.h"
+#include "Basis/System/CancelableXmlStream.h"
 #include "tests/Service/Update/Private/DomRegistryReading.h"
 #include "tests/Service/Update/RegistryDocuments.h"
 #include "tests/support/LogCapture.h"
@@ -426,16 +426,18 @@ TEST_F(CatalogueReaderTest, AnIdSpellingAReferenceInADocumentWithADocumentTypeIs
 }
 
 // A cancel is seen within a part of the document wherever the load is: in
-// the check, in the reader and in the registry's copies, however few tokens
-// the document has.
-TEST_F(CatalogueReaderTest, TheCancelIsAskedEveryPartOfOneLongText)
+// the check, in the reader and in the registry's copies. One long token is
+// read without an ask: the bench gives what the longest costs.
+TEST_F(CatalogueReaderTest, TheCancelIsAskedEveryPartOfALongText)
 {
     registry_.SetConstraintConfiguration({});
-    QString const xml = RegistryXml("", "<Certs><Cert id=\"c\">" + QString("&#65;").repeated(800000) + "</Cert></Certs>");
+    int const letters = 200000;
+    QString const xml =
+        RegistryXml("", "<Certs><Cert id=\"c\">" + QString("&#65;<b/>").repeated(letters) + "</Cert></Certs>");
     std::atomic<int> asked{0};
     ASSERT_TRUE(registry_.LoadXml(xml, false, System::Delegate<bool()>([&asked] { return ++asked < 0; })));
     int const asks = asked.load();
-    EXPECT_GE(asks, xml.size() / System::XmlStreamFeed::CharactersPerPart + 800000 / 65536);
+    EXPECT_GE(asks, xml.size() / System::CancelableXmlStream::CharactersPerAsk + letters / 65536);
     for (int const at : {1, asks / 3, 2 * asks / 3, asks})
     {
         asked = 0;
@@ -479,7 +481,8 @@ TEST_F(CatalogueReaderTest, AConstructAcrossAnyCharacterReadsAsInTheWholeText)
             ExpectAsTheDomRead("]]> at " + QString::number(s.at), xml);
         }
     }
-    QString const undeclared = "ERROR UpdateRegistry: XML contains error (Entity 'zz' not declared.) at line 2, column ";
+    QString const mismatch =
+        "ERROR UpdateRegistry: XML contains error (Opening and ending tag mismatch.) at line 2, column ";
     struct Case
     {
         char const* what;
@@ -488,13 +491,13 @@ TEST_F(CatalogueReaderTest, AConstructAcrossAnyCharacterReadsAsInTheWholeText)
     };
     // A line break inside a comment, an instruction and CDATA that hold character 65,536 or 131,072.
     Case const cases[] = {
-        {"a comment", UpTo("<UpdateRegistry><!--a\n", 65536) + "-->&zz;</UpdateRegistry>", undeclared + "65520"},
-        {"an instruction", UpTo("<UpdateRegistry><?p a\n", 65536) + "?>&zz;</UpdateRegistry>", undeclared + "65519"},
-        {"CDATA", UpTo("<UpdateRegistry><![CDATA[a\n", 65536) + "]]>&zz;</UpdateRegistry>", undeclared + "65515"},
-        {"a comment, further", UpTo("<UpdateRegistry><!--a\n", 131072) + "-->&zz;</UpdateRegistry>",
-         undeclared + "131056"},
-        {"CDATA, further", UpTo("<UpdateRegistry><![CDATA[a\n", 131072) + "]]>&zz;</UpdateRegistry>",
-         undeclared + "131051"},
+        {"a comment", UpTo("<UpdateRegistry><!--a\n", 65536) + "--></x></UpdateRegistry>", mismatch + "65520"},
+        {"an instruction", UpTo("<UpdateRegistry><?p a\n", 65536) + "?></x></UpdateRegistry>", mismatch + "65519"},
+        {"CDATA", UpTo("<UpdateRegistry><![CDATA[a\n", 65536) + "]]></x></UpdateRegistry>", mismatch + "65515"},
+        {"a comment, further", UpTo("<UpdateRegistry><!--a\n", 131072) + "--></x></UpdateRegistry>",
+         mismatch + "131056"},
+        {"CDATA, further", UpTo("<UpdateRegistry><![CDATA[a\n", 131072) + "]]></x></UpdateRegistry>",
+         mismatch + "131051"},
         // Never taken for UTF-16 or UTF-32.
         {"U+0000 first", QString(QChar(0)) + "<UpdateRegistry/>",
          "ERROR UpdateRegistry: XML contains error (Start tag expected.) at line 1, column 1"},
