@@ -4,21 +4,17 @@ namespace Zorv {
 namespace System {
 
 CancelableXmlStream::CancelableXmlStream(QString const& text, Delegate<bool()> const& isCanceled)
-    : stream_(text), isCanceled_(isCanceled)
+    : device_(text, isCanceled), stream_(&device_)
 {
+    // Adds nothing to a reader of a device (Qt warns so), but locks the
+    // encoding as the QString reader has it: a declared one is not taken.
+    stream_.addData(QString());
     stream_.setNamespaceProcessing(false);
 }
 
 bool CancelableXmlStream::ReadNext()
 {
-    if (stream_.atEnd() || stream_.readNext() == QXmlStreamReader::Invalid)
-        return false;
-    qint64 const offset = stream_.characterOffset();
-    if (offset - askedAt_ < CharactersPerAsk)
-        return true;
-    askedAt_ = offset;
-    canceled_ = !isCanceled_.IsEmpty() && isCanceled_();
-    return !canceled_;
+    return !stream_.atEnd() && stream_.readNext() != QXmlStreamReader::Invalid && !device_.IsCanceled();
 }
 
 } // namespace System

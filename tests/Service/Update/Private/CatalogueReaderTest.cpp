@@ -426,18 +426,16 @@ TEST_F(CatalogueReaderTest, AnIdSpellingAReferenceInADocumentWithADocumentTypeIs
 }
 
 // A cancel is seen within a part of the document wherever the load is: in
-// the check, in the reader and in the registry's copies. One long token is
-// read without an ask: the bench gives what the longest costs.
-TEST_F(CatalogueReaderTest, TheCancelIsAskedEveryPartOfALongText)
+// the check, in the reader and in the registry's copies, however few tokens
+// the document has.
+TEST_F(CatalogueReaderTest, TheCancelIsAskedEveryPartOfOneLongText)
 {
     registry_.SetConstraintConfiguration({});
-    int const letters = 200000;
-    QString const xml =
-        RegistryXml("", "<Certs><Cert id=\"c\">" + QString("&#65;<b/>").repeated(letters) + "</Cert></Certs>");
+    QString const xml = RegistryXml("", "<Certs><Cert id=\"c\">" + QString("&#65;").repeated(800000) + "</Cert></Certs>");
     std::atomic<int> asked{0};
     ASSERT_TRUE(registry_.LoadXml(xml, false, System::Delegate<bool()>([&asked] { return ++asked < 0; })));
     int const asks = asked.load();
-    EXPECT_GE(asks, xml.size() / System::CancelableXmlStream::CharactersPerAsk + letters / 65536);
+    EXPECT_GE(asks, xml.size() / System::XmlTextDevice::CharactersPerAsk + 800000 / 65536);
     for (int const at : {1, asks / 3, 2 * asks / 3, asks})
     {
         asked = 0;
