@@ -204,6 +204,16 @@ TEST_F(CatalogueReaderTest, EveryShapeReadsAsTheDomReadIt)
          "<!DOCTYPE UpdateRegistry SYSTEM \"r.dtd\"><UpdateRegistry>" +
              Items(ItemXml("Package", "e", "1", "a&x;a", "<Path>&y;</Path>")) + "</UpdateRegistry>"},
         {"duplicated ids", RegistryXml(item + item + ItemXml("Package", "p", "1.2", "ab", "<Path>p/p.zip</Path>"))},
+        // A declared encoding is not the text's: the reader decodes nothing again.
+        {"declared ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" +
+                                    RegistryXml(ItemXml("Package", "\u00E9", "1", "\u00E9"))},
+        {"declared UTF-16", "<?xml version=\"1.0\" encoding=\"UTF-16\"?>" +
+                                RegistryXml(ItemXml("Package", "\u00E9", "1", "\u00E9"))},
+        {"declared IBM037", "<?xml version=\"1.0\" encoding=\"IBM037\"?>" +
+                                RegistryXml(ItemXml("Package", "\u00E9", "1", "\u00E9"))},
+        {"a leading mark", "\uFEFF" + RegistryXml(ItemXml("Package", "m", "1", "\uFEFF"))},
+        {"characters of two, three and four bytes",
+         RegistryXml(ItemXml("Package", "u", "1", QString("\u00E9\u20AC\U0001F600").repeated(4000)))},
         // Both keep a written-out CR; a CR in the text is a line end to XML alone.
         {"a written-out carriage return", RegistryXml(ItemXml("Package", "r", "1", "a&#13;b"))},
         {"dropped paths", RegistryXml(ItemXml("Content", "..", "1", "aa") + ItemXml("Content", "q", "1", "aa",
