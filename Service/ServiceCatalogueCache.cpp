@@ -14,7 +14,7 @@ namespace Zorv {
 
 char const* const ServiceSettings::CATALOGUE_CACHE_DOMAIN = "com.zorv.VelantaInternet.CachedUpdateIndex";
 
-void ServiceSettings::DropCatalogueCacheSettings()
+bool ServiceSettings::DropCatalogueCacheSettings()
 {
     QStringList const keys = {"CachedUpdateIndex", "CachedUpdateIndexMd5"};
     System::SettingsFile const shared(System::RegistryUtils::GetGlobalFilePath(DOMAIN));
@@ -32,9 +32,13 @@ void ServiceSettings::DropCatalogueCacheSettings()
     QString const file = System::RegistryUtils::GetGlobalFilePath(CATALOGUE_CACHE_DOMAIN);
     for (QString const& path : {file, file + ".lock"})
         dropped = ::unlink(QFile::encodeName(path).constData()) == 0 || dropped;
-    if (dropped)
-        LOG_INFO("ServiceSettings: the catalogue cache kept in the settings is dropped; the next check fetches "
-                 "the catalogue");
+    return dropped;
+}
+
+void ServiceSettings::LogDroppedCatalogueCache()
+{
+    LOG_INFO("ServiceSettings: the catalogue cache kept in the settings is dropped; the next check fetches "
+             "the catalogue");
 }
 
 } // namespace Zorv

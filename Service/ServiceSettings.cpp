@@ -29,12 +29,12 @@ QString NewIdentity()
 
 } // namespace
 
-void ServiceSettings::InitializeSettings()
+bool ServiceSettings::InitializeSettings()
 {
     CriticalSectionLock guard(Settings::SyncRoot);
     Settings::InitializeSettings(DOMAIN);
     MoveIdentitiesOutOfSharedDomain();
-    DropCatalogueCacheSettings();
+    bool const droppedCatalogueCache = DropCatalogueCacheSettings();
     KeepSecretDomainsOwnerOnly();
     // Rewritten only when missing or in the future: rewriting it whenever less
     // than a day had passed kept a machine started daily at day 0 for ever.
@@ -42,6 +42,7 @@ void ServiceSettings::InitializeSettings()
     uint64_t const stored = Settings::GetGlobalQword(FirstStartTimeKey, 0);
     if (stored == 0 || static_cast<qint64>(stored) > now.GetSeconds())
         Settings::SetGlobalQword(FirstStartTimeKey, static_cast<uint64_t>(now.GetSeconds()));
+    return droppedCatalogueCache;
 }
 
 int ServiceSettings::GetDaysFromFirstStart()

@@ -121,8 +121,10 @@ public:
 
     // Selects the domain, moves identities an earlier version kept in it to
     // their own domain, drops the catalogue cache it kept as settings, narrows
-    // the files of secrets, and records the first start.
-    static void InitializeSettings();
+    // the files of secrets, and records the first start. True when it dropped
+    // that cache: the service runs it before its log is on, and says so after.
+    static bool InitializeSettings();
+    static void LogDroppedCatalogueCache();
     // Whole local days since the first start, never negative.
     static int GetDaysFromFirstStart();
     // The folder that holds the content directories, ending in "/".
@@ -196,7 +198,8 @@ private:
     // The catalogue cache of an earlier version, kept as two settings in the
     // shared domain or in CATALOGUE_CACHE_DOMAIN, is dropped: the next check
     // fetches the catalogue once (Update::Private::CatalogueCache keeps it now).
-    static void DropCatalogueCacheSettings();
+    // True when there was one.
+    static bool DropCatalogueCacheSettings();
     // Moves the shared domain's values of the keys to the target file, where a
     // value written since wins; the number moved.
     static int MoveOutOfSharedDomain(System::SettingsFile const& target,

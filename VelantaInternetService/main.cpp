@@ -34,7 +34,7 @@ int main(int argc, char* argv[])
     int refused = 0;
     if (!ControlSwitches::PicksJob(arguments) && !ServiceRunLock::Take(&refused))
         return refused;
-    ServiceSettings::InitializeSettings();
+    bool const droppedCatalogueCache = ServiceSettings::InitializeSettings();
     if (ServiceSettings::IsAssertEnabled())
         System::Assert::isEnabled_ = true;
     QDir::setCurrent(QCoreApplication::applicationDirPath());
@@ -44,6 +44,8 @@ int main(int argc, char* argv[])
     log->SetFilename(System::Environment::GetGlobalLogsDirectory() + "/VelantaInternetService.log");
     log->SetMaxSize(2097152);
     log->SetLogEnabled(ServiceSettings::IsLogEnabled());
+    if (droppedCatalogueCache)
+        ServiceSettings::LogDroppedCatalogueCache();
     if (!ControlSwitches::PicksJob(arguments))
         ServiceFolders::Prepare();
     if (!System::RuntimePaths::GetRoot().isEmpty())

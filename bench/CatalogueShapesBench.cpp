@@ -6,7 +6,8 @@
 // catalogue's read begins to the program's end. In process: the time from a
 // cancel to UpdateRegistry::LoadXml's return, the cancel coming at a third,
 // a half and two thirds of the uncanceled load, and that load's peak over
-// the resident set before it (the text's own 8 MiB aside).
+// the resident set before it (the text's own 8 MiB aside), and beside it the
+// load of a shape of the same cost where it has one.
 #include "Basis/System/RuntimePaths.h"
 #include "Basis/System/Settings.h"
 #include "Service/ServiceSettings.h"
@@ -25,6 +26,7 @@
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <iterator>
 #include <cstdlib>
 #include <memory>
 #include <thread>
@@ -47,6 +49,8 @@ struct Shape
 {
     char const* name;
     QByteArray (*make)();
+    // The shape whose in-process load this one's is set beside.
+    char const* twin = nullptr;
 };
 
 // The rest of the cap filled with the unit, between the head and the tail.
@@ -115,6 +119,26 @@ Shape const Shapes[] = {
      }},
     // Many parts that give no token.
     {"SpacesBeforeTheRoot", [] { return Filled("", " ", "<UpdateRegistry/>"); }},
+    // One long token, where the reader rescans nothing if it sees one text.
+    {"CommentInsideTheRoot", [] { return Filled("<UpdateRegistry><!--", "c", "--></UpdateRegistry>"); }},
+    {"CommentFirst", [] { return Filled("<!--", "c", "--><UpdateRegistry/>"); }, "CommentInsideTheRoot"},
+    {"InstructionFirst", [] { return Filled("<?p ", "c", "?><UpdateRegistry/>"); }},
+    {"CommentAfterATab", [] { return Filled("<UpdateRegistry>\t<!--", "c", "--></UpdateRegistry>"); },
+     "CommentInsideTheRoot"},
+    {"OneIdOfReferences", [] {
+         return Filled("<UpdateRegistry><Items><Item><Type>Content</Type><Md5>aa</Md5><Id>", "&#65;",
+                       "</Id></Item></Items></UpdateRegistry>");
+     }},
+    {"OneCertIdOfReferences", [] {
+         return Filled("<UpdateRegistry><Certs><Cert id=\"", "&#65;", "\">A</Cert></Certs></UpdateRegistry>");
+     }},
+    // Each byte a U+FFFD, three bytes again in UTF-8.
+    {"OneMd5OfInvalidBytes", [] {
+         return Filled("<UpdateRegistry><Items><Item><Type>Content</Type><Id>m</Id><Md5>", "\xff",
+                       "</Md5></Item></Items></UpdateRegistry>");
+     }},
+    {"OneCertOfInvalidBytes",
+     [] { return Filled("<UpdateRegistry><Certs><Cert id=\"c\">", "\xff", "</Cert></Certs></UpdateRegistry>"); }},
     {"Items4096x64Constraints", [] {
          QByteArray constraints;
          for (int i = 0; i < 64; ++i)
@@ -243,6 +267,19 @@ void ServiceStopDuringTheRead(benchmark::State& state, Shape const& shape)
     });
 }
 
+double LoadMilliseconds(UpdateRegistry& registry, QString const& xml)
+{
+    auto const started = std::chrono::steady_clock::now();
+    registry.LoadXml(xml, false);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+}
+
+Shape const& Named(char const* name)
+{
+    return *std::find_if(std::begin(Shapes), std::end(Shapes),
+                         [name](Shape const& shape) { return qstrcmp(shape.name, name) == 0; });
+}
+
 // The cancel at a share of the uncanceled load, to LoadXml's return.
 void CancelToReturn(benchmark::State& state, Shape const& shape)
 {
@@ -250,9 +287,7 @@ void CancelToReturn(benchmark::State& state, Shape const& shape)
     QString const xml = QString::fromUtf8(shape.make());
     UpdateRegistry registry;
     double const before = Bench::RestartPeakResidentSet();
-    auto const started = std::chrono::steady_clock::now();
-    registry.LoadXml(xml, false);
-    double const whole = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    double const whole = LoadMilliseconds(registry, xml);
     state.counters["load_peak_over_MiB"] = (Bench::PeakResidentSet() - before) / MiB;
     std::vector<double> waits;
     for (auto _ : state)
@@ -273,6 +308,12 @@ void CancelToReturn(benchmark::State& state, Shape const& shape)
         }
     }
     state.counters["load_ms"] = whole;
+    if (shape.twin != nullptr)
+    {
+        double const twin = LoadMilliseconds(registry, QString::fromUtf8(Named(shape.twin).make()));
+        state.counters["twin_load_ms"] = twin;
+        state.counters["load_over_twin"] = whole / twin;
+    }
     state.counters["cancel_to_return_ms_max"] = *std::max_element(waits.begin(), waits.end());
 }
 

@@ -1,10 +1,10 @@
 #include "Basis/System/XmlDocumentReader.h"
 
+#include "Basis/System/CancelableXmlStream.h"
 #include "Basis/System/Logger.h"
 #include "Basis/System/LoggerText.h"
 #include "Basis/System/XmlDocumentType.h"
 #include "Basis/System/XmlMarkupDepth.h"
-#include "Basis/System/XmlStreamFeed.h"
 
 #include <QBuffer>
 #include <QXmlInputSource>
@@ -31,13 +31,10 @@ QString StreamedDepthFault(QString const& text, Delegate<bool()> const& isCancel
     QString const streamingFault = XmlDocumentReader::StreamingFault(text);
     if (!streamingFault.isEmpty() || IsCanceled(isCanceled, canceled))
         return streamingFault;
-    QXmlStreamReader stream;
-    // The DOM is built without namespaces, and resolving a prefix searches
-    // every declaration in scope: 250 levels of them made the count take 28 s.
-    stream.setNamespaceProcessing(false);
-    XmlStreamFeed feed(text, stream, isCanceled);
+    CancelableXmlStream reading(text, isCanceled);
+    QXmlStreamReader const& stream = reading.Reader();
     int depth = 0;
-    while (feed.ReadNext())
+    while (reading.ReadNext())
     {
         QXmlStreamReader::TokenType const token = stream.tokenType();
         if (token == QXmlStreamReader::StartElement && ++depth > XmlDocumentReader::MaxDepth)
@@ -45,7 +42,7 @@ QString StreamedDepthFault(QString const& text, Delegate<bool()> const& isCancel
         if (token == QXmlStreamReader::EndElement)
             --depth;
     }
-    *canceled = feed.IsCanceled();
+    *canceled = reading.IsCanceled();
     if (!stream.hasError() || *canceled || IsCanceled(isCanceled, canceled))
         return QString();
     QString const fault = XmlMarkupDepth::Fault(text, XmlDocumentReader::MaxDepth);

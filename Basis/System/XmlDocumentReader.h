@@ -47,8 +47,8 @@ public:
     static QString DepthFault(QByteArray const& content);
     static QString DepthFault(QString const& content);
     // The same count, asking the cancel between its passes and, in its
-    // stream pass, as XmlStreamFeed does: when the cancel ends it, *canceled
-    // is true and the fault empty.
+    // stream pass, as CancelableXmlStream does: when the cancel ends it,
+    // *canceled is true and the fault empty.
     static QString DepthFault(QString const& content, Delegate<bool()> const& isCanceled, bool* canceled);
 };
 

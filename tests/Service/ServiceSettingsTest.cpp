@@ -377,8 +377,8 @@ TEST_F(ServiceSettingsTest, InstallLocationIsTheGlobalDataFolder)
 }
 
 // The catalogue cache an earlier version kept as settings, its two keys in
-// the shared file or a file of their own, is dropped at the start; the other
-// settings stay.
+// the shared file or a file of their own, is dropped at the start, which says
+// so to the caller, whose log is not on yet; the other settings stay.
 TEST_F(ServiceSettingsTest, TheCatalogueCacheKeptAsSettingsIsDroppedAtTheStart)
 {
     Settings::SetGlobalString("CachedUpdateIndexMd5", "earlier");
@@ -387,14 +387,12 @@ TEST_F(ServiceSettingsTest, TheCatalogueCacheKeptAsSettingsIsDroppedAtTheStart)
     QString const own = System::RegistryUtils::GetGlobalFilePath(ServiceSettings::CATALOGUE_CACHE_DOMAIN);
     ASSERT_TRUE(Testing::WriteTestFile(own, "CachedUpdateIndexMd5=@String(abc)\n"));
     ASSERT_TRUE(Testing::WriteTestFile(own + ".lock", ""));
-    Testing::LogCapture log;
-    ServiceSettings::InitializeSettings();
+    EXPECT_TRUE(ServiceSettings::InitializeSettings());
     EXPECT_FALSE(ServiceFileText().contains("CachedUpdateIndex")) << ServiceFileText().toStdString();
     EXPECT_FALSE(QFile::exists(own));
     EXPECT_FALSE(QFile::exists(own + ".lock"));
     EXPECT_TRUE(ServiceSettings::IsAutoConnect());
-    EXPECT_TRUE(log.ReadAll().contains("ServiceSettings: the catalogue cache kept in the settings is dropped"))
-        << log.ReadAll().toStdString();
+    EXPECT_FALSE(ServiceSettings::InitializeSettings());
 }
 
 // Each setting that a peer's data reaches keeps its value when a text past

@@ -2,13 +2,17 @@
 // it, loaded the way the update check loads the catalogue, then written,
 // read back, compared and merged. Whatever loads must keep the item rules:
 // plain ids and paths that stay below their folder and on an update host.
-// Input: [flags byte: bit 0 logs the constraints, bit 1 sets a configuration]
-// [the document as UTF-8].
+// Input: [flags byte: bit 0 logs the constraints, bit 1 sets a configuration,
+// bit 2 builds the document] [the document as UTF-8]. Built, the document is
+// [repeats: 2 bytes, big-endian][prefix length][middle length][prefix][middle]
+// [suffix]: the prefix, the middle as often as the repeats say and the
+// suffix, cut at 256 KiB, so that a short input crosses the readers' parts.
 #include "Basis/System/DateTime.h"
 #include "Service/ServiceSettings.h"
 #include "Service/Update/Private/ItemPathRules.h"
 #include "Service/Update/Private/UpdateRegistry.h"
 
+#include <QByteArray>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -49,6 +53,23 @@ QList<ConstraintMap> Configuration()
     return {ConstraintMap(), model};
 }
 
+QByteArray Document(uint8_t const* data, size_t size)
+{
+    QByteArray const rest(reinterpret_cast<char const*>(data) + 1, static_cast<int>(size - 1));
+    if ((data[0] & 4) == 0 || rest.size() < 4)
+        return rest;
+    int const cap = 256 * 1024;
+    int const repeats = (static_cast<uint8_t>(rest[0]) << 8) | static_cast<uint8_t>(rest[1]);
+    int const prefixLength = static_cast<uint8_t>(rest[2]);
+    int const middleLength = static_cast<uint8_t>(rest[3]);
+    QByteArray const parts = rest.mid(4);
+    QByteArray const middle = parts.mid(prefixLength, middleLength);
+    QByteArray document = parts.left(prefixLength);
+    for (int i = 0; i < repeats && !middle.isEmpty() && document.size() < cap; ++i)
+        document += middle;
+    return (document + parts.mid(prefixLength + middleLength)).left(cap);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
@@ -57,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     (void)ready;
     if (size == 0)
         return 0;
-    QString const xml = QString::fromUtf8(reinterpret_cast<char const*>(data) + 1, static_cast<int>(size - 1));
+    QString const xml = QString::fromUtf8(Document(data, size));
     UpdateRegistry registry;
     if (data[0] & 2)
         registry.SetConstraintConfiguration(Configuration());

@@ -1,9 +1,7 @@
 #include "Service/Update/Private/CatalogueReader.h"
 
 #include "Basis/System/LoggerText.h"
-#include "Basis/System/XmlStreamFeed.h"
-
-#include <QXmlStreamReader>
+#include "Basis/System/CancelableXmlStream.h"
 
 namespace Zorv {
 namespace Update {
@@ -56,11 +54,10 @@ bool HoldsReference(QString const& value)
 
 bool CatalogueReader::Read(QString const& xml, System::Delegate<bool()> const& isCanceled)
 {
-    QXmlStreamReader stream;
     // The registry's names are plain names: prefixes are part of them.
-    stream.setNamespaceProcessing(false);
-    System::XmlStreamFeed feed(xml, stream, isCanceled);
-    while (feed.ReadNext())
+    System::CancelableXmlStream reading(xml, isCanceled);
+    QXmlStreamReader const& stream = reading.Reader();
+    while (reading.ReadNext())
     {
         QXmlStreamReader::TokenType const token = stream.tokenType();
         if (token == QXmlStreamReader::Characters && !stream.isCDATA())
@@ -78,7 +75,7 @@ bool CatalogueReader::Read(QString const& xml, System::Delegate<bool()> const& i
         else if (token == QXmlStreamReader::Characters && openMembers_ > 0)
             kept_ += stream.text();
     }
-    if (feed.IsCanceled())
+    if (reading.IsCanceled())
         return false;
     if (stream.hasError())
     {

@@ -60,7 +60,7 @@ struct KeptMember
 // section's limit. Past it, or at a second section of the name, the section
 // keeps nothing more; the rest is read only to count and to find a parse
 // error. Text as the DOM builder gives it, which drops a text of spaces alone
-// (QChar::isSpace). The cancel is asked as XmlStreamFeed does.
+// (QChar::isSpace). The cancel is asked as CancelableXmlStream does.
 class CatalogueReader
 {
 public:

@@ -179,3 +179,46 @@ TEST(XmlDocumentReaderTest, AnEmptyElementPastTheLimitIsRefusedPastAnErrorToo)
         }
     }
 }
+
+// The stream pass reads the text as one: past a construct across any
+// character of it, the refusal names the error and the place the whole text
+// has.
+TEST(XmlDocumentReaderTest, TheStreamPassNamesTheErrorTheWholeTextHas)
+{
+    QString const deep = QString("<e>").repeated(XmlDocumentReader::MaxDepth + 44);
+    // The head, then filler up to the character before the nth (from 1).
+    auto const upTo = [](QString const& head, int n) { return head + QString(n - 1 - head.size(), 'b'); };
+    QString const sequence = "Sequence ']]>' not allowed in content.";
+    QString const undeclared = "Entity 'zz' not declared.";
+    struct Case
+    {
+        char const* what;
+        QString text;
+        QString place;
+        QString error;
+    } const cases[] = {
+        {"the first ']' of ']]>' at character 65,536", upTo("<r>", 65536) + "]]>" + deep, "1, column 65538", sequence},
+        {"the second ']' at 65,536", upTo("<r>", 65535) + "]]>" + deep, "1, column 65537", sequence},
+        {"the first ']' at 131,072", upTo("<r>", 131072) + "]]>" + deep, "1, column 131074", sequence},
+        {"the second ']' at 131,072", upTo("<r>", 131071) + "]]>" + deep, "1, column 131073", sequence},
+        {"a comment with a line break across 65,536", upTo("<r><!--a\n", 65536) + "-->&zz;" + deep,
+         "2, column 65533", undeclared},
+        {"an instruction with a line break across 65,536", upTo("<r><?p a\n", 65536) + "?>&zz;" + deep,
+         "2, column 65532", undeclared},
+        {"CDATA with a line break across 65,536", upTo("<r><![CDATA[a\n", 65536) + "]]>&zz;" + deep,
+         "2, column 65528", undeclared},
+        {"a comment with a line break across 131,072", upTo("<r><!--a\n", 131072) + "-->&zz;" + deep,
+         "2, column 131069", undeclared},
+        {"U+0000 first", QChar(0) + deep, "1, column 1", "Start tag expected."},
+    };
+    for (Case const& c : cases)
+    {
+        // The count of the markup names the line where it went past the limit.
+        QString const line = c.place.left(1);
+        EXPECT_EQ(XmlDocumentReader::DepthFault(c.text).toStdString(),
+                  ("elements nested deeper than 256 at line " + line +
+                   ", counted from the markup past a parse error at line " + c.place + ": " + c.error)
+                      .toStdString())
+            << c.what;
+    }
+}

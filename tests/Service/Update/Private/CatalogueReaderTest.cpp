@@ -1,7 +1,7 @@
 #include "Service/Update/Private/CatalogueReader.h"
 
 #include "Basis/System/Settings.h"
-#include "Basis/System/XmlStreamFeed.h"
+#include "Basis/System/CancelableXmlStream.h"
 #include "tests/Service/Update/Private/DomRegistryReading.h"
 #include "tests/Service/Update/RegistryDocuments.h"
 #include "tests/support/LogCapture.h"
@@ -204,6 +204,18 @@ TEST_F(CatalogueReaderTest, EveryShapeReadsAsTheDomReadIt)
          "<!DOCTYPE UpdateRegistry SYSTEM \"r.dtd\"><UpdateRegistry>" +
              Items(ItemXml("Package", "e", "1", "a&x;a", "<Path>&y;</Path>")) + "</UpdateRegistry>"},
         {"duplicated ids", RegistryXml(item + item + ItemXml("Package", "p", "1.2", "ab", "<Path>p/p.zip</Path>"))},
+        // A declared encoding is not the text's: the reader decodes nothing again.
+        {"declared ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" +
+                                    RegistryXml(ItemXml("Package", "\u00E9", "1", "\u00E9"))},
+        {"declared UTF-16", "<?xml version=\"1.0\" encoding=\"UTF-16\"?>" +
+                                RegistryXml(ItemXml("Package", "\u00E9", "1", "\u00E9"))},
+        {"declared IBM037", "<?xml version=\"1.0\" encoding=\"IBM037\"?>" +
+                                RegistryXml(ItemXml("Package", "\u00E9", "1", "\u00E9"))},
+        {"a leading mark", "\uFEFF" + RegistryXml(ItemXml("Package", "m", "1", "\uFEFF"))},
+        {"characters of two, three and four bytes",
+         RegistryXml(ItemXml("Package", "u", "1", QString("\u00E9\u20AC\U0001F600").repeated(4000)))},
+        // Both keep a written-out CR; a CR in the text is a line end to XML alone.
+        {"a written-out carriage return", RegistryXml(ItemXml("Package", "r", "1", "a&#13;b"))},
         {"dropped paths", RegistryXml(ItemXml("Content", "..", "1", "aa") + ItemXml("Content", "q", "1", "aa",
                                                                                     "<Path>/etc/x</Path>"))},
     };
@@ -433,7 +445,7 @@ TEST_F(CatalogueReaderTest, TheCancelIsAskedEveryPartOfOneLongText)
     std::atomic<int> asked{0};
     ASSERT_TRUE(registry_.LoadXml(xml, false, System::Delegate<bool()>([&asked] { return ++asked < 0; })));
     int const asks = asked.load();
-    EXPECT_GE(asks, xml.size() / System::XmlStreamFeed::CharactersPerPart + 800000 / 65536);
+    EXPECT_GE(asks, xml.size() / System::XmlTextDevice::CharactersPerAsk + 800000 / 65536);
     for (int const at : {1, asks / 3, 2 * asks / 3, asks})
     {
         asked = 0;
@@ -444,6 +456,76 @@ TEST_F(CatalogueReaderTest, TheCancelIsAskedEveryPartOfOneLongText)
         EXPECT_FALSE(log.ReadAll().contains("ERROR")) << at;
         EXPECT_TRUE(registry_.GetAllCertificates().isEmpty());
     }
+}
+
+// The head, then filler up to the character before the nth (from 1).
+QString UpTo(QString const& head, int n)
+{
+    return head + QString(n - 1 - head.size(), 'b');
+}
+
+// The catalogue is read as one text: a construct across any character of it
+// reads as the DOM read it, and an error names the place the whole text has.
+TEST_F(CatalogueReaderTest, AConstructAcrossAnyCharacterReadsAsInTheWholeText)
+{
+    QString const sequence = "ERROR UpdateRegistry: XML contains error (Sequence ']]>' not allowed in content.) at "
+                             "line 1, column ";
+    // The first or the second ']' at character 65,536 or 131,072.
+    struct Sequence
+    {
+        int at;
+        char const* column;
+    };
+    for (Sequence const& s : {Sequence{65535, "65537"}, Sequence{65536, "65538"}, Sequence{131071, "131073"},
+                              Sequence{131072, "131074"}})
+    {
+        QString const md5 = UpTo("<UpdateRegistry><Items><Item><Type>Content</Type><Id>m</Id><Md5>", s.at) +
+                            "]]></Md5></Item></Items></UpdateRegistry>";
+        QString const certificate =
+            UpTo("<UpdateRegistry><Certs><Cert id=\"c\">", s.at) + "]]></Cert></Certs></UpdateRegistry>";
+        for (QString const& xml : {md5, certificate})
+        {
+            EXPECT_EQ(Streamed(xml).lines, QStringList{sequence + s.column}) << s.at;
+            ExpectAsTheDomRead("]]> at " + QString::number(s.at), xml);
+        }
+    }
+    QString const mismatch =
+        "ERROR UpdateRegistry: XML contains error (Opening and ending tag mismatch.) at line 2, column ";
+    struct Case
+    {
+        char const* what;
+        QString xml;
+        QString line;
+    };
+    // A line break inside a comment, an instruction and CDATA that hold character 65,536 or 131,072.
+    Case const cases[] = {
+        {"a comment", UpTo("<UpdateRegistry><!--a\n", 65536) + "--></x></UpdateRegistry>", mismatch + "65520"},
+        {"an instruction", UpTo("<UpdateRegistry><?p a\n", 65536) + "?></x></UpdateRegistry>", mismatch + "65519"},
+        {"CDATA", UpTo("<UpdateRegistry><![CDATA[a\n", 65536) + "]]></x></UpdateRegistry>", mismatch + "65515"},
+        {"a comment, further", UpTo("<UpdateRegistry><!--a\n", 131072) + "--></x></UpdateRegistry>",
+         mismatch + "131056"},
+        {"CDATA, further", UpTo("<UpdateRegistry><![CDATA[a\n", 131072) + "]]></x></UpdateRegistry>",
+         mismatch + "131051"},
+        // Never taken for UTF-16 or UTF-32.
+        {"U+0000 first", QString(QChar(0)) + "<UpdateRegistry/>",
+         "ERROR UpdateRegistry: XML contains error (Start tag expected.) at line 1, column 1"},
+    };
+    for (Case const& c : cases)
+    {
+        EXPECT_EQ(Streamed(c.xml).lines, QStringList{c.line}) << c.what;
+        ExpectAsTheDomRead(c.what, c.xml);
+    }
+}
+
+// A document type is read in the prolog alone, whatever came before it.
+TEST_F(CatalogueReaderTest, ADocumentTypeInsideTheRootIsAnError)
+{
+    CatalogueReader reader;
+    ASSERT_TRUE(reader.Read("<UpdateRegistry><!DOCTYPE r [<!ENTITY e 'X'>]>&e;</UpdateRegistry>",
+                            System::Delegate<bool()>()));
+    EXPECT_EQ(reader.GetError(), "Unexpected token type DTD in Body.");
+    EXPECT_EQ(reader.GetErrorLine(), 1);
+    EXPECT_EQ(reader.GetErrorColumn(), 46);
 }
 
 // A section past its limit, or repeated, keeps nothing more while the rest
