@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTextStream>
 #include <QThread>
 #include <algorithm>
@@ -235,7 +236,17 @@ void ExpectNoGroupLeft(QList<pid_t> const& programs)
     }
 }
 
-// A program folder of links to the build's programs but FAKED, which runs START
+// A shell script NAME in FOLDER that runs LINES, where $REAL is the program REAL.
+void WriteStandIn(QString const& folder, QString const& name, QString const& real, QByteArray const& lines)
+{
+    QDir().mkpath(folder);
+    QFile fake(folder + "/" + name);
+    if (fake.open(QIODevice::WriteOnly))
+        fake.write("#!/bin/sh\nREAL='" + QFile::encodeName(real) + "'\n" + lines);
+    fake.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// A program folder of links to the build's programs but FAKED (none when empty), which runs START
 // (shell lines; $REAL is the real program) at its start; a FakeModem lists the real families.
 QString MakeProgramFolder(TestRoot const& root, QString const& faked, QByteArray const& start)
 {
@@ -246,11 +257,9 @@ QString MakeProgramFolder(TestRoot const& root, QString const& faked, QByteArray
         if (program != faked)
             QFile::link(GetBuildBinaryDirectory() + "/" + program, folder + "/" + program);
     }
-    QFile fake(folder + "/" + faked);
-    if (fake.open(QIODevice::WriteOnly))
-        fake.write("#!/bin/sh\nREAL='" + QFile::encodeName(GetBuildBinaryDirectory() + "/" + faked) + "'\n" +
-                   "[ \"$1\" = --list-families ] && exec \"$REAL\" \"$@\"\n" + start);
-    fake.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (!faked.isEmpty())
+        WriteStandIn(folder, faked, GetBuildBinaryDirectory() + "/" + faked,
+                     "[ \"$1\" = --list-families ] && exec \"$REAL\" \"$@\"\n" + start);
     return folder;
 }
 
@@ -329,36 +338,128 @@ TEST(LaunchFakeModemTest, AProgramKilledWhileItRunsIsReportedByItsSignalAsAFailu
     EXPECT_TRUE(output.contains("launch: FakeOperatorServer ended by SIGKILL")) << qPrintable(output);
 }
 
-// Ctrl-C while the launch waits for FakeModem to be ready (a stand-in that
-// never says so, since the real one is ready at once): the launch stops what
-// it started, says nothing of a program that failed to start, and fails nothing.
-TEST(LaunchFakeModemTest, AnInterruptDuringTheStartStopsWhatStartedAndFailsNothing)
+// A command put first on PATH: NAME runs the shell LINES, where $REAL is the system's own.
+struct StandIn
 {
+    char const* name;
+    char const* lines;
+};
+
+// A moment of the start at which a SIGINT comes to the launch's pid alone (as
+// kill -INT sends it, not a terminal's Ctrl-C to its group): while FAKED (shell
+// lines in START; none when empty) runs, with PROGRAMS asked for, the commands
+// of PATH first on the search path; the test sends it once the launch has
+// printed SHOWN, or else a stand-in sends it itself.
+struct InterruptedStart
+{
+    char const* name;
+    char const* faked;
+    char const* start;
+    QStringList programs;
+    QList<StandIn> path;
+    char const* shown;
+    // What the launch prints of the one program that started.
+    char const* report;
+};
+
+void PrintTo(InterruptedStart const& start, std::ostream* out)
+{
+    *out << start.name;
+}
+
+class LaunchFakeModemInterruptTest : public testing::TestWithParam<InterruptedStart>
+{
+};
+
+// Whenever in its start the launch's pid gets SIGINT (while it waits for a
+// program's sign, whatever the commands of that wait do, or writes a setting),
+// the launch stops what started, starts nothing more, says nothing of a program
+// that failed to start, names the root and fails nothing.
+TEST_P(LaunchFakeModemInterruptTest, AnInterruptDuringTheStartStopsWhatStartedAndFailsNothing)
+{
+    InterruptedStart const& interrupted = GetParam();
     // Else the interrupt is lost and the launch waits out the stand-in's start.
     if (InheritsIgnored(SIGINT))
         GTEST_SKIP() << "the launch inherits SIGINT ignored, which a shell cannot trap";
     TestRoot root;
-    QString const folder = MakeProgramFolder(root, "FakeModem", "exec sleep 600\n");
+    QString const folder = MakeProgramFolder(root, interrupted.faked, interrupted.start);
+    QString const commands = root.GetPath() + "/commands";
+    for (StandIn const& command : interrupted.path)
+        WriteStandIn(commands, command.name, QStandardPaths::findExecutable(command.name), command.lines);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("PATH", commands + ":" + environment.value("PATH"));
+    // The agent's display is then an Xvfb of the launch's own.
+    for (char const* display : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(display);
     QProcess launcher;
+    launcher.setProcessEnvironment(environment);
     launcher.setProcessChannelMode(QProcess::MergedChannels);
-    launcher.start(VELANTA_SOURCE_DIR "/scripts/launch",
-                   {folder, root.GetPath(), "fakemodem", "operator", "service"});
+    launcher.start(VELANTA_SOURCE_DIR "/scripts/launch", QStringList{folder, root.GetPath()} + interrupted.programs);
     ASSERT_TRUE(launcher.waitForStarted(60000));
     QString output;
-    EXPECT_TRUE(ReadUntil(launcher, launcher, output, "launch: started FakeModem")) << qPrintable(output);
-    ::kill(static_cast<pid_t>(launcher.processId()), SIGINT);
-    ASSERT_TRUE(launcher.waitForFinished(120000));
+    if (*interrupted.shown != '\0')
+    {
+        EXPECT_TRUE(ReadUntil(launcher, launcher, output, interrupted.shown)) << qPrintable(output);
+        ::kill(static_cast<pid_t>(launcher.processId()), SIGINT);
+    }
+    // A launch that lost the SIGINT waits on; SIGTERM then stops it and what it started.
+    bool const ended = launcher.waitForFinished(120000);
     output += QString::fromUtf8(launcher.readAll());
+    EXPECT_TRUE(ended) << qPrintable(output);
+    if (!ended)
+    {
+        ::kill(static_cast<pid_t>(launcher.processId()), SIGTERM);
+        ASSERT_TRUE(launcher.waitForFinished(120000));
+        output += QString::fromUtf8(launcher.readAll());
+    }
+    EXPECT_EQ(launcher.exitStatus(), QProcess::NormalExit) << qPrintable(output);
     EXPECT_EQ(launcher.exitCode(), 0) << qPrintable(output);
-    EXPECT_TRUE(output.contains("launch: FakeModem ended by SIGTERM")) << qPrintable(output);
+    EXPECT_TRUE(output.contains(interrupted.report)) << qPrintable(output);
     EXPECT_FALSE(output.contains("ended before") || output.contains("gave no") ||
-                 output.contains("started FakeOperatorServer"))
+                 output.contains("launch: press Ctrl-C to stop"))
         << qPrintable(output);
+    QList<pid_t> const started = StartedPids(output);
+    EXPECT_EQ(started.size(), 1) << qPrintable(output);
     // Where to read what ran, and nothing of what never started or never listened.
     EXPECT_TRUE(output.contains("launch: run-time root " + root.GetPath())) << qPrintable(output);
     EXPECT_FALSE(output.contains("service log") || output.contains("control lines on the socket"))
         << qPrintable(output);
+    ExpectNoGroupLeft(started);
 }
+
+// A program the launch waits for that sends its parent, the launch, SIGINT
+// once the launch runs a command of that wait (a child of the launch other
+// than this one, seen at two looks in a row: the launch then waits for its
+// end), and never gives its sign.
+char const SignalsOnceTheLaunchWaits[] =
+    "other_child() { for child in $(cat /proc/$PPID/task/$PPID/children); do\n"
+    "  [ \"$child\" = $$ ] || { echo \"$child\"; return; }; done; }\n"
+    "seen=\nwhile now=$(other_child); [ -z \"$now\" ] || [ \"$now\" != \"$seen\" ]; do\n"
+    "  seen=$now; kill -0 $PPID || exit 1; sleep 0.01; done\n"
+    "kill -INT $PPID\nexec sleep 600\n";
+
+// A command of a wait's command substitution, as a loaded machine may leave it:
+// it has closed its output, and ends a while later.
+char const Lingers[] = "\"$REAL\" \"$@\"\ncode=$?\nexec >&-\nsleep 0.3\nexit $code\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, LaunchFakeModemInterruptTest,
+    testing::Values(
+        InterruptedStart{"OnceFakeModemHasStarted", "FakeModem", "exec sleep 600\n", {"fakemodem", "operator", "service"},
+                         {}, "launch: started FakeModem", "launch: FakeModem ended by SIGTERM"},
+        InterruptedStart{"WhileTheLaunchWaitsForFakeModem", "FakeModem", SignalsOnceTheLaunchWaits,
+                         {"fakemodem", "operator", "service"}, {StandIn{"sed", Lingers}, StandIn{"seq", Lingers}}, "",
+                         "launch: FakeModem ended by SIGTERM"},
+        InterruptedStart{"WhileTheLaunchWaitsForTheOperatorsServers", "FakeOperatorServer",
+                         SignalsOnceTheLaunchWaits, {"operator", "service"}, {}, "",
+                         "launch: FakeOperatorServer ended by SIGTERM"},
+        InterruptedStart{"WhileTheLaunchWaitsForTheDisplay", "", "", {"agent", "service"},
+                         {StandIn{"Xvfb", SignalsOnceTheLaunchWaits}, StandIn{"sed", Lingers}, StandIn{"seq", Lingers}}, "",
+                         "launch: Xvfb ended by SIGTERM"},
+        InterruptedStart{"WhileTheOperatorsSettingsAreWritten", "SettingsWriter",
+                         "case \"$*\" in *NetworkStatusServerSupported*) kill -INT $PPID ;; esac\nexec \"$REAL\" \"$@\"\n",
+                         {"operator", "service"}, {}, "", "launch: FakeOperatorServer exited with code 0"}),
+    [](testing::TestParamInfo<InterruptedStart> const& info) { return std::string(info.param.name); });
 
 // Ctrl-C (to the launch's process group, as a terminal sends it) while the
 // launch writes the settings, before any program started: the launch ends
