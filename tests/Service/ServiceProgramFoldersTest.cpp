@@ -45,6 +45,7 @@ QList<OwnFolder> OwnFolders()
         {RuntimePaths::GetLockDirectory(), 0711, true},
         {RuntimePaths::GetGlobalLogsDirectory(), 0700, true},
         {RuntimePaths::GetGlobalPreferencesDirectory(), 0711, true},
+        {RuntimePaths::GetServiceStoresDirectory(), 0700, true},
         {QDir::cleanPath(Update::Private::UpdateHelper::GetDownloadUpdatePath()), 0711, false},
         {Statistics::ServiceStatisticsManager::GetStatDir(), 0700, true},
         {Statistics::ServiceStatisticsManager::GetUpdateStatDir(), 0700, false},
