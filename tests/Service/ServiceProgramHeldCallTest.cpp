@@ -304,6 +304,27 @@ QString TheFolderAboveIt()
     return QFileInfo(System::RuntimePaths::GetGlobalDataDirectory()).path();
 }
 
+char const* const ChatText = "*100#";
+char const* const AddTheChat = "request AddNetworkMessage U:*100#\nexpect ProcessNetworkMessageAdded\n";
+
+QString StoreFile()
+{
+    return MainService::GetStoreFile(MainService::MESSAGE_MANAGER_DATA_FILENAME);
+}
+
+// Whether the store on disk holds the chat the agent's USSD request began.
+bool StoreHoldsTheChat()
+{
+    Network::MessageManager messages;
+    messages.Load(StoreFile());
+    for (QSharedPointer<Network::Message> const& message : messages.GetMessages())
+    {
+        if (message->GetContent().contains(ChatText))
+            return true;
+    }
+    return false;
+}
+
 HeldAboveCase const HELD_ABOVE_CASES[] = {
     {"TheDataFolder", &TheDataFolder},
     {"VarLib", &TheFolderAboveIt},
@@ -326,23 +347,9 @@ protected:
         HeldCallFixture::TearDown();
     }
 
-    static QString StoreFile() { return MainService::GetStoreFile(MainService::MESSAGE_MANAGER_DATA_FILENAME); }
     static QString ProfileFile()
     {
         return MainService::GetStoreFile(MainService::NETWORK_PROFILE_MANAGER_DATA_FILENAME);
-    }
-
-    // Whether the store on disk holds the chat the agent's USSD request began.
-    static bool StoreHoldsTheChat()
-    {
-        Network::MessageManager messages;
-        messages.Load(StoreFile());
-        for (QSharedPointer<Network::Message> const& message : messages.GetMessages())
-        {
-            if (message->GetContent().contains(ChatText))
-                return true;
-        }
-        return false;
     }
 
     // Two profiles of the user's, the first one active.
@@ -427,7 +434,6 @@ protected:
     }
 
     static constexpr int StopTimeOutMilliseconds = 8000;
-    static constexpr char const* ChatText = "*100#";
     static constexpr char const* SecondProfile = "{second}";
 
     QProcess manager_;
@@ -455,8 +461,7 @@ TEST_P(ServiceProgramHeldStoresTest, AStrangersHeldListingAboveTheStoresLosesNot
 
     QElapsedTimer clock;
     clock.start();
-    ASSERT_TRUE(Handshake(QByteArray("request AddNetworkMessage U:") + ChatText +
-                          "\nexpect ProcessNetworkMessageAdded\n"));
+    ASSERT_TRUE(Handshake(AddTheChat));
     ASSERT_TRUE(Handshake(QByteArray("request ActivateNetworkProfile s:") + SecondProfile +
                           "\nexpect NotifyNetworkProfileActivated\n"));
     Figure("the message and the profile answered", clock);
@@ -484,6 +489,35 @@ TEST_P(ServiceProgramHeldStoresTest, AStrangersHeldListingAboveTheStoresLosesNot
     Terminate();
     EXPECT_EQ(Finish(), 0);
     EXPECT_EQ(QDir(QFileInfo(StoreFile()).path()).entryList({"*.tmp"}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+// The held end comes while the update manager's stop waits for the content
+// step the stranger holds, after the stop's saves were queued: every change
+// an agent was answered for is on disk already, as the stores' own thread
+// saves each one at once.
+class ServiceProgramHeldEndTest : public HeldCallFixture, public testing::WithParamInterface<ServiceLimits>
+{
+protected:
+    void SetUp() override { SetUpWithLimits(GetParam()); }
+};
+
+INSTANTIATE_TEST_SUITE_P(, ServiceProgramHeldEndTest, Testing::EveryServiceLimits(), Testing::ServiceLimitsName);
+
+TEST_P(ServiceProgramHeldEndTest, AnAnsweredMessageIsOnDiskThoughTheStopEndsAroundAHeldContentStep)
+{
+    // Held from the start's clean-up on, which the update manager's stop waits for.
+    ContentDirectory::CreateUsageDirectory(ContentDirectory::GetUsageDirectory("Content"));
+    ASSERT_NO_FATAL_FAILURE(HoldCall("list", ContentDirectory::GetUsageRoot()));
+    Start({});
+    ASSERT_TRUE(AwaitPipes());
+    ASSERT_TRUE(Handshake(AddTheChat));
+    Terminate();
+    ASSERT_TRUE(AwaitEvent(&RunLockFree)) << qPrintable(ReadLog());
+    EXPECT_EQ(ReadLog().count("is still held in a call of the kernel"), 1) << qPrintable(ReadLog());
+    EXPECT_TRUE(StoreHoldsTheChat());
+    server_.reset();
+    EXPECT_EQ(Finish(), 0);
+    EXPECT_TRUE(stranger_.waitForFinished(60000));
 }
 
 } // namespace
