@@ -7,9 +7,9 @@ namespace Zorv {
 // The content work's steps (the usage marks and folders, the start's clean-up,
 // installs) write in folders other users may list or write, where anyone who
 // may mount a FUSE file system can keep a call waiting as long as he likes,
-// with the lock it holds; so do the stop's saves into the installation
-// folder, which agents list. Each such step runs within a ContentStep, so that the
-// service can tell which one waits: the watch logs a step once it has run
+// with the lock it holds; so does the start's one copy of the stores from the
+// data folder, which agents list. Each such step runs within a ContentStep,
+// so that the service can tell which one waits: the watch logs a step once it has run
 // past HELD_STEP_SECONDS, and the stop ends the process around a step still
 // under way past its bound (HeldStopWatch), which sleeps while none runs and
 // is woken by the next one's start.

@@ -3,7 +3,6 @@
 #include "Basis/System/Logger.h"
 #include "Basis/System/Service.h"
 #include "Service/ContentStep.h"
-#include "Service/HeldLastWrites.h"
 
 #include <QFile>
 #include <algorithm>
@@ -110,7 +109,6 @@ void CloseAllBut(std::vector<int> const& kept)
                                                << " s into the stop, as another user's file system can keep it; "
                                                   "the service ends around it: its pipes are removed and its run "
                                                   "lock released, and the process goes once that call returns");
-    HeldLastWrites::WriteInChild();
     LOG_INFO("---------------------- Service stopped ----------------------");
     CloseAllBut(KeptDescriptors(watch));
     ::_exit(0);

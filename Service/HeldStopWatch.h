@@ -14,9 +14,10 @@ namespace Zorv {
 // closes every descriptor but those of the content lock and of the content
 // folders' entries, where the held call is (the run lock's, the settings',
 // the devices', the sockets' and the log's among the closed), and ends with
-// _exit, running no destructor; what a held save was still to write goes to
-// a child of its own first (HeldLastWrites). The held thread keeps
-// the process until its call returns and makes that call; the content lock
+// _exit, running no destructor; the stores and the settings lie in folders
+// no other user may list, so no save of theirs is among what is held. The
+// held thread keeps the process until its call returns and makes that call;
+// the content lock
 // stays taken until then, so that no later process changes the folders
 // beside it, and a next service starts and serves meanwhile.
 class HeldStopWatch

@@ -3,6 +3,7 @@
 #include "Basis/System/Environment.h"
 #include "Basis/System/Logger.h"
 #include "Basis/System/ProductVersion.h"
+#include "Basis/System/RuntimePaths.h"
 #include "Basis/System/Type.h"
 #include "ModemLink/Network/DeviceManager.h"
 #include "Service/ServiceContent.h"
@@ -18,6 +19,11 @@ char const* const MainService::SERVICE_ID = "com.zorv.VelantaInternet.Service";
 char const* const MainService::PRODUCT_VERSION = ProductVersion::FULL;
 char const* const MainService::MESSAGE_MANAGER_DATA_FILENAME = "Messages.bin";
 char const* const MainService::NETWORK_PROFILE_MANAGER_DATA_FILENAME = "NetworkProfiles.bin";
+
+QString MainService::GetStoreFile(char const* name)
+{
+    return System::RuntimePaths::GetServiceStoresDirectory() + "/" + name;
+}
 
 QSharedPointer<MainService> MainService::instance_;
 System::CriticalSection MainService::singletonLock_;

@@ -45,6 +45,8 @@ public:
     static char const* const PRODUCT_VERSION;
     static char const* const MESSAGE_MANAGER_DATA_FILENAME;
     static char const* const NETWORK_PROFILE_MANAGER_DATA_FILENAME;
+    // Where the service keeps one of its stores.
+    static QString GetStoreFile(char const* name);
 
     // Made on the first call; it starts nothing.
     static MainService* GetInstance();

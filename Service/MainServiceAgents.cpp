@@ -34,7 +34,7 @@ QString MessageText(QSharedPointer<Network::Message> const& message)
 
 QString ProfileStoreFile()
 {
-    return ServiceSettings::GetInstallLocation() + MainService::NETWORK_PROFILE_MANAGER_DATA_FILENAME;
+    return MainService::GetStoreFile(MainService::NETWORK_PROFILE_MANAGER_DATA_FILENAME);
 }
 
 } // namespace

@@ -22,11 +22,11 @@
 #include "Service/ConnectionTimings.h"
 #include "Service/ContentStep.h"
 #include "Service/Facilities/BalanceManager.h"
-#include "Service/HeldLastWrites.h"
 #include "Service/HeldStopWatch.h"
 #include "Service/ServiceContent.h"
 #include "Service/ServiceFacade.h"
 #include "Service/ServiceSettings.h"
+#include "Service/StoreMigration.h"
 #include "Service/Statistics/ServiceStatisticsManager.h"
 #include "Service/Update/Private/StagedContentDirectory.h"
 #include "Service/Update/Private/UpdateHelper.h"
@@ -45,9 +45,12 @@ namespace {
 // Update items name the systems they are for.
 char const* const OperatingSystemName = "LINUX";
 
-QString InstallLocationFile(char const* name)
+// The stores of earlier versions lay in the data folder.
+StoreMigration const& Migration()
 {
-    return ServiceSettings::GetInstallLocation() + name;
+    static StoreMigration const migration(System::RuntimePaths::GetGlobalDataDirectory(),
+                                          System::RuntimePaths::GetServiceStoresDirectory());
+    return migration;
 }
 
 } // namespace
@@ -72,6 +75,12 @@ void MainService::Invoker_OnStart()
                          {System::ContentDirectory::GetUsageRoot(), ServiceSettings::GetInstallLocation() + "Content",
                           Update::Private::StagedContentDirectory::StagingPathFor(
                               ServiceSettings::GetInstallLocation() + "Content")});
+    bool oldStoresLeft = false;
+    {
+        // Once, before anything reads the stores; the data folder is one others may list.
+        ContentStep const step("copying the stores from the data folder");
+        oldStoresLeft = Migration().CopyOnce();
+    }
     ServiceSettings::InitializeSettings();
     ServiceFacade::Initialize();
     content_ = std::make_unique<ServiceContent>(lock_, *invoker_);
@@ -79,19 +88,22 @@ void MainService::Invoker_OnStart()
         decltype(content_->ContentUpdated)::Handler(this, &MainService::ServiceContent_ContentUpdated));
     content_->ChooseContent();
     ServiceFacade::InitializeManagers();
-    Network::MessageManager* const messages = ServiceFacade::GetMessageManager();
-    HeldLastWrites::Add([messages](QString* path) { return messages->UnsavedImage(path); });
-    Network::NetworkProfileManager* const profiles = ServiceFacade::GetNetworkProfileManager();
-    HeldLastWrites::Add([profiles](QString* path) { return profiles->UnsavedFile(path); });
     QString const contentDir = content_->GetServiceContentDir();
     Network::DeviceManager::SetContentDir(contentDir);
     LoadInstallationFiles(contentDir);
     SubscribeManagerEvents();
     ServiceContent* const content = content_.get();
-    ServiceFacade::GetUpdatesManager()->Start([content, listable] {
+    ServiceFacade::GetUpdatesManager()->Start([content, listable, oldStoresLeft] {
         content->MarkContentInUse();
-        ContentStep const step("removing the stale temporary files of folders others may list");
-        System::IO::RemoveTemporaryFiles(listable);
+        {
+            ContentStep const step("removing the stale temporary files of folders others may list");
+            System::IO::RemoveTemporaryFiles(listable);
+        }
+        if (oldStoresLeft)
+        {
+            ContentStep const step("removing the stores' old files from the data folder");
+            Migration().RemoveOldFiles();
+        }
     });
     SetTargetingParameters();
     ServiceFacade::GetBalanceManager()->Start();
@@ -127,9 +139,9 @@ void MainService::LoadInstallationFiles(QString const& contentDir)
             security->GetFileSystemConfiguration().RegisterVerifiableDirectory(networkConfigFolder);
     }
     Network::Private::Facilities::GsmUtils::LoadNetworkNames(networkConfig + "networks.xml");
-    ServiceFacade::GetMessageManager()->Load(InstallLocationFile(MESSAGE_MANAGER_DATA_FILENAME));
+    ServiceFacade::GetMessageManager()->Load(GetStoreFile(MESSAGE_MANAGER_DATA_FILENAME));
     ServiceFacade::GetNetworkProfileManager()->Load(networkConfig + "profiles.xml",
-                                                    InstallLocationFile(NETWORK_PROFILE_MANAGER_DATA_FILENAME));
+                                                    GetStoreFile(NETWORK_PROFILE_MANAGER_DATA_FILENAME));
     ServiceFacade::GetBalanceManager()->LoadCommandConfigs(networkConfig +
                                                            System::ContentItems::NETWORK_CONFIG_COMMANDS);
 }
@@ -217,21 +229,17 @@ void MainService::Invoker_OnStop()
     Communication::AgentProxy::FinishProgramRuns();
     EndWifiJoins();
     UnsubscribeManagerEvents();
+    // Before the first step a content step can hold: an end around it loses no counted traffic.
+    WriteBackTrafficTotals();
     ServiceFacade::GetUpdatesManager()->Stop();
     ServiceFacade::GetBalanceManager()->Stop();
-    {
-        // In the installation folder, which every agent lists for its content: the stop ends around a
-        // held write there as around a content step.
-        // A save of the stores' own threads held there is written by the held end's child.
-        ContentStep const step("saving the message store and the profiles");
-        ServiceFacade::GetMessageManager()->WaitForQueuedSave();
-        ServiceFacade::GetMessageManager()->Save();
-        ServiceFacade::GetNetworkProfileManager()->WaitForQueuedSave();
-        ServiceFacade::GetNetworkProfileManager()->Save(InstallLocationFile(NETWORK_PROFILE_MANAGER_DATA_FILENAME));
-    }
-    HeldLastWrites::Clear();
+    // In the stores' own folder, where no other user's call can hold them.
+    ServiceFacade::GetMessageManager()->WaitForQueuedSave();
+    ServiceFacade::GetMessageManager()->Save();
+    ServiceFacade::GetNetworkProfileManager()->WaitForQueuedSave();
+    ServiceFacade::GetNetworkProfileManager()->Save(GetStoreFile(NETWORK_PROFILE_MANAGER_DATA_FILENAME));
     Invoker_StartDisconnecting();
-    // The last seconds of counted traffic are not lost with the devices.
+    // The disconnect counts the last traffic; it is not lost with the devices.
     WriteBackTrafficTotals();
     ServiceFacade::GetDeviceManager()->Stop();
     ServiceFacade::Deinitialize();

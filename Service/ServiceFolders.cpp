@@ -9,7 +9,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QMutex>
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,14 +32,40 @@ QList<ServiceFolders::Folder> ServiceFolders::GetFolders()
         {RuntimePaths::GetPipeDirectory(), NamedOnlyFolderMode, true},
         // Lock files are opened by their names.
         {RuntimePaths::GetLockDirectory(), NamedOnlyFolderMode, true},
-        // Every program reads the global settings of its domain by name.
-        {RuntimePaths::GetGlobalPreferencesDirectory(), NamedOnlyFolderMode, false},
+        // The message store, the profiles and their key: no other user may see when one changes.
+        {RuntimePaths::GetServiceStoresDirectory(), PrivateFolderMode, true},
+        // Every program reads the global settings of its domain by name. Made at the start, so that
+        // it is kept open before the first settings write.
+        {RuntimePaths::GetGlobalPreferencesDirectory(), NamedOnlyFolderMode, true},
         // The download record and the setups: the agent runs a setup there by its name.
         {QDir::cleanPath(Update::Private::UpdateHelper::GetDownloadUpdatePath()), NamedOnlyFolderMode, false},
         // The raw statistics and the reports waiting for the server.
         {Statistics::ServiceStatisticsManager::GetStatDir(), PrivateFolderMode, false},
         {Statistics::ServiceStatisticsManager::GetUpdateStatDir(), PrivateFolderMode, false},
     };
+}
+
+namespace {
+
+QMutex keptLock;
+// Never closed: the run's end closes them.
+QHash<QString, int>& Kept()
+{
+    static auto* kept = new QHash<QString, int>();
+    return *kept;
+}
+
+} // namespace
+
+void ServiceFolders::Keep(QString const& path)
+{
+    QString const clean = QDir::cleanPath(path);
+    QMutexLocker const guard(&keptLock);
+    if (Kept().contains(clean))
+        return;
+    int const fd = ::open(QFile::encodeName(clean).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0)
+        Kept().insert(clean, fd);
 }
 
 void ServiceFolders::Prepare()
@@ -55,6 +84,8 @@ void ServiceFolders::Prepare()
         }
         else if (owner != ::geteuid())
             LOG_ERROR("ServiceFolders: " << folder.path << " belongs to uid " << owner << ", not to the service");
+        else
+            Keep(folder.path);
     }
 }
 

@@ -28,8 +28,12 @@ public:
 
     // Makes the folders the start writes to and gives each existing one its
     // bits (an old install left them listable); another owner's is left as it
-    // is, with an ERROR.
+    // is, with an ERROR. Each one of the service's is kept open (Keep).
     static void Prepare();
+    // Keeps a descriptor of the folder for the run: its entry and those of
+    // the folders above stay in the kernel's cache, so that no look-up
+    // through them waits on the lock of a folder others may list.
+    static void Keep(QString const& path);
 };
 
 } // namespace Zorv

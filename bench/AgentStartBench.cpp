@@ -21,6 +21,7 @@
 #include "Service/ServiceSettings.h"
 #include "bench/AgentHandshake.h"
 #include "bench/BenchProcess.h"
+#include "tests/support/StoresFolder.h"
 
 #include <QThread>
 #include <benchmark/benchmark.h>
@@ -48,8 +49,9 @@ void EnsureService()
     ServiceSettings::InitializeSettings();
     ServiceFacade::Initialize();
     ServiceFacade::InitializeManagers();
+    Testing::MakeStoresFolder();
     Network::MessageManager* messages = ServiceFacade::GetMessageManager();
-    messages->Load(ServiceSettings::GetInstallLocation() + MainService::MESSAGE_MANAGER_DATA_FILENAME);
+    messages->Load(MainService::GetStoreFile(MainService::MESSAGE_MANAGER_DATA_FILENAME));
     for (int i = 0; i < StoredMessages; ++i)
     {
         auto sms = QSharedPointer<Network::Messages::IncomingSimpleSmsMessage>::create();

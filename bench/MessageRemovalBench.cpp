@@ -10,6 +10,7 @@
 #include "Service/ServiceFacade.h"
 #include "Service/ServiceSettings.h"
 #include "bench/BenchProcess.h"
+#include "tests/support/StoresFolder.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -52,8 +53,8 @@ MessageManager* EnsureService()
     ServiceSettings::InitializeSettings();
     ServiceFacade::Initialize();
     ServiceFacade::InitializeManagers();
-    ServiceFacade::GetMessageManager()->Load(ServiceSettings::GetInstallLocation() +
-                                             MainService::MESSAGE_MANAGER_DATA_FILENAME);
+    Testing::MakeStoresFolder();
+    ServiceFacade::GetMessageManager()->Load(MainService::GetStoreFile(MainService::MESSAGE_MANAGER_DATA_FILENAME));
     for (int i = 0; i < StoredMessages; ++i)
     {
         auto const sms = Sms(i);

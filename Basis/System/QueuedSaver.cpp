@@ -28,7 +28,6 @@ QSharedPointer<SingleThreadSynchronizeInvoke> QueuedSaver::Thread(bool make)
 
 void QueuedSaver::SaveSoon()
 {
-    ++changes_;
     if (pending_.exchange(true))
         return;
     QueuedSaver* const self = this;

@@ -13,8 +13,7 @@ namespace System {
 
 // Runs its owner's save on a thread of its own, so that no caller waits for
 // the disk; the asks made while a save is still queued are taken by that
-// one. It counts the asks, so that the owner knows whether its newest change
-// is on disk (not while a save is held in the kernel, say).
+// one.
 class QueuedSaver
 {
 public:
@@ -27,12 +26,6 @@ public:
     // Returns once the save queued before this call is done.
     void WaitForQueuedSave();
 
-    // The changes so far: the owner takes them with the image it saves.
-    unsigned long long Changes() const { return changes_; }
-    // Once the image taken with that many changes is on disk.
-    void MarkSaved(unsigned long long changes) { saved_ = changes; }
-    bool HasUnsaved() const { return saved_ != changes_; }
-
 private:
     QSharedPointer<SingleThreadSynchronizeInvoke> Thread(bool make);
 
@@ -42,8 +35,6 @@ private:
     QSharedPointer<SingleThreadSynchronizeInvoke> thread_;
     // A queued save is pending until it starts.
     std::atomic<bool> pending_{false};
-    std::atomic<unsigned long long> changes_{0};
-    std::atomic<unsigned long long> saved_{0};
 };
 
 } // namespace System

@@ -76,6 +76,11 @@ QString RuntimePaths::GetGlobalDataDirectory()
     return SystemLocation("/var/lib/velanta");
 }
 
+QString RuntimePaths::GetServiceStoresDirectory()
+{
+    return SystemLocation("/var/lib/velanta/Stores");
+}
+
 QString RuntimePaths::GetUserDataDirectory()
 {
     return UserLocation("XDG_DATA_HOME", ".local/share", "data");

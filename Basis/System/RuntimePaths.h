@@ -22,6 +22,9 @@ public:
     static QString GetGlobalPreferencesDirectory();  // /var/lib/velanta/preferences
     static QString GetUserPreferencesDirectory();    // $XDG_CONFIG_HOME/velanta
     static QString GetGlobalDataDirectory();         // /var/lib/velanta
+    // The service's message store, profiles and their key, in a folder no
+    // other user may list.
+    static QString GetServiceStoresDirectory();      // /var/lib/velanta/Stores
     static QString GetUserDataDirectory();           // $XDG_DATA_HOME/velanta
     static QString GetApplicationsDirectory();       // /opt, where add-on applications live
     static QString GetInstallDirectory();            // folder of the running executable

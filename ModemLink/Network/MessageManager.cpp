@@ -16,7 +16,7 @@ QString const MessageManager::MESSAGE_MANAGER_DATA_FILENAME = "Messages.bin";
 
 QString MessageManager::GetDefaultFilePath()
 {
-    return System::RuntimePaths::GetGlobalDataDirectory() + "/" + MESSAGE_MANAGER_DATA_FILENAME;
+    return System::RuntimePaths::GetServiceStoresDirectory() + "/" + MESSAGE_MANAGER_DATA_FILENAME;
 }
 
 MessageManager::SmsMessageKey MessageManager::SmsMessageKey::Of(Message const& message, unsigned short reference)

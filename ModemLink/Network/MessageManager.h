@@ -87,11 +87,6 @@ public:
     void SaveSoon();
     // Returns once the save queued before this call is on disk.
     void WaitForQueuedSave();
-    // The store's image and file while a change queued by SaveSoon is not on
-    // disk yet (a save held in the kernel, say), so that the process's end
-    // can still write it; empty bytes when every such change is saved.
-    QByteArray UnsavedImage(QString* path) const;
-
     void ProcessDeviceMessageCacheInitialized(MessageList messages);
     void ProcessMessageDeletedFromDeviceCache(MessagePtr message);
 

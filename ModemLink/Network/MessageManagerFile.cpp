@@ -9,7 +9,6 @@
 #include "Basis/System/Type.h"
 #include "ModemLink/Network/MessageStoreStream.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -117,10 +116,8 @@ void MessageManager::Save()
     CriticalSectionLock saving(saveLock_);
     ProtocolMessage stream;
     QString path;
-    unsigned long long changes = 0;
     {
         CriticalSectionLock guard(syncRoot_);
-        changes = saver_.Changes();
         WriteImage(stream);
         path = messagesFilePath_;
     }
@@ -128,11 +125,9 @@ void MessageManager::Save()
         return;
     try
     {
-        QDir().mkpath(QFileInfo(path).absolutePath());
         // A temporary file renamed over the old one: a crash never leaves half a
         // store. Every SMS is in it: its user only.
         File::WriteAllSecretBytes(path, QByteArray::fromRawData(stream.GetBuffer(), stream.GetBufferLen()));
-        saver_.MarkSaved(changes);
         File::SetHidden(path);
     }
     catch (System::IO::IOException const& error)
@@ -149,17 +144,6 @@ void MessageManager::SaveSoon()
 void MessageManager::WaitForQueuedSave()
 {
     saver_.WaitForQueuedSave();
-}
-
-QByteArray MessageManager::UnsavedImage(QString* path) const
-{
-    CriticalSectionLock guard(syncRoot_);
-    if (!saver_.HasUnsaved() || messagesFilePath_.isEmpty())
-        return {};
-    ProtocolMessage stream;
-    WriteImage(stream);
-    *path = messagesFilePath_;
-    return QByteArray(stream.GetBuffer(), stream.GetBufferLen());
 }
 
 void MessageManager::InstallImage(StoreImage& image)

@@ -4,7 +4,6 @@
 #include "Basis/System/Event.h"
 #include "Basis/System/EventHandle.h"
 #include "Basis/System/QueuedSaver.h"
-#include "ModemLink/Network/Private/ProfileFileKey.h"
 
 #include <QList>
 #include <QMap>
@@ -31,16 +30,10 @@ public:
     // when nothing could be written.
     bool Save(QString const& customProfilesPath);
     // Save on the manager's own thread, one for the changes asked meanwhile:
-    // the file's folder is one others may list, where a create can be kept
-    // waiting, and no caller may wait for it.
+    // no caller waits for the disk.
     void SaveSoon(QString const& customProfilesPath);
     // Returns once the save queued before this call is on disk.
     void WaitForQueuedSave();
-    // The file's encrypted bytes and path while a change queued by SaveSoon
-    // is not on disk yet, so that the process's end can still write it;
-    // empty bytes when every such change is saved or no key was ever usable.
-    QByteArray UnsavedFile(QString* path) const;
-
     QList<NetworkProfile> GetAllProfiles() const;
     QList<NetworkProfile> GetSortedProfileList() const;
     NetworkProfile GetProfile(QString const& id) const;
@@ -68,9 +61,6 @@ private:
     QMap<QString, NetworkProfile> customProfiles_;
     QString activeProfileId_;
     unsigned int currentNetworkId_;
-    // The key the last read or save took, for the process's end.
-    Private::ProfileFileKey key_;
-    bool haveKey_ = false;
     QString savePath_;
     // Held for a whole save, so the newest text is the one that stays on disk.
     System::CriticalSection saveLock_;

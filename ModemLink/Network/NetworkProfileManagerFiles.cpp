@@ -7,6 +7,7 @@
 #include "ModemLink/Network/Private/EncryptedProfileFile.h"
 #include "ModemLink/Network/Private/FormerProfileFile.h"
 #include "ModemLink/Network/Private/ProfileDocuments.h"
+#include "ModemLink/Network/Private/ProfileFileKey.h"
 
 #include <QFile>
 
@@ -49,20 +50,13 @@ bool NetworkProfileManager::Save(QString const& customProfilesPath)
     Private::ProfileFileKey key;
     bool const haveKey = Private::ProfileFileKey::Obtain(key);
     QByteArray plainText;
-    unsigned long long changes = 0;
     {
         CriticalSectionLock guard(lock_);
-        key_ = key;
-        haveKey_ = haveKey;
-        changes = saver_.Changes();
         plainText = ProfileDocuments::WriteCustomProfiles(activeProfileId_, customProfiles_);
     }
     QString problem = "there is no usable key";
     if (haveKey && EncryptedProfileFile::Write(customProfilesPath, plainText, key, problem))
-    {
-        saver_.MarkSaved(changes);
         return true;
-    }
     LOG_ERROR("NetworkProfileManager: the custom profiles are not saved to " << customProfilesPath << ": " << problem);
     return false;
 }
@@ -91,20 +85,6 @@ void NetworkProfileManager::WaitForQueuedSave()
     saver_.WaitForQueuedSave();
 }
 
-QByteArray NetworkProfileManager::UnsavedFile(QString* path) const
-{
-    CriticalSectionLock guard(lock_);
-    if (!saver_.HasUnsaved() || savePath_.isEmpty() || !haveKey_)
-        return {};
-    QByteArray cipherText;
-    QString problem;
-    if (!EncryptedProfileFile::Encrypt(ProfileDocuments::WriteCustomProfiles(activeProfileId_, customProfiles_), key_,
-                                       cipherText, problem))
-        return {};
-    *path = savePath_;
-    return cipherText;
-}
-
 void NetworkProfileManager::LoadDefaultProfiles(QString const& path)
 {
     // Installation content: only what the signed content directory vouches for.
@@ -120,14 +100,7 @@ void NetworkProfileManager::LoadDefaultProfiles(QString const& path)
 void NetworkProfileManager::LoadCustomProfiles(QString const& path)
 {
     QString text;
-    Private::ProfileFileKey key;
-    EncryptedProfileFile::ReadOutcome const outcome = EncryptedProfileFile::Read(path, text, &key);
-    if (!key.key.isEmpty())
-    {
-        CriticalSectionLock guard(lock_);
-        key_ = key;
-        haveKey_ = true;
-    }
+    EncryptedProfileFile::ReadOutcome const outcome = EncryptedProfileFile::Read(path, text);
     if (outcome == EncryptedProfileFile::ReadOutcome::Absent)
     {
         MigrateFormerProfiles(path);

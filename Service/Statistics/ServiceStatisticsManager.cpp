@@ -7,6 +7,7 @@
 #include "Basis/System/Logger.h"
 #include "Basis/System/SystemError.h"
 #include "Basis/System/Type.h"
+#include "Service/ServiceFolders.h"
 #include "Service/ServiceSettings.h"
 
 namespace Zorv {
@@ -78,6 +79,8 @@ void ServiceStatisticsManager::MakeStatisticsFolder(QString const& folder)
         int const error = errno;
         LOG_ERROR("Cannot create directory \"" << folder << "\": " << System::SystemErrorText(error));
     }
+    else
+        ServiceFolders::Keep(folder);
 }
 
 QString ServiceStatisticsManager::GetRawStatisticsPath()

@@ -14,6 +14,7 @@
 #include "Service/ServiceSettings.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RawPipePeer.h"
+#include "tests/support/StoresFolder.h"
 
 #include <QThread>
 #include <gtest/gtest.h>
@@ -125,8 +126,8 @@ inline void StartAgentPipeService()
     ServiceSettings::InitializeSettings();
     ServiceFacade::Initialize();
     ServiceFacade::InitializeManagers();
-    ServiceFacade::GetMessageManager()->Load(ServiceSettings::GetInstallLocation() +
-                                             MainService::MESSAGE_MANAGER_DATA_FILENAME);
+    Testing::MakeStoresFolder();
+    ServiceFacade::GetMessageManager()->Load(MainService::GetStoreFile(MainService::MESSAGE_MANAGER_DATA_FILENAME));
     ServiceFacade::GetDeviceManager()->Start();
     MainService::GetInstance()->SubscribeManagerEvents();
     AgentProxy::StartListening();

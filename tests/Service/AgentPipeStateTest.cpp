@@ -33,7 +33,7 @@ QByteArray PushStateBytes(std::function<void(ProtocolMessage&)> const& write)
 
 QByteArray PushStateProfileFile()
 {
-    QFile file(ServiceSettings::GetInstallLocation() + MainService::NETWORK_PROFILE_MANAGER_DATA_FILENAME);
+    QFile file(MainService::GetStoreFile(MainService::NETWORK_PROFILE_MANAGER_DATA_FILENAME));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
@@ -202,7 +202,7 @@ TEST_F(AgentPipeStateTest, AgentsThatLeaveMidPushCostNothingAndTheNextIsServedWh
 
 TEST_F(AgentPipeStateTest, AnIncomingSmsWithNoAgentIsFiledAndWrittenBeforeTheDeviceEventReturns)
 {
-    QString const store = ServiceSettings::GetInstallLocation() + MainService::MESSAGE_MANAGER_DATA_FILENAME;
+    QString const store = MainService::GetStoreFile(MainService::MESSAGE_MANAGER_DATA_FILENAME);
     QFile::remove(store);
     auto const sms = HeldSms();
     ServiceFacade::GetDeviceManager()->MessageReceived(DEVICE_KIND_ComPort, sms);

@@ -10,6 +10,7 @@
 #include "Service/ServiceSettings.h"
 #include "tests/support/ProgramsForNobody.h"
 #include "tests/support/ServiceUnit.h"
+#include "tests/support/StoresFolder.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestRoot.h"
 
@@ -60,8 +61,9 @@ inline ServiceProgramRun RunServiceProgramToItsEnd(QStringList const& launcher, 
 // ("apn-user", "S3cret-APN-pass") in the service's stores, for the program to push.
 inline bool StorePersonalData()
 {
+    MakeStoresFolder();
     Network::MessageManager messages;
-    messages.Load(ServiceSettings::GetInstallLocation() + MainService::MESSAGE_MANAGER_DATA_FILENAME);
+    messages.Load(MainService::GetStoreFile(MainService::MESSAGE_MANAGER_DATA_FILENAME));
     auto sms = QSharedPointer<Network::Messages::IncomingSimpleSmsMessage>::create();
     sms->SetAddress("+79001234567");
     sms->SetContent("Your code is 4711");
@@ -74,7 +76,7 @@ inline bool StorePersonalData()
     profile.userName = "apn-user";
     profile.password = "S3cret-APN-pass";
     profiles.AddChangeNetworkProfile(profile);
-    return profiles.Save(ServiceSettings::GetInstallLocation() + MainService::NETWORK_PROFILE_MANAGER_DATA_FILENAME);
+    return profiles.Save(MainService::GetStoreFile(MainService::NETWORK_PROFILE_MANAGER_DATA_FILENAME));
 }
 
 // The built service program under a root of its own, with logging on and a

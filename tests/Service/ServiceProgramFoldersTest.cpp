@@ -45,6 +45,7 @@ QList<OwnFolder> OwnFolders()
         {RuntimePaths::GetLockDirectory(), 0711, true},
         {RuntimePaths::GetGlobalLogsDirectory(), 0700, true},
         {RuntimePaths::GetGlobalPreferencesDirectory(), 0711, true},
+        {RuntimePaths::GetServiceStoresDirectory(), 0700, true},
         {QDir::cleanPath(Update::Private::UpdateHelper::GetDownloadUpdatePath()), 0711, false},
         {Statistics::ServiceStatisticsManager::GetStatDir(), 0700, true},
         {Statistics::ServiceStatisticsManager::GetUpdateStatDir(), 0700, false},
@@ -222,10 +223,11 @@ TEST_F(ServiceProgramTest, APipesFolderPlantedBeforeTheFirstStartIsNeitherUsedNo
 }
 
 // A stranger lists a folder above the service's own (the pipes' parent, the
-// logs' parent: /run and /var/log, which every user may list) into a buffer
-// mapped from his silent FUSE file, which holds the folder's lock. A start
-// that finds its folders standing only looks them up, so it serves, and its
-// stop ends.
+// logs' parent, the data folder's: /run, /var/log and /var/lib, which every
+// user may list) into a buffer mapped from his silent FUSE file, which holds
+// the folder's lock. A start
+// that finds its folders standing only looks them up, so it serves, saves an
+// agent's message and its stop ends.
 TEST_F(ServiceProgramTest, AStrangersHeldListingAboveTheServicesFoldersHoldsNeitherTheStartNorTheStop)
 {
     if (::getuid() != 0)
@@ -246,7 +248,8 @@ TEST_F(ServiceProgramTest, AStrangersHeldListingAboveTheServicesFoldersHoldsNeit
     ASSERT_TRUE(server.IsMounted()) << qPrintable(server.GetStandardError());
     QByteArray const file = QFile::encodeName(server.PathOf("held"));
     QList<QByteArray> const folders = {QFile::encodeName(QFileInfo(RuntimePaths::GetPipeDirectory()).path()),
-                                       QFile::encodeName(QFileInfo(RuntimePaths::GetGlobalLogsDirectory()).path())};
+                                       QFile::encodeName(QFileInfo(RuntimePaths::GetGlobalLogsDirectory()).path()),
+                                       QFile::encodeName(QFileInfo(RuntimePaths::GetGlobalDataDirectory()).path())};
     for (QByteArray const& folder : folders)
     {
         listers.emplace_back(new ForkedChild([&file, &folder](ChildChannel& channel) {
@@ -279,10 +282,15 @@ TEST_F(ServiceProgramTest, AStrangersHeldListingAboveTheServicesFoldersHoldsNeit
     Start({});
     ASSERT_TRUE(AwaitPipes()) << qPrintable(ReadLog());
     int exitCode = 0;
-    QString const agent = ServiceProgramFakeAgent({}, "expect SetState\n", &exitCode);
+    QString const agent = ServiceProgramFakeAgent(
+        {}, "expect SetState\nrequest AddNetworkMessage U:*100#\nexpect ProcessNetworkMessageAdded\n", &exitCode);
     EXPECT_EQ(exitCode, 0) << qPrintable(agent);
     Terminate();
     EXPECT_EQ(Finish(), 0);
+    Network::MessageManager messages;
+    messages.Load(MainService::GetStoreFile(MainService::MESSAGE_MANAGER_DATA_FILENAME));
+    ASSERT_EQ(messages.GetMessages().size(), 1);
+    EXPECT_EQ(messages.GetMessages()[0]->GetContent(), "*100#");
 }
 
 } // namespace

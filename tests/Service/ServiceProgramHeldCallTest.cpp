@@ -6,8 +6,8 @@
 // the user needs does: the start serves agents, the stop removes the pipes
 // and releases the run lock, and a next service starts and serves; once his
 // server ends, the held process ends too and a start takes his entries.
-// A held save of the message store keeps no agent or stop waiting either,
-// and its message reaches the disk once his server ends.
+// The stores lie where he can hold nothing: a held listing above them keeps
+// no save, no agent and no stop waiting, and loses nothing.
 // With every capability and under the unit's limits.
 #include "Basis/System/ContentDirectory.h"
 #include "Basis/System/RuntimePaths.h"
@@ -19,6 +19,7 @@
 #include "tests/Service/ServiceProgramFixture.h"
 #include "tests/support/ForkedChild.h"
 #include "tests/support/SilentFuseServerProcess.h"
+#include "tests/support/StoresFolder.h"
 #include "tests/support/TestFiles.h"
 #include "VelantaInternetService/ServiceRunLock.h"
 
@@ -282,34 +283,79 @@ TEST_P(ServiceProgramHeldCallTest, HoldsNeitherTheStartNorTheAgentsNorTheStopNor
     EXPECT_FALSE(ReadLog().contains("The content lock")) << qPrintable(ReadLog());
 }
 
-// The stores' folder is the data folder, which agents list for their content.
-class ServiceProgramHeldSaveTest : public HeldCallFixture, public testing::WithParamInterface<ServiceLimits>
+// The stores lie in a folder of their own, which no other user may list: a
+// stranger's held listing of a folder above it (the data folder, which agents
+// list for their content, or /var/lib), with his own refused create there
+// queued behind it, holds no agent, no save and no stop. Look-ups through
+// the folders the service keeps open pass his lock.
+struct HeldAboveCase
+{
+    char const* name;
+    QString (*folder)();
+};
+
+QString TheDataFolder()
+{
+    return System::RuntimePaths::GetGlobalDataDirectory();
+}
+
+QString TheFolderAboveIt()
+{
+    return QFileInfo(System::RuntimePaths::GetGlobalDataDirectory()).path();
+}
+
+char const* const ChatText = "*100#";
+char const* const AddTheChat = "request AddNetworkMessage U:*100#\nexpect ProcessNetworkMessageAdded\n";
+
+QString StoreFile()
+{
+    return MainService::GetStoreFile(MainService::MESSAGE_MANAGER_DATA_FILENAME);
+}
+
+// Whether the store on disk holds the chat the agent's USSD request began.
+bool StoreHoldsTheChat()
+{
+    Network::MessageManager messages;
+    messages.Load(StoreFile());
+    for (QSharedPointer<Network::Message> const& message : messages.GetMessages())
+    {
+        if (message->GetContent().contains(ChatText))
+            return true;
+    }
+    return false;
+}
+
+HeldAboveCase const HELD_ABOVE_CASES[] = {
+    {"TheDataFolder", &TheDataFolder},
+    {"VarLib", &TheFolderAboveIt},
+};
+
+using HeldAboveParameter = std::tuple<HeldAboveCase, ServiceLimits>;
+
+class ServiceProgramHeldStoresTest : public HeldCallFixture, public testing::WithParamInterface<HeldAboveParameter>
 {
 protected:
-    void SetUp() override { SetUpWithLimits(GetParam()); }
+    void SetUp() override { SetUpWithLimits(std::get<1>(GetParam())); }
 
-    static QString StoreFile() { return ServiceSettings::GetInstallLocation() + MainService::MESSAGE_MANAGER_DATA_FILENAME; }
-    static QString ProfileFile()
+    void TearDown() override
     {
-        return ServiceSettings::GetInstallLocation() + MainService::NETWORK_PROFILE_MANAGER_DATA_FILENAME;
+        if (manager_.state() != QProcess::NotRunning)
+        {
+            ::kill(pid_t(manager_.processId()), SIGTERM);
+            EXPECT_TRUE(manager_.waitForFinished(120000));
+        }
+        HeldCallFixture::TearDown();
     }
 
-    // Whether the store on disk holds the chat the agent's USSD request began.
-    static bool StoreHoldsTheChat()
+    static QString ProfileFile()
     {
-        Network::MessageManager messages;
-        messages.Load(StoreFile());
-        for (QSharedPointer<Network::Message> const& message : messages.GetMessages())
-        {
-            if (message->GetContent().contains(ChatText))
-                return true;
-        }
-        return false;
+        return MainService::GetStoreFile(MainService::NETWORK_PROFILE_MANAGER_DATA_FILENAME);
     }
 
     // Two profiles of the user's, the first one active.
     static bool StoreTwoProfiles()
     {
+        Testing::MakeStoresFolder();
         Network::NetworkProfileManager profiles;
         for (char const* id : {SecondProfile, "{first}"})
         {
@@ -328,65 +374,150 @@ protected:
         return profiles.GetActiveProfileId() == SecondProfile && profiles.GetSortedProfileList().size() == 2;
     }
 
-    // The agent's call, whose save waits behind his listing, is answered, and
-    // so is the next agent; the stop ends around the held save, and what it
-    // was to write is on disk once his server ends, where a next start reads it.
-    void ExpectTheHeldSaveAnsweredAndKept(QByteArray const& call, bool (*saved)())
+    // The unit run by the stand-in manager, as systemd runs it, with a short stop time-out.
+    void StartUnit()
     {
-        Start({});
-        ASSERT_TRUE(AwaitPipes());
-        ASSERT_TRUE(Handshake());
-        ASSERT_NO_FATAL_FAILURE(HoldCall("list", DataFolder()));
-
-        QElapsedTimer clock;
-        clock.start();
-        ASSERT_TRUE(Handshake(call));
-        Figure("the call whose save is held", clock);
-        clock.restart();
-        ASSERT_TRUE(Handshake());
-        Figure("another agent's handshake with the save held", clock);
-
-        clock.restart();
-        Terminate();
-        ASSERT_TRUE(AwaitEvent(&PipesGone)) << qPrintable(ReadLog());
-        ASSERT_TRUE(AwaitEvent(&RunLockFree)) << qPrintable(ReadLog());
-        Figure("the run lock's release after SIGTERM", clock);
-        EXPECT_EQ(ReadLog().count("is still held in a call of the kernel"), 1) << qPrintable(ReadLog());
-
-        // The held end's child writes it once his server ends.
-        server_.reset();
-        EXPECT_EQ(Finish(), 0);
-        EXPECT_TRUE(stranger_.waitForFinished(60000));
-        ASSERT_TRUE(AwaitEvent(saved)) << qPrintable(ReadLog());
-
-        Start({});
-        ASSERT_TRUE(AwaitPipes());
-        ASSERT_TRUE(Handshake());
-        Terminate();
-        EXPECT_EQ(Finish(), 0);
-        EXPECT_TRUE(saved());
-        EXPECT_EQ(QDir(DataFolder()).entryList({"*.tmp"}, QDir::Files | QDir::Hidden), QStringList());
+        manager_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        manager_.start(Testing::GetBuildBinaryDirectory() + "/FakeServiceManager",
+                       QStringList{"--stop-time-out", QString::number(StopTimeOutMilliseconds), root_.GetPath(),
+                                   "com.zorv.VelantaInternet.Service.service", "--"} +
+                           launcher_ + QStringList{Testing::GetBuildBinaryDirectory() + "/VelantaInternetService"});
+        ASSERT_TRUE(manager_.waitForStarted(60000));
+        ASSERT_TRUE(AwaitEvent([] { return QFile::exists(Pipe(Communication::TroubleshooterProxy::PIPE_NAME)); }))
+            << qPrintable(ReadLog());
     }
 
-    static constexpr char const* ChatText = "*100#";
+    // The administrator's stop; the manager's lines until the unit has ended, one way or the other.
+    QStringList StopUnit()
+    {
+        QProcess systemctl;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("FAKE_SYSTEMCTL_MANAGER", root_.GetPath());
+        systemctl.setProcessEnvironment(environment);
+        systemctl.start(Testing::GetBuildBinaryDirectory() + "/FakeSystemctl",
+                        {"stop", "com.zorv.VelantaInternet.Service.service"});
+        QStringList lines;
+        auto const ended = [&lines] {
+            return !lines.filter("unit inactive").isEmpty() || !lines.filter("unit failed").isEmpty();
+        };
+        while (!ended() && (manager_.canReadLine() || manager_.waitForReadyRead(120000)))
+        {
+            while (manager_.canReadLine())
+                lines << QString::fromUtf8(manager_.readLine()).trimmed();
+        }
+        EXPECT_TRUE(systemctl.waitForFinished(120000));
+        return lines;
+    }
+
+    // His own create in the folder he holds, which he may not make: it waits
+    // behind his listing, and everything that comes after it in that folder's
+    // lock with it; EACCES once his listing returns.
+    void QueueHisCreate(QString const& folder)
+    {
+        QByteArray const name = QFile::encodeName(folder + "/his");
+        creator_ = std::make_unique<ForkedChild>([name](ChildChannel&) {
+            if (!Testing::DropToNobody())
+                return 2;
+            return ::mkdir(name.constData(), 0755) != 0 && errno == EACCES ? 0 : 1;
+        });
+        QString const state = "/proc/" + QString::number(creator_->GetPid()) + "/stat";
+        ASSERT_TRUE(AwaitEvent([&] { return Testing::ReadTestFile(state).contains(") D "); }))
+            << Testing::ReadTestFile(state).constData();
+    }
+
+    static QString HandshakeOutput()
+    {
+        int exitCode = 0;
+        QString const agent = Testing::ServiceProgramFakeAgent({}, "expect NotifyNetworkProfileListUpdated\n", &exitCode);
+        EXPECT_EQ(exitCode, 0) << qPrintable(agent);
+        return agent;
+    }
+
+    static constexpr int StopTimeOutMilliseconds = 8000;
     static constexpr char const* SecondProfile = "{second}";
+
+    QProcess manager_;
+    std::unique_ptr<ForkedChild> creator_;
 };
 
-INSTANTIATE_TEST_SUITE_P(, ServiceProgramHeldSaveTest, Testing::EveryServiceLimits(), Testing::ServiceLimitsName);
-
-TEST_P(ServiceProgramHeldSaveTest, AStrangersListingOfTheStoresFolderHoldsNoAgentNorTheStopNorLosesTheMessage)
+std::string HeldAboveName(testing::TestParamInfo<HeldAboveParameter> const& info)
 {
-    ExpectTheHeldSaveAnsweredAndKept(
-        QByteArray("request AddNetworkMessage U:") + ChatText + "\nexpect ProcessNetworkMessageAdded\n",
-        &StoreHoldsTheChat);
+    return std::string(std::get<0>(info.param).name) + "_" +
+           Testing::ServiceLimitsName(testing::TestParamInfo<ServiceLimits>(std::get<1>(info.param), 0));
 }
 
-TEST_P(ServiceProgramHeldSaveTest, AStrangersListingOfTheProfilesFolderHoldsNoAgentNorTheStopNorLosesTheProfile)
+INSTANTIATE_TEST_SUITE_P(, ServiceProgramHeldStoresTest,
+                         testing::Combine(testing::ValuesIn(HELD_ABOVE_CASES), Testing::EveryServiceLimits()),
+                         HeldAboveName);
+
+TEST_P(ServiceProgramHeldStoresTest, AStrangersHeldListingAboveTheStoresLosesNothingAnAgentWasToldIsSaved)
 {
+    QString const held = std::get<0>(GetParam()).folder();
     ASSERT_TRUE(StoreTwoProfiles());
-    ExpectTheHeldSaveAnsweredAndKept(
-        QByteArray("request ActivateNetworkProfile s:") + SecondProfile + "\nexpect NotifyNetworkProfileActivated\n",
-        &SecondProfileIsActiveOnDisk);
+    ASSERT_NO_FATAL_FAILURE(StartUnit());
+    ASSERT_TRUE(Handshake());
+    ASSERT_NO_FATAL_FAILURE(HoldCall("list", held));
+    ASSERT_NO_FATAL_FAILURE(QueueHisCreate(held));
+
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(Handshake(AddTheChat));
+    ASSERT_TRUE(Handshake(QByteArray("request ActivateNetworkProfile s:") + SecondProfile +
+                          "\nexpect NotifyNetworkProfileActivated\n"));
+    Figure("the message and the profile answered", clock);
+
+    clock.restart();
+    QStringList const stop = StopUnit();
+    Figure("the unit's stop", clock);
+    EXPECT_TRUE(stop.contains("unit inactive")) << qPrintable(stop.join('\n'));
+    EXPECT_TRUE(stop.filter("time-out").isEmpty()) << "past its first stage: " << qPrintable(stop.join('\n'));
+    EXPECT_FALSE(ReadLog().contains("is still held")) << qPrintable(ReadLog());
+    EXPECT_TRUE(StoreHoldsTheChat());
+    EXPECT_TRUE(SecondProfileIsActiveOnDisk());
+
+    server_.reset();
+    EXPECT_TRUE(stranger_.waitForFinished(60000));
+    EXPECT_EQ(creator_->Wait(60000), 0) << "his create was refused";
+
+    clock.restart();
+    Start({});
+    ASSERT_TRUE(AwaitPipes());
+    Figure("the next start's pipes", clock);
+    QString const agent = HandshakeOutput();
+    EXPECT_TRUE(agent.contains(ChatText)) << qPrintable(agent);
+    EXPECT_TRUE(agent.contains(QString("NotifyNetworkProfileActivated(\"") + SecondProfile)) << qPrintable(agent);
+    Terminate();
+    EXPECT_EQ(Finish(), 0);
+    EXPECT_EQ(QDir(QFileInfo(StoreFile()).path()).entryList({"*.tmp"}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+// The held end comes while the update manager's stop waits for the content
+// step the stranger holds, after the stop's saves were queued: every change
+// an agent was answered for is on disk already, as the stores' own thread
+// saves each one at once.
+class ServiceProgramHeldEndTest : public HeldCallFixture, public testing::WithParamInterface<ServiceLimits>
+{
+protected:
+    void SetUp() override { SetUpWithLimits(GetParam()); }
+};
+
+INSTANTIATE_TEST_SUITE_P(, ServiceProgramHeldEndTest, Testing::EveryServiceLimits(), Testing::ServiceLimitsName);
+
+TEST_P(ServiceProgramHeldEndTest, AnAnsweredMessageIsOnDiskThoughTheStopEndsAroundAHeldContentStep)
+{
+    // Held from the start's clean-up on, which the update manager's stop waits for.
+    ContentDirectory::CreateUsageDirectory(ContentDirectory::GetUsageDirectory("Content"));
+    ASSERT_NO_FATAL_FAILURE(HoldCall("list", ContentDirectory::GetUsageRoot()));
+    Start({});
+    ASSERT_TRUE(AwaitPipes());
+    ASSERT_TRUE(Handshake(AddTheChat));
+    Terminate();
+    ASSERT_TRUE(AwaitEvent(&RunLockFree)) << qPrintable(ReadLog());
+    EXPECT_EQ(ReadLog().count("is still held in a call of the kernel"), 1) << qPrintable(ReadLog());
+    EXPECT_TRUE(StoreHoldsTheChat());
+    server_.reset();
+    EXPECT_EQ(Finish(), 0);
+    EXPECT_TRUE(stranger_.waitForFinished(60000));
 }
 
 } // namespace

@@ -265,8 +265,8 @@ TEST_P(ServiceProgramLimitsTest, WithoutASwitchItRunsUntilSigtermAndStopsInOrder
     EXPECT_TRUE(lines[1].endsWith("     Velanta Internet version: Master-173_6606_auto_VLT")) << qPrintable(lines[1]);
     EXPECT_TRUE(lines.last().endsWith("     " + ServiceProgramStopped)) << qPrintable(lines.last());
     EXPECT_EQ(lines.filter("MainService::Invoker_OnStop()").size(), 1);
-    EXPECT_TRUE(QFile::exists(ServiceSettings::GetInstallLocation() + "Messages.bin"));
-    EXPECT_TRUE(QFile::exists(ServiceSettings::GetInstallLocation() + "NetworkProfiles.bin"));
+    EXPECT_TRUE(QFile::exists(MainService::GetStoreFile("Messages.bin")));
+    EXPECT_TRUE(QFile::exists(MainService::GetStoreFile("NetworkProfiles.bin")));
     EXPECT_FALSE(QFile::exists(mark));
     EXPECT_EQ(TakeCalls(), QStringList());
 }
@@ -721,7 +721,7 @@ TEST_F(ServiceProgramTest, AnAgentSeesTheBalanceTheEmulatedNetworkAnswers)
 QStringList StoredTexts()
 {
     Network::MessageManager messages;
-    messages.Load(ServiceSettings::GetInstallLocation() + MainService::MESSAGE_MANAGER_DATA_FILENAME);
+    messages.Load(MainService::GetStoreFile(MainService::MESSAGE_MANAGER_DATA_FILENAME));
     QStringList texts;
     for (auto const& message : messages.GetMessages())
         texts << message->GetAddress() + "|" + message->GetContent();

@@ -460,7 +460,7 @@ TEST_F(ServiceProgramUsageTest, TheStartsLookForTemporaryFilesStaysOutOfTheUsage
     QString const usage = Usage("Content");
     ContentDirectory::CreateUsageDirectory(usage);
     QString const planted = usage + "/notes.1x9zq0.tmp";
-    QString const own = ServiceSettings::GetInstallLocation() + "Messages.bin.1x9zq0.tmp";
+    QString const own = MainService::GetStoreFile("Messages.bin.1x9zq0.tmp");
     ASSERT_TRUE(Testing::WriteTestFile(planted, "") && Testing::WriteTestFile(own, ""));
 
     QString const swept = "UpdatesManager: 1 entries that are no usage mark went from " + usage;

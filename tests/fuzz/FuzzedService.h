@@ -15,6 +15,7 @@
 #include "Service/ServiceFacade.h"
 #include "Service/ServiceSettings.h"
 #include "tests/support/ScriptEngineSetUp.h"
+#include "tests/support/StoresFolder.h"
 
 #include <QCoreApplication>
 #include <memory>
@@ -65,8 +66,9 @@ public:
         Communication::AgentProxy::ReplaceProgramStarter([](QString const&) {});
         Communication::LoginSessions::Replace(std::make_shared<FuzzSessions>());
 
-        messagesPath_ = ServiceSettings::GetInstallLocation() + MainService::MESSAGE_MANAGER_DATA_FILENAME;
-        profilesPath_ = ServiceSettings::GetInstallLocation() + MainService::NETWORK_PROFILE_MANAGER_DATA_FILENAME;
+        Testing::MakeStoresFolder();
+        messagesPath_ = MainService::GetStoreFile(MainService::MESSAGE_MANAGER_DATA_FILENAME);
+        profilesPath_ = MainService::GetStoreFile(MainService::NETWORK_PROFILE_MANAGER_DATA_FILENAME);
         Network::MessageManager* messages = ServiceFacade::GetMessageManager();
         messages->Load(messagesPath_);
         auto sms = QSharedPointer<Network::Messages::IncomingSimpleSmsMessage>::create();

@@ -19,7 +19,7 @@ namespace Private {
 
 using Security::SecurityUtils;
 
-EncryptedProfileFile::ReadOutcome EncryptedProfileFile::Read(QString const& path, QString& text, ProfileFileKey* keyTaken)
+EncryptedProfileFile::ReadOutcome EncryptedProfileFile::Read(QString const& path, QString& text)
 {
     int const descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
@@ -37,8 +37,6 @@ EncryptedProfileFile::ReadOutcome EncryptedProfileFile::Read(QString const& path
     ProfileFileKey key;
     if (!ProfileFileKey::Obtain(key))
         return ReadOutcome::CipherUnavailable;
-    if (keyTaken != nullptr)
-        *keyTaken = key;
     if (cipherText.size() % 16 != 0)
         return ReadOutcome::Undecryptable;
     QByteArray plainText;

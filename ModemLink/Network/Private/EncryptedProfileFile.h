@@ -23,8 +23,8 @@ public:
         CipherUnavailable, // no key or no cipher: the file was not looked at
     };
 
-    // The decrypted text up to its first zero byte, and the key it took.
-    static ReadOutcome Read(QString const& path, QString& text, ProfileFileKey* keyTaken = nullptr);
+    // The decrypted text up to its first zero byte.
+    static ReadOutcome Read(QString const& path, QString& text);
     // Replaces the file atomically with an owner-only one; never writes plain
     // text. False, with the reason, when nothing was written.
     static bool Write(QString const& path, QByteArray const& plainText, QString& problem);

@@ -92,7 +92,7 @@ bool CreateKeyFile(QString const& path, QString& problem)
 
 QString ProfileFileKey::GetPath()
 {
-    return System::RuntimePaths::GetGlobalDataDirectory() + "/NetworkProfiles.key";
+    return System::RuntimePaths::GetServiceStoresDirectory() + "/NetworkProfiles.key";
 }
 
 bool ProfileFileKey::Obtain(ProfileFileKey& result)

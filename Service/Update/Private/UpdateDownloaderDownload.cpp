@@ -9,6 +9,7 @@
 #include "Basis/System/IO/IOException.h"
 #include "Basis/System/Logger.h"
 #include "Basis/System/SystemError.h"
+#include "Service/ServiceFolders.h"
 #include "Service/Update/Private/UpdateHelper.h"
 
 #include <QDir>
@@ -101,6 +102,7 @@ UPDATE_DOWNLOAD_RESULT UpdateDownloader::Invoker_DownloadUpdate(UPDATE_DOWNLOAD_
                                                                       << System::SystemErrorText(error));
         return UPDATE_DOWNLOAD_RESULT_Failed;
     }
+    ServiceFolders::Keep(UpdateHelper::GetDownloadUpdatePath());
     UPDATE_DOWNLOAD_RESULT const transferred = PrepareRecord() ? TransferFiles() : UPDATE_DOWNLOAD_RESULT_Failed;
     // The listing serves this download's transfers alone.
     listed_ = DownloadFolder::Listing();

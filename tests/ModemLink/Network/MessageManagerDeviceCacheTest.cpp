@@ -22,7 +22,7 @@ QStringList Contents(MessageManager const& store)
 
 TEST(MessageManagerDeviceCacheTest, FilesOnlyWhatIsNeitherHeldNorDeleted)
 {
-    QString const path = MessageManager::GetDefaultFilePath();
+    QString const path = StorePath();
     MessageManager store;
     store.Load(path);
     auto const held = IncomingSms("D1", "900", 1, "held", 10);

@@ -102,7 +102,7 @@ MessagePtr Find(MessageManager const& store, QString const& id)
 TEST(MessageManagerFileTest, EmptyStoreIs36BytesAndPrivate)
 {
     LogCapture log;
-    QString const path = MessageManager::GetDefaultFilePath();
+    QString const path = StorePath();
     MessageManager store;
     store.Load(path); // missing, as at the first start: no warning, nothing kept aside
     // Every SMS will be in it: its user only, whatever the umask.
@@ -125,7 +125,7 @@ TEST(MessageManagerFileTest, EmptyStoreIs36BytesAndPrivate)
 
 TEST(MessageManagerFileTest, HandMadeStreamRoundTripsAndStaysLinked)
 {
-    QString const path = MessageManager::GetDefaultFilePath();
+    QString const path = StorePath();
     ASSERT_TRUE(WriteTestFile(path, HandMadeStore()));
     MessageManager store;
     store.Load(path);
@@ -148,7 +148,7 @@ TEST(MessageManagerFileTest, HandMadeStreamRoundTripsAndStaysLinked)
 
 TEST(MessageManagerFileTest, AssemblyAndPendingReportSurviveARestart)
 {
-    QString const path = MessageManager::GetDefaultFilePath();
+    QString const path = StorePath();
     QString sentId;
     {
         MessageManager store;
@@ -209,7 +209,7 @@ TEST(MessageManagerFileTest, DamagedFileIsKeptAside)
     {
         SCOPED_TRACE(item.name);
         LogCapture log;
-        QString const path = MessageManager::GetDefaultFilePath();
+        QString const path = StorePath();
         QFile::remove(path + ".bad");
         ASSERT_TRUE(WriteTestFile(path, item.content));
         MessageManager store;
@@ -262,7 +262,7 @@ QStringList FilledStore(MessageManager& store, QString const& path, int count)
 // service makes them: the file ends complete, after the wait and at the end.
 TEST(MessageManagerFileTest, SavesAskedInABurstLeaveTheWholeStoreOnDisk)
 {
-    QString const path = MessageManager::GetDefaultFilePath();
+    QString const path = StorePath();
     MessageManager store;
     QStringList ids = FilledStore(store, path, 200);
     for (int i = 0; i < 50; ++i)
@@ -277,7 +277,7 @@ TEST(MessageManagerFileTest, SavesAskedInABurstLeaveTheWholeStoreOnDisk)
 
 TEST(MessageManagerFileTest, ASaveStillQueuedIsWrittenBeforeTheStoreGoes)
 {
-    QString const path = MessageManager::GetDefaultFilePath();
+    QString const path = StorePath();
     QStringList ids;
     {
         MessageManager store;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ModemLink/Network/MessageManager.h"
+#include "tests/support/StoresFolder.h"
 
 #include <QStringList>
 
@@ -9,6 +10,13 @@ namespace Testing {
 
 using Network::MessageManager;
 using MessagePtr = MessageManager::MessagePtr;
+
+// The store's own path, in its folder as the service's start makes it.
+inline QString StorePath()
+{
+    MakeStoresFolder();
+    return MessageManager::GetDefaultFilePath();
+}
 
 // Every store event in order, as "Added", "Updated", "Removed" or "Cache",
 // with the message copy or cache list it carried.

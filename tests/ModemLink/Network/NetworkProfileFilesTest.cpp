@@ -8,6 +8,7 @@
 #include "tests/ModemLink/Network/ProfileStoreSupport.h"
 #include "tests/support/ForkedChild.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/StoresFolder.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestRoot.h"
 
@@ -25,6 +26,7 @@ using Zorv::Network::NetworkProfileManager;
 using Zorv::Network::Private::EncryptedProfileFile;
 using Zorv::Network::Private::ProfileFileKey;
 using Zorv::Testing::Content;
+using Zorv::Testing::FormerFile;
 using Zorv::Testing::MakeProfile;
 using Zorv::Testing::ModeOf;
 using Zorv::Testing::ProfileEventLog;
@@ -45,13 +47,6 @@ QByteArray DecryptWithOpenSsl(QString const& path)
     return openssl.readAllStandardOutput();
 }
 
-QByteArray FormerFile(QString const& activeId, QMap<QString, NetworkProfile> const& profiles)
-{
-    Zorv::Communication::ProtocolMessage message;
-    message << activeId << profiles;
-    return QByteArray(message.GetBuffer(), message.GetBufferLen());
-}
-
 class NetworkProfileFilesTest : public testing::Test
 {
 protected:
@@ -64,8 +59,7 @@ protected:
         Zorv::Plugin::InterfaceProvider::SetInstance(registry);
         registry->AddInterface(&configuration);
         QDir().mkpath(QFileInfo(custom).path());
-        // The key's folder, which the service's start makes.
-        QDir().mkpath(QFileInfo(ProfileFileKey::GetPath()).path());
+        Zorv::Testing::MakeStoresFolder();
     }
 
     // A store loaded from the test's files, as the service starts one.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Basis/Communication/ProtocolMessage.h"
 #include "ModemLink/Network/NetworkProfileManager.h"
 
 #include <QStringList>
@@ -35,6 +36,14 @@ inline Network::NetworkProfile MakeProfile(QString const& id, QString const& nam
     profile.name = name;
     profile.apn = "apn." + id;
     return profile;
+}
+
+// The custom-profile file of earlier versions.
+inline QByteArray FormerFile(QString const& activeId, QMap<QString, Network::NetworkProfile> const& profiles)
+{
+    Communication::ProtocolMessage message;
+    message << activeId << profiles;
+    return QByteArray(message.GetBuffer(), message.GetBufferLen());
 }
 
 } // namespace Testing

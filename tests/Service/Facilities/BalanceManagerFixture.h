@@ -22,6 +22,7 @@
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestRoot.h"
 #include "tools/FakeAgent/FakeAgentClient.h"
+#include "tests/support/StoresFolder.h"
 
 #include <QProcess>
 #include <QTextStream>
@@ -57,8 +58,8 @@ protected:
         ServiceSettings::InitializeSettings();
         ServiceFacade::Initialize();
         ServiceFacade::InitializeManagers();
-        ServiceFacade::GetMessageManager()->Load(ServiceSettings::GetInstallLocation() +
-                                                 MainService::MESSAGE_MANAGER_DATA_FILENAME);
+        Testing::MakeStoresFolder();
+        ServiceFacade::GetMessageManager()->Load(MainService::GetStoreFile(MainService::MESSAGE_MANAGER_DATA_FILENAME));
         devices_ = ServiceFacade::GetDeviceManager();
         devices_->Start();
         MainService::GetInstance()->SubscribeManagerEvents();
