@@ -17,7 +17,7 @@ XmlTextDevice::XmlTextDevice(QString const& text, Delegate<bool()> const& isCanc
     : text_(text), isCanceled_(isCanceled), codec_(QTextCodec::codecForMib(Utf8Mib)),
       // The reader's decoder drops one leading mark: a text that opens with
       // its own gets no other, as the reader's QString constructor left it.
-      marked_(text.startsWith(QChar(0xFEFF)))
+      marked_(text.startsWith(QChar(0xFEFF))), encoding_(QTextCodec::IgnoreHeader)
 {
     open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 }
@@ -33,16 +33,16 @@ qint64 XmlTextDevice::readData(char* data, qint64 maxSize)
         if (canceled_)
             return -1;
     }
-    // A UTF-16 unit is at most three bytes, the mark three more.
-    qint64 const room = maxSize - (marked_ ? 0 : 3);
+    // A UTF-16 unit is at most three bytes, the mark three more, and a high
+    // surrogate held from the last read makes a pair of four with its low.
+    qint64 const room = maxSize - (marked_ ? 0 : 3) - 1;
     if (room < 6)
         return 0;
-    int end = handedOn_ + static_cast<int>(qMin<qint64>(room / 3, text_.size() - handedOn_));
-    // A pair of surrogates goes whole: each part is then encoded as the
-    // whole text is, a lone surrogate as '?'.
-    if (end < text_.size() && text_[end - 1].isHighSurrogate())
-        --end;
-    QByteArray bytes = codec_->fromUnicode(text_.constData() + handedOn_, end - handedOn_, nullptr);
+    int const end = handedOn_ + static_cast<int>(qMin<qint64>(room / 3, text_.size() - handedOn_));
+    // One encoder over all the reads: a high surrogate that ends a read waits
+    // for what follows it, so the reads' bytes are those of the whole text,
+    // a lone surrogate a '?'. Two units or more always make a character.
+    QByteArray bytes = codec_->fromUnicode(text_.constData() + handedOn_, end - handedOn_, &encoding_);
     if (!marked_)
         bytes.prepend(Utf8Mark);
     marked_ = true;

@@ -4,8 +4,7 @@
 
 #include <QIODevice>
 #include <QString>
-
-class QTextCodec;
+#include <QTextCodec>
 
 namespace Zorv {
 namespace System {
@@ -37,6 +36,7 @@ private:
     Delegate<bool()> const& isCanceled_;
     QTextCodec* const codec_;
     bool marked_;
+    QTextCodec::ConverterState encoding_;
     int handedOn_ = 0;
     int askedAt_ = 0;
     bool canceled_ = false;

@@ -74,6 +74,9 @@ TEST(CancelableXmlStreamTest, ATextReadsAsTheWholeQStringWhateverItsCharacters)
         QString("<r>a") + QChar(0xDC00) + "b</r>",
         QString("<r>") + QString(2729, 'x') + QChar(0xD800) + "</r>",
         QString("<r/>") + QChar(0xD800),
+        // Lone high surrogates where a read ends, alone and before pairs.
+        QString("<r>") + QString(3000, QChar(0xD800)) + "</r>",
+        "<r>" + (QChar(0xD800) + QString("\U0001F600")).repeated(2000) + "</r>",
         QString(QChar(0)) + "<r/>",
         "<r>a]]>b</r>",
         "<r><!DOCTYPE r [<!ENTITY e 'X'>]>&e;</r>",

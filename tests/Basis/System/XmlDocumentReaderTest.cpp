@@ -210,6 +210,9 @@ TEST(XmlDocumentReaderTest, TheStreamPassNamesTheErrorTheWholeTextHas)
         {"a comment with a line break across 131,072", upTo("<r><!--a\n", 131072) + "-->&zz;" + deep,
          "2, column 131069", undeclared},
         {"U+0000 first", QChar(0) + deep, "1, column 1", "Start tag expected."},
+        // Each is one '?' to the reader, however the reads cut the run.
+        {"lone surrogates across the reads", "<r>" + QString(3000, QChar(0xD800)) + "&zz;" + deep,
+         "1, column 3007", undeclared},
     };
     for (Case const& c : cases)
     {
