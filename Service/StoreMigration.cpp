@@ -53,12 +53,19 @@ bool IsMissing(QString const& path)
     return ::lstat(QFile::encodeName(path).constData(), &status) != 0 && errno == ENOENT;
 }
 
+// A regular file stands there: what cannot be looked at (the folder not one,
+// say) is no copy, nor a marker.
+bool IsFile(QString const& path)
+{
+    struct stat status{};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 // The former profile file goes once the profiles loaded it into their own.
 bool HasCopy(QString const& folder, QString const& name)
 {
-    return !IsMissing(folder + "/" + name) ||
-           (name == FormerProfilesName() &&
-            !IsMissing(folder + "/" + MainService::NETWORK_PROFILE_MANAGER_DATA_FILENAME));
+    return IsFile(folder + "/" + name) ||
+           (name == FormerProfilesName() && IsFile(folder + "/" + MainService::NETWORK_PROFILE_MANAGER_DATA_FILENAME));
 }
 
 // The service user's own regular file, its bytes as they are: a link, a
@@ -167,7 +174,7 @@ StoreMigration::StoreMigration(QString const& oldFolder, QString const& newFolde
 bool StoreMigration::CopyOnce() const
 {
     QString const marker = newFolder_ + "/" + MARKER_FILENAME;
-    if (!IsMissing(marker))
+    if (IsFile(marker))
         return ReadMarker(marker) != Removed;
     try
     {

@@ -86,6 +86,8 @@ struct MigrationCase
     int errors;
     // What the service saves between the copy and the content work's removal.
     Files savedMeanwhile{};
+    // The copy cannot write into the new folder: nothing is to be removed.
+    bool copyFails = false;
 };
 
 bool LinkOldMessages()
@@ -110,6 +112,12 @@ bool StrangersOldMessages()
 bool PipeAsOldMessages()
 {
     return ::mkfifo(QFile::encodeName(OldFolder() + "/" + Messages).constData(), 0600) == 0;
+}
+
+// Not a folder, so that nothing can be looked up in it.
+bool FileAsTheNewFolder()
+{
+    return QDir(NewFolder()).removeRecursively() && WriteTestFile(NewFolder(), "not a folder");
 }
 
 Files With(Files files, QString const& name, QByteArray const& bytes)
@@ -154,6 +162,8 @@ std::vector<MigrationCase> const& Cases()
          Without(OldStores, Messages), {Messages}, 1},
         {"TheOldStoreAPipe", Without(OldStores, Messages), {}, &PipeAsOldMessages, false,
          Without(OldStores, Messages), {Messages}, 1},
+        {"TheNewFolderNoFolderSoNothingGoes", OldStores, {}, &FileAsTheNewFolder, false, {}, {Key, Profiles, Messages},
+         1, {}, true},
         {"MarkedTheOldNotLookedAt", OldStores, {}, nullptr, true, {}, {Key, Profiles, Messages}, 0},
     };
     return cases;
@@ -205,7 +215,7 @@ TEST_P(StoreMigrationTest, CopiesEachMissingStoreOnceThenTheOldGo)
         }
     }
     EXPECT_EQ(Held(OldFolder()), oldBefore) << "the copy moves nothing";
-    EXPECT_EQ(removalLeft, !row.marked);
+    EXPECT_EQ(removalLeft, !row.marked && !row.copyFails);
     ASSERT_NO_FATAL_FAILURE(Put(NewFolder(), row.savedMeanwhile));
     if (removalLeft)
         migration.RemoveOldFiles();
