@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
@@ -52,12 +53,19 @@ bool IsMissing(QString const& path)
     return ::lstat(QFile::encodeName(path).constData(), &status) != 0 && errno == ENOENT;
 }
 
+// A regular file stands there: what cannot be looked at (the folder not one,
+// say) is no copy, nor a marker.
+bool IsFile(QString const& path)
+{
+    struct stat status{};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 // The former profile file goes once the profiles loaded it into their own.
 bool HasCopy(QString const& folder, QString const& name)
 {
-    return !IsMissing(folder + "/" + name) ||
-           (name == FormerProfilesName() &&
-            !IsMissing(folder + "/" + MainService::NETWORK_PROFILE_MANAGER_DATA_FILENAME));
+    return IsFile(folder + "/" + name) ||
+           (name == FormerProfilesName() && IsFile(folder + "/" + MainService::NETWORK_PROFILE_MANAGER_DATA_FILENAME));
 }
 
 // The service user's own regular file, its bytes as they are: a link, a
@@ -104,6 +112,18 @@ bool ReadOwnFile(QString const& path, QByteArray* bytes, QString* problem)
     return true;
 }
 
+bool HoldsBytes(QString const& path, QByteArray const& bytes)
+{
+    try
+    {
+        return File::ReadAllBytes(path) == bytes;
+    }
+    catch (System::IO::IOException const&)
+    {
+        return false;
+    }
+}
+
 QString ReadMarker(QString const& path)
 {
     QFile marker(path);
@@ -134,7 +154,7 @@ void CopyMissing(QString const& oldFolder, QString const& newFolder)
         if (!taken || !IsMissing(to))
             continue;
         if (name == MainService::NETWORK_PROFILE_MANAGER_DATA_FILENAME &&
-            !(keyTaken && File::ReadAllBytes(newFolder + "/" + names.first()) == oldKey))
+            !(keyTaken && HoldsBytes(newFolder + "/" + names.first(), oldKey)))
         {
             LOG_ERROR("StoreMigration: " << from << " is not copied without the key it was written with");
             continue;
@@ -154,7 +174,7 @@ StoreMigration::StoreMigration(QString const& oldFolder, QString const& newFolde
 bool StoreMigration::CopyOnce() const
 {
     QString const marker = newFolder_ + "/" + MARKER_FILENAME;
-    if (!IsMissing(marker))
+    if (IsFile(marker))
         return ReadMarker(marker) != Removed;
     try
     {
@@ -170,18 +190,48 @@ bool StoreMigration::CopyOnce() const
     return true;
 }
 
+// What goes is what the copy took or the new folder had of its own, decided
+// as the copy did, so that a save between the two (a later removal's) takes
+// nothing the copy left. The old profiles go only beside the key they share
+// with the new folder, and the old key only with them.
+QStringList StoreMigration::OldFilesToRemove() const
+{
+    QStringList const names = StoreNames();
+    QStringList going;
+    QByteArray oldKey;
+    bool keyTaken = false;
+    for (QString const& name : names)
+    {
+        QByteArray bytes;
+        QString problem;
+        if (!ReadOwnFile(oldFolder_ + "/" + name, &bytes, &problem) || !HasCopy(newFolder_, name))
+            continue;
+        if (name == names.first())
+        {
+            keyTaken = true;
+            oldKey = bytes;
+        }
+        else if (name == MainService::NETWORK_PROFILE_MANAGER_DATA_FILENAME &&
+                 !(keyTaken && HoldsBytes(newFolder_ + "/" + names.first(), oldKey)))
+            continue;
+        going << name;
+    }
+    bool const oldProfilesStay = !going.contains(MainService::NETWORK_PROFILE_MANAGER_DATA_FILENAME) &&
+                                 !IsMissing(oldFolder_ + "/" + MainService::NETWORK_PROFILE_MANAGER_DATA_FILENAME);
+    if (oldProfilesStay)
+        going.removeAll(names.first());
+    return going;
+}
+
 void StoreMigration::RemoveOldFiles() const
 {
-    for (QString const& name : StoreNames())
+    QStringList going = OldFilesToRemove();
+    // The key last: profiles left by a failed removal keep it.
+    std::reverse(going.begin(), going.end());
+    for (QString const& name : going)
     {
-        // One the copy left (another's, a link) stays, as does one the new folder has no copy of.
         QString const path = oldFolder_ + "/" + name;
-        QByteArray const encoded = QFile::encodeName(path);
-        struct stat status{};
-        if (!HasCopy(newFolder_, name) || ::lstat(encoded.constData(), &status) != 0 ||
-            !S_ISREG(status.st_mode) || status.st_uid != ::geteuid())
-            continue;
-        if (::unlink(encoded.constData()) == 0)
+        if (::unlink(QFile::encodeName(path).constData()) == 0)
             LOG_INFO("StoreMigration: removed " << path << ", copied to " << newFolder_);
         else
         {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace Zorv {
 
@@ -23,11 +24,13 @@ public:
     // only the service user's own regular files, each as it is; then writes
     // the marker. True when the old files are still to be removed.
     bool CopyOnce() const;
-    // The old files the copy took (or left where they were ours) are
-    // removed, then the marker says so.
+    // The old files the copy took, or whose store the new folder had of its
+    // own, are removed, then the marker says so; one the copy left stays.
     void RemoveOldFiles() const;
 
 private:
+    QStringList OldFilesToRemove() const;
+
     QString oldFolder_;
     QString newFolder_;
 };

@@ -84,6 +84,10 @@ struct MigrationCase
     // The old names left once the content work has run.
     QStringList left;
     int errors;
+    // What the service saves between the copy and the content work's removal.
+    Files savedMeanwhile{};
+    // The copy cannot write into the new folder: nothing is to be removed.
+    bool copyFails = false;
 };
 
 bool LinkOldMessages()
@@ -108,6 +112,12 @@ bool StrangersOldMessages()
 bool PipeAsOldMessages()
 {
     return ::mkfifo(QFile::encodeName(OldFolder() + "/" + Messages).constData(), 0600) == 0;
+}
+
+// Not a folder, so that nothing can be looked up in it.
+bool FileAsTheNewFolder()
+{
+    return QDir(NewFolder()).removeRecursively() && WriteTestFile(NewFolder(), "not a folder");
 }
 
 Files With(Files files, QString const& name, QByteArray const& bytes)
@@ -136,16 +146,24 @@ std::vector<MigrationCase> const& Cases()
         {"KilledBeforeTheMarker", OldStores, OldStores, nullptr, false, OldStores, {}, 0},
         {"ATemporaryFileLeftBehind", OldStores, {{Key, "old key"}, {"NetworkProfiles.bin.1x9zq0.tmp", "old pro"}},
          nullptr, false, OldStores, {}, 0},
-        {"ProfilesWithAnotherKeyAreNotCopied", OldStores, {{Key, "new key"}}, nullptr, false,
-         {{Key, "new key"}, {Messages, "old messages"}}, {Profiles}, 1},
+        {"OldOnlyThenSavedTheOldGo", OldStores, {}, nullptr, false, OldStores, {}, 0,
+         {{Profiles, "new profiles"}, {Messages, "new messages"}}},
+        {"ProfilesWithAnotherKeyStayWithIt", OldStores, {{Key, "new key"}}, nullptr, false,
+         {{Key, "new key"}, {Messages, "old messages"}}, {Key, Profiles}, 1},
+        {"ProfilesWithAnotherKeyStayThoughNewOnesAreSaved", OldStores, {{Key, "new key"}}, nullptr, false,
+         {{Key, "new key"}, {Messages, "old messages"}}, {Key, Profiles}, 1, {{Profiles, "new profiles"}}},
         {"TheOldKeyALinkSoTheProfilesStay", Without(OldStores, Key), {}, &LinkOldKey, false,
          {{Messages, "old messages"}}, {Key, Profiles}, 2},
+        {"TheOldKeyALinkSoTheProfilesStayThoughNewOnesAreSaved", Without(OldStores, Key), {}, &LinkOldKey, false,
+         {{Messages, "old messages"}}, {Key, Profiles}, 2, {{Key, "new key"}, {Profiles, "new profiles"}}},
         {"TheOldStoreALink", Without(OldStores, Messages), {}, &LinkOldMessages, false, Without(OldStores, Messages),
          {Messages}, 1},
         {"TheOldStoreAnotherUsers", Without(OldStores, Messages), {}, &StrangersOldMessages, false,
          Without(OldStores, Messages), {Messages}, 1},
         {"TheOldStoreAPipe", Without(OldStores, Messages), {}, &PipeAsOldMessages, false,
          Without(OldStores, Messages), {Messages}, 1},
+        {"TheNewFolderNoFolderSoNothingGoes", OldStores, {}, &FileAsTheNewFolder, false, {}, {Key, Profiles, Messages},
+         1, {}, true},
         {"MarkedTheOldNotLookedAt", OldStores, {}, nullptr, true, {}, {Key, Profiles, Messages}, 0},
     };
     return cases;
@@ -197,7 +215,8 @@ TEST_P(StoreMigrationTest, CopiesEachMissingStoreOnceThenTheOldGo)
         }
     }
     EXPECT_EQ(Held(OldFolder()), oldBefore) << "the copy moves nothing";
-    EXPECT_EQ(removalLeft, !row.marked);
+    EXPECT_EQ(removalLeft, !row.marked && !row.copyFails);
+    ASSERT_NO_FATAL_FAILURE(Put(NewFolder(), row.savedMeanwhile));
     if (removalLeft)
         migration.RemoveOldFiles();
     QStringList left = row.left;
@@ -208,7 +227,10 @@ TEST_P(StoreMigrationTest, CopiesEachMissingStoreOnceThenTheOldGo)
     // The next start neither copies again nor looks at the old folder.
     Put(OldFolder(), {{Former, "a downgrade's profiles"}});
     EXPECT_FALSE(migration.CopyOnce());
-    EXPECT_EQ(Held(NewFolder()), row.expected);
+    Files kept = row.expected;
+    for (auto saved = row.savedMeanwhile.cbegin(); saved != row.savedMeanwhile.cend(); ++saved)
+        kept.insert(saved.key(), saved.value());
+    EXPECT_EQ(Held(NewFolder()), kept);
 }
 
 // The former profile file, copied, is converted into the profiles at the
