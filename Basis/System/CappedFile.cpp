@@ -1,5 +1,7 @@
 #include "Basis/System/CappedFile.h"
 
+#include "Basis/System/IO/FileSystemCalls.h"
+
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
@@ -23,29 +25,41 @@ int OpenNoFollow(QByteArray const& name, int flags, mode_t mode = 0)
     return ::open(name.constData(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
 }
 
-// Copies the whole lines after the offset; false when a read or write failed.
-bool CopyLinesAfter(QFile& from, qint64 offset, QFile& to)
+// Where the first line that begins after the offset starts; the file's end
+// when none does, -1 when a read failed.
+off_t NextLineStart(int fd, off_t offset)
 {
-    if (!from.seek(offset))
-        return false;
-    QByteArray chunk(ChunkSize, Qt::Uninitialized);
-    bool copying = false;
+    char chunk[ChunkSize];
     while (true)
     {
-        qint64 const read = from.read(chunk.data(), ChunkSize);
+        ssize_t const read = ::pread(fd, chunk, ChunkSize, offset);
         if (read <= 0)
-            return read == 0;
-        qint64 start = 0;
-        if (!copying)
-        {
-            char const* end = static_cast<char const*>(memchr(chunk.constData(), '\n', static_cast<size_t>(read)));
-            if (end == nullptr)
-                continue;
-            start = end - chunk.constData() + 1;
-            copying = true;
-        }
-        if (to.write(chunk.constData() + start, read - start) != read - start)
+            return read == 0 ? offset : -1;
+        char const* end = static_cast<char const*>(memchr(chunk, '\n', static_cast<size_t>(read)));
+        if (end != nullptr)
+            return offset + (end - chunk) + 1;
+        offset += read;
+    }
+}
+
+// Moves what follows the offset to the file's start and ends the file after
+// it; false when a read or write failed, which leaves the rest as it was.
+bool MoveToStart(int fd, off_t from)
+{
+    // Reads go by offset; writes from the start on.
+    if (::lseek(fd, 0, SEEK_SET) != 0)
+        return false;
+    char chunk[ChunkSize];
+    off_t to = 0;
+    while (true)
+    {
+        ssize_t const read = ::pread(fd, chunk, ChunkSize, from);
+        if (read == 0)
+            return ::ftruncate(fd, to) == 0;
+        if (read < 0 || !IO::WriteFully(fd, chunk, static_cast<size_t>(read)))
             return false;
+        from += read;
+        to += read;
     }
 }
 
@@ -53,47 +67,22 @@ bool CopyLinesAfter(QFile& from, qint64 offset, QFile& to)
 
 void CutOldestPart(QString const& fileName, qint64 cap)
 {
-    QFile file;
     int const fd = OpenNoFollow(QFile::encodeName(fileName), O_RDWR | O_NONBLOCK);
-    if (fd < 0 || !file.open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle))
-    {
-        if (fd >= 0)
-            ::close(fd);
+    if (fd < 0)
         return;
-    }
-    // Always a new file of our own: a stale one from a process that died
-    // mid-way, or a link planted in its place, is removed first. A QFile opened
-    // from a descriptor has no name, so it goes by its path.
-    QByteArray const temporaryPath = QFile::encodeName(fileName + ".tmp");
-    int temporaryFd = OpenNoFollow(temporaryPath, O_RDWR | O_CREAT | O_EXCL, 0600);
-    if (temporaryFd < 0 && errno == EEXIST && ::unlink(temporaryPath.constData()) == 0)
-        temporaryFd = OpenNoFollow(temporaryPath, O_RDWR | O_CREAT | O_EXCL, 0600);
-    if (temporaryFd < 0)
-        return;
-    QFile temporary;
-    if (!temporary.open(temporaryFd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle))
-    {
-        ::close(temporaryFd);
-        ::unlink(temporaryPath.constData());
-        return;
-    }
+    struct stat status{};
     // A file far past the cap (grown by an earlier version) keeps no more than
     // one that just reached it.
     qint64 const cut = static_cast<qint64>(cap * CutFraction);
-    qint64 const cutAt = std::max(cut, file.size() - (cap - cut));
-    // A failed read leaves the file as it was rather than cut it short.
-    if (CopyLinesAfter(file, cutAt, temporary) && temporary.flush() &&
-        file.resize(0) && file.seek(0))
-    {
-        QByteArray chunk(ChunkSize, Qt::Uninitialized);
-        temporary.seek(0);
-        qint64 read;
-        while ((read = temporary.read(chunk.data(), ChunkSize)) > 0)
-            file.write(chunk.constData(), read);
-    }
-    file.close();
-    temporary.close();
-    ::unlink(temporaryPath.constData());
+    off_t const from = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)
+                     ? NextLineStart(fd, std::max(cut, static_cast<qint64>(status.st_size) - (cap - cut)))
+                     : -1;
+    // The kept lines move to the file's start within its own blocks: a cut
+    // needs no room beyond the file (a full disk), and one cut short keeps every
+    // kept line, at worst twice.
+    if (from >= 0)
+        MoveToStart(fd, from);
+    ::close(fd);
 }
 
 bool AppendCapped(QString const& fileName, QByteArray const& bytes, qint64 cap, mode_t mode)

@@ -8,8 +8,10 @@ namespace Zorv {
 namespace System {
 
 // Makes room in a line-oriented file that reached its cap: the whole lines of
-// its newest 70 % of the cap are kept, in place (the file keeps its owner and
-// mode). Never follows a link; a failed read leaves the file as it was.
+// its newest 70 % of the cap are kept, moved to its start within its own
+// blocks (the file keeps its owner and mode, and a full disk does not stop the
+// cut). Never follows a link nor makes a file; a failed read leaves the file as
+// it was, a failed write every kept line in it.
 void CutOldestPart(QString const& fileName, qint64 cap);
 
 // Appends to a regular file of this process's user, created with the mode or

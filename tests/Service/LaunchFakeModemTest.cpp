@@ -252,7 +252,7 @@ QString MakeProgramFolder(TestRoot const& root, QString const& faked, QByteArray
 {
     QString const folder = root.GetPath() + "/programs";
     QDir().mkpath(folder);
-    for (QString const program : {"SettingsWriter", "FakeSystemctl", "FakeOperatorServer", "FakeModem"})
+    for (QString const program : {"SettingsWriter", "FakeSystemctl", "FakeOperatorServer", "FakeModem", "DeviceEmulator"})
     {
         if (program != faked)
             QFile::link(GetBuildBinaryDirectory() + "/" + program, folder + "/" + program);
@@ -300,6 +300,72 @@ TEST(LaunchFakeModemTest, AFakeModemThatEndsBeforeItIsReadyStopsTheLaunch)
     EXPECT_FALSE(output.contains("launch: press Ctrl-C to stop")) << qPrintable(output);
     EXPECT_TRUE(output.contains("launch: FakeOperatorServer exited with code 0")) << qPrintable(output);
 }
+
+// A step of the start that fails after a program started: the program BLOCKED
+// names (a folder in its place in the root; none when empty) cannot be made, or
+// FAKED (shell lines in START) fails; with PROGRAMS asked for, the launch says
+// SAID.
+struct FailedStep
+{
+    char const* name;
+    char const* blocked;
+    char const* faked;
+    char const* start;
+    QStringList programs;
+    char const* said;
+};
+
+void PrintTo(FailedStep const& step, std::ostream* out)
+{
+    *out << step.name;
+}
+
+class LaunchFakeModemFailedStepTest : public testing::TestWithParam<FailedStep>
+{
+};
+
+// The launch does not end there and leave what started running: it says why,
+// stops what started, starts nothing more and fails.
+TEST_P(LaunchFakeModemFailedStepTest, TheLaunchStopsWhatStartedAndFails)
+{
+    FailedStep const& step = GetParam();
+    TestRoot root;
+    if (*step.blocked != '\0')
+    {
+        ASSERT_TRUE(QDir().mkpath(root.GetPath() + "/" + step.blocked + "/held"));
+    }
+    QString const folder = MakeProgramFolder(root, step.faked, step.start);
+    QProcess launcher;
+    QString output = LaunchUntilRunning(launcher, folder, root.GetPath(), step.programs);
+    bool const ended = launcher.state() == QProcess::NotRunning || launcher.waitForFinished(120000);
+    if (!ended)
+    {
+        ::kill(static_cast<pid_t>(launcher.processId()), SIGTERM);
+        ASSERT_TRUE(launcher.waitForFinished(120000));
+    }
+    output += QString::fromUtf8(launcher.readAll());
+    EXPECT_TRUE(ended) << qPrintable(output);
+    EXPECT_EQ(launcher.exitCode(), 1) << qPrintable(output);
+    EXPECT_TRUE(output.contains(step.said)) << qPrintable(output);
+    EXPECT_FALSE(output.contains("launch: press Ctrl-C to stop")) << qPrintable(output);
+    EXPECT_TRUE(output.contains("launch: FakeOperatorServer exited with code 0")) << qPrintable(output);
+    QList<pid_t> const started = StartedPids(output);
+    EXPECT_EQ(started.size(), 1) << qPrintable(output);
+    ExpectNoGroupLeft(started);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, LaunchFakeModemFailedStepTest,
+    testing::Values(
+        FailedStep{"AnOutputFile", "FakeModem.out", "", "", {"operator", "fakemodem", "service"},
+                   "launch: FakeModem's output"},
+        FailedStep{"TheEmulatorsInput", "emulator.input", "", "", {"operator", "emulator", "service"},
+                   "launch: DeviceEmulator's input"},
+        FailedStep{"TheOperatorsSettings", "", "SettingsWriter",
+                   "case \"$*\" in *NetworkStatusServerSupported*) echo 'SettingsWriter: cannot write' >&2; exit 1 ;; "
+                   "esac\nexec \"$REAL\" \"$@\"\n",
+                   {"operator", "service"}, "launch: the operator's settings could not be written"}),
+    [](testing::TestParamInfo<FailedStep> const& info) { return std::string(info.param.name); });
 
 // "ExtraSerialPorts" separates its ports with ";": a root whose path holds one
 // is refused before anything starts, rather than offering the service other ports.

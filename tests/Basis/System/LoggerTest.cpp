@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <csignal>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -182,15 +184,16 @@ TEST(LoggerTest, PlantedLinksAreNeverWrittenThrough)
     QString const victim = RuntimePaths::GetRoot() + "/victim";
     ASSERT_TRUE(WriteTestFile(victim, "precious\n"));
     ASSERT_TRUE(WriteTestFile(log.GetPath(), NumberedLines(99, 10)));
-    // The temporary file of the trimming, planted as a link.
+    // A link planted beside the log, under its name and .tmp: the cut makes
+    // no file of its own and leaves it as it was.
     QByteArray const temporary = QFile::encodeName(log.GetPath() + ".tmp");
     ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(), temporary.constData()), 0);
     LOG_INFO("over the cap");
     LOG_INFO("after trimming");
     EXPECT_EQ(ReadBytes(victim), QByteArray("precious\n"));
     EXPECT_TRUE(log.ReadAll().contains("after trimming")) << log.ReadAll().toStdString();
-    EXPECT_FALSE(QFileInfo(log.GetPath() + ".tmp").isSymLink());
-    EXPECT_FALSE(QFileInfo::exists(log.GetPath() + ".tmp"));
+    EXPECT_EQ(QFileInfo(log.GetPath() + ".tmp").symLinkTarget(), victim);
+    QFile::remove(log.GetPath() + ".tmp");
 
     // The log file itself, planted as a link.
     QFile::remove(log.GetPath());
@@ -266,6 +269,44 @@ TEST(LoggerTest, TruncationKeepsWholeLinesAfterThirtyPercentOfTheCap)
     // Its temporary file goes with every cut.
     EXPECT_EQ(QDir(QFileInfo(log.GetPath()).absolutePath()).entryList({"*.tmp"}, QDir::AllEntries | QDir::System),
               QStringList());
+}
+
+// A cut needs no room beyond the log's own: on a disk the log nearly fills,
+// the line that takes it past its cap reaches it behind the newest old lines,
+// and nothing is left beside it. On a small file system in a child's own
+// mount namespace.
+TEST(LoggerTest, ACutOnAFullDiskKeepsTheNewestLinesAndWritesTheLine)
+{
+    int const noMountNamespace = 99;
+    int const cap = 2 * 1024 * 1024;
+    QString const folder = RuntimePaths::GetRoot() + "/small";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ForkedChild child([&](ChildChannel&) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return noMountNamespace;
+        // Room for the log and a quarter of it.
+        if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=2560k") != 0)
+            return 2;
+        QString const path = folder + "/full.log";
+        QByteArray const old = NumberedLines(cap / 10 - 1, 10);
+        if (!WriteTestFile(path, old))
+            return 3;
+        Logger* logger = Logger::GetInstance();
+        logger->SetFilename(path);
+        logger->SetMaxSize(cap);
+        logger->SetLogEnabled(true);
+        LOG_INFO("over the cap");
+        QByteArray const content = ReadBytes(path);
+        return !content.endsWith("over the cap\n")                    ? 4
+               : content.size() > cap || !content.contains(old.right(20)) ? 5
+               : QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot) !=
+                       QStringList{"full.log"} ? 6
+                                               : 0;
+    });
+    int const result = child.Wait(120000);
+    if (result == noMountNamespace)
+        GTEST_SKIP() << "no mount namespace of its own here: that needs root (CAP_SYS_ADMIN)";
+    EXPECT_EQ(result, 0);
 }
 
 TEST(LoggerTest, SmallFileOverTheCapIsEmptiedFirst)
