@@ -17,14 +17,18 @@
 #include "Service/MainService.h"
 #include "Service/ServiceSettings.h"
 #include "tests/Service/ServiceProgramFixture.h"
+#include "tests/support/DeviceEmulatorProcess.h"
 #include "tests/support/ForkedChild.h"
 #include "tests/support/SilentFuseServerProcess.h"
 #include "tests/support/StoresFolder.h"
 #include "tests/support/TestFiles.h"
+#include "tools/FakeAgent/FakeAgentClient.h"
 #include "VelantaInternetService/ServiceRunLock.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QTextStream>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -515,6 +519,74 @@ TEST_P(ServiceProgramHeldEndTest, AnAnsweredMessageIsOnDiskThoughTheStopEndsArou
     ASSERT_TRUE(AwaitEvent(&RunLockFree)) << qPrintable(ReadLog());
     EXPECT_EQ(ReadLog().count("is still held in a call of the kernel"), 1) << qPrintable(ReadLog());
     EXPECT_TRUE(StoreHoldsTheChat());
+    server_.reset();
+    EXPECT_EQ(Finish(), 0);
+    EXPECT_TRUE(stranger_.waitForFinished(60000));
+}
+
+// The traffic an emulated connection counted is in the settings though the
+// stop ends around the clean-up's held move of his file, and though no
+// periodic write comes within the test: the stop writes the totals before the
+// update manager's stop waits for that step.
+class ServiceProgramHeldTrafficTest : public HeldCallFixture, public testing::WithParamInterface<ServiceLimits>
+{
+protected:
+    void SetUp() override { SetUpWithLimits(GetParam()); }
+
+    static Testing::FakeAgentClient::Options AgentOptions()
+    {
+        Testing::FakeAgentClient::Options options;
+        options.pipeName = Communication::AgentProxy::PIPE_NAME;
+        options.timeLimitMilliseconds = 120000;
+        return options;
+    }
+
+    // Bytes received today as the agent last saw them, 0 before any.
+    static qint64 ReceivedToday(QStringList const& seen)
+    {
+        static QRegularExpression const today("^SetNetworkStatisticsMain\\(.* today=(\\d+),\\d+");
+        qint64 received = 0;
+        for (QString const& line : seen)
+        {
+            QRegularExpressionMatch const match = today.match(line);
+            if (match.hasMatch())
+                received = match.captured(1).toLongLong();
+        }
+        return received;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(, ServiceProgramHeldTrafficTest, Testing::EveryServiceLimits(), Testing::ServiceLimitsName);
+
+TEST_P(ServiceProgramHeldTrafficTest, TheCountedTrafficIsInTheSettingsThoughTheStopEndsAroundAHeldContentStep)
+{
+    System::Settings::SetGlobalDword("RawStatisticsFlushInterval", 24 * 3600 * 1000);
+    System::Settings::SetGlobalBoolean("EmulationEnabled", true);
+    Testing::DeviceEmulatorProcess emulator({}, true);
+    ASSERT_TRUE(emulator.IsListening()) << qPrintable(emulator.GetStandardError());
+    QString const usage = ContentDirectory::GetUsageDirectory("Content");
+    ContentDirectory::CreateUsageDirectory(usage);
+    ASSERT_NO_FATAL_FAILURE(HoldCall("write", usage + "/notes"));
+    Start({});
+    ASSERT_TRUE(AwaitPipes());
+
+    QString received;
+    QTextStream output(&received);
+    Testing::FakeAgentClient agent(AgentOptions(), output);
+    ASSERT_TRUE(agent.Connect());
+    for (char const* line : {"expect SetState(15)", "send EnterDevicePassword s:7359", "expect SetState(2)",
+                             "send StartConnecting", "expect SetState(8)"})
+        ASSERT_TRUE(agent.RunLine(line)) << line << "\n" << qPrintable(received);
+    // A stop at the link's rise finds only its first counts, of a few
+    // milliseconds and often none: it waits until the agent is told of some.
+    ASSERT_TRUE(AwaitEvent([&] { return ReceivedToday(agent.GetSeen()) > 0; })) << qPrintable(received);
+    qint64 const seen = ReceivedToday(agent.GetSeen());
+
+    Terminate();
+    ASSERT_TRUE(AwaitEvent(&RunLockFree)) << qPrintable(ReadLog());
+    EXPECT_EQ(ReadLog().count("is still held in a call of the kernel"), 1) << qPrintable(ReadLog());
+    EXPECT_GE(ServiceSettings::GetTotalBytesReceivedToday(), seen);
+    EXPECT_GE(ServiceSettings::GetTotalBytesReceivedThisYear(), seen);
     server_.reset();
     EXPECT_EQ(Finish(), 0);
     EXPECT_TRUE(stranger_.waitForFinished(60000));

@@ -102,6 +102,9 @@ QString FakeAgentClient::ReadArgument(QChar letter, ProtocolMessage& message)
         Network::NetworkStatistics::Deserialize(message, value);
         QString text = "ip=" + Quoted(value.ipAddress) + " network=" + Quoted(value.networkName) +
                        " pinTries=" + QString::number(value.pinTriesRemained);
+        // Today's totals, once the link has counted traffic.
+        if (value.totalBytesReceivedToday != 0 || value.totalBytesSentToday != 0)
+            text += QString(" today=%1,%2").arg(value.totalBytesReceivedToday).arg(value.totalBytesSentToday);
         // The base station's load, once a network-status server reported other than the defaults.
         Network::BaseStationStatus const defaults;
         if (!value.hasNoServiceMeterData &&

@@ -155,6 +155,8 @@ private:
 
     QString QuerySuffix() const;
     void PauseOnFullProgress() const;
+    // False, logged, when the download folder cannot be had.
+    static bool MakeDownloadFolder();
     QString ItemUrl(QString const& id) const;
     UPDATE_DOWNLOAD_RESULT SizeDownload();
     void LoadLocalUpdateItems();

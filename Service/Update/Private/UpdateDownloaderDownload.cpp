@@ -9,6 +9,7 @@
 #include "Basis/System/IO/IOException.h"
 #include "Basis/System/Logger.h"
 #include "Basis/System/SystemError.h"
+#include "Service/ContentStep.h"
 #include "Service/ServiceFolders.h"
 #include "Service/Update/Private/UpdateHelper.h"
 
@@ -92,17 +93,12 @@ UPDATE_DOWNLOAD_RESULT UpdateDownloader::Invoker_DownloadUpdate(UPDATE_DOWNLOAD_
     if (sized != UPDATE_DOWNLOAD_RESULT_Success)
         return sized;
     downloadedBytes_ = 0;
+    // First: once the folder is made and kept, the record's read looks up no
+    // name of the data folder.
+    bool const folderMade = MakeDownloadFolder();
     LoadLocalUpdateItems();
-    uid_t owner = 0;
-    // The agent runs a setup there by the name it is given; nobody else lists it.
-    if (!System::MakeFolderWithMode(UpdateHelper::GetDownloadUpdatePath(), System::NamedOnlyFolderMode, &owner))
-    {
-        int const error = errno;
-        LOG_ERROR("Cannot create a directory to download update to: " << UpdateHelper::GetDownloadUpdatePath() << ": "
-                                                                      << System::SystemErrorText(error));
+    if (!folderMade)
         return UPDATE_DOWNLOAD_RESULT_Failed;
-    }
-    ServiceFolders::Keep(UpdateHelper::GetDownloadUpdatePath());
     UPDATE_DOWNLOAD_RESULT const transferred = PrepareRecord() ? TransferFiles() : UPDATE_DOWNLOAD_RESULT_Failed;
     // The listing serves this download's transfers alone.
     listed_ = DownloadFolder::Listing();
@@ -122,6 +118,24 @@ UPDATE_DOWNLOAD_RESULT UpdateDownloader::Invoker_DownloadUpdate(UPDATE_DOWNLOAD_
     for (QString const& id : downloadIds_)
         CountItem(id, itemsCount);
     return UPDATE_DOWNLOAD_RESULT_Success;
+}
+
+// The agent runs a setup there by the name it is given; nobody else lists it.
+// Its look-up, and its make at the first download, are calls in the data
+// folder, which others may list.
+bool UpdateDownloader::MakeDownloadFolder()
+{
+    ContentStep const step("making the download folder");
+    uid_t owner = 0;
+    if (!System::MakeFolderWithMode(UpdateHelper::GetDownloadUpdatePath(), System::NamedOnlyFolderMode, &owner))
+    {
+        int const error = errno;
+        LOG_ERROR("Cannot create a directory to download update to: " << UpdateHelper::GetDownloadUpdatePath() << ": "
+                                                                      << System::SystemErrorText(error));
+        return false;
+    }
+    ServiceFolders::Keep(UpdateHelper::GetDownloadUpdatePath());
+    return true;
 }
 
 // The files are whole and verified: a cancel or the stop cuts only the pause.
