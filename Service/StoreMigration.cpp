@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,7 +71,8 @@ bool HasCopy(QString const& folder, QString const& name)
 
 // The service user's own regular file, its bytes as they are: a link, a
 // device or a pipe never opens, nor waits for a writer. False and a problem
-// when it stands there but cannot be taken; false alone when it is missing.
+// when it stands there but cannot be taken (a large store on a machine short
+// of memory too); false alone when it is missing.
 bool ReadOwnFile(QString const& path, QByteArray* bytes, QString* problem)
 {
     FileDescriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
@@ -92,7 +94,15 @@ bool ReadOwnFile(QString const& path, QByteArray* bytes, QString* problem)
         *problem = "it is too large";
     if (!problem->isEmpty())
         return false;
-    bytes->resize(int(status.st_size));
+    try
+    {
+        bytes->resize(int(status.st_size));
+    }
+    catch (std::bad_alloc const&)
+    {
+        *problem = "there is not enough memory to read it";
+        return false;
+    }
     qint64 done = 0;
     while (done < bytes->size())
     {
@@ -119,6 +129,10 @@ bool HoldsBytes(QString const& path, QByteArray const& bytes)
         return File::ReadAllBytes(path) == bytes;
     }
     catch (System::IO::IOException const&)
+    {
+        return false;
+    }
+    catch (std::bad_alloc const&)
     {
         return false;
     }

@@ -7,6 +7,8 @@
 #include "ModemLink/Network/Private/ProfileFileKey.h"
 #include "tests/ModemLink/Network/ProfileStoreSupport.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/OwnTestAgain.h"
+#include "tests/support/ShortOfMemoryRun.h"
 #include "tests/support/StoresFolder.h"
 #include "tests/support/TestFiles.h"
 
@@ -49,7 +51,8 @@ void Put(QString const& folder, Files const& files)
         ASSERT_TRUE(WriteTestFile(folder + "/" + file.key(), file.value())) << qPrintable(file.key());
 }
 
-// The stores a folder holds, by the names they go by: a file's bytes, or what else stands there.
+// The stores a folder holds, by the names they go by: a file's bytes, or what
+// else stands there; a large file is not read.
 Files Held(QString const& folder)
 {
     Files held;
@@ -61,6 +64,7 @@ Files Held(QString const& folder)
             continue;
         held.insert(name, S_ISLNK(status.st_mode)   ? QByteArray("a link")
                           : S_ISFIFO(status.st_mode) ? QByteArray("a pipe")
+                          : status.st_size > (1 << 20) ? QByteArray("a large file")
                                                      : ReadTestFile(path));
     }
     return held;
@@ -114,6 +118,14 @@ bool PipeAsOldMessages()
     return ::mkfifo(QFile::encodeName(OldFolder() + "/" + Messages).constData(), 0600) == 0;
 }
 
+// An honest store larger than the memory left (in a short-of-memory run),
+// sparse, so that it takes no disk.
+bool LargeOldMessages()
+{
+    QFile file(OldFolder() + "/" + Messages);
+    return file.open(QIODevice::WriteOnly) && file.resize(qint64(3) << 29);
+}
+
 // Not a folder, so that nothing can be looked up in it.
 bool FileAsTheNewFolder()
 {
@@ -162,6 +174,8 @@ std::vector<MigrationCase> const& Cases()
          Without(OldStores, Messages), {Messages}, 1},
         {"TheOldStoreAPipe", Without(OldStores, Messages), {}, &PipeAsOldMessages, false,
          Without(OldStores, Messages), {Messages}, 1},
+        {"TheOldStoreTooLargeForTheMemory", Without(OldStores, Messages), {}, &LargeOldMessages, false,
+         Without(OldStores, Messages), {Messages}, 1},
         {"TheNewFolderNoFolderSoNothingGoes", OldStores, {}, &FileAsTheNewFolder, false, {}, {Key, Profiles, Messages},
          1, {}, true},
         {"MarkedTheOldNotLookedAt", OldStores, {}, nullptr, true, {}, {Key, Profiles, Messages}, 0},
@@ -190,6 +204,16 @@ TEST_P(StoreMigrationTest, CopiesEachMissingStoreOnceThenTheOldGo)
     MigrationCase const& row = GetParam();
     if (row.plant == &StrangersOldMessages && ::geteuid() != 0)
         GTEST_SKIP() << "needs root to give a file to another user";
+    if (row.plant == &LargeOldMessages && !ShortOfMemoryRun::IsInside())
+    {
+        if (!ShortOfMemoryRun::IsAvailable())
+            GTEST_SKIP() << "needs the address sanitizer's allocator to refuse a large block";
+        int exitCode = -1;
+        QByteArray const output = ShortOfMemoryRun::Run(CurrentTestName(), exitCode);
+        EXPECT_EQ(exitCode, 0) << output.toStdString();
+        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+        return;
+    }
     ASSERT_TRUE(MakeStoresFolder());
     ASSERT_NO_FATAL_FAILURE(Put(OldFolder(), row.old));
     ASSERT_NO_FATAL_FAILURE(Put(NewFolder(), row.existing));

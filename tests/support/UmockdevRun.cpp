@@ -1,8 +1,8 @@
 #include "tests/support/UmockdevRun.h"
 
-#include <QCoreApplication>
+#include "tests/support/OwnTestAgain.h"
+
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -38,18 +38,8 @@ QByteArray UmockdevRun::Run(QByteArray const& deviceTree, QString const& testNam
     // umockdev preloads its library ahead of the sanitizer runtime.
     environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
     environment.insert(UnderUmockdev, "1");
-    // The one test runs whole there, not as the shard this process is.
-    for (char const* sharding : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE"})
-        environment.remove(sharding);
-    QProcess run;
-    run.setProcessEnvironment(environment);
-    run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start(QStandardPaths::findExecutable("umockdev-run"),
-              {"--device", tree.fileName(), "--", QCoreApplication::applicationFilePath(), "--gtest_filter=" + testName});
-    if (!run.waitForFinished(60000))
-        return "umockdev-run did not finish";
-    exitCode = run.exitCode();
-    return run.readAll();
+    return RunOwnTestAgain({QStandardPaths::findExecutable("umockdev-run"), "--device", tree.fileName(), "--"},
+                           environment, testName, exitCode);
 }
 
 } // namespace Testing
