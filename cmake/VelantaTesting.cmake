@@ -24,7 +24,7 @@ set(VELANTA_TEST_ENVIRONMENT
 # prepares the process (a namespace of its own): one for each test, or for each
 # shard when SHARDS is given.
 # OWN_PROCESS takes a GoogleTest filter ("Suite.*:Other.Test"): the tests it
-# matches get an entry each, and the shards leave them out.
+# matches get an entry each, and a shard's time, and the shards leave them out.
 function(velanta_add_module_tests name)
   cmake_parse_arguments(ARG "EACH_TEST" "MAIN;LAUNCHER;SHARDS;OWN_PROCESS" "LIBRARIES" ${ARGN})
   if(NOT ARG_MAIN)
@@ -44,12 +44,12 @@ function(velanta_add_module_tests name)
     endif()
   endif()
   if(ARG_EACH_TEST)
-    velanta_add_each_test(${name} "*")
+    velanta_add_each_test(${name} "*" 120)
     return()
   endif()
   set(left_out "OnDisplay*")
   if(ARG_OWN_PROCESS)
-    velanta_add_each_test(${name} "${ARG_OWN_PROCESS}")
+    velanta_add_each_test(${name} "${ARG_OWN_PROCESS}" ${VELANTA_SHARD_TIMEOUT})
     string(APPEND left_out ":${ARG_OWN_PROCESS}")
   endif()
   if(NOT ARG_SHARDS)
@@ -61,6 +61,7 @@ endfunction()
 # COUNT CTest entries <name>.part<i>of<COUNT> of the command that runs a
 # GoogleTest binary (the rest of the arguments): its sharding gives each
 # entry every COUNT-th case.
+set(VELANTA_SHARD_TIMEOUT 240)
 function(velanta_add_shards name count)
   foreach(index RANGE 1 ${count})
     math(EXPR shard "${index} - 1")
@@ -68,18 +69,18 @@ function(velanta_add_shards name count)
     add_test(NAME ${test} COMMAND ${ARGN})
     set_tests_properties(${test} PROPERTIES
       ENVIRONMENT "${VELANTA_TEST_ENVIRONMENT};GTEST_TOTAL_SHARDS=${count};GTEST_SHARD_INDEX=${shard}"
-      TIMEOUT 240)
+      TIMEOUT ${VELANTA_SHARD_TIMEOUT})
   endforeach()
 endfunction()
 
-# Every test of the binary that the filter matches as a CTest entry of its own,
-# run by the binary's CROSSCOMPILING_EMULATOR when it has one.
-function(velanta_add_each_test name filter)
+# Every test of the binary that the filter matches as a CTest entry of its own
+# with that time-out, run by the binary's CROSSCOMPILING_EMULATOR when it has one.
+function(velanta_add_each_test name filter timeout)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     TEST_FILTER "${filter}-OnDisplay*"
-    PROPERTIES TIMEOUT 120)
+    PROPERTIES TIMEOUT ${timeout})
   # The discovery script splits a list-valued property into separate words, so
   # the environment is set in a script that ctest reads after the discovery.
   set(environment_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)

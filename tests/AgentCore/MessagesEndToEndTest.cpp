@@ -325,7 +325,10 @@ TEST_F(MessagesEndToEndTest, EveryLogIsItsOwnersAndTheAgentsAndFixAssistsHoldNoP
     // The build's signed content, whose commands ask for the number and the balance.
     System::IO::Directory::Copy(GetBuildBinaryDirectory() + "/Content",
                                 System::RuntimePaths::GetGlobalDataDirectory() + "/Content", false);
-    Start();
+    // The answer is the scenario's, taken at the handshake: a line on the
+    // emulator's input may still wait there when the request reaches it.
+    QString const answer = "Tariff Smart, 300 minutes left";
+    Start({QString(R"({"ussd": "*105#", "answer": "%1"})").arg(answer)});
     EXPECT_TRUE(RunUntil([] { return AppProperty("PhoneNumber").toString() == "+79991234567"; }))
         << qPrintable(AppProperty("PhoneNumber").toString());
     EXPECT_TRUE(RunUntil([] { return AppProperty("Balance").toString() == "12.50"; }))
@@ -349,8 +352,6 @@ TEST_F(MessagesEndToEndTest, EveryLogIsItsOwnersAndTheAgentsAndFixAssistsHoldNoP
     emit list->activated(list->count() - 1);
     ASSERT_TRUE(RunUntil([&] { return (form = ShownWindow("UssdFormClass")) != nullptr; }));
     QTest::keyClicks(form->findChild<QLineEdit*>("RequestLineEdit"), "*105#");
-    QString const answer = "Tariff Smart, 300 minutes left";
-    emulator_->Send(QString(R"({"ussd": "*105#", "answer": "%1"})").arg(answer));
     QTest::mouseClick(form->findChild<QWidget*>("SendButton"), Qt::LeftButton);
     auto* chat = form->findChild<QPlainTextEdit*>("ChatPlainTextEdit");
     ASSERT_TRUE(RunUntil([&] { return chat->toPlainText().contains(answer); })) << qPrintable(chat->toPlainText());
