@@ -209,7 +209,9 @@ TEST_F(AgentPipeTest, MalformedSimCodesAreRefusedWithTheCallsFailureAndWellForme
     QString const log = log_.ReadAll();
     EXPECT_EQ(log.count(QRegExp("WARN  AgentProxy: \\w+ refused to uid \\d+: a code is not in its form \\(\\*\\*\\*\\)")), refusals)
         << qPrintable(log);
-    EXPECT_FALSE(log.contains("7777")) << qPrintable(log);
+    // Sixteen of the long code's digits: the start's lines hold the build's own
+    // certificate fingerprints, whose hex may hold a shorter run of sevens.
+    EXPECT_FALSE(log.contains(longPin.left(16))) << qPrintable(log);
     EXPECT_FALSE(log.contains("CFUN")) << qPrintable(log);
 }
 
