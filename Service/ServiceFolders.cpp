@@ -61,11 +61,14 @@ void ServiceFolders::Keep(QString const& path)
 {
     QString const clean = QDir::cleanPath(path);
     QMutexLocker const guard(&keptLock);
-    if (Kept().contains(clean))
-        return;
     int const fd = ::open(QFile::encodeName(clean).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd >= 0)
-        Kept().insert(clean, fd);
+    if (fd < 0)
+        return;
+    // A folder removed whole and made again (the download folder's) is kept anew.
+    int const former = Kept().value(clean, -1);
+    if (former >= 0)
+        ::close(former);
+    Kept().insert(clean, fd);
 }
 
 void ServiceFolders::Prepare()
